@@ -86,10 +86,10 @@ QString uidOf(int i)
 }
 
 // The columns and order the provider reads the recent chats in.
-const char* const kBareSelect =
-    "SELECT alarmType, dataId, title, alarm_content, date, flag_num, extra_string1, is_always_top, is_at_me "
-    "FROM alarms_history WHERE _acount_uid = ? ORDER BY (CASE WHEN date IS NULL THEN "
-    "CAST(strftime('%s', _update_time, 'utc') AS INTEGER) ELSE date END) ASC";
+const char* const kBareSelect
+    = "SELECT alarmType, dataId, title, alarm_content, date, flag_num, extra_string1, is_always_top, is_at_me "
+      "FROM alarms_history WHERE _acount_uid = ? ORDER BY (CASE WHEN date IS NULL THEN "
+      "CAST(strftime('%s', _update_time, 'utc') AS INTEGER) ELSE date END) ASC";
 
 // A prepared statement on a bare connection; the owner bound as its first value.
 struct BareStatement {
@@ -132,8 +132,8 @@ QString storeFile()
 void fillRecentChats(AlarmsProvider& provider, int rows)
 {
     for (int i = 0; i < rows; ++i)
-        provider.addSingleChatMessageAlarm(uidOf(i), QStringLiteral("Friend %1").arg(i),
-            imbench::messageText(i), 1, QDateTime::fromSecsSinceEpoch(1'700'000'000 + i), AlarmDto::FriendChat);
+        provider.addSingleChatMessageAlarm(uidOf(i), QStringLiteral("Friend %1").arg(i), imbench::messageText(i), 1,
+            QDateTime::fromSecsSinceEpoch(1'700'000'000 + i), AlarmDto::FriendChat);
     MyDataBase::waitForWrites();
 }
 } // namespace
@@ -187,17 +187,17 @@ static void OneNewMessage(benchmark::State& state)
         const QByteArray attach = QStringLiteral("ATTACH '%1' AS bare").arg(bareFile).toUtf8();
         sqlite3_exec(copy.db, attach.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(copy.db,
-                     "CREATE TABLE bare.alarms_history AS SELECT * FROM main.alarms_history;"
-                     "CREATE INDEX bare.idx_alarms_query ON alarms_history(_acount_uid, _update_time2025);"
-                     "CREATE INDEX bare.idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId);",
-                     nullptr, nullptr, nullptr);
+            "CREATE TABLE bare.alarms_history AS SELECT * FROM main.alarms_history;"
+            "CREATE INDEX bare.idx_alarms_query ON alarms_history(_acount_uid, _update_time2025);"
+            "CREATE INDEX bare.idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId);",
+            nullptr, nullptr, nullptr);
     }
     BareStatement bare(bareFile,
-                       "UPDATE alarms_history SET title = ?2, alarm_content = ?3, date = ?4, flag_num = ?5, "
-                       "extra_string1 = NULL, is_always_top = NULL, is_at_me = NULL, _update_time2025 = ?4, "
-                       "_update_time = datetime('now', 'localtime') "
-                       "WHERE _acount_uid = ?1 AND alarmType = ?6 AND dataId = ?7",
-                       SQLITE_OPEN_READWRITE);
+        "UPDATE alarms_history SET title = ?2, alarm_content = ?3, date = ?4, flag_num = ?5, "
+        "extra_string1 = NULL, is_always_top = NULL, is_at_me = NULL, _update_time2025 = ?4, "
+        "_update_time = datetime('now', 'localtime') "
+        "WHERE _acount_uid = ?1 AND alarmType = ?6 AND dataId = ?7",
+        SQLITE_OPEN_READWRITE);
     int n = 0;
     const auto uid = [&] { return uidOf((rows / 2 + n * 7) % rows); };
     const auto bareUpdate = [&] {
@@ -220,8 +220,7 @@ static void OneNewMessage(benchmark::State& state)
         [&] {
             // Each time another chat from the middle of the list, until stored.
             shown.updateSingleChatMessageAlarm(uid(), QStringLiteral("Friend"), imbench::messageText(n), 1,
-                                               QDateTime::fromSecsSinceEpoch(1'800'000'000 + n),
-                                               AlarmDto::FriendChat);
+                QDateTime::fromSecsSinceEpoch(1'800'000'000 + n), AlarmDto::FriendChat);
             list.layOut();
             MyDataBase::waitForWrites();
         },
@@ -244,7 +243,8 @@ static void PaintRowsInSight(benchmark::State& state)
     list.model.setList(&provider.getAlarmsData());
     list.layOut();
     AlarmsProvider::List bare;
-    imbench::compare(state, [&] { provider.loadAlarmHistory(&bare); }, [&] { list.paint(); }, [&] { bare.clear(false); });
+    imbench::compare(
+        state, [&] { provider.loadAlarmHistory(&bare); }, [&] { list.paint(); }, [&] { bare.clear(false); });
     list.model.setList(nullptr);
 }
 BENCHMARK(PaintRowsInSight)->Arg(1000)->Unit(benchmark::kMillisecond);

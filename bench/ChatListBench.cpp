@@ -22,15 +22,14 @@
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "chat/ChatRootViewController.h"
-#include "chat/MessagesLayout.h"
 #include "chat/MessageRows.h"
+#include "chat/MessagesLayout.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/providers/MessagesProvider.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
-
 #include "os/Paths.h"
 
 #include <QCoreApplication>
@@ -52,16 +51,16 @@ using imbench::Store;
 QString mixedText(int n)
 {
     static const QString pieces[] = { QStringLiteral("see you at the station 😀"), QStringLiteral("好的，明天见🎉"),
-                                      QStringLiteral("[/smile] ok"),
-                                      QStringLiteral("a longer line of plain words that wraps over two or three "
-                                                     "lines of the bubble 👍👍") };
+        QStringLiteral("[/smile] ok"),
+        QStringLiteral("a longer line of plain words that wraps over two or three "
+                       "lines of the bubble 👍👍") };
     return pieces[n % 4] + QString::number(n);
 }
 
 CVXMessage::Ptr message(const QString& peer, int n)
 {
-    auto m = CVXMessage::prepareChatMessageData_incoming(mixedText(n), peer,
-                                                         QDateTime::fromSecsSinceEpoch(1'700'000'000 + n), 0, peer);
+    auto m = CVXMessage::prepareChatMessageData_incoming(
+        mixedText(n), peer, QDateTime::fromSecsSinceEpoch(1'700'000'000 + n), 0, peer);
     m->fingerPrintOfProtocal = QStringLiteral("fp-%1-%2").arg(peer).arg(n);
     return m;
 }
@@ -134,8 +133,7 @@ int readRange(sqlite3_stmt* range, qint64 below)
 // A chat of state.range(0) stored messages in the store; times the system
 // step against a bare read of the 100 rows below rowid `below`.
 static void comparePage(benchmark::State& state, const char* name, int below,
-                        const std::function<void(Store&, BenchChat&)>& system,
-                        const std::function<void(Store&, BenchChat&)>& setup)
+    const std::function<void(Store&, BenchChat&)>& system, const std::function<void(Store&, BenchChat&)>& setup)
 {
     Store store;
     const int rows = int(state.range(0));

@@ -40,10 +40,10 @@ BareChatTable::BareChatTable(const QString& name)
     exec("CREATE INDEX d ON chat_msg(_acount_uid, _uid, date)");
     exec("CREATE INDEX p ON chat_msg(_acount_uid, _uid, _id)");
     sqlite3_prepare_v2(db_,
-                       "INSERT INTO chat_msg (_acount_uid, _uid, senderId, senderDisplayName, date, text, msgType, "
-                       "finger_print_of_protocal, quote_fp, quote_sender_uid, quote_sender_nick, quote_status, "
-                       "quote_content, quote_type, send_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &insert_, nullptr);
+        "INSERT INTO chat_msg (_acount_uid, _uid, senderId, senderDisplayName, date, text, msgType, "
+        "finger_print_of_protocal, quote_fp, quote_sender_uid, quote_sender_nick, quote_status, "
+        "quote_content, quote_type, send_status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &insert_, nullptr);
 }
 
 BareChatTable::~BareChatTable()
@@ -82,7 +82,7 @@ void BareChatTable::insert(const QString& owner, const QString& peer, int n)
 }
 
 void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
-             const std::function<void()>& untimedSetup)
+    const std::function<void()>& untimedSetup)
 {
     using Clock = std::chrono::steady_clock;
     double baseSeconds = 0;

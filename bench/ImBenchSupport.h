@@ -34,7 +34,7 @@ private:
 // Times baseline() and system() once per iteration (the system step is the
 // measured one) and reports both means and their ratio as counters.
 void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
-             const std::function<void()>& untimedSetup = {});
+    const std::function<void()>& untimedSetup = {});
 
 // The text of a packet body, sender and receiver as the chat flow makes them.
 QString messageText(int n);

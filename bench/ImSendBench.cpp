@@ -124,8 +124,8 @@ struct LoggedInClient {
         http.listen();
         HttpServiceFactory::addServices(
             HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath, true);
-        for (const QString& uid : {kMe, kFriend}) {
-            rest.addUser(QJsonObject{{"user_uid", uid}, {"nickname", uid}}, "tok-" + uid);
+        for (const QString& uid : { kMe, kFriend }) {
+            rest.addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, "tok-" + uid);
             server.setToken(uid, "tok-" + uid);
         }
         rest.addFriends(kMe, kFriend);
@@ -180,7 +180,7 @@ struct LoggedInClient {
 
     FakeImServer server;
     fakehttp::HttpServer http;
-    fakehttp::FakeImRest rest{http};
+    fakehttp::FakeImRest rest { http };
     PeerClient peer;
     struct QuietUi : IMClientUi {
     } ui;

@@ -13,8 +13,8 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/providers/MessagesProvider.h"
-#include "im/store/ChatHistoryTable.h"
 #include "im/store/CVXMessage.h"
+#include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 
@@ -132,10 +132,10 @@ static void PageOfOlder(benchmark::State& state)
     fillChat(peer, rows);
     sqlite3_stmt* range = nullptr;
     sqlite3_prepare_v2(bare.db(),
-                       "SELECT senderId, senderDisplayName, date, text, finger_print_of_protocal, msgType, quote_fp, "
-                       "quote_sender_uid, quote_sender_nick, quote_status, quote_content, quote_type FROM chat_msg "
-                       "WHERE _id < ? ORDER BY _id DESC LIMIT 100",
-                       -1, &range, nullptr);
+        "SELECT senderId, senderDisplayName, date, text, finger_print_of_protocal, msgType, quote_fp, "
+        "quote_sender_uid, quote_sender_nick, quote_status, quote_content, quote_type FROM chat_msg "
+        "WHERE _id < ? ORDER BY _id DESC LIMIT 100",
+        -1, &range, nullptr);
     imbench::compare(
         state,
         [&] {

@@ -35,7 +35,11 @@ QString databasePath()
 // Starts the list after a given key, as if the reader had scrolled there.
 class FromKeySource : public ListSource {
 public:
-    FromKeySource(std::shared_ptr<ListSource> inner, qlonglong from) : inner_(std::move(inner)), from_(from) {}
+    FromKeySource(std::shared_ptr<ListSource> inner, qlonglong from)
+        : inner_(std::move(inner))
+        , from_(from)
+    {
+    }
     QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
     QList<ListRow> readPage(const ListPageRequest& request) override
     {
@@ -70,7 +74,8 @@ void BM_PageAgainstBareRead(benchmark::State& state)
 {
     const qlonglong from = state.range(0);
     auto bare = std::make_shared<testsupport::SqliteListSource>(databasePath());
-    auto source = std::make_shared<FromKeySource>(std::make_shared<testsupport::SqliteListSource>(databasePath()), from);
+    auto source
+        = std::make_shared<FromKeySource>(std::make_shared<testsupport::SqliteListSource>(databasePath()), from);
     ListModel model(source, { kPage, 500 });
     model.start(ListModel::Start::Head);
     waitFor(model);
@@ -143,7 +148,8 @@ void BM_WalkTheWholeList(benchmark::State& state)
         state.counters["window_rows"] = benchmark::Counter(widest);
         state.counters["rss_growth_kb"] = benchmark::Counter(double(modelGrowth));
         state.counters["all_rows_kb"] = benchmark::Counter(double(bareGrowth));
-        state.counters["memory_ratio"] = benchmark::Counter(bareGrowth > 0 ? double(modelGrowth) / double(bareGrowth) : 0);
+        state.counters["memory_ratio"]
+            = benchmark::Counter(bareGrowth > 0 ? double(modelGrowth) / double(bareGrowth) : 0);
     }
 }
 BENCHMARK(BM_WalkTheWholeList)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -45,13 +45,13 @@ ChainMap chains()
     return map;
 }
 
-template <class F>
-void timed(benchmark::State& state, F&& body, bool isBaseline = false)
+template <class F> void timed(benchmark::State& state, F&& body, bool isBaseline = false)
 {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         body();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
+        / double(state.iterations());
     if (isBaseline)
         baselineNs = ns;
     else if (baselineNs > 0)

@@ -1,20 +1,20 @@
 // Speed of the wallet core's expensive steps: the mnemonic seed (2048 rounds
 // of PBKDF2), key derivation per curve, and signing per coin type.
+#include "walletcore/Base58.h"
 #include "walletcore/Coin.h"
 #include "walletcore/EthereumSigner.h"
 #include "walletcore/HDNode.h"
 #include "walletcore/Mnemonic.h"
 #include "walletcore/SolanaSigner.h"
 #include "walletcore/SuiSigner.h"
-#include "walletcore/Base58.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace tolvana::walletcore;
 
 namespace {
-const std::string kMnemonic =
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+const std::string kMnemonic
+    = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
 
 const SecretBytes& seed()
 {
@@ -39,7 +39,12 @@ static void BM_DeriveAddress(benchmark::State& state)
         benchmark::DoNotOptimize(Coin::address(Coin::publicKey(node.privateKey(), coinType), coinType));
     }
 }
-BENCHMARK(BM_DeriveAddress)->Arg(coin::Ethereum)->Arg(coin::Tron)->Arg(coin::Bitcoin)->Arg(coin::Solana)->Arg(coin::Sui)
+BENCHMARK(BM_DeriveAddress)
+    ->Arg(coin::Ethereum)
+    ->Arg(coin::Tron)
+    ->Arg(coin::Bitcoin)
+    ->Arg(coin::Solana)
+    ->Arg(coin::Sui)
     ->Unit(benchmark::kMicrosecond);
 
 static void BM_SignEthereum(benchmark::State& state)

@@ -60,13 +60,12 @@ const QHash<QString, int>& bareHash()
 // the lookup.
 double cpuNs()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
-template <class F>
-void timed(benchmark::State& state, F&& body, double& baseline, bool isBaseline)
+template <class F> void timed(benchmark::State& state, F&& body, double& baseline, bool isBaseline)
 {
     const double start = cpuNs();
     for (auto _ : state)
@@ -95,7 +94,7 @@ void lookup(benchmark::State& state, bool present)
 {
     const QStringList texts = sample(present);
     const AppLocalizationsEn english;
-    WalletL10n::keyOf(u"");  // the index, once per process
+    WalletL10n::keyOf(u""); // the index, once per process
     timed(
         state,
         [&] {
@@ -120,18 +119,36 @@ void wholeI18n(benchmark::State& state, bool present)
 
 } // namespace
 
-static void BM_BareHashPresent(benchmark::State& state) { bare(state, true); }
+static void BM_BareHashPresent(benchmark::State& state)
+{
+    bare(state, true);
+}
 BENCHMARK(BM_BareHashPresent);
-static void BM_TranslatePresent(benchmark::State& state) { lookup(state, true); }
+static void BM_TranslatePresent(benchmark::State& state)
+{
+    lookup(state, true);
+}
 BENCHMARK(BM_TranslatePresent);
-static void BM_I18nPresent(benchmark::State& state) { wholeI18n(state, true); }
+static void BM_I18nPresent(benchmark::State& state)
+{
+    wholeI18n(state, true);
+}
 BENCHMARK(BM_I18nPresent);
 
-static void BM_BareHashAbsent(benchmark::State& state) { bare(state, false); }
+static void BM_BareHashAbsent(benchmark::State& state)
+{
+    bare(state, false);
+}
 BENCHMARK(BM_BareHashAbsent);
-static void BM_TranslateAbsent(benchmark::State& state) { lookup(state, false); }
+static void BM_TranslateAbsent(benchmark::State& state)
+{
+    lookup(state, false);
+}
 BENCHMARK(BM_TranslateAbsent);
-static void BM_I18nAbsent(benchmark::State& state) { wholeI18n(state, false); }
+static void BM_I18nAbsent(benchmark::State& state)
+{
+    wholeI18n(state, false);
+}
 BENCHMARK(BM_I18nAbsent);
 
 BENCHMARK_MAIN();

@@ -2,7 +2,6 @@
 // order checked against its route before anything is signed, and the second
 // provider's status.
 #include "FuzzTargets.h"
-
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/LifiApi.h"
 #include "wallet/data/remote/bridge/VeskBridgeApi.h"
@@ -15,8 +14,7 @@ namespace fuzztargets {
 namespace {
 
 // A refusal is the answer to a bad reply.
-template <class Fn>
-void refusedOrRead(Fn&& read)
+template <class Fn> void refusedOrRead(Fn&& read)
 {
     try {
         read();
@@ -44,8 +42,8 @@ int bridgeReply(const uint8_t* data, size_t size)
     for (const VeskBridgeConfigItem& route : VeskBridgeApi::parseConfig(answer).items) {
         refusedOrRead([&] { BridgeApiGateway::expectedNativeFee(route); });
         refusedOrRead([&] {
-            const QVariantMap request =
-                BridgeApiGateway::_buildVeskTxRequest(route, QStringLiteral("1000000"), created, receiver, 56);
+            const QVariantMap request
+                = BridgeApiGateway::_buildVeskTxRequest(route, QStringLiteral("1000000"), created, receiver, 56);
             BridgeApiGateway::verifyDepositRequest(request, route, BridgeApiGateway::BigInt(1000000), receiver);
         });
     }

@@ -2,7 +2,6 @@
 // every request of a call gets the same bytes.
 #include "FuzzTargets.h"
 #include "NodeReplies.h"
-
 #include "wallet/data/remote/rpc/EvmChainService.h"
 
 namespace fuzztargets {
@@ -23,14 +22,14 @@ int evmNodeReply(const uint8_t* data, size_t size)
     node.run(evm.getTransactionCount(owner));
     node.run(evm.getTransactionInfo(QStringLiteral("0x01")));
     node.run(evm.getTokenBalance(owner, token));
-    node.run(evm.getTrackedTokenBalanceMap(owner, {token, owner}));
+    node.run(evm.getTrackedTokenBalanceMap(owner, { token, owner }));
     node.run(evm.getTokenInfo(token));
-    node.run(evm.contractCall(token, QStringLiteral("balanceOf"), {owner}));
+    node.run(evm.contractCall(token, QStringLiteral("balanceOf"), { owner }));
     node.run(evm.getTransferGasLimit(owner, BigInt(1), std::nullopt));
     node.run(evm.getTransferGasLimit(owner, BigInt(1), token));
     node.run(evm.sendTransaction(QStringLiteral("0x00")));
-    node.run(evm.transferSymbol(owner, token, BigInt(1),
-                                QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
+    node.run(evm.transferSymbol(
+        owner, token, BigInt(1), QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
     return 0;
 }
 

@@ -1,6 +1,5 @@
 // One libFuzzer program per target; TOLVANA_FUZZ_TARGET names its function.
 #include "FuzzTargets.h"
-
 #include "os/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -4,18 +4,18 @@ namespace fuzztargets {
 
 const std::vector<Target>& all()
 {
-    static const std::vector<Target> targets{
-        {"standard_codec", standardCodec},
-        {"im_frames", imFrames},
-        {"message_bodies", messageBodies},
-        {"im_rest_reply", imRestReply},
-        {"finance_token", financeToken},
-        {"voice_files", voiceFiles},
-        {"evm_node_reply", evmNodeReply},
-        {"tron_node_reply", tronNodeReply},
-        {"solana_node_reply", solanaNodeReply},
-        {"sui_node_reply", suiNodeReply},
-        {"bridge_reply", bridgeReply},
+    static const std::vector<Target> targets {
+        { "standard_codec", standardCodec },
+        { "im_frames", imFrames },
+        { "message_bodies", messageBodies },
+        { "im_rest_reply", imRestReply },
+        { "finance_token", financeToken },
+        { "voice_files", voiceFiles },
+        { "evm_node_reply", evmNodeReply },
+        { "tron_node_reply", tronNodeReply },
+        { "solana_node_reply", solanaNodeReply },
+        { "sui_node_reply", suiNodeReply },
+        { "bridge_reply", bridgeReply },
     };
     return targets;
 }

@@ -29,6 +29,9 @@ struct Target {
 const std::vector<Target>& all();
 
 // For test names and messages.
-inline void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+inline void PrintTo(const Target& target, std::ostream* out)
+{
+    *out << target.name;
+}
 
 } // namespace fuzztargets

@@ -1,7 +1,6 @@
 // The IM link's byte stream: frames (a length, then a body), each body a packet
 // whose content the core reads by the packet's type.
 #include "FuzzTargets.h"
-
 #include "im/core/ProtocalFactory.h"
 #include "im/core/TCPFrameCodec.h"
 

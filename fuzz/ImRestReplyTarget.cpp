@@ -1,7 +1,6 @@
 // Replies of the IM server's REST endpoint: the envelope, then its value read
 // as the records the calls expect.
 #include "FuzzTargets.h"
-
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"

@@ -1,7 +1,6 @@
 // Message bodies and their metas as another user's client writes them, read
 // as every kind of message: the incoming message made of them and its preview.
 #include "FuzzTargets.h"
-
 #include "im/store/CMDBody4AddFriendRequest.h"
 #include "im/store/CMDBody4GroupNameChangedNotification.h"
 #include "im/store/CMDBody4MyselfBeInvitedGroupResponse.h"
@@ -30,10 +29,9 @@ namespace {
 void readAsEveryKind(const QString& content, const QString& sender)
 {
     using namespace imtypes;
-    static const int kinds[] = {TM_TYPE_TEXT,       TM_TYPE_IMAGE,       TM_TYPE_VOICE,      TM_TYPE_GIFT_SEND,
-                                TM_TYPE_GIFT_GET,   TM_TYPE_FILE,        TM_TYPE_SHORTVIDEO, TM_TYPE_CONTACT,
-                                TM_TYPE_LOCATION,   TM_TYPE_VOIPRECORD,  TM_TYPE_REDPACKET,  TM_TYPE_SYSTEM_INFO,
-                                TM_TYPE_REVOKE,     TM_TYPE_DELETE_FOR_ALL};
+    static const int kinds[] = { TM_TYPE_TEXT, TM_TYPE_IMAGE, TM_TYPE_VOICE, TM_TYPE_GIFT_SEND, TM_TYPE_GIFT_GET,
+        TM_TYPE_FILE, TM_TYPE_SHORTVIDEO, TM_TYPE_CONTACT, TM_TYPE_LOCATION, TM_TYPE_VOIPRECORD, TM_TYPE_REDPACKET,
+        TM_TYPE_SYSTEM_INFO, TM_TYPE_REVOKE, TM_TYPE_DELETE_FOR_ALL };
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000);
     for (const int kind : kinds) {
         CVXMessage::prepareChatMessageData_incoming(content, QStringLiteral("peer"), time, kind, sender);

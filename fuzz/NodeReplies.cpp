@@ -17,6 +17,9 @@ NodeReplies::NodeReplies(const uint8_t* data, size_t size)
     Clock::setCurrent(&clock_);
 }
 
-NodeReplies::~NodeReplies() { Clock::setCurrent(nullptr); }
+NodeReplies::~NodeReplies()
+{
+    Clock::setCurrent(nullptr);
+}
 
 } // namespace fuzztargets

@@ -13,7 +13,10 @@ namespace fuzztargets {
 
 class CannedNode : public HttpClientBase {
 public:
-    explicit CannedNode(QByteArray body) : body_(std::move(body)) {}
+    explicit CannedNode(QByteArray body)
+        : body_(std::move(body))
+    {
+    }
     QCoro::Task<HttpResponse> send(HttpRequest request) override;
 
 private:
@@ -33,8 +36,7 @@ public:
 
     // A failure is the answer to a bad reply and is dropped; a call that never
     // ends is a finding.
-    template <class T>
-    void run(QCoro::Task<T>&& task)
+    template <class T> void run(QCoro::Task<T>&& task)
     {
         bool done = false;
         [](QCoro::Task<T> t, bool* done) -> QCoro::Task<void> {

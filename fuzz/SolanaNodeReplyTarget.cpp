@@ -2,7 +2,6 @@
 // transfers: every request of a call gets the same bytes.
 #include "FuzzTargets.h"
 #include "NodeReplies.h"
-
 #include "wallet/data/remote/rpc/SolanaChainService.h"
 
 namespace fuzztargets {
@@ -18,7 +17,7 @@ int solanaNodeReply(const uint8_t* data, size_t size)
     node.run(solana.getBalance(owner));
     node.run(solana.getTransactionInfo(QStringLiteral("sig")));
     node.run(solana.getTokenBalance(owner, mint));
-    node.run(solana.getTrackedTokenBalances(owner, 1, 1, {mint}));
+    node.run(solana.getTrackedTokenBalances(owner, 1, 1, { mint }));
     node.run(solana.getTokenInfo(mint));
     node.run(solana.getTransferGasLimit(owner, BigInt(1), std::nullopt));
     node.run(solana.getTransferGasLimit(owner, BigInt(1), mint));

@@ -1,6 +1,5 @@
 // Channel messages, method calls and replies as an engine's peer sends them.
 #include "FuzzTargets.h"
-
 #include "veneer/MethodCall.h"
 #include "veneer/StandardMessageCodec.h"
 #include "veneer/StandardMethodCodec.h"

@@ -2,7 +2,6 @@
 // every request of a call gets the same bytes.
 #include "FuzzTargets.h"
 #include "NodeReplies.h"
-
 #include "wallet/data/remote/rpc/SuiChainService.h"
 
 namespace fuzztargets {

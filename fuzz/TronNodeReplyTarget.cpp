@@ -2,7 +2,6 @@
 // transfer the node builds: every request of a call gets the same bytes.
 #include "FuzzTargets.h"
 #include "NodeReplies.h"
-
 #include "wallet/data/remote/rpc/TronChainService.h"
 
 namespace fuzztargets {
@@ -11,7 +10,7 @@ int tronNodeReply(const uint8_t* data, size_t size)
 {
     NodeReplies node(data, size);
     TronChainService tron(node.url(), node.client(),
-                          [](qint64, QString, QString, qint64, QString, QString) -> QCoro::Task<qint64> { co_return 1; });
+        [](qint64, QString, QString, qint64, QString, QString) -> QCoro::Task<qint64> { co_return 1; });
     const QString owner = QStringLiteral("TUEZSdKsoDHQMeZwihtdoBiN46zxhGWYdH");
     const QString token = QStringLiteral("TR7NHqjeKQxGTCi8q8ZY4pL8otSzgjLj6t");
     node.run(tron.getBlockNumber());

@@ -1,7 +1,6 @@
 // Voice files as they arrive from peers and the file servlets (AMR-NB, or 3GP
 // holding AMR), and recordings in the CAF layout.
 #include "FuzzTargets.h"
-
 #include "chat/AmrWavConverter.h"
 
 namespace fuzztargets {

@@ -3,12 +3,9 @@
 // loop through a socket pair, so the program leaves by the normal path (exit
 // code 0) instead of dying inside a signal handler.
 #include "app/AppDelegate.h"
-#include "app/ScreenHostServices.h"
-#include "im/base/AppHooks.h"
-#include "os/Log.h"
 #include "app/MainTabsViewController.h"
+#include "app/ScreenHostServices.h"
 #include "app/VeneerContainerViewController.h"
-#include "meeting/mine/MineVeneerViewController.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_guest/TempChatViewController.h"
@@ -18,7 +15,10 @@
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
+#include "meeting/mine/MineVeneerViewController.h"
+#include "os/Log.h"
 #include "screens/MoreViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SWImagePickerWrapper.h"
@@ -28,13 +28,12 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-int gSignalPair[2] = {-1, -1};
+int gSignalPair[2] = { -1, -1 };
 
 void onQuitSignal(int signo)
 {
@@ -76,8 +75,8 @@ void wireScreens()
     MeetingVeneerViewController::install();
     CompanionScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
-    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
-                                                  [] { return MineVeneerViewController::createDefault(); });
+    VeneerContainerViewController::setHostFactory(
+        MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });
     ScreenHostServices::setScannerOpener(
         [](NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete) {
             QRCodeScheme::gotoQrCodeScan(nav, hideBottomBar, std::move(scanComplete));
@@ -88,13 +87,14 @@ void wireScreens()
         web->webTitle = title;
         return web;
     });
-    ScreenHostServices::setHtmlPageFactory([](const QString& html, const QUrl& baseUrl, const QString& title) -> ViewController* {
-        auto* web = new WebViewController;
-        web->htmlContent = html;
-        web->baseUrl = baseUrl.toString();
-        web->webTitle = title;
-        return web;
-    });
+    ScreenHostServices::setHtmlPageFactory(
+        [](const QString& html, const QUrl& baseUrl, const QString& title) -> ViewController* {
+            auto* web = new WebViewController;
+            web->htmlContent = html;
+            web->baseUrl = baseUrl.toString();
+            web->webTitle = title;
+            return web;
+        });
     ScreenHostServices::setPickerFactory([](ViewController* parent, ImagePickerDelegate* delegate, bool crop) {
         return std::unique_ptr<ImagePicker>(std::make_unique<SWImagePickerWrapper>(parent, delegate, crop));
     });
@@ -119,13 +119,13 @@ int main(int argc, char** argv)
     appDelegate.didFinishLaunchingWithOptions();
     ApplicationWindow window;
     window.setWindowTitle(QStringLiteral("Sparrowtalk4i"));
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &appDelegate,
-                     [&appDelegate] { appDelegate.applicationWillTerminate(); });
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &appDelegate, [&appDelegate] { appDelegate.applicationWillTerminate(); });
     appDelegate.bootstrapMainWindow(&window);
     Log::info(QStringLiteral("【Sparrowtalk4i】started, window %1x%2 on %3")
-                  .arg(window.width())
-                  .arg(window.height())
-                  .arg(QApplication::platformName()));
+            .arg(window.width())
+            .arg(window.height())
+            .arg(QApplication::platformName()));
 
     const int rc = app.exec();
     Log::info(QStringLiteral("【Sparrowtalk4i】exit %1").arg(rc));

@@ -9,7 +9,10 @@
 namespace {
 class CorpusReplay : public ::testing::TestWithParam<fuzztargets::Target> { };
 
-std::string nameOf(const ::testing::TestParamInfo<fuzztargets::Target>& info) { return info.param.name; }
+std::string nameOf(const ::testing::TestParamInfo<fuzztargets::Target>& info)
+{
+    return info.param.name;
+}
 }
 
 TEST_P(CorpusReplay, EverySeedIsReadWithoutHarm)

@@ -8,7 +8,6 @@
 #include "app/StartWaitingViewController.h"
 #include "app/VeneerEngineManager.h"
 #include "app/ViewControllerKeyboard.h"
-
 #include "im/base/AppHooks.h"
 #include "im/base/ORUToolKits.h"
 #include "im/base/UserDefaultsToolKits.h"
@@ -87,9 +86,8 @@ AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
 {
     gShared = this;
     QPointer<AppDelegate> weak(this);
-    AppHooks::setMainViewControllerProvider([weak]() -> ViewController* {
-        return weak ? weak->getMainViewController() : nullptr;
-    });
+    AppHooks::setMainViewControllerProvider(
+        [weak]() -> ViewController* { return weak ? weak->getMainViewController() : nullptr; });
 }
 
 AppDelegate::~AppDelegate()
@@ -102,12 +100,13 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::didFinishLaunchingWithOptions()
 {
     LocalNotifications& notifications = LocalNotifications::instance();
-    notifications.requestAuthorization(LocalNotifications::Badge | LocalNotifications::Sound | LocalNotifications::Alert,
-                                       [](bool granted, const QString& error) {
-                                           if (!error.isEmpty())
-                                               return;
-                                           Log::info(kTag + QStringLiteral("注册远程推送 (授权=%1)").arg(int(granted)));
-                                       });
+    notifications.requestAuthorization(
+        LocalNotifications::Badge | LocalNotifications::Sound | LocalNotifications::Alert,
+        [](bool granted, const QString& error) {
+            if (!error.isEmpty())
+                return;
+            Log::info(kTag + QStringLiteral("注册远程推送 (授权=%1)").arg(int(granted)));
+        });
     notifications.removeAllDelivered();
     notifications.removeAllPending();
     notifications.setBadgeNumber(0);
@@ -125,8 +124,7 @@ void AppDelegate::bootstrapMainWindow(ApplicationWindow* window)
     tellOfDamagedDefaults();
 }
 
-void AppDelegate::presentNotice(ViewController* over, const QString& name, const QString& titleKey,
-                                const QString& text)
+void AppDelegate::presentNotice(ViewController* over, const QString& name, const QString& titleKey, const QString& text)
 {
     if (!over)
         return;
@@ -145,8 +143,8 @@ void AppDelegate::tellOfDamagedDefaults()
     if (kept.isEmpty() || !window_)
         return;
     presentNotice(window_->rootViewController(), QStringLiteral("defaultsDamagedAlert"),
-                  QStringLiteral("defaults_damaged_title"),
-                  LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(kept));
+        QStringLiteral("defaults_damaged_title"),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("defaults_damaged")).arg(kept));
 }
 
 void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
@@ -156,12 +154,12 @@ void AppDelegate::tellOfStoreEvent(const MyDataBase::StoreEvent& event)
     const LanguageManager& texts = LanguageManager::sharedManager();
     if (event.kind == MyDataBase::StoreEvent::Kind::DamagedFileKeptAside)
         presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreDamagedAlert"),
-                      QStringLiteral("message_store_damaged_title"),
-                      texts.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail));
+            QStringLiteral("message_store_damaged_title"),
+            texts.localizedString(QStringLiteral("message_store_damaged")).arg(event.detail));
     else
         presentNotice(window_->topMostViewController(), QStringLiteral("messageStoreFailedAlert"),
-                      QStringLiteral("message_store_failed_title"),
-                      texts.localizedString(QStringLiteral("message_store_failed")));
+            QStringLiteral("message_store_failed_title"),
+            texts.localizedString(QStringLiteral("message_store_failed")));
 }
 
 void AppDelegate::showVeneerLaunchPage()
@@ -269,8 +267,8 @@ void AppDelegate::ensureIMUserInfoWithCompletion(std::function<void()> completio
     completion();
 }
 
-void AppDelegate::loginToIMServerWithEmail(const QString& email, const QString& token,
-                                           std::function<void(bool)> completion)
+void AppDelegate::loginToIMServerWithEmail(
+    const QString& email, const QString& token, std::function<void(bool)> completion)
 {
     const QVariantMap loginInfo {
         { QStringLiteral("loginType"), QStringLiteral("0") },
@@ -280,8 +278,7 @@ void AppDelegate::loginToIMServerWithEmail(const QString& email, const QString& 
         { QStringLiteral("appKey"), Config::instance().string(QStringLiteral("startup.imAppKey")) },
     };
     std::shared_ptr<IMClientBridge> im = im_;
-    HttpRestHelper::sharedInstance().submitLoginToServerV2(
-        QVariant(loginInfo),
+    HttpRestHelper::sharedInstance().submitLoginToServerV2(QVariant(loginInfo),
         [im, completion](bool success, const QVariant& reply, RestOutcome) {
             // "authed_info" comes as a JSON object or as its text.
             const QVariant authed = reply.toMap().value(QStringLiteral("authed_info"));
@@ -310,8 +307,8 @@ void AppDelegate::loginToIMServerWithEmail(const QString& email, const QString& 
             storeIfSet(kWhatsUp, user->whatsUp());
             storeIfSet(kDesc, user->userDesc());
             defaults.synchronize();
-            Log::info(kTag + QStringLiteral("IM HTTP 登录成功 uid=%1 token=%2")
-                                 .arg(user->user_uid(), Log::redact(user->token())));
+            Log::info(kTag
+                + QStringLiteral("IM HTTP 登录成功 uid=%1 token=%2").arg(user->user_uid(), Log::redact(user->token())));
             im->setLocalUserInfo(user);
             ClientCoreSDK::sharedInstance().setCurrentLoginInfo(loginInfoOf(user->user_uid(), user->token()));
             im->refreshFriendsDataAsync();

@@ -6,7 +6,6 @@
 #include "app/ProductTokens.h"
 #include "app/VeneerEngineManager.h"
 #include "app/VeneerPreferences.h"
-
 #include "im/base/AppHooks.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Clock.h"
@@ -48,8 +47,8 @@ TabBarController* findTabBarController(ViewController* vc)
 
 BaseVeneerViewController::BaseVeneerViewController(int entryPoint, QObject* parent)
     : VeneerViewController(makeStandaloneEngine(VeneerEngineManager::entryPointNameForType(entryPoint),
-                                                VeneerEngineManager::entryPointNameForType(entryPoint), kTag),
-                           parent)
+                               VeneerEngineManager::entryPointNameForType(entryPoint), kTag),
+          parent)
     , entryPoint_(entryPoint)
 {
     GeneratedPluginRegistrant::registerWithRegistry(engine());
@@ -94,7 +93,7 @@ VeneerFullscreenDelegate* BaseVeneerViewController::fullscreenDelegate() const
 void BaseVeneerViewController::setupMethodChannel()
 {
     openChannel(methodChannel_, channelName(),
-                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
+        [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void BaseVeneerViewController::setupFinanceChannel()
@@ -102,7 +101,7 @@ void BaseVeneerViewController::setupFinanceChannel()
     if (entryPoint_ == VeneerEngineManager::kFinanceType)
         return;
     openChannel(financeChannel_, QString::fromLatin1(kFinanceChannel),
-                [this](const MethodCall& call, MethodReply reply) { handleFinanceMethodCall(call, reply); });
+        [this](const MethodCall& call, MethodReply reply) { handleFinanceMethodCall(call, reply); });
 }
 
 bool BaseVeneerViewController::handleCustomMethodCall(const MethodCall&, MethodReply&)
@@ -132,9 +131,9 @@ void BaseVeneerViewController::buildMethodTables()
     // Served on both channels.
     VeneerMethodTable shared;
     shared.add(QStringLiteral("getAuthToken"),
-               [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::authToken(kTag))); });
+        [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::authToken(kTag))); });
     shared.add(QStringLiteral("getRefreshToken"),
-               [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::refreshToken())); });
+        [](Args, MethodReply& reply) { reply.success(ProductTokens::asValue(ProductTokens::refreshToken())); });
     shared.add(QStringLiteral("refreshAuthToken"), [](Args, MethodReply& reply) {
         ProductTokens::refresh(kTag, [reply](const QString& token) { reply.success(ProductTokens::asValue(token)); });
     });
@@ -144,7 +143,7 @@ void BaseVeneerViewController::buildMethodTables()
         navigateToLogin();
     });
     shared.add(QStringLiteral("updateTokens"),
-               [](Args args, MethodReply& reply) { reply.success(ProductTokens::update(args, kTag)); });
+        [](Args args, MethodReply& reply) { reply.success(ProductTokens::update(args, kTag)); });
     VeneerPreferences::serve(shared, kTag, [](Args args) {
         const QVariant value = args.value(QStringLiteral("value"));
         if (VeneerPreferences::text(args, QStringLiteral("key")) == QLatin1String(LanguageManager::kAppLanguageKey)
@@ -154,21 +153,22 @@ void BaseVeneerViewController::buildMethodTables()
     shared.add(QStringLiteral("pickImage"), [this](Args args, MethodReply& reply) { pickImage(args, reply); });
     shared.add(QStringLiteral("getAppVersionInfo"), [this](Args, MethodReply& reply) {
         const QVariantMap info = appVersionInfo();
-        Log::info(kTag + QStringLiteral("getAppVersionInfo %1 (%2)")
-                             .arg(info.value(QStringLiteral("versionName")).toString())
-                             .arg(info.value(QStringLiteral("versionCode")).toInt()));
+        Log::info(kTag
+            + QStringLiteral("getAppVersionInfo %1 (%2)")
+                .arg(info.value(QStringLiteral("versionName")).toString())
+                .arg(info.value(QStringLiteral("versionCode")).toInt()));
         reply.success(info);
     });
     shared.add(QStringLiteral("checkForUpdate"), [](Args, MethodReply& reply) {
         reply.success(QVariantMap { { QStringLiteral("status"), QStringLiteral("not_implemented") } });
     });
     financeMethods_ = shared;
-    financeMethods_.add(QStringLiteral("getAppVersionInfo"),
-                        [this](Args, MethodReply& reply) { reply.success(appVersionInfo()); });
+    financeMethods_.add(
+        QStringLiteral("getAppVersionInfo"), [this](Args, MethodReply& reply) { reply.success(appVersionInfo()); });
     // The KYC form runs inside other screens' engines too (the Mine tab's) and
     // always asks the finance channel for its verification page.
-    financeMethods_.add(QStringLiteral("openKycWebView"),
-                        [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
+    financeMethods_.add(
+        QStringLiteral("openKycWebView"), [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
 
     methods_ = shared;
     methods_.add(QStringLiteral("enterFullscreen"), [this](Args, MethodReply& reply) {
@@ -211,11 +211,12 @@ void BaseVeneerViewController::buildMethodTables()
         }
         reply.success(true);
     });
-    methods_.add(QStringLiteral("openKycWebView"), [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
+    methods_.add(
+        QStringLiteral("openKycWebView"), [this](Args args, MethodReply& reply) { openKycWebView(args, reply); });
     methods_.add(QStringLiteral("openScanner"), [this](Args, MethodReply& reply) { openScanner(reply); });
     methods_.add(QStringLiteral("onBackPressed"), [this](Args, MethodReply& reply) {
-        if (NavigationController* nav = navigationController(); nav && nav->viewControllers().contains(this)
-            && nav->viewControllers().size() > 1) {
+        if (NavigationController* nav = navigationController();
+            nav && nav->viewControllers().contains(this) && nav->viewControllers().size() > 1) {
             nav->popViewController(true);
         } else {
             dismissViewController(true);
@@ -520,7 +521,7 @@ void BaseVeneerViewController::completePendingPickImage(const QStringList& paths
     // The picker may be the caller: release it once this call has returned.
     if (imagePickerWrapper_) {
         std::shared_ptr<ImagePicker> picker(imagePickerWrapper_.release());
-        DispatchQueue::main().async([picker] {});
+        DispatchQueue::main().async([picker] { });
     }
     isPickingImage_ = false;
     restoreFullscreenStateIfNeeded();

@@ -8,10 +8,9 @@
 // a smaller handler on "com.oru.chat/finance" (the tokens, preferences, image
 // picks, version and the KYC page). Main thread only.
 #include "app/ScreenHostServices.h"
-#include "app/VeneerMethodTable.h"
 #include "app/VeneerFullscreenDelegate.h"
+#include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
-
 #include "os/NotificationCenter.h"
 #include "veneer/MethodChannel.h"
 

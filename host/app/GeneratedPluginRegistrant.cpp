@@ -7,5 +7,6 @@ void GeneratedPluginRegistrant::registerWithRegistry(veneer::Engine* engine)
 {
     if (!engine || engine->isDestroyed())
         return;
-    TouchgatePlugin::registerWithRegistrar(engine->registrarForPlugin(QString::fromLatin1(TouchgatePlugin::kPluginKey)));
+    TouchgatePlugin::registerWithRegistrar(
+        engine->registrarForPlugin(QString::fromLatin1(TouchgatePlugin::kPluginKey)));
 }

@@ -2,7 +2,6 @@
 
 #include "app/NavigationStackRule.h"
 #include "app/VeneerViewController.h"
-
 #include "ui/NavigationBar.h"
 
 HostNavigationController::HostNavigationController(ViewController* root, QObject* parent)
@@ -21,7 +20,8 @@ QString HostNavigationController::rootClassName() const
 
 void HostNavigationController::pushViewController(ViewController* vc, bool animated)
 {
-    if (vc && !viewControllers().contains(vc) && NavigationStackRule::hidesBottomBarOnPush(int(viewControllers().size())))
+    if (vc && !viewControllers().contains(vc)
+        && NavigationStackRule::hidesBottomBarOnPush(int(viewControllers().size())))
         vc->setHidesBottomBarWhenPushed(true);
     NavigationController::pushViewController(vc, animated);
 }
@@ -37,7 +37,8 @@ void HostNavigationController::sw_applyStatusBarStyleForViewController(ViewContr
 {
     if (!vc)
         return;
-    ApplicationWindow::setStatusBarStyle(NavigationStackRule::statusBarStyle(rootClassName(), vc->preferredStatusBarStyle()));
+    ApplicationWindow::setStatusBarStyle(
+        NavigationStackRule::statusBarStyle(rootClassName(), vc->preferredStatusBarStyle()));
 }
 
 bool HostNavigationController::gestureRecognizerShouldBegin(bool isInteractivePopGesture) const

@@ -46,7 +46,8 @@ void IMClientManagerBridge::refreshFriendsDataAsync()
         if (!friends)
             return;
         friends->refreshFriendsDataAsync([](bool ok) {
-            Log::info(QStringLiteral("【AppDelegate】好友列表刷新%1").arg(ok ? QStringLiteral("成功") : QStringLiteral("失败")));
+            Log::info(QStringLiteral("【AppDelegate】好友列表刷新%1")
+                    .arg(ok ? QStringLiteral("成功") : QStringLiteral("失败")));
         });
     });
 }

@@ -3,7 +3,6 @@
 // manager on the main thread (the IM start's queue waits for them), and the
 // main tabs observe the recent-chats list of its alarms provider.
 #include "app/IMClientBridge.h"
-
 #include "im/base/ObserverCallback.h"
 
 #include <QMutex>

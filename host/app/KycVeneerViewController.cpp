@@ -4,7 +4,6 @@
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
 #include "app/VeneerPreferences.h"
-
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -19,19 +18,17 @@ namespace {
 const QString kTag = QStringLiteral("【KycVeneer】");
 }
 
-KycVeneerViewController* KycVeneerViewController::createWithSessionUrl(const QString& sessionUrl,
-                                                                       const QString& orderNo,
-                                                                       const QString& callbackUrl)
+KycVeneerViewController* KycVeneerViewController::createWithSessionUrl(
+    const QString& sessionUrl, const QString& orderNo, const QString& callbackUrl)
 {
-    const QString callback = callbackUrl.isNull() ? Config::instance().string(QStringLiteral("startup.kycCallbackUrl"))
-                                                  : callbackUrl;
-    return new KycVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                       sessionUrl, orderNo, callback);
+    const QString callback
+        = callbackUrl.isNull() ? Config::instance().string(QStringLiteral("startup.kycCallbackUrl")) : callbackUrl;
+    return new KycVeneerViewController(
+        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), sessionUrl, orderNo, callback);
 }
 
 KycVeneerViewController* KycVeneerViewController::presentFrom(ViewController* presenter, const QString& sessionUrl,
-                                                              const QString& orderNo, const QString& callbackUrl,
-                                                              std::function<void(bool, const QString&)> completion)
+    const QString& orderNo, const QString& callbackUrl, std::function<void(bool, const QString&)> completion)
 {
     KycVeneerViewController* kyc = createWithSessionUrl(sessionUrl, orderNo, callbackUrl);
     kyc->onKycComplete = std::move(completion);
@@ -40,8 +37,8 @@ KycVeneerViewController* KycVeneerViewController::presentFrom(ViewController* pr
     return kyc;
 }
 
-KycVeneerViewController::KycVeneerViewController(std::shared_ptr<veneer::Engine> engine, QString sessionUrl,
-                                                 QString orderNo, QString callbackUrl)
+KycVeneerViewController::KycVeneerViewController(
+    std::shared_ptr<veneer::Engine> engine, QString sessionUrl, QString orderNo, QString callbackUrl)
     : VeneerViewController(std::move(engine))
     , sessionUrl_(std::move(sessionUrl))
     , orderNo_(std::move(orderNo))
@@ -60,14 +57,14 @@ void KycVeneerViewController::viewDidLoad()
 {
     setViewBackgroundColor(Qt::white);
     if (!openChannel(methodChannel_, QString::fromLatin1(kChannel),
-                     [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); }))
+            [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); }))
         return;
     methodChannel_->invokeMethod(QStringLiteral("initKycParams"),
-                                 QVariantMap {
-                                     { QStringLiteral("sessionUrl"), sessionUrl_.isNull() ? QString(QLatin1String("")) : sessionUrl_ },
-                                     { QStringLiteral("orderNo"), orderNo_.isNull() ? QString(QLatin1String("")) : orderNo_ },
-                                     { QStringLiteral("callbackUrl"), callbackUrl_.isNull() ? QString(QLatin1String("")) : callbackUrl_ },
-                                 });
+        QVariantMap {
+            { QStringLiteral("sessionUrl"), sessionUrl_.isNull() ? QString(QLatin1String("")) : sessionUrl_ },
+            { QStringLiteral("orderNo"), orderNo_.isNull() ? QString(QLatin1String("")) : orderNo_ },
+            { QStringLiteral("callbackUrl"), callbackUrl_.isNull() ? QString(QLatin1String("")) : callbackUrl_ },
+        });
 }
 
 void KycVeneerViewController::handleMethodCall(const MethodCall& call, MethodReply reply)

@@ -4,7 +4,6 @@
 // onKycComplete. No screen of the host opens it; it is there for a caller that
 // wants the module's own KYC page. Main thread only.
 #include "app/VeneerViewController.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <functional>
@@ -17,11 +16,11 @@ public:
     static constexpr int kEntryType = 6;
 
     // A null callbackUrl takes the configured default ("startup.kycCallbackUrl").
-    static KycVeneerViewController* createWithSessionUrl(const QString& sessionUrl, const QString& orderNo,
-                                                         const QString& callbackUrl);
+    static KycVeneerViewController* createWithSessionUrl(
+        const QString& sessionUrl, const QString& orderNo, const QString& callbackUrl);
     static KycVeneerViewController* presentFrom(ViewController* presenter, const QString& sessionUrl,
-                                                const QString& orderNo, const QString& callbackUrl,
-                                                std::function<void(bool success, const QString& orderNo)> completion);
+        const QString& orderNo, const QString& callbackUrl,
+        std::function<void(bool success, const QString& orderNo)> completion);
     ~KycVeneerViewController() override;
 
     QString sessionUrl() const { return sessionUrl_; }
@@ -33,8 +32,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    KycVeneerViewController(std::shared_ptr<veneer::Engine> engine, QString sessionUrl, QString orderNo,
-                            QString callbackUrl);
+    KycVeneerViewController(
+        std::shared_ptr<veneer::Engine> engine, QString sessionUrl, QString orderNo, QString callbackUrl);
     void handleMethodCall(const veneer::MethodCall& call, veneer::MethodReply reply);
 
     QString sessionUrl_;

@@ -1,7 +1,6 @@
 #include "app/LanguageManager.h"
 
 #include "app/NativeTexts.h"
-
 #include "os/Log.h"
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
@@ -32,7 +31,8 @@ const LanguageManager::Strings& LanguageManager::stringsFor(int language)
         QList<Strings> all(4);
         for (int i = 0; i < kNativeTextCount; ++i)
             for (int lang = Chinese; lang <= Korean; ++lang)
-                all[lang].insert(QString::fromUtf8(kNativeTexts[i].key), QString::fromUtf8(textIn(kNativeTexts[i], lang)));
+                all[lang].insert(
+                    QString::fromUtf8(kNativeTexts[i].key), QString::fromUtf8(textIn(kNativeTexts[i], lang)));
         return all;
     }();
     return tables[language >= Chinese && language <= Korean ? language : Chinese];

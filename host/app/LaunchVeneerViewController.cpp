@@ -1,16 +1,14 @@
 #include "app/LaunchVeneerViewController.h"
 
-#include "ui/LaunchPalette.h"
-
 #include "app/AppDelegate.h"
 #include "app/ProductTokens.h"
 #include "app/VeneerPreferences.h"
-
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Clock.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/LaunchPalette.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,7 +33,7 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
     buildMethodTable();
     // The channel is open before the event loop delivers the flow's first call.
     openChannel(methodChannel_, QString::fromLatin1(kChannel),
-                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
+        [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void LaunchVeneerViewController::viewDidLoad()
@@ -67,7 +65,8 @@ void LaunchVeneerViewController::buildMethodTable()
         handleLaunchComplete(args.value(QStringLiteral("shouldShowLogin")).toBool());
         reply.success(true);
     });
-    methods_.add(QStringLiteral("checkLoginStatus"), [](Args, MethodReply& reply) { reply.success(checkLoginStatus()); });
+    methods_.add(
+        QStringLiteral("checkLoginStatus"), [](Args, MethodReply& reply) { reply.success(checkLoginStatus()); });
     methods_.add(QStringLiteral("getAuthToken"), [](Args, MethodReply& reply) {
         reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().getStoredToken()));
     });
@@ -106,8 +105,9 @@ void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)
         });
         return;
     }
-    Log::info(kTag + (expired ? QStringLiteral("checkAutoLogin: token 已过期且没有 refresh token")
-                              : QStringLiteral("checkAutoLogin: token 有效")));
+    Log::info(kTag
+        + (expired ? QStringLiteral("checkAutoLogin: token 已过期且没有 refresh token")
+                   : QStringLiteral("checkAutoLogin: token 有效")));
     reply.success(QStringLiteral("checking"));
     DispatchQueue::main().after(kAutoLoginAnswerDelayMs, [weak, token] {
         if (weak)
@@ -117,7 +117,8 @@ void LaunchVeneerViewController::checkAutoLogin(MethodReply reply)
 
 void LaunchVeneerViewController::sendAutoLoginResult(bool loggedIn)
 {
-    Log::info(kTag + QStringLiteral("onAutoLoginResult %1").arg(loggedIn ? QStringLiteral("true") : QStringLiteral("false")));
+    Log::info(
+        kTag + QStringLiteral("onAutoLoginResult %1").arg(loggedIn ? QStringLiteral("true") : QStringLiteral("false")));
     if (methodChannel_)
         methodChannel_->invokeMethod(QStringLiteral("onAutoLoginResult"), loggedIn);
 }

@@ -6,7 +6,6 @@
 // onLaunchComplete. Main thread only.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <functional>

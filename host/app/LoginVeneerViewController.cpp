@@ -1,16 +1,14 @@
 #include "app/LoginVeneerViewController.h"
 
-#include "ui/LaunchPalette.h"
-
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
 #include "app/LanguageManager.h"
 #include "app/VeneerPreferences.h"
-
 #include "im/base/UserEntity.h"
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
+#include "ui/LaunchPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -33,7 +31,7 @@ LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Eng
 {
     buildMethodTable();
     openChannel(methodChannel_, QString::fromLatin1(kChannel),
-                [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
+        [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); });
 }
 
 void LoginVeneerViewController::viewDidLoad()
@@ -54,9 +52,9 @@ void LoginVeneerViewController::buildMethodTable()
         const QString email = args.value(QStringLiteral("email")).toString();
         Log::info(kTag + QStringLiteral("登录成功: %1").arg(Log::redact(email)));
         if (!handleLoginSuccess(email, args.value(QStringLiteral("token")).toString(),
-                                args.value(QStringLiteral("refreshToken")).toString())) {
+                args.value(QStringLiteral("refreshToken")).toString())) {
             reply.error(QString::fromLatin1(kSecureStoreFailedCode),
-                        QStringLiteral("the login's tokens could not be stored in the keychain"));
+                QStringLiteral("the login's tokens could not be stored in the keychain"));
             return;
         }
         reply.success(true);
@@ -74,15 +72,15 @@ void LoginVeneerViewController::handleMethodCall(const MethodCall& call, MethodR
         reply.notImplemented();
 }
 
-bool LoginVeneerViewController::handleLoginSuccess(const QString& email, const QString& token,
-                                                   const QString& refreshToken)
+bool LoginVeneerViewController::handleLoginSuccess(
+    const QString& email, const QString& token, const QString& refreshToken)
 {
     if (!EmailLoginAPIManager::sharedInstance().setTokens(token, refreshToken)) {
         // Going on would end in "token expired" at every start: the keychain
         // is what has to be fixed, and the user is told so here.
         Log::error(kTag + QStringLiteral("登录凭据无法写入安全存储，登录未完成"));
-        AppDelegate::presentNotice(
-            this, QStringLiteral("secureStoreFailedAlert"), QStringLiteral("login_secure_store_failed_title"),
+        AppDelegate::presentNotice(this, QStringLiteral("secureStoreFailedAlert"),
+            QStringLiteral("login_secure_store_failed_title"),
             LanguageManager::sharedManager().localizedString(QStringLiteral("login_secure_store_failed")));
         return false;
     }

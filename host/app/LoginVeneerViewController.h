@@ -7,7 +7,6 @@
 // failed login: the screen stays, with an alert that says why. Main thread only.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <functional>

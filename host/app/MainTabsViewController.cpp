@@ -6,7 +6,6 @@
 #include "app/LanguageManager.h"
 #include "app/TabIcons.h"
 #include "app/VeneerContainerViewController.h"
-
 #include "im/base/NotificationCenterFactory.h"
 #include "os/LocalNotifications.h"
 #include "os/Log.h"
@@ -58,7 +57,8 @@ void MainTabsViewController::viewDidLoad()
         [this](const Notification& n) {
             // A missing "visible" reads as false: the bar is hidden.
             isTabBarHiddenByVeneer_ = !n.userInfo.value(QStringLiteral("visible")).toBool();
-            Log::info(kTag + QStringLiteral("TabBar 可见性标记更新: isTabBarHiddenByVeneer=%1").arg(int(isTabBarHiddenByVeneer_)));
+            Log::info(kTag
+                + QStringLiteral("TabBar 可见性标记更新: isTabBarHiddenByVeneer=%1").arg(int(isTabBarHiddenByVeneer_)));
             sw_applyTabBarVisibilityForCurrentState();
         },
         this);
@@ -77,23 +77,23 @@ void MainTabsViewController::initGUI()
     LanguageManager& lang = LanguageManager::sharedManager();
     QList<ViewController*> tabs;
     tabs << addTab(VeneerContainerViewController::financeContainer(), lang.financeTitle(),
-                   QStringLiteral("ic_nav_home_normal"), QStringLiteral("ic_nav_home_selected"));
+        QStringLiteral("ic_nav_home_normal"), QStringLiteral("ic_nav_home_selected"));
     tabs << addTab(VeneerContainerViewController::mallContainer(), lang.activityTitle(),
-                   QStringLiteral("ic_nav_discover_normal"), QStringLiteral("ic_nav_discover_selected"));
+        QStringLiteral("ic_nav_discover_normal"), QStringLiteral("ic_nav_discover_selected"));
     tabs << addTab(VeneerContainerViewController::cloudContainer(), QString(), QStringLiteral("ic_nav_cloud_normal"),
-                   QStringLiteral("ic_nav_cloud_selected"));
+        QStringLiteral("ic_nav_cloud_selected"));
     ViewController* alarms = alarmsFactory() ? alarmsFactory()() : nullptr;
     if (!alarms)
         alarms = new AlarmsPlaceholderViewController;
-    tabs << addTab(alarms, lang.messageTitle(), QStringLiteral("ic_nav_msg_normal"),
-                   QStringLiteral("ic_nav_msg_selected"));
-    tabs << addTab(VeneerContainerViewController::mineContainer(), lang.mineTitle(),
-                   QStringLiteral("ic_nav_my_normal"), QStringLiteral("ic_nav_my_selected"));
+    tabs << addTab(
+        alarms, lang.messageTitle(), QStringLiteral("ic_nav_msg_normal"), QStringLiteral("ic_nav_msg_selected"));
+    tabs << addTab(VeneerContainerViewController::mineContainer(), lang.mineTitle(), QStringLiteral("ic_nav_my_normal"),
+        QStringLiteral("ic_nav_my_selected"));
     setViewControllers(tabs);
 }
 
-NavigationController* MainTabsViewController::addTab(ViewController* root, const QString& title,
-                                                     const QString& imgName, const QString& selectedImgName)
+NavigationController* MainTabsViewController::addTab(
+    ViewController* root, const QString& title, const QString& imgName, const QString& selectedImgName)
 {
     auto* nav = new HostNavigationController(root);
     const bool isContainer = qobject_cast<VeneerContainerViewController*>(root) != nullptr;
@@ -131,10 +131,12 @@ void MainTabsViewController::updateTabTitles()
     tabs.at(1)->tabBarItem()->setTitle(lang.activityTitle());
     tabs.at(3)->tabBarItem()->setTitle(lang.messageTitle());
     tabs.at(4)->tabBarItem()->setTitle(lang.mineTitle());
-    if (auto* nav = qobject_cast<NavigationController*>(tabs.at(kMessagesTab)); nav && !nav->viewControllers().isEmpty())
+    if (auto* nav = qobject_cast<NavigationController*>(tabs.at(kMessagesTab));
+        nav && !nav->viewControllers().isEmpty())
         nav->viewControllers().first()->setTitle(lang.messageTitle());
-    Log::info(kTag + QStringLiteral("Tab 标题: %1, %2, %3, %4")
-                         .arg(lang.financeTitle(), lang.activityTitle(), lang.messageTitle(), lang.mineTitle()));
+    Log::info(kTag
+        + QStringLiteral("Tab 标题: %1, %2, %3, %4")
+            .arg(lang.financeTitle(), lang.activityTitle(), lang.messageTitle(), lang.mineTitle()));
 }
 
 void MainTabsViewController::refreshAlarmsUnreadNumShow()
@@ -160,9 +162,8 @@ void MainTabsViewController::viewWillAppear(bool)
                 weak->refreshAlarmsUnreadNumShow();
         });
     }
-    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(this, [this](const Notification&) {
-        refreshAlarmsUnreadNumShow();
-    });
+    NotificationCenterFactory::refreshMainPageTotalUnread_ADD(
+        this, [this](const Notification&) { refreshAlarmsUnreadNumShow(); });
     refreshAlarmsUnreadNumShow();
     scheduleApply();
 }
@@ -194,8 +195,8 @@ TabBarVisibility MainTabsViewController::currentVisibilityState() const
         state.topHidesBottomBar = !stack.isEmpty() && stack.last()->hidesBottomBarWhenPushed();
         if (!stack.isEmpty()) {
             if (auto* container = qobject_cast<VeneerContainerViewController*>(stack.first()))
-                state.rootIsContainerInSubPage = container->veneerViewController()
-                    && container->veneerViewController()->isInSubPage();
+                state.rootIsContainerInSubPage
+                    = container->veneerViewController() && container->veneerViewController()->isInSubPage();
         }
     }
     return state;
@@ -208,10 +209,11 @@ void MainTabsViewController::sw_applyTabBarVisibilityForCurrentState()
     if (isTabBarHidden() == hide)
         return;
     setTabBarHidden(hide, false);
-    Log::info(kTag + QStringLiteral("应用 TabBar 状态: shouldHide=%1, navDepth=%2, veneerHidden=%3")
-                         .arg(int(hide))
-                         .arg(state.navigationDepth)
-                         .arg(int(state.hiddenByVeneer)));
+    Log::info(kTag
+        + QStringLiteral("应用 TabBar 状态: shouldHide=%1, navDepth=%2, veneerHidden=%3")
+            .arg(int(hide))
+            .arg(state.navigationDepth)
+            .arg(int(state.hiddenByVeneer)));
 }
 
 void MainTabsViewController::refreshTabBarVisibilityForCurrentState()

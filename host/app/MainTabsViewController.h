@@ -6,7 +6,6 @@
 // tab bar hidden while the selected tab shows a sub page or a pushed screen.
 // Main thread only.
 #include "app/TabBarVisibility.h"
-
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 
@@ -49,8 +48,8 @@ protected:
 
 private:
     void initGUI();
-    NavigationController* addTab(ViewController* root, const QString& title, const QString& imgName,
-                                 const QString& selectedImgName);
+    NavigationController* addTab(
+        ViewController* root, const QString& title, const QString& imgName, const QString& selectedImgName);
     NavigationController* sw_currentNavigationController() const;
     void sw_applyTabBarVisibilityForCurrentState();
     void scheduleApply();

@@ -41,8 +41,8 @@ bool NavigationStackRule::isMessagesStack(const QString& rootClassName)
     return rootClassName == kMessagesRoot;
 }
 
-std::optional<bool> NavigationStackRule::navigationBarHidden(const QString& rootClassName,
-                                                             const QString& screenClassName, bool isEmbeddedScreenHost)
+std::optional<bool> NavigationStackRule::navigationBarHidden(
+    const QString& rootClassName, const QString& screenClassName, bool isEmbeddedScreenHost)
 {
     // A main tab's container draws its whole page, header included; whatever a
     // screen pushed over it (the scanner, say) did to the bar, it goes again.
@@ -53,8 +53,8 @@ std::optional<bool> NavigationStackRule::navigationBarHidden(const QString& root
     return isEmbeddedScreenHost || screensWithoutBar().contains(screenClassName);
 }
 
-StatusBarStyle NavigationStackRule::statusBarStyle(const QString& rootClassName,
-                                                   std::optional<StatusBarStyle> screenPreferred)
+StatusBarStyle NavigationStackRule::statusBarStyle(
+    const QString& rootClassName, std::optional<StatusBarStyle> screenPreferred)
 {
     if (isMessagesStack(rootClassName) || !screenPreferred)
         return StatusBarStyle::DarkContent;

@@ -23,8 +23,8 @@ struct NavigationStackRule {
     static bool isMessagesStack(const QString& rootClassName);
     // Whether the bar hides for the screen about to show; no answer outside the
     // Messages stack (the bar is left as it is).
-    static std::optional<bool> navigationBarHidden(const QString& rootClassName, const QString& screenClassName,
-                                                   bool isEmbeddedScreenHost);
+    static std::optional<bool> navigationBarHidden(
+        const QString& rootClassName, const QString& screenClassName, bool isEmbeddedScreenHost);
     // The stack's status-bar style: dark in the Messages stack and for an empty
     // stack, else what the screen wants.
     static StatusBarStyle statusBarStyle(const QString& rootClassName, std::optional<StatusBarStyle> screenPreferred);

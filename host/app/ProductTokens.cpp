@@ -55,8 +55,8 @@ bool ProductTokens::update(const QVariantMap& args, const QString& logTag)
 {
     const QString token = VeneerPreferences::text(args, QStringLiteral("token"));
     QString refresh = VeneerPreferences::text(args, QStringLiteral("refreshToken"));
-    Log::info(logTag + QStringLiteral("updateTokens token=%1 refreshToken=%2")
-                           .arg(Log::redact(token), Log::redact(refresh)));
+    Log::info(
+        logTag + QStringLiteral("updateTokens token=%1 refreshToken=%2").arg(Log::redact(token), Log::redact(refresh)));
     if (token.isEmpty()) {
         Log::warn(logTag + QStringLiteral("updateTokens: token 为空，不保存"));
         return false;

@@ -49,9 +49,11 @@ private:
             for (const QString& file : files.mid(0, 9))
                 images.append(QImage(file));
             if (many && images.size() > 1)
-                delegate->processImagePickerCompleteArray(images, QStringLiteral("图片选择wrapper处理完成从【相册】-多图"));
+                delegate->processImagePickerCompleteArray(
+                    images, QStringLiteral("图片选择wrapper处理完成从【相册】-多图"));
             else
-                delegate->processImagePickerComplete(images.first(), QStringLiteral("图片选择wrapper处理完成从【相册】"));
+                delegate->processImagePickerComplete(
+                    images.first(), QStringLiteral("图片选择wrapper处理完成从【相册】"));
         });
         dialog_->open();
     }
@@ -81,7 +83,7 @@ Services& services()
 bool ScreenHostServices::isOpenableScheme(const QUrl& url)
 {
     static const QStringList allowed { QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                       QStringLiteral("tel") };
+        QStringLiteral("tel") };
     return url.isValid() && allowed.contains(url.scheme().toLower())
         && (url.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive) ? !url.host().isEmpty()
                                                                                 : !url.path().isEmpty());
@@ -101,8 +103,8 @@ void ScreenHostServices::setUrlOpener(UrlOpener opener)
     services().urlOpener = std::move(opener);
 }
 
-std::unique_ptr<ImagePicker> ScreenHostServices::makeImagePicker(ViewController* parent,
-                                                                 ImagePickerDelegate* delegate, bool crop)
+std::unique_ptr<ImagePicker> ScreenHostServices::makeImagePicker(
+    ViewController* parent, ImagePickerDelegate* delegate, bool crop)
 {
     if (services().pickerFactory)
         return services().pickerFactory(parent, delegate, crop);
@@ -114,8 +116,8 @@ void ScreenHostServices::setPickerFactory(PickerFactory factory)
     services().pickerFactory = std::move(factory);
 }
 
-bool ScreenHostServices::openScanner(NavigationController* nav, bool hideBottomBar,
-                                     std::function<void(const QString&)> scanComplete)
+bool ScreenHostServices::openScanner(
+    NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete)
 {
     if (!services().scannerOpener) {
         Log::warn(QStringLiteral("【BaseVeneer】没有可用的扫码界面"));

@@ -52,13 +52,13 @@ public:
 class ScreenHostServices {
 public:
     using UrlOpener = std::function<bool(const QUrl& url)>;
-    using PickerFactory =
-        std::function<std::unique_ptr<ImagePicker>(ViewController* parent, ImagePickerDelegate* delegate, bool crop)>;
-    using ScannerOpener = std::function<void(NavigationController* nav, bool hideBottomBar,
-                                             std::function<void(const QString& text)> scanComplete)>;
+    using PickerFactory
+        = std::function<std::unique_ptr<ImagePicker>(ViewController* parent, ImagePickerDelegate* delegate, bool crop)>;
+    using ScannerOpener = std::function<void(
+        NavigationController* nav, bool hideBottomBar, std::function<void(const QString& text)> scanComplete)>;
     using WebViewFactory = std::function<ViewController*(const QString& url, const QString& title)>;
-    using HtmlPageFactory =
-        std::function<ViewController*(const QString& html, const QUrl& baseUrl, const QString& title)>;
+    using HtmlPageFactory
+        = std::function<ViewController*(const QString& html, const QUrl& baseUrl, const QString& title)>;
 
     // Opens url outside the app; only http, https, mailto and tel addresses
     // reach the opener, anything else is refused (false).
@@ -66,13 +66,13 @@ public:
     static bool isOpenableScheme(const QUrl& url);
     static void setUrlOpener(UrlOpener opener);
 
-    static std::unique_ptr<ImagePicker> makeImagePicker(ViewController* parent, ImagePickerDelegate* delegate,
-                                                        bool crop);
+    static std::unique_ptr<ImagePicker> makeImagePicker(
+        ViewController* parent, ImagePickerDelegate* delegate, bool crop);
     static void setPickerFactory(PickerFactory factory);
 
     // False when no scanner is installed (scanComplete is then never called).
-    static bool openScanner(NavigationController* nav, bool hideBottomBar,
-                            std::function<void(const QString& text)> scanComplete);
+    static bool openScanner(
+        NavigationController* nav, bool hideBottomBar, std::function<void(const QString& text)> scanComplete);
     static void setScannerOpener(ScannerOpener opener);
 
     // The host's web view screen for url with a title; null when none is installed.

@@ -5,7 +5,6 @@
 #include "app/LanguageManager.h"
 #include "app/MainTabsViewController.h"
 #include "app/MallVeneerViewController.h"
-
 #include "os/Log.h"
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
@@ -14,8 +13,8 @@
 #include "ui/TabBarController.h"
 
 #include <QTimer>
-#include <map>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 const QString kTag = QStringLiteral("【VeneerContainer】");
@@ -120,8 +119,8 @@ TabBarController* VeneerContainerViewController::mainTabBarController() const
 
 void VeneerContainerViewController::postVisibility(bool visible)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(kTabBarVisibilityChangedNotification), nullptr,
-                                             { { QStringLiteral("visible"), visible } });
+    NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(kTabBarVisibilityChangedNotification), nullptr, { { QStringLiteral("visible"), visible } });
 }
 
 void VeneerContainerViewController::setSwipeEnabled(bool enabled)
@@ -131,7 +130,8 @@ void VeneerContainerViewController::setSwipeEnabled(bool enabled)
 
 void VeneerContainerViewController::setBottomNavVisible(bool visible)
 {
-    Log::info(kTag + QStringLiteral("setBottomNavVisible %1 (isFullscreen=%2)").arg(int(visible)).arg(int(isFullscreen_)));
+    Log::info(
+        kTag + QStringLiteral("setBottomNavVisible %1 (isFullscreen=%2)").arg(int(visible)).arg(int(isFullscreen_)));
     TabBarController* tabs = mainTabBarController();
     if (!tabs) {
         Log::warn(kTag + QStringLiteral("找不到 TabBarController"));

@@ -6,7 +6,6 @@
 // with a per-frame guard until the screen returns to its home. Main thread only.
 #include "app/BaseVeneerViewController.h"
 #include "app/VeneerFullscreenDelegate.h"
-
 #include "ui/ViewController.h"
 
 #include <QPointer>

@@ -3,7 +3,6 @@
 #include "app/GeneratedPluginRegistrant.h"
 #include "app/LanguageManager.h"
 #include "app/VeneerPreferences.h"
-
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"

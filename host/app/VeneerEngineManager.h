@@ -4,7 +4,6 @@
 // engines until logout and pushes language changes into them. Screen hosts ask
 // it for engines. Main queue only.
 #include "app/VeneerEntryTypes.h"
-
 #include "os/NotificationCenter.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineGroup.h"

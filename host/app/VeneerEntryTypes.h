@@ -6,8 +6,8 @@
 enum class VeneerEngineKind {
     Standalone, // made and owned by its screen host, not from the group
     LaunchTime, // the launch and login hosts' own engines, without plug-ins
-    Cached,     // one per type, kept by the engine manager until logout
-    PerScreen,  // made from the group for one screen and released with it
+    Cached, // one per type, kept by the engine manager until logout
+    PerScreen, // made from the group for one screen and released with it
 };
 
 struct VeneerEntryType {

@@ -7,6 +7,6 @@ public:
     virtual ~VeneerFullscreenDelegate() = default;
     virtual void setSwipeEnabled(bool enabled) { (void)enabled; }
     virtual void setBottomNavVisible(bool visible) { (void)visible; }
-    virtual void updateNavLanguageFromVeneer() {}
-    virtual void forceTabBarHiddenIfInSubPage() {}
+    virtual void updateNavLanguageFromVeneer() { }
+    virtual void forceTabBarHiddenIfInSubPage() { }
 };

@@ -1,7 +1,6 @@
 #include "app/VeneerPreferences.h"
 
 #include "app/VeneerMethodTable.h"
-
 #include "os/Log.h"
 #include "os/UserDefaults.h"
 
@@ -27,8 +26,9 @@ bool VeneerPreferences::save(const QVariantMap& args, const QString& logTag)
     const bool ok = defaults.synchronize();
     // Texts (a saved login address among them) appear by their length; flags and numbers as they are.
     const QString shown = value.typeId() == QMetaType::QString ? Log::redact(value.toString()) : value.toString();
-    Log::info(logTag + QStringLiteral("savePreference key=%1 value=%2 ok=%3")
-                           .arg(key, shown, ok ? QStringLiteral("1") : QStringLiteral("0")));
+    Log::info(logTag
+        + QStringLiteral("savePreference key=%1 value=%2 ok=%3")
+            .arg(key, shown, ok ? QStringLiteral("1") : QStringLiteral("0")));
     return ok;
 }
 
@@ -46,16 +46,16 @@ QVariant VeneerPreferences::get(const QVariantMap& args, const QString& logTag)
     return stored;
 }
 
-void VeneerPreferences::serve(VeneerMethodTable& table, const QString& logTag,
-                              std::function<void(const QVariantMap& args)> afterSave)
+void VeneerPreferences::serve(
+    VeneerMethodTable& table, const QString& logTag, std::function<void(const QVariantMap& args)> afterSave)
 {
-    table.add(QStringLiteral("savePreference"), [logTag, afterSave](const QVariantMap& args, veneer::MethodReply& reply) {
-        const bool ok = save(args, logTag);
-        if (afterSave)
-            afterSave(args);
-        reply.success(ok);
-    });
-    table.add(QStringLiteral("getPreference"), [logTag](const QVariantMap& args, veneer::MethodReply& reply) {
-        reply.success(get(args, logTag));
-    });
+    table.add(
+        QStringLiteral("savePreference"), [logTag, afterSave](const QVariantMap& args, veneer::MethodReply& reply) {
+            const bool ok = save(args, logTag);
+            if (afterSave)
+                afterSave(args);
+            reply.success(ok);
+        });
+    table.add(QStringLiteral("getPreference"),
+        [logTag](const QVariantMap& args, veneer::MethodReply& reply) { reply.success(get(args, logTag)); });
 }

@@ -21,8 +21,8 @@ public:
     static QVariant get(const QVariantMap& args, const QString& logTag);
     // Serves "savePreference" and "getPreference" in a host's table;
     // afterSave (optional) sees the arguments of each save.
-    static void serve(VeneerMethodTable& table, const QString& logTag,
-                      std::function<void(const QVariantMap& args)> afterSave = {});
+    static void serve(
+        VeneerMethodTable& table, const QString& logTag, std::function<void(const QVariantMap& args)> afterSave = {});
     // The text of an argument when it is a non-empty text, else null.
     static QString text(const QVariantMap& args, const QString& name);
 };

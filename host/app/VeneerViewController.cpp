@@ -38,8 +38,8 @@ QWidget* VeneerViewController::loadView()
     return root;
 }
 
-bool VeneerViewController::openChannel(std::optional<veneer::MethodChannel>& channel, const QString& name,
-                                       ChannelHandler handler)
+bool VeneerViewController::openChannel(
+    std::optional<veneer::MethodChannel>& channel, const QString& name, ChannelHandler handler)
 {
     if (!messenger())
         return false;
@@ -74,13 +74,12 @@ QString VeneerViewController::moduleLibrary()
     return Config::instance().string(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
 }
 
-std::shared_ptr<veneer::Engine> VeneerViewController::makeStandaloneEngine(const QString& name,
-                                                                           const QString& entryPoint,
-                                                                           const QString& logTag)
+std::shared_ptr<veneer::Engine> VeneerViewController::makeStandaloneEngine(
+    const QString& name, const QString& entryPoint, const QString& logTag)
 {
     auto engine = std::make_shared<veneer::Engine>(name, moduleLibrary());
     const bool started = engine->run(entryPoint);
-    Log::info(QStringLiteral("%1引擎 %2 在 %3 启动%4").arg(logTag, name, entryPoint,
-                                                      started ? QStringLiteral("成功") : QStringLiteral("失败")));
+    Log::info(QStringLiteral("%1引擎 %2 在 %3 启动%4")
+            .arg(logTag, name, entryPoint, started ? QStringLiteral("成功") : QStringLiteral("失败")));
     return engine;
 }

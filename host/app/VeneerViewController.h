@@ -27,8 +27,8 @@ public:
     // The module library engines load ("veneer.moduleLibrary", "App" by default).
     static QString moduleLibrary();
     // A standalone engine named name, run at entryPoint; logs whether it started.
-    static std::shared_ptr<veneer::Engine> makeStandaloneEngine(const QString& name, const QString& entryPoint,
-                                                                const QString& logTag);
+    static std::shared_ptr<veneer::Engine> makeStandaloneEngine(
+        const QString& name, const QString& entryPoint, const QString& logTag);
 
 protected:
     QWidget* loadView() override;

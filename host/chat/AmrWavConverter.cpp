@@ -103,8 +103,8 @@ std::optional<QString> pcmDataToAmrFile(const QByteArray& pcm, int channels, int
     FileTool::tryCreateDirs(toDir);
     if (!QFileInfo(toDir).isDir())
         return std::nullopt;
-    const QString path = QDir(toDir).filePath(
-        QStringLiteral("%1_%2.amr").arg(durationMs).arg(md5::md5HashOfData(amr).toLower()));
+    const QString path
+        = QDir(toDir).filePath(QStringLiteral("%1_%2.amr").arg(durationMs).arg(md5::md5HashOfData(amr).toLower()));
     QSaveFile file(path);
     // A file that could not be written is no recording: the caller gets none.
     if (!file.open(QIODevice::WriteOnly) || file.write(amr) != amr.size() || !file.commit()) {

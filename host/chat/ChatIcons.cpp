@@ -123,8 +123,8 @@ void group(QPainter& p)
 
 void speaker(QPainter& p)
 {
-    p.drawPolygon(QPolygonF({ QPointF(24, 42), QPointF(36, 42), QPointF(50, 30), QPointF(50, 70), QPointF(36, 58),
-        QPointF(24, 58) }));
+    p.drawPolygon(QPolygonF(
+        { QPointF(24, 42), QPointF(36, 42), QPointF(50, 30), QPointF(50, 70), QPointF(36, 58), QPointF(24, 58) }));
     p.drawArc(QRectF(46, 38, 16, 24), -60 * 16, 120 * 16);
     p.drawArc(QRectF(46, 28, 30, 44), -60 * 16, 120 * 16);
 }
@@ -168,12 +168,18 @@ void redPin(QPainter& p)
 QColor fileColour(const QString& type)
 {
     static const QHash<QString, QColor> colours {
-        { QStringLiteral("excel"), QColor(33, 163, 102) }, { QStringLiteral("word"), QColor(43, 114, 214) },
-        { QStringLiteral("pdf"), QColor(226, 74, 64) },    { QStringLiteral("ppt"), QColor(236, 120, 52) },
-        { QStringLiteral("zip"), QColor(140, 110, 80) },   { QStringLiteral("rar"), QColor(140, 110, 80) },
-        { QStringLiteral("txt"), QColor(110, 118, 130) },  { QStringLiteral("html"), QColor(230, 150, 40) },
-        { QStringLiteral("apk"), QColor(120, 180, 60) },   { QStringLiteral("mp4"), QColor(130, 90, 200) },
-        { QStringLiteral("jpg"), QColor(40, 160, 200) },   { QStringLiteral("png"), QColor(40, 160, 200) },
+        { QStringLiteral("excel"), QColor(33, 163, 102) },
+        { QStringLiteral("word"), QColor(43, 114, 214) },
+        { QStringLiteral("pdf"), QColor(226, 74, 64) },
+        { QStringLiteral("ppt"), QColor(236, 120, 52) },
+        { QStringLiteral("zip"), QColor(140, 110, 80) },
+        { QStringLiteral("rar"), QColor(140, 110, 80) },
+        { QStringLiteral("txt"), QColor(110, 118, 130) },
+        { QStringLiteral("html"), QColor(230, 150, 40) },
+        { QStringLiteral("apk"), QColor(120, 180, 60) },
+        { QStringLiteral("mp4"), QColor(130, 90, 200) },
+        { QStringLiteral("jpg"), QColor(40, 160, 200) },
+        { QStringLiteral("png"), QColor(40, 160, 200) },
         { QStringLiteral("gif"), QColor(40, 160, 200) },
     };
     return colours.value(type, QColor(150, 156, 166));
@@ -287,7 +293,8 @@ QImage draw(const QString& name, const QSize& size)
         redPin(p);
         return image;
     }
-    if (name == quote + QStringLiteral("shortvideo_play_icon") || name == QStringLiteral("chat_short_video_preview_play_icon")) {
+    if (name == quote + QStringLiteral("shortvideo_play_icon")
+        || name == QStringLiteral("chat_short_video_preview_play_icon")) {
         play(p);
         return image;
     }

@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <exception>
 
-void ChatInfoViewController::clearHistory(int alarmType, const QString& dataId, QWidget* viewForHud,
-                                          std::function<void(bool)> done)
+void ChatInfoViewController::clearHistory(
+    int alarmType, const QString& dataId, QWidget* viewForHud, std::function<void(bool)> done)
 {
     QPointer<QWidget> view(viewForHud);
     if (view)
@@ -45,7 +45,7 @@ void ChatInfoViewController::clearHistory(int alarmType, const QString& dataId, 
                 BasicTool::showUserDefintToast(kCleared, view);
         } else {
             BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kFailed,
-                                 BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
+                BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
         }
         if (view)
             ProgressHUD::hideHUDForView(view, false);
@@ -59,5 +59,6 @@ void ChatInfoViewController::searhHistory(NavigationController* nav, int searchC
     auto summary = std::make_shared<MsgSummaryContentDTO>();
     summary->chatType = searchChatType;
     summary->dataId = dataId;
-    ViewControllerFactory::goSearchViewController(nav, { std::make_shared<MsgDetailContent>(summary) }, QString(), true);
+    ViewControllerFactory::goSearchViewController(
+        nav, { std::make_shared<MsgDetailContent>(summary) }, QString(), true);
 }

@@ -18,8 +18,8 @@ public:
     // alarmType: 4 friend, 8 stranger, 10 group; dataId: the peer uid or the
     // gid. viewForHud (may be null) shows the progress and the result toast.
     // Returns at once; done (when given) hears whether the history was cleared.
-    static void clearHistory(int alarmType, const QString& dataId, QWidget* viewForHud,
-                             std::function<void(bool cleared)> done = {});
+    static void clearHistory(
+        int alarmType, const QString& dataId, QWidget* viewForHud, std::function<void(bool cleared)> done = {});
     // searchChatType: 0 one-to-one, 1 group.
     static void searhHistory(NavigationController* nav, int searchChatType, const QString& dataId);
 };

@@ -10,8 +10,9 @@ void UnreadBalloon::setUnreadCount(int count)
 QString UnreadBalloon::text() const
 {
     const int n = getUnreadCount();
-    return QStringLiteral("%1%2").arg(std::min(n, 99)).arg(n > 99 ? QStringLiteral("+ 条新消息")
-                                                                   : QStringLiteral(" 条新消息"));
+    return QStringLiteral("%1%2")
+        .arg(std::min(n, 99))
+        .arg(n > 99 ? QStringLiteral("+ 条新消息") : QStringLiteral(" 条新消息"));
 }
 
 bool UnreadBalloon::readsBottom(double offsetY, double frameHeight, double contentHeight)
@@ -19,8 +20,8 @@ bool UnreadBalloon::readsBottom(double offsetY, double frameHeight, double conte
     return offsetY + frameHeight >= contentHeight - 20;
 }
 
-ChatListFollow::Action ChatListFollow::decide(const CVXMessage* message, bool changeAdded, int rows,
-                                              bool lastRowVisible)
+ChatListFollow::Action ChatListFollow::decide(
+    const CVXMessage* message, bool changeAdded, int rows, bool lastRowVisible)
 {
     if (!message)
         return Action::ReloadKeepPlace;
@@ -46,9 +47,8 @@ bool ChatImagesBrowser::isPlainFileName(const QString& name)
 }
 
 ChatImagesBrowser ChatImagesBrowser::make(const QList<CVXMessage::Ptr>& messages, const CVXMessage::Ptr& chosen,
-                                          const QString& fileName,
-                                          const std::function<QString(const QString&)>& localPathOf,
-                                          const std::function<QString(const QString&)>& urlOf)
+    const QString& fileName, const std::function<QString(const QString&)>& localPathOf,
+    const std::function<QString(const QString&)>& urlOf)
 {
     ChatImagesBrowser browser;
     for (const CVXMessage::Ptr& m : messages) {

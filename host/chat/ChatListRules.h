@@ -62,7 +62,7 @@ struct ChatImagesBrowser {
     // of a name when that file exists. Names that are not plain file names
     // are skipped (they came from a peer and would leave the image folder).
     static ChatImagesBrowser make(const QList<CVXMessage::Ptr>& messages, const CVXMessage::Ptr& chosen,
-                                  const QString& fileName, const std::function<QString(const QString&)>& localPathOf,
-                                  const std::function<QString(const QString&)>& urlOf);
+        const QString& fileName, const std::function<QString(const QString&)>& localPathOf,
+        const std::function<QString(const QString&)>& urlOf);
     static bool isPlainFileName(const QString& name);
 };

@@ -1,43 +1,42 @@
 #include "chat/ChatRootViewController.h"
-#include "chat/messages/model/media/CVXMessagesMediaPlaceholderView.h"
-#include "os/Timer.h"
 
 #include "chat/chat_root/ChatMediaItems.h"
-#include "chat/shortvideo/ShortVideoRecordedDTO.h"
-#include "os/NotificationCenter.h"
-#include "chat/messages/model/media/CVXMediaViewItem.h"
-#include "im/files/BigFileUploadManager.h"
-#include "im/files/ReceivedShortVideoHelper.h"
-#include "im/files/SafeFileName.h"
-#include "im/store/ContactMeta.h"
-#include "im/store/FileMeta.h"
-#include "im/store/LocationMeta.h"
-#include "screens/LocationUtils.h"
-
-#include "chat/face/FaceData.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatRedPackets.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
+#include "chat/face/FaceData.h"
 #include "chat/media/RedPacketBubble.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
+#include "chat/messages/model/media/CVXMediaViewItem.h"
+#include "chat/messages/model/media/CVXMessagesMediaPlaceholderView.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "chat/shortvideo/ShortVideoPlayViewController.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
-#include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/client/QueryFriendInfoAsync.h"
+#include "im/files/BigFileUploadManager.h"
 #include "im/files/FileDownloadHelper.h"
-#include "im/store/RedPacketMediaItem.h"
+#include "im/files/ReceivedShortVideoHelper.h"
+#include "im/files/SafeFileName.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/GroupsMessagesProvider.h"
+#include "im/store/ContactMeta.h"
+#include "im/store/FileMeta.h"
+#include "im/store/LocationMeta.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "media/MediaAccess.h"
 #include "os/Clock.h"
 #include "os/DispatchQueue.h"
+#include "os/NotificationCenter.h"
+#include "os/Timer.h"
+#include "screens/LocationUtils.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/ListModel.h"
 #include "ui/NavigationController.h"
@@ -191,11 +190,13 @@ void ChatRootViewController::viewDidLoad()
             voice->onPlayButton(weak);
     };
     // A short video recorded from this chat comes back by notification.
-    NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
-        nullptr, [weak](const Notification& note) {
+    NotificationCenter::defaultCenter().addObserver(
+        ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo, nullptr,
+        [weak](const Notification& note) {
             if (weak)
                 weak->shortVideoRecordComplete(note.userInfo);
-        }, this);
+        },
+        this);
     const QString placeholder = BasicTool::localizedString(QStringLiteral("new_message"));
     inputArea_->composer()->setPlaceHolder(placeholder);
     inputArea_->composer()->setAccessibleName(placeholder);
@@ -219,7 +220,7 @@ ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
     // Made whole, so the row's one value takes one allocation.
     return ListRow { message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
                                                               : QVariant(message->fingerPrintOfProtocal),
-                     { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
+        { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
 }
 
 void ChatRootViewController::startTextInput()
@@ -237,8 +238,8 @@ void ChatRootViewController::startTextInput()
     };
 }
 
-void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
-                                          const std::shared_ptr<MessagesProvider>& provider)
+void ChatRootViewController::bindMessages(
+    const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider)
 {
     unbindMessages();
     list_ = list;
@@ -248,10 +249,11 @@ void ChatRootViewController::bindMessages(const MessagesProvider::ListPtr& list,
     for (const CVXMessage::Ptr& m : list_->getDataList())
         MessageRows::prepare(*m);
     QPointer<ChatRootViewController> weak(this);
-    follower_ = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype index) {
-        if (weak)
-            weak->onListChanged(kind.toInt(), extra, index);
-    }));
+    follower_
+        = makeObserver(IndexedObserverCallback([weak](const QVariant& kind, const QVariant& extra, qsizetype index) {
+              if (weak)
+                  weak->onListChanged(kind.toInt(), extra, index);
+          }));
     rebind();
 }
 
@@ -458,8 +460,8 @@ QImage ChatRootViewController::loadMediaPicture(const MediaPicture& source, bool
     // time the row shows.
     loading_.insert(key);
     QPointer<const ChatRootViewController> weak(this);
-    FileDownloadHelper::loadChattingImgWithURL(source.url, QStringLiteral("chat-media"),
-        [weak, key](bool ok, const QImage& image) {
+    FileDownloadHelper::loadChattingImgWithURL(
+        source.url, QStringLiteral("chat-media"), [weak, key](bool ok, const QImage& image) {
             if (!weak)
                 return;
             auto* self = const_cast<ChatRootViewController*>(weak.data());
@@ -489,13 +491,14 @@ QImage ChatRootViewController::quoteImageFor(const CVXMessage& message) const
         return *it;
     quotePictures_.insert(url, QImage()); // one load per address
     QPointer<const ChatRootViewController> weak(this);
-    FileDownloadHelper::loadChattingImgWithURL(url, QStringLiteral("chat-quote"), [weak, url](bool ok, const QImage& image) {
-        if (!weak || !ok || image.isNull())
-            return;
-        auto* self = const_cast<ChatRootViewController*>(weak.data());
-        self->quotePictures_.insert(url, image);
-        self->refreshCollectionView();
-    });
+    FileDownloadHelper::loadChattingImgWithURL(
+        url, QStringLiteral("chat-quote"), [weak, url](bool ok, const QImage& image) {
+            if (!weak || !ok || image.isNull())
+                return;
+            auto* self = const_cast<ChatRootViewController*>(weak.data());
+            self->quotePictures_.insert(url, image);
+            self->refreshCollectionView();
+        });
     return {};
 }
 
@@ -509,7 +512,8 @@ QImage ChatRootViewController::failedImagePicture()
         p.setPen(QPen(QColor(160, 166, 176), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(30, 34, 60, 48), 6, 6);
-        p.drawPolyline(QPolygonF({ QPointF(36, 76), QPointF(52, 58), QPointF(64, 70), QPointF(72, 62), QPointF(84, 76) }));
+        p.drawPolyline(
+            QPolygonF({ QPointF(36, 76), QPointF(52, 58), QPointF(64, 70), QPointF(72, 62), QPointF(84, 76) }));
         p.drawLine(QPointF(40, 94), QPointF(80, 24));
         return image;
     }();
@@ -537,8 +541,8 @@ void ChatRootViewController::scrollViewDidScroll()
 {
     MessagesViewController::scrollViewDidScroll();
     forgetFailedPicturesOutOfView();
-    if (HistoryPaging::shouldLoad(contentOffset(), contentHeight(), collectionView()->viewport()->height(),
-                                  refreshing_))
+    if (HistoryPaging::shouldLoad(
+            contentOffset(), contentHeight(), collectionView()->viewport()->height(), refreshing_))
         onLoadMoreHistory();
 }
 
@@ -694,17 +698,17 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
         BasicTool::showAlertWarn(QStringLiteral("无效的图片消息内容！"), this);
         return;
     }
-    browser_ = ChatImagesBrowser::make(
-        getChattingDatasList(), chosen, fileName, &ChatRootViewController::localImagePath,
-        [this](const QString& name) { return getImageMessageDownloadURL(name); });
+    browser_
+        = ChatImagesBrowser::make(getChattingDatasList(), chosen, fileName, &ChatRootViewController::localImagePath,
+            [this](const QString& name) { return getImageMessageDownloadURL(name); });
     PhotoBrowserViewController* viewer = nullptr;
     if (!browser_.items.isEmpty()) {
         QList<PhotoBrowserViewController::Item> items;
         for (const ChatImagesBrowser::Item& item : std::as_const(browser_.items))
             items.append({ item.localPath.isEmpty() ? QUrl(item.url) : QUrl::fromLocalFile(item.localPath),
                 pictures_.value(item.fileName) });
-        viewer = PhotoBrowserViewController::withItems(items, browser_.startIndex,
-            [](const QUrl& url, std::function<void(const QImage&)> done) {
+        viewer = PhotoBrowserViewController::withItems(
+            items, browser_.startIndex, [](const QUrl& url, std::function<void(const QImage&)> done) {
                 FileDownloadHelper::loadChattingImgWithURL(url.toString(), QStringLiteral("查看图片消息"),
                     [done](bool ok, const QImage& image) { done(ok ? image : QImage()); });
             });
@@ -714,7 +718,8 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
             if (!shown)
                 return;
             const bool saved = !shown->image().isNull() && media::saveToAlbum(shown->image());
-            BasicTool::showUserDefintToast(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), shown->view());
+            BasicTool::showUserDefintToast(
+                saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), shown->view());
         });
         viewer->addAction(QStringLiteral("chat.imageBrowser.forward"), QStringLiteral("转发"), [weak](int index) {
             if (weak)
@@ -722,8 +727,8 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
         });
     } else {
         const QString local = localImagePath(fileName);
-        viewer = PhotoBrowserViewController::withURL(local.isEmpty() ? QUrl(getImageMessageDownloadURL(fileName))
-                                                                     : QUrl::fromLocalFile(local));
+        viewer = PhotoBrowserViewController::withURL(
+            local.isEmpty() ? QUrl(getImageMessageDownloadURL(fileName)) : QUrl::fromLocalFile(local));
     }
     viewer->setObjectName(QStringLiteral("chat.imageBrowser"));
     presentViewController(viewer, true);
@@ -847,8 +852,7 @@ void ChatRootViewController::installShortVideoForward()
             QString md5 = FileDownloadHelper::md5InMediaFileName(file.fileName());
             if (md5.isEmpty())
                 md5 = FileTool::getFileMD5WithPath(path);
-            weak->processShortVideoMessageSend(path, file.fileName(), md5, file.size(),
-                target->targetChatType, target->targetId, target->targetName, false,
-                [done](int code) { done(code == 0); });
+            weak->processShortVideoMessageSend(path, file.fileName(), md5, file.size(), target->targetChatType,
+                target->targetId, target->targetName, false, [done](int code) { done(code == 0); });
         });
 }

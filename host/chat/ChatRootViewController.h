@@ -13,8 +13,8 @@
 #include "screens/LocationChooseCompleteDelegate.h"
 
 #include <QHash>
-#include <QVariantMap>
 #include <QSet>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,8 +130,8 @@ public:
     // is uploaded (not when forwarded), then sent; no sent sound.
     static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
     void processVoiceMessageSend(const QString& voiceFileName);
-    void processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId,
-        const QString& toName, bool forForward, SendDone done = {});
+    void processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId, const QString& toName,
+        bool forForward, SendDone done = {});
     // Locations: the chooser's place goes to the open chat; the long form
     // also serves resend and forward. The map preview is uploaded first (not
     // when forwarded), then the packet goes out.
@@ -146,8 +146,8 @@ public:
     static inline const QString kFileSendFailed = QStringLiteral("大文件消息没有成功送出，原因是：code=%1");
     void openFilePicker();
     void documentPickerDidPick(const QString& path);
-    void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
-        qint64 fileLength);
+    void processBigFileMessageSend(
+        const QString& filePath, const QString& fileName, const QString& md5, qint64 fileLength);
     void processBigFileMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
         qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
         SendDone done = {});
@@ -160,14 +160,14 @@ public:
     void processVideoPickerComplete(const QString& path, int duration, const QString& tag);
     void shortVideoRecordCompleteWithData(const ShortVideoRecordedDTO& record, bool fromCamera);
     void shortVideoRecordCompleteImpl(const QString& path, int duration, bool reachedMaxRecordTime, qint64 size);
-    void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
-        qint64 fileLength);
+    void processShortVideoMessageSend(
+        const QString& filePath, const QString& fileName, const QString& md5, qint64 fileLength);
     void processShortVideoMessageSend(const QString& filePath, const QString& fileName, const QString& md5,
         qint64 fileLength, int chatType, const QString& toId, const QString& toName, bool forForward,
         SendDone done = {});
     // A contact or group card: the sender lists it after the send attempt.
-    static void processContactChooseCompleteImpl(const ContactMeta& card, int chatType, const QString& toId,
-        const QString& toName);
+    static void processContactChooseCompleteImpl(
+        const ContactMeta& card, int chatType, const QString& toId, const QString& toName);
     // Voice mode of the input bar (hold-to-talk); null before the view loads.
     HoldToTalkController* holdToTalk() const { return holdToTalk_; }
 
@@ -222,10 +222,12 @@ protected:
     void didLongPressAvatar(int row) override { onAvatarLongPress(row); }
     void didLongPressCell(int row, const QPointF& point) override;
     void didLongPressBackground(const QPointF& point) override;
+
 public:
     // A long press on a row's bubble (the point in the row): its menu, or
     // in multi-select mode its tick.
     void sw_collectionViewDidLongPressCellAtIndexPath(int row, const QPointF& touchLocation);
+
 protected:
     bool rowTapIntercepted(int row, const QPointF& pointInRow) override;
 

@@ -6,7 +6,6 @@
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/ChatMoreTargets.h"
-#include "im/store/LocationMeta.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -16,15 +15,16 @@
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/store/LocationMeta.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 
@@ -53,7 +53,6 @@ void ChatViewController::install()
         return new ChatViewController(args.values.value(0).toString(), args.values.value(1).toString());
     });
 }
-
 
 void ChatViewController::viewDidLoad()
 {
@@ -119,8 +118,8 @@ void ChatViewController::initToFriend()
 void ChatViewController::initMoreContentView()
 {
     QPointer<ChatViewController> weak(this);
-    moreTargets_ = ChatMorePanel::install(this, ChatMorePanel::commonItems() << ChatMorePanel::redPacketItem(),
-        [weak](int actionId) {
+    moreTargets_ = ChatMorePanel::install(
+        this, ChatMorePanel::commonItems() << ChatMorePanel::redPacketItem(), [weak](int actionId) {
             if (weak)
                 weak->didSelecteMoreMenuItem(actionId);
         });
@@ -165,13 +164,15 @@ void ChatViewController::initAvatarImage()
 
 QImage ChatViewController::avatarImageFor(const CVXMessage& message) const
 {
-    return avatars_.imageFor(const_cast<ChatViewController*>(this), message.senderId, [uid = message.senderId] {
-        const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
-        const auto friendInfo = roster ? roster->getFriendInfoByUid2(uid) : nullptr;
-        return friendInfo ? friendInfo->userAvatarFileName() : QString();
-    }, QStringLiteral("ChatViewController-AI"));
+    return avatars_.imageFor(
+        const_cast<ChatViewController*>(this), message.senderId,
+        [uid = message.senderId] {
+            const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
+            const auto friendInfo = roster ? roster->getFriendInfoByUid2(uid) : nullptr;
+            return friendInfo ? friendInfo->userAvatarFileName() : QString();
+        },
+        QStringLiteral("ChatViewController-AI"));
 }
-
 
 void ChatViewController::viewWillAppear(bool animated)
 {
@@ -183,7 +184,6 @@ void ChatViewController::viewWillAppear(bool animated)
         NotificationCenterFactory::refreshMainPageTotalUnread_POST();
     }
 }
-
 
 void ChatViewController::viewDidDisappear(bool animated)
 {

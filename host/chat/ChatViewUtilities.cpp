@@ -12,10 +12,22 @@ QImage defaultAccessoryImage(const QSize& size)
     return ChatIcons::image(QStringLiteral("clip"), size);
 }
 
-QColor messageBubbleGreenColor() { return QColor::fromHsvF(130.0 / 360.0, 0.68, 0.84); }
-QColor messageBubbleBlueColor() { return QColor::fromHsvF(210.0 / 360.0, 0.94, 1.0); }
-QColor messageBubbleRedColor() { return QColor::fromHsvF(0.0, 0.79, 1.0); }
-QColor messageBubbleLightGrayColor() { return QColor::fromHsvF(240.0 / 360.0, 0.02, 0.92); }
+QColor messageBubbleGreenColor()
+{
+    return QColor::fromHsvF(130.0 / 360.0, 0.68, 0.84);
+}
+QColor messageBubbleBlueColor()
+{
+    return QColor::fromHsvF(210.0 / 360.0, 0.94, 1.0);
+}
+QColor messageBubbleRedColor()
+{
+    return QColor::fromHsvF(0.0, 0.79, 1.0);
+}
+QColor messageBubbleLightGrayColor()
+{
+    return QColor::fromHsvF(240.0 / 360.0, 0.02, 0.92);
+}
 
 QColor colorByDarkening(const QColor& color, double value)
 {
@@ -27,7 +39,7 @@ QColor colorByDarkening(const QColor& color, double value)
 QRectF insetTextRect(const QRectF& rect, const QMarginsF& insets)
 {
     return QRectF(rect.x() + insets.left(), rect.y() + insets.top(), rect.width() - insets.right(),
-                  rect.height() - insets.bottom());
+        rect.height() - insets.bottom());
 }
 } // namespace cvx
 

@@ -1,24 +1,24 @@
 #include "chat/MessageCell.h"
-#include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/ChatIcons.h"
 #include "chat/WrappedText.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/face/EmojiUtil.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "im/base/BasicTool.h"
 #include "ui/ListModel.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QPointer>
-#include <QVariantAnimation>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QVariantAnimation>
 
 namespace {
 constexpr double kAvatarGap = 6;
@@ -58,8 +58,8 @@ MessageCellGeometry MessageCellGeometry::forRow(const MessageLayoutAttributes& a
             g.avatarContainer = QRectF(x0, y, avatar.width(), avatar.height());
         g.messageBubbleContainer = QRectF(x0 + avatarSpace, y, bubbleWidth, areaHeight);
     }
-    g.nicknameLabel = QRectF(g.messageBubbleContainer.topLeft(),
-                             QSizeF(width - avatarSpace, a.cellNicknameLabelHeight));
+    g.nicknameLabel
+        = QRectF(g.messageBubbleContainer.topLeft(), QSizeF(width - avatarSpace, a.cellNicknameLabelHeight));
     g.bubble = g.messageBubbleContainer.adjusted(0, a.cellNicknameLabelHeight, 0, 0);
     y += areaHeight;
     if (a.quoteContainerHeight > 0) {
@@ -71,7 +71,7 @@ MessageCellGeometry MessageCellGeometry::forRow(const MessageLayoutAttributes& a
         g.quoteContainer = QRectF(qx, y, quoteWidth, a.quoteContainerHeight);
         if (a.quoteIconContainerWidth > 0)
             g.quoteIcon = QRectF(g.quoteContainer.right() - a.quoteIconContainerWidth, y + 3,
-                                 a.quoteIconContainerWidth - 3, a.quoteContainerHeight - 6);
+                a.quoteIconContainerWidth - 3, a.quoteContainerHeight - 6);
         y += a.quoteContainerHeight;
     } else {
         y += a.quoteContainerTopGap;
@@ -122,18 +122,18 @@ MessageCellGeometry MessageCellDelegate::geometryFor(const CVXMessage& message, 
     const MessageRowMetrics metrics = source_.metricsFor(message);
     const MessageLayoutAttributes a = layout.attributesFor(message, source_.rowContext().senderId, metrics);
     if (message.isControl())
-        return MessageCellGeometry::forNotice(QSizeF(a.messageBubbleContainerViewWidth(), a.bubbleHeight),
-                                              a.cellTopLabelHeight, rowWidth);
+        return MessageCellGeometry::forNotice(
+            QSizeF(a.messageBubbleContainerViewWidth(), a.bubbleHeight), a.cellTopLabelHeight, rowWidth);
     // In multi-select mode the row's parts move right of the check boxes.
     const double inset = source_.rowInsetLeft();
     if (inset <= 0)
         return MessageCellGeometry::forRow(a, message.senderId == source_.rowContext().senderId, rowWidth);
     layout.setListSize(QSizeF(rowWidth - inset, layout.listSize().height()));
     const MessageLayoutAttributes narrow = layout.attributesFor(message, source_.rowContext().senderId, metrics);
-    MessageCellGeometry g = MessageCellGeometry::forRow(narrow, message.senderId == source_.rowContext().senderId,
-                                                        rowWidth - inset);
+    MessageCellGeometry g
+        = MessageCellGeometry::forRow(narrow, message.senderId == source_.rowContext().senderId, rowWidth - inset);
     for (QRectF* r : { &g.cellTopLabel, &g.messageBubbleTopLabel, &g.avatarContainer, &g.messageBubbleContainer,
-                       &g.nicknameLabel, &g.bubble, &g.quoteContainer, &g.quoteIcon, &g.cellBottomLabel })
+             &g.nicknameLabel, &g.bubble, &g.quoteContainer, &g.quoteIcon, &g.cellBottomLabel })
         if (!r->isEmpty())
             r->translate(inset, 0);
     return g;
@@ -188,8 +188,8 @@ void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, con
     painter.restore();
 }
 
-void MessageCellDelegate::paintQuoteIcon(QPainter& p, const QRectF& rect, const MessageQuoteRow& quote,
-                                         const CVXMessage& message) const
+void MessageCellDelegate::paintQuoteIcon(
+    QPainter& p, const QRectF& rect, const MessageQuoteRow& quote, const CVXMessage& message) const
 {
     QPainterPath clip;
     clip.addRoundedRect(rect, 3, 3);
@@ -205,8 +205,8 @@ void MessageCellDelegate::paintQuoteIcon(QPainter& p, const QRectF& rect, const 
     if (quote.showsPlay) {
         const double side = std::min(rect.width(), rect.height()) * 0.55;
         const QRectF play(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
-        p.drawImage(play, ChatIcons::image(QStringLiteral("chatting_msg_item_quote_shortvideo_play_icon"),
-                                           play.size().toSize()));
+        p.drawImage(play,
+            ChatIcons::image(QStringLiteral("chatting_msg_item_quote_shortvideo_play_icon"), play.size().toSize()));
     }
     p.restore();
 }
@@ -235,21 +235,21 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
     const QRectF text = g.bubble - swSystemInfoCollectionViewCell::textContainerInset();
     painter.setClipRect(text, Qt::IntersectClip);
     WrappedText(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont(),
-                MessagesBubblesSizeCalculator::noticeText(message), text.width())
+        MessagesBubblesSizeCalculator::noticeText(message), text.width())
         .draw(painter, text.topLeft());
     painter.restore();
 }
 
-QColor MessageCellDelegate::highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index,
-                                           CVXMessage& message) const
+QColor MessageCellDelegate::highlightFlash(
+    const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const
 {
     const QString key = index.data(ListModel::KeyRole).toString();
     if (message.isHighlightOnce()) {
         message.highlightOnce = false;
         QPointer<QWidget> view(const_cast<QWidget*>(option.widget));
         QPointer<const MessageCellDelegate> self(this);
-        QVariantAnimation* flash = BasicTool::startHighlightFlash(const_cast<MessageCellDelegate*>(this),
-            [self, view, key](const QColor& colour) {
+        QVariantAnimation* flash = BasicTool::startHighlightFlash(
+            const_cast<MessageCellDelegate*>(this), [self, view, key](const QColor& colour) {
                 if (!self)
                     return;
                 self->flashes_.insert(key, colour);
@@ -347,8 +347,8 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         }
     } else {
         (outgoing ? outgoing_ : incoming_).paint(p, g.bubble, highlighted);
-        const MessageLayoutAttributes a = source_.flowLayout().attributesFor(*message, chat.senderId,
-                                                                             source_.metricsFor(*message));
+        const MessageLayoutAttributes a
+            = source_.flowLayout().attributesFor(*message, chat.senderId, source_.metricsFor(*message));
         const QMarginsF in = a.textViewTextContainerInsets;
         // The tail takes its share of the bubble on the sender's side.
         const QRectF text = g.bubble.adjusted(in.left() + 1, in.top() + 1, -in.right() - 1, -in.bottom() - 1);
@@ -372,8 +372,8 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             // Broken where the measure broke it: never wider than the width
             // the bubble was measured at, which the box may pass by a pixel.
             MessagesFlowLayout& layout = source_.flowLayout();
-            const double width = std::min(text.width(),
-                layout.bubbleSizeCalculator().maximumTextWidth(*message, layout, chat.senderId));
+            const double width = std::min(
+                text.width(), layout.bubbleSizeCalculator().maximumTextWidth(*message, layout, chat.senderId));
             p.setPen(Qt::black);
             p.save();
             p.setClipRect(text, Qt::IntersectClip);
@@ -390,7 +390,8 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             paintQuoteIcon(p, g.quoteIcon, quote, *message);
         p.setPen(QColor(110, 116, 128));
         p.setFont(smallFont(12));
-        const QRectF textBox = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
+        const QRectF textBox
+            = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
         if (quote.showsFaces && EmojiUtil::codePattern().match(quote.text).hasMatch()) {
             // One line with the faces as pictures, cut at the box's end.
             QTextDocument document;
@@ -414,7 +415,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             p.restore();
         } else {
             p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
+                p.fontMetrics().elidedText(quote.text, Qt::ElideRight, int(textBox.width())));
         }
     }
     const MessageStatusLabel status = MessageRows::statusLabel(*message, chat);

@@ -22,8 +22,8 @@ struct MessageCellGeometry {
     QRectF avatarContainer; // empty when the side shows no avatar
     QRectF messageBubbleContainer; // the bubble area (nickname line included)
     QRectF nicknameLabel;
-    QRectF bubble;          // the bubble itself, under the nickname line
-    QRectF quoteContainer;  // empty without a quote
+    QRectF bubble; // the bubble itself, under the nickname line
+    QRectF quoteContainer; // empty without a quote
     QRectF quoteIcon;
     QRectF cellBottomLabel;
 
@@ -90,8 +90,8 @@ private:
     // mark is cleared); the flash's colour at this moment, clear when none.
     QColor highlightFlash(const QStyleOptionViewItem& option, const QModelIndex& index, CVXMessage& message) const;
     void paintAvatar(QPainter& painter, const QRectF& rect, const CVXMessage& message) const;
-    void paintQuoteIcon(QPainter& painter, const QRectF& rect, const MessageQuoteRow& quote,
-                        const CVXMessage& message) const;
+    void paintQuoteIcon(
+        QPainter& painter, const QRectF& rect, const MessageQuoteRow& quote, const CVXMessage& message) const;
 
     MessageRowSource& source_;
     MessagesBubbleImage outgoing_;

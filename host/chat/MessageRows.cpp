@@ -1,9 +1,9 @@
 #include "chat/MessageRows.h"
 
-#include "im/base/TimeTool.h"
 #include "chat/ChatListRules.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
+#include "im/base/TimeTool.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SendImageHelper.h"
@@ -21,7 +21,12 @@ bool isClaimNotice(const QString& text)
 bool quoteHasIcon(const CVXMessage& m)
 {
     switch (m.quote_type) {
-    case 1: case 2: case 5: case 6: case 7: case 8:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
         return m.quote_status != 1;
     default:
         return false;
@@ -80,10 +85,14 @@ MessageStatusLabel MessageRows::statusLabel(const CVXMessage& message, const Mes
     const QColor red = QColor(255, 0, 0);
     if (message.isMediaMessage()) {
         switch (message.sendStatusSecondary) {
-        case 1: return { QStringLiteral("文件处理中.."), orange };
-        case 2: return { QStringLiteral("文件上传中.."), orange };
-        case 4: return { QStringLiteral("文件上传失败!"), red };
-        default: break;
+        case 1:
+            return { QStringLiteral("文件处理中.."), orange };
+        case 2:
+            return { QStringLiteral("文件上传中.."), orange };
+        case 4:
+            return { QStringLiteral("文件上传失败!"), red };
+        default:
+            break;
         }
     }
     if (message.sendStatus == 2)
@@ -145,9 +154,11 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
         row.icon = QStringLiteral("chatting_msg_item_quote_default");
         const auto card = ContactMeta::fromJSON(m.quote_content);
         if (card && !card->uid.isEmpty()) {
-            row.icon = card->type != 0 ? QStringLiteral("groupchat_groups_icon_default") : QStringLiteral("chat_avatar_default");
-            row.imageUrl = card->type != 0 ? FileDownloadHelper::getGroupAvatarDownloadURL(card->uid)
-                                           : FileDownloadHelper::getUserAvatarDownloadURLExt(false, QString(), card->uid);
+            row.icon = card->type != 0 ? QStringLiteral("groupchat_groups_icon_default")
+                                       : QStringLiteral("chat_avatar_default");
+            row.imageUrl = card->type != 0
+                ? FileDownloadHelper::getGroupAvatarDownloadURL(card->uid)
+                : FileDownloadHelper::getUserAvatarDownloadURLExt(false, QString(), card->uid);
         }
         row.text = card && !card->nickName.isEmpty() ? QStringLiteral("%1 %2").arg(line, card->nickName)
                                                      : QStringLiteral("%1 未知用户").arg(line);

@@ -12,7 +12,7 @@
 struct MessageRowContext {
     int chatType = 0; // 0 friend, 1 stranger, 2 group
     QString senderId; // the local user
-    QString toId;     // the peer, or the group
+    QString toId; // the peer, or the group
     // Whether a user takes part in this chat; a quote naming anyone else is
     // not shown. Null: the local user and, outside groups, the peer.
     std::function<bool(const QString& uid)> isParticipant;

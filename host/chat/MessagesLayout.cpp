@@ -1,16 +1,16 @@
 #include "chat/MessagesLayout.h"
-#include "chat/swSystemInfoCollectionViewCell.h"
 
 #include "chat/MessageRows.h"
 #include "chat/WrappedText.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
 #include "im/store/RevokedMeta.h"
 
 #include <QFontMetricsF>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSet>
-#include <deque>
 #include <cmath>
+#include <deque>
 
 Q_LOGGING_CATEGORY(lcChatLayout, "tolvana.chat.layout")
 
@@ -93,18 +93,18 @@ void MessageLayoutAttributes::setMessageBubbleContainerViewWidth(double width)
 
 void MessageLayoutAttributes::roundUp()
 {
-    for (double* v : { &cellTopLabelHeight, &messageBubbleTopLabelHeight, &cellNicknameLabelHeight,
-                       &cellBottomLabelHeight, &quoteContainerTopGap, &quoteContainerHeight, &quoteIconContainerWidth,
-                       &bubbleHeight })
+    for (double* v :
+        { &cellTopLabelHeight, &messageBubbleTopLabelHeight, &cellNicknameLabelHeight, &cellBottomLabelHeight,
+            &quoteContainerTopGap, &quoteContainerHeight, &quoteIconContainerWidth, &bubbleHeight })
         *v = roundUpToWhole(*v);
-    incomingAvatarViewSize = { roundUpToWhole(incomingAvatarViewSize.width()),
-                               roundUpToWhole(incomingAvatarViewSize.height()) };
-    outgoingAvatarViewSize = { roundUpToWhole(outgoingAvatarViewSize.width()),
-                               roundUpToWhole(outgoingAvatarViewSize.height()) };
+    incomingAvatarViewSize
+        = { roundUpToWhole(incomingAvatarViewSize.width()), roundUpToWhole(incomingAvatarViewSize.height()) };
+    outgoingAvatarViewSize
+        = { roundUpToWhole(outgoingAvatarViewSize.width()), roundUpToWhole(outgoingAvatarViewSize.height()) };
 }
 
-MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(int cacheLimit, unsigned minimumBubbleWidth,
-                                                             bool usesFixedWidthBubbles)
+MessagesBubblesSizeCalculator::MessagesBubblesSizeCalculator(
+    int cacheLimit, unsigned minimumBubbleWidth, bool usesFixedWidthBubbles)
     : cache_(cacheLimit)
     , minimumBubbleWidth_(minimumBubbleWidth)
     , usesFixedWidthBubbles_(usesFixedWidthBubbles)
@@ -203,8 +203,8 @@ QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
     if (message.msgType == kRevokeNotice)
         return CVXMessage::getMessageContentPreviewForRevoked(RevokedMeta::fromJSON(message.text));
     const QString& text = message.text;
-    const QString shown = text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包"))
-            && text.contains(u'|')
+    const QString shown
+        = text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|')
         ? text.section(u'|', 0, 0)
         : text;
     return MessageRows::isPeerNotice(message) ? MessageRows::peerNoticeText(message, shown) : shown;
@@ -215,8 +215,7 @@ QString MessagesBubblesSizeCalculator::textForMeasuring(const QString& text) con
     if (text.isEmpty() || !faces_ || !text.contains(QLatin1String("[/")))
         return text;
     static const QRegularExpression pattern(QStringLiteral("\\[/\\w+\\]"),
-                                            QRegularExpression::CaseInsensitiveOption
-                                                | QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     QSet<QString> known;
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const QString code = it.next().captured(0);
@@ -240,11 +239,11 @@ double MessagesBubblesSizeCalculator::textBubbleWidth(const MessagesFlowLayout& 
     return layoutWidthForFixedWidthBubbles_;
 }
 
-double MessagesBubblesSizeCalculator::maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
-                                                       const QString& senderId) const
+double MessagesBubblesSizeCalculator::maximumTextWidth(
+    const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId) const
 {
-    const QSizeF avatar = message.senderId == senderId ? layout.outgoingAvatarViewSize()
-                                                       : layout.incomingAvatarViewSize();
+    const QSizeF avatar
+        = message.senderId == senderId ? layout.outgoingAvatarViewSize() : layout.incomingAvatarViewSize();
     const QMarginsF container = layout.messageBubbleTextViewTextContainerInsets();
     const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
     const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
@@ -257,19 +256,20 @@ QSizeF MessagesBubblesSizeCalculator::textBubbleAround(const QSizeF& text, const
     const QMarginsF frame = layout.messageBubbleTextViewFrameInsets();
     const double h = container.left() + container.right() + frame.left() + frame.right() + 2;
     const double width = std::max(text.width() + h, double(minimumBubbleWidth_)) + additionalInset_;
-    const double height = text.height() + container.top() + container.bottom() + frame.top() + frame.bottom()
-        + additionalInset_;
+    const double height
+        = text.height() + container.top() + container.bottom() + frame.top() + frame.bottom() + additionalInset_;
     return QSizeF(width, height);
 }
 
 QSizeF MessagesBubblesSizeCalculator::noticeAround(const QSizeF& text)
 {
     const QMarginsF inset = swSystemInfoCollectionViewCell::textContainerInset();
-    return QSizeF(std::max(1.0, text.width() + inset.left() + inset.right()), text.height() + inset.top() + inset.bottom());
+    return QSizeF(
+        std::max(1.0, text.width() + inset.left() + inset.right()), text.height() + inset.top() + inset.bottom());
 }
 
-QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
-                                                       const QString& senderId)
+QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(
+    const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId)
 {
     const BubbleKey key = keyOf(message);
     if (const QSizeF* cached = cache_.object(key))
@@ -290,8 +290,8 @@ QSizeF MessagesBubblesSizeCalculator::messageBubbleSize(const CVXMessage& messag
     return size;
 }
 
-QSizeF MessagesBubblesSizeCalculator::estimatedBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
-                                                         const QString& senderId) const
+QSizeF MessagesBubblesSizeCalculator::estimatedBubbleSize(
+    const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId) const
 {
     if (const QSizeF* cached = cache_.object(keyOf(message)))
         return *cached;
@@ -370,8 +370,8 @@ double MessagesFlowLayout::itemWidth() const
     return listSize_.width() - 2 * kSectionInset;
 }
 
-MessageLayoutAttributes MessagesFlowLayout::attributesFor(const CVXMessage& message, const QString& senderId,
-                                                          const MessageRowMetrics& metrics)
+MessageLayoutAttributes MessagesFlowLayout::attributesFor(
+    const CVXMessage& message, const QString& senderId, const MessageRowMetrics& metrics)
 {
     return attributesWith(calculator_.messageBubbleSize(message, *this, senderId), metrics);
 }
@@ -397,8 +397,8 @@ MessageLayoutAttributes MessagesFlowLayout::attributesWith(const QSizeF& bubble,
     return a;
 }
 
-double MessagesFlowLayout::estimatedHeightFor(const CVXMessage& message, const QString& senderId,
-                                              const MessageRowMetrics& metrics)
+double MessagesFlowLayout::estimatedHeightFor(
+    const CVXMessage& message, const QString& senderId, const MessageRowMetrics& metrics)
 {
     return rowHeight(calculator_.estimatedBubbleSize(message, *this, senderId).height(), metrics);
 }

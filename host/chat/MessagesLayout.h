@@ -84,14 +84,14 @@ public:
     using FaceLookup = std::function<bool(const QString& code)>;
 
     explicit MessagesBubblesSizeCalculator(int cacheLimit = 200, unsigned minimumBubbleWidth = cvx::kCompactBubbleWidth,
-                                           bool usesFixedWidthBubbles = false);
+        bool usesFixedWidthBubbles = false);
 
     QSizeF messageBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId);
     // A size close to the measured one without shaping any text (from the
     // text's length, its lines and the row's kind); the measured size once
     // the cache holds it. For rows out of sight, until they are measured.
-    QSizeF estimatedBubbleSize(const CVXMessage& message, const MessagesFlowLayout& layout,
-                               const QString& senderId) const;
+    QSizeF estimatedBubbleSize(
+        const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId) const;
     void prepareForResettingLayout();
 
     void setFaceLookup(FaceLookup lookup) { faces_ = std::move(lookup); }
@@ -108,8 +108,7 @@ public:
     static void forgetShapedText();
 
     // The width a text bubble's text may take: its lines are broken there.
-    double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout,
-                            const QString& senderId) const;
+    double maximumTextWidth(const CVXMessage& message, const MessagesFlowLayout& layout, const QString& senderId) const;
     // The text as it is measured: each known face code counts as two letters.
     QString textForMeasuring(const QString& text) const;
     // The text a notice row (90 system, 91 revoke) shows.
@@ -182,8 +181,8 @@ public:
 
     // The record of one row and its size (the bubble plus the row parts,
     // rounded up; the quote icon width does not add height).
-    MessageLayoutAttributes attributesFor(const CVXMessage& message, const QString& senderId,
-                                          const MessageRowMetrics& metrics);
+    MessageLayoutAttributes attributesFor(
+        const CVXMessage& message, const QString& senderId, const MessageRowMetrics& metrics);
     QSizeF sizeForItem(const MessageLayoutAttributes& attributes) const;
     // The height sizeForItem gives the record with the bubble's estimated
     // size (nothing measured), without making the record.

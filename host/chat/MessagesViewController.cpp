@@ -286,10 +286,18 @@ bool MessagesViewController::eventFilter(QObject* watched, QEvent* event)
         const QPointF point = mouse->position() - QPointF(rect.topLeft());
         if (message && !message->isControl() && !rowTapIntercepted(index.row(), point)) {
             switch (delegate_->geometryFor(*message, rect.width()).hitTest(point)) {
-            case MessageCellGeometry::Hit::Avatar: didTapAvatar(index.row()); break;
-            case MessageCellGeometry::Hit::Bubble: didTapMessageBubble(index.row()); break;
-            case MessageCellGeometry::Hit::Quote: didTapQuote(index.row()); break;
-            case MessageCellGeometry::Hit::Cell: didTapCell(index.row(), point); break;
+            case MessageCellGeometry::Hit::Avatar:
+                didTapAvatar(index.row());
+                break;
+            case MessageCellGeometry::Hit::Bubble:
+                didTapMessageBubble(index.row());
+                break;
+            case MessageCellGeometry::Hit::Quote:
+                didTapQuote(index.row());
+                break;
+            case MessageCellGeometry::Hit::Cell:
+                didTapCell(index.row(), point);
+                break;
             }
         }
     }

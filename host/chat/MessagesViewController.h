@@ -87,11 +87,19 @@ protected:
     virtual void didTapAvatar(int row) { Q_UNUSED(row); }
     virtual void didTapMessageBubble(int row) { Q_UNUSED(row); }
     virtual void didTapQuote(int row) { Q_UNUSED(row); }
-    virtual void didTapCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
-    virtual void didTapLoadEarlierMessagesButton() {}
+    virtual void didTapCell(int row, const QPointF& point)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(point);
+    }
+    virtual void didTapLoadEarlierMessagesButton() { }
     // Long presses, reported once when the press has lasted: on the bubble
     // (0.3 s; the point in the row's coordinates) and on the avatar (0.35 s).
-    virtual void didLongPressCell(int row, const QPointF& point) { Q_UNUSED(row); Q_UNUSED(point); }
+    virtual void didLongPressCell(int row, const QPointF& point)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(point);
+    }
     virtual void didLongPressAvatar(int row) { Q_UNUSED(row); }
     // A long press outside every bubble and avatar (the point in the list's
     // viewport): the screen's own edit menu.
@@ -105,7 +113,7 @@ protected:
         return false;
     }
     // A drag on the list ended (the keyboard and the bottom box close).
-    virtual void listDragEnded() {}
+    virtual void listDragEnded() { }
     // The list moved; the base resets the unread count at the bottom.
     virtual void scrollViewDidScroll();
     // Once when the screen shows: scroll to the newest row unless told to keep

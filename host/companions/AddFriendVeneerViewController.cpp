@@ -1,9 +1,8 @@
 #include "companions/AddFriendVeneerViewController.h"
 
+#include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "companions/FriendReqSendViewController.h"
-
-#include "app/VeneerEngineManager.h"
 #include "im/base/BasicTool.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
@@ -17,7 +16,7 @@ using veneer::MethodReply;
 AddFriendVeneerViewController* AddFriendVeneerViewController::create()
 {
     return new AddFriendVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                             QString::fromLatin1(kChannel), listBackground());
+        QString::fromLatin1(kChannel), listBackground());
 }
 
 void AddFriendVeneerViewController::addMethods(VeneerMethodTable& table)

@@ -70,7 +70,7 @@ void CompanionHost::answerContext(MethodReply& reply, const QString& title, cons
         return;
     }
     reply.success(QVariantMap { { QStringLiteral("selectionMode"), true }, { QStringLiteral("title"), title },
-                                { QStringLiteral("hint"), hint } });
+        { QStringLiteral("hint"), hint } });
 }
 
 void CompanionHost::postNavigation(std::function<void()> action)

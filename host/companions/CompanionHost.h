@@ -11,7 +11,6 @@
 // against it.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <QColor>

@@ -1,7 +1,6 @@
 #include "companions/CompanionRecords.h"
 
 #include "companions/CompanionHost.h"
-
 #include "im/base/GroupMemberEntity.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -16,7 +15,8 @@ QVariantMap memberRow(const GroupMemberEntity& member)
         { QStringLiteral("userId"), CompanionHost::orEmpty(member.user_uid()) },
         { QStringLiteral("nickname"), CompanionHost::orEmpty(member.nickname()) },
         { QStringLiteral("nicknameInGroup"), CompanionHost::orEmpty(member.nickname_ingroup()) },
-        { QStringLiteral("avatarUrl"), CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(member.user_uid())) },
+        { QStringLiteral("avatarUrl"),
+            CompanionHost::orEmpty(AvatarHelper::getUserAvatarDownloadURL(member.user_uid())) },
     };
 }
 

@@ -1,17 +1,16 @@
 #include "companions/ContactsVeneerViewController.h"
 
+#include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
 #include "companions/PhoneBook.h"
-#include "screens/ViewControllerFactory.h"
-
-#include "app/VeneerEngineManager.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -40,11 +39,11 @@ QVariantMap friendMap(const FriendCellDTO& cell)
 ContactsVeneerViewController* ContactsVeneerViewController::create()
 {
     return new ContactsVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                            QString::fromLatin1(kChannel), listBackground());
+        QString::fromLatin1(kChannel), listBackground());
 }
 
-ContactsVeneerViewController* ContactsVeneerViewController::createForSelection(int chatType, const QString& toId,
-                                                                              OnSelect onSelect)
+ContactsVeneerViewController* ContactsVeneerViewController::createForSelection(
+    int chatType, const QString& toId, OnSelect onSelect)
 {
     auto* host = new ContactsVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
@@ -108,7 +107,8 @@ void ContactsVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("gotoGroups"), go(&ViewControllerFactory::goGroupsViewController));
     table.add(QStringLiteral("gotoCreateGroup"), [this](const QVariantMap&, MethodReply& reply) {
         reply.success();
-        postNavigation([this] { ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), {}); });
+        postNavigation(
+            [this] { ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), {}); });
     });
     table.add(QStringLiteral("gotoFriendInfo"), [this](const QVariantMap& args, MethodReply& reply) {
         reply.success();
@@ -131,7 +131,7 @@ void ContactsVeneerViewController::addMethods(VeneerMethodTable& table)
         select({ text(args, QStringLiteral("uid")), text(args, QStringLiteral("nickname")), 0 }, reply);
     });
     table.add(QStringLiteral("getPhoneContacts"),
-              [this](const QVariantMap&, MethodReply& reply) { getPhoneContacts(reply); });
+        [this](const QVariantMap&, MethodReply& reply) { getPhoneContacts(reply); });
     table.add(QStringLiteral("invitePhoneContact"), [this](const QVariantMap& args, MethodReply& reply) {
         reply.success();
         const QString phone = text(args, QStringLiteral("phone"));
@@ -155,7 +155,7 @@ void ContactsVeneerViewController::getPhoneContacts(MethodReply reply)
         if (!user->friendMobileNum().isEmpty())
             friendPhones << user->friendMobileNum();
     const QVariantMap denied { { QStringLiteral("contacts"), QVariantList() },
-                               { QStringLiteral("permissionDenied"), true } };
+        { QStringLiteral("permissionDenied"), true } };
     PhoneBook& book = PhoneBook::current();
     const PhoneBook::Authorization status = book.authorizationStatus();
     if (status == PhoneBook::Authorization::Restricted || status == PhoneBook::Authorization::Denied) {
@@ -172,7 +172,8 @@ void ContactsVeneerViewController::getPhoneContacts(MethodReply reply)
             return;
         }
         DispatchQueue::global().async([weak, reply, friendPhones] {
-            const QVariantList entries = PhoneBook::invitableEntries(PhoneBook::current().fetchContacts(), friendPhones);
+            const QVariantList entries
+                = PhoneBook::invitableEntries(PhoneBook::current().fetchContacts(), friendPhones);
             DispatchQueue::main().async([weak, reply, entries] {
                 if (weak)
                     reply.success(QVariantMap { { QStringLiteral("contacts"), entries } });

@@ -1,15 +1,14 @@
 #include "companions/CreateGroupVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/base/GroupMemberEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
+#include "screens/ViewControllerFactory.h"
 
 #include <QPointer>
 
@@ -17,9 +16,9 @@ using veneer::MethodReply;
 
 CreateGroupVeneerViewController* CreateGroupVeneerViewController::createWithDefaultSelectedUid(const QString& uid)
 {
-    auto* host = new CreateGroupVeneerViewController(
-        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        Qt::white);
+    auto* host
+        = new CreateGroupVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+            QString::fromLatin1(kChannel), Qt::white);
     host->defaultSelectedUid_ = uid;
     return host;
 }
@@ -37,12 +36,12 @@ void CreateGroupVeneerViewController::addMethods(VeneerMethodTable& table)
                     { QStringLiteral("nickname"), orEmpty(u->nickname()) },
                     { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(u->user_uid())) },
                 };
-            return QVariant(QVariantMap { { QStringLiteral("friends"), friends },
-                                          { QStringLiteral("defaultSelectedUid"), preselected } });
+            return QVariant(QVariantMap {
+                { QStringLiteral("friends"), friends }, { QStringLiteral("defaultSelectedUid"), preselected } });
         });
     });
     table.add(QStringLiteral("createGroup"),
-              [this](const QVariantMap& args, MethodReply& reply) { createGroup(args, reply); });
+        [this](const QVariantMap& args, MethodReply& reply) { createGroup(args, reply); });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
 
@@ -80,8 +79,8 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
             reply.success(true);
             if (weak)
                 weak->postNavigation([weak, group] {
-                    ViewControllerFactory::goGroupChattingViewController(weak->navigationController(), group->g_id(),
-                                                                         group->g_name(), false, false, {});
+                    ViewControllerFactory::goGroupChattingViewController(
+                        weak->navigationController(), group->g_id(), group->g_name(), false, false, {});
                 });
         },
         nullptr);

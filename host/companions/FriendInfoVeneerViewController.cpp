@@ -1,9 +1,7 @@
 #include "companions/FriendInfoVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/client/IMClientManager.h"
@@ -12,6 +10,7 @@
 #include "im/providers/FriendsListProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "os/DispatchQueue.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 
 #include <QDir>
@@ -23,9 +22,9 @@
 
 using veneer::MethodReply;
 
-FriendInfoVeneerViewController* FriendInfoVeneerViewController::createWithFriendId(
-    const QString& friendId, const QString& nickname, const QString& avatarUrl, const QString& sex,
-    const QString& whatsUp, const QString& userDesc)
+FriendInfoVeneerViewController* FriendInfoVeneerViewController::createWithFriendId(const QString& friendId,
+    const QString& nickname, const QString& avatarUrl, const QString& sex, const QString& whatsUp,
+    const QString& userDesc)
 {
     auto* host = new FriendInfoVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
@@ -56,8 +55,10 @@ void FriendInfoVeneerViewController::addMethods(VeneerMethodTable& table)
             { QStringLiteral("userDesc"), orEmpty(friendUserDesc_) },
         });
     });
-    table.add(QStringLiteral("getFriendPhotos"), [this](const QVariantMap&, MethodReply& reply) { mediaList(0, reply); });
-    table.add(QStringLiteral("getFriendVoices"), [this](const QVariantMap&, MethodReply& reply) { mediaList(1, reply); });
+    table.add(
+        QStringLiteral("getFriendPhotos"), [this](const QVariantMap&, MethodReply& reply) { mediaList(0, reply); });
+    table.add(
+        QStringLiteral("getFriendVoices"), [this](const QVariantMap&, MethodReply& reply) { mediaList(1, reply); });
     table.add(QStringLiteral("getRemark"), [this](const QVariantMap&, MethodReply& reply) {
         const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
         const auto user = roster ? roster->getFriendInfoByUid2(friendId_) : nullptr;
@@ -67,10 +68,12 @@ void FriendInfoVeneerViewController::addMethods(VeneerMethodTable& table)
             { QStringLiteral("moreDesc"), user ? orEmpty(user->friendMoreDesc()) : QStringLiteral("") },
         });
     });
-    table.add(QStringLiteral("saveRemark"), [this](const QVariantMap& args, MethodReply& reply) { saveRemark(args, reply); });
+    table.add(
+        QStringLiteral("saveRemark"), [this](const QVariantMap& args, MethodReply& reply) { saveRemark(args, reply); });
     table.add(QStringLiteral("openRemarkEditor"), [this](const QVariantMap&, MethodReply& reply) {
         reply.success();
-        postNavigation([this] { ViewControllerFactory::goFriendRemarkEditViewController(navigationController(), friendId_); });
+        postNavigation(
+            [this] { ViewControllerFactory::goFriendRemarkEditViewController(navigationController(), friendId_); });
     });
     table.add(QStringLiteral("openChat"), [this](const QVariantMap& args, MethodReply& reply) {
         const QString uid = text(args, QStringLiteral("friendId"));
@@ -119,7 +122,8 @@ void FriendInfoVeneerViewController::mediaList(int resourceType, MethodReply rep
                         { QStringLiteral("fileName"), fileName },
                         { QStringLiteral("sizeHuman"), CompanionHost::text(row, QStringLiteral("res_human_size")) },
                         { QStringLiteral("createTime"), CompanionHost::text(row, QStringLiteral("create_time")) },
-                        { QStringLiteral("url"), FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }) },
+                        { QStringLiteral("url"),
+                            FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }) },
                     };
                 }
             }
@@ -146,8 +150,8 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         const int status = download->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (download->error() != QNetworkReply::NoError || status >= 400) {
             reply.error(QStringLiteral("DOWNLOAD_FAILED"),
-                        download->error() != QNetworkReply::NoError ? download->errorString()
-                                                                    : QStringLiteral("HTTP %1").arg(status));
+                download->error() != QNetworkReply::NoError ? download->errorString()
+                                                            : QStringLiteral("HTTP %1").arg(status));
             return;
         }
         QSaveFile file(path);
@@ -164,9 +168,8 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
             running->abort();
     });
     // A page that goes before the download ends still gets its answer.
-    connect(this, &QObject::destroyed, download, [reply] {
-        reply.error(QStringLiteral("DOWNLOAD_FAILED"), QStringLiteral("closed"));
-    });
+    connect(this, &QObject::destroyed, download,
+        [reply] { reply.error(QStringLiteral("DOWNLOAD_FAILED"), QStringLiteral("closed")); });
 }
 
 void FriendInfoVeneerViewController::saveRemark(const QVariantMap& args, MethodReply reply)

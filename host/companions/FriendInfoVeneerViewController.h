@@ -18,8 +18,7 @@ public:
 
     // Any text may be null.
     static FriendInfoVeneerViewController* createWithFriendId(const QString& friendId, const QString& nickname,
-                                                             const QString& avatarUrl, const QString& sex,
-                                                             const QString& whatsUp, const QString& userDesc);
+        const QString& avatarUrl, const QString& sex, const QString& whatsUp, const QString& userDesc);
     QString friendId() const { return friendId_; }
     // Where a voice of url is kept once downloaded.
     static QString voiceCachePath(const QString& url);

@@ -1,15 +1,13 @@
 #include "companions/FriendReqSendViewController.h"
 
 #include "companions/CompanionRecords.h"
-
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
 #include "im/client/MessageSender.h"
 #include "im/providers/FriendsListProvider.h"
 
 void FriendReqSendViewController::sendAddFriendRequest(const QString& uid, const QString& nickname, int maxFriend,
-                                                       const QString& say, QWidget*, std::function<void()> complete,
-                                                       std::function<void(const QString&)> refused)
+    const QString& say, QWidget*, std::function<void()> complete, std::function<void(const QString&)> refused)
 {
     if (uid.isEmpty())
         return;

@@ -12,6 +12,5 @@ class QWidget;
 class FriendReqSendViewController {
 public:
     static void sendAddFriendRequest(const QString& uid, const QString& nickname, int maxFriend, const QString& say,
-                                     QWidget* view, std::function<void()> complete,
-                                     std::function<void(const QString& reason)> refused = {});
+        QWidget* view, std::function<void()> complete, std::function<void(const QString& reason)> refused = {});
 };

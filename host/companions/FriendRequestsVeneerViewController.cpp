@@ -1,8 +1,7 @@
 #include "companions/FriendRequestsVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/MessageSender.h"
@@ -19,9 +18,8 @@ using veneer::MethodReply;
 
 FriendRequestsVeneerViewController* FriendRequestsVeneerViewController::create()
 {
-    return new FriendRequestsVeneerViewController(
-        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        listBackground());
+    return new FriendRequestsVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+        QString::fromLatin1(kChannel), listBackground());
 }
 
 QString FriendRequestsVeneerViewController::formatTimestamp(qint64 ms, const QDateTime& now)
@@ -47,9 +45,9 @@ void FriendRequestsVeneerViewController::addMethods(VeneerMethodTable& table)
 {
     table.add(QStringLiteral("getRequests"), [this](const QVariantMap&, MethodReply& reply) { getRequests(reply); });
     table.add(QStringLiteral("acceptRequest"),
-              [this](const QVariantMap& args, MethodReply& reply) { answerRequest(args, reply, true); });
+        [this](const QVariantMap& args, MethodReply& reply) { answerRequest(args, reply, true); });
     table.add(QStringLiteral("rejectRequest"),
-              [this](const QVariantMap& args, MethodReply& reply) { answerRequest(args, reply, false); });
+        [this](const QVariantMap& args, MethodReply& reply) { answerRequest(args, reply, false); });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
 

@@ -5,7 +5,6 @@
 // successful fetch can be answered; any other uid is answered 0, unsent. An
 // unreachable server answers an empty list and marks nothing read.
 #include "companions/CompanionHost.h"
-
 #include "im/base/UserEntity.h"
 
 #include <QDateTime>

@@ -1,14 +1,13 @@
 #include "companions/GroupsVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/GroupsProvider.h"
+#include "screens/ViewControllerFactory.h"
 
 using veneer::MethodReply;
 
@@ -39,11 +38,11 @@ QVariantMap groupMap(const GroupRow& row)
 GroupsVeneerViewController* GroupsVeneerViewController::create()
 {
     return new GroupsVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-                                          QString::fromLatin1(kChannel), listBackground());
+        QString::fromLatin1(kChannel), listBackground());
 }
 
-GroupsVeneerViewController* GroupsVeneerViewController::createForSelection(int chatType, const QString& toId,
-                                                                          OnSelect onSelect)
+GroupsVeneerViewController* GroupsVeneerViewController::createForSelection(
+    int chatType, const QString& toId, OnSelect onSelect)
 {
     auto* host = new GroupsVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
@@ -71,8 +70,8 @@ void GroupsVeneerViewController::addMethods(VeneerMethodTable& table)
                 if (!g || (!skip.isNull() && g->g_id() == skip))
                     continue;
                 rows.append({ std::make_shared<GroupEntity>(*g), GroupsProvider::isGroupOwner(g->g_owner_user_uid()),
-                              !UserDefaultsToolKits::isChatMsgToneOpen(g->g_id()),
-                              me.isEmpty() ? QString() : FileDownloadHelper::getGroupAvatarDownloadURL(g->g_id()) });
+                    !UserDefaultsToolKits::isChatMsgToneOpen(g->g_id()),
+                    me.isEmpty() ? QString() : FileDownloadHelper::getGroupAvatarDownloadURL(g->g_id()) });
             }
         }
         answerLater(reply, [rows] {
@@ -96,7 +95,8 @@ void GroupsVeneerViewController::addMethods(VeneerMethodTable& table)
     });
     table.add(QStringLiteral("createGroup"), [this](const QVariantMap&, MethodReply& reply) {
         reply.success();
-        postNavigation([this] { ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), {}); });
+        postNavigation(
+            [this] { ViewControllerFactory::goCreateGroupVeneerViewController(navigationController(), {}); });
     });
     table.add(QStringLiteral("selectGroup"), [this](const QVariantMap& args, MethodReply& reply) {
         select({ text(args, QStringLiteral("groupId")), text(args, QStringLiteral("groupName")), 2 }, reply);

@@ -1,8 +1,7 @@
 #include "companions/MemberSelectVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/base/GroupMemberEntity.h"
 #include "im/files/AvatarHelper.h"
 #include "im/providers/GroupsProvider.h"
@@ -15,9 +14,9 @@ using veneer::MethodReply;
 MemberSelectVeneerViewController* MemberSelectVeneerViewController::createWithGroupInfo(
     const std::shared_ptr<GroupEntity>& group, int usedFor)
 {
-    auto* host = new MemberSelectVeneerViewController(
-        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        Qt::white);
+    auto* host
+        = new MemberSelectVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+            QString::fromLatin1(kChannel), Qt::white);
     host->groupInfo_ = group;
     host->usedFor_ = usedFor;
     return host;
@@ -43,7 +42,8 @@ void MemberSelectVeneerViewController::addMethods(VeneerMethodTable& table)
                         { QStringLiteral("avatarUrl"), orEmpty(AvatarHelper::getUserAvatarDownloadURL(u->user_uid())) },
                         { QStringLiteral("isInGroup"), inGroup.contains(u->user_uid()) },
                     };
-                reply.success(QVariantMap { { QStringLiteral("title"), title }, { QStringLiteral("friends"), friends } });
+                reply.success(
+                    QVariantMap { { QStringLiteral("title"), title }, { QStringLiteral("friends"), friends } });
             },
             nullptr);
     });
@@ -60,7 +60,8 @@ void MemberSelectVeneerViewController::addMethods(VeneerMethodTable& table)
         const QString gid = groupInfo_ ? orEmpty(groupInfo_->g_id()) : QStringLiteral("");
         QVariantList members;
         for (const QVariant& uid : uids)
-            members << QVariant(QVariantList { gid, uid.toString(), nicknames.value(uid.toString(), QStringLiteral("")) });
+            members << QVariant(
+                QVariantList { gid, uid.toString(), nicknames.value(uid.toString(), QStringLiteral("")) });
         HttpRestHelper::sharedInstance().submitInviteToGroupToServer(
             CompanionRecords::localUid(), orEmpty(GroupsProvider::getMyNickNameInGroupEx(gid)), gid, members,
             [reply](bool success, QString, RestOutcome) {
@@ -71,6 +72,7 @@ void MemberSelectVeneerViewController::addMethods(VeneerMethodTable& table)
             },
             nullptr);
     });
-    table.add(QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+    table.add(
+        QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }

@@ -3,7 +3,6 @@
 // type 12): the roster marked by membership of the group, and the invitation
 // of the chosen friends. An unreachable server answers like a refusal.
 #include "companions/CompanionHost.h"
-
 #include "im/base/GroupEntity.h"
 
 class MemberSelectVeneerViewController : public CompanionHost {
@@ -13,8 +12,8 @@ public:
     static constexpr const char* kChannel = "com.oru.chat/memberselect";
     enum UsedFor { InviteMembers = 1, TransferOwner = 2 };
 
-    static MemberSelectVeneerViewController* createWithGroupInfo(const std::shared_ptr<GroupEntity>& group,
-                                                                int usedFor);
+    static MemberSelectVeneerViewController* createWithGroupInfo(
+        const std::shared_ptr<GroupEntity>& group, int usedFor);
 
 protected:
     void addMethods(VeneerMethodTable& table) override;

@@ -1,21 +1,19 @@
 #include "companions/MentionSelectVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/rest/HttpRestHelper.h"
 
 #include <utility>
 
 using veneer::MethodReply;
 
-MentionSelectVeneerViewController* MentionSelectVeneerViewController::createWithGroupId(const QString& gid,
-                                                                                        bool needInsertAt,
-                                                                                        Completion completion)
+MentionSelectVeneerViewController* MentionSelectVeneerViewController::createWithGroupId(
+    const QString& gid, bool needInsertAt, Completion completion)
 {
-    auto* host = new MentionSelectVeneerViewController(
-        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        Qt::white);
+    auto* host
+        = new MentionSelectVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+            QString::fromLatin1(kChannel), Qt::white);
     host->gid_ = gid;
     host->needInsertAt_ = needInsertAt;
     host->completion_ = std::move(completion);
@@ -50,5 +48,6 @@ void MentionSelectVeneerViewController::addMethods(VeneerMethodTable& table)
         answerAndClose(reply);
     });
     table.add(QStringLiteral("cancel"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
-    table.add(QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+    table.add(
+        QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }

@@ -12,8 +12,8 @@ public:
     static constexpr const char* kChannel = "com.oru.chat/mentionselect";
     using Completion = std::function<void(const QString& userId, const QString& name)>;
 
-    static MentionSelectVeneerViewController* createWithGroupId(const QString& gid, bool needInsertAt,
-                                                                Completion completion);
+    static MentionSelectVeneerViewController* createWithGroupId(
+        const QString& gid, bool needInsertAt, Completion completion);
     bool needInsertAt() const { return needInsertAt_; }
 
 protected:

@@ -30,7 +30,7 @@ public:
             contacts << c;
         }
         std::stable_sort(contacts.begin(), contacts.end(),
-                         [](const PhoneBookContact& a, const PhoneBookContact& b) { return a.givenName < b.givenName; });
+            [](const PhoneBookContact& a, const PhoneBookContact& b) { return a.givenName < b.givenName; });
         return contacts;
     }
     bool canSendText() const override { return false; }
@@ -61,7 +61,10 @@ PhoneBook& PhoneBook::current()
     return g_current ? *g_current : standIn;
 }
 
-void PhoneBook::setCurrent(PhoneBook* book) { g_current = book; }
+void PhoneBook::setCurrent(PhoneBook* book)
+{
+    g_current = book;
+}
 
 QVariantList PhoneBook::invitableEntries(const QList<PhoneBookContact>& contacts, const QStringList& friendPhones)
 {

@@ -1,8 +1,7 @@
 #include "companions/TransferOwnerVeneerViewController.h"
 
-#include "companions/CompanionRecords.h"
-
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionRecords.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
 
@@ -13,9 +12,9 @@ using veneer::MethodReply;
 TransferOwnerVeneerViewController* TransferOwnerVeneerViewController::createWithGroupInfo(
     const std::shared_ptr<GroupEntity>& group)
 {
-    auto* host = new TransferOwnerVeneerViewController(
-        VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType), QString::fromLatin1(kChannel),
-        Qt::white);
+    auto* host
+        = new TransferOwnerVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
+            QString::fromLatin1(kChannel), Qt::white);
     host->groupInfo_ = group;
     host->groupId_ = group ? group->g_id() : QString();
     return host;
@@ -36,7 +35,8 @@ void TransferOwnerVeneerViewController::addMethods(VeneerMethodTable& table)
         transferTo(text(args, QStringLiteral("userId")), reply);
     });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
-    table.add(QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+    table.add(
+        QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
 }
 
 void TransferOwnerVeneerViewController::transferTo(const QString& userId, MethodReply reply)

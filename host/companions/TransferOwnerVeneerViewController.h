@@ -6,7 +6,6 @@
 // unreachable member list answers {"members": []}. The page's "close" after a
 // transfer that already closed the screen does nothing.
 #include "companions/CompanionHost.h"
-
 #include "im/base/GroupEntity.h"
 
 class TransferOwnerVeneerViewController : public CompanionHost {

@@ -15,8 +15,10 @@ struct Look {
 Look lookOf(const QString& name)
 {
     static const QHash<QString, Look> looks {
-        { QStringLiteral("main_alarms_sns_addfriendrequest_message_icon"), { QColor(250, 157, 59), QStringLiteral("+") } },
-        { QStringLiteral("main_alarms_sns_addfriendreject2r_message_icon"), { QColor(240, 96, 86), QStringLiteral("×") } },
+        { QStringLiteral("main_alarms_sns_addfriendrequest_message_icon"),
+            { QColor(250, 157, 59), QStringLiteral("+") } },
+        { QStringLiteral("main_alarms_sns_addfriendreject2r_message_icon"),
+            { QColor(240, 96, 86), QStringLiteral("×") } },
         { QStringLiteral("main_alarms_chat_message_icon"), { QColor(87, 165, 240), QStringLiteral("聊") } },
         { QStringLiteral("main_alarms_tenpchat_message_icon"), { QColor(160, 166, 178), QStringLiteral("陌") } },
         { QStringLiteral("main_alarms_bbschat_message_icon"), { QColor(0, 125, 255), QStringLiteral("世") } },

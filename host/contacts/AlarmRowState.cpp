@@ -62,7 +62,6 @@ void AlarmRowState::setupTitleRightFlagInTableView(int type, const QString& data
         setFlag(row, QStringLiteral("系统"), QColor(0, 125, 255), QColor(221, 242, 249));
 }
 
-
 AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
 {
     AlarmRowState row;

@@ -1,8 +1,8 @@
-#include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsTableViewCell.h"
 
 #include "chat/face/EmojiUtil.h"
 #include "contacts/AlarmIcons.h"
+#include "contacts/AlarmsListModel.h"
 #include "contacts/RowPainting.h"
 #include "screens/SWBadgeView.h"
 
@@ -11,9 +11,9 @@
 #include <QPainterPath>
 #include <QTextDocument>
 
-using rowpaint::pixelFont;
-using rowpaint::drawRoundedImage;
 using rowpaint::drawPreview;
+using rowpaint::drawRoundedImage;
+using rowpaint::pixelFont;
 
 namespace {
 constexpr int kAvatarX = 12;

@@ -1,14 +1,12 @@
 #include "contacts/AlarmsViewController.h"
-#include "contacts/MessagesListLayout.h"
-#include "contacts/PopupPlacement.h"
-
-#include "contacts/AlarmIcons.h"
-#include "contacts/AlarmsListModel.h"
-#include "contacts/AlarmsTableViewCell.h"
-#include "screens/ChattingEntrance.h"
 
 #include "app/AppDelegate.h"
 #include "app/LanguageManager.h"
+#include "contacts/AlarmIcons.h"
+#include "contacts/AlarmsListModel.h"
+#include "contacts/AlarmsTableViewCell.h"
+#include "contacts/MessagesListLayout.h"
+#include "contacts/PopupPlacement.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -25,9 +23,10 @@
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "im/providers/GroupsProvider.h"
-#include "os/NotificationCenter.h"
-#include "screens/ViewControllerFactory.h"
 #include "os/DispatchQueue.h"
+#include "os/NotificationCenter.h"
+#include "screens/ChattingEntrance.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
@@ -37,10 +36,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QWidgetAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 QString text(const QString& key)
@@ -206,7 +205,8 @@ void AlarmsViewController::initGUI()
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
     QPointer<AlarmsViewController> weak(this);
     ListHeaderRow::install(tableView_, model_,
-        new AlarmsTableViewCell(AlarmRowState::liveSources(),
+        new AlarmsTableViewCell(
+            AlarmRowState::liveSources(),
             [weak](const AlarmDto& entry, const AlarmRowState& row) {
                 return weak ? weak->avatarFor(entry, row) : QImage();
             },
@@ -324,15 +324,14 @@ void AlarmsViewController::refreshTable()
 QString AlarmsViewController::currentHeaderTitleText() const
 {
     return ClientCoreSDK::sharedInstance().isConnectedToServer() ? LanguageManager::sharedManager().messageTitle()
-                                                                   : text(QStringLiteral("network_recovering"));
+                                                                 : text(QStringLiteral("network_recovering"));
 }
 
 void AlarmsViewController::refreshNetworkStatusShow()
 {
     const bool connected = ClientCoreSDK::sharedInstance().isConnectedToServer();
     headerSectionTitleLabel_->setText(currentHeaderTitleText());
-    headerSectionTitleLabel_->setStyleSheet(
-        QStringLiteral("font-size: 17px; font-weight: 600; color: %1;")
+    headerSectionTitleLabel_->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: %1;")
             .arg(connected ? QStringLiteral("rgb(17, 17, 17)") : QStringLiteral("rgb(142, 142, 147)")));
 }
 
@@ -341,8 +340,8 @@ QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowStat
     if (row.avatar == AlarmRowState::Avatar::None)
         return {};
     const bool group = row.avatar == AlarmRowState::Avatar::Group;
-    const QString key = (group ? QStringLiteral("g:") : QStringLiteral("u:")) + entry.dataId() + u'/'
-        + row.avatarFileName;
+    const QString key
+        = (group ? QStringLiteral("g:") : QStringLiteral("u:")) + entry.dataId() + u'/' + row.avatarFileName;
     if (auto it = avatars_.constFind(key); it != avatars_.constEnd())
         return *it;
     if (avatarLoads_.contains(key))
@@ -376,8 +375,8 @@ void AlarmsViewController::gotoSingleChattingViewController(
     ChattingEntrance::gotoSingleChattingViewController(nav, uid, nickname, highlight);
 }
 
-void AlarmsViewController::gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
-    const std::shared_ptr<GroupEntity>& group, const QString& highlight)
+void AlarmsViewController::gotoGroupChattingViewController(
+    NavigationController* nav, const QString& gid, const std::shared_ptr<GroupEntity>& group, const QString& highlight)
 {
     ChattingEntrance::gotoGroupChattingViewController(nav, gid, group, highlight);
 }
@@ -416,8 +415,7 @@ void AlarmsViewController::didSelectRow(int row)
                 [weak, entry] {
                     if (!weak || !weak->alarms_)
                         return;
-                    weak->alarms_->updateAlarmType(
-                        AlarmDto::StrangerChat, entry->dataId(), AlarmDto::FriendChat, true);
+                    weak->alarms_->updateAlarmType(AlarmDto::StrangerChat, entry->dataId(), AlarmDto::FriendChat, true);
                     gotoSingleChattingViewController(
                         weak->navigationController(), entry->dataId(), entry->title(), QString());
                 } });
@@ -549,9 +547,10 @@ void AlarmsViewController::doMores()
         entry->setFlat(true);
         entry->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::image(icons.value(i), QSize(24, 24)))));
         entry->setIconSize(QSize(24, 24));
-        entry->setStyleSheet(QStringLiteral("QPushButton { border: none; background: white; text-align: left; padding-left: 16px;"
-                                            " font-size: 15px; color: rgb(17, 17, 17); }"
-                                            "QPushButton:pressed { background: rgb(241, 242, 247); }"));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; background: white; text-align: left; padding-left: 16px;"
+                           " font-size: 15px; color: rgb(17, 17, 17); }"
+                           "QPushButton:pressed { background: rgb(241, 242, 247); }"));
         auto* action = new QWidgetAction(moreMenu_);
         action->setDefaultWidget(entry);
         moreMenu_->addAction(action);

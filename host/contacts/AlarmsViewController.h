@@ -6,10 +6,9 @@
 // menu) offers delete, read state and pin. Main thread only.
 #include "contacts/AlarmRowState.h"
 #include "contacts/BBSAlarmUIWrapper.h"
-#include "screens/RootViewController.h"
-
 #include "im/base/ObserverCallback.h"
 #include "im/providers/AlarmsProvider.h"
+#include "screens/RootViewController.h"
 
 #include <QHash>
 #include <QImage>

@@ -2,7 +2,6 @@
 
 #include "contacts/AlarmIcons.h"
 #include "contacts/RowPainting.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/TimeTool.h"
@@ -27,8 +26,9 @@ void BBSAlarmUIWrapper::gotoBBSChatting()
 
 QString BBSAlarmUIWrapper::silenceImageName()
 {
-    return UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1")) ? QStringLiteral("bbs_chatting_layout_member_icon2")
-                                                                        : QStringLiteral("bbs_chatting_layout_silence_icon");
+    return UserDefaultsToolKits::isChatMsgToneOpen(QStringLiteral("-1"))
+        ? QStringLiteral("bbs_chatting_layout_member_icon2")
+        : QStringLiteral("bbs_chatting_layout_silence_icon");
 }
 
 void BBSAlarmUIWrapper::refreshSilenceUI()
@@ -60,8 +60,8 @@ void BBSAlarmUIWrapper::refreshData(const std::shared_ptr<AlarmDto>& entry)
             line.fill(Qt::transparent);
             QPainter p(&line);
             p.setRenderHint(QPainter::Antialiasing);
-            rowpaint::drawPreview(&p, message->rect(), content, message->font(),
-                message->palette().color(QPalette::WindowText));
+            rowpaint::drawPreview(
+                &p, message->rect(), content, message->font(), message->palette().color(QPalette::WindowText));
             p.end();
             message->setPixmap(line);
         } else {
@@ -85,7 +85,8 @@ void BBSAlarmUIWrapper::refreshData(const std::shared_ptr<AlarmDto>& entry)
         QPointer<QLabel> icon = views_.headIcon;
         icon->setPixmap(QPixmap::fromImage(AlarmIcons::image(QStringLiteral("default_avatar_yuan_50"), QSize(50, 50))));
         if (!entry->dataId().isEmpty()) {
-            FileDownloadHelper::loadUserAvatarWithUID(entry->dataId(), QStringLiteral("BBSAlarmUIWrapper-UID"),
+            FileDownloadHelper::loadUserAvatarWithUID(
+                entry->dataId(), QStringLiteral("BBSAlarmUIWrapper-UID"),
                 [icon](bool ok, const QImage& image) {
                     if (icon && ok && !image.isNull())
                         icon->setPixmap(QPixmap::fromImage(image));

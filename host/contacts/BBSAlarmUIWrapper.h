@@ -27,7 +27,10 @@ public:
         std::function<NavigationController*()> navigation;
     };
 
-    explicit BBSAlarmUIWrapper(Views views) : views_(std::move(views)) {}
+    explicit BBSAlarmUIWrapper(Views views)
+        : views_(std::move(views))
+    {
+    }
 
     void gotoBBSChatting();
     void refreshSilenceUI();

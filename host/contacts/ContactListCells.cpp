@@ -1,16 +1,15 @@
 #include "contacts/ContactListCells.h"
 
 #include "contacts/AlarmIcons.h"
+#include "contacts/RowPainting.h"
 
 #include <QHash>
 #include <QMouseEvent>
-#include "contacts/RowPainting.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
-using rowpaint::pixelFont;
 using rowpaint::drawRoundedImage;
+using rowpaint::pixelFont;
 
 namespace {
 struct FixedLook {
@@ -41,9 +40,9 @@ QString PhoneContactInviteCell::initialOf(const QString& name)
 
 QColor PhoneContactInviteCell::badgeColorOf(const QString& name, const QString& phone)
 {
-    static const QColor colours[] = { QColor(0x00, 0x7A, 0xFF), QColor(0x34, 0xC7, 0x59), QColor(0xFF, 0x95, 0x00),
-        QColor(0xFF, 0x2D, 0x55), QColor(0x58, 0x56, 0xD6), QColor(0x00, 0xC7, 0xBE), QColor(0xFF, 0x6B, 0x35),
-        QColor(0x30, 0xB0, 0xC7) };
+    static const QColor colours[]
+        = { QColor(0x00, 0x7A, 0xFF), QColor(0x34, 0xC7, 0x59), QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x2D, 0x55),
+              QColor(0x58, 0x56, 0xD6), QColor(0x00, 0xC7, 0xBE), QColor(0xFF, 0x6B, 0x35), QColor(0x30, 0xB0, 0xC7) };
     // A fixed seed: the colour must not change between runs.
     const quint32 sum = quint32(qHash(name, 0)) + quint32(qHash(phone, 0));
     return colours[sum & 7];
@@ -179,8 +178,7 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
             QFontMetrics(p->font()).elidedText(cell.name, Qt::ElideRight, textWidth));
         p->setFont(pixelFont(12));
         p->setPen(QColor(0x8E, 0x8E, 0x93));
-        p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-            cell.phone);
+        p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, cell.phone);
         p->setPen(QPen(QColor(0x00, 0x7A, 0xFF), 1.5));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);

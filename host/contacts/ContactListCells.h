@@ -30,7 +30,10 @@ struct PhoneContactInviteCell {
     // One of eight colours, the same for the same name and number on every run.
     static QColor badgeColorOf(const QString& name, const QString& phone);
     // The invite button in a row of this width.
-    static QRect inviteButtonRect(const QRect& rowRect) { return { rowRect.right() + 1 - 76, rowRect.top() + 15, 60, 30 }; }
+    static QRect inviteButtonRect(const QRect& rowRect)
+    {
+        return { rowRect.right() + 1 - 76, rowRect.top() + 15, 60, 30 };
+    }
 };
 
 class ContactListCells : public QStyledItemDelegate {

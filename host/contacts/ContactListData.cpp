@@ -73,7 +73,8 @@ QList<ContactListRow> ContactListData::rows() const
             rows.append(row);
         }
     }
-    const QList<PhoneContactRecord> phones = searching_ ? filteredPhones_ : phoneContacts_.value_or(QList<PhoneContactRecord>());
+    const QList<PhoneContactRecord> phones
+        = searching_ ? filteredPhones_ : phoneContacts_.value_or(QList<PhoneContactRecord>());
     if (!phones.isEmpty()) {
         rows.append(ContactListRow::of(ContactListRow::InviteHeader));
         for (const PhoneContactRecord& contact : phones) {

@@ -2,7 +2,6 @@
 
 #include "contacts/AlarmIcons.h"
 #include "contacts/ContactListCells.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
@@ -12,8 +11,8 @@
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
-#include "im/rest/HttpRestHelper.h"
 #include "im/providers/FriendsReqProvider.h"
+#include "im/rest/HttpRestHelper.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -24,13 +23,13 @@
 #include "ui/PullToRefresh.h"
 
 #include <QAbstractListModel>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListView>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,7 +55,7 @@ public:
         if (role == Qt::DisplayRole) {
             const ContactListRow& row = rows_.at(index.row());
             return row.kind == ContactListRow::Friend && row.cell.user ? row.cell.user->getNickNameWithRemark()
-                                                                         : row.letter;
+                                                                       : row.letter;
         }
         return {};
     }
@@ -99,8 +98,9 @@ void ContactViewController::viewDidLoad()
         const auto user = NotificationCenterFactory::postedObject(n).value<std::shared_ptr<UserEntity>>();
         if (!weak || !user)
             return;
-        Log::info(QStringLiteral("【好友备注更新】好友列表界面收到 (friendUid=%1，friendNicknameWithRemark=%2) 已修改完成的通知！")
-                      .arg(user->user_uid(), user->getNickNameWithRemark()));
+        Log::info(QStringLiteral(
+            "【好友备注更新】好友列表界面收到 (friendUid=%1，friendNicknameWithRemark=%2) 已修改完成的通知！")
+                .arg(user->user_uid(), user->getNickNameWithRemark()));
         weak->refreshTable();
     });
     unreadCountChangedObserver_ = makeObserver([weak](const QVariant&, const QVariant&) {
@@ -225,14 +225,14 @@ void ContactViewController::initGUI()
     tableView_->setStyleSheet(QStringLiteral("QListView { border: none; background: white; }"));
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QPointer<ContactViewController> weak(this);
-    auto* cells = new ContactListCells(
-        [weak](const FriendCellDTO& cell) { return weak ? weak->avatarFor(cell) : QImage(); },
-        [] {
-            const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
-            const int count = requests ? requests->getUnreadCount() : 0;
-            return count < 1 ? QString() : BasicTool::getBadgeViewString(count);
-        },
-        tableView_);
+    auto* cells
+        = new ContactListCells([weak](const FriendCellDTO& cell) { return weak ? weak->avatarFor(cell) : QImage(); },
+            [] {
+                const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();
+                const int count = requests ? requests->getUnreadCount() : 0;
+                return count < 1 ? QString() : BasicTool::getBadgeViewString(count);
+            },
+            tableView_);
     cells->setOnInvite([weak](const QString& phone) {
         if (weak)
             weak->sendInviteSMSToPhone(phone);
@@ -286,10 +286,10 @@ void ContactViewController::viewWillAppear(bool animated)
             const QString status = values.at(1).toString();
             if (status == u'1')
                 Log::info(QStringLiteral("【ContactViewController】好友%1(%2)上线了！")
-                              .arg(values.at(0).toString(), values.at(2).toString()));
+                        .arg(values.at(0).toString(), values.at(2).toString()));
             else if (status == u'0')
                 Log::info(QStringLiteral("【ContactViewController】好友%1(%2)下线了。")
-                              .arg(values.at(0).toString(), values.at(2).toString()));
+                        .arg(values.at(0).toString(), values.at(2).toString()));
             weak->tableView_->viewport()->update();
         });
     }
@@ -337,17 +337,18 @@ void ContactViewController::reloadFriendsData(const QList<std::shared_ptr<UserEn
     QPointer<ContactViewController> weak(this);
     // The names are read here on the main queue, where users change; the
     // build on the other queue reads nothing of them.
-    DispatchQueue::global().async([weak, named = FriendCellDTO::namedUsers(friends), round, count = int(friends.size())] {
-        const QList<FriendCellDTO::Section> sections = FriendCellDTO::fromNamedUsers(named);
-        DispatchQueue::main().async([weak, sections, round, count] {
-            // A later build replaces this one.
-            if (!weak || round != weak->buildRound_)
-                return;
-            weak->data_.setIndex(sections, count);
-            ++weak->indexBuilds_;
-            weak->applyData();
+    DispatchQueue::global().async(
+        [weak, named = FriendCellDTO::namedUsers(friends), round, count = int(friends.size())] {
+            const QList<FriendCellDTO::Section> sections = FriendCellDTO::fromNamedUsers(named);
+            DispatchQueue::main().async([weak, sections, round, count] {
+                // A later build replaces this one.
+                if (!weak || round != weak->buildRound_)
+                    return;
+                weak->data_.setIndex(sections, count);
+                ++weak->indexBuilds_;
+                weak->applyData();
+            });
         });
-    });
 }
 
 void ContactViewController::applyData()
@@ -516,7 +517,8 @@ void ContactViewController::doDeleteFriendImpl(QWidget* view, const QString& uid
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     const QString localUid = me ? me->user_uid() : QString();
-    HttpRestHelper::sharedInstance().submitDeleteFriendToServer(localUid, uid,
+    HttpRestHelper::sharedInstance().submitDeleteFriendToServer(
+        localUid, uid,
         [uid, localUid, complete](bool success, QString, RestOutcome outcome) {
             if (!success) {
                 // A lost connection or a refused token is told by the REST layer's own alert.
@@ -558,7 +560,8 @@ void ContactViewController::tryLoadFriendsFromLocalDBIfNeeded()
         Log::warn(QStringLiteral("【好友列表界面】无法获取用户UID，跳过本地数据库加载"));
         return;
     }
-    Log::info(QStringLiteral("【好友列表界面】内存中无好友数据，尝试从本地数据库加载（ownerUid=%1）").arg(Log::id(ownerUid)));
+    Log::info(
+        QStringLiteral("【好友列表界面】内存中无好友数据，尝试从本地数据库加载（ownerUid=%1）").arg(Log::id(ownerUid)));
     friends->loadFriendsFromLocalDB(ownerUid);
 }
 

@@ -6,9 +6,8 @@
 // text message. Draws its own title bar. Main thread only; the index is
 // built on a background queue.
 #include "contacts/ContactListData.h"
-#include "screens/RootViewController.h"
-
 #include "im/base/ObserverCallback.h"
+#include "screens/RootViewController.h"
 
 #include <QHash>
 #include <QImage>

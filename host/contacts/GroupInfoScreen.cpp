@@ -1,8 +1,7 @@
 #include "contacts/GroupInfoScreen.h"
 
-#include "chat/ChatInfoViewController.h"
-
 #include "app/AppDelegate.h"
+#include "chat/ChatInfoViewController.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
@@ -69,8 +68,8 @@ void GroupInfoScreen::showToast(const QString& text)
         app->showUserDefineToast_OK(text);
 }
 
-void GroupInfoScreen::confirm(const QString& title, const QString& destructive, std::function<void()> onConfirm,
-                              const QString& cancel)
+void GroupInfoScreen::confirm(
+    const QString& title, const QString& destructive, std::function<void()> onConfirm, const QString& cancel)
 {
     auto* sheet = new AlertController(title, QString(), AlertController::Style::ActionSheet);
     sheet->addAction({ cancel, AlertAction::Style::Cancel, {} });
@@ -83,13 +82,13 @@ void GroupInfoScreen::onViewControllerResultBack(int requestCode, int resultCode
     const bool first = version() == GroupInfoRules::Version::First;
     if (first)
         Log::info(QStringLiteral("[GroupInfoViewController]收到result回调：requestCode=%1, resultCode=%2 ,data=%3")
-                      .arg(requestCode)
-                      .arg(resultCode)
-                      .arg(data.toString()));
+                .arg(requestCode)
+                .arg(resultCode)
+                .arg(data.toString()));
     if (requestCode < 1 || requestCode > 4) {
         if (first)
             Log::warn(QStringLiteral("[GroupInfoViewController]!!! onViewControllerResultBack-> requestCode=%1")
-                          .arg(requestCode));
+                    .arg(requestCode));
         return;
     }
     if (resultCode != kResultOk)
@@ -153,8 +152,8 @@ void GroupInfoScreen::clickNotice()
 void GroupInfoScreen::clickOwnerName()
 {
     if (groupInfoForInit_)
-        QueryFriendInfoAsync::gotoWatchUserInfo(groupInfoForInit_->g_owner_user_uid(), nullptr, navigationController(),
-                                                view(), this);
+        QueryFriendInfoAsync::gotoWatchUserInfo(
+            groupInfoForInit_->g_owner_user_uid(), nullptr, navigationController(), view(), this);
 }
 
 void GroupInfoScreen::switchMsgTone()
@@ -189,8 +188,8 @@ void GroupInfoScreen::switchNoAddFriend()
     const bool v = groupInfoForInit_->isNoAddFriend();
     const auto user = me();
     QPointer<GroupInfoScreen> weak(this);
-    HttpRestHelper::sharedInstance().submitSetNoAddFriendToServer(user ? user->user_uid() : QString(),
-        groupInfoForInit_->g_id(), v ? 0 : 1,
+    HttpRestHelper::sharedInstance().submitSetNoAddFriendToServer(
+        user ? user->user_uid() : QString(), groupInfoForInit_->g_id(), v ? 0 : 1,
         [weak, v](bool success, const QString& returnValue, RestOutcome outcome) {
             if (!weak || !weak->groupInfoForInit_ || toldElsewhere(outcome))
                 return;
@@ -208,8 +207,8 @@ void GroupInfoScreen::switchNoAddFriend()
 void GroupInfoScreen::clickInvite()
 {
     if (groupInfoForInit_)
-        ViewControllerFactory::goGroupMemberViewController(navigationController(), kInvite, groupInfoForInit_->g_id(),
-                                                           localUserIsGroupOwner(), QString());
+        ViewControllerFactory::goGroupMemberViewController(
+            navigationController(), kInvite, groupInfoForInit_->g_id(), localUserIsGroupOwner(), QString());
 }
 
 void GroupInfoScreen::clickSearhHistory()
@@ -221,10 +220,12 @@ void GroupInfoScreen::clickSearhHistory()
 void GroupInfoScreen::clickClearHistory()
 {
     QPointer<GroupInfoScreen> weak(this);
-    confirm(QStringLiteral("确定清空本群的聊天记录吗？"), QStringLiteral("确认清空"),
+    confirm(
+        QStringLiteral("确定清空本群的聊天记录吗？"), QStringLiteral("确认清空"),
         [weak] {
             if (weak && weak->groupInfoForInit_)
-                ChatInfoViewController::clearHistory(AlarmDto::GroupChat, weak->groupInfoForInit_->g_id(), weak->view());
+                ChatInfoViewController::clearHistory(
+                    AlarmDto::GroupChat, weak->groupInfoForInit_->g_id(), weak->view());
         },
         clearHistoryCancelTitle());
 }
@@ -232,9 +233,8 @@ void GroupInfoScreen::clickClearHistory()
 void GroupInfoScreen::clickTransferGroup()
 {
     if (groupInfoForInit_)
-        ViewControllerFactory::goGroupMemberViewController(navigationController(), kTransfer,
-                                                           groupInfoForInit_->g_id(), localUserIsGroupOwner(),
-                                                           QString());
+        ViewControllerFactory::goGroupMemberViewController(
+            navigationController(), kTransfer, groupInfoForInit_->g_id(), localUserIsGroupOwner(), QString());
 }
 
 void GroupInfoScreen::clickDismissGroup()
@@ -250,8 +250,8 @@ void GroupInfoScreen::clickDismissGroup()
             return;
         const auto group = weak->groupInfoForInit_;
         const GroupInfoRules::Version version = weak->version();
-        HttpRestHelper::sharedInstance().submitDismissGroupToServer(user->user_uid(),
-            GroupsProvider::getMyNickNameInGroup(group->nickname_ingroup()), group->g_id(),
+        HttpRestHelper::sharedInstance().submitDismissGroupToServer(
+            user->user_uid(), GroupsProvider::getMyNickNameInGroup(group->nickname_ingroup()), group->g_id(),
             [weak, version, gid = group->g_id()](bool success, const QString& returnValue, RestOutcome outcome) {
                 if (!toldElsewhere(outcome))
                     afterLeaving(weak, gid, GroupInfoRules::dismissAnswer(version, success, returnValue));
@@ -272,11 +272,11 @@ void GroupInfoScreen::clickExitGroup()
         if (!weak || !weak->groupInfoForInit_ || !user)
             return;
         const QString gid = weak->groupInfoForInit_->g_id();
-        const QVariantList members { QVariant(QVariantList { gid, user->user_uid(),
-                                                             GroupsProvider::getMyNickNameInGroupEx(gid) }) };
+        const QVariantList members { QVariant(
+            QVariantList { gid, user->user_uid(), GroupsProvider::getMyNickNameInGroupEx(gid) }) };
         const GroupInfoRules::Version version = weak->version();
-        HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(user->user_uid(), user->nickname(), gid,
-            members,
+        HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(
+            user->user_uid(), user->nickname(), gid, members,
             [weak, gid, version](bool success, const QString& returnValue, RestOutcome outcome) {
                 if (!toldElsewhere(outcome))
                     afterLeaving(weak, gid, GroupInfoRules::quitAnswer(version, success, returnValue));
@@ -285,8 +285,8 @@ void GroupInfoScreen::clickExitGroup()
     });
 }
 
-void GroupInfoScreen::afterLeaving(const QPointer<GroupInfoScreen>& screen, const QString& gid,
-                                   const GroupInfoRules::Answer& answer)
+void GroupInfoScreen::afterLeaving(
+    const QPointer<GroupInfoScreen>& screen, const QString& gid, const GroupInfoRules::Answer& answer)
 {
     if (!answer.done) {
         if (screen)
@@ -340,8 +340,8 @@ QWidget* GroupInfoScreen::createNoticeCard(QWidget* parent, const QString& name,
     return notice;
 }
 
-QHBoxLayout* GroupInfoScreen::titledRow(QWidget* row, const QString& title, int height, int margin,
-                                         const QString& style)
+QHBoxLayout* GroupInfoScreen::titledRow(
+    QWidget* row, const QString& title, int height, int margin, const QString& style)
 {
     row->setFixedHeight(height);
     auto* line = new QHBoxLayout(row);
@@ -362,8 +362,8 @@ QWidget* GroupInfoScreen::createDivider(QWidget* parent)
     return line;
 }
 
-QWidget* GroupInfoScreen::createArrowRow(QWidget* parent, const QString& title, QLabel** targetView,
-                                         const QString& name, std::function<void()> onTap)
+QWidget* GroupInfoScreen::createArrowRow(
+    QWidget* parent, const QString& title, QLabel** targetView, const QString& name, std::function<void()> onTap)
 {
     auto* row = new TapArea(parent, std::move(onTap));
     row->setObjectName(name);

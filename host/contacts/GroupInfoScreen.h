@@ -6,7 +6,6 @@
 // thread only; completions hold the screen weakly.
 #include "contacts/GroupInfoRules.h"
 #include "contacts/ViewControllerResultBackDelegate.h"
-
 #include "ui/ViewController.h"
 
 #include <QPointer>
@@ -62,7 +61,7 @@ protected:
     // An action sheet with a title, a cancel button and one destructive
     // button; onConfirm runs only for the destructive one.
     void confirm(const QString& title, const QString& destructive, std::function<void()> onConfirm,
-                 const QString& cancel = QStringLiteral("取消"));
+        const QString& cancel = QStringLiteral("取消"));
     static void showToast(const QString& text);
 
     static inline const QString kRowTitleStyle = QStringLiteral("font-size: 16px; color: #1C1C1E;");
@@ -78,12 +77,12 @@ protected:
     QWidget* createNoticeCard(QWidget* parent, const QString& name, QLabel** value, int maxLines);
     // Title on the left, an optional grey value label (made when targetView
     // is given, named name + ".value") and an arrow on the right.
-    static QWidget* createArrowRow(QWidget* parent, const QString& title, QLabel** targetView, const QString& name,
-                                   std::function<void()> onTap);
+    static QWidget* createArrowRow(
+        QWidget* parent, const QString& title, QLabel** targetView, const QString& name, std::function<void()> onTap);
 
     std::shared_ptr<GroupEntity> groupInfoForInit_;
 
 private:
-    static void afterLeaving(const QPointer<GroupInfoScreen>& screen, const QString& gid,
-                             const GroupInfoRules::Answer& answer);
+    static void afterLeaving(
+        const QPointer<GroupInfoScreen>& screen, const QString& gid, const GroupInfoRules::Answer& answer);
 };

@@ -46,9 +46,8 @@ QPushButton* textButton(const QString& text, const QString& name, QWidget* paren
     button->setObjectName(name);
     button->setFlat(true);
     button->setFixedHeight(50);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }"
-                       "QPushButton:pressed { background: #F2F2F2; }")
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }"
+                                         "QPushButton:pressed { background: #F2F2F2; }")
             .arg(colour));
     return button;
 }
@@ -62,9 +61,8 @@ GroupInfoViewController::GroupInfoViewController(std::shared_ptr<GroupEntity> gr
 
 void GroupInfoViewController::install()
 {
-    ViewControllerFactory::setMaker(QStringLiteral("GroupInfoViewController"), [](const ScreenArguments& arguments) {
-        return new GroupInfoViewController(arguments.group);
-    });
+    ViewControllerFactory::setMaker(QStringLiteral("GroupInfoViewController"),
+        [](const ScreenArguments& arguments) { return new GroupInfoViewController(arguments.group); });
 }
 
 void GroupInfoViewController::refreshCheckBoxImagaView(bool ticked, QLabel* view)
@@ -88,13 +86,13 @@ void GroupInfoViewController::viewWillAppear(bool animated)
     refreshDatas();
 }
 
-QWidget* GroupInfoViewController::createCheckRow(const QString& title, QLabel** box, const QString& name,
-                                                 std::function<void()> onTap)
+QWidget* GroupInfoViewController::createCheckRow(
+    const QString& title, QLabel** box, const QString& name, std::function<void()> onTap)
 {
     auto* row = new TapArea(nullptr, std::move(onTap));
     row->setObjectName(name);
-    QHBoxLayout* line = titledRow(row, title, 50, 17,
-                                  QStringLiteral("font-size: 16px; font-weight: 500; color: #333333;"));
+    QHBoxLayout* line
+        = titledRow(row, title, 50, 17, QStringLiteral("font-size: 16px; font-weight: 500; color: #333333;"));
     *box = new QLabel(row);
     (*box)->setObjectName(name + QStringLiteral(".box"));
     (*box)->setFixedSize(44, 22);
@@ -126,16 +124,16 @@ void GroupInfoViewController::initGUI()
     QWidget* info = card();
     auto* infoColumn = static_cast<QVBoxLayout*>(info->layout());
     infoColumn->addWidget(createArrowRow(info, QStringLiteral("群聊名称"), &viewGroupName_,
-                                         QStringLiteral("groupInfo.name"), [this] { clickGroupName(); }));
+        QStringLiteral("groupInfo.name"), [this] { clickGroupName(); }));
     infoColumn->addWidget(createDivider(info));
-    infoColumn->addWidget(createArrowRow(info, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfo.qr"),
-                                         [this] { clickQr(); }));
+    infoColumn->addWidget(createArrowRow(
+        info, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfo.qr"), [this] { clickQr(); }));
     infoColumn->addWidget(createDivider(info));
     infoColumn->addWidget(createArrowRow(info, QStringLiteral("我在本群的昵称"), &viewNickNameInGroup_,
-                                         QStringLiteral("groupInfo.nickname"), [this] { clickNickNameInGroup(); }));
+        QStringLiteral("groupInfo.nickname"), [this] { clickNickNameInGroup(); }));
     infoColumn->addWidget(createDivider(info));
-    infoColumn->addWidget(createArrowRow(info, QStringLiteral("群主"), &viewOwnerName_, QStringLiteral("groupInfo.owner"),
-                                         [this] { clickOwnerName(); }));
+    infoColumn->addWidget(createArrowRow(info, QStringLiteral("群主"), &viewOwnerName_,
+        QStringLiteral("groupInfo.owner"), [this] { clickOwnerName(); }));
     column->addWidget(info);
 
     QWidget* members = card();
@@ -152,8 +150,9 @@ void GroupInfoViewController::initGUI()
     auto* invite = new QPushButton(QStringLiteral("邀请入群"), members);
     invite->setObjectName(QStringLiteral("groupInfo.invite"));
     for (QPushButton* b : { membersLabel_, invite })
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #E5E5EA; border-radius: 14px; padding: 4px 12px;"
-                                        " font-size: 14px; color: #576B95; }"));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid #E5E5EA; border-radius: 14px; padding: 4px 12px;"
+                           " font-size: 14px; color: #576B95; }"));
     membersRow->addWidget(membersTitle);
     membersRow->addWidget(viewMembersCount_);
     membersRow->addStretch();
@@ -171,10 +170,10 @@ void GroupInfoViewController::initGUI()
     QWidget* settings = card();
     settings->setObjectName(QStringLiteral("groupInfo.settings"));
     auto* settingsColumn = static_cast<QVBoxLayout*>(settings->layout());
-    QWidget* top = createCheckRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_, QStringLiteral("groupInfo.alwaysTop"),
-                                  [this] { switchAlwysTop(); });
-    QWidget* tone = createCheckRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_, QStringLiteral("groupInfo.msgTone"),
-                                   [this] { switchMsgTone(); });
+    QWidget* top = createCheckRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_,
+        QStringLiteral("groupInfo.alwaysTop"), [this] { switchAlwysTop(); });
+    QWidget* tone = createCheckRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_,
+        QStringLiteral("groupInfo.msgTone"), [this] { switchMsgTone(); });
     top->setParent(settings);
     tone->setParent(settings);
     settingsColumn->addWidget(top);
@@ -185,15 +184,16 @@ void GroupInfoViewController::initGUI()
     viewBtnContainer_ = new QWidget(content);
     viewBtnContainer_->setObjectName(QStringLiteral("groupInfo.buttons"));
     viewBtnContainer_->setAttribute(Qt::WA_StyledBackground);
-    viewBtnContainer_->setStyleSheet(QStringLiteral("#groupInfo\\.buttons { background: white; border: 1px solid #F0F0F0;"
-                                                    " border-radius: 25px; }"));
+    viewBtnContainer_->setStyleSheet(
+        QStringLiteral("#groupInfo\\.buttons { background: white; border: 1px solid #F0F0F0;"
+                       " border-radius: 25px; }"));
     auto* buttons = new QVBoxLayout(viewBtnContainer_);
     buttons->setContentsMargins(0, 6, 0, 6);
     buttons->setSpacing(0);
     QPushButton* search = textButton(QStringLiteral("查找聊天内容"), QStringLiteral("groupInfo.search"),
-                                     viewBtnContainer_, QStringLiteral("#333333"));
+        viewBtnContainer_, QStringLiteral("#333333"));
     QPushButton* clear = textButton(QStringLiteral("清空聊天记录"), QStringLiteral("groupInfo.clear"),
-                                    viewBtnContainer_, QStringLiteral("#333333"));
+        viewBtnContainer_, QStringLiteral("#333333"));
     connect(search, &QPushButton::clicked, this, [this] { clickSearhHistory(); });
     connect(clear, &QPushButton::clicked, this, [this] { clickClearHistory(); });
     buttons->addWidget(search);
@@ -203,9 +203,9 @@ void GroupInfoViewController::initGUI()
     ownerButtons->setContentsMargins(0, 0, 0, 0);
     ownerButtons->setSpacing(0);
     QPushButton* transfer = textButton(QStringLiteral("转让群主"), QStringLiteral("groupInfo.transfer"),
-                                       layoutIsGroupOwner_btns_, QStringLiteral("#333333"));
+        layoutIsGroupOwner_btns_, QStringLiteral("#333333"));
     QPushButton* dismiss = textButton(QStringLiteral("解散本群"), QStringLiteral("groupInfo.dismiss"),
-                                      layoutIsGroupOwner_btns_, QStringLiteral("#FA5151"));
+        layoutIsGroupOwner_btns_, QStringLiteral("#FA5151"));
     connect(transfer, &QPushButton::clicked, this, [this] { clickTransferGroup(); });
     connect(dismiss, &QPushButton::clicked, this, [this] { clickDismissGroup(); });
     ownerButtons->addWidget(transfer);
@@ -215,7 +215,7 @@ void GroupInfoViewController::initGUI()
     auto* memberButtons = new QVBoxLayout(layoutIsGroupMembers_btns_);
     memberButtons->setContentsMargins(0, 0, 0, 0);
     QPushButton* quit = textButton(QStringLiteral("退出群聊"), QStringLiteral("groupInfo.quit"),
-                                   layoutIsGroupMembers_btns_, QStringLiteral("#FA5151"));
+        layoutIsGroupMembers_btns_, QStringLiteral("#FA5151"));
     connect(quit, &QPushButton::clicked, this, [this] { clickExitGroup(); });
     memberButtons->addWidget(quit);
     buttons->addWidget(layoutIsGroupMembers_btns_);
@@ -230,15 +230,14 @@ void GroupInfoViewController::setupNoAddFriendToggle()
     auto* column = container ? qobject_cast<QVBoxLayout*>(container->layout()) : nullptr;
     if (!row || !column)
         return;
-    layoutNoAddFriend_ = createCheckRow(QStringLiteral("禁止群内添加好友"), &imgNoAddFriendSwitcher_,
-                                        QStringLiteral("groupInfo.noAddFriend"), [this] {
-                                            // The box shows the new value before the request.
-                                            if (!groupInfoForInit_)
-                                                return;
-                                            refreshCheckBoxImagaView(!groupInfoForInit_->isNoAddFriend(),
-                                                                     imgNoAddFriendSwitcher_);
-                                            switchNoAddFriend();
-                                        });
+    layoutNoAddFriend_ = createCheckRow(
+        QStringLiteral("禁止群内添加好友"), &imgNoAddFriendSwitcher_, QStringLiteral("groupInfo.noAddFriend"), [this] {
+            // The box shows the new value before the request.
+            if (!groupInfoForInit_)
+                return;
+            refreshCheckBoxImagaView(!groupInfoForInit_->isNoAddFriend(), imgNoAddFriendSwitcher_);
+            switchNoAddFriend();
+        });
     layoutNoAddFriend_->setParent(container);
     const int at = column->indexOf(row) + 1;
     column->insertWidget(at, createDivider(container));
@@ -255,8 +254,8 @@ void GroupInfoViewController::refreshDatas()
     viewOwnerName_->setText(groupInfoForInit_->g_owner_name());
     viewNickNameInGroup_->setText(GroupsProvider::getMyNickNameInGroup(groupInfoForInit_->nickname_ingroup()));
     viewNotice_->setText(GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice())
-                             ? QStringLiteral("还没有设置公告，群主可点击进行设置!")
-                             : groupInfoForInit_->g_notice());
+            ? QStringLiteral("还没有设置公告，群主可点击进行设置!")
+            : groupInfoForInit_->g_notice());
     viewMembersCount_->setText(QStringLiteral("%1人").arg(groupInfoForInit_->g_member_count()));
     const bool owner = localUserIsGroupOwner();
     membersLabel_->setText(owner ? QStringLiteral("管理群员") : QStringLiteral("查看群员"));
@@ -272,16 +271,16 @@ void GroupInfoViewController::refreshDatas()
 void GroupInfoViewController::refreshMsgToneImage()
 {
     if (groupInfoForInit_)
-        refreshCheckBoxImagaView(!UserDefaultsToolKits::isChatMsgToneOpen(groupInfoForInit_->g_id()),
-                                 imgMsgToneSwitcher_);
+        refreshCheckBoxImagaView(
+            !UserDefaultsToolKits::isChatMsgToneOpen(groupInfoForInit_->g_id()), imgMsgToneSwitcher_);
 }
 
 void GroupInfoViewController::refreshAlwaysTopImage()
 {
     const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
     if (groupInfoForInit_)
-        refreshCheckBoxImagaView(alarms && alarms->isAlwaysTop(AlarmDto::GroupChat, groupInfoForInit_->g_id()),
-                                 imgAlwaysTopSwitcher_);
+        refreshCheckBoxImagaView(
+            alarms && alarms->isAlwaysTop(AlarmDto::GroupChat, groupInfoForInit_->g_id()), imgAlwaysTopSwitcher_);
 }
 
 void GroupInfoViewController::showNoAddFriend(bool v)
@@ -304,5 +303,5 @@ void GroupInfoViewController::clickViewMembers()
         return;
     }
     ViewControllerFactory::goGroupMemberViewController(navigationController(), kViewMembers, groupInfoForInit_->g_id(),
-                                                       owner, QString(), groupInfoForInit_->isNoAddFriend());
+        owner, QString(), groupInfoForInit_->isNoAddFriend());
 }

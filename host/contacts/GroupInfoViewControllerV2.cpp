@@ -3,7 +3,6 @@
 #include "contacts/GroupMemberGridCell.h"
 #include "contacts/GroupMemberGridModel.h"
 #include "contacts/SwitchButton.h"
-
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
@@ -24,7 +23,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
 
 GroupInfoViewControllerV2::GroupInfoViewControllerV2(std::shared_ptr<GroupEntity> group, QObject* parent)
     : GroupInfoScreen(std::move(group), parent)
@@ -126,12 +124,12 @@ void GroupInfoViewControllerV2::setupUI()
     // 2. Settings.
     QWidget* settings = createCard(content_);
     auto* settingsColumn = static_cast<QVBoxLayout*>(settings->layout());
-    QWidget* nameRow = createArrowRow(content_, QStringLiteral("群聊名称"), &viewGroupName_, QStringLiteral("groupInfoV2.name"),
-                                      [this] { clickGroupName(); });
-    QWidget* qrRow = createArrowRow(content_, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfoV2.qr"),
-                                    [this] { clickQr(); });
+    QWidget* nameRow = createArrowRow(content_, QStringLiteral("群聊名称"), &viewGroupName_,
+        QStringLiteral("groupInfoV2.name"), [this] { clickGroupName(); });
+    QWidget* qrRow = createArrowRow(
+        content_, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfoV2.qr"), [this] { clickQr(); });
     QWidget* nickRow = createArrowRow(content_, QStringLiteral("我在本群的昵称"), &viewNickNameInGroup_,
-                                      QStringLiteral("groupInfoV2.nickname"), [this] { clickNickNameInGroup(); });
+        QStringLiteral("groupInfoV2.nickname"), [this] { clickNickNameInGroup(); });
     settingsColumn->addWidget(nameRow);
     settingsColumn->addWidget(createDivider(content_));
     settingsColumn->addWidget(qrRow);
@@ -139,22 +137,21 @@ void GroupInfoViewControllerV2::setupUI()
     settingsColumn->addWidget(nickRow);
     settingsColumn->addWidget(createDivider(content_));
     // Tied to no setting (see the notes of the screen): it starts off and does nothing.
-    settingsColumn->addWidget(createSwitchRow(QStringLiteral("显示群成员昵称"), &showNicknamesSwitcher_,
-                                              QStringLiteral("groupInfoV2.showNicknames")));
+    settingsColumn->addWidget(createSwitchRow(
+        QStringLiteral("显示群成员昵称"), &showNicknamesSwitcher_, QStringLiteral("groupInfoV2.showNicknames")));
     settingsColumn->addWidget(createDivider(content_));
-    settingsColumn->addWidget(createSwitchRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_,
-                                              QStringLiteral("groupInfoV2.msgTone")));
+    settingsColumn->addWidget(
+        createSwitchRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_, QStringLiteral("groupInfoV2.msgTone")));
     settingsColumn->addWidget(createDivider(content_));
-    settingsColumn->addWidget(createSwitchRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_,
-                                              QStringLiteral("groupInfoV2.alwaysTop")));
+    settingsColumn->addWidget(
+        createSwitchRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_, QStringLiteral("groupInfoV2.alwaysTop")));
     column->addWidget(settings);
 
     // 3. No adding friends (owner only).
     layoutNoAddFriend_ = createCard(content_);
     layoutNoAddFriend_->setObjectName(QStringLiteral("groupInfoV2.noAddFriendRow"));
-    layoutNoAddFriend_->layout()->addWidget(createSwitchRow(QStringLiteral("禁止群内添加好友"),
-                                                            &imgNoAddFriendSwitcher_,
-                                                            QStringLiteral("groupInfoV2.noAddFriend")));
+    layoutNoAddFriend_->layout()->addWidget(createSwitchRow(
+        QStringLiteral("禁止群内添加好友"), &imgNoAddFriendSwitcher_, QStringLiteral("groupInfoV2.noAddFriend")));
     layoutNoAddFriend_->hide();
     column->addWidget(layoutNoAddFriend_);
 
@@ -163,26 +160,26 @@ void GroupInfoViewControllerV2::setupUI()
 
     // 5. Owner.
     QWidget* owner = createCard(content_);
-    owner->layout()->addWidget(createArrowRow(content_, QStringLiteral("群主"), &viewOwnerName_, QStringLiteral("groupInfoV2.owner"),
-                                              [this] { clickOwnerName(); }));
+    owner->layout()->addWidget(createArrowRow(content_, QStringLiteral("群主"), &viewOwnerName_,
+        QStringLiteral("groupInfoV2.owner"), [this] { clickOwnerName(); }));
     column->addWidget(owner);
 
     // 6. Actions.
     QWidget* actions = createCard(content_);
     auto* actionsColumn = static_cast<QVBoxLayout*>(actions->layout());
-    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("查找聊天内容"), nullptr, QStringLiteral("groupInfoV2.search"),
-                                            [this] { clickSearhHistory(); }));
+    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("查找聊天内容"), nullptr,
+        QStringLiteral("groupInfoV2.search"), [this] { clickSearhHistory(); }));
     actionsColumn->addWidget(createDivider(content_));
-    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("清空聊天记录"), nullptr, QStringLiteral("groupInfoV2.clear"),
-                                            [this] { clickClearHistory(); }));
+    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("清空聊天记录"), nullptr,
+        QStringLiteral("groupInfoV2.clear"), [this] { clickClearHistory(); }));
     layoutIsGroupOwner_btns_ = new TapArea(actions, [this] { clickDismissGroup(); });
     layoutIsGroupOwner_btns_->setObjectName(QStringLiteral("groupInfoV2.ownerBlock"));
     auto* ownerColumn = new QVBoxLayout(layoutIsGroupOwner_btns_);
     ownerColumn->setContentsMargins(0, 0, 0, 0);
     ownerColumn->setSpacing(0);
     ownerColumn->addWidget(createDivider(content_));
-    ownerColumn->addWidget(createArrowRow(content_, QStringLiteral("转让群主"), nullptr, QStringLiteral("groupInfoV2.transfer"),
-                                          [this] { clickTransferGroup(); }));
+    ownerColumn->addWidget(createArrowRow(content_, QStringLiteral("转让群主"), nullptr,
+        QStringLiteral("groupInfoV2.transfer"), [this] { clickTransferGroup(); }));
     ownerColumn->addWidget(createDivider(content_));
     auto* dismiss = new QLabel(QStringLiteral("解散本群"), layoutIsGroupOwner_btns_);
     dismiss->setObjectName(QStringLiteral("groupInfoV2.dismiss"));
@@ -218,9 +215,8 @@ bool GroupInfoViewControllerV2::eventFilter(QObject* watched, QEvent* event)
     // Five cells a row on a fixed grid, whatever the width the card gets (the
     // view wraps a cell that would end on its last pixel, hence the one).
     if (membersCollectionView_ && watched == membersCollectionView_->viewport() && event->type() == QEvent::Resize)
-        membersCollectionView_->setGridSize(
-            QSize((membersCollectionView_->viewport()->width() - 1) / GroupInfoRules::kColumns,
-                  GroupInfoRules::kCellHeight));
+        membersCollectionView_->setGridSize(QSize(
+            (membersCollectionView_->viewport()->width() - 1) / GroupInfoRules::kColumns, GroupInfoRules::kCellHeight));
     return GroupInfoScreen::eventFilter(watched, event);
 }
 
@@ -232,7 +228,7 @@ void GroupInfoViewControllerV2::refreshDatas()
     viewOwnerName_->setText(groupInfoForInit_->g_owner_name());
     viewNickNameInGroup_->setText(GroupsProvider::getMyNickNameInGroup(groupInfoForInit_->nickname_ingroup()));
     viewNotice_->setText(GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice()) ? QStringLiteral("暂无群公告")
-                                                                                       : groupInfoForInit_->g_notice());
+                                                                                      : groupInfoForInit_->g_notice());
     refreshAlwaysTopImage();
     refreshMsgToneImage();
     showNoAddFriend(groupInfoForInit_->isNoAddFriend());
@@ -273,7 +269,8 @@ void GroupInfoViewControllerV2::loadGroupMembers()
         return;
     isLoadingMembers_ = true;
     QPointer<GroupInfoViewControllerV2> weak(this);
-    HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(groupInfoForInit_->g_id(),
+    HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
+        groupInfoForInit_->g_id(),
         [weak](bool success, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {
             DispatchQueue::main().async([weak, success, members] {
                 if (!weak)
@@ -296,7 +293,7 @@ void GroupInfoViewControllerV2::reloadGrid()
 {
     const int n = int(memberList_.size());
     gridModel_->setMembers(memberList_, groupInfoForInit_ ? groupInfoForInit_->g_owner_user_uid() : QString(),
-                           GroupInfoRules::visibleMembers(n, isExpanded_));
+        GroupInfoRules::visibleMembers(n, isExpanded_));
     updateCollectionViewHeight();
     updateLoadMoreButton();
 }

@@ -5,7 +5,6 @@
 // notice, the owner, and the history, transfer, dismiss and quit actions.
 // Main thread only.
 #include "contacts/GroupInfoScreen.h"
-
 #include "im/base/GroupMemberEntity.h"
 
 class GroupMemberGridModel;

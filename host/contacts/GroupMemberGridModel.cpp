@@ -1,7 +1,6 @@
 #include "contacts/GroupMemberGridModel.h"
 
 #include "contacts/GroupInfoRules.h"
-
 #include "im/files/FileDownloadHelper.h"
 
 #include <QPointer>
@@ -77,8 +76,8 @@ QImage GroupMemberGridModel::avatarFor(int row) const
     loads_.insert(key);
     QPointer<const GroupMemberGridModel> weak(this);
     const QString uid = m->user_uid();
-    FileDownloadHelper::loadUserAvatarWithFileName(m->userAvatarFileName(), uid, QStringLiteral("GroupInfoV2"),
-        [weak, key, uid](bool ok, const QImage& image) {
+    FileDownloadHelper::loadUserAvatarWithFileName(
+        m->userAvatarFileName(), uid, QStringLiteral("GroupInfoV2"), [weak, key, uid](bool ok, const QImage& image) {
             if (!weak || !ok || image.isNull())
                 return;
             auto* self = const_cast<GroupMemberGridModel*>(weak.data());

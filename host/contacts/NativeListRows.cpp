@@ -1,14 +1,13 @@
 #include "contacts/NativeListRows.h"
 
 #include "contacts/AlarmIcons.h"
-
 #include "contacts/RowPainting.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-using rowpaint::pixelFont;
 using rowpaint::drawRoundedImage;
+using rowpaint::pixelFont;
 
 namespace {
 void background(QPainter* p, const QRect& rect, bool selected)
@@ -36,7 +35,8 @@ void line(QPainter* p, const QRect& rect, const QString& text, const QFont& font
 {
     p->setFont(font);
     p->setPen(colour);
-    p->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+    p->drawText(
+        rect, Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 } // namespace
 
@@ -45,12 +45,15 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     background(p, r, selected);
-    picture(p, QRect(r.left() + 16, r.top() + 11, 48, 48), groupIcon, QStringLiteral("groupchat_groups_icon_default"), 8);
+    picture(
+        p, QRect(r.left() + 16, r.top() + 11, 48, 48), groupIcon, QStringLiteral("groupchat_groups_icon_default"), 8);
     const QFont nameFont = pixelFont(16);
     const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName), r.width() - 180);
     line(p, QRect(r.left() + 76, r.top() + 12, nameWidth, 24), groupName, nameFont, QColor(0x1C, 0x1C, 0x1E));
-    line(p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13), QColor(0x8E, 0x8E, 0x93));
-    line(p, QRect(r.left() + 76, r.top() + 38, r.width() - 120, 20), createTime, pixelFont(12), QColor(0xB2, 0xB2, 0xB2));
+    line(p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13),
+        QColor(0x8E, 0x8E, 0x93));
+    line(p, QRect(r.left() + 76, r.top() + 38, r.width() - 120, 20), createTime, pixelFont(12),
+        QColor(0xB2, 0xB2, 0xB2));
     int x = r.right() - 16;
     if (silentIconShown) {
         x -= 16;
@@ -100,7 +103,8 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
     const int nameLeft = (me.width() > 0 ? me.right() : ownerBadgeRect(r).right()) + 6;
     line(p, QRect(nameLeft, r.top() + 8, r.right() - 16 - nameLeft, 22), name, pixelFont(16), QColor(0x1C, 0x1C, 0x1E));
     if (!idText.isEmpty())
-        line(p, QRect(x + 54, r.top() + 34, r.right() - 16 - x - 54, 20), idText, pixelFont(12), QColor(0x8E, 0x8E, 0x93));
+        line(p, QRect(x + 54, r.top() + 34, r.right() - 16 - x - 54, 20), idText, pixelFont(12),
+            QColor(0x8E, 0x8E, 0x93));
     p->restore();
 }
 
@@ -109,7 +113,8 @@ void FindFriendResultTableViewCell::paint(QPainter* p, const QRect& r, bool sele
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     background(p, r, selected);
-    picture(p, QRect(r.left() + 16, r.top() + 10, 50, 50), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 25);
+    picture(
+        p, QRect(r.left() + 16, r.top() + 10, 50, 50), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 25);
     line(p, QRect(r.left() + 78, r.top() + 12, r.width() - 180, 24), nickName, pixelFont(16), QColor(0x1C, 0x1C, 0x1E));
     line(p, QRect(r.left() + 78, r.top() + 38, r.width() - 100, 20), content, pixelFont(12), QColor(0x8E, 0x8E, 0x93));
     badge(p, QRect(r.right() - 16 - 70, r.top() + 14, 30, 16), male ? QStringLiteral("男") : QStringLiteral("女"),

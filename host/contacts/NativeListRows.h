@@ -15,7 +15,7 @@ struct GroupsTableViewCell {
     QImage groupIcon; // null: "groupchat_groups_icon_default"
     QString groupName;
     QString memberCount; // "(%1人)"
-    QString createTime;  // "创建于：%1"
+    QString createTime; // "创建于：%1"
     bool ownerIconShown = false;
     bool silentIconShown = false;
     static constexpr int kHeight = 70;
@@ -28,7 +28,7 @@ struct GroupMemberTableViewCell {
     QString name;
     QString idText; // "ID：%1", empty when hidden
     Check check = NoCheck;
-    bool owner = false;  // the owner badge is 29 wide, else 0
+    bool owner = false; // the owner badge is 29 wide, else 0
     bool myself = false; // the "me" badge
     static inline const QColor kOwnerBadge = QColor(255, 181, 42);
     static inline const QColor kMyselfBadge = QColor(7, 193, 96);

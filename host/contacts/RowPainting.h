@@ -5,10 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QFontMetrics>
-#include <QTextDocument>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 
 namespace rowpaint {
 inline QFont pixelFont(int px, QFont::Weight weight = QFont::Normal)
@@ -35,8 +35,8 @@ inline void drawPreview(QPainter* p, const QRect& rect, const QString& text, con
     p->setFont(font);
     p->setPen(colour);
     if (!EmojiUtil::codePattern().match(text).hasMatch()) {
-        const QString line = QFontMetrics(font).elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight,
-            rect.width());
+        const QString line
+            = QFontMetrics(font).elidedText(QString(text).replace(u'\n', u' '), Qt::ElideRight, rect.width());
         p->drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, line);
         return;
     }

@@ -1,19 +1,18 @@
 #include "screens/AudioRecorderViewController.h"
 
-#include "screens/CommonViewController.h"
-
 #include "im/base/FileTool.h"
 #include "media/AudioPlayback.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "screens/CommonViewController.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-AudioRecorderViewController::AudioRecorderViewController(AudioRecorderDelegate* delegate, int maxSeconds,
-                                                         const QString& sendTitle, QObject* parent)
+AudioRecorderViewController::AudioRecorderViewController(
+    AudioRecorderDelegate* delegate, int maxSeconds, const QString& sendTitle, QObject* parent)
     : ViewController(parent)
     , delegate_(delegate)
     , maxSeconds_(maxSeconds)

@@ -3,9 +3,8 @@
 // recording (a CAF file of 8000 Hz mono 16-bit samples) to the delegate or
 // close it. Widgets: "recorder.record", "recorder.send", "recorder.close",
 // "recorder.time". Main thread only.
-#include "ui/ViewController.h"
-
 #include "os/Timer.h"
+#include "ui/ViewController.h"
 
 #include <memory>
 
@@ -20,16 +19,17 @@ class AudioRecorderViewController;
 class AudioRecorderDelegate {
 public:
     virtual ~AudioRecorderDelegate() = default;
-    virtual void audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController* recorder,
-                                                                 const QString& path) = 0;
+    virtual void audioRecorderControllerDidFinishWithAudioAtPath(
+        AudioRecorderViewController* recorder, const QString& path)
+        = 0;
     virtual void audioRecorderControllerDidCancel(AudioRecorderViewController* recorder) = 0;
 };
 
 class AudioRecorderViewController : public ViewController {
     Q_OBJECT
 public:
-    AudioRecorderViewController(AudioRecorderDelegate* delegate, int maxSeconds, const QString& sendTitle,
-                                QObject* parent = nullptr);
+    AudioRecorderViewController(
+        AudioRecorderDelegate* delegate, int maxSeconds, const QString& sendTitle, QObject* parent = nullptr);
     ~AudioRecorderViewController() override;
 
     bool isRecording() const;

@@ -1,11 +1,10 @@
 #include "screens/ChattingEntrance.h"
 
-#include "screens/ViewControllerFactory.h"
-
 #include "im/base/GroupEntity.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/providers/IMProviders.h"
+#include "screens/ViewControllerFactory.h"
 
 void ChattingEntrance::gotoSingleChattingViewController(
     NavigationController* nav, const QString& uid, const QString& nickname, const QString& highlight)
@@ -19,8 +18,8 @@ void ChattingEntrance::gotoSingleChattingViewController(
         ViewControllerFactory::goTempChatViewController(uid, nickname, 0, nav, false, highlight);
 }
 
-void ChattingEntrance::gotoGroupChattingViewController(NavigationController* nav, const QString& gid,
-    const std::shared_ptr<GroupEntity>& group, const QString& highlight)
+void ChattingEntrance::gotoGroupChattingViewController(
+    NavigationController* nav, const QString& gid, const std::shared_ptr<GroupEntity>& group, const QString& highlight)
 {
     std::shared_ptr<GroupEntity> record = group;
     if (!record) {

@@ -1,10 +1,9 @@
 #include "screens/DiscoverViewController.h"
 
-#include "screens/QRCodeScheme.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "os/Config.h"
 #include "os/Log.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/ViewControllerFactory.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -51,9 +50,10 @@ void DiscoverViewController::initGUI()
         auto* button = new QPushButton(entry.text + QStringLiteral("    ›"), root);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setFixedHeight(52);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; border-bottom: 1px solid "
-                                             "rgb(232, 234, 238); text-align: left; padding-left: 15px; font-size: 16px; "
-                                             "color: rgb(44, 47, 54); }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: white; border: none; border-bottom: 1px solid "
+                           "rgb(232, 234, 238); text-align: left; padding-left: 15px; font-size: 16px; "
+                           "color: rgb(44, 47, 54); }"));
         const auto action = entry.action;
         connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         layout->addWidget(button);
@@ -126,7 +126,7 @@ void DiscoverViewController::gotoInvite()
 void DiscoverViewController::gotoWebsite()
 {
     ViewControllerFactory::goWebViewController(Config::instance().string(QStringLiteral("app.projectWebsite")),
-                                               QStringLiteral("我的开源"), navigationController());
+        QStringLiteral("我的开源"), navigationController());
 }
 
 void DiscoverViewController::gotoScan()

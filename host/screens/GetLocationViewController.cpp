@@ -1,14 +1,13 @@
 #include "screens/GetLocationViewController.h"
 
-#include "screens/LocationRowDelegate.h"
-#include "screens/LocationUtils.h"
-#include "screens/MapScreenParts.h"
-
 #include "im/base/BasicTool.h"
 #include "maps/Geocoder.h"
 #include "maps/LocationManager.h"
 #include "maps/MapView.h"
 #include "os/Log.h"
+#include "screens/LocationRowDelegate.h"
+#include "screens/LocationUtils.h"
+#include "screens/MapScreenParts.h"
 #include "ui/NavigationController.h"
 
 #include <QLabel>
@@ -141,13 +140,12 @@ void GetLocationViewController::onLocations(const QList<maps::Location>& locatio
         geocoder_->deleteLater();
     geocoder_ = new maps::Geocoder(this);
     QPointer<GetLocationViewController> weak(this);
-    geocoder_->reverseGeocodeLocation(location.coordinate,
-                                      [weak, location](const QList<maps::Placemark>& placemarks, const QString&) {
-                                          if (!weak)
-                                              return;
-                                          weak->updateWithLocation(location,
-                                                                   placemarks.isEmpty() ? nullptr : &placemarks.first());
-                                      });
+    geocoder_->reverseGeocodeLocation(
+        location.coordinate, [weak, location](const QList<maps::Placemark>& placemarks, const QString&) {
+            if (!weak)
+                return;
+            weak->updateWithLocation(location, placemarks.isEmpty() ? nullptr : &placemarks.first());
+        });
 }
 
 void GetLocationViewController::updateWithLocation(const maps::Location& location, const maps::Placemark* placemark)
@@ -172,7 +170,7 @@ void GetLocationViewController::reloadList()
         const LocationMeta& meta = result_.results().at(i);
         auto* item = new QStandardItem(LocationUtils::getPOIItemName(meta.locationTitle));
         item->setData(LocationUtils::getPOIItemAddr(meta.locationContent, meta.longitude, meta.latitude),
-                      LocationRowDelegate::AddressRole);
+            LocationRowDelegate::AddressRole);
         item->setData(i == result_.selectedIndex() ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         item->setEditable(false);
         model_->appendRow(item);
@@ -199,9 +197,10 @@ QImage GetLocationViewController::captureLocationPreview(const LocationMeta& rec
     body.setPixelSize(15);
     p.setFont(body);
     p.setPen(Qt::darkGray);
-    p.drawText(QRect(20, 72, 440, 28), Qt::AlignLeft | Qt::AlignVCenter, LocationUtils::getPOIItemName(record.locationTitle));
+    p.drawText(
+        QRect(20, 72, 440, 28), Qt::AlignLeft | Qt::AlignVCenter, LocationUtils::getPOIItemName(record.locationTitle));
     p.drawText(QRect(20, 108, 440, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               LocationUtils::getPOIItemAddr(record.locationContent, record.longitude, record.latitude));
+        LocationUtils::getPOIItemAddr(record.locationContent, record.longitude, record.latitude));
     return card;
 }
 
@@ -228,9 +227,7 @@ void GetLocationViewController::doSend()
     QPointer<GetLocationViewController> weak(this);
     bool saved = false;
     LocationUtils::saveMapScreenShot(preview, 1, record.locationTitle, record.prewviewImgFileName,
-                                     [&saved](bool success, const QString& path, const QString&) {
-                                         saved = success && !path.isEmpty();
-                                     });
+        [&saved](bool success, const QString& path, const QString&) { saved = success && !path.isEmpty(); });
     if (!saved) {
         record.prewviewImgFileName.clear();
         finishChooseLocation(record);

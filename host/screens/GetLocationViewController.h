@@ -7,10 +7,10 @@
 // Names: "getLocation.map", "getLocation.centerPin", "getLocation.backToMyLocation",
 // "getLocation.list", "getLocation.loading", "getLocation.empty", "getLocation.emptyHint";
 // confirm is the navigation bar's right button.
+#include "screens/CommonViewController.h"
 #include "screens/LocationChooseCompleteDelegate.h"
 #include "screens/LocationPickResult.h"
 #include "screens/WeakDelegate.h"
-#include "screens/CommonViewController.h"
 
 #include <QImage>
 #include <QPointer>

@@ -22,8 +22,9 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(nameFont);
     painter->setPen(QColor(0x20, 0x1F, 0x22));
     const QFontMetrics nameMetrics(nameFont);
-    painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
+    painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, text.width()));
 
     QFont addressFont = option.font;
     addressFont.setPixelSize(12);

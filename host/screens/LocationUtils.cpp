@@ -1,13 +1,12 @@
 #include "screens/LocationUtils.h"
 
-#include "screens/LocationTextsData.h"
-
 #include "im/base/BasicTool.h"
 #include "im/files/FileServlets.h"
 #include "im/files/MediaUpload.h"
 #include "im/files/SafeFileName.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "screens/LocationTextsData.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,8 +36,8 @@ QString LocationUtils::generateLocationPreviewFileName()
         + QStringLiteral(".jpg");
 }
 
-void LocationUtils::saveMapScreenShot(const QImage& image, int, const QString& locationTitle,
-                                      const QString& fileSavedName, const SaveComplete& complete)
+void LocationUtils::saveMapScreenShot(
+    const QImage& image, int, const QString& locationTitle, const QString& fileSavedName, const SaveComplete& complete)
 {
     if (image.isNull()) {
         Log::warn(QStringLiteral("【位置消息-截图-保存】bitmap为空，没有成功截到位置预览图！"));
@@ -52,28 +51,29 @@ void LocationUtils::saveMapScreenShot(const QImage& image, int, const QString& l
             complete(false, {}, locationTitle);
         return;
     }
-    Log::info(QStringLiteral("【位置消息-截图-保存】要保存的文件名为：%1，预览图保存进入下一步.....").arg(fileSavedName));
+    Log::info(
+        QStringLiteral("【位置消息-截图-保存】要保存的文件名为：%1，预览图保存进入下一步.....").arg(fileSavedName));
     // Only a plain name is written, and a failed write reports failure.
     const QString path = SafeFileName::baseName(fileSavedName) == fileSavedName
         ? BasicTool::imageCompressForQualityAndWidth(image, 0.5, 480, getLocationPreviewFileSavedDir(), fileSavedName)
         : QString();
     Log::info(QStringLiteral("【位置消息-截图-保存】图片压缩保存完成（成功了吗？%1），压缩后保存的路径为：%2")
-                  .arg(int(!path.isEmpty()))
-                  .arg(path));
+            .arg(int(!path.isEmpty()))
+            .arg(path));
     if (complete)
         complete(!path.isEmpty(), path, locationTitle);
 }
 
 void LocationUtils::uploadLocationPreviewFile(const QString& fileName,
-                                              const std::function<void(const QString&)>& completeFail,
-                                              const std::function<void(const QVariant&)>& completeSucess)
+    const std::function<void(const QString&)>& completeFail, const std::function<void(const QVariant&)>& completeSucess)
 {
     MediaUpload::upload(
         getLocationPreviewFileSavedDir(), fileName, FileServlets::localUid(), QStringLiteral("LocationPreviewUploader"),
         true,
         [](qint64 completed, qint64 total) {
             if (total > 0)
-                Log::info(QStringLiteral("【位置消息-截图-上传】上传进度> %1").arg(double(completed) / double(total), 0, 'f', 6));
+                Log::info(QStringLiteral("【位置消息-截图-上传】上传进度> %1")
+                        .arg(double(completed) / double(total), 0, 'f', 6));
         },
         [completeFail](const QString& error) {
             Log::warn(QStringLiteral("【位置消息-截图-上传】文件上传失败【NO】：%1").arg(error));
@@ -82,7 +82,7 @@ void LocationUtils::uploadLocationPreviewFile(const QString& fileName,
         },
         [completeSucess](const QVariant& response) {
             Log::info(QStringLiteral("【位置消息-截图-上传】文件上传成功【OK】：%1")
-                          .arg(QString::fromUtf8(QJsonDocument::fromVariant(response).toJson(QJsonDocument::Compact))));
+                    .arg(QString::fromUtf8(QJsonDocument::fromVariant(response).toJson(QJsonDocument::Compact))));
             if (completeSucess)
                 completeSucess(response);
         });
@@ -94,7 +94,7 @@ QString LocationUtils::getPreviewImageDownloadURL(const QString& fileName, bool 
     if (uid.isEmpty())
         return {};
     return FileServlets::downloadUrl(QStringLiteral("BinaryDownloader:location_d"),
-                                     { uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0") });
+        { uid, fileName, dump ? QStringLiteral("1") : QStringLiteral("0") });
 }
 
 QString LocationUtils::getPreviewImageDownloadURL2(double longitude, double latitude)
@@ -119,8 +119,8 @@ QString LocationUtils::getPOIItemAddr(const QString& address, double longitude, 
     return QStringLiteral("经度：%1 纬度：%2").arg(longitude, 0, 'f', 6).arg(latitude, 0, 'f', 6);
 }
 
-std::optional<maps::PointOfInterest> LocationUtils::changeToPoiItem(const maps::ReverseGeocodeResponse& response,
-                                                                    const maps::GeoCoordinate& location)
+std::optional<maps::PointOfInterest> LocationUtils::changeToPoiItem(
+    const maps::ReverseGeocodeResponse& response, const maps::GeoCoordinate& location)
 {
     if (!response.regeocode)
         return std::nullopt;
@@ -128,9 +128,9 @@ std::optional<maps::PointOfInterest> LocationUtils::changeToPoiItem(const maps::
     const QString tag = QStringLiteral("【位置消息-changeToPoiItem】");
     QString name;
     if (const auto& c = result.addressComponent) {
-        Log::info(tag + QStringLiteral("building=%1, neighborhood=%2, street=%3, number=%4, township=%5, formattedAddress=%6")
-                            .arg(c->building, c->neighborhood, c->street, c->number, c->township,
-                                 result.formattedAddress));
+        Log::info(tag
+            + QStringLiteral("building=%1, neighborhood=%2, street=%3, number=%4, township=%5, formattedAddress=%6")
+                .arg(c->building, c->neighborhood, c->street, c->number, c->township, result.formattedAddress));
         if (!c->building.isEmpty())
             name = c->building;
         else if (!c->neighborhood.isEmpty())

@@ -28,10 +28,10 @@ public:
     // Saves the image 480 wide as JPEG (quality 0.5); the completion runs
     // before the call returns, with success false when nothing was written.
     static void saveMapScreenShot(const QImage& image, int status, const QString& locationTitle,
-                                  const QString& fileSavedName, const SaveComplete& complete);
+        const QString& fileSavedName, const SaveComplete& complete);
     static void uploadLocationPreviewFile(const QString& fileName,
-                                          const std::function<void(const QString& error)>& completeFail,
-                                          const std::function<void(const QVariant& response)>& completeSucess);
+        const std::function<void(const QString& error)>& completeFail,
+        const std::function<void(const QVariant& response)>& completeSucess);
 
     // Null when no user is logged in.
     static QString getPreviewImageDownloadURL(const QString& fileName, bool dump);
@@ -41,8 +41,8 @@ public:
     static QString getPOIItemName(const QString& name) { return getPOIItemName(QVariant(name)); }
     static QString getPOIItemAddr(const QString& address, double longitude, double latitude);
 
-    static std::optional<maps::PointOfInterest> changeToPoiItem(const maps::ReverseGeocodeResponse& response,
-                                                                const maps::GeoCoordinate& location);
+    static std::optional<maps::PointOfInterest> changeToPoiItem(
+        const maps::ReverseGeocodeResponse& response, const maps::GeoCoordinate& location);
     static const QHash<int, QString>& errorInfoMapping();
     static QString errorDescriptionWithCode(int code);
 };

@@ -77,8 +77,8 @@ void MapNaviUtils::openGaoDeNavi(double dlat, double dlon, const QString& dname)
     openURL(encodeQueryText(gaoDeNaviUrl(dlat, dlon, dname, installed("iosamap://"))));
 }
 
-void MapNaviUtils::openAppleMap(const maps::GeoCoordinate&, const maps::GeoCoordinate& destCoor,
-                                const QString& destName)
+void MapNaviUtils::openAppleMap(
+    const maps::GeoCoordinate&, const maps::GeoCoordinate& destCoor, const QString& destName)
 {
     maps::MapApps::openInMaps({ destCoor, destName }, maps::MapLaunchOptions {});
 }
@@ -87,6 +87,7 @@ void MapNaviUtils::openURL(const QString& urlText)
 {
     const QUrl url = QUrl::fromEncoded(urlText.toUtf8(), QUrl::StrictMode);
     maps::MapApps::openURL(url, [urlText](bool success) {
-        Log::info(QStringLiteral("[MapNaviUtils-openURL]scheme=%1调用结束，成功了吗？%2").arg(urlText).arg(int(success)));
+        Log::info(
+            QStringLiteral("[MapNaviUtils-openURL]scheme=%1调用结束，成功了吗？%2").arg(urlText).arg(int(success)));
     });
 }

@@ -14,8 +14,8 @@ public:
     static void openGaoDeNavi(double dlat, double dlon, const QString& dname);
     // The start coordinate does not enter the request: the route starts where
     // the map application finds the device.
-    static void openAppleMap(const maps::GeoCoordinate& startCoor, const maps::GeoCoordinate& destCoor,
-                             const QString& destName);
+    static void openAppleMap(
+        const maps::GeoCoordinate& startCoor, const maps::GeoCoordinate& destCoor, const QString& destName);
     static void openURL(const QString& urlText);
 
     // The link each one opens (installed: the application's, else the web page's).

@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/PhotoBrowserViewController.h"
@@ -36,8 +35,8 @@ Hooks& hooks()
 
 } // namespace
 
-void MoreViewController::setNavigationHooks(std::function<void(ViewController*)> gotoMyProfile,
-                                            std::function<void(ViewController*)> gotoAbout)
+void MoreViewController::setNavigationHooks(
+    std::function<void(ViewController*)> gotoMyProfile, std::function<void(ViewController*)> gotoAbout)
 {
     hooks() = { std::move(gotoMyProfile), std::move(gotoAbout) };
 }
@@ -69,8 +68,8 @@ void MoreViewController::showLocalUserAvatarBigImage(ViewController* parent)
     showUserAvatarBigImage(user ? user->user_uid() : QString(), user ? user->userAvatarFileName() : QString(), parent);
 }
 
-void MoreViewController::showUserAvatarBigImage(const QString& uid, const QString& avatarFileName,
-                                                ViewController* parent)
+void MoreViewController::showUserAvatarBigImage(
+    const QString& uid, const QString& avatarFileName, ViewController* parent)
 {
     if (BasicTool::isStringEmpty(uid)) {
         BasicTool::showAlertInfo(QStringLiteral("无效的参数，无法查看头像！"), parent);
@@ -87,7 +86,7 @@ void MoreViewController::showUserAvatarBigImage(const QString& uid, const QStrin
     const QImage cached = FileDownloadHelper::getUserAvatarFromSDImageCache(url, false);
     parent->presentViewController(cached.isNull() ? PhotoBrowserViewController::withURL(QUrl(url))
                                                   : PhotoBrowserViewController::withImage(cached),
-                                  true);
+        true);
 }
 
 void MoreViewController::viewDidLoad()
@@ -130,7 +129,7 @@ void MoreViewController::initGUI()
     btnExit_->setObjectName(QStringLiteral("more.exit"));
     btnExit_->setStyleSheet(QStringLiteral("border: 1px solid rgb(242, 244, 247); border-radius: 20px; padding: 8px;"));
     for (QWidget* w : std::initializer_list<QWidget*> { imgUserAvater_, viewUserName_, viewUserId_, viewCurrentVersion_,
-                                                        imgMsgToneSwitcher_, profile, about, help, btnExit_ })
+             imgMsgToneSwitcher_, profile, about, help, btnExit_ })
         layout->addWidget(w);
     layout->addStretch();
 
@@ -156,18 +155,17 @@ void MoreViewController::refreshDatas()
     viewUserName_->setText(user ? user->nickname() : QString());
     viewUserId_->setText(QStringLiteral("Chat ID: %1").arg(user ? user->user_uid() : QString()));
     viewCurrentVersion_->setText(QStringLiteral("v%1(%2)").arg(Config::instance().string(QStringLiteral("app.version")),
-                                                               Config::instance().string(QStringLiteral("app.build"))));
+        Config::instance().string(QStringLiteral("app.build"))));
     refreshMsgToneImage();
     if (!user || BasicTool::isStringEmpty(user->userAvatarFileName()))
         return;
     QPointer<QLabel> avatar = imgUserAvater_;
     FileDownloadHelper::loadUserAvatarWithFileName(user->userAvatarFileName(), user->user_uid(),
-                                                   QStringLiteral("MoreViewController-MyAvatar"),
-                                                   [avatar](bool ok, const QImage& image) {
-                                                       // A failed load keeps what the view showed.
-                                                       if (ok && !image.isNull() && avatar)
-                                                           avatar->setPixmap(QPixmap::fromImage(image));
-                                                   });
+        QStringLiteral("MoreViewController-MyAvatar"), [avatar](bool ok, const QImage& image) {
+            // A failed load keeps what the view showed.
+            if (ok && !image.isNull() && avatar)
+                avatar->setPixmap(QPixmap::fromImage(image));
+        });
 }
 
 void MoreViewController::fingerTappedUserAvatar()
@@ -203,17 +201,17 @@ void MoreViewController::switchMsgTone()
 {
     const bool nowOn = !UserDefaultsToolKits::isAPPMsgToneOpen();
     UserDefaultsToolKits::setAPPMsgToneOpen(nowOn);
-    BasicTool::showAlertInfo(
-        nowOn ? QStringLiteral("已开启：收到各种消息时，APP会用声音和手机通知提醒您。(离线通知暂时不受此开关控制！")
-              : QStringLiteral("已关闭：收到各种消息时，将不会有声音和手机通知提醒您。(离线通知暂时不受此开关控制！)"),
+    BasicTool::showAlertInfo(nowOn
+            ? QStringLiteral("已开启：收到各种消息时，APP会用声音和手机通知提醒您。(离线通知暂时不受此开关控制！")
+            : QStringLiteral("已关闭：收到各种消息时，将不会有声音和手机通知提醒您。(离线通知暂时不受此开关控制！)"),
         this);
     refreshMsgToneImage();
 }
 
 void MoreViewController::gotoExit()
 {
-    auto* sheet = new AlertController(QStringLiteral("退出后将不会收到此账号的离线消息通知。"), QString(),
-                                      AlertController::Style::ActionSheet);
+    auto* sheet = new AlertController(
+        QStringLiteral("退出后将不会收到此账号的离线消息通知。"), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("more.exitSheet"));
     sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
     sheet->addAction({ QStringLiteral("确认退出"), AlertAction::Style::Destructive, [] { exitAndGotoLogin(false); } });

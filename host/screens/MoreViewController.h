@@ -23,8 +23,8 @@ public:
     static void showUserAvatarBigImage(const QString& uid, const QString& avatarFileName, ViewController* parent);
 
     // Where the screen's entries lead; the router sets these (profile, about).
-    static void setNavigationHooks(std::function<void(ViewController*)> gotoMyProfile,
-                                   std::function<void(ViewController*)> gotoAbout);
+    static void setNavigationHooks(
+        std::function<void(ViewController*)> gotoMyProfile, std::function<void(ViewController*)> gotoAbout);
 
     void refreshDatas();
     // Shows the user's own avatar full screen (a tap on the avatar).

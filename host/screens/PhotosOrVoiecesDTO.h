@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 struct VoieceDownloadStatus {
-    int status = 0;       // 0 not downloaded, 1 downloading, 2 downloaded, 3 failed
+    int status = 0; // 0 not downloaded, 1 downloading, 2 downloaded, 3 failed
     float progress = 0.f; // 0..1 while downloading
 };
 

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderViewController::PlaceholderViewController(const QString& screenName, const QString& title,
-                                                     QVariantList arguments, QObject* parent)
+PlaceholderViewController::PlaceholderViewController(
+    const QString& screenName, const QString& title, QVariantList arguments, QObject* parent)
     : CommonViewController(parent)
     , arguments_(std::move(arguments))
 {
@@ -46,9 +46,8 @@ MallViewController::MallViewController()
 {
 }
 
-PlaceholderChatViewController::PlaceholderChatViewController(const QString& screenName, Kind kind,
-                                                             const QString& targetId, const QString& name,
-                                                             QVariantList arguments)
+PlaceholderChatViewController::PlaceholderChatViewController(
+    const QString& screenName, Kind kind, const QString& targetId, const QString& name, QVariantList arguments)
     : PlaceholderViewController(screenName, name, std::move(arguments))
     , kind_(kind)
     , targetId_(targetId)

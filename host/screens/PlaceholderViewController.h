@@ -12,8 +12,8 @@ class PlaceholderViewController : public CommonViewController {
     Q_OBJECT
 public:
     // screenName: the destination's class name (also the object name).
-    PlaceholderViewController(const QString& screenName, const QString& title, QVariantList arguments = {},
-                              QObject* parent = nullptr);
+    PlaceholderViewController(
+        const QString& screenName, const QString& title, QVariantList arguments = {}, QObject* parent = nullptr);
     QString screenName() const { return objectName(); }
     // What the router handed over, in the entry's order.
     QVariantList arguments() const { return arguments_; }
@@ -55,7 +55,7 @@ class PlaceholderChatViewController : public PlaceholderViewController, public C
     Q_OBJECT
 public:
     PlaceholderChatViewController(const QString& screenName, Kind kind, const QString& targetId, const QString& name,
-                                  QVariantList arguments = {});
+        QVariantList arguments = {});
     Kind chatKind() const override { return kind_; }
     QString chatTargetId() const override { return targetId_; }
     void setHighlightOnceMsgFingerprint(const QString& fingerprint) override { highlight_ = fingerprint; }

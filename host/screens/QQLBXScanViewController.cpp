@@ -1,8 +1,5 @@
 #include "screens/QQLBXScanViewController.h"
 
-#include "screens/ScanAreaView.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/PromtHelper.h"
 #include "media/FrameSource.h"
@@ -10,6 +7,8 @@
 #include "os/Device.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "screens/ScanAreaView.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -34,9 +33,10 @@ QPushButton* roundButton(const QString& name, const QString& text, int side, QWi
     button->setObjectName(name);
     button->setFixedSize(side, side);
     const bool olderSystem = !Device::current().isSystemVersionAtLeast(26);
-    button->setStyleSheet(QStringLiteral("color: white; border: none; border-radius: %1px; font-size: 16px; background: %2;")
-                              .arg(side / 2)
-                              .arg(glass && olderSystem ? QStringLiteral("rgba(255, 255, 255, 26)") : QStringLiteral("transparent")));
+    button->setStyleSheet(
+        QStringLiteral("color: white; border: none; border-radius: %1px; font-size: 16px; background: %2;")
+            .arg(side / 2)
+            .arg(glass && olderSystem ? QStringLiteral("rgba(255, 255, 255, 26)") : QStringLiteral("transparent")));
     if (glass)
         BasicTool::setClearGlassBgnConfig(button);
     return button;
@@ -129,7 +129,8 @@ void QQLBXScanViewController::layoutItems()
 
     titleItemsView_->setGeometry(0, titleTop_, width, kTitleHeight);
     titleItemsView_->findChild<QPushButton*>(QStringLiteral("scan.back"))->move(25, (kTitleHeight - 36) / 2);
-    titleItemsView_->findChild<QPushButton*>(QStringLiteral("scan.more"))->move(width - 25 - 36, (kTitleHeight - 36) / 2);
+    titleItemsView_->findChild<QPushButton*>(QStringLiteral("scan.more"))
+        ->move(width - 25 - 36, (kTitleHeight - 36) / 2);
 
     const int bottomEdge = size.height() - int(BasicTool::getSafeAreaInsets_bottom());
     bottomItemsView_->setGeometry(0, bottomEdge - kBottomHeight, width, kBottomHeight);
@@ -207,8 +208,8 @@ void QQLBXScanViewController::onFrame(const QImage& frame)
 {
     if (paused_ || delivered_)
         return;
-    preview_->setPixmap(QPixmap::fromImage(frame).scaled(preview_->size(), Qt::KeepAspectRatioByExpanding,
-                                                          Qt::SmoothTransformation));
+    preview_->setPixmap(
+        QPixmap::fromImage(frame).scaled(preview_->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
 }
 
 void QQLBXScanViewController::scanResultWithArray(const QList<media::DecodedCode>& results)
@@ -302,16 +303,15 @@ void QQLBXScanViewController::openPhoto()
     case media::PhotoAccess::DeniedBefore: {
         auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("没有相册权限，是否前往设置"));
         alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
-        alert->addAction({ QStringLiteral("设置"), AlertAction::Style::Default, [] {
-                              Log::info(kTag + QStringLiteral("前往系统设置"));
-                          } });
+        alert->addAction({ QStringLiteral("设置"), AlertAction::Style::Default,
+            [] { Log::info(kTag + QStringLiteral("前往系统设置")); } });
         presentViewController(alert, true);
         return;
     }
     }
 }
 
-void QQLBXScanViewController::processImagePickerCancelled() {}
+void QQLBXScanViewController::processImagePickerCancelled() { }
 
 void QQLBXScanViewController::processImagePickerComplete(const QImage& image, const QString&)
 {

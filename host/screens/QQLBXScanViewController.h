@@ -7,10 +7,9 @@
 // Widgets: "scan.titleItems", "scan.back", "scan.more", "scan.bottomItems",
 // "scan.flash", "scan.myQR", "scan.photo", "scan.preview", "scan.hint",
 // "scan.area". Main thread only.
-#include "screens/CommonViewController.h"
-
 #include "app/ScreenHostServices.h"
 #include "media/QrCode.h"
+#include "screens/CommonViewController.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,5 @@
 #include "screens/QRCodeGenerateViewController.h"
 
-#include "screens/QRCodeScheme.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/IMClientHooks.h"
@@ -12,6 +10,7 @@
 #include "media/MediaAccess.h"
 #include "media/QrCode.h"
 #include "os/Log.h"
+#include "screens/QRCodeScheme.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 
@@ -116,8 +115,9 @@ void QRCodeGenerateViewController::refreshDatas()
             name_->setText(me->nickname());
             desc_->setText(QStringLiteral("ID号：%1").arg(me->user_uid()));
             sex_->setText(me->isMan() ? QStringLiteral("♂") : QStringLiteral("♀"));
-            sex_->setProperty("imageName", me->isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
-                                                       : QStringLiteral("sns_friend_list_form_item_female_img"));
+            sex_->setProperty("imageName",
+                me->isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
+                            : QStringLiteral("sns_friend_list_form_item_female_img"));
             sex_->setStyleSheet(me->isMan() ? QStringLiteral("color: rgb(41, 121, 255); font-size: 15px;")
                                             : QStringLiteral("color: rgb(247, 76, 49); font-size: 15px;"));
             sex_->show();
@@ -167,11 +167,11 @@ void QRCodeGenerateViewController::loadAvatar()
             true);
     } else if (QRCodeScheme::isJoinGroupQRCode(scheme_)) {
         avatar_->setStyleSheet(QStringLiteral("background: rgb(94, 164, 242); border-radius: 7px;"));
-        FileDownloadHelper::loadGroupAvatar(id_, QStringLiteral("QRCodeGenerateViewController-AI3"),
-                                            [avatar](bool ok, const QImage& image) {
-                                                if (ok && !image.isNull() && avatar)
-                                                    avatar->setPixmap(QPixmap::fromImage(image));
-                                            });
+        FileDownloadHelper::loadGroupAvatar(
+            id_, QStringLiteral("QRCodeGenerateViewController-AI3"), [avatar](bool ok, const QImage& image) {
+                if (ok && !image.isNull() && avatar)
+                    avatar->setPixmap(QPixmap::fromImage(image));
+            });
     }
 }
 
@@ -189,8 +189,8 @@ void QRCodeGenerateViewController::gotoMore()
                           QRCodeScheme::gotoQrCodeScan(weak->navigationController(), [weak](const QString& text) {
                               Log::info(QStringLiteral("2维码扫描的结果是：%1").arg(text));
                               if (weak)
-                                  QRCodeScheme::processQRCodeScanResult(text, weak->navigationController(),
-                                                                        weak->view(), weak);
+                                  QRCodeScheme::processQRCodeScanResult(
+                                      text, weak->navigationController(), weak->view(), weak);
                           });
                       } });
     sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });

@@ -1,11 +1,10 @@
 #include "screens/QRCodeScheme.h"
 
-#include "screens/QQLBXScanViewController.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "im/base/BasicTool.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "os/Log.h"
+#include "screens/QQLBXScanViewController.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 
 const QString QRCodeScheme::kAddUserScheme = QStringLiteral("94qo_sparrowtalk://add_user/");
@@ -89,8 +88,8 @@ QRCodeScheme::Decision QRCodeScheme::decide(const QString& text)
     return { Action::Unsupported, {}, kUnsupported };
 }
 
-void QRCodeScheme::processQRCodeScanResult(const QString& text, NavigationController* nav, QWidget* view,
-                                           ViewController* vc)
+void QRCodeScheme::processQRCodeScanResult(
+    const QString& text, NavigationController* nav, QWidget* view, ViewController* vc)
 {
     const Decision decision = decide(text);
     switch (decision.action) {
@@ -113,8 +112,8 @@ void QRCodeScheme::gotoQrCodeScan(NavigationController* nav, std::function<void(
     gotoQrCodeScan(nav, true, std::move(scanComplete));
 }
 
-void QRCodeScheme::gotoQrCodeScan(NavigationController* nav, bool hideBottomBar,
-                                  std::function<void(const QString&)> scanComplete)
+void QRCodeScheme::gotoQrCodeScan(
+    NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete)
 {
     if (!nav)
         return;

@@ -41,11 +41,11 @@ public:
 
     // Acts on a scanned text: the user's information, the join-group screen, or
     // an alert over vc.
-    static void processQRCodeScanResult(const QString& text, NavigationController* nav, QWidget* view,
-                                        ViewController* vc);
+    static void processQRCodeScanResult(
+        const QString& text, NavigationController* nav, QWidget* view, ViewController* vc);
     // Opens the scanner (bottom bar hidden), or returns to the one already in
     // the stack, which keeps its own completion.
     static void gotoQrCodeScan(NavigationController* nav, std::function<void(const QString&)> scanComplete);
-    static void gotoQrCodeScan(NavigationController* nav, bool hideBottomBar,
-                               std::function<void(const QString&)> scanComplete);
+    static void gotoQrCodeScan(
+        NavigationController* nav, bool hideBottomBar, std::function<void(const QString&)> scanComplete);
 };

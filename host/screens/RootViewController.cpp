@@ -1,10 +1,9 @@
 #include "screens/RootViewController.h"
 
+#include "os/Log.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchSections.h"
 #include "screens/ViewControllerFactory.h"
-
-#include "os/Log.h"
 #include "ui/AlertController.h"
 
 #include <QPointer>
@@ -54,8 +53,8 @@ void RootViewController::onMoreMenuItem(int item)
 
 void RootViewController::doSearch()
 {
-    ViewControllerFactory::goSearchViewController(navigationController(), SearchSections::standardSections(), QString(),
-                                                  false);
+    ViewControllerFactory::goSearchViewController(
+        navigationController(), SearchSections::standardSections(), QString(), false);
 }
 
 void RootViewController::gotoAddFriends()

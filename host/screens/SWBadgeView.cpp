@@ -27,8 +27,8 @@ QSizeF BadgeGeometry::badgeSize(const QString& text, const QFont& font)
     return size;
 }
 
-QSizeF BadgeGeometry::frameSize(const QString& text, const QFont& font, qreal leftPadding, qreal topPadding,
-                                qreal ringWidth)
+QSizeF BadgeGeometry::frameSize(
+    const QString& text, const QFont& font, qreal leftPadding, qreal topPadding, qreal ringWidth)
 {
     const QSizeF text_ = badgeSize(text, font);
     return { text_.width() + 2 * leftPadding + 2 * ringWidth, text_.height() + 2 * topPadding + 2 * ringWidth };
@@ -98,6 +98,6 @@ void SWBadgeView::paintEvent(QPaintEvent*)
     painter.setFont(font_);
     painter.setPen(textColor_);
     const QRectF textRect(ringWidth_ + leftPadding_, ringWidth_ + topPadding_,
-                          outer.width() - 2 * (ringWidth_ + leftPadding_), outer.height() - 2 * (ringWidth_ + topPadding_));
+        outer.width() - 2 * (ringWidth_ + leftPadding_), outer.height() - 2 * (ringWidth_ + topPadding_));
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, badgeValue_);
 }

@@ -15,8 +15,8 @@ struct BadgeGeometry {
     static bool isCapsule(const QString& text) { return integerValue(text) >= 10; }
     // The text's size in the font, at least as wide as high; empty for no text.
     static QSizeF badgeSize(const QString& text, const QFont& font);
-    static QSizeF frameSize(const QString& text, const QFont& font, qreal leftPadding, qreal topPadding,
-                            qreal ringWidth);
+    static QSizeF frameSize(
+        const QString& text, const QFont& font, qreal leftPadding, qreal topPadding, qreal ringWidth);
 };
 
 class SWBadgeView : public QWidget {

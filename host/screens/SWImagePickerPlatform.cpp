@@ -7,10 +7,10 @@
 #include "os/Log.h"
 #include "ui/ViewController.h"
 
+#include <QCameraDevice>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QCameraDevice>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -19,7 +19,7 @@
 namespace {
 
 const QStringList kVideoSuffixes { QStringLiteral("mp4"), QStringLiteral("mov"), QStringLiteral("m4v"),
-                                   QStringLiteral("webm"), QStringLiteral("mkv") };
+    QStringLiteral("webm"), QStringLiteral("mkv") };
 
 // This machine: access rights from the configuration, the camera's next frame
 // as the photo, the album folder through a file dialog, and a centred square
@@ -59,19 +59,19 @@ public:
             QTimer::singleShot(0, [done, photo] { done(photo); });
         };
         QObject::connect(source.get(), &media::FrameSource::frameReady, source.get(),
-                         [finish](const QImage& frame) { finish(frame); });
+            [finish](const QImage& frame) { finish(frame); });
         QTimer::singleShot(10000, source.get(), [finish] { finish(std::nullopt); });
         source->start();
     }
-    void presentAlbum(ViewController* parent, const AlbumOptions& options,
-                      std::function<void(const AlbumResult&)> done) override
+    void presentAlbum(
+        ViewController* parent, const AlbumOptions& options, std::function<void(const AlbumResult&)> done) override
     {
         QWidget* window = parent ? parent->view()->window() : nullptr;
         auto* dialog = new QFileDialog(window, QStringLiteral("选择图片"), media::albumDir());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(options.maxImagesCount > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         QStringList patterns { QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),
-                               QStringLiteral("*.bmp"), QStringLiteral("*.webp") };
+            QStringLiteral("*.bmp"), QStringLiteral("*.webp") };
         if (options.allowPickingVideo)
             for (const QString& suffix : kVideoSuffixes)
                 patterns << QStringLiteral("*.") + suffix;
@@ -118,16 +118,16 @@ public:
             return;
         }
         auto* player = new QMediaPlayer;
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                         [player, out, done](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::LoadedMedia)
-                                 done({ out, player->duration() / 1000.0, {} });
-                             else if (status == QMediaPlayer::InvalidMedia)
-                                 done({ {}, 0, player->errorString() });
-                             else
-                                 return;
-                             player->deleteLater();
-                         });
+        QObject::connect(
+            player, &QMediaPlayer::mediaStatusChanged, player, [player, out, done](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::LoadedMedia)
+                    done({ out, player->duration() / 1000.0, {} });
+                else if (status == QMediaPlayer::InvalidMedia)
+                    done({ {}, 0, player->errorString() });
+                else
+                    return;
+                player->deleteLater();
+            });
         player->setSource(QUrl::fromLocalFile(out));
     }
     void openAppSettings() override { Log::info(QStringLiteral("[图片选择wrapper] 本机没有系统设置页")); }

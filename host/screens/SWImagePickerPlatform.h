@@ -56,8 +56,9 @@ public:
     // The camera over the parent; answers once the camera is closed: the photo,
     // or nothing when the user cancelled.
     virtual void presentCamera(ViewController* parent, std::function<void(std::optional<QImage>)> done) = 0;
-    virtual void presentAlbum(ViewController* parent, const AlbumOptions& options,
-                              std::function<void(const AlbumResult&)> done) = 0;
+    virtual void presentAlbum(
+        ViewController* parent, const AlbumOptions& options, std::function<void(const AlbumResult&)> done)
+        = 0;
     // Saves a new library item; error empty on success.
     virtual void saveToLibrary(const QImage& image, std::function<void(const QString& error)> done) = 0;
     virtual void presentCrop(ViewController* parent, const QImage& image, std::function<void(const QImage&)> done) = 0;

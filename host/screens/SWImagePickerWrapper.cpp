@@ -65,8 +65,7 @@ SWImagePickerPlatform::AlbumOptions SWImagePickerWrapper::albumOptions(const QSi
 
 void SWImagePickerWrapper::settingsAlert(const QString& title, const QString& message)
 {
-    BasicTool::areYouSureAlert(
-        title, message, kSettings, kCancel, parentViewController_,
+    BasicTool::areYouSureAlert(title, message, kSettings, kCancel, parentViewController_,
         [] { SWImagePickerPlatform::current().openAppSettings(); }, {});
 }
 
@@ -136,17 +135,17 @@ void SWImagePickerWrapper::onCameraResult(const std::optional<QImage>& photo)
             return;
         if (!error.isEmpty()) {
             Log::warn(QStringLiteral("【图片选择wrapper处理时从相机】拍好照片后，因裁剪需要保存到相册，但保存失败：%1")
-                          .arg(error));
+                    .arg(error));
             return;
         }
         if (enableCrop_) {
-            SWImagePickerPlatform::current().presentCrop(parentViewController_, image,
-                                                         [this, alive](const QImage& cropped) {
-                                                             if (alive.expired())
-                                                                 return;
-                                                             if (ImagePickerDelegate* d = imagePickerCompleteDelegate_.get())
-                                                                 d->processImagePickerComplete(cropped, kTagCamera);
-                                                         });
+            SWImagePickerPlatform::current().presentCrop(
+                parentViewController_, image, [this, alive](const QImage& cropped) {
+                    if (alive.expired())
+                        return;
+                    if (ImagePickerDelegate* d = imagePickerCompleteDelegate_.get())
+                        d->processImagePickerComplete(cropped, kTagCamera);
+                });
             return;
         }
         if (ImagePickerDelegate* d = imagePickerCompleteDelegate_.get())
@@ -159,10 +158,10 @@ void SWImagePickerWrapper::takeAlbum(bool allowVideo)
     const QSize parentSize = parentViewController_ ? parentViewController_->view()->size() : QSize();
     std::weak_ptr<bool> alive = alive_;
     SWImagePickerPlatform::current().presentAlbum(parentViewController_, albumOptions(parentSize, allowVideo),
-                                                  [this, alive](const SWImagePickerPlatform::AlbumResult& result) {
-                                                      if (!alive.expired())
-                                                          onAlbumResult(result);
-                                                  });
+        [this, alive](const SWImagePickerPlatform::AlbumResult& result) {
+            if (!alive.expired())
+                onAlbumResult(result);
+        });
 }
 
 void SWImagePickerWrapper::onAlbumResult(const SWImagePickerPlatform::AlbumResult& result)
@@ -184,15 +183,16 @@ void SWImagePickerWrapper::onAlbumResult(const SWImagePickerPlatform::AlbumResul
                     ProgressHUD::hideHUDForView(hudView, false);
                 if (!exported.error.isEmpty()) {
                     Log::warn(QStringLiteral("【图片选择wrapper处理时从相册选视频】视频导出失败: %1, error: %1")
-                                  .arg(exported.error));
+                            .arg(exported.error));
                     return;
                 }
                 if (alive.expired())
                     return;
                 const int seconds = int(std::trunc(exported.durationSeconds));
-                Log::info(QStringLiteral("【图片选择wrapper处理时从相册选视频】assets》视频获取完成，沙盒路径为=%1, duration=%2")
-                              .arg(exported.outputPath)
-                              .arg(seconds));
+                Log::info(QStringLiteral(
+                    "【图片选择wrapper处理时从相册选视频】assets》视频获取完成，沙盒路径为=%1, duration=%2")
+                        .arg(exported.outputPath)
+                        .arg(seconds));
                 if (exported.outputPath.isEmpty()) {
                     toastWarn(QStringLiteral("没有选中任何视频，无法发送视频消息！"));
                     return;

@@ -5,7 +5,6 @@
 // centre (40 on views at most 480 points tall). It lets every touch through
 // to what lies below. Time runs on Clock::current(). Main thread only.
 #include <QWidget>
-
 #include <memory>
 
 class Timer;

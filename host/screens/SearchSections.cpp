@@ -1,10 +1,5 @@
 #include "screens/SearchSections.h"
 
-#include "screens/ChattingEntrance.h"
-
-#include "screens/SearchViewController.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/IMClientHooks.h"
@@ -19,6 +14,9 @@
 #include "im/store/MyDataBase.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "screens/ChattingEntrance.h"
+#include "screens/SearchViewController.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
@@ -60,7 +58,7 @@ std::shared_ptr<UserEntity> friendOf(const QString& uid)
 QList<std::shared_ptr<SearchableContent>> SearchSections::standardSections()
 {
     return { std::make_shared<FriendsContent>(), std::make_shared<GroupsContent>(),
-             std::make_shared<MsgSummaryContent>() };
+        std::make_shared<MsgSummaryContent>() };
 }
 
 // ---- friends
@@ -204,8 +202,8 @@ void MsgSummaryContent::doClickImpl(SearchViewController* screen, const SearchRe
         toSearchMsgDetail(screen->navigationController(), currentKeyword, record.message);
 }
 
-void MsgSummaryContent::toSearchMsgDetail(NavigationController* nav, const QString& keyword,
-                                          const std::shared_ptr<MsgSummaryContentDTO>& summary)
+void MsgSummaryContent::toSearchMsgDetail(
+    NavigationController* nav, const QString& keyword, const std::shared_ptr<MsgSummaryContentDTO>& summary)
 {
     ViewControllerFactory::goSearchViewController(nav, { std::make_shared<MsgDetailContent>(summary) }, keyword, true);
 }
@@ -247,7 +245,7 @@ void openChat(NavigationController* nav, const std::shared_ptr<MsgSummaryContent
 } // namespace
 
 void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudParentView,
-                                       const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint)
+    const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint)
 {
     if (!chat)
         return;
@@ -284,8 +282,8 @@ QList<SearchRecord> MsgDetailContent::doSearchImpl(const QString& keyword, bool,
     if (!db || !msgSummaryContentDTO)
         return found;
     const auto store = MyDataBase::sharedInstance();
-    const auto messages = store->chatHistoryTable().searchMessagesDetail(*db, msgSummaryContentDTO->chatType,
-                                                                         msgSummaryContentDTO->dataId, keyword);
+    const auto messages = store->chatHistoryTable().searchMessagesDetail(
+        *db, msgSummaryContentDTO->chatType, msgSummaryContentDTO->dataId, keyword);
     if (messages.isEmpty())
         MyDataBase::printErrorForDebug(db, QStringLiteral("MsgDetailContent"));
     for (const auto& message : messages)
@@ -328,6 +326,6 @@ void MsgDetailContent::doClickImpl(SearchViewController* screen, const SearchRec
 {
     if (!record.message || !screen)
         return;
-    MsgSummaryContent::toChattingPage(screen->navigationController(), screen->view(), msgSummaryContentDTO,
-                                      record.message->fp);
+    MsgSummaryContent::toChattingPage(
+        screen->navigationController(), screen->view(), msgSummaryContentDTO, record.message->fp);
 }

@@ -46,12 +46,12 @@ public:
     QList<SearchRecord> doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db) override;
     SearchRowText rowText(const SearchRecord& record) const override;
 
-    static void toSearchMsgDetail(NavigationController* nav, const QString& keyword,
-                                  const std::shared_ptr<MsgSummaryContentDTO>& summary);
+    static void toSearchMsgDetail(
+        NavigationController* nav, const QString& keyword, const std::shared_ptr<MsgSummaryContentDTO>& summary);
     // Opens the chat and has it highlight the message once; loads the chat's
     // messages up to it first when they are not in memory.
     static void toChattingPage(NavigationController* nav, QWidget* hudParentView,
-                               const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint);
+        const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint);
     static bool messageLoaded(const QString& fingerprint, int chatType, const QString& toId);
     static QString tryGetGustNickname(const QString& uid, const QString& defaultNick);
 

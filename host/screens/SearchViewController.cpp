@@ -1,12 +1,11 @@
 #include "screens/SearchViewController.h"
 
-#include "screens/ViewControllerFactory.h"
-
 #include "im/base/BasicTool.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/store/MyDataBase.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -116,12 +115,8 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> SearchResultModel::roleNames() const
 {
     auto names = QAbstractListModel::roleNames();
-    names.insert({ { KindRole, "kind" },
-                   { SectionTypeRole, "sectionType" },
-                   { NameRole, "name" },
-                   { DateRole, "date" },
-                   { DescRole, "desc" },
-                   { KeywordRole, "keyword" } });
+    names.insert({ { KindRole, "kind" }, { SectionTypeRole, "sectionType" }, { NameRole, "name" }, { DateRole, "date" },
+        { DescRole, "desc" }, { KeywordRole, "keyword" } });
     return names;
 }
 
@@ -178,10 +173,10 @@ const QColor SearchRowDelegate::kHighlight = QColor(255, 100, 50);
 namespace {
 
 void drawRich(QPainter* painter, const QRect& rect, const QString& text, const QString& keyword, bool highlight,
-              const QFont& font, const QColor& color)
+    const QFont& font, const QColor& color)
 {
-    QString html = highlight ? BasicTool::coloredStringForSearch(text, keyword, SearchRowDelegate::kHighlight)
-                             : QString();
+    QString html
+        = highlight ? BasicTool::coloredStringForSearch(text, keyword, SearchRowDelegate::kHighlight) : QString();
     if (html.isEmpty())
         html = text.toHtmlEscaped();
     QTextDocument doc;
@@ -204,8 +199,8 @@ QSize SearchRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 {
     const auto kind = SearchResultModel::RowKind(index.data(SearchResultModel::KindRole).toInt());
     const int height = kind == SearchResultModel::RowKind::Header ? 40
-        : kind == SearchResultModel::RowKind::SeeMore              ? 45
-                                                                   : 60;
+        : kind == SearchResultModel::RowKind::SeeMore             ? 45
+                                                                  : 60;
     return { option.rect.width(), height };
 }
 
@@ -267,27 +262,27 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         dateWidth = QFontMetrics(small).horizontalAdvance(date) + 8;
         painter->setFont(small);
         painter->setPen(QColor(160, 160, 166));
-        painter->drawText(QRect(r.right() - 15 - dateWidth, r.top() + 10, dateWidth, 20),
-                          Qt::AlignRight | Qt::AlignVCenter, date);
+        painter->drawText(
+            QRect(r.right() - 15 - dateWidth, r.top() + 10, dateWidth, 20), Qt::AlignRight | Qt::AlignVCenter, date);
     }
     QFont nameFont = option.font;
     nameFont.setPixelSize(16);
     const QRect nameRect(left, desc.isEmpty() ? r.top() + 20 : r.top() + 10, r.right() - 15 - dateWidth - left, 22);
     drawRich(painter, nameRect, name, keyword, index.data(SearchResultModel::HighlightNameRole).toBool(), nameFont,
-             QColor(44, 47, 54));
+        QColor(44, 47, 54));
     if (!desc.isEmpty()) {
         QFont descFont = option.font;
         descFont.setPixelSize(13);
         drawRich(painter, QRect(left, r.top() + 34, r.right() - 15 - left, 18), desc, keyword,
-                 index.data(SearchResultModel::HighlightDescRole).toBool(), descFont, QColor(128, 128, 133));
+            index.data(SearchResultModel::HighlightDescRole).toBool(), descFont, QColor(128, 128, 133));
     }
     painter->restore();
 }
 
 // ---- screen
 
-SearchViewController::SearchViewController(QList<std::shared_ptr<SearchableContent>> contents,
-                                           const QString& keyword, bool showAllResult, QObject* parent)
+SearchViewController::SearchViewController(
+    QList<std::shared_ptr<SearchableContent>> contents, const QString& keyword, bool showAllResult, QObject* parent)
     : CommonViewController(parent)
     , contents_(std::move(contents))
     , keywordFromInit_(keyword)
@@ -330,8 +325,8 @@ void SearchViewController::initGUI()
     viewEdit_ = new QLineEdit(bar);
     viewEdit_->setObjectName(QStringLiteral("search.keyword"));
     viewEdit_->setPlaceholderText(QStringLiteral("搜索"));
-    viewEdit_->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: rgb(241, 242, 247); border: none; border-radius: 8px; padding: 6px 10px; font-size: 15px; }"));
+    viewEdit_->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(241, 242, 247); border: none; border-radius: "
+                                            "8px; padding: 6px 10px; font-size: 15px; }"));
     viewClear_ = new QPushButton(QStringLiteral("✕"), bar);
     viewClear_->setObjectName(QStringLiteral("search.clear"));
     viewClear_->setFlat(true);
@@ -567,8 +562,8 @@ void SearchViewController::loadAvatars(const SearchResultModel::Section& section
         if (text.groupAvatar)
             FileDownloadHelper::loadGroupAvatar(text.avatarId, text.avatarTag, done);
         else if (!text.avatarFile.isEmpty())
-            FileDownloadHelper::loadUserAvatarIntelligent(text.avatarFile, text.avatarId, text.avatarTag, done,
-                                                          !text.avatarDiskCache);
+            FileDownloadHelper::loadUserAvatarIntelligent(
+                text.avatarFile, text.avatarId, text.avatarTag, done, !text.avatarDiskCache);
     }
 }
 

@@ -88,8 +88,8 @@ class SearchViewController : public CommonViewController {
 public:
     enum class State { Hint, Results, NoResult };
 
-    SearchViewController(QList<std::shared_ptr<SearchableContent>> contents, const QString& keyword,
-                         bool showAllResult, QObject* parent = nullptr);
+    SearchViewController(QList<std::shared_ptr<SearchableContent>> contents, const QString& keyword, bool showAllResult,
+        QObject* parent = nullptr);
     ~SearchViewController() override;
 
     QList<std::shared_ptr<SearchableContent>> supportedSearchableContens() const { return contents_; }

@@ -45,8 +45,8 @@ QSize TargetChooseTableViewCell::sizeHint(const QStyleOptionViewItem& option, co
     return QSize(option.rect.width(), kRowHeight);
 }
 
-void TargetChooseTableViewCell::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) const
+void TargetChooseTableViewCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -87,14 +87,14 @@ void TargetChooseTableViewCell::paint(QPainter* painter, const QStyleOptionViewI
     painter->setFont(nameFont);
     const QRect nameRect = other.isEmpty() ? text : QRect(text.left(), row.top() + 8, text.width(), 22);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      QFontMetrics(nameFont).elidedText(index.data(TargetListModel::NameRole).toString(),
-                                                        Qt::ElideRight, nameRect.width()));
+        QFontMetrics(nameFont).elidedText(
+            index.data(TargetListModel::NameRole).toString(), Qt::ElideRight, nameRect.width()));
     if (!other.isEmpty()) {
         painter->setPen(chatType == TargetEntity::MentionAll ? kOrange : kGrey);
         painter->setFont(otherFont);
         const QRect otherRect(text.left(), row.top() + 30, text.width(), 18);
         painter->drawText(otherRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          QFontMetrics(otherFont).elidedText(other, Qt::ElideRight, otherRect.width()));
+            QFontMetrics(otherFont).elidedText(other, Qt::ElideRight, otherRect.width()));
     }
 
     if (index.data(TargetListModel::SelectedRole).toBool()) {
@@ -105,8 +105,7 @@ void TargetChooseTableViewCell::paint(QPainter* painter, const QStyleOptionViewI
         QPen tick(Qt::white, 2);
         painter->setPen(tick);
         painter->drawPolyline(QPolygonF({ QPointF(check.left() + 5, check.center().y()),
-                                          QPointF(check.left() + 9, check.bottom() - 5),
-                                          QPointF(check.right() - 4, check.top() + 6) }));
+            QPointF(check.left() + 9, check.bottom() - 5), QPointF(check.right() - 4, check.top() + 6) }));
     }
     painter->setPen(kSeparator);
     painter->drawLine(textLeft, row.bottom(), row.right(), row.bottom());

@@ -1,8 +1,5 @@
 #include "screens/TargetChooseViewController.h"
 
-#include "screens/TargetChooseTableViewCell.h"
-#include "screens/TargetListModel.h"
-
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
@@ -18,6 +15,8 @@
 #include "im/rest/HttpRestHelper.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "screens/TargetChooseTableViewCell.h"
+#include "screens/TargetListModel.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -30,16 +29,14 @@
 
 namespace {
 const QString kTag = QStringLiteral("【TargetChooseViewController】");
-const int kBits[] = { TargetSource::LatestChatting, TargetSource::Friend, TargetSource::Group,
-                      TargetSource::GroupMember };
+const int kBits[]
+    = { TargetSource::LatestChatting, TargetSource::Friend, TargetSource::Group, TargetSource::GroupMember };
 } // namespace
 
 TargetChooseViewController::TargetChooseViewController(int supportedTargetSource,
-                                                       LatestChattingFilter latestChattingFilter,
-                                                       FriendFilter friendFilter, GroupFilter groupFilter,
-                                                       GroupMemberFilter groupMemberFilter, const QVariant& extraObj,
-                                                       const QString& gid, int requestCode,
-                                                       UserChooseCompleteDelegate* delegate, QObject* parent)
+    LatestChattingFilter latestChattingFilter, FriendFilter friendFilter, GroupFilter groupFilter,
+    GroupMemberFilter groupMemberFilter, const QVariant& extraObj, const QString& gid, int requestCode,
+    UserChooseCompleteDelegate* delegate, QObject* parent)
     : CommonViewController(parent)
     , chooser_(supportedTargetSource)
     , latestChattingFilter_(std::move(latestChattingFilter))
@@ -195,8 +192,7 @@ void TargetChooseViewController::loadDatas(int bit)
     case TargetSource::Friend: {
         const auto friends = IMProviders::friends();
         applyTargets(TargetChooser::buildFriends(
-            friends ? friends->getFriendsData().getDataList() : QList<std::shared_ptr<UserEntity>> {},
-            friendFilter_));
+            friends ? friends->getFriendsData().getDataList() : QList<std::shared_ptr<UserEntity>> {}, friendFilter_));
         break;
     }
     case TargetSource::Group: {
@@ -254,8 +250,8 @@ void TargetChooseViewController::loadAvatars()
                 model->setAvatar(id, type, image);
         };
         if (type == TargetEntity::Friend || type == TargetEntity::Stranger)
-            FileDownloadHelper::loadUserAvatarIntelligent(t->userAvatarFileName, id,
-                                                          QStringLiteral("UserChooseViewController-UID"), done, true);
+            FileDownloadHelper::loadUserAvatarIntelligent(
+                t->userAvatarFileName, id, QStringLiteral("UserChooseViewController-UID"), done, true);
         else if (type == TargetEntity::Group && !GroupEntity::isWorldChat(id))
             FileDownloadHelper::loadGroupAvatar(id, QStringLiteral("TargetChooseViewController"), done);
     }

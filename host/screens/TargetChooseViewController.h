@@ -7,10 +7,10 @@
 //
 // Names: "targetChoose.search", "targetChoose.tab<bit>", "targetChoose.list",
 // "targetChoose.emptyHint"; OK is the navigation bar's right button.
+#include "screens/CommonViewController.h"
 #include "screens/TargetChooser.h"
 #include "screens/UserChooseCompleteDelegate.h"
 #include "screens/WeakDelegate.h"
-#include "screens/CommonViewController.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -28,9 +28,9 @@ class TargetChooseViewController : public CommonViewController {
 public:
     // The delegate is held weakly when it is a QObject (as screens are).
     TargetChooseViewController(int supportedTargetSource, LatestChattingFilter latestChattingFilter,
-                               FriendFilter friendFilter, GroupFilter groupFilter,
-                               GroupMemberFilter groupMemberFilter, const QVariant& extraObj, const QString& gid,
-                               int requestCode, UserChooseCompleteDelegate* delegate, QObject* parent = nullptr);
+        FriendFilter friendFilter, GroupFilter groupFilter, GroupMemberFilter groupMemberFilter,
+        const QVariant& extraObj, const QString& gid, int requestCode, UserChooseCompleteDelegate* delegate,
+        QObject* parent = nullptr);
     ~TargetChooseViewController() override;
 
     const TargetChooser& chooser() const { return chooser_; }

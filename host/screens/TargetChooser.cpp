@@ -6,8 +6,8 @@
 #include "im/base/UserEntity.h"
 
 namespace {
-const int kBits[] = { TargetSource::LatestChatting, TargetSource::Friend, TargetSource::Group,
-                      TargetSource::GroupMember };
+const int kBits[]
+    = { TargetSource::LatestChatting, TargetSource::Friend, TargetSource::Group, TargetSource::GroupMember };
 }
 
 TargetChooser::TargetChooser(int supportedTargetSource)
@@ -54,8 +54,8 @@ QString TargetChooser::title() const
     return QStringLiteral("选择目标");
 }
 
-QList<TargetPtr> TargetChooser::buildLatestChatting(const QList<std::shared_ptr<AlarmDto>>& alarms,
-                                                    const LatestChattingFilter& filter)
+QList<TargetPtr> TargetChooser::buildLatestChatting(
+    const QList<std::shared_ptr<AlarmDto>>& alarms, const LatestChattingFilter& filter)
 {
     QList<TargetPtr> out;
     for (const auto& alarm : alarms)
@@ -64,8 +64,8 @@ QList<TargetPtr> TargetChooser::buildLatestChatting(const QList<std::shared_ptr<
     return out;
 }
 
-QList<TargetPtr> TargetChooser::buildFriends(const QList<std::shared_ptr<UserEntity>>& friends,
-                                             const FriendFilter& filter)
+QList<TargetPtr> TargetChooser::buildFriends(
+    const QList<std::shared_ptr<UserEntity>>& friends, const FriendFilter& filter)
 {
     QList<TargetPtr> out;
     for (const auto& user : friends)
@@ -74,8 +74,8 @@ QList<TargetPtr> TargetChooser::buildFriends(const QList<std::shared_ptr<UserEnt
     return out;
 }
 
-QList<TargetPtr> TargetChooser::buildGroups(const QList<std::shared_ptr<GroupEntity>>& groups,
-                                            const GroupFilter& filter)
+QList<TargetPtr> TargetChooser::buildGroups(
+    const QList<std::shared_ptr<GroupEntity>>& groups, const GroupFilter& filter)
 {
     QList<TargetPtr> out;
     for (const auto& group : groups)
@@ -85,9 +85,7 @@ QList<TargetPtr> TargetChooser::buildGroups(const QList<std::shared_ptr<GroupEnt
 }
 
 QList<TargetPtr> TargetChooser::buildGroupMembers(const QList<std::shared_ptr<GroupMemberEntity>>& members,
-                                                  const GroupMemberFilter& filter,
-                                                  const std::function<bool(const QString&)>& isFriend,
-                                                  bool ownsGroup)
+    const GroupMemberFilter& filter, const std::function<bool(const QString&)>& isFriend, bool ownsGroup)
 {
     QList<TargetPtr> out;
     if (ownsGroup)

@@ -28,15 +28,14 @@ public:
     static QString tabTitle(int bit);
 
     // Targets of a source in the list's order, the filter (when given) applied first.
-    static QList<TargetPtr> buildLatestChatting(const QList<std::shared_ptr<AlarmDto>>& alarms,
-                                                const LatestChattingFilter& filter);
+    static QList<TargetPtr> buildLatestChatting(
+        const QList<std::shared_ptr<AlarmDto>>& alarms, const LatestChattingFilter& filter);
     static QList<TargetPtr> buildFriends(const QList<std::shared_ptr<UserEntity>>& friends, const FriendFilter& filter);
     static QList<TargetPtr> buildGroups(const QList<std::shared_ptr<GroupEntity>>& groups, const GroupFilter& filter);
     // isFriend answers for a member's uid; the mention-all target leads when
     // the logged-in user owns the group.
     static QList<TargetPtr> buildGroupMembers(const QList<std::shared_ptr<GroupMemberEntity>>& members,
-                                              const GroupMemberFilter& filter,
-                                              const std::function<bool(const QString&)>& isFriend, bool ownsGroup);
+        const GroupMemberFilter& filter, const std::function<bool(const QString&)>& isFriend, bool ownsGroup);
 
     // The current tab's targets: the base of the search.
     void setBase(const QList<TargetPtr>& targets);

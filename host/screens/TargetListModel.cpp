@@ -72,6 +72,6 @@ QVariant TargetListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> TargetListModel::roleNames() const
 {
-    return { { IdRole, "targetId" },         { NameRole, "targetName" }, { OtherInfoRole, "targetOtherInfo" },
-             { ChatTypeRole, "chatType" },   { SelectedRole, "selected" }, { AvatarRole, "avatar" } };
+    return { { IdRole, "targetId" }, { NameRole, "targetName" }, { OtherInfoRole, "targetOtherInfo" },
+        { ChatTypeRole, "chatType" }, { SelectedRole, "selected" }, { AvatarRole, "avatar" } };
 }

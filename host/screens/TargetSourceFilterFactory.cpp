@@ -16,8 +16,8 @@ bool sameId(const QString& itemId, const QString& toId)
 
 } // namespace
 
-LatestChattingFilter TargetSourceFilterFactory::createTargetSourceFilterLatestChatting4MsgForward(int,
-                                                                                                  const QString& toId)
+LatestChattingFilter TargetSourceFilterFactory::createTargetSourceFilterLatestChatting4MsgForward(
+    int, const QString& toId)
 {
     return [toId](const std::shared_ptr<AlarmDto>& alarm) {
         return AlarmDto::isChatKind(alarm->alarmType()) && !sameId(alarm->dataId(), toId);

@@ -1,14 +1,5 @@
 #include "screens/ViewControllerFactory.h"
 
-#include "screens/GetLocationViewController.h"
-#include "screens/PlaceholderViewController.h"
-#include "screens/QRCodeGenerateViewController.h"
-#include "screens/QRCodeScheme.h"
-#include "screens/SearchViewController.h"
-#include "screens/TargetChooseViewController.h"
-#include "screens/ViewLocationViewController.h"
-#include "screens/VoicesViewController.h"
-
 #include "app/ScreenHostServices.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
@@ -18,6 +9,14 @@
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/store/LocationMeta.h"
 #include "os/Log.h"
+#include "screens/GetLocationViewController.h"
+#include "screens/PlaceholderViewController.h"
+#include "screens/QRCodeGenerateViewController.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/SearchViewController.h"
+#include "screens/TargetChooseViewController.h"
+#include "screens/ViewLocationViewController.h"
+#include "screens/VoicesViewController.h"
 #include "ui/NavigationController.h"
 
 #include <QHash>
@@ -37,8 +36,8 @@ const QString kGroupChat = QStringLiteral("GroupChattingViewController");
 ViewController* makeTargetChooseViewController(const TargetChooseRequest& request)
 {
     return new TargetChooseViewController(request.supportedTargetSource, request.latestChattingFilter,
-                                          request.friendFilter, request.groupFilter, request.groupMemberFilter,
-                                          request.extraObj, request.gid, request.requestCode, request.delegate);
+        request.friendFilter, request.groupFilter, request.groupMemberFilter, request.extraObj, request.gid,
+        request.requestCode, request.delegate);
 }
 
 ViewController* makeLocationChooseViewController(LocationChooseCompleteDelegate* delegate)
@@ -54,8 +53,8 @@ ViewController* makeViewLocationViewController(const LocationMeta& dest)
 class RouterClientUi : public IMClientUi {
 public:
     void goUserViewController(NavigationController* nav) override { ViewControllerFactory::goUserViewController(nav); }
-    void goFriendInfoViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user,
-                                    bool canOpenChat) override
+    void goFriendInfoViewController(
+        NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat) override
     {
         ViewControllerFactory::goFriendInfoViewController(nav, user, canOpenChat);
     }
@@ -109,8 +108,8 @@ void ViewControllerFactory::show(NavigationController* nav, ViewController* vc, 
     nav->pushViewController(vc, animated);
 }
 
-ViewController* ViewControllerFactory::open(NavigationController* nav, const QString& screenName,
-                                           const ScreenArguments& arguments)
+ViewController* ViewControllerFactory::open(
+    NavigationController* nav, const QString& screenName, const ScreenArguments& arguments)
 {
     if (!nav)
         return nullptr;
@@ -119,8 +118,8 @@ ViewController* ViewControllerFactory::open(NavigationController* nav, const QSt
     return vc;
 }
 
-void ViewControllerFactory::goRegisterViewController(NavigationController* nav, bool needSMS, const QString& phone,
-                                                     const QString& sms)
+void ViewControllerFactory::goRegisterViewController(
+    NavigationController* nav, bool needSMS, const QString& phone, const QString& sms)
 {
     open(nav, QStringLiteral("RegisterViewController"), { { needSMS, phone, sms } });
 }
@@ -157,8 +156,8 @@ void ViewControllerFactory::goWebViewController(const QString& url, const QStrin
     show(nav, web);
 }
 
-int ViewControllerFactory::indexOfOpenChat(const QList<ViewController*>& stack, ChatScreen::Kind kind,
-                                           const QString& id)
+int ViewControllerFactory::indexOfOpenChat(
+    const QList<ViewController*>& stack, ChatScreen::Kind kind, const QString& id)
 {
     if (id.isEmpty())
         return -1;
@@ -171,8 +170,8 @@ int ViewControllerFactory::indexOfOpenChat(const QList<ViewController*>& stack, 
 }
 
 void ViewControllerFactory::routeChat(NavigationController* nav, ChatScreen::Kind kind, const QString& screenName,
-                                      const QString& id, const QString& name, QVariantList values,
-                                      bool popToRootFirst, const QString& highlight, bool animated)
+    const QString& id, const QString& name, QVariantList values, bool popToRootFirst, const QString& highlight,
+    bool animated)
 {
     if (!nav)
         return;
@@ -195,28 +194,24 @@ void ViewControllerFactory::routeChat(NavigationController* nav, ChatScreen::Kin
     nav->pushViewController(vc, animated);
 }
 
-void ViewControllerFactory::goChatViewController(const QString& uid, const QString& nickname,
-                                                 NavigationController* nav, bool popToRootFirst,
-                                                 const QString& highlight)
+void ViewControllerFactory::goChatViewController(const QString& uid, const QString& nickname, NavigationController* nav,
+    bool popToRootFirst, const QString& highlight)
 {
-    routeChat(nav, ChatScreen::Kind::Friend, kChat, uid, nickname, { uid, nickname }, popToRootFirst, highlight,
-              true);
+    routeChat(nav, ChatScreen::Kind::Friend, kChat, uid, nickname, { uid, nickname }, popToRootFirst, highlight, true);
 }
 
 void ViewControllerFactory::goTempChatViewController(const QString& uid, const QString& guestName, int maxFriend,
-                                                     NavigationController* nav, bool popToRootFirst,
-                                                     const QString& highlight)
+    NavigationController* nav, bool popToRootFirst, const QString& highlight)
 {
-    routeChat(nav, ChatScreen::Kind::Stranger, kTempChat, uid, guestName, { uid, guestName, maxFriend },
-              popToRootFirst, highlight, true);
+    routeChat(nav, ChatScreen::Kind::Stranger, kTempChat, uid, guestName, { uid, guestName, maxFriend }, popToRootFirst,
+        highlight, true);
 }
 
 void ViewControllerFactory::goGroupChattingViewController(NavigationController* nav, const QString& gid,
-                                                          const QString& gname, bool animated, bool popToRootFirst,
-                                                          const QString& highlight)
+    const QString& gname, bool animated, bool popToRootFirst, const QString& highlight)
 {
-    routeChat(nav, ChatScreen::Kind::Group, kGroupChat, gid, gname, { gid, gname }, popToRootFirst, highlight,
-              animated);
+    routeChat(
+        nav, ChatScreen::Kind::Group, kGroupChat, gid, gname, { gid, gname }, popToRootFirst, highlight, animated);
 }
 
 void ViewControllerFactory::goFindFriendViewController(NavigationController* nav)
@@ -224,14 +219,14 @@ void ViewControllerFactory::goFindFriendViewController(NavigationController* nav
     open(nav, QStringLiteral("AddFriendVeneerViewController"), {});
 }
 
-void ViewControllerFactory::goFindFriendResultViewController(int sexCondition, int onlineCondition,
-                                                             NavigationController* nav)
+void ViewControllerFactory::goFindFriendResultViewController(
+    int sexCondition, int onlineCondition, NavigationController* nav)
 {
     open(nav, QStringLiteral("FindFriendResultViewController"), { { sexCondition, onlineCondition } });
 }
 
-void ViewControllerFactory::goFriendInfoViewController(NavigationController* nav,
-                                                       const std::shared_ptr<UserEntity>& user, bool canOpenChat)
+void ViewControllerFactory::goFriendInfoViewController(
+    NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat)
 {
     Q_UNUSED(canOpenChat); // the hosted screen is the same either way
     if (!nav)
@@ -240,17 +235,13 @@ void ViewControllerFactory::goFriendInfoViewController(NavigationController* nav
     const QString avatarUrl = AvatarHelper::getUserAvatarDownloadURL(uid.isNull() ? QStringLiteral("") : uid);
     ScreenArguments arguments;
     arguments.user = user;
-    arguments.values = { uid,
-                         user ? user->nickname() : QString(),
-                         avatarUrl,
-                         user ? user->user_sex() : QString(),
-                         user ? user->whatsUp() : QString(),
-                         user ? user->userDesc() : QString() };
+    arguments.values = { uid, user ? user->nickname() : QString(), avatarUrl, user ? user->user_sex() : QString(),
+        user ? user->whatsUp() : QString(), user ? user->userDesc() : QString() };
     open(nav, QStringLiteral("FriendInfoVeneerViewController"), arguments);
 }
 
-void ViewControllerFactory::goFriendReqSendViewController(NavigationController* nav,
-                                                          const std::shared_ptr<UserEntity>& user)
+void ViewControllerFactory::goFriendReqSendViewController(
+    NavigationController* nav, const std::shared_ptr<UserEntity>& user)
 {
     open(nav, QStringLiteral("FriendReqSendViewController"), { {}, user, nullptr });
 }
@@ -270,44 +261,41 @@ void ViewControllerFactory::goUserEditViewController(NavigationController* nav, 
     open(nav, QStringLiteral("UserEditViewController"), { { changeType } });
 }
 
-void ViewControllerFactory::goGroupInfoViewController(NavigationController* nav,
-                                                      const std::shared_ptr<GroupEntity>& group)
+void ViewControllerFactory::goGroupInfoViewController(
+    NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
 {
     open(nav, QStringLiteral("GroupInfoViewController"), { {}, nullptr, group });
 }
 
-void ViewControllerFactory::goGroupInfoViewControllerV2(NavigationController* nav,
-                                                        const std::shared_ptr<GroupEntity>& group)
+void ViewControllerFactory::goGroupInfoViewControllerV2(
+    NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
 {
     open(nav, QStringLiteral("GroupInfoVeneerViewController"), { {}, nullptr, group });
 }
 
-ViewController* ViewControllerFactory::goGroupInfoEditViewController(NavigationController* nav, int changeType,
-                                                                     const std::shared_ptr<GroupEntity>& group)
+ViewController* ViewControllerFactory::goGroupInfoEditViewController(
+    NavigationController* nav, int changeType, const std::shared_ptr<GroupEntity>& group)
 {
     return open(nav, QStringLiteral("GroupInfoEditViewController"), { { changeType }, nullptr, group });
 }
 
-void ViewControllerFactory::goCreateGroupVeneerViewController(NavigationController* nav,
-                                                              const QString& defaultSelectedUid)
+void ViewControllerFactory::goCreateGroupVeneerViewController(
+    NavigationController* nav, const QString& defaultSelectedUid)
 {
     open(nav, QStringLiteral("CreateGroupVeneerViewController"), { { defaultSelectedUid } });
 }
 
-ViewController* ViewControllerFactory::goGroupMemberViewController(NavigationController* nav, int usedFor,
-                                                                   const QString& gid, bool isGroupOwner,
-                                                                   const QString& defaultSelectedUid)
+ViewController* ViewControllerFactory::goGroupMemberViewController(
+    NavigationController* nav, int usedFor, const QString& gid, bool isGroupOwner, const QString& defaultSelectedUid)
 {
     return goGroupMemberViewController(nav, usedFor, gid, isGroupOwner, defaultSelectedUid, false);
 }
 
 ViewController* ViewControllerFactory::goGroupMemberViewController(NavigationController* nav, int usedFor,
-                                                                   const QString& gid, bool isGroupOwner,
-                                                                   const QString& defaultSelectedUid,
-                                                                   bool noAddFriend)
+    const QString& gid, bool isGroupOwner, const QString& defaultSelectedUid, bool noAddFriend)
 {
     return open(nav, QStringLiteral("GroupMemberViewController"),
-                { { usedFor, gid, isGroupOwner, defaultSelectedUid, noAddFriend } });
+        { { usedFor, gid, isGroupOwner, defaultSelectedUid, noAddFriend } });
 }
 
 void ViewControllerFactory::goPhotosViewController(NavigationController* nav, const QString& uid, bool canMgr)
@@ -322,8 +310,7 @@ void ViewControllerFactory::goVoicesViewController(NavigationController* nav, co
 }
 
 void ViewControllerFactory::goBigFileViewerController(NavigationController* nav, const QString& fileName,
-                                                      const QString& fileDir, const QString& fileMd5,
-                                                      qint64 fileLength, bool canDownload)
+    const QString& fileDir, const QString& fileMd5, qint64 fileLength, bool canDownload)
 {
     open(nav, QStringLiteral("BigFileViewerController"), { { fileName, fileDir, fileMd5, fileLength, canDownload } });
 }
@@ -331,30 +318,29 @@ void ViewControllerFactory::goBigFileViewerController(NavigationController* nav,
 void ViewControllerFactory::goShortVideoRecorderViewController(NavigationController* nav)
 {
     open(nav, QStringLiteral("ShortVideoRecordViewController"),
-         { { ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() } });
+        { { ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() } });
 }
 
-void ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(NavigationController* nav, int duration,
-                                                                     const QString& url)
+void ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
+    NavigationController* nav, int duration, const QString& url)
 {
     goShortVideoPlayerViewController(nav, duration, 2, url);
 }
 
-void ViewControllerFactory::goShortVideoPlayerViewController_fromFile(NavigationController* nav, int duration,
-                                                                      const QString& videoFilePath)
+void ViewControllerFactory::goShortVideoPlayerViewController_fromFile(
+    NavigationController* nav, int duration, const QString& videoFilePath)
 {
     goShortVideoPlayerViewController(nav, duration, 0, videoFilePath);
 }
 
-void ViewControllerFactory::goShortVideoPlayerViewController(NavigationController* nav, int duration,
-                                                             int videoDataType, const QString& videoDataSrc)
+void ViewControllerFactory::goShortVideoPlayerViewController(
+    NavigationController* nav, int duration, int videoDataType, const QString& videoDataSrc)
 {
     open(nav, QStringLiteral("ShortVideoPlayViewController"),
-         { { duration, videoDataType, videoDataSrc, ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() } });
+        { { duration, videoDataType, videoDataSrc, ReceivedShortVideoHelper::getReceivedFileSavedDirHasSlash() } });
 }
 
-void ViewControllerFactory::goTargetChooseViewController(NavigationController* nav,
-                                                         const TargetChooseRequest& request)
+void ViewControllerFactory::goTargetChooseViewController(NavigationController* nav, const TargetChooseRequest& request)
 {
     if (nav)
         show(nav, makeTargetChooseViewController(request));
@@ -366,22 +352,21 @@ ViewController* ViewControllerFactory::goRedPacketSendSheetView(NavigationContro
 }
 
 ViewController* ViewControllerFactory::goRedPacketOpenView(NavigationController* nav, const QString& packetId,
-                                                           const QString& senderUid, const QString& senderName,
-                                                           const QString& message, int packetType,
-                                                           const QString& exclusiveUid)
+    const QString& senderUid, const QString& senderName, const QString& message, int packetType,
+    const QString& exclusiveUid)
 {
     return open(nav, QStringLiteral("RedPacketOpenView"),
-                ScreenArguments({ packetId, senderUid, senderName, message, packetType, exclusiveUid }));
+        ScreenArguments({ packetId, senderUid, senderName, message, packetType, exclusiveUid }));
 }
 
-ViewController* ViewControllerFactory::goRedPacketDetailSheetView(NavigationController* nav, const QString& packetId,
-                                                                  const QString& groupId)
+ViewController* ViewControllerFactory::goRedPacketDetailSheetView(
+    NavigationController* nav, const QString& packetId, const QString& groupId)
 {
     return open(nav, QStringLiteral("RedPacketDetailSheetView"), ScreenArguments({ packetId, groupId }));
 }
 
-void ViewControllerFactory::goLocationChooseViewController(NavigationController* nav,
-                                                           LocationChooseCompleteDelegate* delegate)
+void ViewControllerFactory::goLocationChooseViewController(
+    NavigationController* nav, LocationChooseCompleteDelegate* delegate)
 {
     if (nav)
         show(nav, makeLocationChooseViewController(delegate));
@@ -403,8 +388,7 @@ void ViewControllerFactory::goGroupsViewController(NavigationController* nav)
     open(nav, QStringLiteral("GroupsVeneerViewController"), {});
 }
 
-void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, const QString& uid,
-                                                     const QString& nick)
+void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick)
 {
     open(nav, QStringLiteral("ChatInfoVeneerViewController"), { { uid, nick } });
 }
@@ -427,16 +411,15 @@ void ViewControllerFactory::goQRCodeGenerateGroupViewController(NavigationContro
     goQRCodeGenerateViewController(nav, QRCodeScheme::kJoinGroupScheme, gid);
 }
 
-void ViewControllerFactory::goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme,
-                                                           const QString& id)
+void ViewControllerFactory::goQRCodeGenerateViewController(
+    NavigationController* nav, const QString& scheme, const QString& id)
 {
     if (nav)
         show(nav, new QRCodeGenerateViewController(scheme, id));
 }
 
 void ViewControllerFactory::goSearchViewController(NavigationController* nav,
-                                                   const QList<std::shared_ptr<SearchableContent>>& contents,
-                                                   const QString& keyword, bool showAllResult)
+    const QList<std::shared_ptr<SearchableContent>>& contents, const QString& keyword, bool showAllResult)
 {
     if (nav)
         show(nav, new SearchViewController(contents, keyword, showAllResult));

@@ -27,9 +27,11 @@ class ViewController;
 // What an entry hands to the maker of its screen: the scalar arguments in the
 // entry's order, and the records some entries take.
 struct ScreenArguments {
-    ScreenArguments(QVariantList values = {}, std::shared_ptr<UserEntity> user = {},
-                    std::shared_ptr<GroupEntity> group = {})
-        : values(std::move(values)), user(std::move(user)), group(std::move(group))
+    ScreenArguments(
+        QVariantList values = {}, std::shared_ptr<UserEntity> user = {}, std::shared_ptr<GroupEntity> group = {})
+        : values(std::move(values))
+        , user(std::move(user))
+        , group(std::move(group))
     {
     }
 
@@ -61,47 +63,46 @@ public:
     // group info) through this router.
     static void installClientUi();
 
-    static void goRegisterViewController(NavigationController* nav, bool needSMS, const QString& phone,
-                                         const QString& sms);
+    static void goRegisterViewController(
+        NavigationController* nav, bool needSMS, const QString& phone, const QString& sms);
     static void goInviteFriendViewController(NavigationController* nav, const QString& mail);
     static void goVerificationsViewController(NavigationController* nav);
     static void goFriendReqProcessViewController(NavigationController* nav, const QVariant& datas);
     static void goForgetPasswordViewController(NavigationController* nav);
     static void goWebViewController(const QString& url, const QString& title, NavigationController* nav);
     static void goChatViewController(const QString& uid, const QString& nickname, NavigationController* nav,
-                                     bool popToRootFirst, const QString& highlight);
+        bool popToRootFirst, const QString& highlight);
     static void goTempChatViewController(const QString& uid, const QString& guestName, int maxFriend,
-                                         NavigationController* nav, bool popToRootFirst, const QString& highlight);
+        NavigationController* nav, bool popToRootFirst, const QString& highlight);
     static void goFindFriendViewController(NavigationController* nav);
     static void goFindFriendResultViewController(int sexCondition, int onlineCondition, NavigationController* nav);
-    static void goFriendInfoViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user,
-                                           bool canOpenChat);
+    static void goFriendInfoViewController(
+        NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat);
     static void goFriendReqSendViewController(NavigationController* nav, const std::shared_ptr<UserEntity>& user);
     static void goAboutViewController(NavigationController* nav);
     static void goUserViewController(NavigationController* nav);
     static void goUserEditViewController(NavigationController* nav, int changeType);
     static void goGroupChattingViewController(NavigationController* nav, const QString& gid, const QString& gname,
-                                              bool animated, bool popToRootFirst, const QString& highlight);
+        bool animated, bool popToRootFirst, const QString& highlight);
     static void goGroupInfoViewController(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
     static void goGroupInfoViewControllerV2(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
-    static ViewController* goGroupInfoEditViewController(NavigationController* nav, int changeType,
-                                                         const std::shared_ptr<GroupEntity>& group);
+    static ViewController* goGroupInfoEditViewController(
+        NavigationController* nav, int changeType, const std::shared_ptr<GroupEntity>& group);
     static void goCreateGroupVeneerViewController(NavigationController* nav, const QString& defaultSelectedUid);
     static ViewController* goGroupMemberViewController(NavigationController* nav, int usedFor, const QString& gid,
-                                                       bool isGroupOwner, const QString& defaultSelectedUid);
+        bool isGroupOwner, const QString& defaultSelectedUid);
     static ViewController* goGroupMemberViewController(NavigationController* nav, int usedFor, const QString& gid,
-                                                       bool isGroupOwner, const QString& defaultSelectedUid,
-                                                       bool noAddFriend);
+        bool isGroupOwner, const QString& defaultSelectedUid, bool noAddFriend);
     static void goPhotosViewController(NavigationController* nav, const QString& uid, bool canMgr);
     static void goVoicesViewController(NavigationController* nav, const QString& uid, bool canMgr);
     static void goBigFileViewerController(NavigationController* nav, const QString& fileName, const QString& fileDir,
-                                          const QString& fileMd5, qint64 fileLength, bool canDownload);
+        const QString& fileMd5, qint64 fileLength, bool canDownload);
     static void goShortVideoRecorderViewController(NavigationController* nav);
     static void goShortVideoPlayerViewController_fromUrl(NavigationController* nav, int duration, const QString& url);
-    static void goShortVideoPlayerViewController_fromFile(NavigationController* nav, int duration,
-                                                          const QString& videoFilePath);
-    static void goShortVideoPlayerViewController(NavigationController* nav, int duration, int videoDataType,
-                                                 const QString& videoDataSrc);
+    static void goShortVideoPlayerViewController_fromFile(
+        NavigationController* nav, int duration, const QString& videoFilePath);
+    static void goShortVideoPlayerViewController(
+        NavigationController* nav, int duration, int videoDataType, const QString& videoDataSrc);
     static void goTargetChooseViewController(NavigationController* nav, const TargetChooseRequest& request);
     static void goLocationChooseViewController(NavigationController* nav, LocationChooseCompleteDelegate* delegate);
     static void goViewLocationViewController(NavigationController* nav, const LocationMeta& dest);
@@ -114,16 +115,15 @@ public:
     static ViewController* goRedPacketSendSheetView(NavigationController* nav, const QString& toId);
     // The red packets' open view and detail sheet (until the red packets install theirs).
     static ViewController* goRedPacketOpenView(NavigationController* nav, const QString& packetId,
-                                               const QString& senderUid, const QString& senderName,
-                                               const QString& message, int packetType, const QString& exclusiveUid);
-    static ViewController* goRedPacketDetailSheetView(NavigationController* nav, const QString& packetId,
-                                                      const QString& groupId);
+        const QString& senderUid, const QString& senderName, const QString& message, int packetType,
+        const QString& exclusiveUid);
+    static ViewController* goRedPacketDetailSheetView(
+        NavigationController* nav, const QString& packetId, const QString& groupId);
     static void goQRCodeGenerateMyViewController(NavigationController* nav);
     static void goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid);
     static void goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme, const QString& id);
     static void goSearchViewController(NavigationController* nav,
-                                       const QList<std::shared_ptr<SearchableContent>>& contents,
-                                       const QString& keyword, bool showAllResult);
+        const QList<std::shared_ptr<SearchableContent>>& contents, const QString& keyword, bool showAllResult);
     static void goAIViewController(NavigationController* nav);
     static void goMomentViewController(NavigationController* nav);
     static void goNearbyViewController(NavigationController* nav);
@@ -137,9 +137,8 @@ public:
 private:
     static ViewController* make(const QString& screenName, const ScreenArguments& arguments);
     static void show(NavigationController* nav, ViewController* vc, bool animated = true);
-    static ViewController* open(NavigationController* nav, const QString& screenName,
-                                const ScreenArguments& arguments);
+    static ViewController* open(NavigationController* nav, const QString& screenName, const ScreenArguments& arguments);
     static void routeChat(NavigationController* nav, ChatScreen::Kind kind, const QString& screenName,
-                          const QString& id, const QString& name, QVariantList values, bool popToRootFirst,
-                          const QString& highlight, bool animated);
+        const QString& id, const QString& name, QVariantList values, bool popToRootFirst, const QString& highlight,
+        bool animated);
 };

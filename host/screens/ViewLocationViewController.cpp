@@ -1,12 +1,11 @@
 #include "screens/ViewLocationViewController.h"
 
-#include "screens/LocationUtils.h"
-#include "screens/MapNaviUtils.h"
-#include "screens/MapScreenParts.h"
-
 #include "im/base/BasicTool.h"
 #include "maps/LocationManager.h"
 #include "maps/MapView.h"
+#include "screens/LocationUtils.h"
+#include "screens/MapNaviUtils.h"
+#include "screens/MapScreenParts.h"
 #include "ui/AlertController.h"
 
 #include <QLabel>
@@ -116,13 +115,12 @@ void ViewLocationViewController::gotoNavi()
     sheet->setObjectName(QStringLiteral("viewLocation.naviSheet"));
     QPointer<ViewLocationViewController> weak(this);
     const QStringList entries { QStringLiteral("取消"), QStringLiteral("百度地图"), QStringLiteral("高德地图"),
-                                QStringLiteral("腾讯地图"), QStringLiteral("Apple 地图") };
+        QStringLiteral("腾讯地图"), QStringLiteral("Apple 地图") };
     for (int i = 0; i < entries.size(); ++i)
-        sheet->addAction({ entries.at(i), i == 0 ? AlertAction::Style::Cancel : AlertAction::Style::Default,
-                           [weak, i] {
-                               if (weak)
-                                   weak->naviChosen(i);
-                           } });
+        sheet->addAction({ entries.at(i), i == 0 ? AlertAction::Style::Cancel : AlertAction::Style::Default, [weak, i] {
+                              if (weak)
+                                  weak->naviChosen(i);
+                          } });
     presentViewController(sheet, true);
 }
 

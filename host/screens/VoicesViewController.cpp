@@ -1,8 +1,7 @@
 #include "screens/VoicesViewController.h"
 
-#include "chat/AmrWavConverter.h"
-
 #include "app/AppDelegate.h"
+#include "chat/AmrWavConverter.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/TimeTool.h"
@@ -116,20 +115,20 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(font);
     painter->setPen(QColor(44, 47, 54));
     painter->drawText(QRect(cell.left() + 50, cell.top() + 18, cell.width() - 56, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data(VoicesModel::DurationRole).toString());
+        index.data(VoicesModel::DurationRole).toString());
     font.setPixelSize(11);
     painter->setFont(font);
     painter->setPen(QColor(128, 128, 133));
     painter->drawText(QRect(cell.left() + 10, cell.bottom() - 30, cell.width() - 20, 16),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QStringLiteral("▶ %1   %2").arg(index.data(VoicesModel::ViewCountRole).toString(),
-                                                       index.data(VoicesModel::SizeRole).toString()));
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("▶ %1   %2")
+            .arg(index.data(VoicesModel::ViewCountRole).toString(), index.data(VoicesModel::SizeRole).toString()));
     if (index.data(VoicesModel::StatusRole).toInt() == 1) {
         const QRect bar(cell.left() + 10, cell.bottom() - 10, cell.width() - 20, 3);
         painter->fillRect(bar, QColor(220, 220, 224));
-        painter->fillRect(QRect(bar.topLeft(), QSize(int(bar.width() * index.data(VoicesModel::ProgressRole).toFloat()),
-                                                     bar.height())),
-                          QColor(41, 121, 255));
+        painter->fillRect(QRect(bar.topLeft(),
+                              QSize(int(bar.width() * index.data(VoicesModel::ProgressRole).toFloat()), bar.height())),
+            QColor(41, 121, 255));
     }
     if (index.data(VoicesModel::CanDeleteRole).toBool()) {
         painter->setPen(QColor(230, 72, 72));
@@ -140,8 +139,8 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-bool VoiceCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                    const QModelIndex& index)
+bool VoiceCellDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::MouseButtonRelease && index.data(VoicesModel::CanDeleteRole).toBool()
         && deleteRect(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
@@ -379,8 +378,8 @@ void VoicesViewController::doAddVoice()
     presentViewController(new AudioRecorderViewController(this, 60, QStringLiteral("点此上传")), true);
 }
 
-void VoicesViewController::audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController*,
-                                                                           const QString& path)
+void VoicesViewController::audioRecorderControllerDidFinishWithAudioAtPath(
+    AudioRecorderViewController*, const QString& path)
 {
     const auto amr = AmrWavConverter::convertCAFtoAMR(path, UploadPVoiceHelper::getSendVoiceSavedDir());
     FileTool::removeFile(path);
@@ -434,8 +433,8 @@ void VoicesViewController::doDeleteVoice(int row)
     if (!canMgr_ || row < 0 || row >= model_->records.size())
         return;
     const auto record = model_->records[row];
-    auto* sheet = new AlertController(QStringLiteral("此份语音删除后，将不可恢复，请确认。"), QString(),
-                                      AlertController::Style::ActionSheet);
+    auto* sheet = new AlertController(
+        QStringLiteral("此份语音删除后，将不可恢复，请确认。"), QString(), AlertController::Style::ActionSheet);
     sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
     QPointer<VoicesViewController> weak(this);
     sheet->addAction({ QStringLiteral("确认删除"), AlertAction::Style::Destructive, [weak, record] {
@@ -447,7 +446,8 @@ void VoicesViewController::doDeleteVoice(int row)
                                   if (!weak)
                                       return;
                                   if (!success) {
-                                      BasicTool::showAlertError(QStringLiteral("删除失败，可能是您的网络不给力！"), weak);
+                                      BasicTool::showAlertError(
+                                          QStringLiteral("删除失败，可能是您的网络不给力！"), weak);
                                       return;
                                   }
                                   weak->showOk(QStringLiteral("删除成功"));

@@ -4,10 +4,9 @@
 // own list a voice can be recorded and uploaded, and deleted. One voice plays
 // at a time. Widgets: "voices.grid", "voices.emptyHint"; the add button is the
 // navigation bar's right button. Main thread only.
+#include "os/Timer.h"
 #include "screens/AudioRecorderViewController.h"
 #include "screens/PhotosOrVoiecesDTO.h"
-
-#include "os/Timer.h"
 #include "ui/ViewController.h"
 
 #include <QAbstractListModel>
@@ -24,8 +23,16 @@ class AudioPlayer;
 class VoicesModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { DurationRole = Qt::UserRole + 1, ViewCountRole, SizeRole, StatusRole, ProgressRole, PlayingRole,
-                FrameRole, CanDeleteRole };
+    enum Role {
+        DurationRole = Qt::UserRole + 1,
+        ViewCountRole,
+        SizeRole,
+        StatusRole,
+        ProgressRole,
+        PlayingRole,
+        FrameRole,
+        CanDeleteRole
+    };
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -48,7 +55,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
+        const QModelIndex& index) override;
 };
 
 class VoicesViewController : public ViewController, public AudioRecorderDelegate {
@@ -66,8 +73,8 @@ public:
     void doDeleteVoice(int row);
     bool isAudioPlaying() const;
 
-    void audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController* recorder,
-                                                         const QString& path) override;
+    void audioRecorderControllerDidFinishWithAudioAtPath(
+        AudioRecorderViewController* recorder, const QString& path) override;
     void audioRecorderControllerDidCancel(AudioRecorderViewController* recorder) override;
 
 protected:

@@ -4,8 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-template <typename T>
-class WeakDelegate {
+template <typename T> class WeakDelegate {
 public:
     WeakDelegate() = default;
     explicit WeakDelegate(T* delegate)

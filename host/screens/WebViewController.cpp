@@ -1,10 +1,9 @@
 #include "screens/WebViewController.h"
 
-#include "screens/WebViewPage.h"
-
 #include "app/LanguageManager.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "screens/WebViewPage.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
@@ -39,8 +38,14 @@ bool showBlockingAlert(WebViewController* screen, const QString& title, const QS
     auto answer = std::make_shared<std::optional<bool>>();
     QEventLoop loop;
     if (withCancel)
-        alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, [answer, &loop] { *answer = false; loop.quit(); } });
-    alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, [answer, &loop] { *answer = true; loop.quit(); } });
+        alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, [answer, &loop] {
+                              *answer = false;
+                              loop.quit();
+                          } });
+    alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, [answer, &loop] {
+                          *answer = true;
+                          loop.quit();
+                      } });
     QPointer<AlertController> guard(alert);
     QObject::connect(alert, &QObject::destroyed, &loop, &QEventLoop::quit);
     screen->presentViewController(alert, true);
@@ -66,8 +71,8 @@ WebViewController::~WebViewController() = default;
 
 QString WebViewController::requestServerFailedText()
 {
-    return LanguageManager::sharedManager().localizedString(QStringLiteral("request_server_failed"),
-                                                            QStringLiteral("请求服务器失败，请稍后再试！"));
+    return LanguageManager::sharedManager().localizedString(
+        QStringLiteral("request_server_failed"), QStringLiteral("请求服务器失败，请稍后再试！"));
 }
 
 void WebViewController::viewDidLoad()
@@ -119,8 +124,8 @@ void WebViewController::viewDidLoad()
                 weak->decidePolicyForNavigationResponse(info.errorCode(), info.url());
                 weak->didFinishNavigation(WebViewPolicy::LoadEnd::Succeeded, 0, {});
             } else {
-                weak->didFinishNavigation(WebViewPolicy::LoadEnd::Failed, info.errorCode(),
-                                          QString::number(int(info.errorDomain())));
+                weak->didFinishNavigation(
+                    WebViewPolicy::LoadEnd::Failed, info.errorCode(), QString::number(int(info.errorDomain())));
             }
             break;
         }

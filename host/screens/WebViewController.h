@@ -6,7 +6,6 @@
 // loads, and loads only web (http, https) addresses. Nothing is injected into
 // the page. Set the four texts before the screen is shown. Main thread only.
 #include "screens/WebViewPolicy.h"
-
 #include "ui/ViewController.h"
 
 #include <QPointer>

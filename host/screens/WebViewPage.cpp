@@ -1,9 +1,8 @@
 #include "screens/WebViewPage.h"
 
+#include "os/Log.h"
 #include "screens/WebViewController.h"
 #include "screens/WebViewPolicy.h"
-
-#include "os/Log.h"
 
 namespace {
 const QString kTag = QStringLiteral("【WebViewController】");

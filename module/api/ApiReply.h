@@ -9,9 +9,9 @@ namespace shellapi {
 
 struct ApiReply {
     bool ok = false;
-    int status = 0;     // HTTP status, 0 when none came
-    QJsonObject body;   // the reply object when ok
-    QString error;      // what failed, when not ok
+    int status = 0; // HTTP status, 0 when none came
+    QJsonObject body; // the reply object when ok
+    QString error; // what failed, when not ok
 
     static ApiReply success(int status, QJsonObject body) { return { true, status, std::move(body), {} }; }
     static ApiReply failure(int status, QString error) { return { false, status, {}, std::move(error) }; }

@@ -4,11 +4,10 @@
 #include "JsonHttp.h"
 #include "Jwt.h"
 #include "OrderedJson.h"
-#include "shop_operations_json.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shop_operations_json.h"
 #include "veneer/EngineContext.h"
 
 #include <QFile>
@@ -36,14 +35,14 @@ veneer::EngineContext* requireContext()
 
 QStringList readChannels()
 {
-    return { QStringLiteral("com.oru.chat/mall"), QStringLiteral("com.oru.chat/mine"), QStringLiteral("com.oru.chat/ubo"),
-             QStringLiteral("com.oru.chat/finance") };
+    return { QStringLiteral("com.oru.chat/mall"), QStringLiteral("com.oru.chat/mine"),
+        QStringLiteral("com.oru.chat/ubo"), QStringLiteral("com.oru.chat/finance") };
 }
 
 QStringList refreshChannels()
 {
-    return { QStringLiteral("com.oru.chat/finance"), QStringLiteral("com.oru.chat/mine"), QStringLiteral("com.oru.chat/mall"),
-             QStringLiteral("com.oru.chat/ubo") };
+    return { QStringLiteral("com.oru.chat/finance"), QStringLiteral("com.oru.chat/mine"),
+        QStringLiteral("com.oru.chat/mall"), QStringLiteral("com.oru.chat/ubo") };
 }
 
 // A form or query value as the shop reads it: texts as they are, numbers
@@ -76,18 +75,18 @@ JsonMembers inListedOrder(const char* operation, const QJsonObject& fields)
 {
     static const QHash<QString, QStringList> orders {
         { QStringLiteral("address"),
-          { "contactName", "phone", "province", "city", "district", "street", "address", "isDefault", "pingkuProvinceId",
-            "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId", "id" } },
+            { "contactName", "phone", "province", "city", "district", "street", "address", "isDefault",
+                "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId", "id" } },
         // Setting the default sends the stored address under the flag "default".
         { QStringLiteral("setDefault"),
-          { "id", "contactName", "phone", "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "province", "city", "district",
-            "address", "default" } },
+            { "id", "contactName", "phone", "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "province", "city",
+                "district", "address", "default" } },
         { QStringLiteral("prepareOrder"),
-          { "ignorePrice", "buyerOrderId", "orderSubList", "contactName", "phone", "province", "city", "address",
-            "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId" } },
+            { "ignorePrice", "buyerOrderId", "orderSubList", "contactName", "phone", "province", "city", "address",
+                "pingkuProvinceId", "pingkuCityId", "pingkuDistrictId", "pingkuCommunityId" } },
         { QStringLiteral("applyRefund"), { "orderSubId", "reason", "type", "images" } },
         { QStringLiteral("addExpressAfterRefundAgree"),
-          { "orderSubId", "expressCompany", "expressNumber", "contactName", "phone", "address" } },
+            { "orderSubId", "expressCompany", "expressNumber", "contactName", "phone", "address" } },
     };
     QString kind = QLatin1String(operation);
     if (kind == QLatin1String("addAddress") || kind == QLatin1String("updateAddress"))
@@ -114,12 +113,14 @@ QNetworkReply* upload(QNetworkAccessManager& http, QNetworkRequest request, cons
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart filePart;
     const QString fileName = QFileInfo(path).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     filePart.setBodyDevice(file.get());
     file.release()->setParent(multipart);
     multipart->append(filePart);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+    request.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
     QNetworkReply* reply = http.post(request, multipart);
     multipart->setParent(reply);
     return reply;
@@ -127,7 +128,8 @@ QNetworkReply* upload(QNetworkAccessManager& http, QNetworkRequest request, cons
 
 } // namespace
 
-ApiService::Request ApiService::op(const char* name, QList<std::pair<QString, QString>> query, const QJsonObject& fields)
+ApiService::Request ApiService::op(
+    const char* name, QList<std::pair<QString, QString>> query, const QJsonObject& fields)
 {
     struct Row {
         QByteArray method;
@@ -141,7 +143,8 @@ ApiService::Request ApiService::op(const char* name, QList<std::pair<QString, QS
         for (const QJsonValue& row : rows) {
             const QJsonObject o = row.toObject();
             out.insert(o.value("name").toString(),
-                       { o.value("method").toString().toLatin1(), o.value("path").toString(), o.value("encoding").toString() });
+                { o.value("method").toString().toLatin1(), o.value("path").toString(),
+                    o.value("encoding").toString() });
         }
         return out;
     }();
@@ -218,7 +221,8 @@ QCoro::Task<QString> ApiService::firstAnswer(QString method, QStringList channel
     for (const QString& name : channels) {
         if (!*alive)
             co_return QString();
-        const veneer::MethodResponse response = co_await callHost(veneer::MethodChannel(context_->messenger(), name), method);
+        const veneer::MethodResponse response
+            = co_await callHost(veneer::MethodChannel(context_->messenger(), name), method);
         if (!response.isSuccess()) {
             anyFailure = true;
             continue;
@@ -338,10 +342,11 @@ QCoro::Task<ApiReply> ApiService::getProductCategories()
     return call("getProductCategories", { { QStringLiteral("excludeNoProductCategory"), QStringLiteral("true") } });
 }
 
-QCoro::Task<ApiReply> ApiService::getProductList(std::optional<QString> categoryId, std::optional<QString> name, int pageNum)
+QCoro::Task<ApiReply> ApiService::getProductList(
+    std::optional<QString> categoryId, std::optional<QString> name, int pageNum)
 {
     QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
-                                               { QStringLiteral("pageSize"), QStringLiteral("30") } };
+        { QStringLiteral("pageSize"), QStringLiteral("30") } };
     if (categoryId && !categoryId->isEmpty())
         query.append({ QStringLiteral("categoryId"), *categoryId });
     if (name && !name->isEmpty())
@@ -397,16 +402,19 @@ QCoro::Task<ApiReply> ApiService::prepareOrder(QJsonObject order)
 QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
 {
     JsonMembers members {
-        { QStringLiteral("buyerOrderId"), order.buyerOrderId }, { QStringLiteral("contactName"), order.contactName },
-        { QStringLiteral("phone"), order.phone },               { QStringLiteral("province"), order.province },
-        { QStringLiteral("city"), order.city },                 { QStringLiteral("address"), order.address },
-        { QStringLiteral("orderSubList"), order.orderSubList }, { QStringLiteral("ignorePrice"), true },
+        { QStringLiteral("buyerOrderId"), order.buyerOrderId },
+        { QStringLiteral("contactName"), order.contactName },
+        { QStringLiteral("phone"), order.phone },
+        { QStringLiteral("province"), order.province },
+        { QStringLiteral("city"), order.city },
+        { QStringLiteral("address"), order.address },
+        { QStringLiteral("orderSubList"), order.orderSubList },
+        { QStringLiteral("ignorePrice"), true },
         { QStringLiteral("currency"), order.currency },
     };
-    const std::pair<const char*, std::optional<qint64>> regions[] = { { "pingkuProvinceId", order.pingkuProvinceId },
-                                                                      { "pingkuCityId", order.pingkuCityId },
-                                                                      { "pingkuDistrictId", order.pingkuDistrictId },
-                                                                      { "pingkuCommunityId", order.pingkuCommunityId } };
+    const std::pair<const char*, std::optional<qint64>> regions[]
+        = { { "pingkuProvinceId", order.pingkuProvinceId }, { "pingkuCityId", order.pingkuCityId },
+              { "pingkuDistrictId", order.pingkuDistrictId }, { "pingkuCommunityId", order.pingkuCommunityId } };
     for (const auto& [key, value] : regions) {
         if (value)
             members.append({ QLatin1String(key), *value });
@@ -416,10 +424,11 @@ QCoro::Task<ApiReply> ApiService::createTolvanaOrder(TolvanaOrder order)
     co_return co_await send(std::move(request));
 }
 
-QCoro::Task<ApiReply> ApiService::getMyOrders(int pageNum, std::optional<int> status, QString orderId, QString buyerOrderId)
+QCoro::Task<ApiReply> ApiService::getMyOrders(
+    int pageNum, std::optional<int> status, QString orderId, QString buyerOrderId)
 {
     QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
-                                               { QStringLiteral("pageSize"), QStringLiteral("30") } };
+        { QStringLiteral("pageSize"), QStringLiteral("30") } };
     if (!orderId.isEmpty())
         query.append({ QStringLiteral("id"), orderId });
     if (!buyerOrderId.isEmpty())
@@ -432,13 +441,17 @@ QCoro::Task<ApiReply> ApiService::getMyOrders(int pageNum, std::optional<int> st
 QCoro::Task<ApiReply> ApiService::getMyOrderSubList(int current, int pageNum, int pageSize, SubOrderFilter filter)
 {
     QList<std::pair<QString, QString>> query { { QStringLiteral("pageNum"), QString::number(pageNum) },
-                                               { QStringLiteral("current"), QString::number(current) },
-                                               { QStringLiteral("pageSize"), QString::number(pageSize) } };
+        { QStringLiteral("current"), QString::number(current) },
+        { QStringLiteral("pageSize"), QString::number(pageSize) } };
     if (filter.expressStatus)
         query.append({ QStringLiteral("expressStatus"), QString::number(*filter.expressStatus) });
     const std::pair<const char*, const QString*> texts[] = {
-        { "id", &filter.id },       { "orderId", &filter.orderId },         { "buyerOrderId", &filter.buyerOrderId },
-        { "productName", &filter.productName }, { "productNumber", &filter.productNumber }, { "phone", &filter.phone },
+        { "id", &filter.id },
+        { "orderId", &filter.orderId },
+        { "buyerOrderId", &filter.buyerOrderId },
+        { "productName", &filter.productName },
+        { "productNumber", &filter.productNumber },
+        { "phone", &filter.phone },
         { "contactName", &filter.contactName },
     };
     for (const auto& [key, value] : texts) {
@@ -523,9 +536,11 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
         http.setRawHeader("Authorization", request->authorization);
     const QString what = QString::fromLatin1(request->method) + QLatin1Char(' ') + request->path;
     Log::info(QStringLiteral("【API请求】") + what);
-    Log::info(kTokenTag + (token_.isEmpty() ? QStringLiteral("无") : QStringLiteral("有值(%1字符)").arg(token_.size())));
-    QNetworkReply* reply = request->uploadPath.isEmpty() ? http_->sendCustomRequest(http, request->method, request->body)
-                                                         : upload(*http_, http, request->uploadPath);
+    Log::info(
+        kTokenTag + (token_.isEmpty() ? QStringLiteral("无") : QStringLiteral("有值(%1字符)").arg(token_.size())));
+    QNetworkReply* reply = request->uploadPath.isEmpty()
+        ? http_->sendCustomRequest(http, request->method, request->body)
+        : upload(*http_, http, request->uploadPath);
     if (!reply)
         co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
     co_return co_await JsonHttp::read(reply, alive, what, QStringLiteral("【API响应】"), QStringLiteral("【API错误】"));

@@ -9,7 +9,6 @@
 // check. The shop's methods, paths and encodings are in
 // data/shop-operations.json. Main thread only.
 #include "ApiReply.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
@@ -86,8 +85,8 @@ public:
     // The body's keys go out in the shop's own order, "ignorePrice" always true.
     QCoro::Task<ApiReply> createTolvanaOrder(TolvanaOrder order);
     // "pageNum", "pageSize" 30, "id" (the order id), "buyerOrderId" and "status", each when given.
-    QCoro::Task<ApiReply> getMyOrders(int pageNum, std::optional<int> status = std::nullopt, QString orderId = {},
-                                      QString buyerOrderId = {});
+    QCoro::Task<ApiReply> getMyOrders(
+        int pageNum, std::optional<int> status = std::nullopt, QString orderId = {}, QString buyerOrderId = {});
     struct SubOrderFilter {
         std::optional<int> expressStatus;
         QString id;
@@ -131,7 +130,8 @@ private:
 
     QCoro::Task<ApiReply> send(Request request);
     // The operation of that name with its query or body fields, sent.
-    QCoro::Task<ApiReply> call(const char* name, QList<std::pair<QString, QString>> query = {}, QJsonObject fields = {});
+    QCoro::Task<ApiReply> call(
+        const char* name, QList<std::pair<QString, QString>> query = {}, QJsonObject fields = {});
     QCoro::Task<ApiReply> attempt(Request* request);
     QCoro::Task<void> _ensureTokenFresh();
     QCoro::Task<bool> _tryRefreshToken();

@@ -1,7 +1,6 @@
 #include "HostCall.h"
 
 #include "os/Log.h"
-
 #include "veneer/EngineContext.h"
 
 #include <coroutine>
@@ -86,7 +85,7 @@ QCoro::Task<void> waitWhile(std::function<bool()> busy, int steps, qint64 stepMs
 }
 
 QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::function<QCoro::Task<bool>()> refresh,
-                              std::function<bool()> heldAfterWait, QString waitingLine, veneer::EngineContext* engine)
+    std::function<bool()> heldAfterWait, QString waitingLine, veneer::EngineContext* engine)
 {
     if (*busy) {
         Log::info(waitingLine);
@@ -94,7 +93,7 @@ QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::func
         // temporary twice, which dropped a reference to `alive` too many.
         std::function<bool()> stillBusy = [busy, alive] { return *alive && *busy; };
         co_await waitWhile(stillBusy, 20, 500, engine);
-        co_return *alive && heldAfterWait();
+        co_return *alive&& heldAfterWait();
     }
     *busy = true;
     const bool result = co_await refresh();

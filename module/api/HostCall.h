@@ -27,13 +27,14 @@ QCoro::Task<veneer::MethodResponse> callHost(veneer::MethodChannel channel, QStr
 QCoro::Task<void> waitMs(qint64 ms, veneer::EngineContext* engine = nullptr);
 // Waits in steps of stepMs while busy() holds, at most `steps` steps (as
 // waitMs: never resumes when the engine ends first).
-QCoro::Task<void> waitWhile(std::function<bool()> busy, int steps, qint64 stepMs, veneer::EngineContext* engine = nullptr);
+QCoro::Task<void> waitWhile(
+    std::function<bool()> busy, int steps, qint64 stepMs, veneer::EngineContext* engine = nullptr);
 // One token refresh at a time per client: with *busy clear, sets it, runs
 // `refresh` and clears it again (while the client is alive); with *busy set,
 // logs `waitingLine`, waits for it to clear (20 steps of 500 ms at most) and
 // answers `heldAfterWait()` without refreshing itself.
 QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::function<QCoro::Task<bool>()> refresh,
-                              std::function<bool()> heldAfterWait, QString waitingLine, veneer::EngineContext* engine);
+    std::function<bool()> heldAfterWait, QString waitingLine, veneer::EngineContext* engine);
 // "code: message" of a failed answer, for logs.
 QString describeFailure(const veneer::MethodResponse& response);
 

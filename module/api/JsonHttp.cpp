@@ -18,8 +18,8 @@ QString JsonHttp::encodedQuery(const QList<std::pair<QString, QString>>& query)
     return pairs.join(QLatin1Char('&'));
 }
 
-QCoro::Task<ApiReply> JsonHttp::read(QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag,
-                                     QString errorTag)
+QCoro::Task<ApiReply> JsonHttp::read(
+    QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag, QString errorTag)
 {
     co_await reply;
     if (!*alive)

@@ -20,8 +20,8 @@ struct JsonHttp {
     static QString encodedQuery(const QList<std::pair<QString, QString>>& query);
     // Awaits the reply and reads it; a failure once `alive` is false. Logs the
     // status under the tags given (never the body).
-    static QCoro::Task<ApiReply> read(QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag,
-                                      QString errorTag);
+    static QCoro::Task<ApiReply> read(
+        QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag, QString errorTag);
 };
 
 } // namespace shellapi

@@ -5,7 +5,6 @@
 #include "Jwt.h"
 #include "OrderedJson.h"
 #include "finance_operations_json.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -95,13 +94,14 @@ QCoro::Task<void> TolvanaApiService::initTokenFromNative()
     const QString refresh = co_await hostToken(QStringLiteral("getRefreshToken"));
     if (!*alive)
         co_return;
-    Log::info(kTag + QStringLiteral("RefreshToken: %1").arg(refresh.isEmpty() ? QStringLiteral("无") : QStringLiteral("有")));
+    Log::info(
+        kTag + QStringLiteral("RefreshToken: %1").arg(refresh.isEmpty() ? QStringLiteral("无") : QStringLiteral("有")));
     if (!token_.isEmpty())
         scheduleProactiveRefresh(token_);
 }
 
-TolvanaApiService::Request TolvanaApiService::op(const char* name, QList<std::pair<QString, QString>> query,
-                                                std::optional<QJsonObject> body)
+TolvanaApiService::Request TolvanaApiService::op(
+    const char* name, QList<std::pair<QString, QString>> query, std::optional<QJsonObject> body)
 {
     // The table is constant data, read once for every engine.
     static const QHash<QString, std::pair<QByteArray, QString>> table = [] {
@@ -109,7 +109,8 @@ TolvanaApiService::Request TolvanaApiService::op(const char* name, QList<std::pa
         const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kFinanceOperationsJson)).array();
         for (const QJsonValue& row : rows) {
             const QJsonObject o = row.toObject();
-            out.insert(o.value("name").toString(), { o.value("method").toString().toLatin1(), o.value("path").toString() });
+            out.insert(
+                o.value("name").toString(), { o.value("method").toString().toLatin1(), o.value("path").toString() });
         }
         return out;
     }();
@@ -157,7 +158,8 @@ QCoro::Task<ApiReply> TolvanaApiService::getEmailCode(QString email, QString eve
     return send(op("getEmailCode", { { QStringLiteral("email"), email }, { QStringLiteral("event"), event } }));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode)
+QCoro::Task<ApiReply> TolvanaApiService::loginWithEmailCode(
+    QString code, QString email, std::optional<QString> inviteCode)
 {
     QJsonObject body = textBody({ { "email", email }, { "captcha", code }, { "device", QStringLiteral("iOS") } });
     if (inviteCode && !inviteCode->isEmpty())
@@ -207,9 +209,9 @@ QCoro::Task<ApiReply> TolvanaApiService::updateCardRemark(QJsonObject body)
 
 QCoro::Task<ApiReply> TolvanaApiService::getCardTransactionHistory(QString id, QString beginTime, QString endTime)
 {
-    Request request = op("getCardTransactionHistory", { { QStringLiteral("page"), QStringLiteral("1") },
-                                                        { QStringLiteral("size"), QStringLiteral("50") },
-                                                        { QStringLiteral("id"), id } });
+    Request request = op("getCardTransactionHistory",
+        { { QStringLiteral("page"), QStringLiteral("1") }, { QStringLiteral("size"), QStringLiteral("50") },
+            { QStringLiteral("id"), id } });
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
     return send(std::move(request));
@@ -217,8 +219,8 @@ QCoro::Task<ApiReply> TolvanaApiService::getCardTransactionHistory(QString id, Q
 
 QCoro::Task<ApiReply> TolvanaApiService::getCashHistory(int page, QString channel, QString beginTime, QString endTime)
 {
-    Request request = op("getCashHistory", { { QStringLiteral("page"), QString::number(page) },
-                                             { QStringLiteral("size"), QStringLiteral("20") } });
+    Request request = op("getCashHistory",
+        { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } });
     addOptional(request, QStringLiteral("channel"), channel);
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
@@ -230,10 +232,11 @@ QCoro::Task<ApiReply> TolvanaApiService::getCashHistoryChannels()
     return send(op("getCashHistoryChannels"));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::getKwoHistory(int page, int size, QString operate, QString beginTime, QString endTime)
+QCoro::Task<ApiReply> TolvanaApiService::getKwoHistory(
+    int page, int size, QString operate, QString beginTime, QString endTime)
 {
-    Request request = op("getKwoHistory", { { QStringLiteral("page"), QString::number(page) },
-                                            { QStringLiteral("size"), QString::number(size) } });
+    Request request = op("getKwoHistory",
+        { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QString::number(size) } });
     addOptional(request, QStringLiteral("operate"), operate);
     addOptional(request, QStringLiteral("begin_time"), beginTime);
     addOptional(request, QStringLiteral("end_time"), endTime);
@@ -250,24 +253,28 @@ QCoro::Task<ApiReply> TolvanaApiService::getWalletImportInfo()
     return send(op("getWalletImportInfo"));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::convertCoin(QString fromCurrency, QString toCurrency, QString amount, bool preTransfer)
+QCoro::Task<ApiReply> TolvanaApiService::convertCoin(
+    QString fromCurrency, QString toCurrency, QString amount, bool preTransfer)
 {
-    QJsonObject body = textBody({ { "from_currency", fromCurrency }, { "to_currency", toCurrency }, { "amount", amount } });
+    QJsonObject body
+        = textBody({ { "from_currency", fromCurrency }, { "to_currency", toCurrency }, { "amount", amount } });
     body.insert(QStringLiteral("pre_transfer"), preTransfer);
     return send(op("convertCoin", {}, body));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::coinTransfer(QString toEmail, QString currency, QString amount, QString clientRequestId)
+QCoro::Task<ApiReply> TolvanaApiService::coinTransfer(
+    QString toEmail, QString currency, QString amount, QString clientRequestId)
 {
     return send(op("coinTransfer", {},
-                   textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
-                              { "client_request_id", clientRequestId } })));
+        textBody({ { "to_email", toEmail }, { "currency", currency }, { "amount", amount },
+            { "client_request_id", clientRequestId } })));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::walletWithdrawal(QString amount, QString toAddress, QString chain, QString captcha)
+QCoro::Task<ApiReply> TolvanaApiService::walletWithdrawal(
+    QString amount, QString toAddress, QString chain, QString captcha)
 {
     return send(op("walletWithdrawal", {},
-                   textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } })));
+        textBody({ { "amount", amount }, { "to_address", toAddress }, { "chain", chain }, { "captcha", captcha } })));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAvailableCurrencies()
@@ -275,28 +282,29 @@ QCoro::Task<ApiReply> TolvanaApiService::getAvailableCurrencies()
     return send(op("getAvailableCurrencies"));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language)
+QCoro::Task<ApiReply> TolvanaApiService::getTransferFields(
+    QString payoutCurrency, QString transferType, QString payoutMethod, QString language)
 {
-    return send(op("getTransferFields", { { QStringLiteral("payout_currency"), payoutCurrency },
-                                          { QStringLiteral("transfer_type"), transferType },
-                                          { QStringLiteral("payout_method"), payoutMethod },
-                                          { QStringLiteral("language"), language } }));
+    return send(op("getTransferFields",
+        { { QStringLiteral("payout_currency"), payoutCurrency }, { QStringLiteral("transfer_type"), transferType },
+            { QStringLiteral("payout_method"), payoutMethod }, { QStringLiteral("language"), language } }));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId,
-                                                                      QString payoutMethodId, QString senderReciver)
+QCoro::Task<ApiReply> TolvanaApiService::getTransactionPartiesHistory(
+    QString payoutCurrency, QString transferTypeId, QString payoutMethodId, QString senderReciver)
 {
-    return send(op("getTransactionPartiesHistory", { { QStringLiteral("payout_currency"), payoutCurrency },
-                                                     { QStringLiteral("transfer_type_id"), transferTypeId },
-                                                     { QStringLiteral("payout_method_id"), payoutMethodId },
-                                                     { QStringLiteral("sender_reciver"), senderReciver } }));
+    return send(op("getTransactionPartiesHistory",
+        { { QStringLiteral("payout_currency"), payoutCurrency }, { QStringLiteral("transfer_type_id"), transferTypeId },
+            { QStringLiteral("payout_method_id"), payoutMethodId },
+            { QStringLiteral("sender_reciver"), senderReciver } }));
 }
 
-QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId)
+QCoro::Task<ApiReply> TolvanaApiService::getExchangeRate(
+    QString payoutCurrency, QString transferTypeId, QString payoutMethodId)
 {
-    return send(op("getExchangeRate", { { QStringLiteral("payout_currency"), payoutCurrency },
-                                        { QStringLiteral("transfer_type_id"), transferTypeId },
-                                        { QStringLiteral("payout_method_id"), payoutMethodId } }));
+    return send(op("getExchangeRate",
+        { { QStringLiteral("payout_currency"), payoutCurrency }, { QStringLiteral("transfer_type_id"), transferTypeId },
+            { QStringLiteral("payout_method_id"), payoutMethodId } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::createTransaction(JsonMembers body)
@@ -308,8 +316,8 @@ QCoro::Task<ApiReply> TolvanaApiService::createTransaction(JsonMembers body)
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionList(int page)
 {
-    return send(op("getTransactionList", { { QStringLiteral("page"), QString::number(page) },
-                                           { QStringLiteral("size"), QStringLiteral("20") } }));
+    return send(op("getTransactionList",
+        { { QStringLiteral("page"), QString::number(page) }, { QStringLiteral("size"), QStringLiteral("20") } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getTransactionDetail(QString orderNo)
@@ -328,11 +336,13 @@ QCoro::Task<ApiReply> TolvanaApiService::checkTransactionCompliance(QString orde
 
 QCoro::Task<ApiReply> TolvanaApiService::submitComplianceRfi(QString orderNo, QList<RfiInfo> rfiInfos)
 {
-    Log::debug(QStringLiteral("【全球速汇】提交合规资料: ") + orderNo + QStringLiteral(", ") + QString::number(rfiInfos.size()) + QStringLiteral(" 个文件"));
+    Log::debug(QStringLiteral("【全球速汇】提交合规资料: ") + orderNo + QStringLiteral(", ")
+        + QString::number(rfiInfos.size()) + QStringLiteral(" 个文件"));
     QJsonArray infos;
     for (const RfiInfo& info : rfiInfos)
         infos.append(textBody({ { "rfiId", info.rfiId }, { "rfiValue", info.rfiValue } }));
-    return send(op("submitComplianceRfi", {}, QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } }));
+    return send(op("submitComplianceRfi", {},
+        QJsonObject { { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("rfiInfos"), infos } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::uploadGlobalTransferFile(QString filePath)
@@ -379,10 +389,10 @@ QCoro::Task<ApiReply> TolvanaApiService::getKycStatus()
 QStringList TolvanaApiService::kycFormKeys()
 {
     return { QStringLiteral("bill_country_code"), QStringLiteral("first_en_name"), QStringLiteral("last_en_name"),
-             QStringLiteral("phone"), QStringLiteral("address"), QStringLiteral("state"), QStringLiteral("city"),
-             QStringLiteral("post_code"), QStringLiteral("area_code"), QStringLiteral("occupation"),
-             QStringLiteral("annual_salary"), QStringLiteral("account_purpose"), QStringLiteral("expected_monthly_volume"),
-             QStringLiteral("issue_date"), QStringLiteral("id_expiry_date"), QStringLiteral("gender") };
+        QStringLiteral("phone"), QStringLiteral("address"), QStringLiteral("state"), QStringLiteral("city"),
+        QStringLiteral("post_code"), QStringLiteral("area_code"), QStringLiteral("occupation"),
+        QStringLiteral("annual_salary"), QStringLiteral("account_purpose"), QStringLiteral("expected_monthly_volume"),
+        QStringLiteral("issue_date"), QStringLiteral("id_expiry_date"), QStringLiteral("gender") };
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QString> form)
@@ -404,8 +414,8 @@ QCoro::Task<ApiReply> TolvanaApiService::submitKycVerification(QHash<QString, QS
 
 QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementList()
 {
-    return send(op("getAnnouncementList", { { QStringLiteral("page"), QStringLiteral("1") },
-                                            { QStringLiteral("size"), QStringLiteral("5") } }));
+    return send(op("getAnnouncementList",
+        { { QStringLiteral("page"), QStringLiteral("1") }, { QStringLiteral("size"), QStringLiteral("5") } }));
 }
 
 QCoro::Task<ApiReply> TolvanaApiService::getAnnouncementDetail(QString id)
@@ -450,7 +460,10 @@ QCoro::Task<ApiReply> TolvanaApiService::send(Request request)
         co_return first;
     if (second.ok)
         co_return second;
-    Log::warn(kErrorTag + QStringLiteral("重试请求失败: %1 %2 [%3]").arg(QString::fromLatin1(request.method), request.path).arg(second.status));
+    Log::warn(kErrorTag
+        + QStringLiteral("重试请求失败: %1 %2 [%3]")
+            .arg(QString::fromLatin1(request.method), request.path)
+            .arg(second.status));
     if (second.status == 401)
         co_await navigateToLogin();
     co_return first;
@@ -478,28 +491,31 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
     if (!request.uploadPath.isEmpty()) {
         auto file = std::make_unique<QFile>(request.uploadPath);
         if (!file->open(QIODevice::ReadOnly)) {
-            Log::warn(kErrorTag + QStringLiteral("%1 %2: 无法读取上传文件").arg(QString::fromLatin1(request.method), request.path));
+            Log::warn(kErrorTag
+                + QStringLiteral("%1 %2: 无法读取上传文件").arg(QString::fromLatin1(request.method), request.path));
             co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
         }
         multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (const auto& [key, value] : request.formFields) {
             QHttpPart field;
-            field.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(key));
+            field.setHeader(
+                QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(key));
             field.setBody(value.toUtf8());
             multipart->append(field);
         }
         QHttpPart filePart;
         const QString fileName = QFileInfo(request.uploadPath).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
         filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+            QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
         filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
         filePart.setBodyDevice(file.get());
         file.release()->setParent(multipart);
         multipart->append(filePart);
-        http.setHeader(QNetworkRequest::ContentTypeHeader,
-                       QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+        http.setHeader(
+            QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
     }
-    Log::info(kApiTag + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
+    Log::info(kApiTag
+        + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
 
     QNetworkReply* reply = nullptr;
     if (multipart) {
@@ -508,8 +524,8 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
     } else {
         reply = http_->sendCustomRequest(http, request.method, request.body.value_or(QByteArray()));
     }
-    co_return co_await JsonHttp::read(reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path,
-                                      kReplyTag, kErrorTag);
+    co_return co_await JsonHttp::read(
+        reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path, kReplyTag, kErrorTag);
 }
 
 QCoro::Task<QString> TolvanaApiService::hostToken(const QString& method, bool* failed)
@@ -642,8 +658,9 @@ void TolvanaApiService::scheduleProactiveRefresh(const QString& token)
         Log::info(kTokenTag + QStringLiteral("剩余 %1, 不足30秒, 不安排主动刷新").arg(Jwt::spanText(remaining)));
         return;
     }
-    Log::info(kTokenTag + QStringLiteral("过期时间 %1, 剩余 %2, %3 后主动刷新")
-                              .arg(Jwt::clockText(*exp * 1000), Jwt::spanText(remaining), Jwt::spanText(*delay)));
+    Log::info(kTokenTag
+        + QStringLiteral("过期时间 %1, 剩余 %2, %3 后主动刷新")
+            .arg(Jwt::clockText(*exp * 1000), Jwt::spanText(remaining), Jwt::spanText(*delay)));
     const quint64 generation = proactiveGeneration_;
     proactiveArmed_ = true;
     proactiveDelayMs_ = *delay;
@@ -671,9 +688,10 @@ void TolvanaApiService::logTokenExpiry(const QString& token, const QString& tag)
     }
     const qint64 now = Clock::current().nowMs();
     const qint64 remaining = *exp * 1000 - now;
-    Log::info(kTokenTag + QStringLiteral("[%1] 过期: %2, 当前: %3, 剩余: %4%5")
-                              .arg(tag, Jwt::clockText(*exp * 1000), Jwt::clockText(now), Jwt::spanText(remaining),
-                                   remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString()));
+    Log::info(kTokenTag
+        + QStringLiteral("[%1] 过期: %2, 当前: %3, 剩余: %4%5")
+            .arg(tag, Jwt::clockText(*exp * 1000), Jwt::clockText(now), Jwt::spanText(remaining),
+                remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString()));
 }
 
 } // namespace shellapi

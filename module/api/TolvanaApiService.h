@@ -7,17 +7,16 @@
 // query values are never logged. Main thread only.
 #include "ApiReply.h"
 #include "OrderedJson.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
-#include <QStringList>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QPointer>
-#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -48,7 +47,8 @@ public:
     // User and login.
     QCoro::Task<ApiReply> getUserInfo();
     QCoro::Task<ApiReply> getEmailCode(QString email, QString event);
-    QCoro::Task<ApiReply> loginWithEmailCode(QString code, QString email, std::optional<QString> inviteCode = std::nullopt);
+    QCoro::Task<ApiReply> loginWithEmailCode(
+        QString code, QString email, std::optional<QString> inviteCode = std::nullopt);
 
     // Cards. The bodies of create, recharge, withdraw and remark are the caller's.
     QCoro::Task<ApiReply> getUserCardList();
@@ -64,7 +64,8 @@ public:
     // Accounts and statements.
     QCoro::Task<ApiReply> getCashHistory(int page, QString channel = {}, QString beginTime = {}, QString endTime = {});
     QCoro::Task<ApiReply> getCashHistoryChannels();
-    QCoro::Task<ApiReply> getKwoHistory(int page, int size, QString operate = {}, QString beginTime = {}, QString endTime = {});
+    QCoro::Task<ApiReply> getKwoHistory(
+        int page, int size, QString operate = {}, QString beginTime = {}, QString endTime = {});
     QCoro::Task<ApiReply> getKwoHistoryChannels();
     QCoro::Task<ApiReply> getWalletImportInfo();
 
@@ -79,9 +80,10 @@ public:
         QString rfiValue;
     };
     QCoro::Task<ApiReply> getAvailableCurrencies();
-    QCoro::Task<ApiReply> getTransferFields(QString payoutCurrency, QString transferType, QString payoutMethod, QString language);
-    QCoro::Task<ApiReply> getTransactionPartiesHistory(QString payoutCurrency, QString transferTypeId, QString payoutMethodId,
-                                                       QString senderReciver);
+    QCoro::Task<ApiReply> getTransferFields(
+        QString payoutCurrency, QString transferType, QString payoutMethod, QString language);
+    QCoro::Task<ApiReply> getTransactionPartiesHistory(
+        QString payoutCurrency, QString transferTypeId, QString payoutMethodId, QString senderReciver);
     QCoro::Task<ApiReply> getExchangeRate(QString payoutCurrency, QString transferTypeId, QString payoutMethodId);
     QCoro::Task<ApiReply> createTransaction(JsonMembers body);
     QCoro::Task<ApiReply> getTransactionList(int page);
@@ -132,7 +134,7 @@ private:
 
     // A request of the named operation, with its method and path from the table.
     static Request op(const char* name, QList<std::pair<QString, QString>> query = {},
-                      std::optional<QJsonObject> body = std::nullopt);
+        std::optional<QJsonObject> body = std::nullopt);
     static void addOptional(Request& request, const QString& key, const QString& value);
 
     QCoro::Task<ApiReply> send(Request request);

@@ -4,12 +4,10 @@
 #include "CompanionDialog.h"
 #include "CompanionLook.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,8 +30,8 @@ QVariantMap requestArgs(const QString& userId, const QString& message)
 
 UserResult UserResult::fromMap(const QVariantMap& m)
 {
-    return { text(m, "userId"), text(m, "nickname"), text(m, "avatarUrl"), text(m, "whatsUp"),
-             flag(m, "isFriend"), flag(m, "isSelf"), flag(m, "isRequested") };
+    return { text(m, "userId"), text(m, "nickname"), text(m, "avatarUrl"), text(m, "whatsUp"), flag(m, "isFriend"),
+        flag(m, "isSelf"), flag(m, "isRequested") };
 }
 
 UserResult UserResult::copyWithRequested() const
@@ -73,7 +71,8 @@ AddFriendPage::AddFriendPage(QWidget* parent)
     auto* body = new QWidget(this);
     stack_ = new QStackedLayout(body);
     const auto label = [&](QWidget* parent, const QString& name, const QColor& color, int size, int weight = 0) {
-        QLabel* l = kit::plainLabel(kit::textStyle(color, size, weight), parent, Qt::AlignCenter, QStringLiteral("addFriend.") + name);
+        QLabel* l = kit::plainLabel(
+            kit::textStyle(color, size, weight), parent, Qt::AlignCenter, QStringLiteral("addFriend.") + name);
         l->setWordWrap(true);
         return l;
     };
@@ -103,9 +102,12 @@ AddFriendPage::AddFriendPage(QWidget* parent)
     avatar_ = new CachedAvatar(60, 10, cardBox);
     cardRow->addWidget(avatar_);
     auto* texts = new QVBoxLayout();
-    name_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700), cardBox, {}, QStringLiteral("addFriend.resultName"));
-    id_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), cardBox, {}, QStringLiteral("addFriend.resultId"));
-    whatsUp_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), cardBox, {}, QStringLiteral("addFriend.resultWhatsUp"));
+    name_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700), cardBox, {},
+        QStringLiteral("addFriend.resultName"));
+    id_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), cardBox, {},
+        QStringLiteral("addFriend.resultId"));
+    whatsUp_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), cardBox, {},
+        QStringLiteral("addFriend.resultWhatsUp"));
     texts->addWidget(name_);
     texts->addWidget(id_);
     texts->addWidget(whatsUp_);
@@ -166,7 +168,8 @@ QCoro::Task<void> AddFriendPage::doSearch()
     error_text_.reset();
     refresh();
     QPointer<AddFriendPage> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("searchUser"), one(QStringLiteral("keyword"), keyword));
+    const veneer::MethodResponse r
+        = co_await ask(QStringLiteral("searchUser"), one(QStringLiteral("keyword"), keyword));
     if (!self)
         co_return;
     const shell::AppStrings s = shell::S(this);
@@ -190,7 +193,8 @@ QCoro::Task<void> AddFriendPage::showAddDialog()
     auto* column = new QVBoxLayout(extra);
     column->setContentsMargins(0, 0, 0, 0);
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
-    QLabel* label = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), extra, {}, QStringLiteral("addFriend.dialog.label"));
+    QLabel* label = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), extra, {},
+        QStringLiteral("addFriend.dialog.label"));
     label->setText(s.addFriendMessageLabel());
     column->addWidget(label);
     auto* field = new QLineEdit(extra);
@@ -203,8 +207,8 @@ QCoro::Task<void> AddFriendPage::showAddDialog()
     QPointer<QLineEdit> message(field);
     QPointer<AddFriendPage> self(this);
     const QVariant answer = co_await CompanionDialog::show(this, QStringLiteral("addFriend.dialog"),
-                                                           s.addFriendDialogTitle() + QLatin1Char(' ') + found.nickname, {}, extra,
-                                                           texts(s.companionCancel(), s.addFriendSend()));
+        s.addFriendDialogTitle() + QLatin1Char(' ') + found.nickname, {}, extra,
+        texts(s.companionCancel(), s.addFriendSend()));
     if (!self || answer != QVariant(1))
         co_return;
     const QString text = message ? message->text().trimmed() : QString("");
@@ -263,11 +267,12 @@ void AddFriendPage::refresh()
         whatsUp_->setVisible(!r.whatsUp.isEmpty());
         const QString tip = r.tip();
         tip_->setText(tip == QLatin1String("friend") ? QStringLiteral("✓ ") + s.addFriendAlready()
-                          : tip == QLatin1String("pending")  ? QStringLiteral("⌛ ") + s.addFriendPending()
-                          : tip == QLatin1String("self")     ? s.addFriendSelf()
-                                                             : QString());
-        tip_->setStyleSheet(kit::textStyle(tip == QLatin1String("friend") ? CompanionLook::get().accent : kit::CTheme::of(this).secondaryText(),
-                                           kit::FontSize::body));
+                : tip == QLatin1String("pending")    ? QStringLiteral("⌛ ") + s.addFriendPending()
+                : tip == QLatin1String("self")       ? s.addFriendSelf()
+                                                     : QString());
+        tip_->setStyleSheet(kit::textStyle(
+            tip == QLatin1String("friend") ? CompanionLook::get().accent : kit::CTheme::of(this).secondaryText(),
+            kit::FontSize::body));
         tip_->setVisible(!tip.isEmpty());
         add_->setVisible(tip.isEmpty());
         stack_->setCurrentWidget(card_);

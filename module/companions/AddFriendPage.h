@@ -43,8 +43,8 @@ private:
     QLineEdit* search_ = nullptr;
     QStackedLayout* stack_ = nullptr;
     QWidget *hint_ = nullptr, *error_ = nullptr, *card_ = nullptr, *spinner_ = nullptr;
-    QLabel *hintTitle_ = nullptr, *hintText_ = nullptr, *errorText_ = nullptr, *name_ = nullptr, *id_ = nullptr, *whatsUp_ = nullptr,
-           *tip_ = nullptr;
+    QLabel *hintTitle_ = nullptr, *hintText_ = nullptr, *errorText_ = nullptr, *name_ = nullptr, *id_ = nullptr,
+           *whatsUp_ = nullptr, *tip_ = nullptr;
     QPushButton *searchButton_ = nullptr, *again_ = nullptr, *add_ = nullptr;
     CachedAvatar* avatar_ = nullptr;
     std::optional<UserResult> result_;

@@ -1,14 +1,12 @@
 #include "Avatar.h"
 
 #include "CompanionLook.h"
-
-#include "shell/ShellContext.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
 #include <QAbstractScrollArea>
@@ -132,7 +130,8 @@ AvatarCache& AvatarCache::of(const QWidget* context)
 QString AvatarCache::fileFor(const QString& key) const
 {
     const QString dir = Paths::ensure(Paths::caches() + QStringLiteral("/avatarCacheV1"));
-    return dir + QLatin1Char('/') + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return dir + QLatin1Char('/')
+        + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 bool AvatarCache::isBlocked(const QString& key)
@@ -275,7 +274,8 @@ void AvatarCache::pump()
     }
 }
 
-void AvatarCache::finished(const QString& key, const QString& url, int status, const QByteArray& body, const QString& error)
+void AvatarCache::finished(
+    const QString& key, const QString& url, int status, const QByteArray& body, const QString& error)
 {
     inFlight_.remove(key);
     QSet<int> widths = wantedWidths_.take(key);
@@ -323,7 +323,8 @@ void AvatarCache::finished(const QString& key, const QString& url, int status, c
         markFailed(key);
         Log::warn(QStringLiteral("[AvatarCache] BLOCKED key=\"%1\" for 30min (err=%2)").arg(key, failure));
     } else {
-        Log::warn(QStringLiteral("[AvatarCache] ERROR 图片加载失败 key=\"%1\" url=\"%2\" err=%3").arg(key, url, failure));
+        Log::warn(
+            QStringLiteral("[AvatarCache] ERROR 图片加载失败 key=\"%1\" url=\"%2\" err=%3").arg(key, url, failure));
     }
     emit pictureFailed(key);
 }
@@ -348,8 +349,8 @@ void AvatarCache::evictUser(const QString& userId)
     Log::info(QStringLiteral("[AvatarCache] EVICT done  key=\"%1\"").arg(key));
 }
 
-void AvatarPainter::paint(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url, const QString& name,
-                          const QString& key, bool isGroup, double radius)
+void AvatarPainter::paint(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+    const QString& name, const QString& key, bool isGroup, double radius)
 {
     if (isGroup)
         LetterAvatar::paintGroup(painter, rect, radius);
@@ -379,7 +380,8 @@ void AvatarPainter::paint(QPainter& painter, const QRectF& rect, const QWidget* 
     painter.fillRect(rect, CompanionLook::get().avatarBacking);
     // Cover: the picture fills the square, cut at the longer side.
     const QSizeF scaled = QSizeF(pixmap.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(rect.center().x() - scaled.width() / 2, rect.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
+    const QRectF target(rect.center().x() - scaled.width() / 2, rect.center().y() - scaled.height() / 2, scaled.width(),
+        scaled.height());
     painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
     painter.restore();
 }

@@ -104,8 +104,8 @@ private:
 
 // Paints an avatar (fallback under the picture) into a list row.
 struct AvatarPainter {
-    static void paint(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url, const QString& name,
-                      const QString& key, bool isGroup, double radius);
+    static void paint(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+        const QString& name, const QString& key, bool isGroup, double radius);
 };
 
 // One avatar as a widget (profile cards, result cards, chosen strips).

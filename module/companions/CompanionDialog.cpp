@@ -1,13 +1,11 @@
 #include "CompanionDialog.h"
 
 #include "CompanionLook.h"
-
-#include "shell/Navigator.h"
-
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "shell/Navigator.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +14,8 @@
 
 namespace companions {
 
-QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QString title, QString text, QWidget* extra,
-                                            QStringList buttons, int redButton, Style style)
+QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QString title, QString text,
+    QWidget* extra, QStringList buttons, int redButton, Style style)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(context);
     shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
@@ -29,13 +27,15 @@ QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QS
     column->setContentsMargins(20, 20, 20, style == Style::sheet ? 28 : 16);
     column->setSpacing(12);
     if (!title.isEmpty()) {
-        QLabel* t = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 600), box, Qt::AlignCenter, prefix + ".title");
+        QLabel* t = kit::plainLabel(
+            kit::textStyle(theme.mainText(), kit::FontSize::headline, 600), box, Qt::AlignCenter, prefix + ".title");
         t->setText(title);
         t->setWordWrap(true);
         column->addWidget(t);
     }
     if (!text.isEmpty()) {
-        QLabel* m = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), box, Qt::AlignCenter, prefix + ".text");
+        QLabel* m = kit::plainLabel(
+            kit::textStyle(theme.secondaryText(), kit::FontSize::body), box, Qt::AlignCenter, prefix + ".text");
         m->setText(text);
         m->setWordWrap(true);
         column->addWidget(m);
@@ -52,13 +52,15 @@ QCoro::Task<QVariant> CompanionDialog::show(QWidget* context, QString prefix, QS
         button->setFixedHeight(44);
         const bool red = i == redButton;
         const bool accent = !red && i == buttons.size() - 1 && buttons.size() > 1;
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: %4px; font-size: %5px; }")
-                                  .arg(kit::css(red && style == Style::sheet ? theme.red() : theme.white()),
-                                       kit::css(red ? (style == Style::sheet ? theme.white() : theme.red())
-                                                    : accent ? CompanionLook::get().accent : theme.secondaryText()),
-                                       QStringLiteral("1px solid ") + kit::css(theme.hairline()))
-                                  .arg(kit::Radius::box)
-                                  .arg(kit::FontSize::callout));
+        button->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: %3; border-radius: %4px; font-size: %5px; }")
+                .arg(kit::css(red && style == Style::sheet ? theme.red() : theme.white()),
+                    kit::css(red     ? (style == Style::sheet ? theme.white() : theme.red())
+                            : accent ? CompanionLook::get().accent
+                                     : theme.secondaryText()),
+                    QStringLiteral("1px solid ") + kit::css(theme.hairline()))
+                .arg(kit::Radius::box)
+                .arg(kit::FontSize::callout));
         QObject::connect(button, &QPushButton::clicked, button, [button, i] { kit::CustomPop::pop(button, i); });
         row->addWidget(button);
     }

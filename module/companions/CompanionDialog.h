@@ -15,7 +15,7 @@ namespace companions {
 struct CompanionDialog {
     enum class Style { dialog, sheet };
     static QCoro::Task<QVariant> show(QWidget* context, QString prefix, QString title, QString text, QWidget* extra,
-                                      QStringList buttons, int redButton = -1, Style style = Style::dialog);
+        QStringList buttons, int redButton = -1, Style style = Style::dialog);
 };
 
 } // namespace companions

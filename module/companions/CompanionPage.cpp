@@ -3,23 +3,21 @@
 #include "Avatar.h"
 #include "CompanionLook.h"
 #include "CompanionRows.h"
-
-#include "shell/ChannelRetry.h"
-#include "shell/Navigator.h"
-
 #include "api/HostCall.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
+#include "shell/ChannelRetry.h"
+#include "shell/Navigator.h"
 #include "veneer/EngineContext.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace companions {
@@ -50,13 +48,14 @@ void CompanionPage::installHandler()
     veneer::EngineContext* engine = engine_.get();
     if (!engine)
         return;
-    channel().setMethodCallHandler([self = QPointer<CompanionPage>(this)](const veneer::MethodCall& call, veneer::MethodReply reply) {
-        if (!self) {
-            reply.success();
-            return;
-        }
-        self->onHostCall(call, reply);
-    });
+    channel().setMethodCallHandler(
+        [self = QPointer<CompanionPage>(this)](const veneer::MethodCall& call, veneer::MethodReply reply) {
+            if (!self) {
+                reply.success();
+                return;
+            }
+            self->onHostCall(call, reply);
+        });
 }
 
 void CompanionPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
@@ -111,7 +110,8 @@ QCoro::Task<veneer::MethodResponse> CompanionPage::ask(QString method, QVariant 
 {
     const veneer::MethodChannel ch = channel();
     if (!engine_)
-        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("engine gone"));
+        co_return veneer::MethodResponse::error(
+            QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("engine gone"));
     // The retry waits on the engine's clock: it runs with the engine current.
     QCoro::Task<veneer::MethodResponse> task = engine_.run([&] {
         return retry ? shell::invokeMethodWithRetry(ch, method, arguments) : shellapi::callHost(ch, method, arguments);
@@ -124,10 +124,10 @@ void CompanionPage::tell(const QString& method, const QVariant& arguments, const
     if (!engine_)
         return;
     channel().invokeMethod(method, arguments,
-                           [self = QPointer<CompanionPage>(this), failurePrefix](const veneer::MethodResponse& response) {
-                               if (self && !response.isSuccess() && !failurePrefix.isEmpty())
-                                   self->log(failurePrefix + errorText(response));
-                           });
+        [self = QPointer<CompanionPage>(this), failurePrefix](const veneer::MethodResponse& response) {
+            if (self && !response.isSuccess() && !failurePrefix.isEmpty())
+                self->log(failurePrefix + errorText(response));
+        });
 }
 
 void CompanionPage::log(const QString& line)
@@ -151,7 +151,7 @@ QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions)
     back_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title1) + QStringLiteral(" border: none;"));
     connect(back_, &QPushButton::clicked, this, [this] { handleBack(); });
     title_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 500), this, Qt::AlignCenter,
-                             screen_ + QStringLiteral(".title"));
+        screen_ + QStringLiteral(".title"));
     kit::AppBarOptions options;
     options.leading = back_;
     options.leadingWidth = 80;
@@ -167,10 +167,11 @@ QLineEdit* CompanionPage::makeSearchField(const QString& name)
     field->setObjectName(screen_ + QLatin1Char('.') + name);
     field->setFixedHeight(36);
     field->setClearButtonEnabled(true);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: %3px; padding: 0 12px; %4 }")
-                             .arg(kit::css(theme.inputFill()), kit::css(theme.mainText()))
-                             .arg(kit::Radius::indicator * 2)
-                             .arg(QStringLiteral("font-size: %1px;").arg(kit::FontSize::body)));
+    field->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: %1; color: %2; border: none; border-radius: %3px; padding: 0 12px; %4 }")
+            .arg(kit::css(theme.inputFill()), kit::css(theme.mainText()))
+            .arg(kit::Radius::indicator * 2)
+            .arg(QStringLiteral("font-size: %1px;").arg(kit::FontSize::body)));
     return field;
 }
 
@@ -198,7 +199,8 @@ CompanionListView* CompanionPage::addList(QVBoxLayout* column)
 {
     auto* list = new CompanionListView(screen_ + QStringLiteral(".list"), this);
     column->addWidget(list, 1);
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list->viewport(), [list] { list->viewport()->update(); });
+    connect(
+        &AvatarCache::of(this), &AvatarCache::pictureReady, list->viewport(), [list] { list->viewport()->update(); });
     return list;
 }
 
@@ -248,17 +250,19 @@ QPushButton* CompanionPage::makeButton(const QString& name, bool filled, int hei
     auto* button = new QPushButton(this);
     button->setObjectName(screen_ + QLatin1Char('.') + name);
     button->setFixedHeight(height);
-    button->setStyleSheet(
-        filled ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; font-size: %4px; font-weight: 600; }"
-                                " QPushButton:disabled { background: %5; }")
-                     .arg(kit::css(accent), kit::css(theme.white()))
-                     .arg(kit::Radius::box)
-                     .arg(kit::FontSize::headline)
-                     .arg(kit::css(theme.disabledFill()))
-               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; font-size: %5px; }")
-                     .arg(kit::css(theme.white()), kit::css(theme.secondaryText()), kit::css(theme.hairline()))
-                     .arg(kit::Radius::box)
-                     .arg(kit::FontSize::body));
+    button->setStyleSheet(filled
+            ? QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; font-size: "
+                             "%4px; font-weight: 600; }"
+                             " QPushButton:disabled { background: %5; }")
+                  .arg(kit::css(accent), kit::css(theme.white()))
+                  .arg(kit::Radius::box)
+                  .arg(kit::FontSize::headline)
+                  .arg(kit::css(theme.disabledFill()))
+            : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: %4px; "
+                             "font-size: %5px; }")
+                  .arg(kit::css(theme.white()), kit::css(theme.secondaryText()), kit::css(theme.hairline()))
+                  .arg(kit::Radius::box)
+                  .arg(kit::FontSize::body));
     return button;
 }
 

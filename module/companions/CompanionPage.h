@@ -6,10 +6,8 @@
 // without waiting, the back action ("close", or the page's variant), and the
 // title bar with its back arrow. Widgets are named "<screen>.<widget>".
 #include "CompanionValues.h"
-
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
-
 #include "veneer/MethodCall.h"
 #include "veneer/MethodChannel.h"
 #include "veneer/MethodReply.h"
@@ -55,7 +53,7 @@ protected:
     // The back action: asks the host to close the screen, without waiting.
     virtual void handleBack();
     // The page is shown again after it was hidden (a cached engine's screen opened once more).
-    virtual void onShownAgain() {}
+    virtual void onShownAgain() { }
     void showEvent(QShowEvent* event) override;
     // Pops this engine's navigator when it can.
     bool popNavigator(const QVariant& result = {});

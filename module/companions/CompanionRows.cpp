@@ -2,7 +2,6 @@
 
 #include "Avatar.h"
 #include "CompanionLook.h"
-
 #include "kit/ThemeColorData.h"
 
 #include <QMouseEvent>
@@ -18,7 +17,7 @@ public:
     QHash<int, QByteArray> roleNames() const override
     {
         return { { Row::Kind, "kind" }, { Row::Title, "title" }, { Row::Subtitle, "subtitle" }, { Row::Id, "id" },
-                 { Row::Check, "check" }, { Row::Badge, "badge" }, { Row::Pill, "pill" }, { Row::Tag, "tag" } };
+            { Row::Check, "check" }, { Row::Badge, "badge" }, { Row::Pill, "pill" }, { Row::Tag, "tag" } };
     }
     QList<ListRow> readPage(const ListPageRequest&) override { return {}; }
 };
@@ -58,8 +57,8 @@ QFont sized(QFont font, int pixels, int weight = QFont::Normal)
     return font;
 }
 
-void pill(QPainter& p, const QRectF& r, const QColor& fill, const QColor& border, const QColor& text, const QString& label,
-          const QFont& font)
+void pill(QPainter& p, const QRectF& r, const QColor& fill, const QColor& border, const QColor& text,
+    const QString& label, const QFont& font)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -192,11 +191,12 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->setPen(theme.secondaryText());
         p->setFont(sized(base, kit::FontSize::footnote));
         p->drawText(QRectF(r.left() + 24, circle.bottom() + 24, r.width() - 48, 18), Qt::AlignCenter,
-                    index.data(Row::Subtitle).toString());
+            index.data(Row::Subtitle).toString());
         const QStringList buttons = index.data(Row::Buttons).toStringList();
         const QList<QRectF> rects = buttonRects(r, index);
         if (!buttons.isEmpty())
-            pill(*p, rects.first(), look.accent, QColor(), theme.white(), buttons.first(), sized(base, kit::FontSize::body, QFont::Medium));
+            pill(*p, rects.first(), look.accent, QColor(), theme.white(), buttons.first(),
+                sized(base, kit::FontSize::body, QFont::Medium));
         p->restore();
         return;
     }
@@ -211,7 +211,8 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
             p->setBrush(look.accent);
             p->drawEllipse(ring);
             p->setPen(QPen(theme.white(), 2));
-            p->drawPolyline(QPolygonF({ ring.center() + QPointF(-5, 0), ring.center() + QPointF(-1, 4), ring.center() + QPointF(5, -4) }));
+            p->drawPolyline(QPolygonF(
+                { ring.center() + QPointF(-5, 0), ring.center() + QPointF(-1, 4), ring.center() + QPointF(5, -4) }));
         } else {
             p->setPen(QPen(theme.hairline(), 1.5));
             p->setBrush(check == 2 ? theme.lightGrey() : theme.white());
@@ -250,8 +251,8 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
             p->drawText(avatar, Qt::AlignCenter, letter);
         } else {
             AvatarPainter::paint(*p, avatar, option.widget, index.data(Row::AvatarUrl).toString(), name,
-                                 index.data(Row::AvatarKey).toString(), index.data(Row::AvatarGroup).toBool(),
-                                 index.data(Row::AvatarRadius).toDouble());
+                index.data(Row::AvatarKey).toString(), index.data(Row::AvatarGroup).toBool(),
+                index.data(Row::AvatarRadius).toDouble());
         }
         const int dot = index.data(Row::Dot).toInt();
         if (dot) {
@@ -271,7 +272,8 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QList<QRectF> rects = buttonRects(r, index);
     const bool buttonsUnder = !rects.isEmpty() && rects.first().top() > r.center().y();
     if (!buttons.isEmpty() && !buttonsUnder) {
-        pill(*p, rects.first(), QColor(), look.accent, look.accent, buttons.first(), sized(base, kit::FontSize::subhead));
+        pill(*p, rects.first(), QColor(), look.accent, look.accent, buttons.first(),
+            sized(base, kit::FontSize::subhead));
         right = int(rects.first().left()) - 8;
     } else if (const QString pillText = index.data(Row::Pill).toString(); !pillText.isEmpty()) {
         const QFont f = sized(base, kit::FontSize::subhead);
@@ -303,14 +305,15 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QString subtitle = index.data(Row::Subtitle).toString();
     const QString detail = index.data(Row::Detail).toString();
     const int textWidth = std::max(10, right - x);
-    const QFont titleFont = sized(base, kit::FontSize::headline, kind == Row::Kinds::Entry ? QFont::Normal : QFont::Medium);
+    const QFont titleFont
+        = sized(base, kit::FontSize::headline, kind == Row::Kinds::Entry ? QFont::Normal : QFont::Medium);
     const QFont smallFont = sized(base, kit::FontSize::subhead);
     const int lines = 1 + (subtitle.isEmpty() || kind == Row::Kinds::Entry ? 0 : 1) + (detail.isEmpty() ? 0 : 1);
     int y = buttonsUnder ? r.top() + 10 : r.center().y() - (lines * 20) / 2;
     p->setFont(titleFont);
     p->setPen(index.data(Row::Muted).toBool() ? theme.secondaryText() : theme.mainText());
     p->drawText(QRect(x, y, textWidth, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, textWidth));
+        QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, textWidth));
     y += 20;
     p->setFont(smallFont);
     p->setPen(theme.secondaryText());
@@ -318,13 +321,13 @@ void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         if (line.isEmpty())
             continue;
         p->drawText(QRect(x, y, textWidth, 20), Qt::AlignVCenter | Qt::AlignLeft,
-                    QFontMetrics(smallFont).elidedText(line, Qt::ElideRight, textWidth));
+            QFontMetrics(smallFont).elidedText(line, Qt::ElideRight, textWidth));
         y += 20;
     }
     if (buttonsUnder)
         for (int i = 0; i < buttons.size() && i < rects.size(); ++i)
             pill(*p, rects.at(i), i == 0 ? look.accent : theme.white(), i == 0 ? QColor() : theme.hairline(),
-                 i == 0 ? theme.white() : theme.secondaryText(), buttons.at(i), sized(base, kit::FontSize::subhead));
+                i == 0 ? theme.white() : theme.secondaryText(), buttons.at(i), sized(base, kit::FontSize::subhead));
     p->restore();
 }
 

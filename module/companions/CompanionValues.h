@@ -3,11 +3,11 @@
 // form (a number as its decimal text), "" when absent or null; a flag is true
 // only for the boolean true; an absent list is empty.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
-#include <QStringList>
 
 namespace companions {
 

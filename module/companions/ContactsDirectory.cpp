@@ -8,8 +8,8 @@ namespace companions {
 
 ContactItem ContactItem::fromMap(const QVariantMap& m)
 {
-    return { text(m, "uid"),     text(m, "nickname"), text(m, "remarkName"), text(m, "avatarUrl"), text(m, "firstLetter"),
-             text(m, "sex"),     text(m, "whatsUp"),  text(m, "userDesc"),   flag(m, "isOnline") };
+    return { text(m, "uid"), text(m, "nickname"), text(m, "remarkName"), text(m, "avatarUrl"), text(m, "firstLetter"),
+        text(m, "sex"), text(m, "whatsUp"), text(m, "userDesc"), flag(m, "isOnline") };
 }
 
 PhoneContact PhoneContact::fromMap(const QVariantMap& m)
@@ -38,7 +38,8 @@ void ContactsDirectory::applyFilter(const QString& searchText)
     } else {
         shownFriends_.clear();
         for (const ContactItem& f : friends_)
-            if (f.nickname.toLower().contains(query) || f.remarkName.toLower().contains(query) || f.uid.toLower().contains(query))
+            if (f.nickname.toLower().contains(query) || f.remarkName.toLower().contains(query)
+                || f.uid.toLower().contains(query))
                 shownFriends_.append(f);
         shownPhone_.clear();
         for (const PhoneContact& p : phone_)

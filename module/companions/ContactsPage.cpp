@@ -5,11 +5,9 @@
 #include "CompanionRows.h"
 #include "CompanionValues.h"
 #include "LetterIndexBar.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 #include "veneer/EngineContext.h"
 
 #include <QAction>
@@ -25,15 +23,15 @@ namespace companions {
 namespace {
 
 const QStringList kEntries { QStringLiteral("newFriend"), QStringLiteral("addFriend"), QStringLiteral("groups"),
-                             QStringLiteral("createGroup") };
-const QStringList kEntryMethods { QStringLiteral("gotoFriendRequests"), QStringLiteral("gotoAddFriend"), QStringLiteral("gotoGroups"),
-                                  QStringLiteral("gotoCreateGroup") };
+    QStringLiteral("createGroup") };
+const QStringList kEntryMethods { QStringLiteral("gotoFriendRequests"), QStringLiteral("gotoAddFriend"),
+    QStringLiteral("gotoGroups"), QStringLiteral("gotoCreateGroup") };
 const QStringList kEntryGlyphs { QStringLiteral("+"), QStringLiteral("⌕"), QStringLiteral("☷"), QStringLiteral("⊕") };
 
 QVariantMap friendInfoArgs(const ContactItem& f)
 {
-    return { { "uid", f.uid }, { "nickname", f.displayName() }, { "avatarUrl", f.avatarUrl },
-             { "sex", f.sex }, { "whatsUp", f.whatsUp },         { "userDesc", f.userDesc } };
+    return { { "uid", f.uid }, { "nickname", f.displayName() }, { "avatarUrl", f.avatarUrl }, { "sex", f.sex },
+        { "whatsUp", f.whatsUp }, { "userDesc", f.userDesc } };
 }
 
 QVariantMap selectArgs(const ContactItem& f)
@@ -111,14 +109,16 @@ ContactsPage::ContactsPage(QWidget* parent)
     // While searching, the clear button at the field's end empties it and
     // takes the keyboard away.
     search_->setClearButtonEnabled(false);
-    QAction* clear = search_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    QAction* clear
+        = search_->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
     clear->setObjectName(QStringLiteral("contacts.searchClear"));
     clear->setVisible(false);
     connect(clear, &QAction::triggered, search_, [this] {
         search_->clear();
         search_->clearFocus();
     });
-    connect(search_, &QLineEdit::textChanged, clear, [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+    connect(
+        search_, &QLineEdit::textChanged, clear, [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
     connect(search_, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
     connect(list_, &CompanionListView::tapped, this, [this](int row, int part) { onTapped(row, part); });
     connect(list_, &CompanionListView::touched, search_, [this] { search_->clearFocus(); });
@@ -127,7 +127,8 @@ ContactsPage::ContactsPage(QWidget* parent)
             refreshByPull(loadData());
     });
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScroll(); });
-    connect(&AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
+    connect(
+        &AvatarCache::of(this), &AvatarCache::pictureReady, list_->viewport(), [this] { list_->viewport()->update(); });
 
     installHandler();
     retranslate();
@@ -140,7 +141,8 @@ ContactsPage::~ContactsPage() = default;
 void ContactsPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)
 {
     if (call.method == QLatin1String("reloadContacts") || call.method == QLatin1String("reloadContactsContext")) {
-        answerAfter(call.method == QLatin1String("reloadContacts") ? loadData() : loadSelectionContext(), reply, QVariant());
+        answerAfter(
+            call.method == QLatin1String("reloadContacts") ? loadData() : loadSelectionContext(), reply, QVariant());
         return;
     }
     CompanionPage::onHostCall(call, reply);
@@ -276,7 +278,8 @@ void ContactsPage::refresh()
             }
         }
     } else if (state == QLatin1String("main")) {
-        const QStringList labels { s.contactsNewFriend(), s.contactsAddFriend(), s.contactsGroups(), s.contactsCreateGroup() };
+        const QStringList labels { s.contactsNewFriend(), s.contactsAddFriend(), s.contactsGroups(),
+            s.contactsCreateGroup() };
         for (int i = 0; i < kEntries.size(); ++i) {
             ListRow row = makeRow(QStringLiteral("entry:") + kEntries.at(i), Row::Kinds::Entry);
             row.set(Row::Title, labels.at(i));
@@ -308,7 +311,8 @@ void ContactsPage::refresh()
                 add(phoneRow(phones.at(i), i, s.contactsInvite()), "phone", i);
         }
         if (!directory_.friends().isEmpty())
-            add(textRow("footer", Row::Kinds::Footer, fill(s.contactsFriendCount(), QString::number(directory_.friends().size()))));
+            add(textRow("footer", Row::Kinds::Footer,
+                fill(s.contactsFriendCount(), QString::number(directory_.friends().size()))));
     }
     const int scroll = list_->verticalScrollBar()->value();
     list_->rows()->setRows(rows);

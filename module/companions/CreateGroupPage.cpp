@@ -3,13 +3,11 @@
 #include "Avatar.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-#include "shell/RootApp.h"
-
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
+#include "shell/RootApp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +30,7 @@ CreateGroupPage::CreateGroupPage(QWidget* parent)
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
     QVBoxLayout* column = startColumn();
     count_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), this, Qt::AlignCenter,
-                             QStringLiteral("createGroup.count"));
+        QStringLiteral("createGroup.count"));
     column->addWidget(count_);
     search_ = addSearchStrip(column);
     strip_ = new QWidget(this);
@@ -138,8 +136,8 @@ QCoro::Task<void> CreateGroupPage::createGroup()
     QPointer<CreateGroupPage> self(this);
     creating_ = true;
     refresh();
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("createGroup"),
-                                                  one(QStringLiteral("selectedUserIds"), QVariant(selection_.ids())));
+    const veneer::MethodResponse r = co_await ask(
+        QStringLiteral("createGroup"), one(QStringLiteral("selectedUserIds"), QVariant(selection_.ids())));
     if (!self || r.isSuccess())
         co_return;
     creating_ = false;
@@ -180,9 +178,10 @@ void CreateGroupPage::refresh()
         auto* remove = new QPushButton(QStringLiteral("×"), avatar);
         remove->setObjectName(avatar->objectName() + QStringLiteral(".remove"));
         remove->setGeometry(22, 0, 14, 14);
-        remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 7px; font-size: %3px; }")
-                                  .arg(kit::css(kit::CTheme::of(this).red()), kit::css(kit::CTheme::of(this).white()))
-                                  .arg(kit::FontSize::badge));
+        remove->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 7px; font-size: %3px; }")
+                .arg(kit::css(kit::CTheme::of(this).red()), kit::css(kit::CTheme::of(this).white()))
+                .arg(kit::FontSize::badge));
         const QString id = f.userId;
         connect(remove, &QPushButton::clicked, this, [this, id] { toggle(id); });
         stripRow_->addWidget(avatar);
@@ -217,7 +216,9 @@ void CreateGroupPage::refresh()
         list_->verticalScrollBar()->setValue(scroll);
 
     create_->setEnabled(!selection_.isEmpty() && !creating_);
-    create_->setText(creating_ ? QString() : selection_.isEmpty() ? s.createGroupPick() : fill(s.createGroupConfirm(), n));
+    create_->setText(creating_     ? QString()
+            : selection_.isEmpty() ? s.createGroupPick()
+                                   : fill(s.createGroupConfirm(), n));
     showBusy(create_, creating_);
 }
 

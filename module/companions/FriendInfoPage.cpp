@@ -6,15 +6,13 @@
 #include "CompanionValues.h"
 #include "FriendMomentsPage.h"
 #include "FriendRemarkEditPage.h"
-
-#include "shell/AppStrings.h"
-#include "shell/Navigator.h"
-
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
+#include "shell/Navigator.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -76,7 +74,8 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     more_->setObjectName(QStringLiteral("friendInfo.more"));
     more_->setFlat(true);
     more_->setFixedSize(44, 44);
-    more_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700) + QStringLiteral(" border: none;"));
+    more_->setStyleSheet(
+        kit::textStyle(theme.mainText(), kit::FontSize::title3, 700) + QStringLiteral(" border: none;"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -98,7 +97,8 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     profileRow->setContentsMargins(16, 16, 16, 16);
     avatar_ = new CachedAvatar(72, 10, profile);
     avatar_->setObjectName(QStringLiteral("friendInfo.avatar"));
-    avatar_->setAvatar(basics_.avatarUrl, basics_.nickname, basics_.friendId.isEmpty() ? QString() : userAvatarCacheKey(basics_.friendId));
+    avatar_->setAvatar(basics_.avatarUrl, basics_.nickname,
+        basics_.friendId.isEmpty() ? QString() : userAvatarCacheKey(basics_.friendId));
     auto* avatarTap = new kit::CellGestureDetector(avatar_, [this] { viewAvatarFullscreen(); }, profile);
     avatarTap->setObjectName(QStringLiteral("friendInfo.avatarTap"));
     profileRow->addWidget(avatarTap, 0, Qt::AlignTop);
@@ -121,7 +121,8 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     remarkCard_ = card(content, theme);
     auto* remarkColumn = new QVBoxLayout(remarkCard_);
     remarkColumn->setContentsMargins(16, 4, 16, 4);
-    const auto row = [&](const QString& name, QLabel*& labelOut, QLabel*& valueOut, std::function<void()> onTap) -> QWidget* {
+    const auto row
+        = [&](const QString& name, QLabel*& labelOut, QLabel*& valueOut, std::function<void()> onTap) -> QWidget* {
         auto* inner = new QWidget();
         auto* line = new QHBoxLayout(inner);
         line->setContentsMargins(0, 10, 0, 10);
@@ -204,8 +205,8 @@ FriendInfoPage::FriendInfoPage(FriendBasics basics, FriendInfoActions actions, Q
     loadMedia();
     loadRemarkDetails();
     if (!basics_.friendId.isEmpty()) {
-        Log::info(QStringLiteral("[FriendInfo] 打开好友资料，准备 evict 头像缓存 friendId=") + basics_.friendId + QStringLiteral(" ")
-                  + basics_.avatarUrl);
+        Log::info(QStringLiteral("[FriendInfo] 打开好友资料，准备 evict 头像缓存 friendId=") + basics_.friendId
+            + QStringLiteral(" ") + basics_.avatarUrl);
         // The friend's picture is fetched afresh each time the page opens.
         AvatarCache::of(this).evictUser(basics_.friendId);
     }
@@ -280,8 +281,8 @@ void FriendInfoPage::openMoments()
     shell::Navigator* nav = navigator();
     if (!nav)
         return;
-    nav->push(new FriendMomentsPage(!remark_.isEmpty() ? remark_ : basics_.nickname, basics_.whatsUp, basics_.avatarUrl, photos_,
-                                    voices_, nav));
+    nav->push(new FriendMomentsPage(
+        !remark_.isEmpty() ? remark_ : basics_.nickname, basics_.whatsUp, basics_.avatarUrl, photos_, voices_, nav));
 }
 
 void FriendInfoPage::viewAvatarFullscreen()
@@ -290,16 +291,16 @@ void FriendInfoPage::viewAvatarFullscreen()
     if (!nav || basics_.avatarUrl.isEmpty())
         return;
     nav->push(new FullscreenAvatar(basics_.avatarUrl, basics_.nickname,
-                                   basics_.friendId.isEmpty() ? QString() : userAvatarCacheKey(basics_.friendId), nav));
+        basics_.friendId.isEmpty() ? QString() : userAvatarCacheKey(basics_.friendId), nav));
 }
 
 QCoro::Task<void> FriendInfoPage::showMoreMenu()
 {
     const shell::AppStrings s = shell::S(this);
     QPointer<FriendInfoPage> self(this);
-    const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("friendInfo.menu"), QString(), QString(), nullptr,
-                                                           texts(QStringLiteral("✎  ") + s.friendInfoSetRemark(), s.friendInfoRemove()),
-                                                           1, CompanionDialog::Style::sheet);
+    const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("friendInfo.menu"), QString(),
+        QString(), nullptr, texts(QStringLiteral("✎  ") + s.friendInfoSetRemark(), s.friendInfoRemove()), 1,
+        CompanionDialog::Style::sheet);
     if (!self)
         co_return;
     if (choice == QVariant(0))
@@ -312,9 +313,9 @@ QCoro::Task<void> FriendInfoPage::confirmDeleteFriend()
 {
     const shell::AppStrings s = shell::S(this);
     QPointer<FriendInfoPage> self(this);
-    const QVariant answer = co_await CompanionDialog::show(this, QStringLiteral("friendInfo.dialog"), s.friendInfoRemove(),
-                                                           fill(s.friendInfoRemoveText(), basics_.nickname), nullptr,
-                                                           texts(s.companionCancel(), s.friendInfoRemoveButton()), 1);
+    const QVariant answer = co_await CompanionDialog::show(this, QStringLiteral("friendInfo.dialog"),
+        s.friendInfoRemove(), fill(s.friendInfoRemoveText(), basics_.nickname), nullptr,
+        texts(s.companionCancel(), s.friendInfoRemoveButton()), 1);
     if (!self || answer != QVariant(1))
         co_return;
     const veneer::MethodResponse r = co_await ask(QStringLiteral("deleteFriend"), friendIdArg(basics_.friendId));
@@ -326,7 +327,7 @@ QCoro::Task<void> FriendInfoPage::confirmDeleteFriend()
         messages_.append(shell::S(this).friendInfoRemoveFailed());
     else
         messages_.append(shell::S(this).friendInfoRemoveError()
-                         + (r.isSuccess() ? QStringLiteral("unexpected reply ") + r.value.toString() : errorText(r)));
+            + (r.isSuccess() ? QStringLiteral("unexpected reply ") + r.value.toString() : errorText(r)));
     showMessage(messages_.last(), true);
 }
 

@@ -53,8 +53,9 @@ private:
 
     CachedAvatar* avatar_ = nullptr;
     QLabel *name_ = nullptr, *nicknameLine_ = nullptr, *id_ = nullptr, *whatsUp_ = nullptr;
-    QLabel *section_ = nullptr, *remarkLabel_ = nullptr, *remarkValue_ = nullptr, *phoneLabel_ = nullptr, *phoneValue_ = nullptr,
-           *descLabel_ = nullptr, *descValue_ = nullptr, *mediaLabel_ = nullptr, *noPhotos_ = nullptr;
+    QLabel *section_ = nullptr, *remarkLabel_ = nullptr, *remarkValue_ = nullptr, *phoneLabel_ = nullptr,
+           *phoneValue_ = nullptr, *descLabel_ = nullptr, *descValue_ = nullptr, *mediaLabel_ = nullptr,
+           *noPhotos_ = nullptr;
     QWidget *remarkCard_ = nullptr, *phoneRow_ = nullptr, *descRow_ = nullptr, *thumbs_ = nullptr;
     QPushButton *more_ = nullptr, *message_ = nullptr, *voiceCall_ = nullptr, *videoCall_ = nullptr;
 };

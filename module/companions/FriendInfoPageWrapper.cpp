@@ -3,10 +3,8 @@
 #include "CompanionValues.h"
 #include "FriendInfoPage.h"
 #include "FriendRemarkEditPage.h"
-
-#include "shell/Navigator.h"
-
 #include "kit/Toast.h"
+#include "shell/Navigator.h"
 
 #include <QStackedLayout>
 
@@ -65,8 +63,8 @@ QCoro::Task<void> FriendInfoPageWrapper::loadFriendInfo()
         basics_.avatarUrl = text(m, "avatarUrl");
         basics_.whatsUp = text(m, "whatsUp");
         if (!basics_.friendId.isEmpty()) {
-            const veneer::MethodResponse remark = co_await ask(QStringLiteral("getRemark"),
-                                                               one(QStringLiteral("friendId"), basics_.friendId));
+            const veneer::MethodResponse remark
+                = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), basics_.friendId));
             if (!self)
                 co_return;
             if (remark.isSuccess() && !remark.value.isNull())

@@ -23,7 +23,7 @@ public:
 
 protected:
     void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply) override;
-    void retranslate() override {}
+    void retranslate() override { }
     void handleBack() override;
 
 private:

@@ -3,13 +3,11 @@
 #include "Avatar.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-#include "shell/Navigator.h"
-
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "shell/AppStrings.h"
+#include "shell/Navigator.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>
@@ -38,7 +36,7 @@ public:
         setPalette(pal);
         auto* column = new QVBoxLayout(this);
         counter_ = kit::plainLabel(kit::textStyle(Qt::white, kit::FontSize::headline), this, Qt::AlignRight,
-                                   QStringLiteral("friendMoments.viewerCounter"));
+            QStringLiteral("friendMoments.viewerCounter"));
         column->addWidget(counter_);
         picture_ = new CachedAvatar(360, 1, this);
         column->addWidget(picture_, 1, Qt::AlignCenter);
@@ -79,8 +77,8 @@ private:
 
 } // namespace
 
-FriendMomentsPage::FriendMomentsPage(QString shownName, QString whatsUp, QString avatarUrl, QVariantList photos, QVariantList voices,
-                                     QWidget* parent)
+FriendMomentsPage::FriendMomentsPage(
+    QString shownName, QString whatsUp, QString avatarUrl, QVariantList photos, QVariantList voices, QWidget* parent)
     : CompanionPage(QStringLiteral("friendMoments"), QStringLiteral("friendinfo"), Back::popOrFalse, parent)
     , name_(std::move(shownName))
     , whatsUp_(std::move(whatsUp))
@@ -98,10 +96,10 @@ FriendMomentsPage::FriendMomentsPage(QString shownName, QString whatsUp, QString
     headerRow->setContentsMargins(16, 16, 16, 16);
     auto* texts = new QVBoxLayout();
     QLabel* name = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 700), header, Qt::AlignRight,
-                                   QStringLiteral("friendMoments.name"));
+        QStringLiteral("friendMoments.name"));
     name->setText(name_);
-    QLabel* what = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), header, Qt::AlignRight,
-                                   QStringLiteral("friendMoments.whatsUp"));
+    QLabel* what = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), header,
+        Qt::AlignRight, QStringLiteral("friendMoments.whatsUp"));
     what->setText(whatsUp_);
     what->setWordWrap(true);
     what->setVisible(!whatsUp_.isEmpty());
@@ -218,7 +216,11 @@ void FriendMomentsPage::refresh()
         } else {
             const bool loading = loadingKey_ == item.key();
             const bool playing = playingKey_ == item.key() && playing_;
-            row.set(Row::Pill, (loading ? QStringLiteral("… ") : playing ? QStringLiteral("❚❚ ") : QStringLiteral("▶ ")) + s.momentsVoice());
+            row.set(Row::Pill,
+                (loading          ? QStringLiteral("… ")
+                        : playing ? QStringLiteral("❚❚ ")
+                                  : QStringLiteral("▶ "))
+                    + s.momentsVoice());
             row.set(Row::Tint, playing);
         }
         rows.append(row);

@@ -18,7 +18,7 @@ class CompanionListView;
 class FriendMomentsPage : public CompanionPage {
 public:
     FriendMomentsPage(QString shownName, QString whatsUp, QString avatarUrl, QVariantList photos, QVariantList voices,
-                      QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     ~FriendMomentsPage() override;
     const QList<MomentItem>& feed() const { return feed_; }
     std::optional<QString> loadingKey() const { return loadingKey_; }

@@ -3,12 +3,10 @@
 #include "CompanionDialog.h"
 #include "CompanionLook.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +18,8 @@ namespace {
 
 QVariantMap saveArgs(const QString& id, const QString& remark, const QString& phone, const QString& desc)
 {
-    return { { QStringLiteral("friendId"), id }, { QStringLiteral("remark"), remark }, { QStringLiteral("mobileNum"), phone },
-             { QStringLiteral("moreDesc"), desc } };
+    return { { QStringLiteral("friendId"), id }, { QStringLiteral("remark"), remark },
+        { QStringLiteral("mobileNum"), phone }, { QStringLiteral("moreDesc"), desc } };
 }
 
 } // namespace
@@ -36,12 +34,14 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     save_ = new QPushButton(this);
     save_->setObjectName(QStringLiteral("friendRemark.save"));
     save_->setFlat(true);
-    save_->setStyleSheet(kit::textStyle(CompanionLook::get().accent, kit::FontSize::headline, 700) + QStringLiteral(" border: none;"));
+    save_->setStyleSheet(
+        kit::textStyle(CompanionLook::get().accent, kit::FontSize::headline, 700) + QStringLiteral(" border: none;"));
     QVBoxLayout* column = startColumn({ save_ });
     cancel_ = back_;
     cancel_->setObjectName(QStringLiteral("friendRemark.cancel"));
     cancel_->setFixedWidth(64);
-    cancel_->setStyleSheet(kit::textStyle(theme.mainText(), kit::FontSize::headline) + QStringLiteral(" border: none;"));
+    cancel_->setStyleSheet(
+        kit::textStyle(theme.mainText(), kit::FontSize::headline) + QStringLiteral(" border: none;"));
     auto* form = new QWidget(this);
     auto* formColumn = new QVBoxLayout(form);
     formColumn->setContentsMargins(16, 16, 16, 16);
@@ -53,7 +53,7 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(14, 10, 14, 10);
         QLabel* l = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::footnote), box, {},
-                                    QStringLiteral("friendRemark.") + name + QStringLiteral("Label"));
+            QStringLiteral("friendRemark.") + name + QStringLiteral("Label"));
         l->setText(labelText);
         inner->addWidget(l);
         auto* field = new QLineEdit(box);
@@ -81,7 +81,9 @@ FriendRemarkEditPage::FriendRemarkEditPage(QString friendId, QString nickname, Q
     desc_ = section(QStringLiteral("desc"), s.remarkEditDescLabel(), s.remarkEditDescHint(), 100);
     clearAll_ = makeButton(QStringLiteral("clearAll"), false, 44);
     clearAll_->setStyleSheet(kit::textStyle(theme.red(), kit::FontSize::callout)
-                             + QStringLiteral(" background: %1; border: none; border-radius: %2px;").arg(kit::css(theme.white())).arg(kit::Radius::box));
+        + QStringLiteral(" background: %1; border: none; border-radius: %2px;")
+            .arg(kit::css(theme.white()))
+            .arg(kit::Radius::box));
     formColumn->addWidget(clearAll_);
     formColumn->addStretch();
     column->addWidget(form, 1);
@@ -102,7 +104,8 @@ QCoro::Task<void> FriendRemarkEditPage::loadRemark()
 {
     QPointer<FriendRemarkEditPage> self(this);
     form()->setEnabled(false);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), friendId_));
+    const veneer::MethodResponse r
+        = co_await ask(QStringLiteral("getRemark"), one(QStringLiteral("friendId"), friendId_));
     if (!self)
         co_return;
     if (r.isSuccess() && !r.value.isNull()) {
@@ -132,8 +135,7 @@ QCoro::Task<void> FriendRemarkEditPage::save()
     saving_ = true;
     refresh();
     const veneer::MethodResponse r = co_await ask(QStringLiteral("saveRemark"),
-                                                  saveArgs(friendId_, remark_->text().trimmed(), phone_->text().trimmed(),
-                                                           desc_->text().trimmed()));
+        saveArgs(friendId_, remark_->text().trimmed(), phone_->text().trimmed(), desc_->text().trimmed()));
     if (!self)
         co_return;
     if (r.isSuccess() && r.value == QVariant(true)) {
@@ -152,10 +154,9 @@ QCoro::Task<bool> FriendRemarkEditPage::onWillPop()
     if (!dirty_)
         co_return true;
     const shell::AppStrings s = shell::S(this);
-    const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("friendRemark.leave"), s.remarkEditLeaveTitle(),
-                                                           s.remarkEditLeaveText(), nullptr,
-                                                           texts(s.remarkEditKeepEditing(), s.remarkEditDiscard()), 1,
-                                                           CompanionDialog::Style::sheet);
+    const QVariant choice = co_await CompanionDialog::show(this, QStringLiteral("friendRemark.leave"),
+        s.remarkEditLeaveTitle(), s.remarkEditLeaveText(), nullptr,
+        texts(s.remarkEditKeepEditing(), s.remarkEditDiscard()), 1, CompanionDialog::Style::sheet);
     co_return choice == QVariant(1);
 }
 

@@ -3,10 +3,8 @@
 #include "Avatar.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,7 +13,8 @@ namespace companions {
 
 RequestItem RequestItem::fromMap(const QVariantMap& m)
 {
-    return { text(m, "userId"), text(m, "nickname"), text(m, "avatarUrl"), text(m, "message"), text(m, "time"), flag(m, "isUnread") };
+    return { text(m, "userId"), text(m, "nickname"), text(m, "avatarUrl"), text(m, "message"), text(m, "time"),
+        flag(m, "isUnread") };
 }
 
 FriendRequestsPage::FriendRequestsPage(QWidget* parent)
@@ -53,7 +52,8 @@ QCoro::Task<void> FriendRequestsPage::loadRequests()
         co_return;
     const QVariant requests = r.value.toMap().value(QStringLiteral("requests"));
     if (!r.isSuccess() || (requests.isValid() && !requests.isNull() && requests.typeId() != QMetaType::QVariantList)) {
-        log(QStringLiteral("【好友请求】加载失败: ") + (r.isSuccess() ? QStringLiteral("requests is not a list") : errorText(r)));
+        log(QStringLiteral("【好友请求】加载失败: ")
+            + (r.isSuccess() ? QStringLiteral("requests is not a list") : errorText(r)));
     } else if (!r.value.isNull()) {
         requests_.clear();
         for (const QVariant& v : requests.toList())
@@ -66,8 +66,9 @@ QCoro::Task<void> FriendRequestsPage::loadRequests()
 QCoro::Task<void> FriendRequestsPage::answer(QString userId, bool accept)
 {
     QPointer<FriendRequestsPage> self(this);
-    const veneer::MethodResponse r = co_await ask(accept ? QStringLiteral("acceptRequest") : QStringLiteral("rejectRequest"),
-                                                  one(QStringLiteral("userId"), userId));
+    const veneer::MethodResponse r
+        = co_await ask(accept ? QStringLiteral("acceptRequest") : QStringLiteral("rejectRequest"),
+            one(QStringLiteral("userId"), userId));
     if (!self)
         co_return;
     const shell::AppStrings s = shell::S(this);

@@ -3,12 +3,10 @@
 #include "Avatar.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +17,7 @@ namespace companions {
 GroupItem GroupItem::fromMap(const QVariantMap& m)
 {
     GroupItem g { text(m, "id"), text(m, "name"), text(m, "avatarUrl"), text(m, "memberCount"), text(m, "createTime"),
-                  flag(m, "isOwner"), flag(m, "isMuted") };
+        flag(m, "isOwner"), flag(m, "isMuted") };
     if (!m.contains(QStringLiteral("memberCount")))
         g.memberCount = QStringLiteral("0");
     return g;
@@ -39,10 +37,10 @@ GroupsPage::GroupsPage(QWidget* parent)
     empty_ = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch();
-    emptyTitle_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 600), empty_, Qt::AlignCenter,
-                                  QStringLiteral("groups.emptyTitle"));
+    emptyTitle_ = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 600), empty_,
+        Qt::AlignCenter, QStringLiteral("groups.emptyTitle"));
     emptyText_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), empty_, Qt::AlignCenter,
-                                 QStringLiteral("groups.emptyText"));
+        QStringLiteral("groups.emptyText"));
     emptyColumn->addWidget(emptyTitle_);
     emptyColumn->addWidget(emptyText_);
     emptyCreate_ = makeButton(QStringLiteral("emptyCreate"), true, 44);
@@ -59,7 +57,8 @@ GroupsPage::GroupsPage(QWidget* parent)
         const int i = row - (hintRow_ ? 1 : 0);
         if (i < 0 || i >= groups_.size())
             return;
-        const QVariantMap args { { QStringLiteral("groupId"), groups_.at(i).id }, { QStringLiteral("groupName"), groups_.at(i).name } };
+        const QVariantMap args { { QStringLiteral("groupId"), groups_.at(i).id },
+            { QStringLiteral("groupName"), groups_.at(i).name } };
         if (context_.selectionMode)
             tell(QStringLiteral("selectGroup"), args, QStringLiteral("选择群聊失败: "));
         else
@@ -109,7 +108,8 @@ QCoro::Task<void> GroupsPage::loadGroups()
 void GroupsPage::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    title_->setText(context_.selectionMode ? (context_.title.isEmpty() ? s.groupsSelectTitle() : context_.title) : s.groupsTitle());
+    title_->setText(
+        context_.selectionMode ? (context_.title.isEmpty() ? s.groupsSelectTitle() : context_.title) : s.groupsTitle());
     add_->setToolTip(s.groupsCreate());
     emptyTitle_->setText(s.groupsEmpty());
     emptyText_->setText(s.groupsEmptyHint());

@@ -2,14 +2,12 @@
 
 #include "CompanionLook.h"
 #include "ContactsDirectory.h"
-
 #include "kit/ThemeColorData.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
 #include <cmath>
 
 namespace companions {

@@ -4,12 +4,10 @@
 #include "CompanionLook.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-#include "shell/RootApp.h"
-
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
+#include "shell/RootApp.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,7 +95,7 @@ QCoro::Task<void> MemberSelectPage::loadFriendList()
     const QVariantList items = bare ? r.value.toList() : companions::list(r.value.toMap(), "friends");
     // The title is fixed now and does not follow a later language change.
     title_text_ = !bare && r.value.toMap().contains(QStringLiteral("title")) ? text(r.value.toMap(), "title")
-                                                                               : shell::S(this).memberSelectTitle();
+                                                                             : shell::S(this).memberSelectTitle();
     friends_.clear();
     for (const QVariant& v : items)
         friends_.append(InviteFriend::fromJson(v.toMap()));
@@ -136,8 +134,8 @@ QCoro::Task<void> MemberSelectPage::confirmInvite()
     QPointer<MemberSelectPage> self(this);
     sending_ = true;
     refresh();
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("confirmInvite"),
-                                                  one(QStringLiteral("uids"), QVariant(selection_.ids())));
+    const veneer::MethodResponse r
+        = co_await ask(QStringLiteral("confirmInvite"), one(QStringLiteral("uids"), QVariant(selection_.ids())));
     if (!self)
         co_return;
     if (r.isSuccess()) {
@@ -165,7 +163,8 @@ void MemberSelectPage::refresh()
     showBusy(list_, loading_);
     QList<ListRow> rows;
     if (!loading_ && shown_.isEmpty()) {
-        rows.append(emptyRow(search_->text().trimmed().isEmpty() ? s.memberSelectNoFriends() : s.memberSelectNoMatch()));
+        rows.append(
+            emptyRow(search_->text().trimmed().isEmpty() ? s.memberSelectNoFriends() : s.memberSelectNoMatch()));
     }
     for (int i = 0; i < shown_.size() && !loading_; ++i) {
         const InviteFriend& f = shown_.at(i);
@@ -202,9 +201,10 @@ void MemberSelectPage::refresh()
         auto* remove = new QPushButton(QStringLiteral("×"), avatar);
         remove->setObjectName(avatar->objectName() + QStringLiteral(".remove"));
         remove->setGeometry(26, 0, 14, 14);
-        remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 7px; font-size: %3px; }")
-                                  .arg(kit::css(kit::CTheme::of(this).secondaryText()), kit::css(kit::CTheme::of(this).white()))
-                                  .arg(kit::FontSize::badge));
+        remove->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: none; border-radius: 7px; font-size: %3px; }")
+                .arg(kit::css(kit::CTheme::of(this).secondaryText()), kit::css(kit::CTheme::of(this).white()))
+                .arg(kit::FontSize::badge));
         connect(remove, &QPushButton::clicked, this, [this, f] { toggle(f); });
         stripRow_->addWidget(avatar);
     }

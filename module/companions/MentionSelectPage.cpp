@@ -3,10 +3,8 @@
 #include "Avatar.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
-#include "shell/AppStrings.h"
-
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,7 +72,8 @@ QCoro::Task<void> MentionSelectPage::loadMembers()
 QCoro::Task<void> MentionSelectPage::selectMember(GroupMember member)
 {
     QPointer<MentionSelectPage> self(this);
-    const QVariantMap args { { QStringLiteral("userId"), member.userId }, { QStringLiteral("nickname"), member.shownName() } };
+    const QVariantMap args { { QStringLiteral("userId"), member.userId },
+        { QStringLiteral("nickname"), member.shownName() } };
     // The close follows the answer, or the failure: the host passes the last choice on.
     co_await ask(QStringLiteral("selectMember"), args);
     if (!self)

@@ -10,7 +10,8 @@ namespace companions {
 QString MomentItem::key() const
 {
     const QString id = text(map, "resourceId");
-    return map.contains(QStringLiteral("resourceId")) && !map.value(QStringLiteral("resourceId")).isNull() ? id : dateLabel;
+    return map.contains(QStringLiteral("resourceId")) && !map.value(QStringLiteral("resourceId")).isNull() ? id
+                                                                                                           : dateLabel;
 }
 
 qint64 MomentsFeed::parseMs(const QString& raw)
@@ -22,7 +23,8 @@ qint64 MomentsFeed::parseMs(const QString& raw)
     if (whole)
         return n < 10'000'000'000LL ? n * 1000 : n;
     // ISO 8601: a date, optionally a time after "T" or a space, optionally a zone; local time without one.
-    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?(Z|[+-]\\d{2}:?\\d{2})?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?(Z|[+-]\\d{2}:?\\d{2})?$"));
     if (!iso.match(raw).hasMatch())
         return 0;
     QString normal = raw;

@@ -4,11 +4,9 @@
 #include "CompanionDialog.h"
 #include "CompanionRows.h"
 #include "CompanionValues.h"
-
+#include "kit/Toast.h"
 #include "shell/AppStrings.h"
 #include "shell/RootApp.h"
-
-#include "kit/Toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +57,8 @@ QCoro::Task<void> TransferOwnerPage::loadMembers()
     for (const QVariant& v : companions::list(r.value.toMap(), "members"))
         itemsAreMaps = itemsAreMaps && v.typeId() == QMetaType::QVariantMap;
     if (!r.isSuccess() || !itemsAreMaps) {
-        log(QStringLiteral("【转让群主】加载失败: ") + (r.isSuccess() ? QStringLiteral("a member is not a map") : errorText(r)));
+        log(QStringLiteral("【转让群主】加载失败: ")
+            + (r.isSuccess() ? QStringLiteral("a member is not a map") : errorText(r)));
         loading_ = false;
         refresh();
         co_return;
@@ -86,9 +85,9 @@ QCoro::Task<void> TransferOwnerPage::confirm()
         }
     const shell::AppStrings s = shell::S(this);
     QPointer<TransferOwnerPage> self(this);
-    const QVariant answer = co_await CompanionDialog::show(this, QStringLiteral("transferOwner.dialog"), s.transferDialogTitle(),
-                                                           fill(s.transferDialogText(), name), nullptr,
-                                                           texts(s.companionCancel(), s.transferConfirm()), 1);
+    const QVariant answer
+        = co_await CompanionDialog::show(this, QStringLiteral("transferOwner.dialog"), s.transferDialogTitle(),
+            fill(s.transferDialogText(), name), nullptr, texts(s.companionCancel(), s.transferConfirm()), 1);
     if (!self || answer != QVariant(1))
         co_return;
     submitting_ = true;

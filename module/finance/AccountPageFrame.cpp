@@ -2,7 +2,6 @@
 
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceLook.h"
-
 #include "kit/CustomPop.h"
 
 #include <QEvent>
@@ -23,7 +22,8 @@ QPushButton* iconButton(const QString& name, const QString& glyph, QWidget* pare
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 24px; border: none; padding: 4px 8px; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; font-size: 24px; border: none; padding: 4px 8px; }"));
     return button;
 }
 } // namespace
@@ -73,7 +73,8 @@ AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, 
     band_->addLayout(amountRow);
     column->addWidget(header);
 
-    const PageBody body = pageBody(QStringLiteral("account"), QStringLiteral("retry"), [this] { loadData(); }, true, this);
+    const PageBody body
+        = pageBody(QStringLiteral("account"), QStringLiteral("retry"), [this] { loadData(); }, true, this);
     body_ = body.stack;
     errorMessage_ = body.faces.message;
     retry_ = body.faces.button;
@@ -177,13 +178,16 @@ QWidget* comingSoonActions(const QString& ticker, QWidget* parent)
         const char* key;
         const char* glyph;
         const char* word;
-    } actions[] = { { "deposit", "↓", "充值" }, { "withdraw", "↑", "提现" }, { "exchange", "⇄", "兑换" }, { "transfer", "➤", "转账" } };
+    } actions[] = { { "deposit", "↓", "充值" }, { "withdraw", "↑", "提现" }, { "exchange", "⇄", "兑换" },
+        { "transfer", "➤", "转账" } };
     for (const auto& action : actions) {
-        auto* button = new QPushButton(QString::fromUtf8(action.glyph) + QLatin1Char('\n') + QString::fromUtf8(action.word), row);
+        auto* button = new QPushButton(
+            QString::fromUtf8(action.glyph) + QLatin1Char('\n') + QString::fromUtf8(action.word), row);
         button->setObjectName(QStringLiteral("account.action.") + QLatin1String(action.key));
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white; border: none;"
-                                             " border-radius: 12px; padding: 8px 0; font-size: 13px; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white; border: none;"
+                           " border-radius: 12px; padding: 8px 0; font-size: 13px; }"));
         const QString note = ticker + QString::fromUtf8(action.word) + QStringLiteral(" 功能开发中");
         QObject::connect(button, &QPushButton::clicked, button, [button, note] { showSnack(button, note); });
         layout->addWidget(button, 1);

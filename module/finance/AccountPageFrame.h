@@ -42,7 +42,7 @@ protected:
     // The headline amount of the user info "data", and the content built from it.
     virtual void apply(const QJsonObject& data) = 0;
     // The content's texts again, after a language change.
-    virtual void retranslateContent() {}
+    virtual void retranslateContent() { }
     // Work after a successful user info (the KWO page's recent records).
     virtual QCoro::Task<void> afterLoad() { co_return; }
     // Starts the first load and shows the texts; call at the end of the subclass's constructor.

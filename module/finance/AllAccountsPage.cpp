@@ -12,7 +12,6 @@
 #include "finance/KwoAccountPage.h"
 #include "finance/MiniCardVisual.h"
 #include "finance/UsdtAccountPage.h"
-
 #include "kit/CustomPop.h"
 #include "os/Log.h"
 
@@ -117,7 +116,8 @@ AllAccountsPage::AllAccountsPage(QWidget* parent)
     dots->addWidget(textLabel(QStringLiteral("⌄"), look::kGrey, 16, 400, this));
     column->addLayout(dots);
 
-    const PageBody body = pageBody(QStringLiteral("allAccounts"), QStringLiteral("retry"), [this] { loadData(); }, false, this);
+    const PageBody body
+        = pageBody(QStringLiteral("allAccounts"), QStringLiteral("retry"), [this] { loadData(); }, false, this);
     body_ = body.stack;
     errorMessage_ = body.faces.message;
     retry_ = body.faces.button;
@@ -167,15 +167,15 @@ QCoro::Task<void> AllAccountsPage::loadData()
         render();
     };
     auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
-    const shellapi::ApiReply cards
-        = co_await std::move(awaited2);
+    const shellapi::ApiReply cards = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (!cards.ok) {
         fail(cards.error);
         co_return;
     }
-    if (isSuccess(cards.body) && cards.body.contains(QStringLiteral("data")) && !cards.body.value(QStringLiteral("data")).isNull()) {
+    if (isSuccess(cards.body) && cards.body.contains(QStringLiteral("data"))
+        && !cards.body.value(QStringLiteral("data")).isNull()) {
         cards_ = cards.body.value(QStringLiteral("data")).toArray();
         render();
     }
@@ -215,7 +215,8 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
     QPointer<AllAccountsPage> self(this);
     if (!engine_)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> read = engine_.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
+    QCoro::Task<AccountVisibilitySettings> read
+        = engine_.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     const AccountVisibilitySettings stored = co_await std::move(read);
     if (!self)
         co_return;
@@ -228,7 +229,8 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
         for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
             if (!engine_)
                 co_return;
-            QCoro::Task<void> save = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, crypto); });
+            QCoro::Task<void> save
+                = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, crypto); });
             co_await std::move(save);
         }
     }
@@ -240,13 +242,15 @@ QCoro::Task<void> AllAccountsPage::toggleAccountVisibility(QString kind, bool vi
     (kind == QLatin1String("card") ? visible_.cardVisible : visible_.fiatVisible) = visible;
     render();
     if (engine_) {
-        QCoro::Task<void> save = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
+        QCoro::Task<void> save
+            = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
         co_await std::move(save);
     }
     if (!self)
         co_return;
     const QString language = languageOf(this);
-    const QString suffix = financeTextIn(language, visible ? QStringLiteral("accounts.shownSuffix") : QStringLiteral("accounts.hiddenSuffix"));
+    const QString suffix = financeTextIn(
+        language, visible ? QStringLiteral("accounts.shownSuffix") : QStringLiteral("accounts.hiddenSuffix"));
     showSnack(this, name + suffix);
 }
 
@@ -258,7 +262,8 @@ QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
     for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
         if (!engine_)
             co_return;
-        QCoro::Task<void> save = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
+        QCoro::Task<void> save
+            = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
         co_await std::move(save);
     }
     if (!self)
@@ -328,7 +333,8 @@ void AllAccountsPage::rebuildSections()
         QLabel* amount = textLabel(total, Qt::white, 26, 700, card);
         amount->setObjectName(name);
         amountRow->addWidget(amount);
-        amountRow->addWidget(textLabel(QStringLiteral("USD ⌄"), QColor(255, 255, 255, 200), 13, 400, card), 0, Qt::AlignBottom);
+        amountRow->addWidget(
+            textLabel(QStringLiteral("USD ⌄"), QColor(255, 255, 255, 200), 13, 400, card), 0, Qt::AlignBottom);
         amountRow->addStretch();
         layout->addLayout(amountRow);
         sections_->addWidget(card);
@@ -347,7 +353,7 @@ void AllAccountsPage::rebuildSections()
     // Cards.
     divider();
     cardSwitch_ = new AccountSwitch(QStringLiteral("allAccounts.cardSwitch"),
-                                    [this](bool on) { toggleAccountVisibility(QStringLiteral("card"), on, t("accounts.cardName")); });
+        [this](bool on) { toggleAccountVisibility(QStringLiteral("card"), on, t("accounts.cardName")); });
     cardSwitch_->setValue(visible_.cardVisible);
     header(QStringLiteral("allAccounts.cardHeader"), t("accounts.cardAccount"), true, cardSwitch_, openCardAccount);
     if (cards_.isEmpty()) {
@@ -381,11 +387,10 @@ void AllAccountsPage::rebuildSections()
     // Fiat.
     divider();
     fiatSwitch_ = new AccountSwitch(QStringLiteral("allAccounts.fiatSwitch"),
-                                    [this](bool on) { toggleAccountVisibility(QStringLiteral("fiat"), on, t("accounts.fiatName")); });
+        [this](bool on) { toggleAccountVisibility(QStringLiteral("fiat"), on, t("accounts.fiatName")); });
     fiatSwitch_->setValue(visible_.fiatVisible);
-    header(QStringLiteral("allAccounts.fiatHeader"), t("accounts.fiatAccount"), true, fiatSwitch_, [this] {
-        open(engine_.run([] { return static_cast<QWidget*>(new FiatAccountPage()); }));
-    });
+    header(QStringLiteral("allAccounts.fiatHeader"), t("accounts.fiatAccount"), true, fiatSwitch_,
+        [this] { open(engine_.run([] { return static_cast<QWidget*>(new FiatAccountPage()); })); });
     totalCard(QStringLiteral("allAccounts.fiatTotal"), t("accounts.fiatTotal"), fiatTotal_);
     if (fiat_.isEmpty())
         note(QStringLiteral("allAccounts.noFiat"), t("accounts.noFiat"), {});
@@ -394,7 +399,8 @@ void AllAccountsPage::rebuildSections()
 
     // Crypto.
     divider();
-    cryptoSwitch_ = new AccountSwitch(QStringLiteral("allAccounts.cryptoSwitch"), [this](bool on) { toggleCryptoAccountVisibility(on); });
+    cryptoSwitch_ = new AccountSwitch(
+        QStringLiteral("allAccounts.cryptoSwitch"), [this](bool on) { toggleCryptoAccountVisibility(on); });
     cryptoSwitch_->setValue(visible_.usdtVisible && visible_.kwoVisible);
     header(QStringLiteral("allAccounts.cryptoHeader"), t("accounts.crypto"), false, cryptoSwitch_, {});
     totalCard(QStringLiteral("allAccounts.cryptoTotal"), t("accounts.cryptoTotal"), cryptoTotal_);
@@ -416,15 +422,18 @@ void AllAccountsPage::rebuildSections()
         QColor tint = account.accent;
         tint.setAlpha(30);
         // The ticker's first letter stands for the account's icon picture.
-        layout->addWidget(tintedBox(textLabel(QString::fromLatin1(account.ticker).left(1), account.accent, 18, 700), tint, 40, 20, card));
+        layout->addWidget(tintedBox(
+            textLabel(QString::fromLatin1(account.ticker).left(1), account.accent, 18, 700), tint, 40, 20, card));
         auto* names = new QVBoxLayout;
-        names->addWidget(textLabel(QString::fromLatin1(account.ticker) + t("accounts.accountSuffix"), look::kNearBlack, 16, 600, card));
+        names->addWidget(textLabel(
+            QString::fromLatin1(account.ticker) + t("accounts.accountSuffix"), look::kNearBlack, 16, 600, card));
         names->addWidget(textLabel(account.subtitle, look::kGrey, 12, 400, card));
         layout->addLayout(names, 1);
         auto* amounts = new QVBoxLayout;
         QLabel* available = textLabel(t("accounts.available"), look::kGrey, 12, 400, card);
         available->setAlignment(Qt::AlignRight);
-        QLabel* amount = textLabel(account.amount + QLatin1Char(' ') + QString::fromLatin1(account.ticker), look::kNearBlack, 16, 700, card);
+        QLabel* amount = textLabel(
+            account.amount + QLatin1Char(' ') + QString::fromLatin1(account.ticker), look::kNearBlack, 16, 700, card);
         amount->setObjectName(QString::fromLatin1(account.name) + QStringLiteral("Amount"));
         amount->setAlignment(Qt::AlignRight);
         amounts->addWidget(available);
@@ -433,7 +442,8 @@ void AllAccountsPage::rebuildSections()
         layout->addWidget(textLabel(QStringLiteral("›"), look::kGrey, 20, 400, card));
         const bool usdt = account.usdt;
         onTap(card, [this, usdt] {
-            open(engine_.run([usdt] { return usdt ? static_cast<QWidget*>(new UsdtAccountPage()) : new KwoAccountPage(); }));
+            open(engine_.run(
+                [usdt] { return usdt ? static_cast<QWidget*>(new UsdtAccountPage()) : new KwoAccountPage(); }));
         });
         sections_->addWidget(card);
     }

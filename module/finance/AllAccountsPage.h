@@ -5,7 +5,6 @@
 // Widgets are named "allAccounts.<part>".
 #include "finance/AccountVisibilitySettings.h"
 #include "finance/CurrencyData.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -25,9 +24,9 @@ class AccountSwitch;
 
 // One card of the card list as its row shows it.
 struct CardRowData {
-    QString number;   // through formatCardNumber
+    QString number; // through formatCardNumber
     QString typeName;
-    QString balance;  // the server's value as text, "0.00" when missing
+    QString balance; // the server's value as text, "0.00" when missing
     QString currency;
     QString typeId;
     QString scheme;

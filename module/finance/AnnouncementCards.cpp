@@ -3,10 +3,9 @@
 #include "AnnouncementDetailPage.h"
 #include "AnnouncementMarkup.h"
 #include "FinanceFullscreen.h"
-
 #include "api/TolvanaApiService.h"
-#include "kit/ThemeColorData.h"
 #include "kit/CustomPop.h"
+#include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -34,9 +33,9 @@ CardLook lookOf(bool read)
 {
     if (read)
         return { QColor(0xF3, 0xF4, 0xF6), QColor(0xE5, 0xE7, 0xEB), QColor(0x6B, 0x72, 0x80), QColor(0x9C, 0xA3, 0xAF),
-                 QColor(0xE5, 0xE7, 0xEB), QColor(0x6B, 0x72, 0x80) };
+            QColor(0xE5, 0xE7, 0xEB), QColor(0x6B, 0x72, 0x80) };
     return { QColor(0xEF, 0xF6, 0xFF), QColor(0xBF, 0xDB, 0xFE), QColor(0x1E, 0x3A, 0x8A), QColor(0x1F, 0x29, 0x37),
-             QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8) };
+        QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8) };
 }
 
 // A label that cuts its one line with an ellipsis at the width it gets.
@@ -56,7 +55,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QLabel::setText(fontMetrics().elidedText(QString(full_).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width()));
+        QLabel::setText(fontMetrics().elidedText(
+            QString(full_).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight, width()));
         QLabel::resizeEvent(event);
     }
 
@@ -79,7 +79,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        kit::BoxDecoration { look_.fill, look_.border, 1, 14 }.paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        kit::BoxDecoration { look_.fill, look_.border, 1, 14 }.paint(
+            painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -149,7 +150,8 @@ QCoro::Task<void> AnnouncementCards::_loadAnnouncements()
     QPointer<AnnouncementCards> self(this);
     if (!engine_)
         co_return;
-    QCoro::Task<shellapi::ApiReply> task = engine_.run([] { return shellapi::TolvanaApiService::instance().getAnnouncementList(); });
+    QCoro::Task<shellapi::ApiReply> task
+        = engine_.run([] { return shellapi::TolvanaApiService::instance().getAnnouncementList(); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
@@ -157,7 +159,7 @@ QCoro::Task<void> AnnouncementCards::_loadAnnouncements()
     if (!reply.ok) {
         Log::warn(QStringLiteral("加载公告失败: ") + reply.error);
     } else if (reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && reply.body.contains(QStringLiteral("data"))
-               && !reply.body.value(QStringLiteral("data")).isNull()) {
+        && !reply.body.value(QStringLiteral("data")).isNull()) {
         const QJsonValue data = reply.body.value(QStringLiteral("data"));
         if (data.isArray())
             items_ = data.toArray();
@@ -229,10 +231,13 @@ QWidget* AnnouncementCards::_buildCard(int index, const QJsonObject& item)
     const CardLook look = lookOf(read);
     const QString name = QStringLiteral("announcements.card%1").arg(index);
     QPointer<AnnouncementCards> self(this);
-    auto* card = new CardBox(look, [self, item] {
-        if (self)
-            self->_openDetail(item);
-    }, this);
+    auto* card = new CardBox(
+        look,
+        [self, item] {
+            if (self)
+                self->_openDetail(item);
+        },
+        this);
     card->setObjectName(name);
     card->setProperty("read", read);
     auto* column = new QVBoxLayout(card);
@@ -252,8 +257,9 @@ QWidget* AnnouncementCards::_buildCard(int index, const QJsonObject& item)
     auto* label = new QLabel(engine_ ? engine_.run([] { return shell::S().viewDetail(); }) : QString(), card);
     label->setObjectName(name + QStringLiteral(".label"));
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px; font-size: 12px;")
-                             .arg(look.labelFill.name(), look.labelText.name()));
+    label->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px; font-size: 12px;")
+            .arg(look.labelFill.name(), look.labelText.name()));
     column->addWidget(label, 0, Qt::AlignLeft);
     return card;
 }

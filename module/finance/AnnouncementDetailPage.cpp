@@ -1,7 +1,6 @@
 #include "AnnouncementDetailPage.h"
 
 #include "AnnouncementMarkup.h"
-
 #include "api/TolvanaApiService.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -61,7 +60,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; border: none; background: transparent;"));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     auto* barTitle = plainLabel(QStringLiteral("announcementDetail.barTitle"),
-                                QStringLiteral("color: white; font-size: 18px; font-weight: bold;"), bar);
+        QStringLiteral("color: white; font-size: 18px; font-weight: bold;"), bar);
     barTitle->setText(QStringLiteral("公告详情"));
     barTitle->setAlignment(Qt::AlignCenter);
     barRow->addWidget(back);
@@ -72,8 +71,9 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("announcementDetail.panel"));
     panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#announcementDetail\\.panel { background: %1; border-top-left-radius: 20px; border-top-right-radius: 20px; }")
-                             .arg(kPanel.name()));
+    panel->setStyleSheet(QStringLiteral(
+        "#announcementDetail\\.panel { background: %1; border-top-left-radius: 20px; border-top-right-radius: 20px; }")
+            .arg(kPanel.name()));
     views_ = new QStackedLayout(panel);
     outer->addWidget(panel, 1);
 
@@ -87,20 +87,21 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(14);
     title_ = plainLabel(QStringLiteral("announcementDetail.title"),
-                        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), column);
+        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), column);
     title_->setWordWrap(true);
     release_ = plainLabel(QStringLiteral("announcementDetail.release"),
-                          QStringLiteral("background: #E0EAFF; color: #1D4ED8; border-radius: 10px; padding: 4px 10px; font-size: 12px;"),
-                          column);
+        QStringLiteral("background: #E0EAFF; color: #1D4ED8; border-radius: 10px; padding: 4px 10px; font-size: 12px;"),
+        column);
     auto* divider = new QWidget(column);
     divider->setFixedHeight(1);
     divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
     content_ = plainLabel(QStringLiteral("announcementDetail.content"),
-                          QStringLiteral("background: white; border-radius: 12px; padding: 16px; font-size: 15px; color: #374151;"),
-                          column);
+        QStringLiteral("background: white; border-radius: 12px; padding: 16px; font-size: 15px; color: #374151;"),
+        column);
     content_->setWordWrap(true);
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* note = plainLabel(QStringLiteral("announcementDetail.note"), QStringLiteral("font-size: 12px; color: #9CA3AF;"), column);
+    auto* note = plainLabel(
+        QStringLiteral("announcementDetail.note"), QStringLiteral("font-size: 12px; color: #9CA3AF;"), column);
     note->setText(QStringLiteral("ⓘ 如有疑问，请联系客服"));
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(title_);
@@ -116,15 +117,18 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     auto* errorView = new QWidget(panel);
     auto* errorColumn = new QVBoxLayout(errorView);
     errorColumn->addStretch(1);
-    auto* icon = plainLabel(QStringLiteral("announcementDetail.errorIcon"), QStringLiteral("font-size: 40px; color: #EF4444;"), errorView);
+    auto* icon = plainLabel(
+        QStringLiteral("announcementDetail.errorIcon"), QStringLiteral("font-size: 40px; color: #EF4444;"), errorView);
     icon->setText(QStringLiteral("⚠"));
     icon->setAlignment(Qt::AlignCenter);
-    errorLabel_ = plainLabel(QStringLiteral("announcementDetail.error"), QStringLiteral("font-size: 14px; color: #6B7280;"), errorView);
+    errorLabel_ = plainLabel(
+        QStringLiteral("announcementDetail.error"), QStringLiteral("font-size: 14px; color: #6B7280;"), errorView);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorLabel_->setWordWrap(true);
     auto* retry = new QPushButton(QStringLiteral("重试"), errorView);
     retry->setObjectName(QStringLiteral("announcementDetail.retry"));
-    retry->setStyleSheet(QStringLiteral("background: #3B82F6; color: white; border-radius: 8px; padding: 8px 24px; font-size: 14px;"));
+    retry->setStyleSheet(
+        QStringLiteral("background: #3B82F6; color: white; border-radius: 8px; padding: 8px 24px; font-size: 14px;"));
     connect(retry, &QPushButton::clicked, this, [this] { _loadDetail(); });
     errorColumn->addWidget(icon);
     errorColumn->addWidget(errorLabel_);
@@ -142,12 +146,14 @@ QCoro::Task<void> AnnouncementDetailPage::_loadDetail()
     if (!engine_)
         co_return;
     const QString id = QString::number(id_);
-    QCoro::Task<shellapi::ApiReply> task = engine_.run([id] { return shellapi::TolvanaApiService::instance().getAnnouncementDetail(id); });
+    QCoro::Task<shellapi::ApiReply> task
+        = engine_.run([id] { return shellapi::TolvanaApiService::instance().getAnnouncementDetail(id); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    const bool success = reply.ok && reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && !data.isUndefined() && !data.isNull();
+    const bool success = reply.ok && reply.body.value(QStringLiteral("code")).toInt(-1) == 200 && !data.isUndefined()
+        && !data.isNull();
     if (!reply.ok || (success && !data.isObject())) {
         const QString why = reply.ok ? QStringLiteral("data is not an object") : reply.error;
         Log::warn(QStringLiteral("加载公告详情失败: ") + why);

@@ -2,7 +2,6 @@
 
 #include "finance/BalanceVisibilityService.h"
 #include "finance/FinanceLook.h"
-
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
@@ -31,7 +30,7 @@ QPushButton* accountsButton(const QString& name, QWidget* parent)
 } // namespace
 
 BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std::function<void()> onAccountsTap,
-                                       std::function<void()> onRefresh, QWidget* parent)
+    std::function<void()> onRefresh, QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::of(parent))
     , balanceText_(std::move(balanceText))
@@ -79,7 +78,8 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     eye_ = new QPushButton(amountRow_);
     eye_->setObjectName(QStringLiteral("balanceCard.eye"));
     eye_->setCursor(Qt::PointingHandCursor);
-    eye_->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 18px; background: transparent; }"));
+    eye_->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; font-size: 18px; background: transparent; }"));
     connect(eye_, &QPushButton::clicked, this, [this] { toggleBalanceVisibility(); });
     row->addWidget(shimmerBlock_);
     row->addWidget(amount_);
@@ -118,7 +118,8 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     shimmer_.setDuration(1800);
     shimmer_.setLoopCount(-1);
     connect(&shimmer_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        shimmerEffect_->setOpacity(0.25 + 0.45 * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toDouble()));
+        shimmerEffect_->setOpacity(
+            0.25 + 0.45 * QEasingCurve(QEasingCurve::InOutQuad).valueForProgress(value.toDouble()));
     });
     shimmer_.start();
 
@@ -180,7 +181,8 @@ QCoro::Task<void> BalanceDisplayCard::loadSettings()
     const bool visible = co_await std::move(visibleTask);
     if (!self || !engine)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> settingsTask = engine.run([] { return BalanceVisibilityService::instance().getSettings(); });
+    QCoro::Task<AccountVisibilitySettings> settingsTask
+        = engine.run([] { return BalanceVisibilityService::instance().getSettings(); });
     const AccountVisibilitySettings settings = co_await std::move(settingsTask);
     if (!self)
         co_return;
@@ -199,7 +201,8 @@ QCoro::Task<void> BalanceDisplayCard::toggleBalanceVisibility()
     if (!engine_)
         co_return;
     const bool visible = balanceVisible_;
-    QCoro::Task<void> save = engine_.run([visible] { return BalanceVisibilityService::instance().setBalanceVisible(visible); });
+    QCoro::Task<void> save
+        = engine_.run([visible] { return BalanceVisibilityService::instance().setBalanceVisible(visible); });
     co_await std::move(save);
 }
 

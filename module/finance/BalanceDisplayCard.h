@@ -5,7 +5,6 @@
 // the visibility choices once when it starts (the home makes a new card to
 // read them again) and stores the eye switch. Named "balanceCard.<part>".
 #include "finance/AccountVisibilitySettings.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -28,8 +27,8 @@ using Spinner = kit::Spinner;
 
 class BalanceDisplayCard : public QWidget {
 public:
-    BalanceDisplayCard(QString balanceText, bool isLoading, std::function<void()> onAccountsTap, std::function<void()> onRefresh,
-                       QWidget* parent = nullptr);
+    BalanceDisplayCard(QString balanceText, bool isLoading, std::function<void()> onAccountsTap,
+        std::function<void()> onRefresh, QWidget* parent = nullptr);
 
     // A rebuild with new values under the same key: the held visibility stays.
     void update(const QString& balanceText, bool isLoading);

@@ -1,7 +1,6 @@
 #include "BalanceVisibilityService.h"
 
 #include "api/HostCall.h"
-
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 
@@ -21,12 +20,14 @@ veneer::EngineContext* requireContext()
 
 QVariantMap readArguments(const QString& key)
 {
-    return { { QStringLiteral("key"), key }, { QStringLiteral("defaultValue"), true }, { QStringLiteral("type"), QStringLiteral("bool") } };
+    return { { QStringLiteral("key"), key }, { QStringLiteral("defaultValue"), true },
+        { QStringLiteral("type"), QStringLiteral("bool") } };
 }
 
 QVariantMap saveArguments(const QString& key, bool value)
 {
-    return { { QStringLiteral("key"), key }, { QStringLiteral("value"), value }, { QStringLiteral("type"), QStringLiteral("bool") } };
+    return { { QStringLiteral("key"), key }, { QStringLiteral("value"), value },
+        { QStringLiteral("type"), QStringLiteral("bool") } };
 }
 
 } // namespace
@@ -99,9 +100,11 @@ QCoro::Task<void> BalanceVisibilityService::setAccountVisible(QString kind, bool
 
 QCoro::Task<bool> BalanceVisibilityService::_getBool(QString key)
 {
-    const veneer::MethodResponse response = co_await shellapi::callHost(channel_, QStringLiteral("getPreference"), readArguments(key));
+    const veneer::MethodResponse response
+        = co_await shellapi::callHost(channel_, QStringLiteral("getPreference"), readArguments(key));
     if (!response.isSuccess()) {
-        Log::warn(kTag + QStringLiteral("读取 ") + key + QStringLiteral(" 失败: ") + shellapi::describeFailure(response));
+        Log::warn(
+            kTag + QStringLiteral("读取 ") + key + QStringLiteral(" 失败: ") + shellapi::describeFailure(response));
         co_return true;
     }
     // Nothing stored reads as visible; so does an answer of another kind.
@@ -112,12 +115,14 @@ QCoro::Task<bool> BalanceVisibilityService::_getBool(QString key)
 
 QCoro::Task<bool> BalanceVisibilityService::_saveBool(QString key, bool value)
 {
-    const veneer::MethodResponse response = co_await shellapi::callHost(channel_, QStringLiteral("savePreference"), saveArguments(key, value));
+    const veneer::MethodResponse response
+        = co_await shellapi::callHost(channel_, QStringLiteral("savePreference"), saveArguments(key, value));
     if (!response.isSuccess()) {
-        Log::warn(kTag + QStringLiteral("保存 ") + key + QStringLiteral(" 失败: ") + shellapi::describeFailure(response));
+        Log::warn(
+            kTag + QStringLiteral("保存 ") + key + QStringLiteral(" 失败: ") + shellapi::describeFailure(response));
         co_return false;
     }
-    co_return response.value.typeId() == QMetaType::Bool && response.value.toBool();
+    co_return response.value.typeId() == QMetaType::Bool&& response.value.toBool();
 }
 
 } // namespace finance

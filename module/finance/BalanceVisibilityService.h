@@ -6,7 +6,6 @@
 // clearCache drops them; "balance_visible" is read anew every time. A failed
 // read means "visible"; a failed store is logged only. One per engine.
 #include "AccountVisibilitySettings.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>

@@ -38,13 +38,17 @@ QWidget* fiatCurrencyRow(const CurrencyData& currency, QWidget* parent)
     row->setContentsMargins(14, 14, 14, 14);
     row->addWidget(tintedBox(CurrencyFlag::buildFlagIcon(currency.code), QColor(0xF1, 0xF5, 0xF9), 44, 22, card));
     auto* names = new QVBoxLayout;
-    names->addWidget(textLabel(currency.code + financeText(parent, QStringLiteral("accounts.accountSuffix")), look::kNearBlack, 16, 600, card));
-    names->addWidget(textLabel(financeText(parent, QStringLiteral("accounts.mainAccount")), look::kGrey, 12, 400, card));
+    names->addWidget(textLabel(currency.code + financeText(parent, QStringLiteral("accounts.accountSuffix")),
+        look::kNearBlack, 16, 600, card));
+    names->addWidget(
+        textLabel(financeText(parent, QStringLiteral("accounts.mainAccount")), look::kGrey, 12, 400, card));
     row->addLayout(names, 1);
     auto* amounts = new QVBoxLayout;
-    QLabel* available = textLabel(financeText(parent, QStringLiteral("accounts.available")), look::kGrey, 12, 400, card);
+    QLabel* available
+        = textLabel(financeText(parent, QStringLiteral("accounts.available")), look::kGrey, 12, 400, card);
     available->setAlignment(Qt::AlignRight);
-    QLabel* amount = textLabel(currency.formattedAmount + QLatin1Char(' ') + currency.code, look::kNearBlack, 16, 700, card);
+    QLabel* amount
+        = textLabel(currency.formattedAmount + QLatin1Char(' ') + currency.code, look::kNearBlack, 16, 700, card);
     amount->setObjectName(QStringLiteral("fiatRow.amount"));
     amount->setAlignment(Qt::AlignRight);
     amounts->addWidget(available);

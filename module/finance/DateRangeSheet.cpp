@@ -2,15 +2,13 @@
 
 #include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
-
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "os/Clock.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
-
-#include "os/Clock.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -40,7 +38,8 @@ class DateRangeGrid : public QWidget {
 public:
     static constexpr int kRowHeight = 44;
 
-    DateRangeGrid(const DateRangeSelection& selection, DateRangeAccent accent, std::function<void(QDate)> onTap, QWidget* parent)
+    DateRangeGrid(
+        const DateRangeSelection& selection, DateRangeAccent accent, std::function<void(QDate)> onTap, QWidget* parent)
         : QWidget(parent)
         , selection_(selection)
         , accent_(accent)
@@ -49,7 +48,11 @@ public:
         setObjectName(QStringLiteral("dateRange.grid"));
     }
 
-    void relayout() { setFixedHeight(int(selection_.monthGrid().size()) * kRowHeight); update(); }
+    void relayout()
+    {
+        setFixedHeight(int(selection_.monthGrid().size()) * kRowHeight);
+        update();
+    }
 
     QRect cellRect(const QDate& day) const
     {
@@ -97,7 +100,8 @@ protected:
                     if (left == 0 || right == 0) {
                         // Square off the side that continues into the next cell.
                         QPainterPath square;
-                        square.addRect(left == 0 ? band.adjusted(0, 0, -band.width() / 2, 0) : band.adjusted(band.width() / 2, 0, 0, 0));
+                        square.addRect(left == 0 ? band.adjusted(0, 0, -band.width() / 2, 0)
+                                                 : band.adjusted(band.width() / 2, 0, 0, 0));
                         path = path.united(square);
                     }
                     p.fillPath(path, edge ? accent_.accent : faint);
@@ -150,7 +154,7 @@ QPushButton* flatButton(const QString& name, QWidget* parent)
 } // namespace
 
 DateRangeSheet::DateRangeSheet(std::optional<QDate> initialStart, std::optional<QDate> initialEnd, QDate today,
-                               DateRangeAccent accent, std::function<void(std::optional<DateRange>)> onClose, QWidget* parent)
+    DateRangeAccent accent, std::function<void(std::optional<DateRange>)> onClose, QWidget* parent)
     : QWidget(parent)
     , selection_(initialStart, initialEnd, today)
     , accent_(accent)
@@ -158,7 +162,8 @@ DateRangeSheet::DateRangeSheet(std::optional<QDate> initialStart, std::optional<
 {
     setObjectName(QStringLiteral("dateRange"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#dateRange { background: white; border-top-left-radius: 24px; border-top-right-radius: 24px; }"));
+    setStyleSheet(QStringLiteral(
+        "#dateRange { background: white; border-top-left-radius: 24px; border-top-right-radius: 24px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 10, 20, 16);
     column->setSpacing(12);
@@ -241,16 +246,18 @@ DateRangeSheet::DateRangeSheet(std::optional<QDate> initialStart, std::optional<
     cancel_ = flatButton(QStringLiteral("dateRange.cancel"), this);
     cancel_->setFlat(false);
     cancel_->setFixedHeight(48);
-    cancel_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; background: white; color: %2; font-size: 15px; }")
-                               .arg(look::kBorder.name(), look::kText.name()));
+    cancel_->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid %1; border-radius: 12px; background: white; color: %2; font-size: 15px; }")
+            .arg(look::kBorder.name(), look::kText.name()));
     confirm_ = flatButton(QStringLiteral("dateRange.confirm"), this);
     confirm_->setFlat(false);
     confirm_->setFixedHeight(48);
     QColor faded = accent_.accent;
     faded.setAlphaF(0.3);
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; background: %1; color: white; font-size: 15px; font-weight: 600; }"
+    confirm_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; background: %1; color: "
+                                           "white; font-size: 15px; font-weight: 600; }"
                                            "QPushButton:disabled { background: %2; color: rgba(255,255,255,150); }")
-                                .arg(accent_.accent.name(), rgba(faded)));
+            .arg(accent_.accent.name(), rgba(faded)));
     connect(cancel_, &QPushButton::clicked, this, [this] { onClose_(std::nullopt); });
     connect(confirm_, &QPushButton::clicked, this, [this] {
         if (const auto range = selection_.result())
@@ -294,10 +301,10 @@ void DateRangeSheet::retranslate()
     for (int i = 0; i < 7; ++i)
         weekdays_[i]->setText(days[i]);
     const QString language = languageOf(this);
-    cancel_->setText(shell::pickLangText(language, QStringLiteral("取消"), QStringLiteral("Cancel"), QStringLiteral("キャンセル"),
-                                         QStringLiteral("취소")));
-    confirm_->setText(shell::pickLangText(language, QStringLiteral("确定"), QStringLiteral("Confirm"), QStringLiteral("確認"),
-                                          QStringLiteral("확인")));
+    cancel_->setText(shell::pickLangText(language, QStringLiteral("取消"), QStringLiteral("Cancel"),
+        QStringLiteral("キャンセル"), QStringLiteral("취소")));
+    confirm_->setText(shell::pickLangText(
+        language, QStringLiteral("确定"), QStringLiteral("Confirm"), QStringLiteral("確認"), QStringLiteral("확인")));
     refresh();
 }
 
@@ -310,7 +317,7 @@ void DateRangeSheet::refresh()
     next_->setEnabled(selection_.canGoNext());
     previous_->setStyleSheet(QStringLiteral("font-size: 22px; color: %1; border: none;").arg(look::kText.name()));
     next_->setStyleSheet(QStringLiteral("font-size: 22px; color: %1; border: none;")
-                             .arg((selection_.canGoNext() ? look::kText : look::kDisabled).name()));
+            .arg((selection_.canGoNext() ? look::kText : look::kDisabled).name()));
 
     const auto setValue = [](QLabel* label, const std::optional<QDate>& day) {
         label->setText(DateRangeSelection::formatDate(day));
@@ -324,7 +331,7 @@ void DateRangeSheet::refresh()
         QColor border = color;
         border.setAlpha(on ? 60 : 0);
         box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                               .arg(box->objectName().replace('.', "\\."), on ? rgba(tint) : QStringLiteral("#F8FAFC"), rgba(border)));
+                .arg(box->objectName().replace('.', "\\."), on ? rgba(tint) : QStringLiteral("#F8FAFC"), rgba(border)));
         styleLabel(label, on ? color : look::kGrey, 12);
     };
     highlight(startBox_, startLabel_, selection_.startHighlighted(), accent_.accent);
@@ -335,14 +342,15 @@ void DateRangeSheet::refresh()
 }
 
 QCoro::Task<std::optional<DateRange>> DateRangeSheet::show(QWidget* context, std::optional<QDate> initialStart,
-                                                           std::optional<QDate> initialEnd, QDate today, DateRangeAccent accent)
+    std::optional<QDate> initialEnd, QDate today, DateRangeAccent accent)
 {
     auto chosen = std::make_shared<std::optional<DateRange>>();
     DateRangeSheet* sheet = nullptr;
-    sheet = new DateRangeSheet(initialStart, initialEnd, today, accent, [chosen, &sheet](std::optional<DateRange> range) {
-        *chosen = range;
-        kit::CustomPop::pop(sheet);
-    });
+    sheet
+        = new DateRangeSheet(initialStart, initialEnd, today, accent, [chosen, &sheet](std::optional<DateRange> range) {
+              *chosen = range;
+              kit::CustomPop::pop(sheet);
+          });
     // The close callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
     auto awaited1 = kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);

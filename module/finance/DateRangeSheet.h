@@ -6,8 +6,8 @@
 // them and forwards taps. Named "dateRange.<part>".
 #include "finance/DateRangeSelection.h"
 
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,8 +28,8 @@ class DateRangeGrid;
 
 class DateRangeSheet : public QWidget {
 public:
-    DateRangeSheet(std::optional<QDate> initialStart, std::optional<QDate> initialEnd, QDate today, DateRangeAccent accent,
-                   std::function<void(std::optional<DateRange>)> onClose, QWidget* parent = nullptr);
+    DateRangeSheet(std::optional<QDate> initialStart, std::optional<QDate> initialEnd, QDate today,
+        DateRangeAccent accent, std::function<void(std::optional<DateRange>)> onClose, QWidget* parent = nullptr);
 
     const DateRangeSelection& selection() const { return selection_; }
     // Taps a day cell as a finger would.
@@ -39,7 +39,7 @@ public:
     // Opens the sheet over the root navigator of `context`'s engine and yields
     // the confirmed range, or none when it was closed otherwise.
     static QCoro::Task<std::optional<DateRange>> show(QWidget* context, std::optional<QDate> initialStart,
-                                                      std::optional<QDate> initialEnd, QDate today, DateRangeAccent accent);
+        std::optional<QDate> initialEnd, QDate today, DateRangeAccent accent);
 
 protected:
     void changeEvent(QEvent* event) override;

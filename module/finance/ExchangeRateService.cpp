@@ -1,7 +1,6 @@
 #include "ExchangeRateService.h"
 
 #include "exchange_rates_json.h"
-
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 

@@ -17,7 +17,7 @@ AccountPageFrame::Texts FiatAccountPage::texts() const
 {
     const auto t = [this](const char* key) { return financeText(this, QString::fromLatin1(key)); };
     return { t("accounts.fiatAccount"), t("accounts.fiatTotal"), QStringLiteral("USD"), t("accounts.loadFailed"),
-             t("fiat.networkError") + QStringLiteral(": "), t("accounts.retry") };
+        t("fiat.networkError") + QStringLiteral(": "), t("accounts.retry") };
 }
 
 void FiatAccountPage::apply(const QJsonObject& data)

@@ -18,18 +18,21 @@ QCoro::Task<void> initFinanceToken(shell::EngineRef engine)
 
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments)
 {
-    QCoro::Task<veneer::MethodResponse> task = callEngineHost(engine, kFinanceChannel, std::move(method), std::move(arguments));
+    QCoro::Task<veneer::MethodResponse> task
+        = callEngineHost(engine, kFinanceChannel, std::move(method), std::move(arguments));
     co_return co_await std::move(task);
 }
 
-QCoro::Task<veneer::MethodResponse> callEngineHost(shell::EngineRef engine, QString channelName, QString method,
-                                                   QVariant arguments)
+QCoro::Task<veneer::MethodResponse> callEngineHost(
+    shell::EngineRef engine, QString channelName, QString method, QVariant arguments)
 {
     veneer::EngineContext* context = engine.get();
     if (!context)
-        co_return veneer::MethodResponse::error(QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
+        co_return veneer::MethodResponse::error(
+            QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
     veneer::MethodChannel channel(context->messenger(), channelName);
-    QCoro::Task<veneer::MethodResponse> task = engine.run([&] { return shellapi::callHost(channel, method, arguments); });
+    QCoro::Task<veneer::MethodResponse> task
+        = engine.run([&] { return shellapi::callHost(channel, method, arguments); });
     co_return co_await std::move(task);
 }
 

@@ -17,8 +17,8 @@ using FinanceOperation = std::function<QCoro::Task<shellapi::ApiReply>(shellapi:
 // One operation of an engine's API client (Service::instance()), run with
 // that engine current; fails without a request once the engine has ended.
 template <typename Service>
-QCoro::Task<shellapi::ApiReply> engineServiceCall(shell::EngineRef engine,
-                                                  std::function<QCoro::Task<shellapi::ApiReply>(Service&)> operation)
+QCoro::Task<shellapi::ApiReply> engineServiceCall(
+    shell::EngineRef engine, std::function<QCoro::Task<shellapi::ApiReply>(Service&)> operation)
 {
     if (!engine)
         co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
@@ -26,8 +26,7 @@ QCoro::Task<shellapi::ApiReply> engineServiceCall(shell::EngineRef engine,
     co_return co_await std::move(task);
 }
 // The host's token handed to an engine's API client (Service::instance()).
-template <typename Service>
-QCoro::Task<void> engineServiceToken(shell::EngineRef engine)
+template <typename Service> QCoro::Task<void> engineServiceToken(shell::EngineRef engine)
 {
     if (!engine)
         co_return;
@@ -42,8 +41,8 @@ inline const QString kFinanceChannel = QStringLiteral("com.oru.chat/finance");
 // A call on the finance channel with the engine's messenger; a no-reply error when the engine has ended.
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments = {});
 // The same on any channel of the engine (the mine screens' "com.oru.chat/mine").
-QCoro::Task<veneer::MethodResponse> callEngineHost(shell::EngineRef engine, QString channelName, QString method,
-                                                   QVariant arguments = {});
+QCoro::Task<veneer::MethodResponse> callEngineHost(
+    shell::EngineRef engine, QString channelName, QString method, QVariant arguments = {});
 
 // "code" is the number 200.
 bool isSuccess(const QJsonObject& reply);

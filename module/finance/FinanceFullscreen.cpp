@@ -1,8 +1,7 @@
 #include "FinanceFullscreen.h"
+
 #include "FinanceCalls.h"
-
 #include "api/HostCall.h"
-
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"

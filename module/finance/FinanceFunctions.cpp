@@ -1,7 +1,6 @@
 #include "finance/FinanceFunctions.h"
 
 #include "finance/FinanceLook.h"
-
 #include "kit/KitWidgets.h"
 
 #include <QHBoxLayout>
@@ -35,8 +34,8 @@ QLabel* assetIcon(const QString& asset, const QString& glyph, int size, const QC
 namespace {
 
 // One item: an icon above a one-line label; its whole area takes the tap.
-QWidget* functionItem(const QString& name, const QString& asset, const QString& glyph, const QColor& tint, int box, int width,
-                      std::function<void()> tap, QList<QLabel*>& labels, QWidget* parent)
+QWidget* functionItem(const QString& name, const QString& asset, const QString& glyph, const QColor& tint, int box,
+    int width, std::function<void()> tap, QList<QLabel*>& labels, QWidget* parent)
 {
     auto* item = new QWidget(parent);
     item->setObjectName(name);
@@ -63,13 +62,13 @@ QWidget* functionItem(const QString& name, const QString& asset, const QString& 
 } // namespace
 
 // The items spread evenly over a row, each named "<prefix>.<key>".
-void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint, int box,
-                 int width, QList<QLabel*>& labels, QWidget* parent)
+void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint,
+    int box, int width, QList<QLabel*>& labels, QWidget* parent)
 {
     for (const FunctionSpec& item : items) {
         row->addStretch();
         row->addWidget(functionItem(prefix + QLatin1Char('.') + QLatin1String(item.key), QLatin1String(item.asset),
-                                    QString::fromUtf8(item.glyph), tint, box, width, item.tap, labels, parent));
+            QString::fromUtf8(item.glyph), tint, box, width, item.tap, labels, parent));
     }
     row->addStretch();
 }

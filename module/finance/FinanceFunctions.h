@@ -26,8 +26,8 @@ struct FunctionSpec {
 };
 
 // The items spread evenly over a row, each named "<prefix>.<key>"; their labels are appended to `labels`.
-void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint, int box,
-                 int width, QList<QLabel*>& labels, QWidget* parent);
+void spreadItems(QHBoxLayout* row, const QString& prefix, std::initializer_list<FunctionSpec> items, const QColor& tint,
+    int box, int width, QList<QLabel*>& labels, QWidget* parent);
 // Shrinks a label's font from `size` until its text fits the width.
 void fitText(QLabel* label, int width, int size);
 

@@ -2,7 +2,6 @@
 
 #include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
-
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "shell/AppStrings.h"
@@ -11,8 +10,8 @@
 #include "shell/ShellContext.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,7 +25,8 @@ const struct {
 
 } // namespace
 
-FinanceHeader::FinanceHeader(std::function<void()> onLanguageSelected, std::function<void(bool)> onTabSelected, QWidget* parent)
+FinanceHeader::FinanceHeader(
+    std::function<void()> onLanguageSelected, std::function<void(bool)> onTabSelected, QWidget* parent)
     : QWidget(parent)
     , onLanguageSelected_(std::move(onLanguageSelected))
     , onTabSelected_(std::move(onTabSelected))
@@ -47,14 +47,16 @@ FinanceHeader::FinanceHeader(std::function<void()> onLanguageSelected, std::func
     financeTab_ = new QPushButton(pill);
     financeTab_->setObjectName(QStringLiteral("financeHeader.financeTab"));
     financeTab_->setCursor(Qt::PointingHandCursor);
-    financeTab_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border-radius: 16px; border: none;"
-                                              " padding: 0 18px; font-size: 15px; font-weight: 600; min-height: 32px; }")
-                                   .arg(look::kDarkBlue.name()));
+    financeTab_->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: %1; border-radius: 16px; border: none;"
+                       " padding: 0 18px; font-size: 15px; font-weight: 600; min-height: 32px; }")
+            .arg(look::kDarkBlue.name()));
     web3Tab_ = new QPushButton(QStringLiteral("Web3"), pill);
     web3Tab_->setObjectName(QStringLiteral("financeHeader.web3Tab"));
     web3Tab_->setCursor(Qt::PointingHandCursor);
-    web3Tab_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: rgba(255,255,255,200); border: none;"
-                                           " padding: 0 18px; font-size: 15px; min-height: 32px; }"));
+    web3Tab_->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: rgba(255,255,255,200); border: none;"
+                       " padding: 0 18px; font-size: 15px; min-height: 32px; }"));
     connect(financeTab_, &QPushButton::clicked, this, [this] { onTabSelected_(true); });
     connect(web3Tab_, &QPushButton::clicked, this, [this] { onTabSelected_(false); });
     pillLayout->addWidget(financeTab_);
@@ -63,7 +65,8 @@ FinanceHeader::FinanceHeader(std::function<void()> onLanguageSelected, std::func
     language_ = new QPushButton(bar);
     language_->setObjectName(QStringLiteral("financeHeader.language"));
     language_->setCursor(Qt::PointingHandCursor);
-    language_->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; font-size: 14px; background: transparent; }"));
+    language_->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; font-size: 14px; background: transparent; }"));
     connect(language_, &QPushButton::clicked, this, [this] { showLanguageDialog(); });
 
     // Equal room on both sides keeps the switch centred.
@@ -121,7 +124,8 @@ QWidget* FinanceHeader::buildLanguageSheet(std::function<void(const QString&)> o
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("languageSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#languageSheet { background: white; border-top-left-radius: 20px; border-top-right-radius: 20px; }"));
+    sheet->setStyleSheet(QStringLiteral(
+        "#languageSheet { background: white; border-top-left-radius: 20px; border-top-right-radius: 20px; }"));
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 10, 20, 96 + shell::RootApp::bottomInset(this));
     column->setSpacing(10);
@@ -138,14 +142,15 @@ QWidget* FinanceHeader::buildLanguageSheet(std::function<void(const QString&)> o
         option->setCursor(Qt::PointingHandCursor);
         option->setMinimumHeight(56);
         option->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
-                                  .arg(chosen ? QStringLiteral("#EFF6FF") : QStringLiteral("#F8FAFC")));
+                .arg(chosen ? QStringLiteral("#EFF6FF") : QStringLiteral("#F8FAFC")));
         auto* row = new QHBoxLayout(option);
         row->setContentsMargins(12, 8, 12, 8);
         GradientBox* badge = tintedBox(textLabel(languageBadge(code), chosen ? Qt::white : look::kText, 14, 700),
-                                       chosen ? look::kBlue : look::kBorder, 40, 10, option);
+            chosen ? look::kBlue : look::kBorder, 40, 10, option);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(badge);
-        QLabel* name = textLabel(QString::fromUtf8(language.name), chosen ? look::kBlue : look::kNearBlack, 16, chosen ? 700 : 400, option);
+        QLabel* name = textLabel(
+            QString::fromUtf8(language.name), chosen ? look::kBlue : look::kNearBlack, 16, chosen ? 700 : 400, option);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name, 1);
         if (chosen) {

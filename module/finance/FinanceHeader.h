@@ -14,7 +14,7 @@ namespace finance {
 class FinanceHeader : public QWidget {
 public:
     FinanceHeader(std::function<void()> onLanguageSelected, std::function<void(bool financeTab)> onTabSelected,
-                  QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     // The language button's text for a language code.
     static QString languageName(const QString& code);
     // The sheet's badge of a code ("中", "EN", "日", "한"; any other code upper-cased).

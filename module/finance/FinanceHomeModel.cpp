@@ -62,7 +62,8 @@ std::optional<QString> scannedEmail(const QString& text)
         if (document.isObject()) {
             const QJsonObject object = document.object();
             if (FinanceAmount::textOf(object.value(QStringLiteral("type"))) == QLatin1String("tolvana_receive"))
-                Log::info(QStringLiteral("【FinanceHome】scanned a receive code of ") + object.value(QStringLiteral("name")).toString());
+                Log::info(QStringLiteral("【FinanceHome】scanned a receive code of ")
+                    + object.value(QStringLiteral("name")).toString());
             const QJsonValue value = object.value(QStringLiteral("email"));
             if (!value.isUndefined() && !value.isNull())
                 email = FinanceAmount::textOf(value);

@@ -29,7 +29,10 @@ struct HomeTotal {
     // USDT one to one.
     static void addUsdt(UsdTotal& total, const QJsonObject& data);
     static void addKwo(UsdTotal& total, const QJsonObject& data, const Rate& rate);
-    static bool anyVisible(const AccountVisibilitySettings& s) { return s.cardVisible || s.fiatVisible || s.usdtVisible || s.kwoVisible; }
+    static bool anyVisible(const AccountVisibilitySettings& s)
+    {
+        return s.cardVisible || s.fiatVisible || s.usdtVisible || s.kwoVisible;
+    }
 };
 
 // The e-mail a scanned text names: a receive code ({"type": "tolvana_receive",

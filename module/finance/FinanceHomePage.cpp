@@ -1,6 +1,6 @@
 #include "finance/FinanceHomePage.h"
-#include "kyc/GlobalRemitPage.h"
 
+#include "api/HostCall.h"
 #include "finance/AllAccountsPage.h"
 #include "finance/AnnouncementCards.h"
 #include "finance/BalanceDisplayCard.h"
@@ -20,10 +20,9 @@
 #include "finance/ReceiveBottomSheet.h"
 #include "finance/TransferBottomSheet.h"
 #include "finance/WalletEntryFlow.h"
-
-#include "api/HostCall.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
 #include "shell/Navigator.h"
@@ -57,28 +56,32 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
     // The column scrolls over a blue-to-white gradient of its own.
-    auto* content = new GradientBox({ look::kDarkBlue, look::kLightBlue, QColor(0xDB, 0xEA, 0xFE), Qt::white, Qt::white });
+    auto* content
+        = new GradientBox({ look::kDarkBlue, look::kLightBlue, QColor(0xDB, 0xEA, 0xFE), Qt::white, Qt::white });
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
 
     header_ = new FinanceHeader([this] { retranslate(); },
-                                [this](bool financeTab) {
-                                    if (!financeTab)
-                                        walletEntry_->openWeb3WalletPage();
-                                },
-                                content);
+        [this](bool financeTab) {
+            if (!financeTab)
+                walletEntry_->openWeb3WalletPage();
+        },
+        content);
     column_->addWidget(header_);
     cardSlot_ = new QVBoxLayout;
     column_->addLayout(cardSlot_);
     column_->addSpacing(16);
     components_ << header_;
-    column_->addWidget(components_.emplaceBack(new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
-    column_->addWidget(components_.emplaceBack(new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
-                                       [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
-                                       [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
-                                       [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content)));
-    column_->addWidget(components_.emplaceBack(engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
+    column_->addWidget(components_.emplaceBack(
+        new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
+    column_->addWidget(components_.emplaceBack(
+        new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
+            [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
+            [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
+            [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content)));
+    column_->addWidget(components_.emplaceBack(
+        engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
 
     auto* searchWrap = new QHBoxLayout;
     searchWrap->setContentsMargins(16, 12, 16, 12);
@@ -94,10 +97,13 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     searchWrap->addWidget(search);
     column_->addLayout(searchWrap);
 
-    marketTabs_ = new MarketTabs(marketTab_, [this](int index) {
-        marketTab_ = index;
-        marketTabs_->setSelectedIndex(index);
-    }, content);
+    marketTabs_ = new MarketTabs(
+        marketTab_,
+        [this](int index) {
+            marketTab_ = index;
+            marketTabs_->setSelectedIndex(index);
+        },
+        content);
     column_->addWidget(components_.emplaceBack(marketTabs_));
     auto* placeholderBox = new GradientBox({ Qt::white }, 0, content);
     placeholderBox->setFixedHeight(200);
@@ -122,7 +128,8 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     auto* overlayColumn = new QVBoxLayout(overlayCard);
     overlayColumn->setContentsMargins(20, 22, 20, 20);
     overlayColumn->setSpacing(10);
-    overlayColumn->addWidget(tintedBox(new Spinner(24, look::kBlue), QColor(0xEF, 0xF6, 0xFF), 48, 12, overlayCard), 0, Qt::AlignHCenter);
+    overlayColumn->addWidget(
+        tintedBox(new Spinner(24, look::kBlue), QColor(0xEF, 0xF6, 0xFF), 48, 12, overlayCard), 0, Qt::AlignHCenter);
     overlayText_ = textLabel({}, look::kNearBlack, 15, 700, overlayCard);
     overlayText_->setObjectName(QStringLiteral("financeHome.overlayText"));
     overlayText_->setAlignment(Qt::AlignCenter);
@@ -215,7 +222,8 @@ void FinanceHomePage::placeCard()
     if (card_)
         card_->deleteLater();
     card_ = engine_.run([this] {
-        return new BalanceDisplayCard(totalText_, loading_, [this] { openAllAccountsPage(); }, [this] { refreshBalance(); }, this);
+        return new BalanceDisplayCard(
+            totalText_, loading_, [this] { openAllAccountsPage(); }, [this] { refreshBalance(); }, this);
     });
     cardSlot_->addWidget(card_);
 }
@@ -238,7 +246,8 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
     co_await std::move(awaited1);
     if (!self || !engine)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> read = engine.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
+    QCoro::Task<AccountVisibilitySettings> read
+        = engine.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     const AccountVisibilitySettings flags = co_await std::move(read);
     if (!self)
         co_return;
@@ -425,8 +434,9 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    column->addWidget(tintedBox(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700), QColor(0xFE, 0xE2, 0xE2), 56, 14, dialog), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        tintedBox(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700), QColor(0xFE, 0xE2, 0xE2), 56, 14, dialog), 0,
+        Qt::AlignHCenter);
     QLabel* title = textLabel(l("home.openFailedTitle"), look::kNearBlack, 17, 700, dialog);
     title->setAlignment(Qt::AlignCenter);
     QLabel* body = textLabel(message, look::kGrey, 14, 400, dialog);
@@ -436,8 +446,9 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     auto* ok = new QPushButton(l("home.openFailedButton"), dialog);
     ok->setObjectName(QStringLiteral("web3Failed.ok"));
     ok->setFixedHeight(44);
-    ok->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px; font-size: 15px; }")
-                          .arg(look::kBlue.name()));
+    ok->setStyleSheet(QStringLiteral(
+        "QPushButton { background: %1; color: white; border: none; border-radius: 12px; font-size: 15px; }")
+            .arg(look::kBlue.name()));
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog); });
     column->addWidget(title);
     column->addWidget(body);

@@ -1,5 +1,7 @@
 #include "finance/FinanceLook.h"
 
+#include "ui/Toast.h"
+
 #include <QAbstractScrollArea>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -10,8 +12,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-#include "ui/Toast.h"
 
 namespace finance {
 
@@ -82,7 +82,8 @@ GradientBox* tintedBox(QWidget* child, const QColor& tint, int size, int radius,
     return box;
 }
 
-LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton)
+LoadFaces loadFaces(
+    const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton)
 {
     LoadFaces faces;
     faces.spinner = new QWidget;
@@ -104,8 +105,9 @@ LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QCol
     faces.button = new QPushButton(faces.error);
     faces.button->setObjectName(prefix + QLatin1Char('.') + buttonName);
     faces.button->setCursor(Qt::PointingHandCursor);
-    faces.button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }").arg(accent.name()));
+    faces.button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }")
+            .arg(accent.name()));
     QObject::connect(faces.button, &QPushButton::clicked, faces.button, std::move(onButton));
     layout->addWidget(faces.title, 0, Qt::AlignCenter);
     layout->addWidget(faces.message);
@@ -114,7 +116,8 @@ LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QCol
     return faces;
 }
 
-PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes, QWidget* parent)
+PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes,
+    QWidget* parent)
 {
     PageBody body;
     body.stack = new QStackedWidget(parent);
@@ -161,7 +164,8 @@ protected:
     {
         if (event->type() == QEvent::MouseButtonRelease) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isEnabled() && widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            if (widget->isEnabled()
+                && widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
                 tap_();
                 return true;
             }

@@ -47,7 +47,11 @@ class GradientBox : public QWidget {
 public:
     GradientBox(QList<QColor> colors, int radius = 0, QWidget* parent = nullptr);
     void setColors(QList<QColor> colors);
-    void setBorder(const QColor& color) { border_ = color; update(); }
+    void setBorder(const QColor& color)
+    {
+        border_ = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,7 +78,8 @@ struct LoadFaces {
     QLabel* message = nullptr;
     QPushButton* button = nullptr;
 };
-LoadFaces loadFaces(const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton);
+LoadFaces loadFaces(
+    const QString& prefix, const QString& buttonName, const QColor& accent, std::function<void()> onButton);
 
 // A page body of three faces in a stack: the spinner (index 0), the error
 // view (1), and a scrolling column on the pale page colour (2), which a pull
@@ -85,7 +90,8 @@ struct PageBody {
     QScrollArea* scroll = nullptr;
     QVBoxLayout* column = nullptr;
 };
-PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes, QWidget* parent);
+PageBody pageBody(const QString& prefix, const QString& buttonName, std::function<void()> onButton, bool pullRefreshes,
+    QWidget* parent);
 
 // The finance pages' floating snack bar: the text for one second over the
 // widget's window, in place of any message still showing there.

@@ -35,7 +35,8 @@ public:
         auto* title = new QLabel(option.title, this);
         title->setObjectName(name + QStringLiteral(".title"));
         title->setTextFormat(Qt::PlainText);
-        title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1;").arg(kit::CTheme::of(parent).mainText().name()));
+        title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600; color: %1;")
+                .arg(kit::CTheme::of(parent).mainText().name()));
         auto* desc = new QLabel(option.description, this);
         desc->setObjectName(name + QStringLiteral(".desc"));
         desc->setTextFormat(Qt::PlainText);
@@ -69,7 +70,8 @@ private:
 
 } // namespace
 
-FinanceOptionSheet::FinanceOptionSheet(const QString& name, const QString& title, QList<Option> options, QWidget* parent)
+FinanceOptionSheet::FinanceOptionSheet(
+    const QString& name, const QString& title, QList<Option> options, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(name);

@@ -1,10 +1,9 @@
 #include "finance/FinanceRoutes.h"
-#include "finance/FinanceFullscreen.h"
 
+#include "finance/FinanceFullscreen.h"
 #include "kit/CustomPop.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
-
 
 namespace finance {
 

@@ -1,7 +1,6 @@
 #include "finance/FinanceText.h"
 
 #include "finance/generated/finance_texts_json.h"
-
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
 

@@ -2,7 +2,6 @@
 
 #include "finance/FinanceFunctions.h"
 #include "finance/FinanceLook.h"
-
 #include "shell/AppStrings.h"
 
 #include <QEvent>
@@ -12,19 +11,19 @@
 
 namespace finance {
 
-FuncButtons::FuncButtons(std::function<void()> onBills, std::function<void()> onApply, std::function<void()> onCardTransfer,
-                         std::function<void()> onExchange, QWidget* parent)
+FuncButtons::FuncButtons(std::function<void()> onBills, std::function<void()> onApply,
+    std::function<void()> onCardTransfer, std::function<void()> onExchange, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("funcButtons"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 14, 16, 6);
     spreadItems(row, QStringLiteral("funcButtons"),
-                { { "bills", "assets/icons/ic_bills.png", "≡", std::move(onBills) },
-                  { "apply", "assets/icons/ic_apply.png", "▭", std::move(onApply) },
-                  { "cardTransfer", "assets/icons/ic_transfer.png", "⇄", std::move(onCardTransfer) },
-                  { "exchange", "assets/icons/ic_exchange.png", "↻", std::move(onExchange) } },
-                Qt::white, 32, 65, labels_, this);
+        { { "bills", "assets/icons/ic_bills.png", "≡", std::move(onBills) },
+            { "apply", "assets/icons/ic_apply.png", "▭", std::move(onApply) },
+            { "cardTransfer", "assets/icons/ic_transfer.png", "⇄", std::move(onCardTransfer) },
+            { "exchange", "assets/icons/ic_exchange.png", "↻", std::move(onExchange) } },
+        Qt::white, 32, 65, labels_, this);
     retranslate();
 }
 

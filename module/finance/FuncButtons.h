@@ -11,7 +11,7 @@ namespace finance {
 class FuncButtons : public QWidget {
 public:
     FuncButtons(std::function<void()> onBills, std::function<void()> onApply, std::function<void()> onCardTransfer,
-                std::function<void()> onExchange, QWidget* parent = nullptr);
+        std::function<void()> onExchange, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -2,7 +2,6 @@
 
 #include "finance/FinanceFunctions.h"
 #include "finance/FinanceLook.h"
-
 #include "shell/AppStrings.h"
 
 #include <QEvent>
@@ -12,7 +11,8 @@
 
 namespace finance {
 
-FuncCard::FuncCard(std::function<void()> onReceive, std::function<void()> onTransfer, std::function<void()> onScan, QWidget* parent)
+FuncCard::FuncCard(
+    std::function<void()> onReceive, std::function<void()> onTransfer, std::function<void()> onScan, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("funcCard"));
@@ -22,10 +22,10 @@ FuncCard::FuncCard(std::function<void()> onReceive, std::function<void()> onTran
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(8, 14, 8, 12);
     spreadItems(row, QStringLiteral("funcCard"),
-                { { "receive", "assets/icons/ic_receive.png", "↓", std::move(onReceive) },
-                  { "transfer", "assets/icons/ic_transfer_func.png", "↑", std::move(onTransfer) },
-                  { "scan", "assets/icons/ic_scan.png", "◎", std::move(onScan) } },
-                look::kDarkBlue, 52, 80, labels_, card);
+        { { "receive", "assets/icons/ic_receive.png", "↓", std::move(onReceive) },
+            { "transfer", "assets/icons/ic_transfer_func.png", "↑", std::move(onTransfer) },
+            { "scan", "assets/icons/ic_scan.png", "◎", std::move(onScan) } },
+        look::kDarkBlue, 52, 80, labels_, card);
     outer->addWidget(card);
     retranslate();
 }

@@ -10,7 +10,8 @@ namespace finance {
 
 class FuncCard : public QWidget {
 public:
-    FuncCard(std::function<void()> onReceive, std::function<void()> onTransfer, std::function<void()> onScan, QWidget* parent = nullptr);
+    FuncCard(std::function<void()> onReceive, std::function<void()> onTransfer, std::function<void()> onScan,
+        QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

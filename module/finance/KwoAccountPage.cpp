@@ -5,7 +5,6 @@
 #include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
-
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -26,7 +25,7 @@ KwoAccountPage::KwoAccountPage(QWidget* parent)
 AccountPageFrame::Texts KwoAccountPage::texts() const
 {
     return { QStringLiteral("KWO账户"), QStringLiteral("可用余额"), QStringLiteral("KWO"), QStringLiteral("加载失败"),
-             QStringLiteral("网络错误: "), QStringLiteral("重试") };
+        QStringLiteral("网络错误: "), QStringLiteral("重试") };
 }
 
 void KwoAccountPage::apply(const QJsonObject& data)
@@ -38,8 +37,7 @@ QCoro::Task<void> KwoAccountPage::afterLoad()
 {
     QPointer<KwoAccountPage> self(this);
     auto awaited1 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
-    const shellapi::ApiReply reply
-        = co_await std::move(awaited1);
+    const shellapi::ApiReply reply = co_await std::move(awaited1);
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -66,7 +64,8 @@ void KwoAccountPage::showContent()
     entry->setObjectName(QStringLiteral("account.statementEntry"));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(14, 14, 14, 14);
-    entryRow->addWidget(tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), QColor(0xED, 0xE9, 0xFE), 44, 12, entry));
+    entryRow->addWidget(
+        tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), QColor(0xED, 0xE9, 0xFE), 44, 12, entry));
     auto* texts = new QVBoxLayout;
     texts->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, entry));
     texts->addWidget(textLabel(QStringLiteral("查看所有 KWO 交易明细"), look::kGrey, 12, 400, entry));
@@ -90,11 +89,14 @@ void KwoAccountPage::showContent()
             const QColor tone = record.income ? look::kGreen : look::kRed;
             QColor light = tone;
             light.setAlpha(28);
-            layout->addWidget(tintedBox(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light, 40, 10, row));
+            layout->addWidget(
+                tintedBox(textLabel(record.income ? QStringLiteral("↙") : QStringLiteral("↗"), tone, 18, 700), light,
+                    40, 10, row));
             auto* lines = new QVBoxLayout;
-            QLabel* title = textLabel(record.describe.isEmpty() ? (record.income ? QStringLiteral("收入") : QStringLiteral("支出"))
-                                                                : record.describe,
-                                      look::kNearBlack, 15, 600, row);
+            QLabel* title = textLabel(record.describe.isEmpty()
+                    ? (record.income ? QStringLiteral("收入") : QStringLiteral("支出"))
+                    : record.describe,
+                look::kNearBlack, 15, 600, row);
             title->setObjectName(QStringLiteral("account.recordTitle"));
             QLabel* time = textLabel(record.time, look::kGrey, 12, 400, row);
             time->setObjectName(QStringLiteral("account.recordTime"));

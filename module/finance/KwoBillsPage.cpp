@@ -18,7 +18,7 @@ StatementVariant KwoBillsPage::variant()
     v.channelsFailedLog = QStringLiteral("加载 KWO 渠道类型失败: ");
     v.rows = [](shellapi::TolvanaApiService& api, const StatementRequest& r) {
         return api.getKwoHistory(r.page, StatementState::kPageSize, r.channel ? QString::number(*r.channel) : QString(),
-                                 r.beginDate, r.endDate);
+            r.beginDate, r.endDate);
     };
     v.channels = [](shellapi::TolvanaApiService& api) { return api.getKwoHistoryChannels(); };
     return v;

@@ -2,7 +2,6 @@
 
 #include "finance/FinanceFunctions.h"
 #include "finance/FinanceLook.h"
-
 #include "shell/AppStrings.h"
 
 #include <QEvent>
@@ -64,7 +63,8 @@ void MarketTabs::changeEvent(QEvent* event)
 void MarketTabs::retranslate()
 {
     const shell::AppStrings s = shell::S(this);
-    const QStringList titles { s.marketOptional(), s.marketContract(), s.marketSpot(), s.marketHkStock(), s.marketUsStock(), s.marketFund() };
+    const QStringList titles { s.marketOptional(), s.marketContract(), s.marketSpot(), s.marketHkStock(),
+        s.marketUsStock(), s.marketFund() };
     for (int i = 0; i < tabs_.size(); ++i) {
         tabs_[i]->setText(titles.value(i));
         const bool chosen = i == selected_;

@@ -19,7 +19,8 @@ QString MiniCardVisual::typeIdFor(const QString& cardTypeId, const QString& labe
     return {};
 }
 
-MiniCardVisual::MiniCardVisual(const QString& cardTypeId, const QString& label, double width, double height, QWidget* parent)
+MiniCardVisual::MiniCardVisual(
+    const QString& cardTypeId, const QString& label, double width, double height, QWidget* parent)
     : QWidget(parent)
     , typeId_(typeIdFor(cardTypeId, label))
     , label_(label)
@@ -46,7 +47,8 @@ void MiniCardVisual::paintEvent(QPaintEvent*)
     gloss.setColorAt(0, QColor(255, 255, 255, 60));
     gloss.setColorAt(1, QColor(255, 255, 255, 0));
     p.fillPath(face, gloss);
-    const QRectF chip(box.left() + box.width() * 0.12, box.top() + box.height() * 0.3, box.width() * 0.18, box.height() * 0.24);
+    const QRectF chip(
+        box.left() + box.width() * 0.12, box.top() + box.height() * 0.3, box.width() * 0.18, box.height() * 0.24);
     QPainterPath chipPath;
     chipPath.addRoundedRect(chip, 2, 2);
     p.fillPath(chipPath, QColor(0xD4, 0xA5, 0x3C));

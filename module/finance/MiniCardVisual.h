@@ -9,7 +9,8 @@ namespace finance {
 
 class MiniCardVisual : public QWidget {
 public:
-    MiniCardVisual(const QString& cardTypeId, const QString& label, double width, double height, QWidget* parent = nullptr);
+    MiniCardVisual(
+        const QString& cardTypeId, const QString& label, double width, double height, QWidget* parent = nullptr);
     // The type id the face is drawn for ("1" for MASTER, "111028" for VISA; empty when none).
     QString typeId() const { return typeId_; }
     static QString typeIdFor(const QString& cardTypeId, const QString& label);

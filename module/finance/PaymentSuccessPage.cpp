@@ -51,25 +51,29 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
     close->setStyleSheet(QStringLiteral("font-size: 18px; color: #111827; border: none;"));
     barRow->addWidget(close);
     barRow->addWidget(centred(QStringLiteral("paymentSuccess.title"), QStringLiteral("支付结果"),
-                              QStringLiteral("font-size: 17px; font-weight: 600; color: #111827;"), bar), 1);
+                          QStringLiteral("font-size: 17px; font-weight: 600; color: #111827;"), bar),
+        1);
     barRow->addSpacing(40);
     column->addWidget(bar);
 
     column->addStretch(1);
-    column->addWidget(centred(QStringLiteral("paymentSuccess.icon"), QStringLiteral("✓"),
-                              QStringLiteral("background: #10B981; color: white; border-radius: 40px; font-size: 40px; min-width: 80px; "
-                                             "max-width: 80px; min-height: 80px; max-height: 80px;"), this),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        centred(QStringLiteral("paymentSuccess.icon"), QStringLiteral("✓"),
+            QStringLiteral("background: #10B981; color: white; border-radius: 40px; font-size: 40px; min-width: 80px; "
+                           "max-width: 80px; min-height: 80px; max-height: 80px;"),
+            this),
+        0, Qt::AlignHCenter);
     column->addSpacing(20);
     column->addWidget(centred(QStringLiteral("paymentSuccess.headline"), QStringLiteral("支付成功"),
-                              QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), this));
+        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), this));
     column->addSpacing(8);
     column->addWidget(centred(QStringLiteral("paymentSuccess.orderId"), QStringLiteral("订单号：") + orderId_,
-                              QStringLiteral("font-size: 14px; color: #6B7280;"), this));
+        QStringLiteral("font-size: 14px; color: #6B7280;"), this));
     column->addSpacing(32);
     auto* view = new QPushButton(QStringLiteral("查看订单"), this);
     view->setObjectName(QStringLiteral("paymentSuccess.viewOrder"));
-    view->setStyleSheet(QStringLiteral("background: #3B82F6; color: white; border-radius: 10px; padding: 12px 48px; font-size: 16px;"));
+    view->setStyleSheet(
+        QStringLiteral("background: #3B82F6; color: white; border-radius: 10px; padding: 12px 48px; font-size: 16px;"));
     column->addWidget(view, 0, Qt::AlignHCenter);
     auto* home = new QPushButton(QStringLiteral("返回首页"), this);
     home->setObjectName(QStringLiteral("paymentSuccess.home"));

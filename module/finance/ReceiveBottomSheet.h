@@ -11,7 +11,8 @@ class FinanceOptionSheet;
 
 struct ReceiveBottomSheet {
     static void show(QWidget* context, std::function<void()> onChainRecharge, std::function<void()> onIdReceive);
-    static FinanceOptionSheet* build(QWidget* context, std::function<void()> onChainRecharge, std::function<void()> onIdReceive);
+    static FinanceOptionSheet* build(
+        QWidget* context, std::function<void()> onChainRecharge, std::function<void()> onIdReceive);
 };
 
 } // namespace finance

@@ -56,9 +56,10 @@ QVariant StatementListModel::data(const QModelIndex& index, int role) const
 }
 
 void StatementListModel::sync(const StatementState& state, const QString& income, const QString& expense,
-                              const QString& allLoaded, const QString& fixedTag)
+    const QString& allLoaded, const QString& fixedTag)
 {
-    const bool textsChanged = income != income_ || expense != expense_ || allLoaded != allLoaded_ || fixedTag != fixedTag_;
+    const bool textsChanged
+        = income != income_ || expense != expense_ || allLoaded != allLoaded_ || fixedTag != fixedTag_;
     income_ = income;
     expense_ = expense;
     allLoaded_ = allLoaded;
@@ -144,7 +145,8 @@ void StatementRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QString amount = index.data(StatementListModel::Amount).toString();
     const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
     p->setFont(amountFont);
-    p->drawText(QRectF(card.right() - 12 - amountWidth, card.top(), amountWidth, card.height()), Qt::AlignVCenter | Qt::AlignRight, amount);
+    p->drawText(QRectF(card.right() - 12 - amountWidth, card.top(), amountWidth, card.height()),
+        Qt::AlignVCenter | Qt::AlignRight, amount);
 
     const double textLeft = icon.right() + 12;
     const double textWidth = card.right() - 24 - amountWidth - textLeft;
@@ -153,7 +155,8 @@ void StatementRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     font.setWeight(QFont::DemiBold);
     p->setFont(font);
     p->setPen(look::kNearBlack);
-    const QString title = QFontMetrics(font).elidedText(index.data(StatementListModel::Title).toString(), Qt::ElideRight, int(textWidth));
+    const QString title = QFontMetrics(font).elidedText(
+        index.data(StatementListModel::Title).toString(), Qt::ElideRight, int(textWidth));
     p->drawText(QRectF(textLeft, card.top() + 12, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter, title);
 
     QFont small = option.font;
@@ -168,7 +171,7 @@ void StatementRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setPen(look::kGrey);
     p->drawText(tagRect, Qt::AlignCenter, tag);
     p->drawText(QRectF(tagRect.right() + 8, tagRect.top(), textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                index.data(StatementListModel::Time).toString());
+        index.data(StatementListModel::Time).toString());
     p->restore();
 }
 

@@ -20,7 +20,7 @@ public:
     // Shows the state's rows: appends when the state only added rows at the
     // end, else replaces them. `income`/`expense` title rows without a description.
     void sync(const StatementState& state, const QString& income, const QString& expense, const QString& allLoaded,
-              const QString& fixedTag = {});
+        const QString& fixedTag = {});
 
 private:
     QList<StatementRow> rows_;

@@ -6,7 +6,6 @@
 #include "finance/KwoBillsPage.h"
 #include "finance/StatementList.h"
 #include "finance/WrapLayout.h"
-
 #include "kit/CustomPop.h"
 #include "os/Clock.h"
 #include "os/Log.h"
@@ -70,8 +69,9 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     if (variant_.kwoChip) {
         kwoChip_ = new QPushButton(QStringLiteral("◎ KWO账单"), header_);
         kwoChip_->setObjectName(QStringLiteral("statement.kwoChip"));
-        kwoChip_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,50); border-radius: 14px;"
-                                               " padding: 5px 12px; font-size: 13px; border: none; }"));
+        kwoChip_->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,50); border-radius: 14px;"
+                           " padding: 5px 12px; font-size: 13px; border: none; }"));
         connect(kwoChip_, &QPushButton::clicked, this, [this] {
             shell::EngineRef engine = engine_;
             QWidget* page = engine.run([] { return static_cast<QWidget*>(new KwoBillsPage()); });
@@ -126,7 +126,8 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     body_->setObjectName(QStringLiteral("statement.body"));
     const auto pull = [this] { refreshBills(); };
 
-    const LoadFaces faces = loadFaces(QStringLiteral("statement"), QStringLiteral("reload"), variant_.accent, [this] { loadData(); });
+    const LoadFaces faces
+        = loadFaces(QStringLiteral("statement"), QStringLiteral("reload"), variant_.accent, [this] { loadData(); });
     errorTitle_ = faces.title;
     errorTitle_->show();
     errorMessage_ = faces.message;
@@ -187,12 +188,13 @@ QPushButton* StatementPage::chip(const QString& name)
 
 void StatementPage::styleChip(QPushButton* chip, bool active, const QColor& fill)
 {
-    chip->setStyleSheet(active ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 14px;"
-                                                " padding: 5px 12px; font-size: 13px; }")
-                                     .arg(fill.name())
-                               : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px;"
-                                                " padding: 5px 12px; font-size: 13px; }")
-                                     .arg(look::kText.name(), look::kBorder.name()));
+    chip->setStyleSheet(active
+            ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 14px;"
+                             " padding: 5px 12px; font-size: 13px; }")
+                  .arg(fill.name())
+            : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px;"
+                             " padding: 5px 12px; font-size: 13px; }")
+                  .arg(look::kText.name(), look::kBorder.name()));
 }
 
 void StatementPage::rebuildChips()
@@ -211,7 +213,7 @@ void StatementPage::rebuildChips()
     }
     const QString customText = state_.customChipText();
     const QStringList texts { s.all(), s.today(), s.last7Days(), s.last30Days(),
-                              customText.isEmpty() ? QStringLiteral("📅 ") + s.custom() : customText };
+        customText.isEmpty() ? QStringLiteral("📅 ") + s.custom() : customText };
     for (int i = 0; i < timeChipButtons_.size(); ++i) {
         timeChipButtons_[i]->setText(texts[i]);
         styleChip(timeChipButtons_[i], state_.timeIndex() == i, variant_.accent);
@@ -239,8 +241,10 @@ void StatementPage::rebuildChips()
     }
     for (int i = 0; i < typeChipButtons_.size(); ++i)
         styleChip(typeChipButtons_[i], shownOptions_[i].value == state_.channel(), look::kGreen);
-    timeChips_->parentWidget()->setMinimumHeight(timeChips_->heightForWidth(std::max(326, timeChips_->parentWidget()->width())));
-    typeChips_->parentWidget()->setMinimumHeight(options.isEmpty() ? 0 : typeChips_->heightForWidth(std::max(326, typeChips_->parentWidget()->width())));
+    timeChips_->parentWidget()->setMinimumHeight(
+        timeChips_->heightForWidth(std::max(326, timeChips_->parentWidget()->width())));
+    typeChips_->parentWidget()->setMinimumHeight(
+        options.isEmpty() ? 0 : typeChips_->heightForWidth(std::max(326, typeChips_->parentWidget()->width())));
 }
 
 void StatementPage::render()
@@ -299,9 +303,8 @@ QCoro::Task<void> StatementPage::loadBills()
     const StatementRequest request = state_.startFirstPage();
     render();
     const auto rows = variant_.rows;
-    auto awaited2 = financeCall(engine_, [rows, request](shellapi::TolvanaApiService& api) {
-        return rows(api, request);
-    });
+    auto awaited2
+        = financeCall(engine_, [rows, request](shellapi::TolvanaApiService& api) { return rows(api, request); });
     const shellapi::ApiReply reply = co_await std::move(awaited2);
     if (!self)
         co_return;
@@ -314,9 +317,7 @@ QCoro::Task<void> StatementPage::loadChannels()
     QPointer<StatementPage> self(this);
     state_.startChannels();
     const auto channels = variant_.channels;
-    auto awaited3 = financeCall(engine_, [channels](shellapi::TolvanaApiService& api) {
-        return channels(api);
-    });
+    auto awaited3 = financeCall(engine_, [channels](shellapi::TolvanaApiService& api) { return channels(api); });
     const shellapi::ApiReply reply = co_await std::move(awaited3);
     if (!self)
         co_return;
@@ -341,9 +342,7 @@ QCoro::Task<void> StatementPage::loadMoreBills()
         co_return;
     const auto rows = variant_.rows;
     const StatementRequest asked = *request;
-    auto awaited4 = financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) {
-        return rows(api, asked);
-    });
+    auto awaited4 = financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) { return rows(api, asked); });
     const shellapi::ApiReply reply = co_await std::move(awaited4);
     if (!self)
         co_return;
@@ -368,13 +367,12 @@ QCoro::Task<void> StatementPage::showCustomDatePicker()
     QPointer<StatementPage> self(this);
     const QDate today = Clock::current().now().date();
     auto awaited5 = DateRangeSheet::show(this, state_.beginAsDate(), state_.endAsDate(), today, variant_.sheetAccent);
-    const std::optional<DateRange> range
-        = co_await std::move(awaited5);
+    const std::optional<DateRange> range = co_await std::move(awaited5);
     if (!self || !range)
         co_return;
     if (!state_.setCustomRange(range->start, range->end, today)) {
-        Log::warn(QStringLiteral("【Statement】ignored a date range that is not one: ") + range->start.toString(Qt::ISODate)
-                     + QStringLiteral(" ~ ") + range->end.toString(Qt::ISODate));
+        Log::warn(QStringLiteral("【Statement】ignored a date range that is not one: ")
+            + range->start.toString(Qt::ISODate) + QStringLiteral(" ~ ") + range->end.toString(Qt::ISODate));
         co_return;
     }
     refreshBills();

@@ -4,11 +4,10 @@
 // date-range sheet) and a type filter the server supplies. The fiat statement
 // (BillsPage) and the KWO statement (KwoBillsPage) differ only in their
 // variant. Decisions are StatementState's. Widgets are named "statement.<part>".
-#include "finance/DateRangeSheet.h"
-#include "finance/StatementState.h"
-
 #include "api/ApiReply.h"
 #include "api/TolvanaApiService.h"
+#include "finance/DateRangeSheet.h"
+#include "finance/StatementState.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -37,8 +36,8 @@ struct StatementVariant {
     QColor pageBackground;
     QColor tagBackground;
     DateRangeAccent sheetAccent;
-    QString fixedTitle;   // empty: the string table's statement title
-    QString fixedTag;     // empty: each row's currency
+    QString fixedTitle; // empty: the string table's statement title
+    QString fixedTag; // empty: each row's currency
     bool kwoChip = false; // the header chip that opens the KWO statement
     QString channelsFailedLog;
     std::function<QCoro::Task<shellapi::ApiReply>(shellapi::TolvanaApiService&, const StatementRequest&)> rows;

@@ -1,8 +1,7 @@
 #include "finance/StatementState.h"
 
-#include "finance/FinanceAmount.h"
-
 #include "api/ApiReply.h"
+#include "finance/FinanceAmount.h"
 
 namespace finance {
 namespace {
@@ -29,7 +28,8 @@ StatementRow StatementRow::fromJson(const QJsonObject& row)
     const QString created = row.value(QStringLiteral("create_time")).toString();
     out.time = created.size() >= 16 ? created.mid(5, 11) : created;
     const QJsonValue cashtype = row.value(QStringLiteral("cashtype"));
-    out.cashtype = cashtype.isUndefined() || cashtype.isNull() ? QStringLiteral("USDT") : FinanceAmount::textOf(cashtype);
+    out.cashtype
+        = cashtype.isUndefined() || cashtype.isNull() ? QStringLiteral("USDT") : FinanceAmount::textOf(cashtype);
     return out;
 }
 
@@ -194,7 +194,7 @@ void StatementState::finishChannels(const StatementOutcome& outcome, const QStri
             const QJsonValue value = option.value(QStringLiteral("value"));
             const QJsonValue label = option.value(QStringLiteral("label"));
             channelOptions_.append({ value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt,
-                                     label.isUndefined() || label.isNull() ? QString() : FinanceAmount::textOf(label) });
+                label.isUndefined() || label.isNull() ? QString() : FinanceAmount::textOf(label) });
         }
     }
     channelLoading_ = false;

@@ -21,10 +21,10 @@ namespace finance {
 
 struct StatementRow {
     bool income = false;
-    QString describe;   // may be empty: the page shows Income or Expense then
+    QString describe; // may be empty: the page shows Income or Expense then
     QString amountText; // as received, "0" when missing
-    QString time;       // month, day, hour and minute of "create_time", else the whole text
-    QString cashtype;   // "USDT" when missing
+    QString time; // month, day, hour and minute of "create_time", else the whole text
+    QString cashtype; // "USDT" when missing
 
     static StatementRow fromJson(const QJsonObject& row);
     // "+12.5" or "-0".
@@ -87,7 +87,10 @@ public:
     std::optional<StatementRequest> startNextPage();
     bool finishNextPage(const StatementRequest& request, const StatementOutcome& outcome);
     // Whether a scroll position this close to the end asks for the next page.
-    bool wantsMore(int pixels, int maximum) const { return pixels >= maximum - kLoadMoreDistance && !loading_ && more_; }
+    bool wantsMore(int pixels, int maximum) const
+    {
+        return pixels >= maximum - kLoadMoreDistance && !loading_ && more_;
+    }
 
     void startChannels() { channelLoading_ = true; }
     void finishChannels(const StatementOutcome& outcome, const QString& allLabel);

@@ -1,7 +1,6 @@
 #include "TolvanaPaymentFlow.h"
 
 #include "api/ApiService.h"
-
 #include "os/Clock.h"
 #include "os/Log.h"
 
@@ -14,7 +13,8 @@ namespace {
 const QString kSuccess = QStringLiteral("SUCCESS");
 const QString kFailed = QStringLiteral("FAILED");
 
-QCoro::Task<shellapi::ApiReply> query(const shell::EngineRef& engine, const QString& orderId, std::optional<QString> tradeNo)
+QCoro::Task<shellapi::ApiReply> query(
+    const shell::EngineRef& engine, const QString& orderId, std::optional<QString> tradeNo)
 {
     return engine.run([&] { return shellapi::ApiService::instance().queryTolvanaPayment(orderId, tradeNo); });
 }
@@ -37,7 +37,7 @@ std::optional<QString> textField(const QJsonObject& data, const char* key, const
 } // namespace
 
 TolvanaPaymentFlow::TolvanaPaymentFlow(QString orderId, QString amount, QString currency, shell::EngineRef engine,
-                                       std::function<void()> onChange, std::function<void()> onSuccess)
+    std::function<void()> onChange, std::function<void()> onSuccess)
     : orderId_(std::move(orderId))
     , amount_(std::move(amount))
     , currency_(std::move(currency))
@@ -176,7 +176,9 @@ QCoro::Task<void> TolvanaPaymentFlow::_queryPaymentStatus()
     }
     state_.lastResult = status;
     changed();
-    Log::info(QStringLiteral("【支付查询】第%1次 状态: %2").arg(state_.pollCount).arg(status.value_or(QStringLiteral("null"))));
+    Log::info(QStringLiteral("【支付查询】第%1次 状态: %2")
+            .arg(state_.pollCount)
+            .arg(status.value_or(QStringLiteral("null"))));
     if (status == kSuccess) {
         succeeded();
     } else if (status == kFailed) {
@@ -205,9 +207,8 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
         succeeded();
         co_return;
     }
-    QCoro::Task<shellapi::ApiReply> task = engine_.run([this] {
-        return shellapi::ApiService::instance().createTolvanaPayment(orderId_, amount_, currency_);
-    });
+    QCoro::Task<shellapi::ApiReply> task = engine_.run(
+        [this] { return shellapi::ApiService::instance().createTolvanaPayment(orderId_, amount_, currency_); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!*alive || stopped_)
         co_return;

@@ -6,7 +6,6 @@
 // left pending (a late "SUCCESS" still succeeds). Success is only ever taken
 // from the shop's answer. The amount is an exact decimal text throughout.
 #include "TolvanaStatus.h"
-
 #include "os/Timer.h"
 #include "shell/ShellContext.h"
 
@@ -38,7 +37,7 @@ public:
     // onChange runs after every change of the state; onSuccess once a payment
     // is known to have succeeded (the page then waits 500 ms and hands over).
     TolvanaPaymentFlow(QString orderId, QString amount, QString currency, shell::EngineRef engine,
-                       std::function<void()> onChange, std::function<void()> onSuccess);
+        std::function<void()> onChange, std::function<void()> onSuccess);
     ~TolvanaPaymentFlow();
 
     // Follows the order: status pending, polling from 0.

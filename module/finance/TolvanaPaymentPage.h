@@ -11,7 +11,6 @@
 // the cancel dialog "cancelPay.continue", "cancelPay.confirm".
 #include "PaymentSuccessPage.h"
 #include "TolvanaPaymentFlow.h"
-
 #include "os/Timer.h"
 
 #include <QCoroTask>
@@ -28,7 +27,7 @@ class TolvanaPaymentPage : public QWidget {
 public:
     // amount: the order's amount as an exact decimal text.
     TolvanaPaymentPage(QString orderId, QString usdtAmount, QString currency = QStringLiteral("USDT"),
-                       PaymentSuccessPage::OrderDetailFactory orderDetail = {}, QWidget* parent = nullptr);
+        PaymentSuccessPage::OrderDetailFactory orderDetail = {}, QWidget* parent = nullptr);
     ~TolvanaPaymentPage() override;
 
     TolvanaPaymentFlow& flow() { return *flow_; }

@@ -21,7 +21,7 @@ UsdtAccountPage::UsdtAccountPage(QWidget* parent)
 AccountPageFrame::Texts UsdtAccountPage::texts() const
 {
     return { QStringLiteral("USDT账户"), QStringLiteral("可用余额"), QStringLiteral("USDT"), QStringLiteral("加载失败"),
-             QStringLiteral("网络错误: "), QStringLiteral("重试") };
+        QStringLiteral("网络错误: "), QStringLiteral("重试") };
 }
 
 void UsdtAccountPage::apply(const QJsonObject& data)

@@ -1,11 +1,10 @@
 #include "finance/WalletEntryFlow.h"
 
+#include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
 #include "finance/FinanceHomeModel.h"
 #include "finance/FinanceText.h"
-
-#include "api/HostCall.h"
 #include "kit/CustomPop.h"
 #include "os/Clock.h"
 #include "os/Log.h"
@@ -127,7 +126,8 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
     try {
         if (!initialized_) {
             onOverlay_(true, text("home.initializing"));
-            QCoro::Task<void> init = engine.run([] { return NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("Tolvana"))); });
+            QCoro::Task<void> init = engine.run(
+                [] { return NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("Tolvana"))); });
             co_await std::move(init);
             if (!self)
                 co_return;

@@ -7,8 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -21,8 +21,8 @@ QPushButton* leadingButton(const QString& name, const QString& glyph, QWidget* p
     button->setObjectName(name);
     button->setFixedSize(40, 40);
     button->setStyleSheet(QStringLiteral("QPushButton { %1 %2 }")
-                              .arg(DecorationFactory::fillBorderDecorationForNav().styleSheet(),
-                                   textStyle(CTheme::of(parent).mainText(), FontSize::title3)));
+            .arg(DecorationFactory::fillBorderDecorationForNav().styleSheet(),
+                textStyle(CTheme::of(parent).mainText(), FontSize::title3)));
     return button;
 }
 
@@ -42,7 +42,8 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
     const ThemeColorData& theme = CTheme::of(page);
     auto* bar = new DecoratedBox(page);
     bar->setFixedHeight(50);
-    bar->setDecoration(BoxDecoration { options.backgroundColor.isValid() ? options.backgroundColor : theme.white(), std::nullopt, 0, 0 });
+    bar->setDecoration(BoxDecoration {
+        options.backgroundColor.isValid() ? options.backgroundColor : theme.white(), std::nullopt, 0, 0 });
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
 
@@ -56,8 +57,9 @@ QWidget* BaseUIUtils::makeAppbar(QWidget* page, const AppBarOptions& options)
         inner->setContentsMargins(15, 0, 0, 10);
         QWidget* route = CustomPop::routeOf(page);
         const bool fullscreenDialog = route && route->property("fullscreenDialog").toBool();
-        QPushButton* button = fullscreenDialog ? leadingButton(QStringLiteral("appBar.close"), QStringLiteral("✕"), area)
-                                               : leadingButton(QStringLiteral("appBar.back"), QStringLiteral("‹"), area);
+        QPushButton* button = fullscreenDialog
+            ? leadingButton(QStringLiteral("appBar.close"), QStringLiteral("✕"), area)
+            : leadingButton(QStringLiteral("appBar.back"), QStringLiteral("‹"), area);
         const auto action = options.leadingAction;
         QObject::connect(button, &QPushButton::clicked, button, [page, action, fullscreenDialog] {
             if (!fullscreenDialog && action)
@@ -122,7 +124,8 @@ TitleTabBar::TitleTabBar(const QStringList& titles, double fontSize, QWidget* pa
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(24);
     for (int i = 0; i < titles.size(); ++i) {
-        auto* tab = new CellGestureDetector(new FixedMiddleText(titles.at(i)), [this, i] { setCurrentIndex(i); }, strip);
+        auto* tab
+            = new CellGestureDetector(new FixedMiddleText(titles.at(i)), [this, i] { setCurrentIndex(i); }, strip);
         tab->setObjectName(QStringLiteral("tabBar.tab%1").arg(i));
         tabs_.append(tab);
         row->addWidget(tab);
@@ -150,8 +153,8 @@ void TitleTabBar::refresh()
         const bool chosen = i == current_;
         // The chosen label: main text, weight 600, with the 4-wide accent underline; the others secondary, weight 500.
         tabs_[i]->setStyleSheet(QStringLiteral("QLabel { %1 border-bottom: 4px solid %2; }")
-                                    .arg(textStyle(chosen ? theme.mainText() : theme.secondaryText(), int(fontSize_), chosen ? 600 : 500),
-                                         chosen ? css(theme.accent()) : QStringLiteral("transparent")));
+                .arg(textStyle(chosen ? theme.mainText() : theme.secondaryText(), int(fontSize_), chosen ? 600 : 500),
+                    chosen ? css(theme.accent()) : QStringLiteral("transparent")));
     }
 }
 

@@ -28,7 +28,8 @@ struct BaseUIUtils {
     // none on a first route, a close icon on a full-screen dialog route, else a
     // back arrow). Named "appBar.back", "appBar.close" and "appBar.title".
     static QWidget* makeAppbar(QWidget* page, const AppBarOptions& options);
-    static TitleTabBar* UniTitleTabBar(const QStringList& titles, double fontSize = FontSize::title3, QWidget* parent = nullptr);
+    static TitleTabBar* UniTitleTabBar(
+        const QStringList& titles, double fontSize = FontSize::title3, QWidget* parent = nullptr);
     static double onePixel(QWidget* view);
 };
 

@@ -1,7 +1,6 @@
 #include "BiometricUtil.h"
 
 #include "Localization.h"
-
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 
@@ -83,8 +82,9 @@ QCoro::Task<bool> BiometricUtil::authBiometricNew()
         co_return false;
     const Localization& hook = localization();
     try {
-        co_return auth->authenticate(hook.i18n(QStringLiteral("本次授权用于安全加密授权，使用私钥对你的钱包密码进行加密解密")),
-                                     hook.i18n(QStringLiteral("授权认证")), hook.i18n(QStringLiteral("取消")));
+        co_return auth->authenticate(
+            hook.i18n(QStringLiteral("本次授权用于安全加密授权，使用私钥对你的钱包密码进行加密解密")),
+            hook.i18n(QStringLiteral("授权认证")), hook.i18n(QStringLiteral("取消")));
     } catch (const std::exception&) {
         co_return false;
     }

@@ -5,7 +5,6 @@
 #include "Localization.h"
 #include "SubmitButton.h"
 #include "ThemeColorData.h"
-
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
@@ -134,8 +133,8 @@ DecoratedBox* whiteBox(QWidget* parent, int radius)
 
 } // namespace
 
-QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset,
-                                     bool barrierDismissible)
+QCoro::Task<QVariant> presentOverlay(
+    shell::Navigator* navigator, QWidget* content, bool atBottom, int inset, bool barrierDismissible)
 {
     if (!navigator) {
         delete content;
@@ -173,8 +172,8 @@ int BottomSelectWidget::sheetHeight(int itemCount, const ScreenMetrics& metrics)
     return std::min(136 + rows, metrics.screenHeight - metrics.topInset - 64);
 }
 
-BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics,
-                                       QWidget* parent)
+BottomSelectWidget::BottomSelectWidget(
+    QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("bottomSelect"));
@@ -192,7 +191,8 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
     titleRow->setFixedHeight(44);
     column->addWidget(titleRow);
     if (items.isEmpty()) {
-        column->addWidget(new UnusualStatusView(localization().i18n(QStringLiteral("暂无数据")), std::nullopt, {}, box), 1);
+        column->addWidget(
+            new UnusualStatusView(localization().i18n(QStringLiteral("暂无数据")), std::nullopt, {}, box), 1);
     } else {
         auto* scroll = new QScrollArea(box);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -211,7 +211,8 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(12, 0, 12, 0);
             line->addWidget(items.at(i), 1);
-            auto* check = new SvgImage(QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet"), 18, 18, std::nullopt, row);
+            auto* check = new SvgImage(
+                QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet"), 18, 18, std::nullopt, row);
             check->setObjectName(QStringLiteral("bottomSelect.check%1").arg(i));
             check->setVisible(chosen);
             line->addWidget(check);
@@ -222,15 +223,16 @@ BottomSelectWidget::BottomSelectWidget(QList<QWidget*> items, const QString& tit
         list->setAutoFillBackground(false);
         column->addWidget(scroll, 1);
     }
-    auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); }, localization().i18n(QStringLiteral("取消")), std::nullopt,
-                                     std::nullopt, std::nullopt, box);
+    auto* cancel = whiteSubmitButton([this] { CustomPop::pop(this); }, localization().i18n(QStringLiteral("取消")),
+        std::nullopt, std::nullopt, std::nullopt, box);
     cancel->setObjectName(QStringLiteral("bottomSelect.cancel"));
     column->addWidget(cancel);
 }
 
 QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title)
 {
-    return presentOnRoot(context, new BottomSelectWidget(items, title, selectedIndex, ScreenMetrics::of(context)), true, 7);
+    return presentOnRoot(
+        context, new BottomSelectWidget(items, title, selectedIndex, ScreenMetrics::of(context)), true, 7);
 }
 
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title)
@@ -239,7 +241,8 @@ QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* bo
     auto* sheet = whiteBox(nullptr, Radius::sheet);
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(15, 15, 15, 30);
-    column->addWidget(bottomTitleWithClose(sheet, localization().i18n(title), textStyle(theme.mainText(), FontSize::callout, 600)));
+    column->addWidget(
+        bottomTitleWithClose(sheet, localization().i18n(title), textStyle(theme.mainText(), FontSize::callout, 600)));
     column->addSpacing(10);
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -269,8 +272,8 @@ QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QStr
     layout->addWidget(label, 1);
     const QString closePicture = QStringLiteral("assets/img/app_close.webp");
     QWidget* image = QFile::exists(SvgImage::assetFile(closePicture, QStringLiteral("nimbo_wallet")))
-                         ? static_cast<QWidget*>(new SvgImage(closePicture, QStringLiteral("nimbo_wallet"), 16, 16, theme.mainText()))
-                         : static_cast<QWidget*>(new CloseCross(16, theme.mainText()));
+        ? static_cast<QWidget*>(new SvgImage(closePicture, QStringLiteral("nimbo_wallet"), 16, 16, theme.mainText()))
+        : static_cast<QWidget*>(new CloseCross(16, theme.mainText()));
     auto* close = new HomeButton(image, [row] { CustomPop::pop(row); }, 32, 32, 8, row);
     close->setObjectName(QStringLiteral("sheet.close"));
     close->setDecoration(DecorationFactory::fillBorderDecorationForNav());
@@ -281,8 +284,9 @@ QWidget* bottomTitleWithClose(QWidget* context, const QString& title, const QStr
 SubmitButton* setBottomButton(const QString& title, std::function<void()> onTap, QWidget* parent)
 {
     const ThemeColorData& theme = CTheme::of(parent);
-    return new SubmitButton({ title, FontSize::title3, 50, std::move(onTap), theme.white(), theme.mainText(), Radius::control, false, Qt::transparent },
-                            parent);
+    return new SubmitButton({ title, FontSize::title3, 50, std::move(onTap), theme.white(), theme.mainText(),
+                                Radius::control, false, Qt::transparent },
+        parent);
 }
 
 QCoro::Task<QVariant> DialogFactory::showSimpleTitleAlert(QWidget* context)
@@ -301,10 +305,19 @@ QCoro::Task<QVariant> DialogFactory::showSimpleTitleAlert(QWidget* context)
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
     QPointer<QWidget> self(dialog);
-    auto* cancel = whiteSubmitButton([self] { if (self) CustomPop::pop(self, false); }, walletI18n(QStringLiteral("取消")),
-                                     theme.white(), 40, 16, dialog);
+    auto* cancel = whiteSubmitButton(
+        [self] {
+            if (self)
+                CustomPop::pop(self, false);
+        },
+        walletI18n(QStringLiteral("取消")), theme.white(), 40, 16, dialog);
     cancel->setObjectName(QStringLiteral("alert.cancel"));
-    auto* confirm = primarySubmitButton([self] { if (self) CustomPop::pop(self, true); }, walletI18n(QStringLiteral("确认")), dialog);
+    auto* confirm = primarySubmitButton(
+        [self] {
+            if (self)
+                CustomPop::pop(self, true);
+        },
+        walletI18n(QStringLiteral("确认")), dialog);
     confirm->setObjectName(QStringLiteral("alert.confirm"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 1);

@@ -36,7 +36,7 @@ struct ScreenMetrics {
 class BottomSelectWidget : public QWidget {
 public:
     BottomSelectWidget(QList<QWidget*> items, const QString& title, int selectedIndex, const ScreenMetrics& metrics,
-                       QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     // min(136 + 60 per row (200 without rows), screen height - top inset - 64)
     static int sheetHeight(int itemCount, const ScreenMetrics& metrics);
     static bool isChosen(int index, int selectedIndex) { return selectedIndex != -1 && index == selectedIndex; }
@@ -45,8 +45,8 @@ public:
 // Lays content over the navigator on a dimmed backdrop (a tap on it closes
 // without a value, unless barrierDismissible is off) and yields the value it
 // is closed with; invalid at once without a navigator.
-QCoro::Task<QVariant> presentOverlay(shell::Navigator* navigator, QWidget* content, bool atBottom, int inset,
-                                     bool barrierDismissible = true);
+QCoro::Task<QVariant> presentOverlay(
+    shell::Navigator* navigator, QWidget* content, bool atBottom, int inset, bool barrierDismissible = true);
 
 QCoro::Task<QVariant> showBottomSelectWidget(QWidget* context, QList<QWidget*> items, int selectedIndex, QString title);
 QCoro::Task<QVariant> showSelvaneStyleBottomDialog(QWidget* context, QWidget* body, QString title);

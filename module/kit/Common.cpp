@@ -44,7 +44,8 @@ bool readInteger(const QString& text, BigInt* out)
 // An exact decimal as an integer and a count of decimals.
 bool readDecimal(const QString& text, BigInt* units, int* scale)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?")));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?")));
     const auto match = pattern.match(text.trimmed());
     if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
         return false;
@@ -61,7 +62,8 @@ bool readDecimal(const QString& text, BigInt* units, int* scale)
 qint64 Common::safeParesInt(const QString& text)
 {
     BigInt value;
-    if (!readInteger(text, &value) || value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
+    if (!readInteger(text, &value) || value > std::numeric_limits<qint64>::max()
+        || value < std::numeric_limits<qint64>::min())
         return 0;
     return value.convert_to<qint64>();
 }
@@ -118,7 +120,8 @@ QString StringCommon::removeTrailingZero(const QString& text)
 
 QString StringCommon::addStr(const QString& a, const QString& b)
 {
-    const auto normal = [](const QString& s) { return s.isEmpty() || s == QLatin1String("--") ? QStringLiteral("0") : s; };
+    const auto normal
+        = [](const QString& s) { return s.isEmpty() || s == QLatin1String("--") ? QStringLiteral("0") : s; };
     BigInt x, y;
     int sx = 0, sy = 0;
     if (!readDecimal(normal(a), &x, &sx) || !readDecimal(normal(b), &y, &sy))

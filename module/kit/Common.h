@@ -40,8 +40,7 @@ QString encodeMd5(const QString& text);
 int rexPws(const QString& password);
 
 // A pair of two values of independent types.
-template <typename A, typename B>
-struct Pair {
+template <typename A, typename B> struct Pair {
     A first;
     B second;
 };

@@ -2,7 +2,6 @@
 
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
-
 #include "veneer/EngineContext.h"
 
 namespace kit {

@@ -22,7 +22,8 @@ QString FileUtils::writeDataToTmpFolder(const QByteArray& bytes)
     const QString dir = getDownLoadDir();
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/')
-        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()) + QStringLiteral(".jpg");
+        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex())
+        + QStringLiteral(".jpg");
     QFile existing(path);
     if (existing.exists() && existing.size() == bytes.size() && existing.open(QIODevice::ReadOnly)) {
         // Same name means same MD5, which is not proof of the same bytes.

@@ -3,10 +3,8 @@
 #include "FileUtils.h"
 #include "Localization.h"
 #include "Toast.h"
-
-#include "shell/ShellContext.h"
-
 #include "api/HostCall.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
 #include <QBuffer>
@@ -22,8 +20,8 @@ public:
     Permission requestPermission() override { return Permission::Granted; }
     std::optional<QList<PickedAsset>> pick(QWidget* context, const PickOptions&) override
     {
-        const QString file = QFileDialog::getOpenFileName(context, QStringLiteral("选择图片"), {},
-                                                          QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+        const QString file = QFileDialog::getOpenFileName(
+            context, QStringLiteral("选择图片"), {}, QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
         if (file.isEmpty())
             return std::nullopt;
         return QList<PickedAsset> { { [file]() -> std::optional<QString> { return file; } } };

@@ -2,7 +2,6 @@
 
 #include "Common.h"
 #include "ThemeColorData.h"
-
 #include "os/Paths.h"
 
 #include <QDir>
@@ -63,7 +62,8 @@ HomeButton::HomeButton(QWidget* child, std::function<void()> onTap, int width, i
     setDecoration(DecorationFactory::borderDecoration());
 }
 
-NumberKeyboardWidget::NumberKeyboardWidget(std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent)
+NumberKeyboardWidget::NumberKeyboardWidget(
+    std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent)
     : QWidget(parent)
 {
     const ThemeColorData& theme = CTheme::of(parent);
@@ -76,23 +76,29 @@ NumberKeyboardWidget::NumberKeyboardWidget(std::function<void(const QString&)> o
         key->setFixedHeight(60);
         key->setFlat(true);
         key->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; %1 }")
-                               .arg(textStyle(theme.mainText(), FontSize::keypad)));
+                .arg(textStyle(theme.mainText(), FontSize::keypad)));
         const QString digit = keys.at(i);
         if (i == 9) {
             key->setObjectName(QStringLiteral("keypad.blank"));
         } else if (i == 11) {
             key->setObjectName(QStringLiteral("keypad.delete"));
-            connect(key, &QPushButton::clicked, this, [onDelete] { if (onDelete) onDelete(); });
+            connect(key, &QPushButton::clicked, this, [onDelete] {
+                if (onDelete)
+                    onDelete();
+            });
         } else {
             key->setObjectName(QStringLiteral("keypad.key") + digit);
-            connect(key, &QPushButton::clicked, this, [onNumber, digit] { if (onNumber) onNumber(digit); });
+            connect(key, &QPushButton::clicked, this, [onNumber, digit] {
+                if (onNumber)
+                    onNumber(digit);
+            });
         }
         grid->addWidget(key, i / 3, i % 3);
     }
 }
 
-UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QString> buttonText, std::function<void()> onButtonTap,
-                                     QWidget* parent)
+UnusualStatusView::UnusualStatusView(
+    const QString& message, std::optional<QString> buttonText, std::function<void()> onButtonTap, QWidget* parent)
     : QWidget(parent)
 {
     const ThemeColorData& theme = CTheme::of(parent);
@@ -105,7 +111,8 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(15, 0, 15, 10);
     column->addStretch();
-    auto* image = new SvgImage(QStringLiteral("assets/images/empty_data.webp"), std::nullopt, 80, 80, std::nullopt, content);
+    auto* image
+        = new SvgImage(QStringLiteral("assets/images/empty_data.webp"), std::nullopt, 80, 80, std::nullopt, content);
     column->addWidget(image, 0, Qt::AlignHCenter);
     column->addSpacing(8);
     auto* text = new QLabel(message, content);
@@ -121,10 +128,11 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
         button->setObjectName(QStringLiteral("status.button"));
         button->setFixedHeight(32);
         button->setMinimumWidth(72);
-        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 12px; border-radius: %1px; border: none; background: %2; %3 }")
-                                  .arg(Radius::card)
-                                  .arg(css(theme.secondaryText()))
-                                  .arg(textStyle(theme.white(), FontSize::footnote, 500)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 0 12px; border-radius: %1px; border: none; background: %2; %3 }")
+                .arg(Radius::card)
+                .arg(css(theme.secondaryText()))
+                .arg(textStyle(theme.white(), FontSize::footnote, 500)));
         connect(button, &QPushButton::clicked, this, [onButtonTap] { onButtonTap(); });
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
@@ -133,7 +141,8 @@ UnusualStatusView::UnusualStatusView(const QString& message, std::optional<QStri
     outer->addWidget(scroll);
 }
 
-UserCenterCell::UserCenterCell(std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent)
+UserCenterCell::UserCenterCell(
+    std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent)
     : CellGestureDetector(nullptr, std::move(onTap), parent)
 {
     const ThemeColorData& theme = CTheme::of(parent);
@@ -171,9 +180,9 @@ BadgeNumberView::BadgeNumberView(int count, QWidget* parent)
     const ThemeColorData& theme = CTheme::of(parent);
     setText(count > 99 ? QStringLiteral("99+") : QString::number(count));
     setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; padding: 0 4px; %3")
-                      .arg(css(theme.red()))
-                      .arg(Radius::badge)
-                      .arg(textStyle(theme.white(), FontSize::badge)));
+            .arg(css(theme.red()))
+            .arg(Radius::badge)
+            .arg(textStyle(theme.white(), FontSize::badge)));
     setMinimumSize(14, 14);
 }
 
@@ -252,8 +261,8 @@ QString SvgImage::assetFile(const QString& path, const std::optional<QString>& p
     return pkg.isEmpty() ? assets.filePath(path) : assets.filePath(pkg + QLatin1Char('/') + path);
 }
 
-SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::optional<int> width, std::optional<int> height,
-                   std::optional<QColor> color, QWidget* parent)
+SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::optional<int> width,
+    std::optional<int> height, std::optional<QColor> color, QWidget* parent)
     : QLabel(parent)
 {
     setProperty("assetFile", assetFile(path, package));
@@ -271,7 +280,8 @@ SvgImage::SvgImage(const QString& path, std::optional<QString> package, std::opt
         painter.fillRect(pixmap.rect(), *color);
     }
     if (width || height)
-        pixmap = pixmap.scaled(width.value_or(pixmap.width()), height.value_or(pixmap.height()), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        pixmap = pixmap.scaled(width.value_or(pixmap.width()), height.value_or(pixmap.height()), Qt::KeepAspectRatio,
+            Qt::SmoothTransformation);
     setPixmap(pixmap);
 }
 

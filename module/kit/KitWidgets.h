@@ -43,12 +43,14 @@ private:
 
 class HomeButton : public CellGestureDetector {
 public:
-    HomeButton(QWidget* child, std::function<void()> onTap, int width = 33, int height = 33, int padding = 7, QWidget* parent = nullptr);
+    HomeButton(QWidget* child, std::function<void()> onTap, int width = 33, int height = 33, int padding = 7,
+        QWidget* parent = nullptr);
 };
 
 class NumberKeyboardWidget : public QWidget {
 public:
-    NumberKeyboardWidget(std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent = nullptr);
+    NumberKeyboardWidget(
+        std::function<void(const QString&)> onNumber, std::function<void()> onDelete, QWidget* parent = nullptr);
     // Keys are named "keypad.key0" to "keypad.key9", "keypad.blank" and "keypad.delete".
 };
 
@@ -56,12 +58,13 @@ public:
 class UnusualStatusView : public QWidget {
 public:
     UnusualStatusView(const QString& message, std::optional<QString> buttonText = std::nullopt,
-                      std::function<void()> onButtonTap = {}, QWidget* parent = nullptr);
+        std::function<void()> onButtonTap = {}, QWidget* parent = nullptr);
 };
 
 class UserCenterCell : public CellGestureDetector {
 public:
-    UserCenterCell(std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent = nullptr);
+    UserCenterCell(
+        std::optional<QString> title, const QString& value, std::function<void()> onTap, QWidget* parent = nullptr);
     QLabel* titleLabel() const { return title_; }
     QLabel* valueLabel() const { return value_; }
 
@@ -93,7 +96,8 @@ private:
 class SelectedPoint : public QWidget {
 public:
     // The ring is the accent colour unless given.
-    SelectedPoint(const QColor& color, std::optional<QColor> ringColor = std::nullopt, int size = 16, QWidget* parent = nullptr);
+    SelectedPoint(
+        const QColor& color, std::optional<QColor> ringColor = std::nullopt, int size = 16, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -105,8 +109,9 @@ private:
 // A raster image asset, looked up in bundle/assets/<package>/<path>.
 class SvgImage : public QLabel {
 public:
-    SvgImage(const QString& path, std::optional<QString> package = std::nullopt, std::optional<int> width = std::nullopt,
-             std::optional<int> height = std::nullopt, std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
+    SvgImage(const QString& path, std::optional<QString> package = std::nullopt,
+        std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt,
+        std::optional<QColor> color = std::nullopt, QWidget* parent = nullptr);
     // The package an asset is read from: the given one, the kit's own for
     // "assets/images/...", else the application's (empty).
     static QString packageFor(const QString& path, const std::optional<QString>& package);

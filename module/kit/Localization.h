@@ -7,8 +7,7 @@
 namespace kit {
 
 // The default client of the hook; the hook calls nothing on it.
-struct DefaultI18nClint {
-};
+struct DefaultI18nClint { };
 
 class Localization {
 public:

@@ -6,7 +6,6 @@
 #include "Localization.h"
 #include "SubmitButton.h"
 #include "ThemeColorData.h"
-
 #include "shell/Navigator.h"
 #include "ui/ListModel.h"
 #include "ui/TextRowDelegate.h"
@@ -44,8 +43,8 @@ TextRowDelegate::Style rowStyle()
 
 } // namespace
 
-ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& title, int selectedRow, int detailRole,
-                                     int screenHeight, QWidget* parent)
+ModelBottomSelect::ModelBottomSelect(
+    QAbstractItemModel* model, const QString& title, int selectedRow, int detailRole, int screenHeight, QWidget* parent)
     : QWidget(parent)
     , model_(model)
     , fill_(ThemeColorData().white())
@@ -89,8 +88,12 @@ ModelBottomSelect::ModelBottomSelect(QAbstractItemModel* model, const QString& t
     connect(model, &QAbstractItemModel::modelReset, this, &ModelBottomSelect::updateEmptyState);
     updateEmptyState();
 
-    auto* cancel = whiteSubmitButton([self] { if (self) CustomPop::pop(self); }, localization().i18n(QStringLiteral("取消")),
-                                     std::nullopt, std::nullopt, std::nullopt, this);
+    auto* cancel = whiteSubmitButton(
+        [self] {
+            if (self)
+                CustomPop::pop(self);
+        },
+        localization().i18n(QStringLiteral("取消")), std::nullopt, std::nullopt, std::nullopt, this);
     cancel->setObjectName(QStringLiteral("modelBottomSelect.cancel"));
     column->addWidget(cancel);
 }
@@ -128,8 +131,8 @@ void ModelBottomSelect::updateEmptyState()
     empty_->setVisible(empty);
 }
 
-QCoro::Task<QVariant> showModelBottomSelect(QWidget* context, QAbstractItemModel* model, int selectedRow, QString title,
-                                            int detailRole)
+QCoro::Task<QVariant> showModelBottomSelect(
+    QWidget* context, QAbstractItemModel* model, int selectedRow, QString title, int detailRole)
 {
     // The engine's root navigator, as the other sheets use; a widget outside
     // every engine still gets the outermost navigator above it.
@@ -137,7 +140,8 @@ QCoro::Task<QVariant> showModelBottomSelect(QWidget* context, QAbstractItemModel
     if (!navigator)
         navigator = outermostNavigator(context);
     const int screenHeight = navigator && navigator->height() > 0 ? navigator->height() : 844;
-    return presentOverlay(navigator, new ModelBottomSelect(model, title, selectedRow, detailRole, screenHeight), true, 7);
+    return presentOverlay(
+        navigator, new ModelBottomSelect(model, title, selectedRow, detailRole, screenHeight), true, 7);
 }
 
 } // namespace kit

@@ -19,7 +19,7 @@ class ModelBottomSelect : public QWidget {
 public:
     // The model is not owned and must outlive the sheet.
     ModelBottomSelect(QAbstractItemModel* model, const QString& title, int selectedRow, int detailRole = 0,
-                      int screenHeight = 844, QWidget* parent = nullptr);
+        int screenHeight = 844, QWidget* parent = nullptr);
     QListView* listView() const { return list_; }
 
 protected:
@@ -39,7 +39,7 @@ private:
 
 // The tapped row as an int; invalid when cancelled, closed or dismissed by a
 // tap outside, or when context sits in no navigator.
-QCoro::Task<QVariant> showModelBottomSelect(QWidget* context, QAbstractItemModel* model, int selectedRow, QString title,
-                                            int detailRole = 0);
+QCoro::Task<QVariant> showModelBottomSelect(
+    QWidget* context, QAbstractItemModel* model, int selectedRow, QString title, int detailRole = 0);
 
 } // namespace kit

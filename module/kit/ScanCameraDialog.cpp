@@ -1,14 +1,12 @@
 #include "kit/ScanCameraDialog.h"
 
-#include "kit/SwitchCameraButton.h"
-#include "kit/ToggleFlashlightButton.h"
-
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "kit/ImageSelectUtils.h"
 #include "kit/Localization.h"
+#include "kit/SwitchCameraButton.h"
 #include "kit/Toast.h"
-
+#include "kit/ToggleFlashlightButton.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
@@ -124,7 +122,7 @@ RScanCameraDialog::RScanCameraDialog(QWidget* parent)
     setObjectName(QStringLiteral("scanCamera"));
     build();
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
+        [this](Qt::ApplicationState state) { onApplicationStateChanged(state); });
     // The camera is set up after the page is in place, without waiting for it.
     QPointer<RScanCameraDialog> self(this);
     DispatchQueue::main().async([self] {
@@ -193,8 +191,8 @@ void RScanCameraDialog::build()
     row->addStretch();
     column->addWidget(buttons);
     connect(scannerController_, &ScannerController::frame, this, [this](const QImage& frame) {
-        preview_->setPixmap(QPixmap::fromImage(frame).scaled(preview_->size(), Qt::KeepAspectRatioByExpanding,
-                                                              Qt::SmoothTransformation));
+        preview_->setPixmap(QPixmap::fromImage(frame).scaled(
+            preview_->size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
     });
 
     setAutoFillBackground(true);
@@ -208,7 +206,7 @@ void RScanCameraDialog::setUpCamera()
     if (media::cameraAccess()) {
         scannerController_->start();
         barcodeSubscription_ = connect(scannerController_, &ScannerController::detected, this,
-                                       [this](const QList<media::DecodedCode>& codes) { onDetect(codes); });
+            [this](const QList<media::DecodedCode>& codes) { onDetect(codes); });
         return;
     }
     permissionDenied_ = true;
@@ -251,7 +249,7 @@ void RScanCameraDialog::onApplicationStateChanged(Qt::ApplicationState state)
     if (state == Qt::ApplicationActive) {
         disconnect(barcodeSubscription_);
         barcodeSubscription_ = connect(scannerController_, &ScannerController::detected, this,
-                                       [this](const QList<media::DecodedCode>& codes) { onDetect(codes); });
+            [this](const QList<media::DecodedCode>& codes) { onDetect(codes); });
         scannerController_->start();
     } else if (state == Qt::ApplicationInactive) {
         disconnect(barcodeSubscription_);

@@ -88,18 +88,19 @@ void SubmitButton::paintEvent(QPaintEvent*)
 
 SubmitButton* primarySubmitButton(std::function<void()> onTap, const QString& title, QWidget* parent)
 {
-    return new SubmitButton({ title, FontSize::headline, 40, std::move(onTap), CTheme::of(parent).white(), std::nullopt, Radius::box, false,
-                              Qt::transparent },
-                            parent);
+    return new SubmitButton({ title, FontSize::headline, 40, std::move(onTap), CTheme::of(parent).white(), std::nullopt,
+                                Radius::box, false, Qt::transparent },
+        parent);
 }
 
 SubmitButton* whiteSubmitButton(std::function<void()> onTap, const QString& title, std::optional<QColor> color,
-                                std::optional<int> height, std::optional<double> titleSize, QWidget* parent)
+    std::optional<int> height, std::optional<double> titleSize, QWidget* parent)
 {
     const ThemeColorData& theme = CTheme::of(parent);
-    return new SubmitButton({ title, titleSize.value_or(FontSize::headline), height.value_or(48), std::move(onTap), theme.buttonFill(),
-                              color.value_or(theme.white()), Radius::box, true, theme.buttonFill() },
-                            parent);
+    return new SubmitButton(
+        { title, titleSize.value_or(FontSize::headline), height.value_or(48), std::move(onTap), theme.buttonFill(),
+            color.value_or(theme.white()), Radius::box, true, theme.buttonFill() },
+        parent);
 }
 
 } // namespace kit

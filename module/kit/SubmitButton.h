@@ -56,8 +56,8 @@ private:
 };
 
 SubmitButton* primarySubmitButton(std::function<void()> onTap, const QString& title, QWidget* parent = nullptr);
-SubmitButton* whiteSubmitButton(std::function<void()> onTap, const QString& title, std::optional<QColor> color = std::nullopt,
-                                std::optional<int> height = std::nullopt, std::optional<double> titleSize = std::nullopt,
-                                QWidget* parent = nullptr);
+SubmitButton* whiteSubmitButton(std::function<void()> onTap, const QString& title,
+    std::optional<QColor> color = std::nullopt, std::optional<int> height = std::nullopt,
+    std::optional<double> titleSize = std::nullopt, QWidget* parent = nullptr);
 
 } // namespace kit

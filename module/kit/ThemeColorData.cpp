@@ -81,7 +81,9 @@ QString LinearGradient::styleSheet() const
 {
     QString stops;
     for (int i = 0; i < colors.size(); ++i)
-        stops += QStringLiteral(", stop:%1 %2").arg(colors.size() > 1 ? double(i) / (colors.size() - 1) : 0.0).arg(css(colors.at(i)));
+        stops += QStringLiteral(", stop:%1 %2")
+                     .arg(colors.size() > 1 ? double(i) / (colors.size() - 1) : 0.0)
+                     .arg(css(colors.at(i)));
     return horizontal ? QStringLiteral("qlineargradient(x1:0, y1:0.5, x2:1, y2:0.5%1)").arg(stops)
                       : QStringLiteral("qlineargradient(x1:0.5, y1:0, x2:0.5, y2:1%1)").arg(stops);
 }
@@ -132,8 +134,8 @@ BoxDecoration DecorationFactory::fillGradientDecoration()
     return { std::nullopt, CTheme::defaultTheme().mainText(), 1.5, Radius::box };
 }
 
-BoxDecoration DecorationFactory::borderDecoration(std::optional<QColor> borderColor, double borderWidth,
-                                                  std::optional<QColor> color, bool isCheck)
+BoxDecoration DecorationFactory::borderDecoration(
+    std::optional<QColor> borderColor, double borderWidth, std::optional<QColor> color, bool isCheck)
 {
     const ThemeColorData& theme = CTheme::defaultTheme();
     const QColor border = borderColor ? *borderColor : (isCheck ? theme.mainText() : theme.hairline());

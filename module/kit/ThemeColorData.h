@@ -139,7 +139,7 @@ struct DecorationFactory {
     static BoxDecoration fillBorderDecorationForNav();
     static BoxDecoration fillGradientDecoration();
     static BoxDecoration borderDecoration(std::optional<QColor> borderColor = std::nullopt, double borderWidth = 1.5,
-                                          std::optional<QColor> color = std::nullopt, bool isCheck = false);
+        std::optional<QColor> color = std::nullopt, bool isCheck = false);
     static BoxDecoration inputDecoration(std::optional<QColor> color = std::nullopt, double radius = Radius::box);
     static BoxShadow boxShadowAround();
 };

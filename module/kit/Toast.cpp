@@ -1,7 +1,6 @@
 #include "Toast.h"
 
 #include "ThemeColorData.h"
-
 #include "ui/ProgressHUD.h"
 #include "ui/Toast.h"
 
@@ -26,9 +25,9 @@ Toast* showToast(QWidget* context, const QString& text, ToastKind kind, const QI
     const ThemeColorData& theme = CTheme::of(context);
     const QColor fill = kind == ToastKind::success ? theme.green() : theme.red();
     toast->setStyleSheet(QStringLiteral("Toast { background-color: %1; border-radius: %2px; } QLabel { color: %3; }")
-                             .arg(css(fill))
-                             .arg(Radius::toast)
-                             .arg(css(theme.white())));
+            .arg(css(fill))
+            .arg(Radius::toast)
+            .arg(css(theme.white())));
     return toast;
 }
 

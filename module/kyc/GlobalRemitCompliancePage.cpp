@@ -25,7 +25,8 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
     , kinds_(RemitRecordText::documentKinds())
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitDocs"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"), QStringLiteral("#F5F7FA"),
+        QStringLiteral("remitDocs"), &title);
     title->setText(text("documentsTitle"));
 
     auto* content = new QWidget;
@@ -52,11 +53,14 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
         card.remove->move(58, 2);
         card.spinner = new finance::Spinner(22, finance::look::kLightBlue, card.tile);
         card.spinner->move(29, 29);
-        card.remove->setStyleSheet(QStringLiteral("QPushButton { background: #64748B; color: white; border: none; border-radius: 10px; font-size: 11px; }"));
+        card.remove->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #64748B; color: white; border: none; border-radius: 10px; font-size: 11px; }"));
         row->addWidget(card.tile, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        auto* name = finance::textLabel(RemitRecordText::documentText(kind, QStringLiteral("title"), language_), finance::look::kNearBlack, 15, 600, card.frame);
-        auto* desc = finance::textLabel(RemitRecordText::documentText(kind, QStringLiteral("desc"), language_), finance::look::kGrey, 12, 400, card.frame);
+        auto* name = finance::textLabel(RemitRecordText::documentText(kind, QStringLiteral("title"), language_),
+            finance::look::kNearBlack, 15, 600, card.frame);
+        auto* desc = finance::textLabel(RemitRecordText::documentText(kind, QStringLiteral("desc"), language_),
+            finance::look::kGrey, 12, 400, card.frame);
         name->setWordWrap(true);
         desc->setWordWrap(true);
         texts->addWidget(name);
@@ -105,22 +109,28 @@ void GlobalRemitCompliancePage::render()
     for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
         const bool has = uploads_.hasFile(it.key());
         const bool busy = uploads_.isUploading(it.key());
-        it->frame->setStyleSheet(QStringLiteral("#remitDocs\\.card\\.%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                                     .arg(it.key(), has ? QStringLiteral("#10B981") : QStringLiteral("#E5E7EB")));
+        it->frame->setStyleSheet(
+            QStringLiteral("#remitDocs\\.card\\.%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+                .arg(it.key(), has ? QStringLiteral("#10B981") : QStringLiteral("#E5E7EB")));
         it->tile->setText(busy ? QString() : has ? QStringLiteral("✓") : QStringLiteral("＋"));
         it->spinner->setVisible(busy);
-        it->tile->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px dashed %3; border-radius: 10px; font-size: 28px; }")
-                                    .arg(has ? QStringLiteral("#ECFDF5") : QStringLiteral("#F8FAFC"),
-                                         has ? QStringLiteral("#10B981") : busy ? QStringLiteral("#64748B") : QStringLiteral("#2563EB"),
-                                         has ? QStringLiteral("#10B981") : QStringLiteral("#CBD5E1")));
+        it->tile->setStyleSheet(QStringLiteral(
+            "QPushButton { background: %1; color: %2; border: 1px dashed %3; border-radius: 10px; font-size: 28px; }")
+                .arg(has ? QStringLiteral("#ECFDF5") : QStringLiteral("#F8FAFC"),
+                    has        ? QStringLiteral("#10B981")
+                        : busy ? QStringLiteral("#64748B")
+                               : QStringLiteral("#2563EB"),
+                    has ? QStringLiteral("#10B981") : QStringLiteral("#CBD5E1")));
         it->remove->setVisible(has && !busy);
     }
     const bool any = uploads_.anyFile();
     submit_->setEnabled(!isSubmitting_ && any);
     submit_->setText(isSubmitting_ ? QString() : text("submit"));
     submitSpinner_->setVisible(isSubmitting_);
-    submit_->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2; border-radius: 12px; font-size: 16px; font-weight: 600; }")
-                               .arg(any ? QStringLiteral("#2563EB") : QStringLiteral("#D1D5DB"), any ? QStringLiteral("#2563EB") : QStringLiteral("#9CA3AF")));
+    submit_->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2; "
+                                          "border-radius: 12px; font-size: 16px; font-weight: 600; }")
+            .arg(any ? QStringLiteral("#2563EB") : QStringLiteral("#D1D5DB"),
+                any ? QStringLiteral("#2563EB") : QStringLiteral("#9CA3AF")));
 }
 
 QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
@@ -131,15 +141,18 @@ QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("remitDocs.sourceSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#remitDocs\\.sourceSheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    sheet->setStyleSheet(QStringLiteral("#remitDocs\\.sourceSheet { background: white; border-top-left-radius: 16px; "
+                                        "border-top-right-radius: 16px; }"));
     auto* c = new QVBoxLayout(sheet);
     c->setContentsMargins(16, 16, 16, 24);
     for (auto [name, label, value] : { std::tuple { "remitDocs.camera", "takePhoto", "camera" },
-                                       std::tuple { "remitDocs.gallery", "chooseGallery", "gallery" } }) {
-        auto* entry = new QPushButton((value == QLatin1String("camera") ? QStringLiteral("📷  ") : QStringLiteral("🖼  ")) + text(label), sheet);
+             std::tuple { "remitDocs.gallery", "chooseGallery", "gallery" } }) {
+        auto* entry = new QPushButton(
+            (value == QLatin1String("camera") ? QStringLiteral("📷  ") : QStringLiteral("🖼  ")) + text(label), sheet);
         entry->setObjectName(QLatin1String(name));
         entry->setFixedHeight(48);
-        entry->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; font-size: 16px; color: #0F172A; }"));
+        entry->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; text-align: left; font-size: 16px; color: #0F172A; }"));
         c->addWidget(entry);
         const QString choice = QLatin1String(value);
         connect(entry, &QPushButton::clicked, sheet, [sheet, choice] { kit::CustomPop::pop(sheet, choice); });
@@ -158,13 +171,16 @@ QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
         co_return;
     uploads_.setUploading(id, true);
     render();
-    auto awaited2 = finance::callFinanceHost(engine_, QStringLiteral("pickImage"), QVariantMap { { QStringLiteral("source"), source } });
+    auto awaited2 = finance::callFinanceHost(
+        engine_, QStringLiteral("pickImage"), QVariantMap { { QStringLiteral("source"), source } });
     const veneer::MethodResponse picked = co_await std::move(awaited2);
     if (!self)
         co_return;
     // Several paths (or anything but one text) count as a failed pick.
     if (!picked.isSuccess() || !(picked.value.isNull() || picked.value.typeId() == QMetaType::QString)) {
-        Log::warn(QStringLiteral("选择图片失败: ") + (picked.isSuccess() ? QStringLiteral("not a single path") : picked.code + QStringLiteral(" ") + picked.message));
+        Log::warn(QStringLiteral("选择图片失败: ")
+            + (picked.isSuccess() ? QStringLiteral("not a single path")
+                                  : picked.code + QStringLiteral(" ") + picked.message));
         kit::showToast(this, text("pickerFailed"));
         uploads_.setUploading(id, false);
         render();
@@ -193,14 +209,16 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
     if (const auto problem = ComplianceUploads::checkFile(path)) {
         switch (*problem) {
         case ComplianceUploads::FileProblem::TooLarge:
-            co_return std::pair { false, text("fileTooLarge", QString::number(ComplianceUploads::maxBytes() / (1024 * 1024))) };
+            co_return std::pair { false,
+                text("fileTooLarge", QString::number(ComplianceUploads::maxBytes() / (1024 * 1024))) };
         case ComplianceUploads::FileProblem::WrongType:
             co_return std::pair { false, text("fileWrongType") };
         case ComplianceUploads::FileProblem::Unreadable:
             co_return std::pair { false, QStringLiteral("cannot read the file to upload") };
         }
     }
-    auto awaited = finance::financeCall(engine_, [path](shellapi::TolvanaApiService& api) { return api.uploadGlobalTransferFile(path); });
+    auto awaited = finance::financeCall(
+        engine_, [path](shellapi::TolvanaApiService& api) { return api.uploadGlobalTransferFile(path); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!reply.ok)
         co_return std::pair { false, reply.error };
@@ -213,7 +231,8 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
         co_return std::pair { true, absent ? QString() : finance::FinanceAmount::textOf(reference) };
     }
     const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
-    co_return std::pair { false, QStringLiteral("Exception: ") + (msg.isString() ? msg.toString() : QStringLiteral("Upload failed")) };
+    co_return std::pair { false,
+        QStringLiteral("Exception: ") + (msg.isString() ? msg.toString() : QStringLiteral("Upload failed")) };
 }
 
 QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
@@ -229,7 +248,8 @@ QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
     isSubmitting_ = true;
     render();
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(engine_, [orderNo, infos](shellapi::TolvanaApiService& api) { return api.submitComplianceRfi(orderNo, infos); });
+    auto awaited = finance::financeCall(engine_,
+        [orderNo, infos](shellapi::TolvanaApiService& api) { return api.submitComplianceRfi(orderNo, infos); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
@@ -239,7 +259,9 @@ QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
         co_return;
     }
     const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
-    const QString why = reply.ok ? QStringLiteral("Exception: ") + (msg.isString() ? msg.toString() : QStringLiteral("Submit failed")) : reply.error;
+    const QString why = reply.ok
+        ? QStringLiteral("Exception: ") + (msg.isString() ? msg.toString() : QStringLiteral("Submit failed"))
+        : reply.error;
     kit::showToast(this, text("submitFailed") + QStringLiteral(": ") + why);
     isSubmitting_ = false;
     render();

@@ -14,14 +14,16 @@
 
 namespace kyc {
 
-GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, QString selectedCode, QString language, QWidget* parent)
+GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(
+    QList<QJsonObject> currencies, QString selectedCode, QString language, QWidget* parent)
     : QWidget(parent)
     , currencies_(std::move(currencies))
     , language_(std::move(language))
 {
     selected_ = initialIndex(currencies_, selectedCode);
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitCurrency"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"), QStringLiteral("#F5F7FA"),
+        QStringLiteral("remitCurrency"), &title);
     title->setText(RemitText::page(language_, QStringLiteral("currencyTitle")));
 
     model_ = new QStandardItemModel(this);
@@ -31,14 +33,16 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, 
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSpacing(6);
-    list_->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 0 12px; }"
-                                        "QListView::item { background: white; border: 1px solid #E2E8F0; border-radius: 12px; padding: 12px; }"
-                                        "QListView::item:selected { background: #EFF6FF; border: 1px solid #1E40AF; color: #1E40AF; }"));
+    list_->setStyleSheet(QStringLiteral(
+        "QListView { background: transparent; padding: 0 12px; }"
+        "QListView::item { background: white; border: 1px solid #E2E8F0; border-radius: 12px; padding: 12px; }"
+        "QListView::item:selected { background: #EFF6FF; border: 1px solid #1E40AF; color: #1E40AF; }"));
     column->addWidget(list_, 1);
     for (const QJsonObject& record : currencies_) {
         const QString code = currencyCode(record);
         const QString method = payoutMethodName(record);
-        auto* item = new QStandardItem(flag(code) + QStringLiteral("  ") + code + (method.isEmpty() ? QString() : QStringLiteral("\n") + method));
+        auto* item = new QStandardItem(
+            flag(code) + QStringLiteral("  ") + code + (method.isEmpty() ? QString() : QStringLiteral("\n") + method));
         model_->appendRow(item);
     }
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { select(index.row()); });
@@ -46,7 +50,8 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(QList<QJsonObject> currencies, 
     auto* confirm = new QPushButton(RemitText::page(language_, QStringLiteral("currencyConfirm")), this);
     confirm->setObjectName(QStringLiteral("remitCurrency.confirm"));
     confirm->setFixedHeight(50);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: 12px; font-size: 16px; font-weight: 600; }"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; "
+                                          "border-radius: 12px; font-size: 16px; font-weight: 600; }"));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(confirm);
@@ -95,7 +100,8 @@ void GlobalRemitCurrencyPage::confirmSelection()
 {
     if (currencies_.isEmpty())
         return;
-    const QJsonObject chosen = selected_ >= 0 && selected_ < currencies_.size() ? currencies_.at(selected_) : currencies_.first();
+    const QJsonObject chosen
+        = selected_ >= 0 && selected_ < currencies_.size() ? currencies_.at(selected_) : currencies_.first();
     kit::CustomPop::pop(this, QVariant::fromValue(chosen));
 }
 

@@ -14,7 +14,8 @@ namespace kyc {
 
 class GlobalRemitCurrencyPage : public QWidget {
 public:
-    GlobalRemitCurrencyPage(QList<QJsonObject> currencies, QString selectedCode, QString language, QWidget* parent = nullptr);
+    GlobalRemitCurrencyPage(
+        QList<QJsonObject> currencies, QString selectedCode, QString language, QWidget* parent = nullptr);
 
     static QString currencyCode(const QJsonObject& record);
     static QString payoutMethodName(const QJsonObject& record);

@@ -27,8 +27,8 @@ QLabel* badge(const QString& text, const QColor& color, QWidget* parent)
     QColor tint = color;
     tint.setAlphaF(0.1);
     label->setStyleSheet(label->styleSheet()
-                         + QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 3px 8px;")
-                               .arg(finance::rgba(tint), color.name()));
+        + QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px; padding: 3px 8px;")
+            .arg(finance::rgba(tint), color.name()));
     return label;
 }
 
@@ -40,9 +40,11 @@ GlobalRemitDetailPage::GlobalRemitDetailPage(QString orderNo, QString language, 
     , language_(std::move(language))
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"), QStringLiteral("#F5F7FA"), QStringLiteral("remitDetail"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"), QStringLiteral("#F5F7FA"),
+        QStringLiteral("remitDetail"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("detailTitle")));
-    body_ = finance::pageBody(QStringLiteral("remitDetail"), QStringLiteral("retry"), [this] { loadDetail(); }, false, this);
+    body_ = finance::pageBody(
+        QStringLiteral("remitDetail"), QStringLiteral("retry"), [this] { loadDetail(); }, false, this);
     body_.faces.message->setText(RemitRecordText::get(language_, QStringLiteral("loadFailed")));
     body_.faces.button->setText(RemitRecordText::get(language_, QStringLiteral("retry")));
     column->addWidget(body_.stack, 1);
@@ -57,7 +59,8 @@ QCoro::Task<void> GlobalRemitDetailPage::loadDetail()
     isLoading_ = true;
     render();
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.getTransactionDetail(orderNo); });
+    auto awaited = finance::financeCall(
+        engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.getTransactionDetail(orderNo); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
@@ -79,7 +82,8 @@ QCoro::Task<void> GlobalRemitDetailPage::checkCompliance()
 {
     QPointer<GlobalRemitDetailPage> self(this);
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.checkTransactionCompliance(orderNo); });
+    auto awaited = finance::financeCall(
+        engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.checkTransactionCompliance(orderNo); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
@@ -116,18 +120,21 @@ QWidget* GlobalRemitDetailPage::buildContent()
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(16, 16, 16, 24);
     c->setSpacing(10);
-    auto* headline = finance::textLabel(RemitOrder::headlineAmount(d) + QStringLiteral(" USD"), finance::look::kBlue, 28, 700, content);
+    auto* headline = finance::textLabel(
+        RemitOrder::headlineAmount(d) + QStringLiteral(" USD"), finance::look::kBlue, 28, 700, content);
     headline->setObjectName(QStringLiteral("remitDetail.headline"));
     c->addWidget(headline, 0, Qt::AlignHCenter);
     const QString status = RemitOrder::status(d);
-    auto* statusLabel = finance::textLabel(RemitRecordText::status(language_, status, true), RemitRecordText::statusColor(status), 15, 600, content);
+    auto* statusLabel = finance::textLabel(
+        RemitRecordText::status(language_, status, true), RemitRecordText::statusColor(status), 15, 600, content);
     statusLabel->setObjectName(QStringLiteral("remitDetail.status"));
     c->addWidget(statusLabel, 0, Qt::AlignHCenter);
     auto* note = finance::textLabel(t("arrivalNote"), finance::look::kGrey, 12, 400, content);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     c->addWidget(note);
-    auto* orderLine = finance::textLabel(t("orderNo") + QStringLiteral("：") + RemitOrder::shownOrderNo(d, orderNo_), finance::look::kText, 13, 400, content);
+    auto* orderLine = finance::textLabel(t("orderNo") + QStringLiteral("：") + RemitOrder::shownOrderNo(d, orderNo_),
+        finance::look::kText, 13, 400, content);
     orderLine->setObjectName(QStringLiteral("remitDetail.orderNo"));
     orderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     c->addWidget(orderLine, 0, Qt::AlignHCenter);
@@ -139,7 +146,8 @@ QWidget* GlobalRemitDetailPage::buildContent()
     rows->setContentsMargins(14, 6, 14, 6);
     rows->setSpacing(0);
     const QList<std::tuple<const char*, const char*, QString>> lines {
-        { "actualAmount", "received", RemitOrder::amountReceived(d) + QLatin1Char(' ') + RemitOrder::payoutCurrency(d, true) },
+        { "actualAmount", "received",
+            RemitOrder::amountReceived(d) + QLatin1Char(' ') + RemitOrder::payoutCurrency(d, true) },
         { "paidAmount", "paid", RemitOrder::amountPaid(d) + QStringLiteral(" USD") },
         { "rate", "rate", RemitOrder::exchangeRate(d) },
         { "fee", "fee", RemitOrder::fee(d) + QStringLiteral(" USD") },
@@ -190,10 +198,12 @@ QWidget* GlobalRemitDetailPage::buildComplianceSection(QWidget* parent)
     auto* s = new QVBoxLayout(section);
     s->setContentsMargins(14, 12, 14, 12);
     auto* head = new QHBoxLayout;
-    head->addWidget(finance::textLabel(RemitRecordText::get(language_, QStringLiteral("complianceTitle")), finance::look::kNearBlack, 15, 600, section));
+    head->addWidget(finance::textLabel(RemitRecordText::get(language_, QStringLiteral("complianceTitle")),
+        finance::look::kNearBlack, 15, 600, section));
     head->addStretch(1);
     const QString status = RemitOrder::complianceStatus(*compliance_);
-    auto* state = badge(RemitRecordText::compliance(language_, status), RemitRecordText::complianceColor(status), section);
+    auto* state
+        = badge(RemitRecordText::compliance(language_, status), RemitRecordText::complianceColor(status), section);
     state->setObjectName(QStringLiteral("remitDetail.complianceStatus"));
     head->addWidget(state);
     s->addLayout(head);
@@ -202,7 +212,8 @@ QWidget* GlobalRemitDetailPage::buildComplianceSection(QWidget* parent)
         auto* submit = new QPushButton(RemitRecordText::get(language_, QStringLiteral("submitDocuments")), section);
         submit->setObjectName(QStringLiteral("remitDetail.submitDocuments"));
         submit->setFixedHeight(42);
-        submit->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #F59E0B; color: #B45309; border-radius: 10px; background: white; }"));
+        submit->setStyleSheet(QStringLiteral(
+            "QPushButton { border: 1px solid #F59E0B; color: #B45309; border-radius: 10px; background: white; }"));
         s->addWidget(submit);
         connect(submit, &QPushButton::clicked, this, [this] { openCompliance(); });
     }
@@ -217,10 +228,11 @@ void GlobalRemitDetailPage::openCompliance()
     QPointer<GlobalRemitDetailPage> self(this);
     const QString orderNo = orderNo_;
     const QString language = language_;
-    navigator->push(engine_.run([&] { return new GlobalRemitCompliancePage(orderNo, language); }), [self](const QVariant&) {
-        if (self)
-            self->loadDetail();
-    });
+    navigator->push(
+        engine_.run([&] { return new GlobalRemitCompliancePage(orderNo, language); }), [self](const QVariant&) {
+            if (self)
+                self->loadDetail();
+        });
 }
 
 } // namespace kyc

@@ -116,38 +116,40 @@ void GlobalRemitHistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->setFont(font);
     p->setPen(finance::look::kGrey);
     p->drawText(QRectF(inner.left(), inner.top(), inner.width() / 2, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                RemitRecordText::get(language_, QStringLiteral("actualAmount")));
+        RemitRecordText::get(language_, QStringLiteral("actualAmount")));
     QFont big = option.font;
     big.setPixelSize(20);
     big.setBold(true);
     p->setFont(big);
     p->setPen(finance::look::kBlue);
-    const QString received = RemitOrder::amountReceived(order) + QLatin1Char(' ') + RemitOrder::payoutCurrency(order, false);
+    const QString received
+        = RemitOrder::amountReceived(order) + QLatin1Char(' ') + RemitOrder::payoutCurrency(order, false);
     p->drawText(QRectF(inner.left(), inner.top() + 18, inner.width() * 0.6, 28), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(big).elidedText(received, Qt::ElideRight, int(inner.width() * 0.6)));
+        QFontMetrics(big).elidedText(received, Qt::ElideRight, int(inner.width() * 0.6)));
 
     QFont name = option.font;
     name.setPixelSize(14);
     p->setFont(name);
     p->setPen(finance::look::kNearBlack);
     p->drawText(QRectF(inner.center().x(), inner.top(), inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter,
-                QFontMetrics(name).elidedText(RemitOrder::receiver(order, false), Qt::ElideRight, int(inner.width() / 2)));
+        QFontMetrics(name).elidedText(RemitOrder::receiver(order, false), Qt::ElideRight, int(inner.width() / 2)));
     QFont small = option.font;
     small.setPixelSize(11);
     const QString status = RemitOrder::status(order);
     const QString statusText = RemitRecordText::status(language_, status, false);
     const qreal statusWidth = QFontMetricsF(small).horizontalAdvance(statusText) + 14;
-    drawChip(p, QPointF(inner.right() - statusWidth, inner.top() + 24), statusText, RemitRecordText::statusColor(status), small);
+    drawChip(p, QPointF(inner.right() - statusWidth, inner.top() + 24), statusText,
+        RemitRecordText::statusColor(status), small);
 
     p->setFont(font);
     p->setPen(finance::look::kText);
     const qreal line2 = inner.top() + 56;
     p->drawText(QRectF(inner.left(), line2, inner.width() * 0.6, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                RemitRecordText::get(language_, QStringLiteral("paid")) + QStringLiteral("：") + RemitOrder::amountPaid(order)
-                    + QStringLiteral("USD"));
+        RemitRecordText::get(language_, QStringLiteral("paid")) + QStringLiteral("：") + RemitOrder::amountPaid(order)
+            + QStringLiteral("USD"));
     p->setPen(finance::look::kGrey);
     p->drawText(QRectF(inner.center().x(), line2, inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter,
-                RemitOrder::formatDateTime(RemitOrder::createdAt(order), QString()));
+        RemitOrder::formatDateTime(RemitOrder::createdAt(order), QString()));
 
     qreal x = inner.left();
     for (const auto& [text, color] : RemitRecordText::rowChips(language_))

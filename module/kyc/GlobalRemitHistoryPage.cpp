@@ -28,7 +28,8 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     , language_(std::move(language))
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitHistoryPage"), QStringLiteral("white"), QStringLiteral("remitHistory"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitHistoryPage"), QStringLiteral("white"),
+        QStringLiteral("remitHistory"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("historyTitle")));
 
     body_ = new QStackedWidget(this);
@@ -43,7 +44,8 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     auto* e = new QVBoxLayout(emptyPage);
     e->addStretch(1);
     e->addWidget(finance::textLabel(QStringLiteral("🧾"), finance::look::kGrey, 44), 0, Qt::AlignCenter);
-    auto* empty = finance::textLabel(RemitRecordText::get(language_, QStringLiteral("historyEmpty")), finance::look::kGrey, 14, 400, emptyPage);
+    auto* empty = finance::textLabel(
+        RemitRecordText::get(language_, QStringLiteral("historyEmpty")), finance::look::kGrey, 14, 400, emptyPage);
     empty->setObjectName(QStringLiteral("remitHistory.empty"));
     e->addWidget(empty, 0, Qt::AlignCenter);
     e->addStretch(2);
@@ -83,7 +85,8 @@ QCoro::Task<void> GlobalRemitHistoryPage::loadTransactions()
     QPointer<GlobalRemitHistoryPage> self(this);
     isLoading_ = true;
     render();
-    auto awaited = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getTransactionList(1); });
+    auto awaited
+        = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getTransactionList(1); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
@@ -109,7 +112,8 @@ QCoro::Task<void> GlobalRemitHistoryPage::loadMoreTransactions()
     QPointer<GlobalRemitHistoryPage> self(this);
     list_.isLoadingMore = true;
     const int page = list_.currentPage + 1;
-    auto awaited = finance::financeCall(engine_, [page](shellapi::TolvanaApiService& api) { return api.getTransactionList(page); });
+    auto awaited = finance::financeCall(
+        engine_, [page](shellapi::TolvanaApiService& api) { return api.getTransactionList(page); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;

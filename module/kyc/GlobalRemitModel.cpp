@@ -48,8 +48,10 @@ QJsonValue partyValue(const std::optional<QJsonObject>& party, const char* key)
 
 QString RemitText::get(const QString& language, const QString& key, const QString& code, const QString& value)
 {
-    const QString lang = language == QLatin1String("ja") || language == QLatin1String("ko") || language == QLatin1String("zh")
-        ? language : QStringLiteral("en");
+    const QString lang
+        = language == QLatin1String("ja") || language == QLatin1String("ko") || language == QLatin1String("zh")
+        ? language
+        : QStringLiteral("en");
     QString text = table().value(QStringLiteral("texts")).toObject().value(key).toObject().value(lang).toString();
     text.replace(QStringLiteral("{code}"), code);
     text.replace(QStringLiteral("{value}"), value);
@@ -65,8 +67,9 @@ QString RemitText::flagIn(const QString& tableName, const QString& code)
 QString RemitText::page(const QString& language, const QString& key)
 {
     const QJsonObject t = table().value(QStringLiteral("pageTexts")).toObject().value(key).toObject();
-    return shell::pickLangText(language, t.value(QStringLiteral("zh")).toString(), t.value(QStringLiteral("en")).toString(),
-                               t.value(QStringLiteral("ja")).toString(), t.value(QStringLiteral("ko")).toString());
+    return shell::pickLangText(language, t.value(QStringLiteral("zh")).toString(),
+        t.value(QStringLiteral("en")).toString(), t.value(QStringLiteral("ja")).toString(),
+        t.value(QStringLiteral("ko")).toString());
 }
 
 QString RemitText::pageFlag(const QString& code)
@@ -109,7 +112,9 @@ QString GlobalRemitModel::displayName(const std::optional<QJsonObject>& party)
 {
     if (!party)
         return {};
-    return (member(*party, "first_name").value_or(QString()) + QLatin1Char(' ') + member(*party, "last_name").value_or(QString())).trimmed();
+    return (member(*party, "first_name").value_or(QString()) + QLatin1Char(' ')
+        + member(*party, "last_name").value_or(QString()))
+        .trimmed();
 }
 
 QString GlobalRemitModel::balanceOf(const QJsonObject& reply)
@@ -167,7 +172,8 @@ void GlobalRemitModel::updateCurrencyInfo(const std::optional<QJsonObject>& reco
 
 void GlobalRemitModel::applyRateReply(const QJsonObject& data)
 {
-    auto keep = [&](const char* key, double held) { return parse(member(data, key).value_or(QString())).value_or(held); };
+    auto keep
+        = [&](const char* key, double held) { return parse(member(data, key).value_or(QString())).value_or(held); };
     exchangeRate = keep("exchangeRate", exchangeRate);
     fixedFee = keep("fixedFee", fixedFee);
     feeRate = keep("feeRate", feeRate);
@@ -246,12 +252,13 @@ std::optional<int> GlobalRemitModel::amountChanged(const QString& text)
 shellapi::JsonMembers GlobalRemitModel::orderBody()
 {
     shellapi::JsonMembers order { { QStringLiteral("payout_currency"), payoutCurrency },
-                                  { QStringLiteral("transfer_type_id"), transferTypeId },
-                                  { QStringLiteral("payout_method_id"), payoutMethodId },
-                                  { QStringLiteral("transfer_amount"), amountText } };
-    for (const char* key : { "first_name", "last_name", "id_type", "id_number", "mobile_area_code", "mobile_number", "country", "address" })
+        { QStringLiteral("transfer_type_id"), transferTypeId }, { QStringLiteral("payout_method_id"), payoutMethodId },
+        { QStringLiteral("transfer_amount"), amountText } };
+    for (const char* key : { "first_name", "last_name", "id_type", "id_number", "mobile_area_code", "mobile_number",
+             "country", "address" })
         order.append({ QStringLiteral("sender_") + QLatin1String(key), partyValue(sender, key) });
-    for (const char* key : { "first_name", "last_name", "bank_account_number", "bank_name", "mobile_area_code", "mobile_number" })
+    for (const char* key :
+        { "first_name", "last_name", "bank_account_number", "bank_name", "mobile_area_code", "mobile_number" })
         order.append({ QStringLiteral("receiver_") + QLatin1String(key), partyValue(receiver, key) });
     if (requestId_.isEmpty() || order != requestedOrder_) {
         requestId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -16,7 +16,8 @@ namespace kyc {
 struct RemitText {
     // The wizard's text for a language code ("ja", "ko", "zh", anything else English),
     // with "{code}" and "{value}" filled in.
-    static QString get(const QString& language, const QString& key, const QString& code = {}, const QString& value = {});
+    static QString get(
+        const QString& language, const QString& key, const QString& code = {}, const QString& value = {});
     // The currency and party pages' texts (by pickLangText) and their longer flag table.
     static QString page(const QString& language, const QString& key);
     static QString pageFlag(const QString& code);
@@ -63,8 +64,8 @@ public:
     double calculateLocalPayment() const;
     // The amount rounded to cents, with the code ("12.35 CNY").
     QString receiveAmountText() const;
-    QString rateText() const;  // "1 USD = CNY 7.2000"
-    QString feeText() const;   // "1.00 USD + 0.5%" or "1.00 USD"
+    QString rateText() const; // "1 USD = CNY 7.2000"
+    QString feeText() const; // "1.00 USD + 0.5%" or "1.00 USD"
     QString limitText() const; // "100 - 5000 CNY", empty without limits
 
     // The message of the first failing check of a step (0, 1 or 2), empty when it passes.
@@ -74,7 +75,10 @@ public:
     // query to run, or none (an invalid amount); a reply is applied only when
     // it is the latest and the amount is still the one asked for.
     std::optional<int> amountChanged(const QString& text);
-    bool isCurrent(int sequence, const QString& askedFor) const { return sequence == sequence_ && askedFor == amountText; }
+    bool isCurrent(int sequence, const QString& askedFor) const
+    {
+        return sequence == sequence_ && askedFor == amountText;
+    }
 
     // The order body, its members in the order the server takes them. Its
     // "request_id" is made once per order and kept while the order stays the

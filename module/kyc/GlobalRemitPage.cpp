@@ -67,11 +67,13 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     QWidget* bar = remitAppBar(this, QStringLiteral("remit.close"), QStringLiteral("remit.title"), &title_, &barRow);
     guide_ = new QPushButton(bar);
     guide_->setObjectName(QStringLiteral("remit.guide"));
-    guide_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; padding: 3px 10px; }"));
+    guide_->setStyleSheet(QStringLiteral(
+        "QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; padding: 3px 10px; }"));
     barRow->addWidget(guide_);
     history_ = new QPushButton(bar);
     history_->setObjectName(QStringLiteral("remit.history"));
-    history_->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; border: 1px solid #1E40AF; color: white; border-radius: 12px; padding: 3px 10px; }"));
+    history_->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; border: 1px solid #1E40AF; color: "
+                                           "white; border-radius: 12px; padding: 3px 10px; }"));
     barRow->addWidget(history_);
     column->addWidget(bar);
     connect(guide_, &QPushButton::clicked, this, [this] { showInstructions(); });
@@ -121,7 +123,9 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     currency_ = new QPushButton(amountPage);
     currency_->setObjectName(QStringLiteral("remit.currency"));
     currency_->setFixedHeight(48);
-    currency_->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; text-align: left; padding: 0 14px; font-size: 16px; }"));
+    currency_->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; text-align: "
+                       "left; padding: 0 14px; font-size: 16px; }"));
     a->addWidget(currency_);
     amountLabel_ = finance::textLabel({}, finance::look::kText, 14, 600, amountPage);
     a->addWidget(amountLabel_);
@@ -129,7 +133,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     amount_ = new QLineEdit(amountPage);
     amount_->setObjectName(QStringLiteral("remit.amount"));
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 12px; padding: 12px; font-size: 18px; }"));
+    amount_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: "
+                                          "12px; padding: 12px; font-size: 18px; }"));
     calcSpinner_ = new finance::Spinner(18, finance::look::kLightBlue, amountPage);
     calcSpinner_->setObjectName(QStringLiteral("remit.calculating"));
     amountRow->addWidget(amount_, 1);
@@ -158,7 +163,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     stack_->addWidget(scrolled(amountPage, stack_));
     connect(currency_, &QPushButton::clicked, this, [this] { openCurrencySelector(); });
     connect(amount_, &QLineEdit::textChanged, this, [this](const QString& t) { onAmountChanged(t); });
-    for (auto [button, key] : { std::pair { optionBank_, QStringLiteral("bank_transfer") }, std::pair { optionGlobal_, QStringLiteral("bank_transfer_global") } }) {
+    for (auto [button, key] : { std::pair { optionBank_, QStringLiteral("bank_transfer") },
+             std::pair { optionGlobal_, QStringLiteral("bank_transfer_global") } }) {
         // Named again: clang before 16 (the fuzz build) cannot capture a structured binding.
         connect(button, &QPushButton::clicked, this, [this, key = key] {
             transferOption_ = key;
@@ -202,7 +208,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
         auto* add = new QPushButton(partyPage);
         add->setObjectName(QStringLiteral("remit.add%1").arg(side + 1));
         add->setFixedHeight(44);
-        add->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; background: white; }"));
+        add->setStyleSheet(QStringLiteral(
+            "QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; background: white; }"));
         addParty_.append(add);
         p->addWidget(add);
         p->addStretch(1);
@@ -216,7 +223,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     auto* donePage = new QWidget;
     auto* d = new QVBoxLayout(donePage);
     d->addStretch(1);
-    auto* disc = finance::tintedBox(finance::textLabel(QStringLiteral("✓"), Qt::white, 40, 700), finance::look::kBlue, 88, 44, nullptr);
+    auto* disc = finance::tintedBox(
+        finance::textLabel(QStringLiteral("✓"), Qt::white, 40, 700), finance::look::kBlue, 88, 44, nullptr);
     d->addWidget(finance::tintedBox(disc, QColor(0xDB, 0xEA, 0xFE), 120, 60, donePage), 0, Qt::AlignHCenter);
     successTitle_ = finance::textLabel({}, finance::look::kNearBlack, 20, 700, donePage);
     successTitle_->setObjectName(QStringLiteral("remit.successTitle"));
@@ -239,7 +247,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     previous_ = new QPushButton(this);
     previous_->setObjectName(QStringLiteral("remit.previous"));
     previous_->setFixedHeight(50);
-    previous_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #CBD5E1; border-radius: 12px; background: white; }"));
+    previous_->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid #CBD5E1; border-radius: 12px; background: white; }"));
     next_ = new QPushButton(this);
     next_->setObjectName(QStringLiteral("remit.next"));
     next_->setFixedHeight(50);
@@ -250,7 +259,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     done_->setObjectName(QStringLiteral("remit.done"));
     done_->setFixedHeight(50);
     for (QPushButton* b : { next_, done_ })
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: 12px; font-size: 16px; font-weight: 600; }"));
+        b->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: "
+                                        "12px; font-size: 16px; font-weight: 600; }"));
     bottom->addWidget(previous_, 1);
     bottom->addWidget(next_, 2);
     bottom->addWidget(done_, 1);
@@ -293,7 +303,8 @@ void GlobalRemitPage::retranslate()
     selectLabel_->setText(s.selectCurrency());
     amountLabel_->setText(text(QStringLiteral("amountLabel")));
     amount_->setPlaceholderText(s.enterAmount());
-    const QStringList rows { QStringLiteral("rate"), QStringLiteral("fee"), QStringLiteral("limit"), QStringLiteral("payment") };
+    const QStringList rows { QStringLiteral("rate"), QStringLiteral("fee"), QStringLiteral("limit"),
+        QStringLiteral("payment") };
     for (int i = 0; i < rows.size(); ++i)
         rowLabels_.at(i)->setText(text(rows.at(i)) + QStringLiteral("："));
     for (int side = 0; side < 2; ++side) {
@@ -304,7 +315,8 @@ void GlobalRemitPage::retranslate()
         addParty_.at(side)->setText(text(side == 0 ? QStringLiteral("addSender") : QStringLiteral("addReceiver")));
     }
     successTitle_->setText(text(QStringLiteral("successTitle")));
-    successText_->setText(text(QStringLiteral("successLine1")) + QLatin1Char('\n') + text(QStringLiteral("successLine2")));
+    successText_->setText(
+        text(QStringLiteral("successLine1")) + QLatin1Char('\n') + text(QStringLiteral("successLine2")));
     previous_->setText(text(QStringLiteral("back")));
     done_->setText(s.done());
     refresh();
@@ -316,21 +328,28 @@ void GlobalRemitPage::refresh()
     for (int i = 0; i < 4; ++i) {
         const bool reached = i <= step_;
         circles_.at(i)->setText(i < step_ ? QStringLiteral("✓") : QString::number(i + 1));
-        circles_.at(i)->setStyleSheet(reached ? QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;").arg(kBlue)
-                                              : QStringLiteral("background: white; color: #94A3B8; border: 2px solid #CBD5E1; border-radius: 14px;"));
+        circles_.at(i)->setStyleSheet(reached
+                ? QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;").arg(kBlue)
+                : QStringLiteral("background: white; color: #94A3B8; border: 2px solid #CBD5E1; border-radius: 14px;"));
         if (i < 3)
-            joins_.at(i)->setStyleSheet(QStringLiteral("background: %1;").arg(i < step_ ? kBlue : QStringLiteral("#CBD5E1")));
+            joins_.at(i)->setStyleSheet(
+                QStringLiteral("background: %1;").arg(i < step_ ? kBlue : QStringLiteral("#CBD5E1")));
     }
     stack_->setCurrentIndex(loading_ ? 4 : step_);
     balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD"));
     exchangeLabel_->setText(s.text(QStringLiteral("exchange")));
-    currency_->setText(getCurrencyFlag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
+    currency_->setText(
+        getCurrencyFlag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
     calcSpinner_->setVisible(calculating_);
-    const QString chosen = QStringLiteral("QPushButton { border: none; color: #1E40AF; text-align: left; font-weight: 600; }");
+    const QString chosen
+        = QStringLiteral("QPushButton { border: none; color: #1E40AF; text-align: left; font-weight: 600; }");
     const QString plain = QStringLiteral("QPushButton { border: none; color: #334155; text-align: left; }");
-    optionBank_->setText((transferOption_ == QLatin1String("bank_transfer") ? QStringLiteral("◉ ") : QStringLiteral("○ ")) + text(QStringLiteral("optionBankTransfer")));
-    optionGlobal_->setText((transferOption_ == QLatin1String("bank_transfer_global") ? QStringLiteral("◉ ") : QStringLiteral("○ "))
-                           + text(QStringLiteral("optionBankTransferGlobal")));
+    optionBank_->setText(
+        (transferOption_ == QLatin1String("bank_transfer") ? QStringLiteral("◉ ") : QStringLiteral("○ "))
+        + text(QStringLiteral("optionBankTransfer")));
+    optionGlobal_->setText(
+        (transferOption_ == QLatin1String("bank_transfer_global") ? QStringLiteral("◉ ") : QStringLiteral("○ "))
+        + text(QStringLiteral("optionBankTransferGlobal")));
     optionBank_->setStyleSheet(transferOption_ == QLatin1String("bank_transfer") ? chosen : plain);
     optionGlobal_->setStyleSheet(transferOption_ == QLatin1String("bank_transfer_global") ? chosen : plain);
     rate_->setText(model_.rateText());
@@ -342,13 +361,17 @@ void GlobalRemitPage::refresh()
     for (int side = 0; side < 2; ++side) {
         summaryGets_.at(side * 2 + 1)->setText(model_.receiveAmountText());
         summaryPayment_.at(side * 2 + 1)->setText(payment);
-        partyHint_.at(side)->setText(text(side == 0 ? QStringLiteral("senderHint") : QStringLiteral("receiverHint"), model_.payoutCurrency));
+        partyHint_.at(side)->setText(
+            text(side == 0 ? QStringLiteral("senderHint") : QStringLiteral("receiverHint"), model_.payoutCurrency));
         const std::optional<QJsonObject>& who = side == 0 ? model_.sender : model_.receiver;
-        party_.at(side)->setText((who ? GlobalRemitModel::displayName(who)
-                                      : text(side == 0 ? QStringLiteral("senderPlaceholder") : QStringLiteral("receiverPlaceholder")))
-                                 + QStringLiteral("   ›"));
-        party_.at(side)->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; text-align: left; padding: 0 14px; color: %1; }")
-                                           .arg(who ? QStringLiteral("#0F172A") : QStringLiteral("#94A3B8")));
+        party_.at(side)->setText(
+            (who ? GlobalRemitModel::displayName(who)
+                 : text(side == 0 ? QStringLiteral("senderPlaceholder") : QStringLiteral("receiverPlaceholder")))
+            + QStringLiteral("   ›"));
+        party_.at(side)->setStyleSheet(
+            QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; "
+                           "text-align: left; padding: 0 14px; color: %1; }")
+                .arg(who ? QStringLiteral("#0F172A") : QStringLiteral("#94A3B8")));
     }
     previous_->setVisible(step_ == 1 || step_ == 2);
     next_->setVisible(step_ < 3);
@@ -372,7 +395,8 @@ QCoro::Task<void> GlobalRemitPage::loadData()
         co_return;
     if (user.ok) {
         balance_ = GlobalRemitModel::balanceOf(user.body);
-        auto awaited3 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getAvailableCurrencies(); });
+        auto awaited3 = finance::financeCall(
+            engine_, [](shellapi::TolvanaApiService& api) { return api.getAvailableCurrencies(); });
         const shellapi::ApiReply list = co_await std::move(awaited3);
         if (!self)
             co_return;
@@ -411,9 +435,8 @@ QCoro::Task<shellapi::ApiReply> GlobalRemitPage::rateQuery()
     const QString code = model_.payoutCurrency;
     const QString type = model_.transferTypeId;
     const QString method = model_.payoutMethodId;
-    return finance::financeCall(engine_, [code, type, method](shellapi::TolvanaApiService& api) {
-        return api.getExchangeRate(code, type, method);
-    });
+    return finance::financeCall(engine_,
+        [code, type, method](shellapi::TolvanaApiService& api) { return api.getExchangeRate(code, type, method); });
 }
 
 QCoro::Task<void> GlobalRemitPage::fetchExchangeRateAndCalculate(QString asked, int sequence)
@@ -462,13 +485,14 @@ QCoro::Task<void> GlobalRemitPage::openCurrencySelector()
     if (!navigator)
         co_return;
     QPointer<GlobalRemitPage> self(this);
-    navigator->push(new GlobalRemitCurrencyPage(currencies_, model_.payoutCurrency, lang()), [self](const QVariant& result) {
-        if (!self || !result.canConvert<QJsonObject>() || !result.isValid())
-            return;
-        self->model_.updateCurrencyInfo(result.value<QJsonObject>());
-        self->refresh();
-        self->loadExchangeRate();
-    });
+    navigator->push(
+        new GlobalRemitCurrencyPage(currencies_, model_.payoutCurrency, lang()), [self](const QVariant& result) {
+            if (!self || !result.canConvert<QJsonObject>() || !result.isValid())
+                return;
+            self->model_.updateCurrencyInfo(result.value<QJsonObject>());
+            self->refresh();
+            self->loadExchangeRate();
+        });
 }
 
 QCoro::Task<void> GlobalRemitPage::openPartySelector(bool isSender)
@@ -487,7 +511,8 @@ QCoro::Task<void> GlobalRemitPage::pushPartyPage(bool isSender, bool addForm)
     if (!navigator || !engine_)
         co_return;
     QPointer<GlobalRemitPage> self(this);
-    RemitPartyInputs inputs { isSender, addForm, model_.payoutCurrency, model_.transferTypeId, model_.payoutMethodId, lang() };
+    RemitPartyInputs inputs { isSender, addForm, model_.payoutCurrency, model_.transferTypeId, model_.payoutMethodId,
+        lang() };
     GlobalRemitPartyPage* page = engine_.run([&] { return new GlobalRemitPartyPage(inputs); });
     navigator->push(page, [self, isSender](const QVariant& result) {
         if (!self || !result.isValid() || !result.canConvert<QJsonObject>())
@@ -553,7 +578,8 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     v->setText(GlobalRemitModel::fixed(model_.calculateLocalPayment(), 2) + QStringLiteral(" USD"));
     auto* notice = finance::textLabel(text(QStringLiteral("verifyNotice")), QColor(0xB4, 0x53, 0x09), 12, 400, dialog);
     notice->setWordWrap(true);
-    notice->setStyleSheet(notice->styleSheet() + QStringLiteral("background: #FFFBEB; border-radius: 8px; padding: 8px;"));
+    notice->setStyleSheet(
+        notice->styleSheet() + QStringLiteral("background: #FFFBEB; border-radius: 8px; padding: 8px;"));
     c->addWidget(notice);
     auto* buttons = new QHBoxLayout;
     const shell::AppStrings s = shell::S(this);
@@ -561,7 +587,8 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     cancel->setObjectName(QStringLiteral("remit.confirmCancel"));
     auto* confirm = new QPushButton(s.text(QStringLiteral("confirm")), dialog);
     confirm->setObjectName(QStringLiteral("remit.confirmOk"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: 10px; padding: 8px 16px; }"));
+    confirm->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1E40AF; color: white; border: none; border-radius: 10px; padding: 8px 16px; }"));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 1);
     c->addLayout(buttons);
@@ -578,7 +605,8 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     submitting_ = true;
     refresh();
     const shellapi::JsonMembers body = model_.orderBody();
-    auto awaited = finance::financeCall(engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
+    auto awaited = finance::financeCall(
+        engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
     const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;

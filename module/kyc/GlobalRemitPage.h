@@ -4,8 +4,8 @@
 // sender, step 2 the receiver with the confirmation and the order, step 3
 // success. The decisions are GlobalRemitModel's; rate queries wait for a
 // 300 ms pause in typing. Named "remit.<part>".
-#include "kyc/GlobalRemitModel.h"
 #include "api/ApiReply.h"
+#include "kyc/GlobalRemitModel.h"
 #include "os/Timer.h"
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"

@@ -22,15 +22,19 @@
 namespace kyc {
 namespace {
 
-const QString kRowStyle = QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; text-align: left; padding: 0 14px; color: #0F172A; }");
-const QString kChosenStyle = QStringLiteral("QPushButton { background: #EFF6FF; border: 1px solid #1E40AF; border-radius: 12px; text-align: left; padding: 0 14px; color: #1E40AF; font-weight: 600; }");
+const QString kRowStyle = QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: "
+                                         "12px; text-align: left; padding: 0 14px; color: #0F172A; }");
+const QString kChosenStyle
+    = QStringLiteral("QPushButton { background: #EFF6FF; border: 1px solid #1E40AF; border-radius: 12px; text-align: "
+                     "left; padding: 0 14px; color: #1E40AF; font-weight: 600; }");
 
 QLineEdit* input(const QString& name, const QString& hint, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setPlaceholderText(hint);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 10px; padding: 10px; }"));
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 10px; padding: 10px; }"));
     return edit;
 }
 
@@ -55,9 +59,11 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     column->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout* row = nullptr;
     QLabel* heading = nullptr;
-    QWidget* bar = remitAppBar(this, QStringLiteral("remitParty.back"), QStringLiteral("remitParty.title"), &heading, &row);
-    const QString title = in_.addForm ? t(in_.isSender ? QStringLiteral("titleAddSender") : QStringLiteral("titleAddReceiver"))
-                                      : t(in_.isSender ? QStringLiteral("titleSelectSender") : QStringLiteral("titleSelectReceiver"));
+    QWidget* bar
+        = remitAppBar(this, QStringLiteral("remitParty.back"), QStringLiteral("remitParty.title"), &heading, &row);
+    const QString title = in_.addForm
+        ? t(in_.isSender ? QStringLiteral("titleAddSender") : QStringLiteral("titleAddReceiver"))
+        : t(in_.isSender ? QStringLiteral("titleSelectSender") : QStringLiteral("titleSelectReceiver"));
     heading->setText(title);
     if (!in_.addForm) {
         view_ = new QPushButton(t(QStringLiteral("toggleView")), bar);
@@ -68,8 +74,14 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
             b->setFlat(true);
             row->addWidget(b);
         }
-        connect(view_, &QPushButton::clicked, this, [this] { managing_ = false; rebuildBody(); });
-        connect(manage_, &QPushButton::clicked, this, [this] { managing_ = true; rebuildBody(); });
+        connect(view_, &QPushButton::clicked, this, [this] {
+            managing_ = false;
+            rebuildBody();
+        });
+        connect(manage_, &QPushButton::clicked, this, [this] {
+            managing_ = true;
+            rebuildBody();
+        });
     }
     column->addWidget(bar);
 
@@ -93,10 +105,12 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     stack_->addWidget(scroll);
     column->addWidget(stack_, 1);
 
-    auto* button = new QPushButton(in_.addForm ? t(QStringLiteral("formConfirm")) : t(QStringLiteral("listSelect")), this);
+    auto* button
+        = new QPushButton(in_.addForm ? t(QStringLiteral("formConfirm")) : t(QStringLiteral("listSelect")), this);
     button->setObjectName(QStringLiteral("remitParty.confirm"));
     button->setFixedHeight(50);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: 12px; font-size: 16px; font-weight: 600; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; "
+                                         "border-radius: 12px; font-size: 16px; font-weight: 600; }"));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(button);
@@ -136,16 +150,18 @@ QList<QJsonObject> GlobalRemitPartyPage::fieldsOf(const QJsonObject& reply, bool
 {
     if (!finance::isSuccess(reply))
         return {};
-    return objects(reply.value(QStringLiteral("data")).toObject().value(isSender ? QStringLiteral("senderFields") : QStringLiteral("receiverFields")));
+    return objects(reply.value(QStringLiteral("data"))
+            .toObject()
+            .value(isSender ? QStringLiteral("senderFields") : QStringLiteral("receiverFields")));
 }
 
-std::optional<QJsonObject> GlobalRemitPartyPage::newParty(const QString& lastName, const QString& firstName, const QString& otherInfo,
-                                                          const QList<QJsonObject>& fields, const QStringList& fieldValues)
+std::optional<QJsonObject> GlobalRemitPartyPage::newParty(const QString& lastName, const QString& firstName,
+    const QString& otherInfo, const QList<QJsonObject>& fields, const QStringList& fieldValues)
 {
     if (lastName.isEmpty() || firstName.isEmpty())
         return std::nullopt;
     QJsonObject party { { "first_name", firstName.trimmed() }, { "last_name", lastName.trimmed() },
-                        { "other_info", otherInfo.trimmed() }, { "is_new", true } };
+        { "other_info", otherInfo.trimmed() }, { "is_new", true } };
     // What the user typed into the server's own fields goes with the party,
     // under each field's name, so that the order carries it.
     for (int i = 0; i < fields.size() && i < fieldValues.size(); ++i) {
@@ -172,15 +188,16 @@ QCoro::Task<void> GlobalRemitPartyPage::load()
     auto awaited2 = finance::financeCall(engine_, [in](shellapi::TolvanaApiService& api) {
         return in.addForm ? api.getTransferFields(in.payoutCurrency, in.transferTypeId, in.payoutMethodId, in.language)
                           : api.getTransactionPartiesHistory(in.payoutCurrency, in.transferTypeId, in.payoutMethodId,
-                                                             in.isSender ? QStringLiteral("2") : QStringLiteral("1"));
+                                in.isSender ? QStringLiteral("2") : QStringLiteral("1"));
     });
     const shellapi::ApiReply reply = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (!reply.ok) {
-        Log::warn(in_.addForm ? QStringLiteral("加载表单字段失败: ") + reply.error
-                              : QStringLiteral("加载") + (in_.isSender ? QStringLiteral("汇款人") : QStringLiteral("收款人"))
-                                    + QStringLiteral("列表失败: ") + reply.error);
+        Log::warn(in_.addForm
+                ? QStringLiteral("加载表单字段失败: ") + reply.error
+                : QStringLiteral("加载") + (in_.isSender ? QStringLiteral("汇款人") : QStringLiteral("收款人"))
+                    + QStringLiteral("列表失败: ") + reply.error);
     } else if (in_.addForm) {
         fields_ = fieldsOf(reply.body, in_.isSender);
     } else {
@@ -214,14 +231,17 @@ void GlobalRemitPartyPage::rebuildBody()
         for (int i = int(fieldInputs_.size()); i < fields_.size(); ++i) {
             const QJsonObject& f = fields_.at(i);
             const QString label = f.contains(QStringLiteral("label")) ? f.value(QStringLiteral("label")).toString()
-                                                                     : f.value(QStringLiteral("name")).toString();
+                                                                      : f.value(QStringLiteral("name")).toString();
             auto* caption = new QLabel(body_);
             caption->setTextFormat(Qt::RichText);
             caption->setText(label.toHtmlEscaped()
-                             + (f.value(QStringLiteral("required")) == QJsonValue(true) ? QStringLiteral("<span style=\"color:#EF4444\"> *</span>") : QString()));
+                + (f.value(QStringLiteral("required")) == QJsonValue(true)
+                        ? QStringLiteral("<span style=\"color:#EF4444\"> *</span>")
+                        : QString()));
             bodyColumn_->addWidget(caption);
             auto* edit = input(QStringLiteral("remitParty.field%1").arg(i),
-                               f.contains(QStringLiteral("placeholder")) ? f.value(QStringLiteral("placeholder")).toString() : label, body_);
+                f.contains(QStringLiteral("placeholder")) ? f.value(QStringLiteral("placeholder")).toString() : label,
+                body_);
             bodyColumn_->addWidget(edit);
             fieldInputs_.append(edit);
         }
@@ -234,14 +254,17 @@ void GlobalRemitPartyPage::rebuildBody()
     }
     for (QPushButton* b : { view_, manage_ }) {
         const bool active = (b == manage_) == managing_;
-        b->setStyleSheet(active ? QStringLiteral("color: #1E40AF; font-weight: 600; border: none;") : QStringLiteral("color: #94A3B8; border: none;"));
+        b->setStyleSheet(active ? QStringLiteral("color: #1E40AF; font-weight: 600; border: none;")
+                                : QStringLiteral("color: #94A3B8; border: none;"));
     }
     if (parties_.isEmpty()) {
         bodyColumn_->addStretch(1);
         auto* icon = finance::textLabel(QStringLiteral("☺"), finance::look::kDisabled, 48, 400, body_);
         icon->setAlignment(Qt::AlignCenter);
         bodyColumn_->addWidget(icon);
-        auto* empty = finance::textLabel(t(in_.isSender ? QStringLiteral("emptySender") : QStringLiteral("emptyReceiver")), finance::look::kGrey, 14, 400, body_);
+        auto* empty
+            = finance::textLabel(t(in_.isSender ? QStringLiteral("emptySender") : QStringLiteral("emptyReceiver")),
+                finance::look::kGrey, 14, 400, body_);
         empty->setObjectName(QStringLiteral("remitParty.empty"));
         empty->setAlignment(Qt::AlignCenter);
         bodyColumn_->addWidget(empty);
@@ -250,7 +273,8 @@ void GlobalRemitPartyPage::rebuildBody()
     }
     for (int i = 0; i < parties_.size(); ++i) {
         const bool chosen = selected_ == i;
-        auto* rowButton = new QPushButton(displayName(parties_.at(i)) + (chosen && !managing_ ? QStringLiteral("   ✓") : QString()), body_);
+        auto* rowButton = new QPushButton(
+            displayName(parties_.at(i)) + (chosen && !managing_ ? QStringLiteral("   ✓") : QString()), body_);
         rowButton->setObjectName(QStringLiteral("remitParty.row%1").arg(i));
         rowButton->setFixedHeight(52);
         rowButton->setStyleSheet(chosen ? kChosenStyle : kRowStyle);
@@ -266,7 +290,8 @@ void GlobalRemitPartyPage::rebuildBody()
             auto* bin = new QPushButton(QStringLiteral("🗑"), rowButton);
             bin->setObjectName(QStringLiteral("remitParty.delete%1").arg(i));
             bin->setFixedSize(32, 32);
-            bin->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; border: none; background: #FEF2F2; border-radius: 8px; }"));
+            bin->setStyleSheet(QStringLiteral(
+                "QPushButton { color: #EF4444; border: none; background: #FEF2F2; border-radius: 8px; }"));
             line->addWidget(bin);
             connect(bin, &QPushButton::clicked, this, [this, i] { deleteParty(i); });
         }
@@ -278,7 +303,8 @@ void GlobalRemitPartyPage::rebuildBody()
 void GlobalRemitPartyPage::confirmSelection()
 {
     if (!selected_ || *selected_ >= parties_.size()) {
-        kit::showToast(this, t(in_.isSender ? QStringLiteral("noSenderChosen") : QStringLiteral("noReceiverChosen")), kit::ToastKind::error);
+        kit::showToast(this, t(in_.isSender ? QStringLiteral("noSenderChosen") : QStringLiteral("noReceiverChosen")),
+            kit::ToastKind::error);
         return;
     }
     kit::CustomPop::pop(this, QVariant::fromValue(parties_.at(*selected_)));
@@ -289,7 +315,8 @@ void GlobalRemitPartyPage::submitForm()
     QStringList values;
     for (QLineEdit* e : fieldInputs_)
         values.append(e->text());
-    const std::optional<QJsonObject> party = newParty(lastName_->text(), firstName_->text(), otherInfo_->text(), fields_, values);
+    const std::optional<QJsonObject> party
+        = newParty(lastName_->text(), firstName_->text(), otherInfo_->text(), fields_, values);
     if (!party) {
         kit::showToast(this, t(QStringLiteral("formIncomplete")), kit::ToastKind::error);
         return;
@@ -311,7 +338,9 @@ QCoro::Task<void> GlobalRemitPartyPage::deleteParty(int index)
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->addWidget(finance::textLabel(t(QStringLiteral("deleteTitle")), finance::look::kNearBlack, 17, 700, dialog));
-    auto* question = finance::textLabel(t(in_.isSender ? QStringLiteral("deleteSender") : QStringLiteral("deleteReceiver")), finance::look::kText, 14, 400, dialog);
+    auto* question
+        = finance::textLabel(t(in_.isSender ? QStringLiteral("deleteSender") : QStringLiteral("deleteReceiver")),
+            finance::look::kText, 14, 400, dialog);
     question->setWordWrap(true);
     column->addWidget(question);
     auto* buttons = new QHBoxLayout;

@@ -40,8 +40,8 @@ public:
     // The new party: trimmed names and other info, "is_new" true, and what was
     // typed into the server's fields under their "name"; none when a name or a
     // required field is empty.
-    static std::optional<QJsonObject> newParty(const QString& lastName, const QString& firstName, const QString& otherInfo,
-                                               const QList<QJsonObject>& fields, const QStringList& fieldValues);
+    static std::optional<QJsonObject> newParty(const QString& lastName, const QString& firstName,
+        const QString& otherInfo, const QList<QJsonObject>& fields, const QStringList& fieldValues);
 
     bool isLoading() const { return loading_; }
     bool isManaging() const { return managing_; }

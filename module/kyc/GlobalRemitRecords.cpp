@@ -20,8 +20,9 @@ const QJsonObject& table()
 
 QString pick(const QString& language, const QJsonObject& texts)
 {
-    return shell::pickLangText(language, texts.value(QStringLiteral("zh")).toString(), texts.value(QStringLiteral("en")).toString(),
-                               texts.value(QStringLiteral("ja")).toString(), texts.value(QStringLiteral("ko")).toString());
+    return shell::pickLangText(language, texts.value(QStringLiteral("zh")).toString(),
+        texts.value(QStringLiteral("en")).toString(), texts.value(QStringLiteral("ja")).toString(),
+        texts.value(QStringLiteral("ko")).toString());
 }
 
 const QColor kGrey(0x6B, 0x72, 0x80);
@@ -31,7 +32,7 @@ QList<std::pair<QString, QColor>> coloured(const QString& language, const QStrin
     QList<std::pair<QString, QColor>> out;
     for (const QJsonValue& v : table().value(list).toArray())
         out.append({ pick(language, v.toObject().value(QStringLiteral("text")).toObject()),
-                     QColor(v.toObject().value(QStringLiteral("color")).toString()) });
+            QColor(v.toObject().value(QStringLiteral("color")).toString()) });
     return out;
 }
 
@@ -65,7 +66,8 @@ QString RemitRecordText::status(const QString& language, const QString& status, 
     const QJsonValue entry = table().value(QStringLiteral("orderStatuses")).toObject().value(status.toLower());
     if (!entry.isObject())
         return status;
-    return pick(language, entry.toObject().value(detail ? QStringLiteral("detail") : QStringLiteral("history")).toObject());
+    return pick(
+        language, entry.toObject().value(detail ? QStringLiteral("detail") : QStringLiteral("history")).toObject());
 }
 
 QColor RemitRecordText::statusColor(const QString& status)
@@ -118,7 +120,8 @@ QString RemitOrder::amountReceived(const QJsonObject& order)
 
 QString RemitOrder::payoutCurrency(const QJsonObject& order, bool detail)
 {
-    return KycRegions::firstTextOf(order, { "payout_currency", "currency" }).value_or(detail ? QStringLiteral("USD") : QString());
+    return KycRegions::firstTextOf(order, { "payout_currency", "currency" })
+        .value_or(detail ? QStringLiteral("USD") : QString());
 }
 
 QString RemitOrder::amountPaid(const QJsonObject& order)
@@ -138,7 +141,7 @@ QString RemitOrder::receiver(const QJsonObject& order, bool detail)
         name = KycRegions::firstTextOf(order, { "receiver_name" }).value_or(QString());
     } else {
         name = (KycRegions::firstTextOf(order, { "receiver_first_name" }).value_or(QString()) + QLatin1Char(' ')
-                + KycRegions::firstTextOf(order, { "receiver_last_name" }).value_or(QString()))
+            + KycRegions::firstTextOf(order, { "receiver_last_name" }).value_or(QString()))
                    .trimmed();
     }
     if (!name.isEmpty())

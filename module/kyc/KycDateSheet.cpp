@@ -22,8 +22,9 @@ QListWidget* wheelList(const QString& name, QWidget* parent)
     list->setFrameShape(QFrame::NoFrame);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; } QListWidget::item:selected { background: #EFF6FF; color: #1E40AF; }")
-                            .arg(kItemHeight));
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget::item { height: %1px; } QListWidget::item:selected { background: #EFF6FF; color: #1E40AF; }")
+            .arg(kItemHeight));
     return list;
 }
 
@@ -36,15 +37,16 @@ void addItem(QListWidget* list, const QString& text)
 
 } // namespace
 
-KycDateSheet::KycDateSheet(const QDate& initial, const QString& title, std::function<void(std::optional<QDate>)> onClose,
-                           QWidget* parent)
+KycDateSheet::KycDateSheet(
+    const QDate& initial, const QString& title, std::function<void(std::optional<QDate>)> onClose, QWidget* parent)
     : QWidget(parent)
     , wheel_(initial)
 {
     setObjectName(QStringLiteral("kycDate.sheet"));
     setFixedHeight(340);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#kycDate\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    setStyleSheet(QStringLiteral(
+        "#kycDate\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
     const shell::AppStrings s = shell::S(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
@@ -131,10 +133,13 @@ QCoro::Task<std::optional<QDate>> KycDateSheet::showDatePickerSheet(QWidget* con
 {
     auto chosen = std::make_shared<std::optional<QDate>>();
     KycDateSheet* sheet = nullptr;
-    sheet = new KycDateSheet(initial, title, [chosen, &sheet](std::optional<QDate> date) {
-        *chosen = date;
-        kit::CustomPop::pop(sheet);
-    }, context);
+    sheet = new KycDateSheet(
+        initial, title,
+        [chosen, &sheet](std::optional<QDate> date) {
+            *chosen = date;
+            kit::CustomPop::pop(sheet);
+        },
+        context);
     sheet->setParent(nullptr);
     shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
     if (!navigator) {

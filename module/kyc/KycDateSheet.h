@@ -16,7 +16,7 @@ namespace kyc {
 class KycDateSheet : public QWidget {
 public:
     KycDateSheet(const QDate& initial, const QString& title, std::function<void(std::optional<QDate>)> onClose,
-                 QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     const KycDateWheel& wheel() const { return wheel_; }
     QListWidget* years() const { return years_; }

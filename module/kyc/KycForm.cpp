@@ -14,7 +14,10 @@ const QJsonObject& fieldTable()
     return table;
 }
 
-bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -24,7 +27,8 @@ KycState::View KycState::view() const
         return View::success;
     if (providerStatus == QLatin1String("In Review"))
         return View::review;
-    if ((providerStatus == QLatin1String("Not Started") || providerStatus == QLatin1String("In Progress")) && sessionUrl)
+    if ((providerStatus == QLatin1String("Not Started") || providerStatus == QLatin1String("In Progress"))
+        && sessionUrl)
         return View::continueSession;
     return View::form;
 }
@@ -68,7 +72,8 @@ QString KycState::submitLabelKey() const
 void KycState::readStatus(const QJsonObject& data)
 {
     const QJsonValue status = data.value(QStringLiteral("status"));
-    kycStatus = status.isUndefined() || status.isNull() ? QStringLiteral("noRecord") : KycRegions::firstText(data, { "status" });
+    kycStatus = status.isUndefined() || status.isNull() ? QStringLiteral("noRecord")
+                                                        : KycRegions::firstText(data, { "status" });
     providerStatus = KycRegions::firstText(data, { "diditstatus" });
     const QJsonValue url = data.value(QStringLiteral("session_url"));
     if (!url.isUndefined() && !url.isNull())
@@ -161,7 +166,10 @@ QList<std::pair<QString, QString>> KycForm::savedValues(const KycFormValues& v)
 
 QString KycForm::dateText(const QDate& date)
 {
-    return QStringLiteral("%1-%2-%3").arg(date.year()).arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
 KycDateWheel::KycDateWheel(const QDate& initial)

@@ -80,9 +80,21 @@ struct KycDateWheel {
     explicit KycDateWheel(const QDate& initial);
     // -1 when the year is off the wheel.
     int yearIndex() const { return year >= kFirstYear && year <= kLastYear ? year - kFirstYear : -1; }
-    void setYearIndex(int index) { year = kFirstYear + index; clampDay(); }
-    void setMonthIndex(int index) { month = index + 1; clampDay(); }
-    void setDayIndex(int index) { day = index + 1; clampDay(); }
+    void setYearIndex(int index)
+    {
+        year = kFirstYear + index;
+        clampDay();
+    }
+    void setMonthIndex(int index)
+    {
+        month = index + 1;
+        clampDay();
+    }
+    void setDayIndex(int index)
+    {
+        day = index + 1;
+        clampDay();
+    }
     int daysInMonth() const;
     QDate confirmed() const;
 

@@ -19,9 +19,9 @@
 namespace kyc {
 namespace {
 
-const QString kBoxStyle = QStringLiteral(
-    "QPushButton, QFrame#kycInputBox { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; text-align: left; }"
-    "QPushButton:disabled { background: #F8FAFC; }");
+const QString kBoxStyle = QStringLiteral("QPushButton, QFrame#kycInputBox { background: #F8FAFC; border: 1px solid "
+                                         "#E2E8F0; border-radius: 10px; text-align: left; }"
+                                         "QPushButton:disabled { background: #F8FAFC; }");
 
 QLabel* fieldLabel(QWidget* parent)
 {
@@ -102,31 +102,32 @@ QPushButton* KycFormSection::addSelector(QVBoxLayout* column, const QString& nam
 void KycFormSection::buildCountrySelector(QVBoxLayout* column)
 {
     connect(addSelector(column, QStringLiteral("country"), QStringLiteral("◎")), &QPushButton::clicked, this,
-            [this] { showCountryPicker(); });
+        [this] { showCountryPicker(); });
 }
 
 void KycFormSection::buildProvinceSelector(QVBoxLayout* column)
 {
     connect(addSelector(column, QStringLiteral("province"), QStringLiteral("▦")), &QPushButton::clicked, this,
-            [this] { showProvincePicker(); });
+        [this] { showProvincePicker(); });
 }
 
 void KycFormSection::buildCitySelector(QVBoxLayout* column)
 {
     connect(addSelector(column, QStringLiteral("city"), QStringLiteral("▤")), &QPushButton::clicked, this,
-            [this] { showCityPicker(); });
+        [this] { showCityPicker(); });
 }
 
 void KycFormSection::buildOccupationSelector(QVBoxLayout* column)
 {
     connect(addSelector(column, QStringLiteral("occupation"), QStringLiteral("⚒")), &QPushButton::clicked, this,
-            [this] { showOccupationPicker(); });
+        [this] { showOccupationPicker(); });
 }
 
 void KycFormSection::buildDatePicker(QVBoxLayout* column, bool issue)
 {
-    connect(addSelector(column, issue ? QStringLiteral("issueDate") : QStringLiteral("expiryDate"), QStringLiteral("▥")),
-            &QPushButton::clicked, this, [this, issue] { pickDate(issue); });
+    connect(
+        addSelector(column, issue ? QStringLiteral("issueDate") : QStringLiteral("expiryDate"), QStringLiteral("▥")),
+        &QPushButton::clicked, this, [this, issue] { pickDate(issue); });
 }
 
 void KycFormSection::buildGenderSelector(QVBoxLayout* column)
@@ -157,11 +158,13 @@ void KycFormSection::buildPhoneField(QVBoxLayout* column)
     auto* phoneRow = new QHBoxLayout;
     phonePrefix_ = finance::textLabel({}, finance::look::kText, 14, 500, this);
     phonePrefix_->setObjectName(QStringLiteral("kyc.phonePrefix"));
-    phonePrefix_->setStyleSheet(QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
+    phonePrefix_->setStyleSheet(
+        QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
     auto* phone = new QLineEdit(this);
     phone->setObjectName(QStringLiteral("kyc.phone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    phone->setStyleSheet(QStringLiteral("QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
+    phone->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
     inputs_.insert(QStringLiteral("phone"), phone);
     phoneRow->addWidget(phonePrefix_);
     phoneRow->addWidget(phone, 1);
@@ -199,18 +202,32 @@ void KycFormSection::retranslate()
     heading_->setText(QStringLiteral("✎  ") + s.fillVerificationInfo());
     additional_->setText(QStringLiteral("☷  ") + s.additionalInfo());
     const QList<std::pair<QString, QString>> labels {
-        { "country", s.country() }, { "province", s.state() }, { "city", s.city() }, { "firstName", s.firstNameEn() },
-        { "lastName", s.lastNameEn() }, { "phone", s.phoneNumber() }, { "address", s.detailedAddress() },
-        { "postCode", s.postalCode() }, { "gender", s.gender() }, { "occupation", s.occupation() },
-        { "annualSalary", s.annualSalary() }, { "accountPurpose", s.accountPurpose() }, { "monthlyVolume", s.monthlyVolume() },
-        { "issueDate", s.idIssueDate() }, { "expiryDate", s.idExpiryDate() },
+        { "country", s.country() },
+        { "province", s.state() },
+        { "city", s.city() },
+        { "firstName", s.firstNameEn() },
+        { "lastName", s.lastNameEn() },
+        { "phone", s.phoneNumber() },
+        { "address", s.detailedAddress() },
+        { "postCode", s.postalCode() },
+        { "gender", s.gender() },
+        { "occupation", s.occupation() },
+        { "annualSalary", s.annualSalary() },
+        { "accountPurpose", s.accountPurpose() },
+        { "monthlyVolume", s.monthlyVolume() },
+        { "issueDate", s.idIssueDate() },
+        { "expiryDate", s.idExpiryDate() },
     };
     for (const auto& [name, text] : labels)
         labels_.value(name)->setText(text);
     const QList<std::pair<QString, QString>> hints {
-        { "firstName", QStringLiteral("First Name") }, { "lastName", QStringLiteral("Last Name") },
-        { "phone", s.enterPhone() }, { "address", s.streetHint() }, { "postCode", QStringLiteral("Postal Code") },
-        { "annualSalary", s.example50000() }, { "accountPurpose", QStringLiteral("e.g. Living Expense") },
+        { "firstName", QStringLiteral("First Name") },
+        { "lastName", QStringLiteral("Last Name") },
+        { "phone", s.enterPhone() },
+        { "address", s.streetHint() },
+        { "postCode", QStringLiteral("Postal Code") },
+        { "annualSalary", s.example50000() },
+        { "accountPurpose", QStringLiteral("e.g. Living Expense") },
         { "monthlyVolume", s.example10000() },
     };
     for (const auto& [name, hint] : hints)
@@ -231,9 +248,10 @@ void KycFormSection::refresh()
         findChild<QLabel*>(QStringLiteral("kyc.") + name + QStringLiteral("Arrow"))->setVisible(tappable);
     };
     show(QStringLiteral("country"),
-         selectedCountry_ ? QStringLiteral("%1 (%2)").arg(KycRegions::getRegionName(selectedCountry_), KycRegions::getRegionCode(selectedCountry_))
-                          : s.selectCountryRegion(),
-         selectedCountry_.has_value(), true);
+        selectedCountry_ ? QStringLiteral("%1 (%2)").arg(
+                               KycRegions::getRegionName(selectedCountry_), KycRegions::getRegionCode(selectedCountry_))
+                         : s.selectCountryRegion(),
+        selectedCountry_.has_value(), true);
     QString province;
     if (isLoadingCities())
         province = s.loading();
@@ -245,16 +263,22 @@ void KycFormSection::refresh()
     const QString city = selectedCity_ ? selectedCity_->value(QStringLiteral("name")).toString()
                                        : (cities_.isEmpty() ? s.selectProvinceFirst() : s.selectCityHint());
     show(QStringLiteral("city"), city, selectedCity_.has_value(), !cities_.isEmpty());
-    QString occupation = selectedOccupation_ ? KycRegions::firstText(*selectedOccupation_, { "name", "occupationName" }) : QString();
-    show(QStringLiteral("occupation"), occupation.isEmpty() ? s.selectOccupationHint() : occupation, !occupation.isEmpty(), true);
-    show(QStringLiteral("issueDate"), issueDate_ ? KycForm::dateText(*issueDate_) : s.selectDateHint(), issueDate_.has_value(), true);
-    show(QStringLiteral("expiryDate"), expiryDate_ ? KycForm::dateText(*expiryDate_) : s.selectDateHint(), expiryDate_.has_value(), true);
+    QString occupation
+        = selectedOccupation_ ? KycRegions::firstText(*selectedOccupation_, { "name", "occupationName" }) : QString();
+    show(QStringLiteral("occupation"), occupation.isEmpty() ? s.selectOccupationHint() : occupation,
+        !occupation.isEmpty(), true);
+    show(QStringLiteral("issueDate"), issueDate_ ? KycForm::dateText(*issueDate_) : s.selectDateHint(),
+        issueDate_.has_value(), true);
+    show(QStringLiteral("expiryDate"), expiryDate_ ? KycForm::dateText(*expiryDate_) : s.selectDateHint(),
+        expiryDate_.has_value(), true);
     phonePrefix_->setText(QStringLiteral("☎ +") + KycRegions::getAreaCode(selectedCountry_));
 
     auto tile = [](QPushButton* button, bool chosen, const QString& tint, const QString& border) {
-        button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; border-radius: 10px; font-weight: 700; color: %2; }")
+        button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; "
+                                                      "border-radius: 10px; font-weight: 700; color: %2; }")
                                            .arg(tint, border)
-                                     : QStringLiteral("QPushButton { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; color: #334155; }"));
+                                     : QStringLiteral("QPushButton { background: #F8FAFC; border: 1px solid #E2E8F0; "
+                                                      "border-radius: 10px; color: #334155; }"));
     };
     tile(male_, gender_ == QLatin1String("M"), QStringLiteral("#EFF6FF"), QStringLiteral("#3B82F6"));
     tile(female_, gender_ == QLatin1String("F"), QStringLiteral("#FDF2F8"), QStringLiteral("#EC4899"));
@@ -328,9 +352,8 @@ QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
     const int serial = ++loadSerial_;
     ++loadsRunning_;
     refresh();
-    auto awaited3 = finance::financeCall(engine_, [regionCode](shellapi::TolvanaApiService& api) {
-        return api.getCityData(regionCode);
-    });
+    auto awaited3 = finance::financeCall(
+        engine_, [regionCode](shellapi::TolvanaApiService& api) { return api.getCityData(regionCode); });
     const shellapi::ApiReply reply = co_await std::move(awaited3);
     if (!self)
         co_return;
@@ -338,7 +361,7 @@ QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
     if (!reply.ok) {
         qDebug().noquote() << "KYC province list failed:" << reply.error;
     } else if (serial == loadSerial_ && finance::isSuccess(reply.body) && reply.body.contains(QStringLiteral("data"))
-               && KycRegions::getRegionCode(selectedCountry_) == regionCode) {
+        && KycRegions::getRegionCode(selectedCountry_) == regionCode) {
         resetProvinces(KycRegions::provincesOf(reply.body).value_or(QList<Entry>()));
     }
     refresh();
@@ -396,24 +419,24 @@ QCoro::Task<void> KycFormSection::showCountryPicker()
 
 QCoro::Task<void> KycFormSection::showProvincePicker()
 {
-    return applyPick(KycPickers::place(this, provinces_, selectedProvince_, shell::S(this).selectProvince()), provinces_,
-                     &KycFormSection::onProvinceSelected);
+    return applyPick(KycPickers::place(this, provinces_, selectedProvince_, shell::S(this).selectProvince()),
+        provinces_, &KycFormSection::onProvinceSelected);
 }
 
 QCoro::Task<void> KycFormSection::showCityPicker()
 {
     return applyPick(KycPickers::place(this, cities_, selectedCity_, shell::S(this).selectCityLabel()), cities_,
-                     &KycFormSection::onCitySelected);
+        &KycFormSection::onCitySelected);
 }
 
 QCoro::Task<void> KycFormSection::showOccupationPicker()
 {
     return applyPick(KycPickers::occupation(this, occupations_, selectedOccupation_), occupations_,
-                     &KycFormSection::onOccupationSelected);
+        &KycFormSection::onOccupationSelected);
 }
 
-QCoro::Task<void> KycFormSection::applyPick(QCoro::Task<std::optional<int>> sheet, QList<Entry> shown,
-                                            void (KycFormSection::*onSelected)(const Entry&))
+QCoro::Task<void> KycFormSection::applyPick(
+    QCoro::Task<std::optional<int>> sheet, QList<Entry> shown, void (KycFormSection::*onSelected)(const Entry&))
 {
     QPointer<KycFormSection> self(this);
     const std::optional<int> row = co_await std::move(sheet);

@@ -73,8 +73,8 @@ private:
     QCoro::Task<void> showCityPicker();
     QCoro::Task<void> showOccupationPicker();
     // The entry of the row the sheet yields, out of the list it was shown, handed to onSelected.
-    QCoro::Task<void> applyPick(QCoro::Task<std::optional<int>> sheet, QList<Entry> shown,
-                                void (KycFormSection::*onSelected)(const Entry&));
+    QCoro::Task<void> applyPick(
+        QCoro::Task<std::optional<int>> sheet, QList<Entry> shown, void (KycFormSection::*onSelected)(const Entry&));
     QCoro::Task<void> pickDate(bool issue);
 
     shell::EngineRef engine_ = shell::EngineRef::current();
@@ -87,9 +87,9 @@ private:
     int loadSerial_ = 0;
 
     QHash<QString, QLineEdit*> inputs_;
-    QHash<QString, QLabel*> labels_;   // field name -> label above it
-    QHash<QString, QLabel*> values_;   // selector name -> its text
-    QHash<QString, QWidget*> boxes_;   // selector name -> the tappable box
+    QHash<QString, QLabel*> labels_; // field name -> label above it
+    QHash<QString, QLabel*> values_; // selector name -> its text
+    QHash<QString, QWidget*> boxes_; // selector name -> the tappable box
     QLabel* heading_ = nullptr;
     QLabel* additional_ = nullptr;
     QLabel* phonePrefix_ = nullptr;

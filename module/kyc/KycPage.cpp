@@ -103,17 +103,22 @@ QWidget* infoRow(const QString& label, const QString& value, const QColor& value
 // The arguments of the preference calls, built outside the coroutines.
 QVariantMap preferenceArguments(const QString& valueName, const QString& key, const QVariant& value)
 {
-    return { { QStringLiteral("key"), key }, { valueName, value }, { QStringLiteral("type"), QStringLiteral("String") } };
+    return { { QStringLiteral("key"), key }, { valueName, value },
+        { QStringLiteral("type"), QStringLiteral("String") } };
 }
 
 QVariantMap handOverArguments(const QString& url, const QString& orderNo, const QString& callbackUrl)
 {
-    return { { QStringLiteral("url"), url }, { QStringLiteral("orderNo"), orderNo }, { QStringLiteral("callbackUrl"), callbackUrl } };
+    return { { QStringLiteral("url"), url }, { QStringLiteral("orderNo"), orderNo },
+        { QStringLiteral("callbackUrl"), callbackUrl } };
 }
 
 // Where a session address points, without its path or query: the address
 // itself carries the session and stays out of the log.
-QString hostOf(const QString& url) { return QUrl(url).host(); }
+QString hostOf(const QString& url)
+{
+    return QUrl(url).host();
+}
 
 } // namespace
 
@@ -187,7 +192,8 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     QVBoxLayout* statusColumn = nullptr;
     QWidget* statusCard = card(formPage_, &statusColumn);
     auto* statusHead = new QHBoxLayout;
-    auto* shield = finance::tintedBox(finance::textLabel(QStringLiteral("✓"), Qt::white, 22, 700), finance::look::kBlue, 44, 12, statusCard);
+    auto* shield = finance::tintedBox(
+        finance::textLabel(QStringLiteral("✓"), Qt::white, 22, 700), finance::look::kBlue, 44, 12, statusCard);
     statusHead->addWidget(shield);
     auto* statusTexts = new QVBoxLayout;
     statusTitle_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, statusCard);
@@ -315,7 +321,7 @@ void KycPage::retranslate()
         benefits_.at(i)->setText(QStringLiteral("✓  ") + lines.at(i));
     feeTitle_->setText(QStringLiteral("ⓘ  ") + s.feeNotice());
     feeText_->setText(s.feeNoticeText1().toHtmlEscaped() + QStringLiteral("<b style=\"color:#10B981\">0.5 USDT</b>")
-                      + s.feeNoticeText2().toHtmlEscaped());
+        + s.feeNoticeText2().toHtmlEscaped());
     form_->retranslate();
     refresh();
 }
@@ -326,8 +332,8 @@ void KycPage::refresh()
     badge_->setText(s.kycFreeLabel(freeCount_));
     badge_->setVisible(freeCount_ >= 1);
     freeFigure_->setText(QStringLiteral("<span style=\"color:#10B981; font-size:22px; font-weight:700\">%1</span>%2")
-                             .arg(freeCount_)
-                             .arg(s.times().toHtmlEscaped()));
+            .arg(freeCount_)
+            .arg(s.times().toHtmlEscaped()));
 
     const KycState::Notice notice = state_.notice();
     notice_->setVisible(!notice.titleKey.isEmpty());
@@ -336,8 +342,9 @@ void KycPage::refresh()
         noticeTitle_->setText(QStringLiteral("⚠  ") + s.text(notice.titleKey));
         finance::styleLabel(noticeTitle_, tone, 15, 600);
         noticeDesc_->setText(s.text(notice.descKey));
-        notice_->setStyleSheet(QStringLiteral("QFrame#kycCard { background: %1; border-radius: 16px; border: 1px solid %2; }")
-                                   .arg(notice.red ? QStringLiteral("#FEF2F2") : QStringLiteral("#FFF7ED"), tone.name()));
+        notice_->setStyleSheet(
+            QStringLiteral("QFrame#kycCard { background: %1; border-radius: 16px; border: 1px solid %2; }")
+                .arg(notice.red ? QStringLiteral("#FEF2F2") : QStringLiteral("#FFF7ED"), tone.name()));
     }
 
     const KycState::View view = state_.view();
@@ -373,12 +380,13 @@ void KycPage::refresh()
     button_->setText(isSubmitting_ ? QString() : label);
     button_->setEnabled(!isSubmitting_);
     buttonSpinner_->setVisible(isSubmitting_);
-    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 12px; font-size: 16px; font-weight: 600; }")
-                               .arg(fill));
+    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
+                                          "12px; font-size: 16px; font-weight: 600; }")
+            .arg(fill));
 }
 
-QVBoxLayout* KycPage::beginStatusView(const QString& icon, const QColor& tone, const QString& title, const QString& desc,
-                                      QWidget** infoCard)
+QVBoxLayout* KycPage::beginStatusView(
+    const QString& icon, const QColor& tone, const QString& title, const QString& desc, QWidget** infoCard)
 {
     while (QLayoutItem* item = statusColumn_->takeAt(0)) {
         if (QWidget* w = item->widget())
@@ -423,14 +431,15 @@ void KycPage::buildKycStatusPage()
     const QColor tone = isSuccess ? finance::look::kGreen : kAmber;
     QWidget* infoCard = nullptr;
     QVBoxLayout* info = beginStatusView(isSuccess ? QStringLiteral("✔") : QStringLiteral("⌛"), tone,
-                                        isSuccess ? s.verificationSuccess() : s.verificationInReview(),
-                                        isSuccess ? s.verificationSuccessDesc() : s.inReviewDesc(), &infoCard);
+        isSuccess ? s.verificationSuccess() : s.verificationInReview(),
+        isSuccess ? s.verificationSuccessDesc() : s.inReviewDesc(), &infoCard);
     info->addWidget(infoRow(s.verificationStatus(), isSuccess ? s.passed() : s.inReview(), tone, infoCard));
-    info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kLightBlue, infoCard));
+    info->addWidget(
+        infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kLightBlue, infoCard));
     if (isInReview)
         info->addWidget(infoRow(s.estimatedTime(), s.oneToThreeDays(), finance::look::kText, infoCard));
     endStatusView(infoCard, QStringLiteral("ⓘ  ") + (isSuccess ? s.verificationSuccessHint() : s.keepPhoneReachable()),
-                  isSuccess ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB"));
+        isSuccess ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB"));
 }
 
 void KycPage::buildContinueSessionPage()
@@ -439,8 +448,9 @@ void KycPage::buildContinueSessionPage()
     const bool notStarted = state_.providerStatus == QLatin1String("Not Started");
     QWidget* infoCard = nullptr;
     QVBoxLayout* info = beginStatusView(QStringLiteral("▶"), finance::look::kLightBlue, s.continueVerification(),
-                                        notStarted ? s.continueSessionDesc1() : s.continueSessionDesc2(), &infoCard);
-    info->addWidget(infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
+        notStarted ? s.continueSessionDesc1() : s.continueSessionDesc2(), &infoCard);
+    info->addWidget(
+        infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
     info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kGreen, infoCard));
     endStatusView(infoCard, QStringLiteral("💡 ") + s.prepareDocHint(), QStringLiteral("#EFF6FF"));
 }
@@ -456,7 +466,8 @@ QWidget* KycPage::buildKycDetailCard(QWidget* parent)
     header->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->addWidget(finance::textLabel(QStringLiteral("☰  ") + s.filledInfo(), finance::look::kNearBlack, 15, 600, header));
+    headerRow->addWidget(
+        finance::textLabel(QStringLiteral("☰  ") + s.filledInfo(), finance::look::kNearBlack, 15, 600, header));
     headerRow->addStretch(1);
     auto* arrow = new TurningArrow(detailExpanded_, header);
     headerRow->addWidget(arrow);
@@ -493,7 +504,8 @@ QWidget* KycPage::buildKycDetailCard(QWidget* parent)
     lines->addWidget(divider);
     add(s.firstNameEn(), value("first_en_name"));
     add(s.lastNameEn(), value("last_en_name"));
-    add(s.phone(), QStringLiteral("+") + KycRegions::firstText(d, { "area_code" }) + QStringLiteral(" ") + value("phone"));
+    add(s.phone(),
+        QStringLiteral("+") + KycRegions::firstText(d, { "area_code" }) + QStringLiteral(" ") + value("phone"));
     body->setVisible(detailExpanded_);
     auto* fade = new QGraphicsOpacityEffect(body);
     body->setGraphicsEffect(fade);
@@ -525,9 +537,11 @@ QCoro::Task<QString> KycPage::savedFormUser()
     co_await std::move(awaited1);
     if (!self || !engine_)
         co_return QString();
-    QString user = KycSavedForm::userOfToken(engine_.run([] { return shellapi::TolvanaApiService::instance().token(); }));
+    QString user
+        = KycSavedForm::userOfToken(engine_.run([] { return shellapi::TolvanaApiService::instance().token(); }));
     if (user.isEmpty()) {
-        auto awaited2 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+        auto awaited2
+            = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
         const shellapi::ApiReply reply = co_await std::move(awaited2);
         if (!self)
             co_return QString();
@@ -634,7 +648,8 @@ QCoro::Task<void> KycPage::loadData()
     if (!countReply.ok) {
         qDebug().noquote() << "KYC free count failed:" << countReply.error;
     } else if (finance::isSuccess(countReply.body)) {
-        const QJsonValue count = countReply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("free_num"));
+        const QJsonValue count
+            = countReply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("free_num"));
         if (count.isUndefined() || count.isNull())
             freeCount_ = 0;
         else if (count.isDouble() && count.toDouble() == double(qint64(count.toDouble())))
@@ -659,14 +674,17 @@ QCoro::Task<void> KycPage::loadData()
     if (!regionReply.ok) {
         qDebug().noquote() << "KYC region list failed:" << regionReply.error;
     } else if (finance::isSuccess(regionReply.body)) {
-        auto awaited9 = form_->setCountries(KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
+        auto awaited9 = form_->setCountries(
+            KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
         co_await std::move(awaited9);
         if (!self)
             co_return;
     }
 
-    const QString occupationLanguage = finance::languageOf(this) == QLatin1String("zh") ? QStringLiteral("zh-hans") : QStringLiteral("en");
-    auto awaited10 = finance::financeCall(engine_, [occupationLanguage](Api& api) { return api.getOccupationList(occupationLanguage); });
+    const QString occupationLanguage
+        = finance::languageOf(this) == QLatin1String("zh") ? QStringLiteral("zh-hans") : QStringLiteral("en");
+    auto awaited10 = finance::financeCall(
+        engine_, [occupationLanguage](Api& api) { return api.getOccupationList(occupationLanguage); });
     const shellapi::ApiReply occupationReply = co_await std::move(awaited10);
     if (!self)
         co_return;
@@ -732,9 +750,8 @@ QCoro::Task<void> KycPage::submitKyc()
     isSubmitting_ = true;
     refresh();
     const QHash<QString, QString> request = KycForm::request(values);
-    auto awaited12 = finance::financeCall(engine_, [request](shellapi::TolvanaApiService& api) {
-        return api.submitKycVerification(request);
-    });
+    auto awaited12 = finance::financeCall(
+        engine_, [request](shellapi::TolvanaApiService& api) { return api.submitKycVerification(request); });
     const shellapi::ApiReply reply = co_await std::move(awaited12);
     if (!self)
         co_return;
@@ -748,7 +765,8 @@ QCoro::Task<void> KycPage::submitKyc()
         const QJsonObject data = reply.body.value(QStringLiteral("data")).toObject();
         const QString orderNo = data.value(QStringLiteral("order_no")).toString();
         const QJsonValue session = data.value(QStringLiteral("data"));
-        const QString url = session.isString() ? session.toString() : session.toObject().value(QStringLiteral("url")).toString();
+        const QString url
+            = session.isString() ? session.toString() : session.toObject().value(QStringLiteral("url")).toString();
         if (url.isEmpty())
             showError(s.kycInitFailed());
         else

@@ -46,8 +46,8 @@ private:
     // The parts both status views share: the icon, title and description
     // above an information card (handed back to be filled), and below it the
     // note and the submitted-info card.
-    QVBoxLayout* beginStatusView(const QString& icon, const QColor& tone, const QString& title, const QString& desc,
-                                 QWidget** infoCard);
+    QVBoxLayout* beginStatusView(
+        const QString& icon, const QColor& tone, const QString& title, const QString& desc, QWidget** infoCard);
     void endStatusView(QWidget* infoCard, const QString& note, const QString& noteFill);
     QWidget* buildKycDetailCard(QWidget* parent);
     QCoro::Task<void> loadSavedFormData();

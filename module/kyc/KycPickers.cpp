@@ -52,7 +52,8 @@ std::optional<int> rowOf(const QVariant& picked, qsizetype count)
 
 } // namespace
 
-QCoro::Task<std::optional<int>> KycPickers::country(QWidget* context, QList<Entry> countries, std::optional<Entry> chosen)
+QCoro::Task<std::optional<int>> KycPickers::country(
+    QWidget* context, QList<Entry> countries, std::optional<Entry> chosen)
 {
     QStandardItemModel model;
     int selected = -1;
@@ -72,7 +73,8 @@ QCoro::Task<std::optional<int>> KycPickers::country(QWidget* context, QList<Entr
     co_return rowOf(picked, countries.size());
 }
 
-QCoro::Task<std::optional<int>> KycPickers::place(QWidget* context, QList<Entry> entries, std::optional<Entry> chosen, QString title)
+QCoro::Task<std::optional<int>> KycPickers::place(
+    QWidget* context, QList<Entry> entries, std::optional<Entry> chosen, QString title)
 {
     QStandardItemModel model;
     int selected = -1;
@@ -86,17 +88,21 @@ QCoro::Task<std::optional<int>> KycPickers::place(QWidget* context, QList<Entry>
     co_return rowOf(picked, entries.size());
 }
 
-QCoro::Task<std::optional<int>> KycPickers::occupation(QWidget* context, QList<Entry> occupations, std::optional<Entry> chosen)
+QCoro::Task<std::optional<int>> KycPickers::occupation(
+    QWidget* context, QList<Entry> occupations, std::optional<Entry> chosen)
 {
     shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
     if (!navigator)
         co_return std::nullopt;
     auto picked = std::make_shared<std::optional<int>>();
     KycOccupationSheet* sheet = nullptr;
-    sheet = new KycOccupationSheet(occupations, chosen, [picked, &sheet](std::optional<int> row) {
-        *picked = row;
-        kit::CustomPop::pop(sheet);
-    }, navigator);
+    sheet = new KycOccupationSheet(
+        occupations, chosen,
+        [picked, &sheet](std::optional<int> row) {
+            *picked = row;
+            kit::CustomPop::pop(sheet);
+        },
+        navigator);
     sheet->setParent(nullptr);
     sheet->setFixedHeight(navigator->height() * 6 / 10);
     // The pick callback reads the sheet through this frame's pointer, which
@@ -107,14 +113,15 @@ QCoro::Task<std::optional<int>> KycPickers::occupation(QWidget* context, QList<E
 }
 
 KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<Entry> chosen,
-                                       std::function<void(std::optional<int>)> onPick, QWidget* parent)
+    std::function<void(std::optional<int>)> onPick, QWidget* parent)
     : QWidget(parent)
     , occupations_(std::move(occupations))
     , chosenCode_(KycRegions::occupationCode(chosen))
 {
     setObjectName(QStringLiteral("kycOccupation.sheet"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#kycOccupation\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    setStyleSheet(QStringLiteral(
+        "#kycOccupation\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
     const shell::AppStrings s = shell::S(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
@@ -127,7 +134,8 @@ KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<E
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("kycOccupation.search"));
     search_->setPlaceholderText(QStringLiteral("🔍  ") + s.searchOccupationHint());
-    search_->setStyleSheet(QStringLiteral("QLineEdit { background: #F1F5F9; border: none; border-radius: 10px; padding: 8px 12px; }"));
+    search_->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #F1F5F9; border: none; border-radius: 10px; padding: 8px 12px; }"));
     column->addWidget(search_);
     model_ = new QStandardItemModel(this);
     list_ = new QListView(this);
@@ -138,7 +146,8 @@ KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<E
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setStyleSheet(QStringLiteral("QListView::item { border-bottom: 1px solid #E2E8F0; padding: 10px 4px; }"));
     column->addWidget(list_, 1);
-    empty_ = finance::textLabel(occupations_.isEmpty() ? s.noOccupationData() : s.noMatchingOccupation(), finance::look::kGrey, 14, 400, this);
+    empty_ = finance::textLabel(
+        occupations_.isEmpty() ? s.noOccupationData() : s.noMatchingOccupation(), finance::look::kGrey, 14, 400, this);
     empty_->setObjectName(QStringLiteral("kycOccupation.empty"));
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_, 1);

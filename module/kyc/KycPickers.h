@@ -17,19 +17,21 @@ class QLabel;
 namespace kyc {
 
 struct KycPickers {
-    static QCoro::Task<std::optional<int>> country(QWidget* context, QList<Entry> countries, std::optional<Entry> chosen);
+    static QCoro::Task<std::optional<int>> country(
+        QWidget* context, QList<Entry> countries, std::optional<Entry> chosen);
     // Provinces and cities: a list of entries with "code" and "name".
-    static QCoro::Task<std::optional<int>> place(QWidget* context, QList<Entry> entries, std::optional<Entry> chosen,
-                                                 QString title);
-    static QCoro::Task<std::optional<int>> occupation(QWidget* context, QList<Entry> occupations, std::optional<Entry> chosen);
+    static QCoro::Task<std::optional<int>> place(
+        QWidget* context, QList<Entry> entries, std::optional<Entry> chosen, QString title);
+    static QCoro::Task<std::optional<int>> occupation(
+        QWidget* context, QList<Entry> occupations, std::optional<Entry> chosen);
 };
 
 // The occupation sheet: a search field ("kycOccupation.search") over the
 // filtered list ("kycOccupation.list") or the empty text ("kycOccupation.empty").
 class KycOccupationSheet : public QWidget {
 public:
-    KycOccupationSheet(QList<Entry> occupations, std::optional<Entry> chosen, std::function<void(std::optional<int>)> onPick,
-                       QWidget* parent = nullptr);
+    KycOccupationSheet(QList<Entry> occupations, std::optional<Entry> chosen,
+        std::function<void(std::optional<int>)> onPick, QWidget* parent = nullptr);
     // The rows shown, as indexes into the full list.
     QList<int> shownRows() const { return shown_; }
 

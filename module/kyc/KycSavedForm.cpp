@@ -56,7 +56,7 @@ bool KycSavedForm::write(const QHash<QString, QString>& values)
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         stored.insert(it.key(), it.value());
     return keychain().set(Keychain::kDefaultService, accountFor(user_),
-                          QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+        QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
 } // namespace kyc

@@ -4,8 +4,8 @@
 
 namespace kyc {
 
-const QString KycWebPolicy::kUserAgent = QStringLiteral(
-    "Mozilla/5.0 (Linux; Android 10; Mobile) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Mobile Safari/537.36");
+const QString KycWebPolicy::kUserAgent = QStringLiteral("Mozilla/5.0 (Linux; Android 10; Mobile) AppleWebKit/537.36 "
+                                                        "(KHTML, like Gecko) Chrome/120.0.0.0 Mobile Safari/537.36");
 
 const QString KycWebPolicy::kLinkScript = QStringLiteral(R"JS((function() {
   window.open = function(url) { if (url) { window.location.href = url; } return null; };
@@ -38,7 +38,8 @@ bool KycWebPolicy::isCallbackUrl(const QString& url) const
     const QString domain = productDomain.toLower();
     const bool onProduct = !domain.isEmpty() && (host == domain || host.endsWith(QLatin1Char('.') + domain))
         && (parsed.scheme() == QLatin1String("https") || parsed.scheme() == QLatin1String("http"));
-    return onProduct && (parsed.path().contains(QLatin1String("Kyc")) || parsed.fragment().contains(QLatin1String("Kyc")));
+    return onProduct
+        && (parsed.path().contains(QLatin1String("Kyc")) || parsed.fragment().contains(QLatin1String("Kyc")));
 }
 
 KycWebPolicy::Navigation KycWebPolicy::navigation(const QString& url) const

@@ -78,7 +78,8 @@ QPushButton* dialogButton(const QString& name, const QString& text, const QStrin
 
 } // namespace
 
-KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::function<void(bool)> onResult, QWidget* parent)
+KycWebViewPage::KycWebViewPage(
+    QString sessionUrl, QString callbackUrl, std::function<void(bool)> onResult, QWidget* parent)
     : QWidget(parent)
     , onResult_(std::move(onResult))
 {
@@ -124,7 +125,8 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("kycWeb.frame"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#kycWeb\\.frame { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    frame->setStyleSheet(QStringLiteral(
+        "#kycWeb\\.frame { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
     auto* stack = new QStackedLayout(frame);
     stack->setStackingMode(QStackedLayout::StackAll);
 
@@ -137,7 +139,8 @@ KycWebViewPage::KycWebViewPage(QString sessionUrl, QString callbackUrl, std::fun
     auto* coverColumn = new QVBoxLayout(cover_);
     coverColumn->addStretch(1);
     coverColumn->addWidget(new finance::Spinner(32, QColor(0x3B, 0x82, 0xF6), cover_), 0, Qt::AlignHCenter);
-    auto* coverText = finance::textLabel(QStringLiteral("正在加载 Didit 验证页面..."), finance::look::kGrey, 14, 400, cover_);
+    auto* coverText
+        = finance::textLabel(QStringLiteral("正在加载 Didit 验证页面..."), finance::look::kGrey, 14, 400, cover_);
     coverText->setAlignment(Qt::AlignCenter);
     coverColumn->addWidget(coverText);
     coverColumn->addStretch(1);
@@ -172,14 +175,16 @@ void KycWebViewPage::setupWebView(QWidget* frame)
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             Log::info(kTag + QStringLiteral("加载错误: ") + info.errorString());
     });
-    connect(page_, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-        Log::info(kTag + QStringLiteral("权限请求: ") + QString::number(int(feature)) + QStringLiteral(" ") + origin.toString());
-        const bool media = feature == QWebEnginePage::MediaAudioCapture || feature == QWebEnginePage::MediaVideoCapture
-            || feature == QWebEnginePage::MediaAudioVideoCapture;
-        page_->setFeaturePermission(origin, feature,
-                                    media && policy_.grantsMedia(origin) ? QWebEnginePage::PermissionGrantedByUser
-                                                                         : QWebEnginePage::PermissionDeniedByUser);
-    });
+    connect(page_, &QWebEnginePage::featurePermissionRequested, this,
+        [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+            Log::info(kTag + QStringLiteral("权限请求: ") + QString::number(int(feature)) + QStringLiteral(" ")
+                + origin.toString());
+            const bool media = feature == QWebEnginePage::MediaAudioCapture
+                || feature == QWebEnginePage::MediaVideoCapture || feature == QWebEnginePage::MediaAudioVideoCapture;
+            page_->setFeaturePermission(origin, feature,
+                media && policy_.grantsMedia(origin) ? QWebEnginePage::PermissionGrantedByUser
+                                                     : QWebEnginePage::PermissionDeniedByUser);
+        });
 }
 
 KycWebViewPage::~KycWebViewPage()
@@ -284,20 +289,25 @@ void KycWebViewPage::showResultDialog(bool success)
     const QColor tone = success ? finance::look::kGreen : finance::look::kRed;
     QColor tint = tone;
     tint.setAlpha(30);
-    auto* badge = finance::tintedBox(finance::textLabel(success ? QStringLiteral("✓") : QStringLiteral("!"), tone, 34, 700), tint, 72, 36, dialog);
+    auto* badge = finance::tintedBox(
+        finance::textLabel(success ? QStringLiteral("✓") : QStringLiteral("!"), tone, 34, 700), tint, 72, 36, dialog);
     column->addWidget(badge, 0, Qt::AlignHCenter);
-    auto* title = finance::textLabel(success ? QStringLiteral("验证已提交") : QStringLiteral("验证未完成"), finance::look::kNearBlack, 18, 700, dialog);
+    auto* title = finance::textLabel(success ? QStringLiteral("验证已提交") : QStringLiteral("验证未完成"),
+        finance::look::kNearBlack, 18, 700, dialog);
     title->setObjectName(QStringLiteral("kycWeb.resultTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* text = finance::textLabel(success ? QStringLiteral("您的身份验证信息已提交，请等待审核结果。通常需要 1-3 个工作日。")
-                                            : QStringLiteral("身份验证未完成，您可以稍后再试。"),
-                                    finance::look::kGrey, 14, 400, dialog);
+    auto* text
+        = finance::textLabel(success ? QStringLiteral("您的身份验证信息已提交，请等待审核结果。通常需要 1-3 个工作日。")
+                                     : QStringLiteral("身份验证未完成，您可以稍后再试。"),
+            finance::look::kGrey, 14, 400, dialog);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto* back = dialogButton(QStringLiteral("kycWeb.resultBack"), QStringLiteral("返回"),
-                              QStringLiteral("QPushButton { background: #3B82F6; color: white; border: none; border-radius: 10px; font-weight: 600; }"), dialog);
+        QStringLiteral(
+            "QPushButton { background: #3B82F6; color: white; border: none; border-radius: 10px; font-weight: 600; }"),
+        dialog);
     column->addWidget(back);
     QPointer<KycWebViewPage> self(this);
     connect(back, &QPushButton::clicked, this, [self, layer, success] {
@@ -315,14 +325,17 @@ void KycWebViewPage::showExitConfirmDialog()
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     column->addWidget(finance::textLabel(QStringLiteral("确认退出？"), finance::look::kNearBlack, 18, 700, dialog));
-    auto* text = finance::textLabel(QStringLiteral("退出后需要重新开始验证流程，确定要退出吗？"), finance::look::kText, 14, 400, dialog);
+    auto* text = finance::textLabel(
+        QStringLiteral("退出后需要重新开始验证流程，确定要退出吗？"), finance::look::kText, 14, 400, dialog);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* buttons = new QHBoxLayout;
     auto* stay = dialogButton(QStringLiteral("kycWeb.exitStay"), QStringLiteral("继续验证"),
-                              QStringLiteral("QPushButton { color: #64748B; border: none; background: transparent; }"), dialog);
+        QStringLiteral("QPushButton { color: #64748B; border: none; background: transparent; }"), dialog);
     auto* leave = dialogButton(QStringLiteral("kycWeb.exitConfirm"), QStringLiteral("确认退出"),
-                               QStringLiteral("QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; padding: 0 16px; }"), dialog);
+        QStringLiteral(
+            "QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; padding: 0 16px; }"),
+        dialog);
     buttons->addStretch(1);
     buttons->addWidget(stay);
     buttons->addWidget(leave);

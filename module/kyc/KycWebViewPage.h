@@ -21,7 +21,8 @@ namespace kyc {
 
 class KycWebViewPage : public QWidget {
 public:
-    KycWebViewPage(QString sessionUrl, QString callbackUrl, std::function<void(bool)> onResult, QWidget* parent = nullptr);
+    KycWebViewPage(
+        QString sessionUrl, QString callbackUrl, std::function<void(bool)> onResult, QWidget* parent = nullptr);
     ~KycWebViewPage() override;
 
     QString sessionUrl() const { return policy_.sessionUrl; }

@@ -10,7 +10,8 @@
 
 namespace kyc {
 
-QWidget* remitAppBar(QWidget* page, const QString& backName, const QString& titleName, QLabel** title, QHBoxLayout** row)
+QWidget* remitAppBar(
+    QWidget* page, const QString& backName, const QString& titleName, QLabel** title, QHBoxLayout** row)
 {
     auto* bar = new QWidget(page);
     bar->setFixedHeight(56);
@@ -30,8 +31,8 @@ QWidget* remitAppBar(QWidget* page, const QString& backName, const QString& titl
     return bar;
 }
 
-QVBoxLayout* remitPageFrame(QWidget* page, const QString& pageName, const QString& background, const QString& prefix, QLabel** title,
-                            QHBoxLayout** row)
+QVBoxLayout* remitPageFrame(QWidget* page, const QString& pageName, const QString& background, const QString& prefix,
+    QLabel** title, QHBoxLayout** row)
 {
     page->setObjectName(pageName);
     page->setAttribute(Qt::WA_StyledBackground);
@@ -39,7 +40,8 @@ QVBoxLayout* remitPageFrame(QWidget* page, const QString& pageName, const QStrin
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(remitAppBar(page, prefix + QStringLiteral(".back"), prefix + QStringLiteral(".title"), title, row));
+    column->addWidget(
+        remitAppBar(page, prefix + QStringLiteral(".back"), prefix + QStringLiteral(".title"), title, row));
     return column;
 }
 

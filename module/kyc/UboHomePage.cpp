@@ -56,7 +56,8 @@ QWidget* whiteCard(QWidget* parent, QVBoxLayout** column)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("uboCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#uboCard { background: white; border-radius: 16px; border: 1px solid #ECEFF1; }"));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#uboCard { background: white; border-radius: 16px; border: 1px solid #ECEFF1; }"));
     *column = new QVBoxLayout(card);
     (*column)->setContentsMargins(16, 16, 16, 16);
     (*column)->setSpacing(12);
@@ -97,8 +98,8 @@ QWidget* emptyState(const QString& t, QWidget* parent)
     return box;
 }
 
-QWidget* valuePair(const QString& label, const QString& value, Qt::Alignment align, const QColor& labelColor, const QColor& valueColor,
-                   int valueSize, QWidget* parent)
+QWidget* valuePair(const QString& label, const QString& value, Qt::Alignment align, const QColor& labelColor,
+    const QColor& valueColor, int valueSize, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
@@ -159,8 +160,10 @@ QWidget* UboHomePage::tabSwitch(const QString& tab, QWidget* parent)
         segment->setObjectName(QStringLiteral("ubo.%1.switch%2").arg(tab, name));
         segment->setFixedSize(70, 28);
         const bool current = name.toLower() == tab;
-        segment->setStyleSheet(current ? QStringLiteral("QPushButton { background: white; color: #2979FF; font-weight: 700; border: none; border-radius: 14px; }")
-                                       : QStringLiteral("QPushButton { background: transparent; color: white; border: none; }"));
+        segment->setStyleSheet(current
+                ? QStringLiteral("QPushButton { background: white; color: #2979FF; font-weight: 700; border: none; "
+                                 "border-radius: 14px; }")
+                : QStringLiteral("QPushButton { background: transparent; color: white; border: none; }"));
         if (!current) {
             const bool toVesk = name == QLatin1String("VESK");
             connect(segment, &QPushButton::clicked, this, [this, toVesk] { setShowVeskTab(toVesk); });
@@ -196,7 +199,8 @@ QWidget* UboHomePage::veskTab()
     QVBoxLayout* card = nullptr;
     QWidget* price = whiteCard(content, &card);
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(finance::tintedBox(text(QStringLiteral("◎"), QColor(0x15, 0x65, 0xC0), 20, 700, nullptr), QColor(0xE3, 0xF2, 0xFD), 44, 12, price));
+    priceRow->addWidget(finance::tintedBox(text(QStringLiteral("◎"), QColor(0x15, 0x65, 0xC0), 20, 700, nullptr),
+        QColor(0xE3, 0xF2, 0xFD), 44, 12, price));
     auto* priceTexts = new QVBoxLayout;
     priceTexts->addWidget(text(QStringLiteral("当前VESK价格"), QColor(0x75, 0x75, 0x75), 13, 400, price));
     auto* figures = new QHBoxLayout;
@@ -213,8 +217,10 @@ QWidget* UboHomePage::veskTab()
     auto* twoColumns = new QHBoxLayout;
     const QColor grey(0x75, 0x75, 0x75);
     const QColor dark(0x21, 0x21, 0x21);
-    twoColumns->addWidget(valuePair(QStringLiteral("当前总算力"), QStringLiteral("0.00 G"), Qt::AlignLeft, grey, dark, 16, price));
-    twoColumns->addWidget(valuePair(QStringLiteral("今日产出"), QStringLiteral("0.00 VESK"), Qt::AlignLeft, grey, dark, 16, price));
+    twoColumns->addWidget(
+        valuePair(QStringLiteral("当前总算力"), QStringLiteral("0.00 G"), Qt::AlignLeft, grey, dark, 16, price));
+    twoColumns->addWidget(
+        valuePair(QStringLiteral("今日产出"), QStringLiteral("0.00 VESK"), Qt::AlignLeft, grey, dark, 16, price));
     card->addLayout(twoColumns);
     card->addWidget(line(price));
     auto* progressRow = new QHBoxLayout;
@@ -223,7 +229,8 @@ QWidget* UboHomePage::veskTab()
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setFixedHeight(6);
-    progress->setStyleSheet(QStringLiteral("QProgressBar { background: #E3F2FD; border: none; border-radius: 3px; } QProgressBar::chunk { background: #1E88E5; }"));
+    progress->setStyleSheet(QStringLiteral("QProgressBar { background: #E3F2FD; border: none; border-radius: 3px; } "
+                                           "QProgressBar::chunk { background: #1E88E5; }"));
     progressRow->addWidget(progress, 1);
     progressRow->addWidget(text(QStringLiteral("0.00%"), grey, 12, 400, price));
     card->addLayout(progressRow);
@@ -264,27 +271,35 @@ QWidget* UboHomePage::esopTab()
     head->setContentsMargins(20, 16, 20, 20);
     head->setSpacing(14);
     head->addWidget(tabSwitch(QStringLiteral("esop"), header), 0, Qt::AlignHCenter);
-    head->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 34, header));
+    head->addWidget(valuePair(
+        QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 34, header));
     auto* halves = new QHBoxLayout;
-    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 18, header), 1);
+    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite,
+                          kWhite, 18, header),
+        1);
     auto* divider = new finance::GradientBox({ QColor(255, 255, 255, 90) }, 0, header);
     divider->setFixedSize(1, 36);
     halves->addWidget(divider);
-    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignRight, kFaintWhite, kWhite, 18, header), 1);
+    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignRight, kFaintWhite,
+                          kWhite, 18, header),
+        1);
     head->addLayout(halves);
     auto* grid = new QGridLayout;
     const QStringList labels { QStringLiteral("CAP"), QStringLiteral("RSU"), QStringLiteral("股票"),
-                               QStringLiteral("OPTION"), QStringLiteral("CB"), QStringLiteral("现金") };
+        QStringLiteral("OPTION"), QStringLiteral("CB"), QStringLiteral("现金") };
     for (int i = 0; i < labels.size(); ++i)
-        grid->addWidget(valuePair(labels.at(i), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 15, header), i / 3, i % 3);
+        grid->addWidget(valuePair(labels.at(i), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 15, header),
+            i / 3, i % 3);
     head->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     int i = 0;
-    for (const QString& name : { QStringLiteral("签约"), QStringLiteral("核销"), QStringLiteral("划拨股票"), QStringLiteral("权益额度") }) {
+    for (const QString& name :
+        { QStringLiteral("签约"), QStringLiteral("核销"), QStringLiteral("划拨股票"), QStringLiteral("权益额度") }) {
         auto* b = new QPushButton(name, header);
         b->setObjectName(QStringLiteral("ubo.esop.action%1").arg(i++));
         b->setFixedHeight(32);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid rgba(255,255,255,160); border-radius: 8px; font-size: 12px; }"));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid "
+                                        "rgba(255,255,255,160); border-radius: 8px; font-size: 12px; }"));
         buttons->addWidget(b, 1);
     }
     head->addLayout(buttons);
@@ -302,8 +317,10 @@ QWidget* UboHomePage::esopTab()
     auto* filters = new QHBoxLayout;
     filters->setSpacing(20);
     bool first = true;
-    for (const QString& name : { QStringLiteral("全部"), QStringLiteral("待生效"), QStringLiteral("生效中"), QStringLiteral("已结束") }) {
-        filters->addWidget(text(name, first ? QColor(0x21, 0x21, 0x21) : QColor(0x9E, 0x9E, 0x9E), 14, first ? 700 : 400, plans));
+    for (const QString& name :
+        { QStringLiteral("全部"), QStringLiteral("待生效"), QStringLiteral("生效中"), QStringLiteral("已结束") }) {
+        filters->addWidget(
+            text(name, first ? QColor(0x21, 0x21, 0x21) : QColor(0x9E, 0x9E, 0x9E), 14, first ? 700 : 400, plans));
         first = false;
     }
     filters->addStretch(1);

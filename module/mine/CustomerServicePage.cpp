@@ -1,11 +1,10 @@
 #include "mine/CustomerServicePage.h"
 
+#include "kit/CustomPop.h"
+#include "kit/Toast.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
-
-#include "kit/CustomPop.h"
-#include "kit/Toast.h"
 #include "shell/Navigator.h"
 
 #include <QEvent>
@@ -80,7 +79,8 @@ CustomerServicePage::CustomerServicePage(QWidget* parent)
     back->setObjectName(QStringLiteral("service.back"));
     back->setText(QStringLiteral("‹"));
     back->setFixedSize(42, 42);
-    back->setStyleSheet(QStringLiteral("background: white; border: none; border-radius: 12px; font-size: 26px; color: #222233;"));
+    back->setStyleSheet(
+        QStringLiteral("background: white; border: none; border-radius: 12px; font-size: 26px; color: #222233;"));
     connect(back, &QToolButton::clicked, this, [this] {
         shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
         if (navigator && navigator->canPop() && navigator->top() == this)
@@ -111,8 +111,10 @@ CustomerServicePage::CustomerServicePage(QWidget* parent)
     button_ = new QPushButton;
     button_->setObjectName(QStringLiteral("service.open"));
     button_->setFixedHeight(56);
-    button_->setStyleSheet(QStringLiteral("background: transparent; border: 1.5px solid %1; border-radius: 16px; color: %1; "
-                                          "font-size: 16px; font-weight: bold;").arg(kBlue.name()));
+    button_->setStyleSheet(
+        QStringLiteral("background: transparent; border: 1.5px solid %1; border-radius: 16px; color: %1; "
+                       "font-size: 16px; font-weight: bold;")
+            .arg(kBlue.name()));
     connect(button_, &QPushButton::clicked, this, [this] { openZendeskSupport(); });
     list->addWidget(button_);
     list->addStretch();
@@ -120,7 +122,7 @@ CustomerServicePage::CustomerServicePage(QWidget* parent)
     retranslate();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) { didChangeAppLifecycleState(state); });
+        [this](Qt::ApplicationState state) { didChangeAppLifecycleState(state); });
     MineFullscreen::enter(engine_);
 }
 

@@ -1,12 +1,11 @@
 #include "mine/InvitePosterPage.h"
 
-#include "mine/MineLook.h"
-#include "mine/MineText.h"
-
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "media/QrCode.h"
+#include "mine/MineLook.h"
+#include "mine/MineText.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -18,9 +17,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace mine {
@@ -92,8 +91,10 @@ QCoro::Task<void> InvitePosterPage::loadInviteCode()
             Log::warn(QStringLiteral("获取邀请码失败: data is not an object"));
         } else {
             const QJsonValue code = data.toObject().value(QStringLiteral("invite_code"));
-            self->inviteCode_ = code.isString() ? code.toString() : (code.isDouble() ? code.toVariant().toString() : QString());
-            self->inviteLink_ = linkFor(Config::instance().string(QStringLiteral("finance.webAppHost")), self->inviteCode_);
+            self->inviteCode_
+                = code.isString() ? code.toString() : (code.isDouble() ? code.toVariant().toString() : QString());
+            self->inviteLink_
+                = linkFor(Config::instance().string(QStringLiteral("finance.webAppHost")), self->inviteCode_);
         }
     }
     self->isLoading_ = false;
@@ -190,8 +191,8 @@ QWidget* InvitePosterPage::buildPosterContent()
                                        "stop:0 #FFC857, stop:1 rgba(245,185,66,40)); border-radius: 40px;"));
     column->addWidget(gift, 0, Qt::AlignHCenter);
     column->addWidget(text(QStringLiteral("invite.headline"), t("invite.headline"), 24, Qt::white, true));
-    column->addWidget(text(QStringLiteral("invite.subtitle"), t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13,
-                           QColor(255, 255, 255, 190)));
+    column->addWidget(text(QStringLiteral("invite.subtitle"),
+        t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13, QColor(255, 255, 255, 190)));
 
     QWidget* card = roundedBox(QStringLiteral("invite.card"), QStringLiteral("white"), 18);
     auto* cardColumn = new QVBoxLayout(card);
@@ -218,19 +219,21 @@ QWidget* InvitePosterPage::buildPosterContent()
     cardColumn->addWidget(text(QStringLiteral("invite.scan"), t("invite.scan"), 12, QColor(0x99, 0x99, 0x99)));
     column->addWidget(card);
 
-    column->addWidget(buildInfoRow(QStringLiteral("invite.code"), t("invite.codeLabel"),
-                                   [this] { copyToClipboard(inviteCode_, t("invite.codeCopyLabel")); },
-                                   inviteCode_.isEmpty() ? QStringLiteral("--") : inviteCode_, 22, 3));
-    column->addWidget(buildInfoRow(QStringLiteral("invite.link"), t("invite.linkLabel"),
-                                   [this] { copyToClipboard(inviteLink_, t("invite.linkCopyLabel")); },
-                                   inviteLink_.isEmpty() ? QStringLiteral("--") : inviteLink_, 11, 0, 2));
+    column->addWidget(buildInfoRow(
+        QStringLiteral("invite.code"), t("invite.codeLabel"),
+        [this] { copyToClipboard(inviteCode_, t("invite.codeCopyLabel")); },
+        inviteCode_.isEmpty() ? QStringLiteral("--") : inviteCode_, 22, 3));
+    column->addWidget(buildInfoRow(
+        QStringLiteral("invite.link"), t("invite.linkLabel"),
+        [this] { copyToClipboard(inviteLink_, t("invite.linkCopyLabel")); },
+        inviteLink_.isEmpty() ? QStringLiteral("--") : inviteLink_, 11, 0, 2));
     column->addSpacing(8);
     column->addWidget(buildSteps());
     return content;
 }
 
-QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& label, std::function<void()> copy, const QString& value,
-                                        int valueFontSize, double valueLetterSpacing, int valueMaxLines)
+QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& label, std::function<void()> copy,
+    const QString& value, int valueFontSize, double valueLetterSpacing, int valueMaxLines)
 {
     QWidget* box = roundedBox(name, QStringLiteral("rgba(255,255,255,28)"), 12);
     auto* row = new QHBoxLayout(box);
@@ -256,7 +259,9 @@ QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& labe
     row->addLayout(textColumn, 1);
     auto* pill = new QPushButton(QStringLiteral("▣ ") + t("invite.copy"));
     pill->setObjectName(name + QStringLiteral(".copy"));
-    pill->setStyleSheet(QStringLiteral("background: %1; color: #0B1F4B; border: none; border-radius: 14px; padding: 6px 12px; font-weight: bold;").arg(kGold.name()));
+    pill->setStyleSheet(QStringLiteral(
+        "background: %1; color: #0B1F4B; border: none; border-radius: 14px; padding: 6px 12px; font-weight: bold;")
+            .arg(kGold.name()));
     connect(pill, &QPushButton::clicked, this, [copy = std::move(copy)] { copy(); });
     row->addWidget(pill, 0, Qt::AlignVCenter);
     return box;
@@ -267,7 +272,8 @@ QWidget* InvitePosterPage::buildSteps()
     auto* steps = new QWidget;
     auto* row = new QHBoxLayout(steps);
     row->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, const char*> items[] = { { "↗", "invite.stepShare" }, { "+", "invite.stepRegister" }, { "✦", "invite.stepEarn" } };
+    const std::pair<const char*, const char*> items[]
+        = { { "↗", "invite.stepShare" }, { "+", "invite.stepRegister" }, { "✦", "invite.stepEarn" } };
     for (const auto& [glyph, key] : items) {
         auto* column = new QVBoxLayout;
         QLabel* icon = text({}, QString::fromUtf8(glyph), 18, kGold, true);

@@ -36,7 +36,7 @@ private:
     QWidget* buildAppBar();
     QWidget* buildPosterContent();
     QWidget* buildInfoRow(const QString& name, const QString& label, std::function<void()> copy, const QString& value,
-                          int valueFontSize, double valueLetterSpacing = 0, int valueMaxLines = 1);
+        int valueFontSize, double valueLetterSpacing = 0, int valueMaxLines = 1);
     QWidget* buildSteps();
     QString t(const char* key) const;
 

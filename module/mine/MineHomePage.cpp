@@ -1,17 +1,16 @@
 #include "mine/MineHomePage.h"
 
+#include "api/HostCall.h"
+#include "finance/FinanceCalls.h"
+#include "finance/FinanceLook.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MinePages.h"
 #include "mine/MineText.h"
 #include "mine/ServiceTab.h"
 #include "mine/UpdateFlow.h"
-
-#include "api/HostCall.h"
-#include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
-#include "kit/BottomSheets.h"
-#include "kit/CustomPop.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -48,7 +47,8 @@ void comeIn(QWidget* card)
     entrance->setEndValue(1.0);
     QObject::connect(entrance, &QVariantAnimation::valueChanged, card, [card, fade, full](const QVariant& value) {
         const double t = value.toDouble();
-        const double scale = kLogoutStartScale + (1 - kLogoutStartScale) * QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
+        const double scale
+            = kLogoutStartScale + (1 - kLogoutStartScale) * QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
         card->setFixedSize(int(full.width() * scale), int(full.height() * scale));
         fade->setOpacity(t);
     });
@@ -173,8 +173,8 @@ QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
         co_return;
     self->rebuild();
     // The address is personal data: the log keeps its length only.
-    Log::info(QStringLiteral("【Mine】Tolvana 用户信息: email=") + Log::redact(self->user_.email) + QStringLiteral(", isKyc=")
-              + (self->user_.isKycVerified ? QStringLiteral("true") : QStringLiteral("false")));
+    Log::info(QStringLiteral("【Mine】Tolvana 用户信息: email=") + Log::redact(self->user_.email)
+        + QStringLiteral(", isKyc=") + (self->user_.isKycVerified ? QStringLiteral("true") : QStringLiteral("false")));
 }
 
 QCoro::Task<void> MineHomePage::loadVersion()
@@ -225,9 +225,8 @@ QCoro::Task<void> MineHomePage::openUserProfile()
 {
     QPointer<MineHomePage> self(this);
     const QVariantMap arguments { { QStringLiteral("idText"), user_.idText },
-                                  { QStringLiteral("nickname"), user_.nickname },
-                                  { QStringLiteral("avatarUrl"), user_.avatarUrl },
-                                  { QStringLiteral("email"), user_.email } };
+        { QStringLiteral("nickname"), user_.nickname }, { QStringLiteral("avatarUrl"), user_.avatarUrl },
+        { QStringLiteral("email"), user_.email } };
     auto opened = openPage(make(MinePage::profile, arguments));
     co_await std::move(opened);
     if (!self)
@@ -239,8 +238,7 @@ QCoro::Task<void> MineHomePage::openUserProfile()
 void MineHomePage::openQrPage()
 {
     const QVariantMap arguments { { QStringLiteral("userId"), MineUser::qrUserId(user_.idText) },
-                                  { QStringLiteral("nickname"), user_.nickname },
-                                  { QStringLiteral("avatarUrl"), user_.avatarUrl } };
+        { QStringLiteral("nickname"), user_.nickname }, { QStringLiteral("avatarUrl"), user_.avatarUrl } };
     openPage(make(MinePage::qrCard, arguments));
 }
 

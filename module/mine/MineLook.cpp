@@ -6,8 +6,8 @@
 
 namespace mine {
 
-QLabel* mineLabel(const QString& name, const QString& text, int size, const QColor& colour, bool bold, Qt::Alignment alignment,
-                  bool wrap)
+QLabel* mineLabel(const QString& name, const QString& text, int size, const QColor& colour, bool bold,
+    Qt::Alignment alignment, bool wrap)
 {
     QLabel* label = finance::textLabel(text, colour, size, bold ? 700 : 400);
     label->setObjectName(name);
@@ -22,8 +22,8 @@ QWidget* roundedBox(const QString& name, const QString& background, int radius)
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QStringLiteral("QWidget#%1 { background: %2; border-radius: %3px; }")
-                           .arg(QString(name).replace(QLatin1Char('.'), QLatin1String("\\.")), background)
-                           .arg(radius));
+            .arg(QString(name).replace(QLatin1Char('.'), QLatin1String("\\.")), background)
+            .arg(radius));
     return box;
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 namespace mine {
 
 QLabel* mineLabel(const QString& name, const QString& text, int size, const QColor& colour, bool bold = false,
-                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool wrap = false);
 QWidget* roundedBox(const QString& name, const QString& background, int radius);
 
 } // namespace mine

@@ -1,12 +1,11 @@
 #include "mine/MinePages.h"
 
+#include "kyc/KycPage.h"
 #include "mine/CustomerServicePage.h"
 #include "mine/InvitePosterPage.h"
-
-#include "kyc/KycPage.h"
 #include "shell/PlaceholderPage.h"
-#include "shop/MyOrdersPage.h"
 #include "shop/AddressManagePage.h"
+#include "shop/MyOrdersPage.h"
 
 namespace mine {
 namespace {

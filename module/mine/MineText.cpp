@@ -1,8 +1,7 @@
 #include "mine/MineText.h"
 
-#include "mine/generated/mine_texts_json.h"
-
 #include "finance/FinanceText.h"
+#include "mine/generated/mine_texts_json.h"
 
 #include <QJsonDocument>
 

@@ -1,12 +1,11 @@
 #include "mine/ServiceTab.h"
 
-#include "mine/MineLook.h"
-#include "mine/MineText.h"
-
 #include "companions/Avatar.h"
 #include "finance/FinanceLook.h"
-#include "ui/PullToRefresh.h"
+#include "mine/MineLook.h"
+#include "mine/MineText.h"
 #include "shell/AppStrings.h"
+#include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +43,7 @@ public:
         if (!url_.isEmpty() && !listening_) {
             listening_ = true;
             connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this,
-                    [this](const QString&) { update(); });
+                [this](const QString&) { update(); });
         }
         update();
     }
@@ -154,17 +153,24 @@ ServiceTab::ServiceTab(ServiceTabActions actions, QWidget* parent)
     column->addWidget(spinner_);
     column->addWidget(header());
 
-    auto* kycRow = row(QStringLiteral("mine.kycRow"), QStringLiteral("◆"), [this] { actions_.onKyc(); }, &kycTitle_, &kycBadge_,
-                       &kycIcon_);
+    auto* kycRow = row(
+        QStringLiteral("mine.kycRow"), QStringLiteral("◆"), [this] { actions_.onKyc(); }, &kycTitle_, &kycBadge_,
+        &kycIcon_);
     column->addWidget(group({ kycRow }));
-    column->addWidget(group({ row(QStringLiteral("mine.meetingsRow"), QStringLiteral("▶"), [this] { actions_.onMeetings(); }, &meetings_),
-                              row(QStringLiteral("mine.ordersRow"), QStringLiteral("≡"), [this] { actions_.onOrders(); }, &orders_),
-                              row(QStringLiteral("mine.addressesRow"), QStringLiteral("◉"), [this] { actions_.onAddresses(); },
-                                  &addresses_) }));
-    column->addWidget(group({ row(QStringLiteral("mine.serviceRow"), QStringLiteral("☏"), [this] { actions_.onCustomerService(); },
-                                  &service_),
-                              row(QStringLiteral("mine.updateRow"), QStringLiteral("⇧"), [this] { actions_.onCheckUpdate(); }, &update_,
-                                  &version_) }));
+    column->addWidget(group(
+        { row(
+              QStringLiteral("mine.meetingsRow"), QStringLiteral("▶"), [this] { actions_.onMeetings(); }, &meetings_),
+            row(
+                QStringLiteral("mine.ordersRow"), QStringLiteral("≡"), [this] { actions_.onOrders(); }, &orders_),
+            row(
+                QStringLiteral("mine.addressesRow"), QStringLiteral("◉"), [this] { actions_.onAddresses(); },
+                &addresses_) }));
+    column->addWidget(group({ row(
+                                  QStringLiteral("mine.serviceRow"), QStringLiteral("☏"),
+                                  [this] { actions_.onCustomerService(); }, &service_),
+        row(
+            QStringLiteral("mine.updateRow"), QStringLiteral("⇧"), [this] { actions_.onCheckUpdate(); }, &update_,
+            &version_) }));
     column->addWidget(inviteBanner());
     column->addWidget(logoutStrip());
     column->addStretch();
@@ -229,7 +235,7 @@ QWidget* ServiceTab::group(const QList<QWidget*>& rows)
 }
 
 QWidget* ServiceTab::row(const QString& name, const QString& glyph, std::function<void()> onTap, QLabel** title,
-                         QLabel** trailing, QLabel** icon)
+    QLabel** trailing, QLabel** icon)
 {
     auto* r = new QWidget;
     r->setObjectName(name);
@@ -310,7 +316,8 @@ void ServiceTab::show(const MineUser& values)
     const QColor kyc = values.isKycVerified ? kVerified : kNotVerified;
     setColour(kycIcon_, kyc);
     kycBadge_->setText(values.isKycVerified ? s.verified() : s.notVerified());
-    kycBadge_->setStyleSheet(QStringLiteral("color: %1; border: 1px solid %1; border-radius: 11px; padding: 0px 8px;").arg(kyc.name()));
+    kycBadge_->setStyleSheet(
+        QStringLiteral("color: %1; border: 1px solid %1; border-radius: 11px; padding: 0px 8px;").arg(kyc.name()));
 
     meetings_->setText(mineText(this, QStringLiteral("home.meetings")));
     orders_->setText(s.myOrders());

@@ -35,7 +35,7 @@ private:
     QWidget* header();
     QWidget* group(const QList<QWidget*>& rows);
     QWidget* row(const QString& name, const QString& glyph, std::function<void()> onTap, QLabel** title,
-                 QLabel** trailing = nullptr, QLabel** icon = nullptr);
+        QLabel** trailing = nullptr, QLabel** icon = nullptr);
     QWidget* inviteBanner();
     QWidget* logoutStrip();
 

@@ -11,14 +11,14 @@ struct UpdateCheck {
     enum class Outcome { notImplemented, failed, alreadyLatest, needUpdate };
 
     Outcome outcome = Outcome::failed;
-    QString localName;   // "?" when absent
+    QString localName; // "?" when absent
     int localCode = 0;
-    QString serverName;  // the installed name when absent, empty or "0"
-    int serverCode = 0;  // the installed code when below 1
+    QString serverName; // the installed name when absent, empty or "0"
+    int serverCode = 0; // the installed code when below 1
     QString description;
     QString updateUrl;
     qint64 fileSize = 0;
-    QString message;     // with "check_failed"
+    QString message; // with "check_failed"
     // The package's SHA-256 (hex) as the host announces it; a download that
     // does not match it, or comes without it, is never offered for install.
     QString sha256;

@@ -1,20 +1,18 @@
 #include "mine/UpdateFlow.h"
 
-#include "mine/MineCalls.h"
-#include "mine/MineLook.h"
-#include "mine/MineText.h"
-
 #include "api/HostCall.h"
 #include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "mine/MineCalls.h"
+#include "mine/MineLook.h"
+#include "mine/MineText.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -26,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <algorithm>
 
 namespace mine {
 namespace {
@@ -34,7 +33,8 @@ constexpr int kReceiveTimeoutMs = 600 * 1000;
 constexpr int kBarWidth = int(390 * 0.8);
 constexpr int kBarMoveMs = 300;
 
-QLabel* dialogLabel(const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
+QLabel* dialogLabel(
+    const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
 {
     return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
 }
@@ -48,19 +48,22 @@ QWidget* card(const QString& name, QVBoxLayout** column)
     return c;
 }
 
-QPushButton* button(const QString& name, const QString& title, const char* fill, QWidget* closes, const QVariant& result)
+QPushButton* button(
+    const QString& name, const QString& title, const char* fill, QWidget* closes, const QVariant& result)
 {
     auto* b = new QPushButton(title);
     b->setObjectName(name);
     b->setFixedHeight(44);
-    b->setStyleSheet(QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;").arg(QLatin1String(fill)));
+    b->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
+            .arg(QLatin1String(fill)));
     QObject::connect(b, &QPushButton::clicked, closes, [closes, result] { kit::CustomPop::pop(closes, result); });
     return b;
 }
 
 // The installed and the newest version side by side.
-QWidget* versionsBox(const QString& installedTitle, const QString& installed, const QString& newestTitle, const QString& newest,
-                     bool arrow)
+QWidget* versionsBox(const QString& installedTitle, const QString& installed, const QString& newestTitle,
+    const QString& newest, bool arrow)
 {
     QWidget* box = roundedBox(QStringLiteral("update.versions"), QStringLiteral("#F5F6F8"), 10);
     auto* row = new QHBoxLayout(box);
@@ -190,7 +193,8 @@ QCoro::Task<void> UpdateFlow::showAlreadyLatestDialog(UpdateCheck check)
     QWidget* dialog = card(QStringLiteral("update.latest"), &column);
     column->addWidget(dialogLabel({}, QStringLiteral("✓"), 26, true, "#2EB85C"));
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.alreadyLatest(), 17, true));
-    column->addWidget(versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), false));
+    column->addWidget(
+        versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), false));
     column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", dialog, true));
     auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
     co_await std::move(shown);
@@ -204,11 +208,14 @@ QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
     QWidget* dialog = card(QStringLiteral("update.available"), &column);
     column->addWidget(dialogLabel({}, QStringLiteral("⇧"), 26, true, "#3D5AFE"));
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.newVersionAvailable(), 17, true));
-    column->addWidget(versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), true));
+    column->addWidget(
+        versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), true));
     if (!check.description.isEmpty()) {
-        QLabel* description = dialogLabel(QStringLiteral("update.description"), check.description, 13, false, "#555555");
+        QLabel* description
+            = dialogLabel(QStringLiteral("update.description"), check.description, 13, false, "#555555");
         description->setAlignment(Qt::AlignLeft);
-        description->setStyleSheet(description->styleSheet() + QStringLiteral(" background: #F5F6F8; border-radius: 8px; padding: 8px;"));
+        description->setStyleSheet(
+            description->styleSheet() + QStringLiteral(" background: #F5F6F8; border-radius: 8px; padding: 8px;"));
         column->addWidget(description);
     }
     column->addWidget(button(QStringLiteral("update.now"), s.updateNow(), "#3D5AFE", dialog, QStringLiteral("update")));
@@ -224,7 +231,8 @@ QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
     startUpdateDownload(check.fileSize, check.updateUrl, QString::number(check.serverCode), check.sha256);
 }
 
-void UpdateFlow::startUpdateDownload(qint64 fileSize, const QString& url, const QString& versionCode, const QString& sha256)
+void UpdateFlow::startUpdateDownload(
+    qint64 fileSize, const QString& url, const QString& versionCode, const QString& sha256)
 {
     if (isDownloading_) {
         showDownloadProgressDialog(updateFileSize_ > 0 ? updateFileSize_ : fileSize);
@@ -309,7 +317,7 @@ void UpdateFlow::refreshDownloadDialog()
         barMove_ = new QVariantAnimation(dialogBar_);
         barMove_->setDuration(kBarMoveMs);
         QObject::connect(barMove_, &QVariantAnimation::valueChanged, dialogBar_,
-                         [bar = dialogBar_](const QVariant& width) { bar->setGeometry(0, 0, width.toInt(), 8); });
+            [bar = dialogBar_](const QVariant& width) { bar->setGeometry(0, 0, width.toInt(), 8); });
     }
     if (barMove_->endValue().toInt() != target || barMove_->state() != QAbstractAnimation::Running) {
         barMove_->stop();
@@ -318,8 +326,9 @@ void UpdateFlow::refreshDownloadDialog()
         barMove_->start();
     }
     dialogButton_->setText(downloadComplete_ ? s.installNow() : s.cancelDownload());
-    dialogButton_->setStyleSheet(QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
-                                     .arg(downloadComplete_ ? QLatin1String("#2EB85C") : QLatin1String("#E64848")));
+    dialogButton_->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
+            .arg(downloadComplete_ ? QLatin1String("#2EB85C") : QLatin1String("#E64848")));
 }
 
 void UpdateFlow::updateDownloadState(const std::function<void()>& change)
@@ -370,7 +379,7 @@ void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QS
             target_->write(reply->readAll());
     });
     connect(reply, &QNetworkReply::downloadProgress, this,
-            [this, fileSize](qint64 received, qint64 total) { onProgress(received, total, fileSize); });
+        [this, fileSize](qint64 received, qint64 total) { onProgress(received, total, fileSize); });
     connect(reply, &QNetworkReply::finished, this, [this, fileSize] { onFinished(fileSize); });
 }
 
@@ -385,7 +394,8 @@ void UpdateFlow::onProgress(qint64 received, qint64 total, qint64 fileSize)
     updateDownloadState([&] {
         if (fraction) {
             downloadProgress_ = *fraction;
-            downloadStatus_ = s.downloading() + QLatin1Char(' ') + QString::number(*fraction * 100, 'f', 1) + QLatin1Char('%');
+            downloadStatus_
+                = s.downloading() + QLatin1Char(' ') + QString::number(*fraction * 100, 'f', 1) + QLatin1Char('%');
         } else {
             downloadProgress_ = 0;
             downloadStatus_ = s.downloading() + QLatin1Char(' ') + UpdateCheck::formatFileSize(received);
@@ -432,7 +442,9 @@ void UpdateFlow::onFinished(qint64 fileSize)
         digest = QString::fromLatin1(hash.result().toHex());
     }
     if (expectedSha256_.isEmpty() || digest != expectedSha256_) {
-        Log::warn(QStringLiteral("更新包校验失败: ") + (expectedSha256_.isEmpty() ? QStringLiteral("no checksum announced") : QStringLiteral("SHA-256 mismatch")));
+        Log::warn(QStringLiteral("更新包校验失败: ")
+            + (expectedSha256_.isEmpty() ? QStringLiteral("no checksum announced")
+                                         : QStringLiteral("SHA-256 mismatch")));
         fail(s.downloadFailed() + QStringLiteral(": SHA-256"));
         return;
     }
@@ -480,7 +492,8 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
 {
     QPointer<UpdateFlow> self(this);
     showToast(shell::S(page_).installing());
-    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_)) && expectedSha256_.isEmpty()) {
+    if (!(downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
+        && expectedSha256_.isEmpty()) {
         // Without the announced checksum the host could not verify what it
         // fetches, so nothing unverified is handed over.
         Log::warn(QStringLiteral("安装更新失败: no checksum announced"));
@@ -489,14 +502,13 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
     }
     QCoro::Task<veneer::MethodResponse> call = [&] {
         if (downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
-            return callMine(engine_, QStringLiteral("installDownloadedApk"), QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
+            return callMine(engine_, QStringLiteral("installDownloadedApk"),
+                QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
         // The host fetches the package itself: it gets the checksum the
         // package must match, as the app's own download is held to it.
         return callMine(engine_, QStringLiteral("doAppUpdate"),
-                        QVariantMap { { QStringLiteral("url"), updateUrl_ },
-                                      { QStringLiteral("versionCode"), updateVersionCode_ },
-                                      { QStringLiteral("fileSize"), updateFileSize_ },
-                                      { QStringLiteral("sha256"), expectedSha256_ } });
+            QVariantMap { { QStringLiteral("url"), updateUrl_ }, { QStringLiteral("versionCode"), updateVersionCode_ },
+                { QStringLiteral("fileSize"), updateFileSize_ }, { QStringLiteral("sha256"), expectedSha256_ } });
     }();
     const veneer::MethodResponse reply = co_await std::move(call);
     if (reply.isSuccess() || !self)

@@ -2,7 +2,6 @@
 
 #include "LanguageService.h"
 #include "ShellContext.h"
-
 #include "veneer/EngineContext.h"
 
 #include <QFile>
@@ -33,7 +32,7 @@ struct StringTable {
         const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
         const auto read = [](const QJsonObject& o) {
             return Entry { o.value("langs").toInt(2), o.value("zh").toString(), o.value("en").toString(),
-                           o.value("ja").toString(), o.value("ko").toString() };
+                o.value("ja").toString(), o.value("ko").toString() };
         };
         for (const QJsonValue& v : root.value("entries").toArray()) {
             const QString key = v.toObject().value("key").toString();
@@ -68,11 +67,9 @@ QString choose(const LanguageService& language, const Entry& entry)
     // stay empty rather than falling back to another language.
     if (language.isEnglish())
         return entry.en;
-    return language.pickText({ { QStringLiteral("zh"), entry.zh },
-                               { QStringLiteral("en"), entry.en },
-                               { QStringLiteral("ja"), entry.ja },
-                               { QStringLiteral("ko"), entry.ko } },
-                             entry.en);
+    return language.pickText({ { QStringLiteral("zh"), entry.zh }, { QStringLiteral("en"), entry.en },
+                                 { QStringLiteral("ja"), entry.ja }, { QStringLiteral("ko"), entry.ko } },
+        entry.en);
 }
 
 } // namespace
@@ -141,32 +138,74 @@ QString AppStrings::format(const QString& key, const QStringList& arguments) con
     return out;
 }
 
-QString AppStrings::deleteMeetingConfirm(const QString& name) const { return format(QStringLiteral("deleteMeetingConfirm"), { name }); }
-QString AppStrings::totalRecords(int count) const { return format(QStringLiteral("totalRecords"), { QString::number(count) }); }
-QString AppStrings::userFallbackName(const QVariant& userId) const { return format(QStringLiteral("userFallbackName"), { userId.toString() }); }
-QString AppStrings::formatDurationMinutes(int minutes) const { return format(QStringLiteral("formatDurationMinutes"), { QString::number(minutes) }); }
-QString AppStrings::formatDurationHours(int hours) const { return format(QStringLiteral("formatDurationHours"), { QString::number(hours) }); }
+QString AppStrings::deleteMeetingConfirm(const QString& name) const
+{
+    return format(QStringLiteral("deleteMeetingConfirm"), { name });
+}
+QString AppStrings::totalRecords(int count) const
+{
+    return format(QStringLiteral("totalRecords"), { QString::number(count) });
+}
+QString AppStrings::userFallbackName(const QVariant& userId) const
+{
+    return format(QStringLiteral("userFallbackName"), { userId.toString() });
+}
+QString AppStrings::formatDurationMinutes(int minutes) const
+{
+    return format(QStringLiteral("formatDurationMinutes"), { QString::number(minutes) });
+}
+QString AppStrings::formatDurationHours(int hours) const
+{
+    return format(QStringLiteral("formatDurationHours"), { QString::number(hours) });
+}
 QString AppStrings::formatDurationHoursMinutes(int hours, int minutes) const
 {
     return format(QStringLiteral("formatDurationHoursMinutes"), { QString::number(hours), QString::number(minutes) });
 }
-QString AppStrings::countdownDays(int days) const { return format(QStringLiteral("countdownDays"), { QString::number(days) }); }
-QString AppStrings::countdownHours(int hours) const { return format(QStringLiteral("countdownHours"), { QString::number(hours) }); }
+QString AppStrings::countdownDays(int days) const
+{
+    return format(QStringLiteral("countdownDays"), { QString::number(days) });
+}
+QString AppStrings::countdownHours(int hours) const
+{
+    return format(QStringLiteral("countdownHours"), { QString::number(hours) });
+}
 QString AppStrings::countdownHoursMinutes(int hours, int minutes) const
 {
     return format(QStringLiteral("countdownHoursMinutes"), { QString::number(hours), QString::number(minutes) });
 }
-QString AppStrings::countdownMinutes(int minutes) const { return format(QStringLiteral("countdownMinutes"), { QString::number(minutes) }); }
-QString AppStrings::countdownSeconds(int seconds) const { return format(QStringLiteral("countdownSeconds"), { QString::number(seconds) }); }
-QString AppStrings::elapsedHours(int hours) const { return format(QStringLiteral("elapsedHours"), { QString::number(hours) }); }
+QString AppStrings::countdownMinutes(int minutes) const
+{
+    return format(QStringLiteral("countdownMinutes"), { QString::number(minutes) });
+}
+QString AppStrings::countdownSeconds(int seconds) const
+{
+    return format(QStringLiteral("countdownSeconds"), { QString::number(seconds) });
+}
+QString AppStrings::elapsedHours(int hours) const
+{
+    return format(QStringLiteral("elapsedHours"), { QString::number(hours) });
+}
 QString AppStrings::elapsedHoursMinutes(int hours, int minutes) const
 {
     return format(QStringLiteral("elapsedHoursMinutes"), { QString::number(hours), QString::number(minutes) });
 }
-QString AppStrings::elapsedMinutes(int minutes) const { return format(QStringLiteral("elapsedMinutes"), { QString::number(minutes) }); }
-QString AppStrings::nParticipants(int count) const { return format(QStringLiteral("nParticipants"), { QString::number(count) }); }
-QString AppStrings::submitFailedWithError(const QString& error) const { return format(QStringLiteral("submitFailedWithError"), { error }); }
-QString AppStrings::dayLabel(int day) const { return format(QStringLiteral("dayLabel"), { QString::number(day) }); }
+QString AppStrings::elapsedMinutes(int minutes) const
+{
+    return format(QStringLiteral("elapsedMinutes"), { QString::number(minutes) });
+}
+QString AppStrings::nParticipants(int count) const
+{
+    return format(QStringLiteral("nParticipants"), { QString::number(count) });
+}
+QString AppStrings::submitFailedWithError(const QString& error) const
+{
+    return format(QStringLiteral("submitFailedWithError"), { error });
+}
+QString AppStrings::dayLabel(int day) const
+{
+    return format(QStringLiteral("dayLabel"), { QString::number(day) });
+}
 QString AppStrings::monthLabel(int month) const
 {
     // English has a name only for 1 to 12; the other languages write the number.
@@ -174,7 +213,13 @@ QString AppStrings::monthLabel(int month) const
         return table().monthsEn.value(month - 1);
     return format(QStringLiteral("monthLabel"), { QString::number(month) });
 }
-QString AppStrings::yearSuffix(int year) const { return format(QStringLiteral("yearSuffix"), { QString::number(year) }); }
-QString AppStrings::kycFreeLabel(int count) const { return format(QStringLiteral("kycFreeLabel"), { QString::number(count) }); }
+QString AppStrings::yearSuffix(int year) const
+{
+    return format(QStringLiteral("yearSuffix"), { QString::number(year) });
+}
+QString AppStrings::kycFreeLabel(int count) const
+{
+    return format(QStringLiteral("kycFreeLabel"), { QString::number(count) });
+}
 
 } // namespace shell

@@ -11,8 +11,8 @@ bool ChannelRetry::isRetryable(const veneer::MethodResponse& response)
     return response.isError() && response.code == QLatin1String("channel-error");
 }
 
-QCoro::Task<veneer::MethodResponse> invokeMethodWithRetry(veneer::MethodChannel channel, QString method,
-                                                          QVariant arguments)
+QCoro::Task<veneer::MethodResponse> invokeMethodWithRetry(
+    veneer::MethodChannel channel, QString method, QVariant arguments)
 {
     qint64 wait = ChannelRetry::kFirstWaitMs;
     for (int attempt = 0;; ++attempt) {

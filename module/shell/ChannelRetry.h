@@ -17,7 +17,7 @@ struct ChannelRetry {
     static bool isRetryable(const veneer::MethodResponse& response);
 };
 
-QCoro::Task<veneer::MethodResponse> invokeMethodWithRetry(veneer::MethodChannel channel, QString method,
-                                                          QVariant arguments = {});
+QCoro::Task<veneer::MethodResponse> invokeMethodWithRetry(
+    veneer::MethodChannel channel, QString method, QVariant arguments = {});
 
 } // namespace shell

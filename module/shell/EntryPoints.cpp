@@ -2,7 +2,6 @@
 // start-up (EntryStart) reads the entry's row of the entry table.
 #include "shell/EntryStart.h"
 #include "shell/ModuleShell.h"
-
 #include "veneer/EngineContext.h"
 
 #ifdef TOLVANA_WALLET_APP

@@ -7,7 +7,6 @@
 #include "RootApp.h"
 #include "ShellContext.h"
 #include "kit/ThemeColorData.h"
-
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
@@ -60,7 +59,7 @@ void setupLanguageSyncChannel()
             if (!call.arguments.isNull()) {
                 if (call.arguments.typeId() != QMetaType::QVariantMap) {
                     reply.error(QStringLiteral("INVALID_ARGUMENTS"),
-                                QStringLiteral("onLanguageChanged expects a map or no arguments"));
+                        QStringLiteral("onLanguageChanged expects a map or no arguments"));
                     return;
                 }
                 const QVariantMap map = call.arguments.toMap();

@@ -2,7 +2,6 @@
 
 #include "ChannelRetry.h"
 #include "ShellContext.h"
-
 #include "api/HostCall.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -39,7 +38,8 @@ QString pickFrom(const LanguageService::TextTable& texts, const QString& code)
 // literals inside a co_await expression.
 QVariantMap preference(const QString& valueKey, const QString& value)
 {
-    return { { QStringLiteral("key"), kKey }, { valueKey, value }, { QStringLiteral("type"), QStringLiteral("string") } };
+    return { { QStringLiteral("key"), kKey }, { valueKey, value },
+        { QStringLiteral("type"), QStringLiteral("string") } };
 }
 
 veneer::BinaryMessenger* messengerOf(const std::weak_ptr<veneer::EngineContext>& engine)
@@ -65,9 +65,9 @@ QCoro::Task<void> LanguageService::init()
     veneer::BinaryMessenger* messenger = messengerOf(alive);
     if (!messenger)
         co_return;
-    const veneer::MethodResponse response = co_await invokeMethodWithRetry(
-        veneer::MethodChannel(messenger, kFinanceChannel), QStringLiteral("getPreference"),
-        preference(QStringLiteral("defaultValue"), QStringLiteral("zh")));
+    const veneer::MethodResponse response
+        = co_await invokeMethodWithRetry(veneer::MethodChannel(messenger, kFinanceChannel),
+            QStringLiteral("getPreference"), preference(QStringLiteral("defaultValue"), QStringLiteral("zh")));
     if (alive.expired())
         co_return;
     QString failure;
@@ -80,7 +80,8 @@ QCoro::Task<void> LanguageService::init()
         current_ = QStringLiteral("zh");
         co_return;
     }
-    const std::optional<QString> stored = response.value.isNull() ? std::nullopt : std::optional(response.value.toString());
+    const std::optional<QString> stored
+        = response.value.isNull() ? std::nullopt : std::optional(response.value.toString());
     current_ = normalizeLanguageCode(stored);
     Log::info(kTag + QStringLiteral("加载语言设置: ") + current_);
     notifyListeners();
@@ -100,8 +101,7 @@ QCoro::Task<void> LanguageService::setLanguage(QString code)
         co_return;
     const veneer::MethodChannel channel(messenger, kFinanceChannel);
     const veneer::MethodResponse saved = co_await shellapi::callHost(
-        channel, QStringLiteral("savePreference"),
-        preference(QStringLiteral("value"), normalized));
+        channel, QStringLiteral("savePreference"), preference(QStringLiteral("value"), normalized));
     if (alive.expired())
         co_return;
     if (!saved.isSuccess()) {
@@ -141,7 +141,8 @@ QString LanguageService::normalizeLanguageCode(const std::optional<QString>& cod
 {
     if (!code || code->trimmed().isEmpty())
         return QStringLiteral("zh");
-    const QString first = code->trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char('-')).section(QLatin1Char('-'), 0, 0);
+    const QString first
+        = code->trimmed().toLower().replace(QLatin1Char('_'), QLatin1Char('-')).section(QLatin1Char('-'), 0, 0);
     return kSupported.contains(first) ? first : QStringLiteral("zh");
 }
 
@@ -167,7 +168,7 @@ void LanguageService::notifyListeners()
 }
 
 QString pickLangText(const std::optional<QString>& code, const QString& zh, const QString& en,
-                     const std::optional<QString>& ja, const std::optional<QString>& ko)
+    const std::optional<QString>& ja, const std::optional<QString>& ko)
 {
     LanguageService::TextTable table { { QStringLiteral("zh"), zh }, { QStringLiteral("en"), en } };
     if (ja)

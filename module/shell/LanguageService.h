@@ -25,7 +25,7 @@ public:
     using TextTable = std::vector<std::pair<QString, QString>>; // insertion order counts
 
     static inline const QStringList kSupported { QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("ja"),
-                                                 QStringLiteral("ko") };
+        QStringLiteral("ko") };
 
     QString currentLanguage() const { return current_; }
     bool isChinese() const { return current_ == QLatin1String("zh"); }
@@ -63,6 +63,6 @@ private:
 // Picks among a screen's own texts by language, falling back to English, then
 // Chinese, then the first non-empty text, then `en`.
 QString pickLangText(const std::optional<QString>& code, const QString& zh, const QString& en,
-                     const std::optional<QString>& ja = std::nullopt, const std::optional<QString>& ko = std::nullopt);
+    const std::optional<QString>& ja = std::nullopt, const std::optional<QString>& ko = std::nullopt);
 
 } // namespace shell

@@ -1,7 +1,6 @@
 #include "MeetingChannelRouter.h"
 
 #include "ShellContext.h"
-
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 

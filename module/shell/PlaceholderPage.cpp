@@ -10,8 +10,8 @@
 
 namespace shell {
 
-PlaceholderPage::PlaceholderPage(const QString& entry, const QString& home, QWidget* parent,
-                                 std::function<void()> atFirstRoute)
+PlaceholderPage::PlaceholderPage(
+    const QString& entry, const QString& home, QWidget* parent, std::function<void()> atFirstRoute)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("placeholder_") + entry);

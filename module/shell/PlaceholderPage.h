@@ -11,8 +11,8 @@ namespace shell {
 
 class PlaceholderPage : public QWidget {
 public:
-    PlaceholderPage(const QString& entry, const QString& home, QWidget* parent = nullptr,
-                    std::function<void()> atFirstRoute = {});
+    PlaceholderPage(
+        const QString& entry, const QString& home, QWidget* parent = nullptr, std::function<void()> atFirstRoute = {});
 };
 
 } // namespace shell

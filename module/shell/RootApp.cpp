@@ -4,22 +4,20 @@
 #include "Navigator.h"
 #include "PlaceholderPage.h"
 #include "ShellContext.h"
+#include "api/HostCall.h"
+#include "companions/CompanionHomes.h"
+#include "finance/FinanceHomePage.h"
+#include "kit/ThemeColorData.h"
 #include "kyc/KycApp.h"
 #include "kyc/UboHomePage.h"
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
-
-#include "companions/CompanionHomes.h"
-#include "finance/FinanceHomePage.h"
 #include "mine/MineHomePage.h"
-#include "shop/MallHomePage.h"
-#include "kit/ThemeColorData.h"
-
-#include "api/HostCall.h"
 #include "os/Config.h"
 #include "os/Log.h"
-#include "veneer/MethodChannel.h"
+#include "shop/MallHomePage.h"
 #include "veneer/EngineContext.h"
+#include "veneer/MethodChannel.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -29,7 +27,6 @@
 
 namespace shell {
 namespace {
-
 
 void applyTheme(QWidget* widget, const EntrySpec& spec)
 {
@@ -161,7 +158,7 @@ std::function<void()> RootApp::hostBack(const EntrySpec& spec)
             .invokeMethod(QStringLiteral("onBackPressed"), {}, [channel](const veneer::MethodResponse& response) {
                 if (!response.isSuccess())
                     Log::warn(QStringLiteral("【RootApp】%1 onBackPressed: %2")
-                                  .arg(channel, shellapi::describeFailure(response)));
+                            .arg(channel, shellapi::describeFailure(response)));
             });
     };
 }

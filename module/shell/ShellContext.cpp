@@ -2,7 +2,6 @@
 
 #include "LanguageService.h"
 #include "Navigator.h"
-
 #include "veneer/EngineContext.h"
 
 #include <QVariant>

@@ -53,8 +53,7 @@ public:
     // Runs work with this engine current and gives back what it returns:
     // the engine's services (S(), the API clients, the kit's theme) answer
     // from a tap this way. The caller checks that the engine still exists.
-    template <typename Work>
-    decltype(auto) run(Work&& work) const;
+    template <typename Work> decltype(auto) run(Work&& work) const;
 
 private:
     std::weak_ptr<veneer::EngineContext> weak_;
@@ -81,8 +80,7 @@ struct ShellContext {
 
 namespace shell {
 
-template <typename Work>
-decltype(auto) EngineRef::run(Work&& work) const
+template <typename Work> decltype(auto) EngineRef::run(Work&& work) const
 {
     const std::shared_ptr<veneer::EngineContext> engine = weak_.lock();
     veneer::EngineContext::Scope scope(engine.get());

@@ -7,8 +7,7 @@
 
 namespace shell {
 
-template <typename Base = QWidget>
-class TranslatedPage : public Base {
+template <typename Base = QWidget> class TranslatedPage : public Base {
 public:
     using Base::Base;
 

@@ -28,8 +28,7 @@ QJsonArray entriesOf(const QJsonValue& data)
     return list.toArray();
 }
 
-template <typename Record>
-QList<Record> recordsOf(const QJsonValue& data, const char* what)
+template <typename Record> QList<Record> recordsOf(const QJsonValue& data, const char* what)
 {
     QList<Record> out;
     for (const QJsonValue& entry : entriesOf(data))
@@ -37,8 +36,7 @@ QList<Record> recordsOf(const QJsonValue& data, const char* what)
     return out;
 }
 
-template <typename Record>
-std::optional<QList<Record>> recordsOfReply(const QJsonObject& reply, const char* what)
+template <typename Record> std::optional<QList<Record>> recordsOfReply(const QJsonObject& reply, const char* what)
 {
     if (!shopSucceededWithData(reply))
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "AddressBook.h"
 
 #include "ShopJson.h"
-
 #include "os/Log.h"
 
 namespace shop {

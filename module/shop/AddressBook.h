@@ -3,7 +3,6 @@
 // addresses and the first-load flag, the replies that change them, the
 // fields of "make default", and the texts of its questions and refusals.
 #include "Address.h"
-
 #include "api/ApiReply.h"
 
 namespace shop {

@@ -6,7 +6,6 @@
 #include "ShopJson.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-
 #include "finance/FinanceFullscreen.h"
 #include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
@@ -30,9 +29,8 @@
 namespace shop {
 namespace {
 
-using look::kText;
 using look::kGrey;
-
+using look::kText;
 
 // A failed region request, reported with its text.
 struct RegionError : std::runtime_error {
@@ -63,8 +61,9 @@ QPushButton* selector(const QString& name)
     auto* button = new QPushButton;
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: #222222; }"
-                                         " QPushButton:disabled { color: #999999; }"));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: #222222; }"
+        " QPushButton:disabled { color: #999999; }"));
     return button;
 }
 
@@ -109,12 +108,15 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
         delete_ = new QPushButton(QStringLiteral("删除"));
         delete_->setObjectName(QStringLiteral("addressEdit.delete"));
         delete_->setCursor(Qt::PointingHandCursor);
-        delete_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #E53935; font-size: 15px; }"
-                                              " QPushButton:disabled { color: #BBBBBB; }"));
+        delete_->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; color: #E53935; font-size: 15px; }"
+                           " QPushButton:disabled { color: #BBBBBB; }"));
         connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
     }
-    layout->addWidget(look::titleBar(QStringLiteral("addressEdit"), form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
-                                     [this] { kit::CustomPop::pop(this); }, this, delete_));
+    layout->addWidget(look::titleBar(
+        QStringLiteral("addressEdit"),
+        form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
+        [this] { kit::CustomPop::pop(this); }, this, delete_));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -126,8 +128,10 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     const std::optional<Address>& edited = form_.editing;
-    name_ = field(QStringLiteral("addressEdit.name"), QStringLiteral("请填写收货人姓名"), edited ? edited->contactName : QString());
-    phone_ = field(QStringLiteral("addressEdit.phone"), QStringLiteral("请填写手机号"), edited ? edited->phone : QString());
+    name_ = field(QStringLiteral("addressEdit.name"), QStringLiteral("请填写收货人姓名"),
+        edited ? edited->contactName : QString());
+    phone_ = field(
+        QStringLiteral("addressEdit.phone"), QStringLiteral("请填写手机号"), edited ? edited->phone : QString());
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     area_ = selector(QStringLiteral("addressEdit.area"));
     connect(area_, &QPushButton::clicked, this, [this] { showAreaPicker(); });
@@ -308,7 +312,8 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
         QString streetName;
         if (!streets.isEmpty()) {
             const QString useDistrict = QStringLiteral("使用区县");
-            QList<QJsonObject> rows { QJsonObject { { "id", districtId }, { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
+            QList<QJsonObject> rows { QJsonObject { { "id", districtId },
+                { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
             rows.append(streets);
             auto pickStreet = showRegionSelectSheet(this, QStringLiteral("选择街道/社区"), rows);
             const std::optional<QJsonObject> street = co_await std::move(pickStreet);
@@ -367,7 +372,8 @@ QCoro::Task<void> AddressEditPage::deleteAddress()
         co_return;
     }
     QPointer<AddressEditPage> self(this);
-    auto asked = confirmDialog(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除这个收货地址吗？"), QStringLiteral("取消"), QStringLiteral("删除"));
+    auto asked = confirmDialog(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除这个收货地址吗？"),
+        QStringLiteral("取消"), QStringLiteral("删除"));
     const QVariant answer = co_await std::move(asked);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
@@ -391,19 +397,23 @@ QCoro::Task<void> AddressEditPage::deleteAddress()
     }
 }
 
-QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(QWidget* context, QString title, QList<QJsonObject> entries)
+QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
+    QWidget* context, QString title, QList<QJsonObject> entries)
 {
     auto* sheet = new QWidget;
-    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60, kit::ScreenMetrics::of(context).screenHeight);
+    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60,
+        kit::ScreenMetrics::of(context).screenHeight);
     layout->addWidget(shopSheetTitle(sheet, title, QStringLiteral("regionSheet")));
     auto* list = new QListWidget(sheet);
     list->setObjectName(QStringLiteral("regionSheet.list"));
     list->setFrameShape(QFrame::NoFrame);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral("QListWidget { font-size: 15px; border-top: 1px solid #EEEEEE; } QListWidget::item { padding: 12px 16px; }"));
+    list->setStyleSheet(QStringLiteral(
+        "QListWidget { font-size: 15px; border-top: 1px solid #EEEEEE; } QListWidget::item { padding: 12px 16px; }"));
     for (const QJsonObject& entry : entries)
         list->addItem(nameOf(entry));
-    QObject::connect(list, &QListWidget::itemClicked, sheet, [sheet, list](QListWidgetItem* item) { kit::CustomPop::pop(sheet, list->row(item)); });
+    QObject::connect(list, &QListWidget::itemClicked, sheet,
+        [sheet, list](QListWidgetItem* item) { kit::CustomPop::pop(sheet, list->row(item)); });
     layout->addWidget(list, 1);
     auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(context), sheet, true, 0);
     const QVariant row = co_await std::move(shown);

@@ -8,7 +8,6 @@
 // "addressEdit.<part>"; the region sheets are "regionSheet" with rows
 // "regionSheet.list" and "regionSheet.close".
 #include "AddressForm.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -63,6 +62,7 @@ private:
 
 // The supply platform's region list sheet: a title, a close button (no
 // choice) and one row per entry showing its "name"; a row closes it with that entry.
-QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(QWidget* context, QString title, QList<QJsonObject> entries);
+QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
+    QWidget* context, QString title, QList<QJsonObject> entries);
 
 } // namespace shop

@@ -1,7 +1,6 @@
 #include "AddressForm.h"
 
 #include "ShopJson.h"
-
 #include "os/Log.h"
 
 namespace shop {
@@ -80,8 +79,8 @@ void AddressForm::chooseArea(const AreaData& p, const AreaData& c)
     street.clear();
 }
 
-void AddressForm::setRegion(qint64 provinceId, qint64 cityId, qint64 districtId, qint64 communityId, const QString& districtName,
-                            const QString& streetName)
+void AddressForm::setRegion(qint64 provinceId, qint64 cityId, qint64 districtId, qint64 communityId,
+    const QString& districtName, const QString& streetName)
 {
     pingkuProvinceId = provinceId;
     pingkuCityId = cityId;
@@ -122,14 +121,9 @@ std::optional<QString> AddressForm::check(const QString& name, const QString& ph
 
 QJsonObject AddressForm::saveFields(const QString& name, const QString& phone, const QString& detail) const
 {
-    QJsonObject fields { { "contactName", name.trimmed() },
-                         { "phone", phone.trimmed() },
-                         { "province", province ? province->name : QString() },
-                         { "city", city ? city->name : QString() },
-                         { "district", district },
-                         { "street", street },
-                         { "address", detail.trimmed() },
-                         { "isDefault", isDefault } };
+    QJsonObject fields { { "contactName", name.trimmed() }, { "phone", phone.trimmed() },
+        { "province", province ? province->name : QString() }, { "city", city ? city->name : QString() },
+        { "district", district }, { "street", street }, { "address", detail.trimmed() }, { "isDefault", isDefault } };
     // The stored region values go again only when the edited address's
     // province and city were both found (or a new choice was made).
     const bool regionsStand = !isEditing() || (province && city);
@@ -146,7 +140,8 @@ QJsonObject AddressForm::saveFields(const QString& name, const QString& phone, c
     return fields;
 }
 
-Address AddressForm::saved(const QString& name, const QString& phone, const QString& detail, const QJsonObject& reply) const
+Address AddressForm::saved(
+    const QString& name, const QString& phone, const QString& detail, const QJsonObject& reply) const
 {
     Address a;
     a.id = isEditing() ? editing->id : ShopJson::textOf(reply.value(QStringLiteral("data")));

@@ -4,7 +4,6 @@
 // with the district and street they name, the default flag, the checks and
 // fields of a save, and the address a successful save yields.
 #include "Address.h"
-
 #include "api/ApiReply.h"
 
 #include <QJsonObject>
@@ -37,7 +36,7 @@ public:
     void chooseArea(const AreaData& province, const AreaData& city);
     // The region picker's result, stored at once.
     void setRegion(qint64 provinceId, qint64 cityId, qint64 districtId, qint64 communityId, const QString& districtName,
-                   const QString& streetName);
+        const QString& streetName);
 
     QString areaText() const;
     QString regionText() const;

@@ -1,13 +1,11 @@
 #include "AddressManagePage.h"
 
-
 #include "AddressEditPage.h"
 #include "PullIndicator.h"
 #include "ShopCalls.h"
 #include "ShopDialog.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "kit/Toast.h"
@@ -24,19 +22,21 @@ namespace shop {
 namespace {
 
 using look::kAccent;
-using look::kText;
 using look::kGrey;
 using look::kRed;
+using look::kText;
 
-
-QPushButton* actionButton(const QString& name, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
+QPushButton* actionButton(
+    const QString& name, const QString& icon, const QString& text, const QColor& colour, QWidget* parent)
 {
     auto* button = new QPushButton(icon + QLatin1Char(' ') + text, parent);
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedHeight(40);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-size: 13px; }").arg(colour.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-size: 13px; }")
+            .arg(colour.name()));
     return button;
 }
 
@@ -63,7 +63,8 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(look::titleBar(QStringLiteral("addressManage"), QStringLiteral("地址管理"), [this] { kit::CustomPop::pop(this); }, this));
+    layout->addWidget(look::titleBar(
+        QStringLiteral("addressManage"), QStringLiteral("地址管理"), [this] { kit::CustomPop::pop(this); }, this));
 
     body_ = new QStackedWidget(this);
     auto* loading = new QWidget(body_);
@@ -117,8 +118,10 @@ void AddressManagePage::rebuild()
         column->setContentsMargins(0, 844 / 5 - 44, 0, 0);
         column->setSpacing(10);
         column->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 56), 0, Qt::AlignCenter);
-        column->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kText, 15, 500, empty), 0, Qt::AlignCenter);
-        column->addWidget(finance::textLabel(QStringLiteral("点击下方按钮添加您的收货地址"), kGrey, 13, 400, empty), 0, Qt::AlignCenter);
+        column->addWidget(
+            finance::textLabel(QStringLiteral("暂无收货地址"), kText, 15, 500, empty), 0, Qt::AlignCenter);
+        column->addWidget(finance::textLabel(QStringLiteral("点击下方按钮添加您的收货地址"), kGrey, 13, 400, empty), 0,
+            Qt::AlignCenter);
         cards_->addWidget(empty);
     }
     for (int i = 0; i < book_.shown.size(); ++i)
@@ -148,7 +151,8 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     if (address.isDefault) {
         auto* badge = new QLabel(QStringLiteral("默认"), box);
         badge->setObjectName(QStringLiteral("addressManage.badge%1").arg(i));
-        badge->setStyleSheet(QStringLiteral("background: #5669FF; color: white; border-radius: 4px; padding: 1px 5px; font-size: 10px;"));
+        badge->setStyleSheet(QStringLiteral(
+            "background: #5669FF; color: white; border-radius: 4px; padding: 1px 5px; font-size: 10px;"));
         first->addWidget(badge);
     }
     first->addStretch();
@@ -162,16 +166,19 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     column->addWidget(separator(box, false));
     auto* actions = new QHBoxLayout;
     actions->setSpacing(0);
-    QPushButton* edit = actionButton(QStringLiteral("addressManage.edit%1").arg(i), QStringLiteral("✎"), QStringLiteral("编辑"), kGrey, box);
+    QPushButton* edit = actionButton(
+        QStringLiteral("addressManage.edit%1").arg(i), QStringLiteral("✎"), QStringLiteral("编辑"), kGrey, box);
     connect(edit, &QPushButton::clicked, this, [this, address] { openEdit(address); });
     actions->addWidget(edit, 1);
     actions->addWidget(separator(box, true));
-    QPushButton* remove = actionButton(QStringLiteral("addressManage.delete%1").arg(i), QStringLiteral("🗑"), QStringLiteral("删除"), kRed, box);
+    QPushButton* remove = actionButton(
+        QStringLiteral("addressManage.delete%1").arg(i), QStringLiteral("🗑"), QStringLiteral("删除"), kRed, box);
     connect(remove, &QPushButton::clicked, this, [this, address] { deleteAddress(address); });
     actions->addWidget(remove, 1);
     if (!address.isDefault) {
         actions->addWidget(separator(box, true));
-        QPushButton* makeDefault = actionButton(QStringLiteral("addressManage.default%1").arg(i), QStringLiteral("✓"), QStringLiteral("设为默认"), kAccent, box);
+        QPushButton* makeDefault = actionButton(QStringLiteral("addressManage.default%1").arg(i), QStringLiteral("✓"),
+            QStringLiteral("设为默认"), kAccent, box);
         connect(makeDefault, &QPushButton::clicked, this, [this, address] { setDefault(address); });
         actions->addWidget(makeDefault, 1);
     }
@@ -209,7 +216,8 @@ QCoro::Task<void> AddressManagePage::openEdit(std::optional<Address> address)
 QCoro::Task<void> AddressManagePage::deleteAddress(Address address)
 {
     QPointer<AddressManagePage> self(this);
-    auto asked = confirmDialog(this, QStringLiteral("删除地址"), AddressBook::deleteQuestion(address), QStringLiteral("取消"), QStringLiteral("删除"));
+    auto asked = confirmDialog(this, QStringLiteral("删除地址"), AddressBook::deleteQuestion(address),
+        QStringLiteral("取消"), QStringLiteral("删除"));
     const QVariant answer = co_await std::move(asked);
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;

@@ -6,7 +6,6 @@
 // Names: "AddressManagePage", "addressManage.<part>", per card
 // "addressManage.card<i>", ".edit<i>", ".delete<i>", ".default<i>", ".badge<i>".
 #include "AddressBook.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

@@ -4,12 +4,11 @@
 #include "ShopJson.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-
 #include "api/ApiService.h"
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
-#include "ui/PullToRefresh.h"
 #include "os/Log.h"
+#include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,15 +23,14 @@ namespace shop {
 namespace {
 
 using look::kAccent;
-using look::kText;
 using look::kGrey;
-
+using look::kText;
 
 } // namespace
 
 AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional<Address> selectedAddress,
-                                       std::function<void(const Address&)> onSelected, std::function<void(const QList<Address>&)> onListChanged,
-                                       shell::EngineRef engine, int screenHeight, EditorOpener openEditor, QWidget* parent)
+    std::function<void(const Address&)> onSelected, std::function<void(const QList<Address>&)> onListChanged,
+    shell::EngineRef engine, int screenHeight, EditorOpener openEditor, QWidget* parent)
     : QWidget(parent)
     , addressList_(std::move(addressList))
     , selected_(std::move(selectedAddress))
@@ -41,13 +39,15 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     , engine_(std::move(engine))
     , openEditor_(std::move(openEditor))
 {
-    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("addressPicker"), QStringLiteral("#F5F6FA"), 75, screenHeight);
+    QVBoxLayout* layout
+        = shopSheetFrame(this, QStringLiteral("addressPicker"), QStringLiteral("#F5F6FA"), 75, screenHeight);
     refresh_ = new QPushButton(QStringLiteral("⟳"), this);
     refresh_->setObjectName(QStringLiteral("addressPicker.refresh"));
     refresh_->setFixedSize(28, 28);
     refresh_->setCursor(Qt::PointingHandCursor);
-    refresh_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #5669FF; border: none; font-size: 18px; }"
-                                           " QPushButton:disabled { color: #BBBBBB; }"));
+    refresh_->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: #5669FF; border: none; font-size: 18px; }"
+                       " QPushButton:disabled { color: #BBBBBB; }"));
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshAddressList(); });
     // While the list reloads, a small turning indicator stands in for the button.
     refreshSlot_ = new QStackedWidget(this);
@@ -60,7 +60,8 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     spinner->setObjectName(QStringLiteral("addressPicker.refreshing"));
     turningLayout->addWidget(spinner, 0, Qt::AlignCenter);
     refreshSlot_->addWidget(turning);
-    layout->addWidget(shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refreshSlot_));
+    layout->addWidget(
+        shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refreshSlot_));
 
     body_ = new QStackedWidget(this);
     // With addresses: the pullable list and the add button under it.
@@ -96,7 +97,8 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     emptyLayout->addStretch();
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 48), 0, Qt::AlignCenter);
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kGrey, 14), 0, Qt::AlignCenter);
-    QPushButton* addFirst = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
+    QPushButton* addFirst
+        = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
     connect(addFirst, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
@@ -119,8 +121,9 @@ void AddressPickerSheet::rebuild()
         item->setFlat(true);
         item->setCursor(Qt::PointingHandCursor);
         item->setMinimumHeight(72);
-        item->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: #EEF0FF; border: 1px solid #5669FF; border-radius: 12px; }")
-                                   : QStringLiteral("QPushButton { background: white; border: 1px solid white; border-radius: 12px; }"));
+        item->setStyleSheet(chosen
+                ? QStringLiteral("QPushButton { background: #EEF0FF; border: 1px solid #5669FF; border-radius: 12px; }")
+                : QStringLiteral("QPushButton { background: white; border: 1px solid white; border-radius: 12px; }"));
         auto* row = new QHBoxLayout(item);
         row->setContentsMargins(12, 10, 8, 10);
         QLabel* check = finance::textLabel(chosen ? QStringLiteral("✓") : QString(), Qt::white, 12, 700, item);
@@ -138,7 +141,8 @@ void AddressPickerSheet::rebuild()
         if (address.isDefault) {
             QLabel* tag = finance::textLabel(QStringLiteral("默认"), kAccent, 10, 500, item);
             tag->setObjectName(QStringLiteral("addressPicker.default%1").arg(i));
-            tag->setStyleSheet(tag->styleSheet() + QStringLiteral(" border: 1px solid #5669FF; border-radius: 4px; padding: 0 4px;"));
+            tag->setStyleSheet(
+                tag->styleSheet() + QStringLiteral(" border: 1px solid #5669FF; border-radius: 4px; padding: 0 4px;"));
             first->addWidget(tag);
         }
         first->addStretch();
@@ -155,7 +159,8 @@ void AddressPickerSheet::rebuild()
             edit->setObjectName(QStringLiteral("addressPicker.edit%1").arg(i));
             edit->setFixedSize(32, 32);
             edit->setCursor(Qt::PointingHandCursor);
-            edit->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #999999; border: none; font-size: 16px; }"));
+            edit->setStyleSheet(QStringLiteral(
+                "QPushButton { background: transparent; color: #999999; border: none; font-size: 16px; }"));
             connect(edit, &QPushButton::clicked, this, [this, address] { openAddressEditPage(address); });
             row->addWidget(edit);
         }

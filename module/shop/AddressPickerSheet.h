@@ -6,7 +6,6 @@
 // Names: "addressPicker.<part>", items "addressPicker.item<i>" with their
 // edit buttons "addressPicker.edit<i>".
 #include "Address.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -28,9 +27,9 @@ public:
     using EditorOpener = std::function<QCoro::Task<QVariant>(QWidget* context, std::optional<Address> address)>;
 
     // At most 75% of the screen height.
-    AddressPickerSheet(QList<Address> addressList, std::optional<Address> selectedAddress, std::function<void(const Address&)> onSelected,
-                       std::function<void(const QList<Address>&)> onListChanged, shell::EngineRef engine, int screenHeight,
-                       EditorOpener openEditor, QWidget* parent = nullptr);
+    AddressPickerSheet(QList<Address> addressList, std::optional<Address> selectedAddress,
+        std::function<void(const Address&)> onSelected, std::function<void(const QList<Address>&)> onListChanged,
+        shell::EngineRef engine, int screenHeight, EditorOpener openEditor, QWidget* parent = nullptr);
 
     const QList<Address>& addressList() const { return addressList_; }
     bool refreshing() const { return refreshing_; }

@@ -62,7 +62,8 @@ std::optional<QJsonObject> AfterSale::_parseRefundExpressInfo(const QJsonValue& 
 QString AfterSale::contactText(const QJsonObject& record)
 {
     return QStringLiteral("联系人：") + ShopJson::textOf(record, "refundContactName") + QStringLiteral("，电话：")
-        + ShopJson::textOf(record, "refundPhone") + QStringLiteral("，地址：") + ShopJson::textOf(record, "refundAddress");
+        + ShopJson::textOf(record, "refundPhone") + QStringLiteral("，地址：")
+        + ShopJson::textOf(record, "refundAddress");
 }
 
 QStringList AfterSale::pickedPaths(const QVariant& answer)
@@ -148,8 +149,9 @@ AfterSale::Waybill AfterSale::prefill(const QJsonArray& records, const std::opti
         const QString value = ShopJson::textOf(info, own);
         return value.isEmpty() ? ShopJson::textOf(first, record) : value;
     };
-    return { ShopJson::textOf(info, "expressCompany"), ShopJson::textOf(info, "expressNumber"), either("contactName", "refundContactName"),
-             either("phone", "refundPhone"), either("address", "refundAddress") };
+    return { ShopJson::textOf(info, "expressCompany"), ShopJson::textOf(info, "expressNumber"),
+        either("contactName", "refundContactName"), either("phone", "refundPhone"),
+        either("address", "refundAddress") };
 }
 
 std::optional<QJsonObject> AfterSale::waybillBody(const QString& orderSubId, const Waybill& form)
@@ -158,9 +160,8 @@ std::optional<QJsonObject> AfterSale::waybillBody(const QString& orderSubId, con
     const QString number = form.expressNumber.trimmed();
     if (company.isEmpty() || number.isEmpty())
         return std::nullopt;
-    QJsonObject body { { QStringLiteral("orderSubId"), orderSubId },
-                       { QStringLiteral("expressCompany"), company },
-                       { QStringLiteral("expressNumber"), number } };
+    QJsonObject body { { QStringLiteral("orderSubId"), orderSubId }, { QStringLiteral("expressCompany"), company },
+        { QStringLiteral("expressNumber"), number } };
     const auto put = [&body](const char* key, const QString& value) {
         if (!value.trimmed().isEmpty())
             body.insert(QLatin1String(key), value.trimmed());

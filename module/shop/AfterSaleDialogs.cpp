@@ -3,7 +3,6 @@
 #include "OrderStates.h"
 #include "ShopLook.h"
 #include "ShopPicture.h"
-
 #include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -21,10 +20,13 @@
 namespace shop {
 namespace {
 
-const QString kOutlined = QStringLiteral("QPushButton { color: #5669FF; border: 1px solid #5669FF; border-radius: 14px; padding: 4px 12px; background: white; }"
+const QString kOutlined = QStringLiteral("QPushButton { color: #5669FF; border: 1px solid #5669FF; border-radius: "
+                                         "14px; padding: 4px 12px; background: white; }"
                                          "QPushButton:disabled { color: #AAAAAA; border-color: #CCCCCC; }");
-const QString kFilled = QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; padding: 8px 18px; font-size: 15px; }");
-const QString kPlain = QStringLiteral("QPushButton { color: #666666; background: #F2F3F5; border: none; border-radius: 18px; padding: 8px 18px; font-size: 15px; }");
+const QString kFilled = QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: "
+                                       "18px; padding: 8px 18px; font-size: 15px; }");
+const QString kPlain = QStringLiteral("QPushButton { color: #666666; background: #F2F3F5; border: none; border-radius: "
+                                      "18px; padding: 8px 18px; font-size: 15px; }");
 
 shell::Navigator* navigatorOf(QWidget* context)
 {
@@ -47,7 +49,8 @@ QLineEdit* field(const QString& name, const QString& text, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #DDDDDD; border-radius: 8px; padding: 6px 8px; font-size: 14px; }"));
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid #DDDDDD; border-radius: 8px; padding: 6px 8px; font-size: 14px; }"));
     return edit;
 }
 
@@ -65,8 +68,10 @@ public:
         setMinimumHeight(540); // 64% of the screen
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(16, 16, 16, 12);
-        outer->addWidget(look::label(QStringLiteral("refundForm.title"), QStringLiteral("申请售后"), look::kText, 17, this, 700));
-        outer->addWidget(look::label(QStringLiteral("refundForm.subtitle"), QStringLiteral("请填写申请信息并上传凭证图片"), look::kGrey, 12, this));
+        outer->addWidget(
+            look::label(QStringLiteral("refundForm.title"), QStringLiteral("申请售后"), look::kText, 17, this, 700));
+        outer->addWidget(look::label(QStringLiteral("refundForm.subtitle"),
+            QStringLiteral("请填写申请信息并上传凭证图片"), look::kGrey, 12, this));
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -79,11 +84,13 @@ public:
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(0, 8, 0, 8);
         column_->setSpacing(10);
-        column_->addWidget(look::label(QStringLiteral("refundForm.typeHeading"), QStringLiteral("申请类型"), look::kText, 14, content, 600));
+        column_->addWidget(look::label(
+            QStringLiteral("refundForm.typeHeading"), QStringLiteral("申请类型"), look::kText, 14, content, 600));
         auto* types = new QGridLayout;
         const auto& list = OrderStates::refundTypes();
         for (int i = 0; i < list.size(); ++i) {
-            QPushButton* chip = look::flatButton(QStringLiteral("refundForm.type%1").arg(list[i].type), list[i].label, {}, content);
+            QPushButton* chip
+                = look::flatButton(QStringLiteral("refundForm.type%1").arg(list[i].type), list[i].label, {}, content);
             connect(chip, &QPushButton::clicked, this, [this, type = list[i].type] {
                 form_.refundType = type;
                 form_.formError.reset();
@@ -93,12 +100,14 @@ public:
             types->addWidget(chip, i / 2, i % 2);
         }
         column_->addLayout(types);
-        column_->addWidget(look::label(QStringLiteral("refundForm.reasonLabel"), QStringLiteral("退款原因"), look::kText, 14, content, 600));
+        column_->addWidget(look::label(
+            QStringLiteral("refundForm.reasonLabel"), QStringLiteral("退款原因"), look::kText, 14, content, 600));
         reason_ = new QPlainTextEdit(content);
         reason_->setObjectName(QStringLiteral("refundForm.reason"));
         reason_->setPlaceholderText(QStringLiteral("请填写具体原因"));
         reason_->setFixedHeight(72);
-        reason_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
+        reason_->setStyleSheet(
+            QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
         connect(reason_, &QPlainTextEdit::textChanged, this, [this] {
             form_.reason = reason_->toPlainText();
             if (form_.formError) {
@@ -107,11 +116,12 @@ public:
             }
         });
         column_->addWidget(reason_);
-        column_->addWidget(look::label(QStringLiteral("refundForm.imagesLabel"), QStringLiteral("退款凭证图片（可选）"), look::kText, 14, content, 600));
+        column_->addWidget(look::label(QStringLiteral("refundForm.imagesLabel"), QStringLiteral("退款凭证图片（可选）"),
+            look::kText, 14, content, 600));
         slots_ = new QVBoxLayout;
         column_->addLayout(slots_);
         QPushButton* add = look::flatButton(QStringLiteral("refundForm.addImage"), QStringLiteral("增加图片"),
-                                            QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 14px;"), content);
+            QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 14px;"), content);
         connect(add, &QPushButton::clicked, this, [this] {
             form_.imageSlots.append(AfterSale::Slot {});
             redraw();
@@ -124,8 +134,10 @@ public:
         scroll->setWidget(content);
         outer->addWidget(scroll, 1);
         auto* actions = new QHBoxLayout;
-        QPushButton* cancel = look::flatButton(QStringLiteral("refundForm.cancel"), QStringLiteral("取消"), kPlain, this);
-        QPushButton* submit = look::flatButton(QStringLiteral("refundForm.submit"), QStringLiteral("提交申请"), kFilled, this);
+        QPushButton* cancel
+            = look::flatButton(QStringLiteral("refundForm.cancel"), QStringLiteral("取消"), kPlain, this);
+        QPushButton* submit
+            = look::flatButton(QStringLiteral("refundForm.submit"), QStringLiteral("提交申请"), kFilled, this);
         connect(cancel, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
         connect(submit, &QPushButton::clicked, this, [this] {
             if (const auto result = form_.submit())
@@ -145,8 +157,11 @@ private:
     {
         for (const auto& [type, chip] : typeChips_) {
             const bool selected = form_.refundType == type;
-            chip->setStyleSheet(selected ? QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 6px 10px; font-size: 13px;")
-                                         : QStringLiteral("background: #F2F3F5; color: #333333; border-radius: 14px; padding: 6px 10px; font-size: 13px;"));
+            chip->setStyleSheet(selected
+                    ? QStringLiteral(
+                          "background: #5669FF; color: white; border-radius: 14px; padding: 6px 10px; font-size: 13px;")
+                    : QStringLiteral("background: #F2F3F5; color: #333333; border-radius: 14px; padding: 6px 10px; "
+                                     "font-size: 13px;"));
         }
         // The tapped button may be among the rows: they go once the tap is over.
         while (QLayoutItem* item = slots_->takeAt(0)) {
@@ -178,17 +193,17 @@ private:
             finance::onTap(picture, [this, url = slot.url] { AfterSaleDialogs::_showImagePreview(this, url); });
         layout->addWidget(picture);
         QPushButton* upload = look::flatButton(QStringLiteral("refundForm.slot%1.upload").arg(i),
-                                               slot.uploading         ? QStringLiteral("上传中...")
-                                                   : slot.url.isEmpty() ? QStringLiteral("选择并上传")
-                                                                        : QStringLiteral("重新上传"),
-                                               kOutlined, row);
+            slot.uploading           ? QStringLiteral("上传中...")
+                : slot.url.isEmpty() ? QStringLiteral("选择并上传")
+                                     : QStringLiteral("重新上传"),
+            kOutlined, row);
         upload->setEnabled(!slot.uploading);
         connect(upload, &QPushButton::clicked, this, [this, i] { uploadInto(i); });
         layout->addWidget(upload);
         layout->addStretch();
         if (form_.imageSlots.size() >= 2) {
-            QPushButton* remove = look::flatButton(QStringLiteral("refundForm.slot%1.delete").arg(i), QStringLiteral("🗑"),
-                                                   QStringLiteral("border: none; background: transparent; font-size: 18px;"), row);
+            QPushButton* remove = look::flatButton(QStringLiteral("refundForm.slot%1.delete").arg(i),
+                QStringLiteral("🗑"), QStringLiteral("border: none; background: transparent; font-size: 18px;"), row);
             remove->setEnabled(!slot.uploading);
             connect(remove, &QPushButton::clicked, this, [this, i] {
                 if (i < form_.imageSlots.size() && !form_.imageSlots[i].uploading) {
@@ -221,7 +236,8 @@ private:
                 co_return;
             if (index < form_.imageSlots.size())
                 form_.imageSlots[index].uploading = false;
-            form_.formError = AfterSale::failureText(QString::fromUtf8(error.what()), QStringLiteral("图片上传失败，请重试"));
+            form_.formError
+                = AfterSale::failureText(QString::fromUtf8(error.what()), QStringLiteral("图片上传失败，请重试"));
             redraw();
             co_return;
         }
@@ -251,7 +267,8 @@ private:
                 form_.imageSlots[at].uploading = false;
             }
             if (result.url.isEmpty())
-                form_.formError = QStringLiteral("第%1张上传失败：").arg(i + 1) + AfterSale::failureText(result.error, QStringLiteral("请重试"));
+                form_.formError = QStringLiteral("第%1张上传失败：").arg(i + 1)
+                    + AfterSale::failureText(result.error, QStringLiteral("请重试"));
             redraw();
         }
     }
@@ -269,7 +286,8 @@ private:
 
 } // namespace
 
-QCoro::Task<std::optional<QJsonObject>> AfterSaleDialogs::_showApplyRefundFormDialog(QWidget* context, Pick pick, Upload upload)
+QCoro::Task<std::optional<QJsonObject>> AfterSaleDialogs::_showApplyRefundFormDialog(
+    QWidget* context, Pick pick, Upload upload)
 {
     auto* view = new RefundFormView(std::move(pick), std::move(upload));
     const QVariant result = co_await kit::presentOverlay(navigatorOf(context), view, false, 0);
@@ -283,21 +301,25 @@ QCoro::Task<bool> AfterSaleDialogs::confirmCancel(QWidget* context)
     QWidget* box = dialogBox(QStringLiteral("cancelRefund"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(18, 18, 18, 14);
-    column->addWidget(look::label(QStringLiteral("cancelRefund.title"), QStringLiteral("⚠ 取消售后"), look::kText, 17, box, 700));
-    QLabel* text = look::label(QStringLiteral("cancelRefund.text"), QStringLiteral("取消后将关闭本次售后申请，是否继续？"), QColor(0x55, 0x55, 0x55), 14, box);
+    column->addWidget(
+        look::label(QStringLiteral("cancelRefund.title"), QStringLiteral("⚠ 取消售后"), look::kText, 17, box, 700));
+    QLabel* text = look::label(QStringLiteral("cancelRefund.text"),
+        QStringLiteral("取消后将关闭本次售后申请，是否继续？"), QColor(0x55, 0x55, 0x55), 14, box);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* row = new QHBoxLayout;
     QPushButton* no = look::flatButton(QStringLiteral("cancelRefund.no"), QStringLiteral("再想想"), kPlain, box);
     QPushButton* yes = look::flatButton(QStringLiteral("cancelRefund.yes"), QStringLiteral("确认取消"),
-                                        QStringLiteral("QPushButton { color: white; background: #E7615B; border: none; border-radius: 18px; padding: 8px 18px; font-size: 15px; }"), box);
+        QStringLiteral("QPushButton { color: white; background: #E7615B; border: none; border-radius: 18px; padding: "
+                       "8px 18px; font-size: 15px; }"),
+        box);
     QObject::connect(no, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, false); });
     QObject::connect(yes, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, true); });
     row->addWidget(no, 1);
     row->addWidget(yes, 1);
     column->addLayout(row);
     const QVariant result = co_await kit::presentOverlay(navigatorOf(context), box, false, 0);
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }
 
 QCoro::Task<QString> AfterSaleDialogs::chooseImageSource(QWidget* context)
@@ -305,9 +327,13 @@ QCoro::Task<QString> AfterSaleDialogs::chooseImageSource(QWidget* context)
     QWidget* box = dialogBox(QStringLiteral("imageSource"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 12);
-    column->addWidget(look::label(QStringLiteral("imageSource.title"), QStringLiteral("选择图片来源"), look::kText, 16, box, 700));
+    column->addWidget(
+        look::label(QStringLiteral("imageSource.title"), QStringLiteral("选择图片来源"), look::kText, 16, box, 700));
     const auto entry = [&](const QString& name, const QString& text, const QString& source) {
-        QPushButton* b = look::flatButton(name, text, QStringLiteral("text-align: left; border: none; background: transparent; font-size: 15px; padding: 10px 4px;"), box);
+        QPushButton* b = look::flatButton(name, text,
+            QStringLiteral(
+                "text-align: left; border: none; background: transparent; font-size: 15px; padding: 10px 4px;"),
+            box);
         QObject::connect(b, &QPushButton::clicked, box, [box, source] { kit::CustomPop::pop(box, source); });
         column->addWidget(b);
     };
@@ -317,14 +343,17 @@ QCoro::Task<QString> AfterSaleDialogs::chooseImageSource(QWidget* context)
     co_return result.typeId() == QMetaType::QString ? result.toString() : QString();
 }
 
-QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundExpressDialog(QWidget* context, AfterSale::Waybill prefill)
+QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundExpressDialog(
+    QWidget* context, AfterSale::Waybill prefill)
 {
     QWidget* box = dialogBox(QStringLiteral("waybill"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(6);
-    column->addWidget(look::label(QStringLiteral("waybill.title"), QStringLiteral("🚚 填写寄回物流"), look::kText, 17, box, 700));
-    QLabel* hint = look::label(QStringLiteral("waybill.hint"), QStringLiteral("请填写寄回快递信息，便于商家及时处理"), look::kGrey, 12, box);
+    column->addWidget(
+        look::label(QStringLiteral("waybill.title"), QStringLiteral("🚚 填写寄回物流"), look::kText, 17, box, 700));
+    QLabel* hint = look::label(
+        QStringLiteral("waybill.hint"), QStringLiteral("请填写寄回快递信息，便于商家及时处理"), look::kGrey, 12, box);
     hint->setWordWrap(true);
     column->addWidget(hint);
     const auto labelled = [&](const QString& name, const QString& title, const QString& value) {
@@ -333,15 +362,19 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
         column->addWidget(edit);
         return edit;
     };
-    QLineEdit* company = labelled(QStringLiteral("waybill.company"), QStringLiteral("快递公司 *"), prefill.expressCompany);
+    QLineEdit* company
+        = labelled(QStringLiteral("waybill.company"), QStringLiteral("快递公司 *"), prefill.expressCompany);
     QLineEdit* number = labelled(QStringLiteral("waybill.number"), QStringLiteral("快递单号 *"), prefill.expressNumber);
-    QLineEdit* name = labelled(QStringLiteral("waybill.contactName"), QStringLiteral("收件人姓名（可选）"), prefill.contactName);
+    QLineEdit* name
+        = labelled(QStringLiteral("waybill.contactName"), QStringLiteral("收件人姓名（可选）"), prefill.contactName);
     QLineEdit* phone = labelled(QStringLiteral("waybill.phone"), QStringLiteral("收件人电话（可选）"), prefill.phone);
-    column->addWidget(look::label(QStringLiteral("waybill.addressLabel"), QStringLiteral("退回地址（可选）"), QColor(0x55, 0x55, 0x55), 13, box));
+    column->addWidget(look::label(
+        QStringLiteral("waybill.addressLabel"), QStringLiteral("退回地址（可选）"), QColor(0x55, 0x55, 0x55), 13, box));
     auto* address = new QPlainTextEdit(prefill.address, box);
     address->setObjectName(QStringLiteral("waybill.address"));
     address->setFixedHeight(52);
-    address->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
+    address->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
     column->addWidget(address);
     QLabel* error = look::label(QStringLiteral("waybill.error"), QString(), QColor(0xE6, 0x48, 0x48), 12, box);
     error->setVisible(false);
@@ -356,11 +389,10 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
             error->setVisible(true);
             return;
         }
-        kit::CustomPop::pop(box, QVariantMap { { "expressCompany", company->text().trimmed() },
-                                               { "expressNumber", number->text().trimmed() },
-                                               { "contactName", name->text().trimmed() },
-                                               { "phone", phone->text().trimmed() },
-                                               { "address", address->toPlainText().trimmed() } });
+        kit::CustomPop::pop(box,
+            QVariantMap { { "expressCompany", company->text().trimmed() },
+                { "expressNumber", number->text().trimmed() }, { "contactName", name->text().trimmed() },
+                { "phone", phone->text().trimmed() }, { "address", address->toPlainText().trimmed() } });
     });
     row->addWidget(cancel, 1);
     row->addWidget(submit, 1);
@@ -370,8 +402,8 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
     if (result.typeId() != QMetaType::QVariantMap)
         co_return std::nullopt;
     const QVariantMap m = result.toMap();
-    co_return AfterSale::Waybill { m.value("expressCompany").toString(), m.value("expressNumber").toString(), m.value("contactName").toString(),
-                                   m.value("phone").toString(), m.value("address").toString() };
+    co_return AfterSale::Waybill { m.value("expressCompany").toString(), m.value("expressNumber").toString(),
+        m.value("contactName").toString(), m.value("phone").toString(), m.value("address").toString() };
 }
 
 void AfterSaleDialogs::_showImagePreview(QWidget* context, const QString& url)
@@ -385,7 +417,7 @@ void AfterSaleDialogs::_showImagePreview(QWidget* context, const QString& url)
     preview->setStyleSheet(QStringLiteral("QWidget#imagePreview { background: rgba(0,0,0,222); }"));
     auto* layout = new QVBoxLayout(preview);
     QPushButton* close = look::flatButton(QStringLiteral("imagePreview.close"), QStringLiteral("✕"),
-                                          QStringLiteral("color: white; font-size: 24px; border: none; background: transparent;"), preview);
+        QStringLiteral("color: white; font-size: 24px; border: none; background: transparent;"), preview);
     layout->addWidget(close, 0, Qt::AlignRight);
     auto* picture = new ShopPicture(360, 360, 0, preview);
     picture->setObjectName(QStringLiteral("imagePreview.picture"));

@@ -22,13 +22,15 @@ struct AfterSaleDialogs {
 
     // Names: "refundForm.type<N>", ".reason", ".slot<N>.picture", ".slot<N>.upload",
     // ".slot<N>.delete", ".addImage", ".error", ".cancel", ".submit".
-    static QCoro::Task<std::optional<QJsonObject>> _showApplyRefundFormDialog(QWidget* context, Pick pick, Upload upload);
+    static QCoro::Task<std::optional<QJsonObject>> _showApplyRefundFormDialog(
+        QWidget* context, Pick pick, Upload upload);
     // "cancelRefund.no", "cancelRefund.yes".
     static QCoro::Task<bool> confirmCancel(QWidget* context);
     // "camera", "gallery", or empty: "imageSource.camera", "imageSource.gallery".
     static QCoro::Task<QString> chooseImageSource(QWidget* context);
     // "waybill.company", ".number", ".contactName", ".phone", ".address", ".error", ".cancel", ".submit".
-    static QCoro::Task<std::optional<AfterSale::Waybill>> _showAddRefundExpressDialog(QWidget* context, AfterSale::Waybill prefill);
+    static QCoro::Task<std::optional<AfterSale::Waybill>> _showAddRefundExpressDialog(
+        QWidget* context, AfterSale::Waybill prefill);
     // "imagePreview.close".
     static void _showImagePreview(QWidget* context, const QString& url);
 };

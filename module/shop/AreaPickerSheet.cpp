@@ -1,7 +1,6 @@
 #include "AreaPickerSheet.h"
 
 #include "ShopSheetTitle.h"
-
 #include "finance/FinanceLook.h"
 
 #include <QHBoxLayout>
@@ -15,15 +14,18 @@ namespace {
 
 QString tabStyle(bool active)
 {
-    return active ? QStringLiteral("QPushButton { background: transparent; border: none; border-bottom: 2px solid #5669FF; color: #5669FF;"
-                                   " font-size: 14px; font-weight: 600; padding: 6px 2px; }")
-                  : QStringLiteral("QPushButton { background: transparent; border: none; color: #333333; font-size: 14px; padding: 6px 2px; }");
+    return active
+        ? QStringLiteral(
+              "QPushButton { background: transparent; border: none; border-bottom: 2px solid #5669FF; color: #5669FF;"
+              " font-size: 14px; font-weight: 600; padding: 6px 2px; }")
+        : QStringLiteral("QPushButton { background: transparent; border: none; color: #333333; font-size: 14px; "
+                         "padding: 6px 2px; }");
 }
 
 } // namespace
 
-AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> province, std::optional<AreaData> city, Selected onSelected,
-                                 int screenHeight, QWidget* parent)
+AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> province, std::optional<AreaData> city,
+    Selected onSelected, int screenHeight, QWidget* parent)
     : QWidget(parent)
     , tree_(std::move(tree))
     , province_(std::move(province))

@@ -18,8 +18,8 @@ namespace shop {
 class AreaPickerSheet : public QWidget {
 public:
     using Selected = std::function<void(const AreaData& province, const AreaData& city)>;
-    AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> province, std::optional<AreaData> city, Selected onSelected,
-                    int screenHeight, QWidget* parent = nullptr);
+    AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> province, std::optional<AreaData> city,
+        Selected onSelected, int screenHeight, QWidget* parent = nullptr);
     int activeTab() const { return tab_; }
 
 private:

@@ -2,7 +2,6 @@
 
 #include "ShopJson.h"
 #include "ShopMoney.h"
-
 #include "wallet/utils/DecimalText.h"
 
 #include <QJsonArray>
@@ -136,11 +135,10 @@ QString ConfirmOrder::deliveryLine() const
 
 QJsonObject ConfirmOrder::prepareBody(const QString& buyerOrderId) const
 {
-    QJsonObject body { { QStringLiteral("ignorePrice"), true },
-                       { QStringLiteral("buyerOrderId"), buyerOrderId },
-                       { QStringLiteral("orderSubList"),
-                         QJsonArray { QJsonObject { { QStringLiteral("quantity"), quantity },
-                                                    { QStringLiteral("productSpecsId"), productSpecsId } } } } };
+    QJsonObject body { { QStringLiteral("ignorePrice"), true }, { QStringLiteral("buyerOrderId"), buyerOrderId },
+        { QStringLiteral("orderSubList"),
+            QJsonArray { QJsonObject {
+                { QStringLiteral("quantity"), quantity }, { QStringLiteral("productSpecsId"), productSpecsId } } } } };
     if (address) {
         body.insert(QStringLiteral("contactName"), address->contactName);
         body.insert(QStringLiteral("phone"), address->phone);
@@ -164,8 +162,8 @@ shellapi::ApiService::TolvanaOrder ConfirmOrder::orderRequest(const QString& buy
     shellapi::ApiService::TolvanaOrder order;
     order.buyerOrderId = buyerOrderId;
     order.currency = selectedCurrency;
-    order.orderSubList = QJsonArray { QJsonObject { { QStringLiteral("quantity"), quantity },
-                                                    { QStringLiteral("productSpecsId"), productSpecsId } } };
+    order.orderSubList = QJsonArray { QJsonObject {
+        { QStringLiteral("quantity"), quantity }, { QStringLiteral("productSpecsId"), productSpecsId } } };
     if (address) {
         order.contactName = address->contactName;
         order.phone = address->phone;
@@ -201,9 +199,9 @@ QString ConfirmOrder::buyerOrderId(qint64 msecsSinceEpoch, int micros)
 
 QString ConfirmOrder::newBuyerOrderId()
 {
-    const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     return buyerOrderId(now / 1000, int(now % 1000));
 }
 

@@ -5,7 +5,6 @@
 #include "ShopJson.h"
 #include "ShopLook.h"
 #include "ShopPicture.h"
-
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceLook.h"
 #include "finance/TolvanaPaymentPage.h"
@@ -39,8 +38,8 @@ QString failureText(const shellapi::ApiReply& reply)
 
 } // namespace
 
-ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QString addressId, int quantity,
-                                   QWidget* parent)
+ConfirmOrderPage::ConfirmOrderPage(
+    QString productId, QString productSpecsId, QString addressId, int quantity, QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::current())
     , state_(std::move(productId), std::move(productSpecsId), std::move(addressId), quantity)
@@ -55,7 +54,8 @@ ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QS
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(look::titleBar(QStringLiteral("confirm"), QStringLiteral("确认订单"), [this] { kit::CustomPop::pop(this); }, this));
+    outer->addWidget(look::titleBar(
+        QStringLiteral("confirm"), QStringLiteral("确认订单"), [this] { kit::CustomPop::pop(this); }, this));
 
     stack_ = new QStackedWidget(this);
     stack_->addWidget(look::spinnerPage(QStringLiteral("confirm.spinner"), stack_));
@@ -81,9 +81,11 @@ ConfirmOrderPage::ConfirmOrderPage(QString productId, QString productSpecsId, QS
     pay_->setCursor(Qt::PointingHandCursor);
     auto* payRow = new QHBoxLayout(pay_);
     payRow->setContentsMargins(20, 0, 20, 0);
-    auto* payLabel = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), Qt::white, 16, pay_, 600);
+    auto* payLabel
+        = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), Qt::white, 16, pay_, 600);
     auto* payAmount = look::label(QStringLiteral("confirm.payAmount"), QString(), Qt::white, 14, pay_, 600);
-    payAmount->setStyleSheet(payAmount->styleSheet() + QStringLiteral(" background: rgba(255,255,255,50); border-radius: 12px; padding: 3px 10px;"));
+    payAmount->setStyleSheet(payAmount->styleSheet()
+        + QStringLiteral(" background: rgba(255,255,255,50); border-radius: 12px; padding: 3px 10px;"));
     auto* busy = new finance::Spinner(20, Qt::white, pay_);
     busy->setObjectName(QStringLiteral("confirm.paySpinner"));
     payRow->addStretch();
@@ -111,7 +113,8 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
     const QString productId = state_.productId;
     const QString addressId = state_.addressId;
     try {
-        auto awaited1 = shopCall(engine, [productId](shellapi::ApiService& api) { return api.getProductDetail(productId); });
+        auto awaited1
+            = shopCall(engine, [productId](shellapi::ApiService& api) { return api.getProductDetail(productId); });
         const shellapi::ApiReply product = co_await std::move(awaited1);
         if (!self)
             co_return;
@@ -120,7 +123,8 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
         if (const auto data = shopData(product); data && data->isObject())
             state_.applyProduct(data->toObject());
 
-        auto awaited2 = shopCall(engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
+        auto awaited2
+            = shopCall(engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
         const shellapi::ApiReply address = co_await std::move(awaited2);
         if (!self)
             co_return;
@@ -232,14 +236,15 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
         finance::showSnack(this, QStringLiteral("创建订单失败"), kNoticeMs);
         co_return;
     }
-    Log::debug(QStringLiteral("【Tolvana下单成功】orderId: ") + created.orderId + QStringLiteral(", USDT: ") + created.amount
-               + QStringLiteral(", tradeNo: ") + created.tradeNo);
+    Log::debug(QStringLiteral("【Tolvana下单成功】orderId: ") + created.orderId + QStringLiteral(", USDT: ")
+        + created.amount + QStringLiteral(", tradeNo: ") + created.tradeNo);
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
     if (!navigator || !engine_)
         co_return;
     const QString currency = state_.selectedCurrency;
     auto orderDetail = orderDetail_;
-    QWidget* payment = engine_.run([&] { return new finance::TolvanaPaymentPage(created.orderId, created.amount, currency, orderDetail); });
+    QWidget* payment = engine_.run(
+        [&] { return new finance::TolvanaPaymentPage(created.orderId, created.amount, currency, orderDetail); });
     navigator->replace(this, payment);
 }
 
@@ -270,8 +275,9 @@ void ConfirmOrderPage::renderSubmitButton()
 {
     const bool busy = state_.submitting;
     pay_->setEnabled(!busy);
-    pay_->setStyleSheet(QStringLiteral("QPushButton#confirm\\.pay { background: %1; border: none; border-radius: 26px; }")
-                            .arg(busy ? QStringLiteral("#A8B1FF") : look::kAccent.name()));
+    pay_->setStyleSheet(
+        QStringLiteral("QPushButton#confirm\\.pay { background: %1; border: none; border-radius: 26px; }")
+            .arg(busy ? QStringLiteral("#A8B1FF") : look::kAccent.name()));
     pay_->findChild<QLabel*>(QStringLiteral("confirm.payLabel"))->setVisible(!busy);
     auto* amount = pay_->findChild<QLabel*>(QStringLiteral("confirm.payAmount"));
     amount->setText(state_.formatAmount(state_.totalCents()));
@@ -287,20 +293,28 @@ QWidget* ConfirmOrderPage::_buildAddressSection(QWidget* parent)
     row->setSpacing(10);
     column->addLayout(row);
     if (!state_.address) {
-        row->addWidget(look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍+"), look::kAccent, 18, box));
-        row->addWidget(look::label(QStringLiteral("confirm.addressEmpty"), QStringLiteral("请添加收货地址"), look::kGrey, 15, box), 1);
-        row->addWidget(look::label(QStringLiteral("confirm.addressChevron"), QStringLiteral("›"), look::kGrey, 20, box));
+        row->addWidget(
+            look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍+"), look::kAccent, 18, box));
+        row->addWidget(
+            look::label(QStringLiteral("confirm.addressEmpty"), QStringLiteral("请添加收货地址"), look::kGrey, 15, box),
+            1);
+        row->addWidget(
+            look::label(QStringLiteral("confirm.addressChevron"), QStringLiteral("›"), look::kGrey, 20, box));
         return box;
     }
-    row->addWidget(look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0, Qt::AlignTop);
+    row->addWidget(look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0,
+        Qt::AlignTop);
     auto* text = new QVBoxLayout;
     auto* names = new QHBoxLayout;
-    names->addWidget(look::label(QStringLiteral("confirm.contactName"), state_.address->contactName, look::kText, 16, box, 600));
+    names->addWidget(
+        look::label(QStringLiteral("confirm.contactName"), state_.address->contactName, look::kText, 16, box, 600));
     names->addSpacing(10);
-    names->addWidget(look::label(QStringLiteral("confirm.phone"), state_.address->phone, QColor(0x66, 0x66, 0x66), 14, box));
+    names->addWidget(
+        look::label(QStringLiteral("confirm.phone"), state_.address->phone, QColor(0x66, 0x66, 0x66), 14, box));
     names->addStretch();
     text->addLayout(names);
-    QLabel* full = look::label(QStringLiteral("confirm.fullAddress"), state_.address->fullAddress(), QColor(0x55, 0x55, 0x55), 13, box);
+    QLabel* full = look::label(
+        QStringLiteral("confirm.fullAddress"), state_.address->fullAddress(), QColor(0x55, 0x55, 0x55), 13, box);
     full->setWordWrap(true);
     text->addWidget(full);
     row->addLayout(text, 1);
@@ -318,7 +332,8 @@ QWidget* ConfirmOrderPage::_buildProductSection(QWidget* parent)
     picture->setUrl(state_.pictureUrl());
     row->addWidget(picture, 0, Qt::AlignTop);
     auto* middle = new QVBoxLayout;
-    QLabel* name = look::label(QStringLiteral("confirm.productName"), state_.product ? state_.product->name : QString(), look::kText, 15, box, 500);
+    QLabel* name = look::label(QStringLiteral("confirm.productName"), state_.product ? state_.product->name : QString(),
+        look::kText, 15, box, 500);
     name->setWordWrap(true);
     name->setMaximumHeight(42);
     middle->addWidget(name);
@@ -326,9 +341,11 @@ QWidget* ConfirmOrderPage::_buildProductSection(QWidget* parent)
     middle->addStretch();
     row->addLayout(middle, 1);
     auto* right = new QVBoxLayout;
-    QLabel* unit = look::label(QStringLiteral("confirm.unitPrice"), state_.formatAmount(state_.unitPriceCents()), look::kText, 14, box, 600);
+    QLabel* unit = look::label(
+        QStringLiteral("confirm.unitPrice"), state_.formatAmount(state_.unitPriceCents()), look::kText, 14, box, 600);
     unit->setAlignment(Qt::AlignRight);
-    QLabel* quantity = look::label(QStringLiteral("confirm.quantity"), QStringLiteral("x%1").arg(state_.quantity), look::kGrey, 12, box);
+    QLabel* quantity = look::label(
+        QStringLiteral("confirm.quantity"), QStringLiteral("x%1").arg(state_.quantity), look::kGrey, 12, box);
     quantity->setAlignment(Qt::AlignRight);
     right->addWidget(unit);
     right->addWidget(quantity);
@@ -337,12 +354,12 @@ QWidget* ConfirmOrderPage::_buildProductSection(QWidget* parent)
     column->addLayout(row);
     column->addWidget(look::divider(box));
     column->addWidget(look::infoRow(QStringLiteral("confirm.productAmount"), QStringLiteral("商品金额"),
-                                    state_.formatAmount(state_.productAmountCents()), box));
+        state_.formatAmount(state_.productAmountCents()), box));
     column->addWidget(look::infoRow(QStringLiteral("confirm.expressFee"), QStringLiteral("运费"),
-                                    state_.formatAmount(state_.expressFeeCents()), box));
+        state_.formatAmount(state_.expressFeeCents()), box));
     column->addWidget(look::divider(box));
-    column->addWidget(look::infoRow(QStringLiteral("confirm.total"), QStringLiteral("合计"), state_.formatAmount(state_.totalCents()),
-                                    box, look::kAccent, 20));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.total"), QStringLiteral("合计"),
+        state_.formatAmount(state_.totalCents()), box, look::kAccent, 20));
     return box;
 }
 
@@ -351,7 +368,8 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("confirm.payment"), parent, &box);
     if (state_.hasCurrencyConfig()) {
-        column->addWidget(look::label(QStringLiteral("confirm.currencyHeading"), QStringLiteral("结算货币"), look::kText, 15, box, 600));
+        column->addWidget(look::label(
+            QStringLiteral("confirm.currencyHeading"), QStringLiteral("结算货币"), look::kText, 15, box, 600));
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);
         for (const QString& code : state_.product->supportedCurrencies) {
@@ -360,15 +378,19 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
             chip->setObjectName(QStringLiteral("confirm.currency.") + code);
             chip->setCursor(Qt::PointingHandCursor);
             chip->setFixedSize(96, 52);
-            chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: 10px; }").arg(look::kAccent.name())
-                                         : QStringLiteral("QPushButton { background: white; border: 1px solid #DDDDDD; border-radius: 10px; }"));
+            chip->setStyleSheet(selected
+                    ? QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: 10px; }")
+                          .arg(look::kAccent.name())
+                    : QStringLiteral(
+                          "QPushButton { background: white; border: 1px solid #DDDDDD; border-radius: 10px; }"));
             auto* inner = new QVBoxLayout(chip);
             inner->setContentsMargins(6, 4, 6, 4);
             inner->setSpacing(0);
             const QColor fg = selected ? Qt::white : look::kText;
             QLabel* codeLabel = look::label(chip->objectName() + QStringLiteral(".code"), code, fg, 14, chip, 700);
             codeLabel->setAlignment(Qt::AlignCenter);
-            QLabel* balance = look::label(chip->objectName() + QStringLiteral(".balance"), state_.balanceOf(code), selected ? Qt::white : look::kGrey, 11, chip);
+            QLabel* balance = look::label(chip->objectName() + QStringLiteral(".balance"), state_.balanceOf(code),
+                selected ? Qt::white : look::kGrey, 11, chip);
             balance->setAlignment(Qt::AlignCenter);
             inner->addWidget(codeLabel);
             inner->addWidget(balance);
@@ -381,18 +403,23 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
         chips->addStretch();
         column->addLayout(chips);
     }
-    column->addWidget(look::label(QStringLiteral("confirm.methodHeading"), QStringLiteral("支付方式"), look::kText, 15, box, 600));
+    column->addWidget(
+        look::label(QStringLiteral("confirm.methodHeading"), QStringLiteral("支付方式"), look::kText, 15, box, 600));
     auto* option = new QWidget(box);
     option->setObjectName(QStringLiteral("confirm.payOption"));
     option->setAttribute(Qt::WA_StyledBackground);
-    option->setStyleSheet(QStringLiteral("#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: #F4F5FF; }").arg(look::kAccent.name()));
+    option->setStyleSheet(
+        QStringLiteral("#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: #F4F5FF; }")
+            .arg(look::kAccent.name()));
     auto* row = new QHBoxLayout(option);
     row->setContentsMargins(12, 10, 12, 10);
     row->addWidget(look::label(QStringLiteral("confirm.walletIcon"), QStringLiteral("👛"), look::kAccent, 22, option));
     auto* text = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
-    titleRow->addWidget(look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), QColor(0xFF, 0x6B, 0x00), 15, option));
+    titleRow->addWidget(
+        look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
+    titleRow->addWidget(look::chip(
+        QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), QColor(0xFF, 0x6B, 0x00), 15, option));
     titleRow->addStretch();
     text->addLayout(titleRow);
     const QString subtitle = state_.hasCurrencyConfig()

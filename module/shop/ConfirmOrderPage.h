@@ -12,7 +12,6 @@
 // ".currency.<code>", ".paySubtitle", ".pay", ".payAmount".
 #include "ConfirmOrder.h"
 #include "finance/PaymentSuccessPage.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -26,8 +25,8 @@ namespace shop {
 
 class ConfirmOrderPage : public QWidget {
 public:
-    ConfirmOrderPage(QString productId, QString productSpecsId, QString addressId, int quantity,
-                     QWidget* parent = nullptr);
+    ConfirmOrderPage(
+        QString productId, QString productSpecsId, QString addressId, int quantity, QWidget* parent = nullptr);
     ~ConfirmOrderPage() override;
 
     QString productId() const { return state_.productId; }
@@ -37,7 +36,10 @@ public:
     const ConfirmOrder& state() const { return state_; }
 
     // The order detail the payment step opens after a successful payment.
-    void setOrderDetailFactory(finance::PaymentSuccessPage::OrderDetailFactory factory) { orderDetail_ = std::move(factory); }
+    void setOrderDetailFactory(finance::PaymentSuccessPage::OrderDetailFactory factory)
+    {
+        orderDetail_ = std::move(factory);
+    }
 
     QCoro::Task<void> _submitOrder();
 

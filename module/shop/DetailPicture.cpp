@@ -65,9 +65,10 @@ void DetailPicture::render()
         setStyleSheet(QString());
         setText(QString());
         const QSize box = size().isEmpty() ? picture_.size() : size();
-        const QPixmap scaled = picture_.scaled(box, fit_ == Fit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio,
-                                               Qt::SmoothTransformation);
-        setPixmap(scaled.copy((scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2, box.width(), box.height()));
+        const QPixmap scaled = picture_.scaled(
+            box, fit_ == Fit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        setPixmap(scaled.copy(
+            (scaled.width() - box.width()) / 2, (scaled.height() - box.height()) / 2, box.width(), box.height()));
     } else if (state_ == State::failed) {
         if (fit_ == Fit::naturalWidth) {
             hide();

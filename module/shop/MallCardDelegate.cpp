@@ -63,14 +63,16 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QPixmap picture = index.data(MallProductModel::PictureRole).value<QPixmap>();
     if (state == MallProductModel::Loaded && !picture.isNull()) {
         const QPixmap scaled = picture.scaled(square.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter->drawPixmap(square, scaled, QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
+        painter->drawPixmap(
+            square, scaled, QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
     } else {
         painter->fillRect(square, QColor(0xEE, 0xEE, 0xEE));
         painter->setPen(QColor(0xBB, 0xBB, 0xBB));
         QFont symbol = option.font;
         symbol.setPixelSize(state == MallProductModel::Loading ? 14 : 32);
         painter->setFont(symbol);
-        painter->drawText(square, Qt::AlignCenter, state == MallProductModel::Loading ? QStringLiteral("…") : QStringLiteral("🖼"));
+        painter->drawText(
+            square, Qt::AlignCenter, state == MallProductModel::Loading ? QStringLiteral("…") : QStringLiteral("🖼"));
     }
 
     const QRect text(r.left() + kPad, square.bottom() + 1 + kPad, side - 2 * kPad, r.bottom() - square.bottom() - 12);

@@ -1,7 +1,6 @@
 #include "MallCatalog.h"
 
 #include "ShopJson.h"
-
 #include "os/Log.h"
 
 #include <QJsonArray>

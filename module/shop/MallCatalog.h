@@ -3,7 +3,6 @@
 // the products and categories as the server sent them, the paging (30 a
 // page), the category and search filters, and the card texts of a product.
 #include "ShopPager.h"
-
 #include "api/ApiReply.h"
 
 #include <QJsonObject>
@@ -15,12 +14,12 @@ namespace shop {
 class MallCatalog {
 public:
     struct Card {
-        QString id;        // empty: the card cannot be opened
+        QString id; // empty: the card cannot be opened
         QString name;
-        QString picture;   // empty: the placeholder
-        QString price;     // "¥" and the shown price
+        QString picture; // empty: the placeholder
+        QString price; // "¥" and the shown price
         QString listPrice; // "¥" and the struck list price, or empty
-        QString sold;      // "已售N件", or empty
+        QString sold; // "已售N件", or empty
     };
     // A card from a raw product object; relative pictures go under baseUrl.
     static Card cardOf(const QJsonObject& product, const QString& baseUrl);

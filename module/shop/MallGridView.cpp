@@ -2,8 +2,8 @@
 
 #include "MallCardDelegate.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace shop {

@@ -3,10 +3,9 @@
 #include "MallCardDelegate.h"
 #include "MallGridView.h"
 #include "MallProductModel.h"
-#include "PullIndicator.h"
 #include "ProductDetailPage.h"
+#include "PullIndicator.h"
 #include "ShopCalls.h"
-
 #include "api/ApiService.h"
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
@@ -82,7 +81,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     headerLayout->setSpacing(8);
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(18);
-    const QStringList tabTitles { QStringLiteral("商城"), QStringLiteral("短剧"), QStringLiteral("AI"), QStringLiteral("游戏") };
+    const QStringList tabTitles { QStringLiteral("商城"), QStringLiteral("短剧"), QStringLiteral("AI"),
+        QStringLiteral("游戏") };
     for (int i = 0; i < tabTitles.size(); ++i) {
         QPushButton* tab = flatButton(tabTitles[i], QStringLiteral("mallTab%1").arg(i), header);
         tab->setStyleSheet(i == 0 ? QStringLiteral("font-size: 18px; font-weight: bold; color: #222222; border: none;"
@@ -110,7 +110,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     clearButton_ = flatButton(QStringLiteral("✕"), QStringLiteral("mallSearchClear"), search);
     clearButton_->setVisible(false);
     QPushButton* searchButton = flatButton(QStringLiteral("搜索"), QStringLiteral("mallSearchButton"), search);
-    searchButton->setStyleSheet(QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 4px 14px;"));
+    searchButton->setStyleSheet(
+        QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 4px 14px;"));
     searchRow->addWidget(glass);
     searchRow->addWidget(searchField_, 1);
     searchRow->addWidget(clearButton_);
@@ -271,8 +272,9 @@ void MallHomePage::rebuildCategoryBar()
         column->setSpacing(2);
         QPushButton* chip = flatButton(name, QStringLiteral("mallCategory%1").arg(i), cell);
         const bool selected = id == catalog_.selectedCategoryId;
-        chip->setStyleSheet(selected ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;")
-                                     : QStringLiteral("color: #666666; font-size: 14px; border: none;"));
+        chip->setStyleSheet(selected
+                ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;")
+                : QStringLiteral("color: #666666; font-size: 14px; border: none;"));
         connect(chip, &QPushButton::clicked, this, [this, id = id] { onCategoryTap(id); });
         column->addWidget(chip);
         auto* bar = new QWidget(cell);
@@ -287,7 +289,8 @@ void MallHomePage::rebuildCategoryBar()
             grow->setDuration(kAccentGrowMs);
             grow->setStartValue(0);
             grow->setEndValue(kAccentWidth);
-            connect(grow, &QVariantAnimation::valueChanged, bar, [bar](const QVariant& width) { bar->setFixedWidth(width.toInt()); });
+            connect(grow, &QVariantAnimation::valueChanged, bar,
+                [bar](const QVariant& width) { bar->setFixedWidth(width.toInt()); });
             grow->start(QAbstractAnimation::DeleteWhenStopped);
         }
         categoryRow_->addWidget(cell);
@@ -327,7 +330,7 @@ QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
     }
     const QString text = answerText(token);
     Log::info(kInitTag + QStringLiteral("原生端返回 Token: ")
-              + (token.value.isNull() ? QStringLiteral("null") : QStringLiteral("有值(长度:%1)").arg(text.size())));
+        + (token.value.isNull() ? QStringLiteral("null") : QStringLiteral("有值(长度:%1)").arg(text.size())));
     if (!text.isEmpty()) {
         engine.run([&] { shellapi::ApiService::instance().setToken(text); });
         Log::info(kInitTag + QStringLiteral("Token 设置成功"));
@@ -339,7 +342,8 @@ QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
     if (!engine)
         co_return;
     if (!refresh.isSuccess()) {
-        Log::warn(kInitTag + QStringLiteral("获取 RefreshToken 失败（原生端可能不支持）: ") + shellapi::describeFailure(refresh));
+        Log::warn(kInitTag + QStringLiteral("获取 RefreshToken 失败（原生端可能不支持）: ")
+            + shellapi::describeFailure(refresh));
         co_return;
     }
     const QString refreshText = answerText(refresh);
@@ -366,7 +370,8 @@ QCoro::Task<void> MallHomePage::fetchProducts(bool refresh)
     const ShopPager::Ticket ticket = catalog_.beginFetch(refresh);
     const QString category = catalog_.selectedCategoryId;
     const QString keyword = catalog_.keyword;
-    auto awaited1 = shopCall(engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, ticket.page); });
+    auto awaited1 = shopCall(
+        engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, ticket.page); });
     const shellapi::ApiReply reply = co_await std::move(awaited1);
     if (!self)
         co_return;

@@ -5,7 +5,6 @@
 // client before its first request. A tapped product opens the page
 // `productPage` makes (the product detail), with the host's tab bar hidden meanwhile.
 #include "MallCatalog.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

@@ -12,8 +12,12 @@ namespace shop {
 class MallProductModel : public QAbstractListModel {
 public:
     enum Role { CardRole = shop::CardRole, PictureRole = shop::PictureRole, PictureStateRole = shop::PictureStateRole };
-    enum PictureState { NoPicture = PictureCache::NoPicture, Loading = PictureCache::Loading, Loaded = PictureCache::Loaded,
-                        Failed = PictureCache::Failed };
+    enum PictureState {
+        NoPicture = PictureCache::NoPicture,
+        Loading = PictureCache::Loading,
+        Loaded = PictureCache::Loaded,
+        Failed = PictureCache::Failed
+    };
 
     explicit MallProductModel(QObject* parent = nullptr);
 

@@ -6,7 +6,6 @@
 #include "OrderStates.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
-
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "shell/Navigator.h"
@@ -58,7 +57,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(look::titleBar(QStringLiteral("subOrders"), QStringLiteral("子订单视图"), [this] { kit::CustomPop::pop(this); }, this));
+    outer->addWidget(look::titleBar(
+        QStringLiteral("subOrders"), QStringLiteral("子订单视图"), [this] { kit::CustomPop::pop(this); }, this));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("subOrders.header"));
@@ -71,7 +71,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     headerLayout->addWidget(sidewaysRow(QStringLiteral("subOrders.tabs"), &tabRow, header));
     tabRow->setSpacing(20);
     for (int i = 0; i < OrderStates::subOrderTabs().size(); ++i) {
-        QPushButton* tab = look::flatButton(QStringLiteral("subOrders.tab%1").arg(i), OrderStates::subOrderTabs().at(i).label, {}, header);
+        QPushButton* tab = look::flatButton(
+            QStringLiteral("subOrders.tab%1").arg(i), OrderStates::subOrderTabs().at(i).label, {}, header);
         connect(tab, &QPushButton::clicked, this, [this, i] { _onTabChanged(i); });
         tabs_.append(tab);
         tabRow->addWidget(tab);
@@ -92,7 +93,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     }
     chipRow->addStretch();
     auto* searchRow = new QHBoxLayout;
-    const look::SearchBox searchBox = look::searchBox(QStringLiteral("subOrders"), QStringLiteral("输入关键词搜索"), header);
+    const look::SearchBox searchBox
+        = look::searchBox(QStringLiteral("subOrders"), QStringLiteral("输入关键词搜索"), header);
     search_ = searchBox.field;
     clear_ = searchBox.clear;
     connect(search_, &QLineEdit::returnPressed, this, [this] { _loadList(true); });
@@ -103,7 +105,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     });
     searchRow->addWidget(searchBox.box, 1);
     QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"), QStringLiteral("搜索"),
-                                       QStringLiteral("background: #5669FF; color: white; border-radius: 16px; padding: 6px 16px; font-size: 14px;"), header);
+        QStringLiteral("background: #5669FF; color: white; border-radius: 16px; padding: 6px 16px; font-size: 14px;"),
+        header);
     connect(go, &QPushButton::clicked, this, [this] { _loadList(true); });
     searchRow->addWidget(go);
     headerLayout->addLayout(searchRow);
@@ -117,10 +120,12 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
         if (navigator && engine_)
             navigator->push(engine_.run([&] { return new OrderDetailPage(orderId); }));
     };
-    view_ = orderCardList(QStringLiteral("subOrders.list"), model_, kLoadMoreReach, open, [this] { _loadMore(); },
-                          [this] { _loadList(true); }, stack_);
+    view_ = orderCardList(
+        QStringLiteral("subOrders.list"), model_, kLoadMoreReach, open, [this] { _loadMore(); },
+        [this] { _loadList(true); }, stack_);
     stack_->addWidget(view_);
-    QLabel* empty = look::label(QStringLiteral("subOrders.empty"), QStringLiteral("暂无子订单"), look::kGrey, 14, stack_);
+    QLabel* empty
+        = look::label(QStringLiteral("subOrders.empty"), QStringLiteral("暂无子订单"), look::kGrey, 14, stack_);
     empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->setContentsMargins(0, 80, 0, 0);
     stack_->addWidget(empty);
@@ -138,8 +143,11 @@ void MyOrderSubsPage::render()
         look::styleTab(tabs_[i], i == list_.tab);
     for (int i = 0; i < chips_.size(); ++i) {
         const bool chosen = OrderStates::subOrderSearchFields().at(i).key == list_.searchKey;
-        chips_[i]->setStyleSheet(chosen ? QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 0 12px; font-size: 13px;")
-                                        : QStringLiteral("background: #F2F3F5; color: #666666; border-radius: 14px; padding: 0 12px; font-size: 13px;"));
+        chips_[i]->setStyleSheet(chosen
+                ? QStringLiteral(
+                      "background: #5669FF; color: white; border-radius: 14px; padding: 0 12px; font-size: 13px;")
+                : QStringLiteral(
+                      "background: #F2F3F5; color: #666666; border-radius: 14px; padding: 0 12px; font-size: 13px;"));
     }
     clear_->setVisible(!search_->text().isEmpty());
     if (list_.pager.loading) {
@@ -147,7 +155,8 @@ void MyOrderSubsPage::render()
         return;
     }
     stack_->setCurrentIndex(list_.entries.isEmpty() ? 2 : 1);
-    model_->setFooter(list_.pager.endReached && !list_.entries.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
+    model_->setFooter(
+        list_.pager.endReached && !list_.entries.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
 }
 
 QCoro::Task<void> MyOrderSubsPage::_initAndLoad()

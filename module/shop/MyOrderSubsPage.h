@@ -5,7 +5,6 @@
 // "subOrders.back", ".tab<N>", ".chip<N>", ".search", ".searchClear",
 // ".searchButton", ".spinner", ".list", ".empty".
 #include "SubOrdersList.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

@@ -6,7 +6,6 @@
 #include "OrderDetailPage.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
-
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "os/Log.h"
@@ -43,13 +42,14 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     QPushButton* subOrders = look::flatButton(QStringLiteral("orders.subOrders"), QStringLiteral("子订单视图"),
-                                              QStringLiteral("color: #5669FF; font-size: 14px; border: none; background: transparent;"), nullptr);
+        QStringLiteral("color: #5669FF; font-size: 14px; border: none; background: transparent;"), nullptr);
     connect(subOrders, &QPushButton::clicked, this, [this] {
         shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
         if (navigator && engine_)
             navigator->push(engine_.run([] { return new MyOrderSubsPage(); }));
     });
-    outer->addWidget(look::titleBar(QStringLiteral("orders"), QStringLiteral("我的订单"), [this] { kit::CustomPop::pop(this); }, this, subOrders));
+    outer->addWidget(look::titleBar(
+        QStringLiteral("orders"), QStringLiteral("我的订单"), [this] { kit::CustomPop::pop(this); }, this, subOrders));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("orders.header"));
@@ -60,7 +60,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(24);
     for (int i = 0; i < OrdersList::tabs().size(); ++i) {
-        QPushButton* tab = look::flatButton(QStringLiteral("orders.tab%1").arg(i), OrdersList::tabs().at(i).label, {}, header);
+        QPushButton* tab
+            = look::flatButton(QStringLiteral("orders.tab%1").arg(i), OrdersList::tabs().at(i).label, {}, header);
         connect(tab, &QPushButton::clicked, this, [this, i] { _onTabChanged(i); });
         tabs_.append(tab);
         tabRow->addWidget(tab);
@@ -82,15 +83,17 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     stack_ = new QStackedWidget(this);
     stack_->addWidget(look::spinnerPage(QStringLiteral("orders.spinner"), stack_));
     model_ = new OrderCardModel(this);
-    view_ = orderCardList(QStringLiteral("orders.list"), model_, kLoadMoreReach, [this](const QString& id) { openOrder(id); },
-                          [this] { _loadMore(); }, [this] { _onRefresh(); }, stack_);
+    view_ = orderCardList(
+        QStringLiteral("orders.list"), model_, kLoadMoreReach, [this](const QString& id) { openOrder(id); },
+        [this] { _loadMore(); }, [this] { _onRefresh(); }, stack_);
     stack_->addWidget(view_);
 
     auto* empty = new QWidget(stack_);
     empty->setObjectName(QStringLiteral("orders.empty"));
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
-    QLabel* inbox = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), QColor(0xCC, 0xCC, 0xCC), 64, empty);
+    QLabel* inbox
+        = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), QColor(0xCC, 0xCC, 0xCC), 64, empty);
     inbox->setAlignment(Qt::AlignCenter);
     QLabel* none = look::label(QStringLiteral("orders.emptyText"), QStringLiteral("暂无订单"), look::kGrey, 14, empty);
     none->setAlignment(Qt::AlignCenter);
@@ -116,7 +119,8 @@ void MyOrdersPage::render()
         return;
     }
     stack_->setCurrentIndex(list_.orders.isEmpty() ? 2 : 1);
-    model_->setFooter(list_.pager.endReached && !list_.orders.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
+    model_->setFooter(
+        list_.pager.endReached && !list_.orders.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
 }
 
 QCoro::Task<void> MyOrdersPage::_initAndLoadOrders()
@@ -138,15 +142,20 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
         render();
     const std::optional<int> status = list_.status();
     const QString search = search_->text().trimmed();
-    Log::debug(kTag + QStringLiteral("请求 status=%1 page=%2").arg(status ? QString::number(*status) : QStringLiteral("null")).arg(ticket.page));
-    auto awaited1 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
+    Log::debug(kTag
+        + QStringLiteral("请求 status=%1 page=%2")
+            .arg(status ? QString::number(*status) : QStringLiteral("null"))
+            .arg(ticket.page));
+    auto awaited1
+        = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
     const shellapi::ApiReply byId = co_await std::move(awaited1);
     if (!self)
         co_return;
     // g++ 12 destroys a value assigned from a co_await twice: each answer gets its own name.
     std::optional<shellapi::ApiReply> byBuyerId;
     if (OrdersList::tryAsBuyerOrderId(search, byId)) {
-        auto awaited2 = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, {}, search); });
+        auto awaited2 = shopCall(
+            engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, {}, search); });
         const shellapi::ApiReply second = co_await std::move(awaited2);
         if (!self)
             co_return;
@@ -158,10 +167,14 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
         Log::debug(QStringLiteral("堆栈: MyOrdersPage::_loadOrders page %1").arg(ticket.page));
     } else {
         const QJsonObject data = reply.body.value(QStringLiteral("data")).toObject();
-        Log::debug(kTag + QStringLiteral("响应 code=%1 msg=%2").arg(reply.body.value(QStringLiteral("code")).toVariant().toString(),
-                                                                    reply.body.value(QStringLiteral("msg")).toString()));
-        Log::debug(kTag + QStringLiteral("total=%1 list=%2").arg(data.value(QStringLiteral("total")).toVariant().toString())
-                              .arg(data.value(QStringLiteral("list")).toArray().size()));
+        Log::debug(kTag
+            + QStringLiteral("响应 code=%1 msg=%2")
+                .arg(reply.body.value(QStringLiteral("code")).toVariant().toString(),
+                    reply.body.value(QStringLiteral("msg")).toString()));
+        Log::debug(kTag
+            + QStringLiteral("total=%1 list=%2")
+                .arg(data.value(QStringLiteral("total")).toVariant().toString())
+                .arg(data.value(QStringLiteral("list")).toArray().size()));
     }
     QString failure;
     const std::optional<int> parsed = list_.apply(ticket, reply, &failure);
@@ -171,8 +184,7 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
         for (const Order& order : list_.orders.mid(ticket.refresh ? 0 : list_.orders.size() - *parsed))
             cards.append(OrdersList::cardOf(order));
         model_->takePage(ticket.refresh, cards);
-    }
-    else if (!failure.isEmpty())
+    } else if (!failure.isEmpty())
         Log::debug(kTag + QStringLiteral("失败: ") + failure);
     render();
 }

@@ -7,7 +7,6 @@
 // Names: "orders.back", ".subOrders", ".tab<N>", ".search", ".searchClear",
 // ".spinner", ".list", ".empty".
 #include "OrdersList.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

@@ -2,14 +2,12 @@
 
 #include "OrderCardModel.h"
 #include "ShopLook.h"
-
 #include "ui/PullToRefresh.h"
 
 #include <QListView>
-#include <QScrollBar>
-
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 
 namespace shop {
 namespace {
@@ -80,7 +78,7 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setPen(QColor(0x33, 0x33, 0x33));
     const QRect headerText(box.left() + kPad, box.top(), inner - chipWidth - 8, kHeader);
     painter->drawText(headerText, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(card.header, Qt::ElideRight, headerText.width()));
+        painter->fontMetrics().elidedText(card.header, Qt::ElideRight, headerText.width()));
     painter->fillRect(QRect(box.left() + kPad, box.top() + kHeader, inner, 1), QColor(0xF0, 0xF0, 0xF0));
 
     // Body: picture, texts, count and chevron.
@@ -91,8 +89,9 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QPixmap pixmap = index.data(OrderCardModel::PictureRole).value<QPixmap>();
     if (!pixmap.isNull()) {
         painter->setClipPath(picturePath);
-        painter->drawPixmap(picture, pixmap.scaled(picture.size() * painter->device()->devicePixelRatioF(),
-                                                   Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        painter->drawPixmap(picture,
+            pixmap.scaled(picture.size() * painter->device()->devicePixelRatioF(), Qt::KeepAspectRatioByExpanding,
+                Qt::SmoothTransformation));
         painter->setClipping(false);
     } else {
         painter->fillPath(picturePath, QColor(0xEE, 0xEE, 0xEE));
@@ -105,10 +104,11 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int textLeft = picture.right() + 12;
     const int textWidth = box.right() - kPad - trailingWidth - textLeft;
     painter->setPen(QColor(0x99, 0x99, 0x99));
-    painter->drawText(QRect(box.right() - kPad - trailingWidth, bodyTop, trailingWidth - 14, kBody), Qt::AlignRight | Qt::AlignVCenter,
-                      card.trailing);
+    painter->drawText(QRect(box.right() - kPad - trailingWidth, bodyTop, trailingWidth - 14, kBody),
+        Qt::AlignRight | Qt::AlignVCenter, card.trailing);
     painter->setFont(font(20));
-    painter->drawText(QRect(box.right() - kPad - 12, bodyTop, 12, kBody), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("›"));
+    painter->drawText(
+        QRect(box.right() - kPad - 12, bodyTop, 12, kBody), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("›"));
     painter->setFont(font(14, true));
     painter->setPen(QColor(0x22, 0x22, 0x22));
     QRect nameRect(textLeft, picture.top(), textWidth, 40);
@@ -120,7 +120,7 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         if (line.isEmpty())
             continue;
         painter->drawText(QRect(textLeft, y, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                          painter->fontMetrics().elidedText(line, Qt::ElideRight, textWidth));
+            painter->fontMetrics().elidedText(line, Qt::ElideRight, textWidth));
         y += 16;
     }
     const int footerTop = bodyTop + kBody;
@@ -137,8 +137,9 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-QListView* orderCardList(const QString& name, OrderCardModel* model, int reach, std::function<void(const QString&)> onOpen,
-                         std::function<void()> onNearEnd, std::function<void()> onPull, QWidget* parent)
+QListView* orderCardList(const QString& name, OrderCardModel* model, int reach,
+    std::function<void(const QString&)> onOpen, std::function<void()> onNearEnd, std::function<void()> onPull,
+    QWidget* parent)
 {
     auto* view = new QListView(parent);
     view->setObjectName(name);

@@ -24,7 +24,8 @@ class OrderCardModel;
 // A list of order cards named `name`: no selection, scrolled per pixel
 // without bars. A tap on a card with an order runs onOpen with its id,
 // scrolling to within `reach` of the end runs onNearEnd, a pull onPull.
-QListView* orderCardList(const QString& name, OrderCardModel* model, int reach, std::function<void(const QString&)> onOpen,
-                         std::function<void()> onNearEnd, std::function<void()> onPull, QWidget* parent);
+QListView* orderCardList(const QString& name, OrderCardModel* model, int reach,
+    std::function<void(const QString&)> onOpen, std::function<void()> onNearEnd, std::function<void()> onPull,
+    QWidget* parent);
 
 } // namespace shop

@@ -11,23 +11,28 @@
 namespace shop {
 
 struct OrderCard {
-    QString header;       // "订单编号：SO1"
+    QString header; // "订单编号：SO1"
     QString chipText;
     QColor chipColor;
-    int chipTint = 12;    // percent
+    int chipTint = 12; // percent
     QString picture;
-    QString name;         // at most two lines
-    QStringList details;  // one line each, empty ones left out
-    QString trailing;     // "x3" beside the chevron, may be empty
+    QString name; // at most two lines
+    QStringList details; // one line each, empty ones left out
+    QString trailing; // "x3" beside the chevron, may be empty
     QString footerLeft;
     QString footerRight;
     bool footerAmount = false; // the right text is the order's amount, drawn large
-    QString openId;       // the order a tap opens; empty: nothing
+    QString openId; // the order a tap opens; empty: nothing
 };
 
 class OrderCardModel : public QAbstractListModel {
 public:
-    enum Role { CardRole = shop::CardRole, PictureRole = shop::PictureRole, PictureStateRole = shop::PictureStateRole, FooterRole };
+    enum Role {
+        CardRole = shop::CardRole,
+        PictureRole = shop::PictureRole,
+        PictureStateRole = shop::PictureStateRole,
+        FooterRole
+    };
 
     explicit OrderCardModel(QObject* parent = nullptr);
 

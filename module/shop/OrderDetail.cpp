@@ -73,13 +73,15 @@ QString OrderDetail::_statusText() const
 
 QString OrderDetail::_getStatusDesc() const
 {
-    return _orderStatus() == 1 ? QStringLiteral("请尽快完成支付") : QStringLiteral("当前状态：") + _expressStatusString();
+    return _orderStatus() == 1 ? QStringLiteral("请尽快完成支付")
+                               : QStringLiteral("当前状态：") + _expressStatusString();
 }
 
 OrderStates::DetailState OrderDetail::headerState() const
 {
     if (_orderStatus() == 1)
-        return { QStringLiteral("待付款"), QStringLiteral("payment"), QStringLiteral("#FF6B00"), OrderStates::Bar::none };
+        return { QStringLiteral("待付款"), QStringLiteral("payment"), QStringLiteral("#FF6B00"),
+            OrderStates::Bar::none };
     return OrderStates::detailState(_expressStatus());
 }
 
@@ -100,7 +102,9 @@ OrderDetail::Express OrderDetail::express() const
                 if (!v.isObject())
                     continue;
                 const QJsonObject entry = v.toObject();
-                const QJsonValue time = absent(entry.value(QStringLiteral("time"))) ? entry.value(QStringLiteral("datetime")) : entry.value(QStringLiteral("time"));
+                const QJsonValue time = absent(entry.value(QStringLiteral("time")))
+                    ? entry.value(QStringLiteral("datetime"))
+                    : entry.value(QStringLiteral("time"));
                 QString context = ShopJson::textOf(entry, "context");
                 if (absent(entry.value(QStringLiteral("context"))))
                     context = ShopJson::textOf(entry, "remark");
@@ -134,7 +138,8 @@ std::optional<OrderDetail::PayChannel> OrderDetail::payChannel() const
     bool number = false;
     amountText.toDouble(&number);
     const auto cents = ShopMoney::cents(amount.isDouble() ? amount : QJsonValue(amountText));
-    return PayChannel { channel, currency + QLatin1Char(' ') + (number && cents ? ShopMoney::fixed(*cents) : amountText) };
+    return PayChannel { channel,
+        currency + QLatin1Char(' ') + (number && cents ? ShopMoney::fixed(*cents) : amountText) };
 }
 
 QString OrderDetail::orderTimeText() const
@@ -151,12 +156,15 @@ QString OrderDetail::orderTime(const QJsonValue& value)
 
 bool OrderDetail::showsAddress() const
 {
-    return order && (!ShopJson::textOf(*order, "contactName").isEmpty() || !ShopJson::textOf(*order, "phone").isEmpty());
+    return order
+        && (!ShopJson::textOf(*order, "contactName").isEmpty() || !ShopJson::textOf(*order, "phone").isEmpty());
 }
 
 QString OrderDetail::addressLine() const
 {
-    return order ? ShopJson::textOf(*order, "province") + ShopJson::textOf(*order, "city") + ShopJson::textOf(*order, "address") : QString();
+    return order
+        ? ShopJson::textOf(*order, "province") + ShopJson::textOf(*order, "city") + ShopJson::textOf(*order, "address")
+        : QString();
 }
 
 std::optional<QJsonObject> OrderDetail::_parseExpressInfo(const QJsonValue& value)
@@ -182,7 +190,8 @@ bool OrderDetail::_hasExpressTrace(const QJsonObject& subOrder)
         if (!info)
             continue;
         const auto body = _parseExpressInfo(info->value(QStringLiteral("showapi_res_body")));
-        if (body && body->value(QStringLiteral("data")).isArray() && !body->value(QStringLiteral("data")).toArray().isEmpty())
+        if (body && body->value(QStringLiteral("data")).isArray()
+            && !body->value(QStringLiteral("data")).toArray().isEmpty())
             return true;
     }
     return false;
@@ -202,8 +211,8 @@ QString OrderDetail::_formatExpressTraceTime(const QJsonValue& value)
     return localTime(stamp > 1000000000000LL ? stamp : stamp * 1000);
 }
 
-QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(const QJsonObject& order, const QString& orderId,
-                                                           const QJsonObject& subListReply)
+QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(
+    const QJsonObject& order, const QString& orderId, const QJsonObject& subListReply)
 {
     const QJsonArray subs = order.value(QStringLiteral("orderSubList")).toArray();
     if (subs.isEmpty() || !subs.first().isObject())
@@ -213,7 +222,8 @@ QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(const QJsonObject& or
         return order;
     const QJsonValue code = subListReply.value(QStringLiteral("code"));
     const QJsonValue data = subListReply.value(QStringLiteral("data"));
-    if (!code.isDouble() || code.toDouble() != 0 || !data.isObject() || !data.toObject().value(QStringLiteral("list")).isArray())
+    if (!code.isDouble() || code.toDouble() != 0 || !data.isObject()
+        || !data.toObject().value(QStringLiteral("list")).isArray())
         return order;
     const QString firstId = ShopJson::textOf(first, "id");
     std::optional<QJsonObject> match;
@@ -228,7 +238,8 @@ QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(const QJsonObject& or
     }
     if (!match)
         return order;
-    if (absent(first.value(QStringLiteral("expressInfo"))) && !absent(match->value(QStringLiteral("expressInfoEntity"))))
+    if (absent(first.value(QStringLiteral("expressInfo")))
+        && !absent(match->value(QStringLiteral("expressInfoEntity"))))
         first.insert(QStringLiteral("expressInfo"), match->value(QStringLiteral("expressInfoEntity")));
     const auto ownOr = [&](const char* own, const char* theirs) {
         const QJsonValue mine = first.value(QLatin1String(own));

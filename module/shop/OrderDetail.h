@@ -73,8 +73,8 @@ public:
     static QString orderTime(const QJsonValue& value);
     // The order with the first sub-order's trace, company and waybill taken
     // from the matching entry of the sub-order list reply when it has none.
-    static QJsonObject _mergeExpressInfoFromOrderSubList(const QJsonObject& order, const QString& orderId,
-                                                         const QJsonObject& subListReply);
+    static QJsonObject _mergeExpressInfoFromOrderSubList(
+        const QJsonObject& order, const QString& orderId, const QJsonObject& subListReply);
 };
 
 } // namespace shop

@@ -1,15 +1,13 @@
 // The after-sale part of the order detail: the records of every sub-order
 // with the merchant's replies and return contact, the application with its
 // evidence pictures, the cancellation and the return waybill.
-#include "OrderDetailPage.h"
-
 #include "AfterSale.h"
 #include "AfterSaleDialogs.h"
+#include "OrderDetailPage.h"
 #include "ShopCalls.h"
 #include "ShopJson.h"
 #include "ShopLook.h"
 #include "ShopPicture.h"
-
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceLook.h"
 
@@ -64,7 +62,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     section->setObjectName(QStringLiteral("afterSale"));
     auto* sectionLayout = new QVBoxLayout(section);
     sectionLayout->setContentsMargins(0, 0, 0, 0);
-    sectionLayout->addWidget(look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
+    sectionLayout->addWidget(
+        look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
     for (int c = 0; c < withRecords.size(); ++c) {
         const QJsonObject& sub = withRecords[c];
         const QString subId = ShopJson::textOf(sub, "id");
@@ -72,14 +71,16 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         const bool agreed = status.isDouble() && status.toDouble() == 7.0;
         const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
         const int latest = AfterSale::_findLatestRefundIndex(records);
-        const std::optional<QJsonObject> returnInfo = AfterSale::_parseRefundExpressInfo(sub.value(QStringLiteral("orderRefundExpressInfo")));
+        const std::optional<QJsonObject> returnInfo
+            = AfterSale::_parseRefundExpressInfo(sub.value(QStringLiteral("orderRefundExpressInfo")));
         QWidget* box = nullptr;
         QVBoxLayout* column = look::card(QStringLiteral("afterSale.card%1").arg(c), section, &box);
         const auto waybillButton = [&](const QString& name, const QString& text) {
             QPushButton* b = look::flatButton(name, state_.submittingExpress ? QStringLiteral("提交中...") : text,
-                                              QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; padding: 8px; font-size: 14px; }"
-                                                             "QPushButton:disabled { background: #A8B1FF; }"),
-                                              box);
+                QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; "
+                               "padding: 8px; font-size: 14px; }"
+                               "QPushButton:disabled { background: #A8B1FF; }"),
+                box);
             b->setEnabled(!state_.submittingExpress);
             connect(b, &QPushButton::clicked, this, [this, subId, records, returnInfo] {
                 openWaybillDialog(subId, records, returnInfo.value_or(QJsonObject()));
@@ -90,17 +91,22 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             const QJsonObject record = records[i].toObject();
             const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
             const QString reason = ShopJson::textOf(record, "reason");
-            column->addWidget(look::label(prefix + QStringLiteral(".reason"), QStringLiteral("原因：") + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
-                                          look::kText, 13, box));
+            column->addWidget(look::label(prefix + QStringLiteral(".reason"),
+                QStringLiteral("原因：")
+                    + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
+                look::kText, 13, box));
             const QString created = AfterSale::_formatTimestamp(record.value(QStringLiteral("createTime")));
             if (!created.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".createTime"), QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
+                column->addWidget(look::label(prefix + QStringLiteral(".createTime"),
+                    QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
             const QString reply = ShopJson::textOf(record, "reply");
             if (!reply.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
+                column->addWidget(look::label(
+                    prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
             const QString replied = AfterSale::_formatTimestamp(record.value(QStringLiteral("replyTime")));
             if (!replied.isEmpty())
-                column->addWidget(look::label(prefix + QStringLiteral(".replyTime"), QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
+                column->addWidget(look::label(prefix + QStringLiteral(".replyTime"),
+                    QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
             const QString name = ShopJson::textOf(record, "refundContactName");
             const QString phone = ShopJson::textOf(record, "refundPhone");
             const QString address = ShopJson::textOf(record, "refundAddress");
@@ -108,19 +114,26 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                 auto* contact = new QWidget(box);
                 contact->setObjectName(prefix + QStringLiteral(".contact"));
                 contact->setAttribute(Qt::WA_StyledBackground);
-                contact->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F7F8FA; border-radius: 8px; }").arg(QString(contact->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+                contact->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F7F8FA; border-radius: 8px; }")
+                        .arg(QString(contact->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\."))));
                 auto* lines = new QVBoxLayout(contact);
                 if (!name.isEmpty())
-                    lines->addWidget(look::label(prefix + QStringLiteral(".contactName"), QStringLiteral("退货联系人：") + name, look::kText, 13, contact));
+                    lines->addWidget(look::label(prefix + QStringLiteral(".contactName"),
+                        QStringLiteral("退货联系人：") + name, look::kText, 13, contact));
                 if (!phone.isEmpty())
-                    lines->addWidget(look::label(prefix + QStringLiteral(".contactPhone"), QStringLiteral("退货联系电话：") + phone, look::kText, 13, contact));
+                    lines->addWidget(look::label(prefix + QStringLiteral(".contactPhone"),
+                        QStringLiteral("退货联系电话：") + phone, look::kText, 13, contact));
                 if (!address.isEmpty()) {
-                    QLabel* a = look::label(prefix + QStringLiteral(".contactAddress"), QStringLiteral("退货地址：") + address, look::kText, 13, contact);
+                    QLabel* a = look::label(prefix + QStringLiteral(".contactAddress"),
+                        QStringLiteral("退货地址：") + address, look::kText, 13, contact);
                     a->setWordWrap(true);
                     lines->addWidget(a);
                 }
-                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"), QStringLiteral("复制联系人信息"),
-                                                     QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 13px; text-align: left;"), contact);
+                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"),
+                    QStringLiteral("复制联系人信息"),
+                    QStringLiteral(
+                        "color: #5669FF; border: none; background: transparent; font-size: 13px; text-align: left;"),
+                    contact);
                 connect(copy, &QPushButton::clicked, this, [this, record] {
                     QApplication::clipboard()->setText(AfterSale::contactText(record));
                     notice(QStringLiteral("联系人信息已复制"));
@@ -129,7 +142,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                 column->addWidget(contact);
             }
             if (i == latest && agreed)
-                column->addWidget(waybillButton(prefix + QStringLiteral(".sendWaybill"), QStringLiteral("填写寄回物流信息")));
+                column->addWidget(
+                    waybillButton(prefix + QStringLiteral(".sendWaybill"), QStringLiteral("填写寄回物流信息")));
             const QStringList pictures = AfterSale::_parseImageUrls(record.value(QStringLiteral("imagesUrl")));
             if (!pictures.isEmpty()) {
                 auto* thumbs = new QHBoxLayout;
@@ -137,7 +151,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                     auto* thumb = new ShopPicture(70, 70, 6, box);
                     thumb->setObjectName(prefix + QStringLiteral(".picture%1").arg(p));
                     thumb->setUrl(pictures[p]);
-                    finance::onTap(thumb, [this, url = pictures[p]] { AfterSaleDialogs::_showImagePreview(this, url); });
+                    finance::onTap(
+                        thumb, [this, url = pictures[p]] { AfterSaleDialogs::_showImagePreview(this, url); });
                     thumbs->addWidget(thumb);
                 }
                 thumbs->addStretch();
@@ -151,18 +166,21 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             const QString prefix = QStringLiteral("afterSale.card%1.returnExpress").arg(c);
             sent->setObjectName(prefix);
             sent->setAttribute(Qt::WA_StyledBackground);
-            sent->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F5FF; border-radius: 8px; }").arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+            sent->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F5FF; border-radius: 8px; }")
+                    .arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
             auto* lines = new QVBoxLayout(sent);
-            lines->addWidget(look::label(prefix + QStringLiteral(".heading"), QStringLiteral("回填物流信息"), look::kText, 13, sent, 600));
+            lines->addWidget(look::label(
+                prefix + QStringLiteral(".heading"), QStringLiteral("回填物流信息"), look::kText, 13, sent, 600));
             const struct {
                 const char* key;
                 const char* label;
-            } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" }, { "contactName", "收件人：" },
-                         { "phone", "联系电话：" },           { "address", "地址：" } };
+            } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" },
+                { "contactName", "收件人：" }, { "phone", "联系电话：" }, { "address", "地址：" } };
             for (const auto& r : rows) {
                 const QString value = ShopJson::textOf(*returnInfo, r.key);
                 if (!value.isEmpty())
-                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key), QString::fromUtf8(r.label) + value, look::kText, 13, sent));
+                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key),
+                        QString::fromUtf8(r.label) + value, look::kText, 13, sent));
             }
             if (agreed)
                 lines->addWidget(waybillButton(prefix + QStringLiteral(".change"), QStringLiteral("修改物流信息")));
@@ -173,7 +191,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     return section;
 }
 
-void OrderDetailPage::afterAction(const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed)
+void OrderDetailPage::afterAction(
+    const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed)
 {
     if (!reply.ok) {
         notice(failed);
@@ -250,7 +269,8 @@ QCoro::Task<void> OrderDetailPage::_cancelRefund()
 QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonArray records, QJsonObject returnInfo)
 {
     QPointer<OrderDetailPage> self(this);
-    const std::optional<QJsonObject> info = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
+    const std::optional<QJsonObject> info
+        = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
     auto asking = AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
     const std::optional<AfterSale::Waybill> form = co_await std::move(asking);
     if (!self || !form)
@@ -269,11 +289,13 @@ QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
     QPointer<OrderDetailPage> self(this);
     state_.submittingExpress = true;
     render();
-    auto sending = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
+    auto sending
+        = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
     const shellapi::ApiReply reply = co_await std::move(sending);
     if (!self)
         co_return;
-    afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"), QStringLiteral("回填物流信息失败，请重试"));
+    afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"),
+        QStringLiteral("回填物流信息失败，请重试"));
     state_.submittingExpress = false;
     render();
 }

@@ -5,7 +5,6 @@
 #include "ShopLook.h"
 #include "ShopMoney.h"
 #include "ShopPicture.h"
-
 #include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
 #include "os/Log.h"
@@ -57,10 +56,12 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(look::titleBar(QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
+    outer->addWidget(look::titleBar(
+        QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
     stack_ = new QStackedWidget(this);
     stack_->addWidget(look::spinnerPage(QStringLiteral("detail.spinner"), stack_));
-    QLabel* missing = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
+    QLabel* missing
+        = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
     missing->setAlignment(Qt::AlignCenter);
     stack_->addWidget(missing);
     scroll_ = new QScrollArea(stack_);
@@ -73,18 +74,21 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     bottomBar_ = new QWidget(this);
     bottomBar_->setObjectName(QStringLiteral("detail.bottomBar"));
     bottomBar_->setAttribute(Qt::WA_StyledBackground);
-    bottomBar_->setStyleSheet(QStringLiteral("#detail\\.bottomBar { background: white; border-top: 1px solid #EEEEEE; }"));
+    bottomBar_->setStyleSheet(
+        QStringLiteral("#detail\\.bottomBar { background: white; border-top: 1px solid #EEEEEE; }"));
     auto* barRow = new QHBoxLayout(bottomBar_);
     barRow->setContentsMargins(16, 10, 16, 24);
     apply_ = look::flatButton(QStringLiteral("detail.applyRefund"), QStringLiteral("申请售后"),
-                              QStringLiteral("QPushButton { color: #5669FF; border: 1.5px solid #5669FF; border-radius: 22px; background: white; font-size: 15px; }"
-                                             "QPushButton:disabled { color: #A8B1FF; border-color: #A8B1FF; }"),
-                              bottomBar_);
+        QStringLiteral("QPushButton { color: #5669FF; border: 1.5px solid #5669FF; border-radius: 22px; background: "
+                       "white; font-size: 15px; }"
+                       "QPushButton:disabled { color: #A8B1FF; border-color: #A8B1FF; }"),
+        bottomBar_);
     apply_->setFixedHeight(44);
     connect(apply_, &QPushButton::clicked, this, [this] { _applyRefund(); });
     cancel_ = look::flatButton(QStringLiteral("detail.cancelRefund"), QStringLiteral("取消售后"),
-                               QStringLiteral("QPushButton { color: #E7615B; border: 1.5px solid #E7615B; border-radius: 22px; background: white; font-size: 15px; }"),
-                               bottomBar_);
+        QStringLiteral("QPushButton { color: #E7615B; border: 1.5px solid #E7615B; border-radius: 22px; background: "
+                       "white; font-size: 15px; }"),
+        bottomBar_);
     cancel_->setFixedHeight(44);
     connect(cancel_, &QPushButton::clicked, this, [this] { _cancelRefund(); });
     barRow->addWidget(apply_);
@@ -159,8 +163,8 @@ void OrderDetailPage::render()
     layout->setContentsMargins(12, 0, 12, 16);
     layout->setSpacing(12);
     layout->addWidget(_buildStatusSection(column));
-    for (QWidget* section : { _buildAddressSection(column), _buildProductSection(column), _buildOrderInfoSection(column),
-                              _buildExpressSection(column), _buildAfterSaleSection(column) }) {
+    for (QWidget* section : { _buildAddressSection(column), _buildProductSection(column),
+             _buildOrderInfoSection(column), _buildExpressSection(column), _buildAfterSaleSection(column) }) {
         if (section)
             layout->addWidget(section);
     }
@@ -194,14 +198,17 @@ QWidget* OrderDetailPage::_buildStatusSection(QWidget* parent)
     auto* band = new QWidget(parent);
     band->setObjectName(QStringLiteral("detail.status"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#detail\\.status { background: %1; border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }").arg(state.color));
+    band->setStyleSheet(QStringLiteral(
+        "#detail\\.status { background: %1; border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }")
+            .arg(state.color));
     band->setFixedHeight(96);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(20, 12, 20, 12);
     row->addWidget(look::label(QStringLiteral("detail.statusIcon"), iconOf(state.icon), Qt::white, 30, band));
     auto* texts = new QVBoxLayout;
     texts->addWidget(look::label(QStringLiteral("detail.statusText"), state_._statusText(), Qt::white, 20, band, 700));
-    texts->addWidget(look::label(QStringLiteral("detail.statusDesc"), state_._getStatusDesc(), QColor(255, 255, 255, 220), 13, band));
+    texts->addWidget(look::label(
+        QStringLiteral("detail.statusDesc"), state_._getStatusDesc(), QColor(255, 255, 255, 220), 13, band));
     row->addSpacing(8);
     row->addLayout(texts, 1);
     return band;
@@ -214,11 +221,14 @@ QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("detail.addressCard"), parent, &box);
     auto* row = new QHBoxLayout;
-    row->addWidget(look::label(QStringLiteral("detail.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0, Qt::AlignTop);
+    row->addWidget(look::label(QStringLiteral("detail.addressIcon"), QStringLiteral("📍"), look::kAccent, 18, box), 0,
+        Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(look::label(QStringLiteral("detail.contact"),
-                                 ShopJson::textOf(*state_.order, "contactName") + QLatin1Char(' ') + ShopJson::textOf(*state_.order, "phone"), look::kText, 15, box, 600));
-    QLabel* address = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
+        ShopJson::textOf(*state_.order, "contactName") + QLatin1Char(' ') + ShopJson::textOf(*state_.order, "phone"),
+        look::kText, 15, box, 600));
+    QLabel* address
+        = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
     address->setWordWrap(true);
     texts->addWidget(address);
     row->addLayout(texts, 1);
@@ -245,21 +255,25 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
         layout->addWidget(picture, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), ShopJson::textOf(sub, "productName"), look::kText, 14, row, 500);
+        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), ShopJson::textOf(sub, "productName"),
+            look::kText, 14, row, 500);
         name->setWordWrap(true);
         name->setMaximumHeight(40);
         texts->addWidget(name);
-        texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i), ShopJson::textOf(sub, "productSpecsName"), look::kGrey, 12, row));
+        texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i),
+            ShopJson::textOf(sub, "productSpecsName"), look::kGrey, 12, row));
         const QString express = ShopJson::textOf(sub, "expressStatusString");
         if (!express.isEmpty())
-            texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i), QStringLiteral("物流状态：") + express, look::kAccent, 12, row));
+            texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i),
+                QStringLiteral("物流状态：") + express, look::kAccent, 12, row));
         auto* priceRow = new QHBoxLayout;
-        priceRow->addWidget(look::label(QStringLiteral("detail.product%1.price").arg(i), money(ShopMoney::cents(sub.value(QStringLiteral("price"))).value_or(0)),
-                                        look::kText, 14, row, 600));
+        priceRow->addWidget(look::label(QStringLiteral("detail.product%1.price").arg(i),
+            money(ShopMoney::cents(sub.value(QStringLiteral("price"))).value_or(0)), look::kText, 14, row, 600));
         priceRow->addStretch();
         const QJsonValue quantity = sub.value(QStringLiteral("quantity"));
         priceRow->addWidget(look::label(QStringLiteral("detail.product%1.quantity").arg(i),
-                                        QStringLiteral("x") + (quantity.isDouble() ? QString::number(quantity.toInteger()) : QStringLiteral("0")), look::kGrey, 13, row));
+            QStringLiteral("x") + (quantity.isDouble() ? QString::number(quantity.toInteger()) : QStringLiteral("0")),
+            look::kGrey, 13, row));
         texts->addLayout(priceRow);
         layout->addLayout(texts, 1);
         column->addWidget(row);
@@ -267,7 +281,8 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
     return box;
 }
 
-QWidget* OrderDetailPage::_buildInfoRow(const QString& name, const QString& label, const QString& value, QWidget* parent, bool canCopy)
+QWidget* OrderDetailPage::_buildInfoRow(
+    const QString& name, const QString& label, const QString& value, QWidget* parent, bool canCopy)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -278,9 +293,10 @@ QWidget* OrderDetailPage::_buildInfoRow(const QString& name, const QString& labe
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(shown);
     if (canCopy) {
-        QPushButton* copy = look::flatButton(QStringLiteral("detail.copy") + name.mid(name.indexOf(QLatin1Char('.')) + 1, 1).toUpper()
-                                                 + name.mid(name.indexOf(QLatin1Char('.')) + 2),
-                                             QStringLiteral("📋"), QStringLiteral("border: none; background: transparent; font-size: 14px;"), row);
+        QPushButton* copy
+            = look::flatButton(QStringLiteral("detail.copy") + name.mid(name.indexOf(QLatin1Char('.')) + 1, 1).toUpper()
+                    + name.mid(name.indexOf(QLatin1Char('.')) + 2),
+                QStringLiteral("📋"), QStringLiteral("border: none; background: transparent; font-size: 14px;"), row);
         connect(copy, &QPushButton::clicked, this, [this, value] {
             QApplication::clipboard()->setText(value);
             notice(QStringLiteral("已复制"), 1000);
@@ -294,19 +310,24 @@ QWidget* OrderDetailPage::_buildOrderInfoSection(QWidget* parent)
 {
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("detail.info"), parent, &box);
-    column->addWidget(_buildInfoRow(QStringLiteral("detail.orderId"), QStringLiteral("订单编号"), state_.orderId, box, true));
-    column->addWidget(_buildInfoRow(QStringLiteral("detail.createTime"), QStringLiteral("下单时间"), state_.orderTimeText(), box));
+    column->addWidget(
+        _buildInfoRow(QStringLiteral("detail.orderId"), QStringLiteral("订单编号"), state_.orderId, box, true));
+    column->addWidget(
+        _buildInfoRow(QStringLiteral("detail.createTime"), QStringLiteral("下单时间"), state_.orderTimeText(), box));
     column->addWidget(_buildInfoRow(QStringLiteral("detail.goodsAmount"), QStringLiteral("商品金额"),
-                                    money(state_.totalPayCents() - state_.expressFeeCents()), box));
-    column->addWidget(_buildInfoRow(QStringLiteral("detail.expressFee"), QStringLiteral("运费"), money(state_.expressFeeCents()), box));
+        money(state_.totalPayCents() - state_.expressFeeCents()), box));
+    column->addWidget(_buildInfoRow(
+        QStringLiteral("detail.expressFee"), QStringLiteral("运费"), money(state_.expressFeeCents()), box));
     column->addWidget(look::divider(box));
-    column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"), QStringLiteral("实付金额"), money(state_.totalPayCents()), box,
-                                    QColor(0xE6, 0x48, 0x48), 18));
+    column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"), QStringLiteral("实付金额"),
+        money(state_.totalPayCents()), box, QColor(0xE6, 0x48, 0x48), 18));
     if (const auto channel = state_.payChannel()) {
         column->addWidget(look::divider(box));
-        column->addWidget(_buildInfoRow(QStringLiteral("detail.payChannel"), QStringLiteral("支付渠道"), channel->channel, box));
+        column->addWidget(
+            _buildInfoRow(QStringLiteral("detail.payChannel"), QStringLiteral("支付渠道"), channel->channel, box));
         auto* row = new QHBoxLayout;
-        row->addWidget(look::label(QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"), QColor(0x66, 0x66, 0x66), 14, box));
+        row->addWidget(look::label(QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"),
+            QColor(0x66, 0x66, 0x66), 14, box));
         row->addStretch();
         row->addWidget(look::chip(QStringLiteral("detail.payChannelTag"), channel->tag, look::kAccent, 12, box));
         column->addLayout(row);
@@ -323,14 +344,18 @@ QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
         return nullptr;
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("detail.express"), parent, &box);
-    column->addWidget(look::label(QStringLiteral("detail.expressHeading"), QStringLiteral("物流信息"), look::kText, 15, box, 600));
+    column->addWidget(
+        look::label(QStringLiteral("detail.expressHeading"), QStringLiteral("物流信息"), look::kText, 15, box, 600));
     if (!express.company.isEmpty())
-        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressCompany"), QStringLiteral("物流公司"), express.company, box));
+        column->addWidget(
+            _buildInfoRow(QStringLiteral("detail.expressCompany"), QStringLiteral("物流公司"), express.company, box));
     if (!express.number.isEmpty())
-        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressNumber"), QStringLiteral("物流单号"), express.number, box, true));
+        column->addWidget(_buildInfoRow(
+            QStringLiteral("detail.expressNumber"), QStringLiteral("物流单号"), express.number, box, true));
     if (!express.trace.isEmpty()) {
         column->addWidget(look::divider(box));
-        column->addWidget(look::label(QStringLiteral("detail.traceHeading"), QStringLiteral("物流轨迹"), look::kText, 14, box, 600));
+        column->addWidget(
+            look::label(QStringLiteral("detail.traceHeading"), QStringLiteral("物流轨迹"), look::kText, 14, box, 600));
         int shown = 0;
         for (int i = 0; i < express.trace.size(); ++i) {
             const OrderDetail::TraceEntry& entry = express.trace[i];
@@ -341,14 +366,16 @@ QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
             row->setObjectName(QStringLiteral("detail.trace%1").arg(shown++));
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 2, 0, 2);
-            layout->addWidget(look::label(row->objectName() + QStringLiteral(".dot"), QStringLiteral("●"), current ? look::kAccent : QColor(0xCC, 0xCC, 0xCC), 10, row),
-                              0, Qt::AlignTop);
+            layout->addWidget(look::label(row->objectName() + QStringLiteral(".dot"), QStringLiteral("●"),
+                                  current ? look::kAccent : QColor(0xCC, 0xCC, 0xCC), 10, row),
+                0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);
             if (!entry.time.isEmpty())
-                texts->addWidget(look::label(row->objectName() + QStringLiteral(".time"), entry.time, look::kGrey, 11, row));
-            QLabel* context = look::label(row->objectName() + QStringLiteral(".context"), entry.context, current ? look::kText : look::kGrey, 13, row,
-                                          current ? 600 : 400);
+                texts->addWidget(
+                    look::label(row->objectName() + QStringLiteral(".time"), entry.time, look::kGrey, 11, row));
+            QLabel* context = look::label(row->objectName() + QStringLiteral(".context"), entry.context,
+                current ? look::kText : look::kGrey, 13, row, current ? 600 : 400);
             context->setWordWrap(true);
             texts->addWidget(context);
             layout->addLayout(texts, 1);

@@ -11,7 +11,6 @@
 // ".expressCompany", ".expressNumber", ".trace<N>", ".applyRefund",
 // ".cancelRefund", and those of the after-sale section and dialogs.
 #include "OrderDetail.h"
-
 #include "api/ApiReply.h"
 #include "shell/ShellContext.h"
 
@@ -50,12 +49,14 @@ private:
     QWidget* _buildOrderInfoSection(QWidget* parent);
     QWidget* _buildExpressSection(QWidget* parent);
     QWidget* _buildAfterSaleSection(QWidget* parent);
-    QWidget* _buildInfoRow(const QString& name, const QString& label, const QString& value, QWidget* parent, bool canCopy = false);
+    QWidget* _buildInfoRow(
+        const QString& name, const QString& label, const QString& value, QWidget* parent, bool canCopy = false);
     void notice(const QString& text, qint64 ms = 4000);
     // The answer to an after-sale request: on success `done` and a reload of
     // the order; the server's message, else `refused`, when it refused;
     // `failed` when the request failed.
-    void afterAction(const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed);
+    void afterAction(
+        const shellapi::ApiReply& reply, const QString& done, const QString& refused, const QString& failed);
 
     shell::EngineRef engine_;
     OrderDetail state_;

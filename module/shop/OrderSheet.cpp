@@ -3,7 +3,6 @@
 #include "DetailPicture.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-
 #include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
 #include "kit/BottomSheets.h"
@@ -20,9 +19,8 @@ namespace shop {
 namespace {
 
 using look::kAccent;
-using look::kText;
 using look::kGrey;
-
+using look::kText;
 
 QString chipStyle(bool selected)
 {
@@ -43,8 +41,8 @@ QPushButton* roundButton(const QString& text, const QString& name, int size, QWi
 
 } // namespace
 
-OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http, int screenHeight,
-                       AddressPickerSheet::EditorOpener openEditor, QWidget* parent)
+OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http,
+    int screenHeight, AddressPickerSheet::EditorOpener openEditor, QWidget* parent)
     : QWidget(parent)
     , state_(std::move(state))
     , callbacks_(std::move(callbacks))
@@ -147,7 +145,8 @@ QWidget* OrderSheet::productSection(QNetworkAccessManager* http)
     quantity_->setAlignment(Qt::AlignCenter);
     quantity_->setMinimumWidth(28);
     QPushButton* plus = roundButton(QStringLiteral("+"), QStringLiteral("orderSheet.plus"), 28, section);
-    plus->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; font-size: 16px; }"));
+    plus->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; font-size: 16px; }"));
     connect(minus_, &QPushButton::clicked, this, [this] {
         state_.decrease();
         redraw();
@@ -199,7 +198,8 @@ void OrderSheet::redraw()
     addressName_->setVisible(hasAddress);
     addressLine_->setVisible(hasAddress);
     if (hasAddress) {
-        addressName_->setText(QStringLiteral("<b>%1</b>  %2").arg(state_.address->contactName.toHtmlEscaped(), state_.address->phone.toHtmlEscaped()));
+        addressName_->setText(QStringLiteral("<b>%1</b>  %2")
+                .arg(state_.address->contactName.toHtmlEscaped(), state_.address->phone.toHtmlEscaped()));
         addressName_->setTextFormat(Qt::RichText);
         addressLine_->setText(state_.address->fullAddress());
     }
@@ -213,8 +213,10 @@ void OrderSheet::redraw()
     quantity_->setText(QString::number(state_.quantity));
     minus_->setEnabled(state_.canDecrease());
     minus_->setStyleSheet(state_.canDecrease()
-                              ? QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; font-size: 16px; }")
-                              : QStringLiteral("QPushButton { background: #EEEEEE; color: #BBBBBB; border: none; border-radius: 14px; font-size: 16px; }"));
+            ? QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; "
+                             "font-size: 16px; }")
+            : QStringLiteral("QPushButton { background: #EEEEEE; color: #BBBBBB; border: none; border-radius: 14px; "
+                             "font-size: 16px; }"));
     for (const auto& [key, chip] : chips_)
         chip->setStyleSheet(chipStyle(state_.selectedSpec.value(key.first) == key.second));
 }

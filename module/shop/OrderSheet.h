@@ -8,7 +8,6 @@
 // Names: "orderSheet.<part>", chips "orderSheet.chip<group>_<value>".
 #include "AddressPickerSheet.h"
 #include "OrderSheetState.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -32,8 +31,8 @@ public:
     };
 
     // At most 85% of the screen height.
-    OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http, int screenHeight,
-               AddressPickerSheet::EditorOpener openEditor = {}, QWidget* parent = nullptr);
+    OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http,
+        int screenHeight, AddressPickerSheet::EditorOpener openEditor = {}, QWidget* parent = nullptr);
 
     const OrderSheetState& state() const { return state_; }
     void setConfirm(std::function<void()> onConfirm) { callbacks_.onConfirm = std::move(onConfirm); }

@@ -4,8 +4,9 @@
 
 namespace shop {
 
-OrderSheetState::OrderSheetState(Product product_, SpecGroups specGroups_, SpecChoice selectedSpecs, std::optional<ProductSpec> selectedSpec_,
-                                 int quantity_, QList<Address> addressList_, std::optional<Address> selectedAddress)
+OrderSheetState::OrderSheetState(Product product_, SpecGroups specGroups_, SpecChoice selectedSpecs,
+    std::optional<ProductSpec> selectedSpec_, int quantity_, QList<Address> addressList_,
+    std::optional<Address> selectedAddress)
     : product(std::move(product_))
     , specGroups(std::move(specGroups_))
     , selectedSpec(std::move(selectedSpecs))
@@ -51,7 +52,8 @@ void OrderSheetState::updateLocalSpecData()
 
 qint64 OrderSheetState::totalCents() const
 {
-    return ShopMoney::centsTimes(spec ? spec->settlementPrice.value_or(spec->price) : product.settlementPrice(), quantity);
+    return ShopMoney::centsTimes(
+        spec ? spec->settlementPrice.value_or(spec->price) : product.settlementPrice(), quantity);
 }
 
 QString OrderSheetState::totalText() const
@@ -63,7 +65,8 @@ QList<std::pair<QString, QString>> OrderSheetState::currencyTotals() const
 {
     QList<std::pair<QString, QString>> out;
     for (const QString& code : product.supportedCurrencies)
-        out.append({ code, ShopMoney::fixed(spec ? ShopMoney::centsTimes(spec->priceForCurrency(code), quantity) : 0) });
+        out.append(
+            { code, ShopMoney::fixed(spec ? ShopMoney::centsTimes(spec->priceForCurrency(code), quantity) : 0) });
     return out;
 }
 

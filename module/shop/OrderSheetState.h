@@ -13,8 +13,9 @@ namespace shop {
 
 class OrderSheetState {
 public:
-    OrderSheetState(Product product, SpecGroups specGroups, SpecChoice selectedSpecs, std::optional<ProductSpec> selectedSpec,
-                    int quantity, QList<Address> addressList, std::optional<Address> selectedAddress);
+    OrderSheetState(Product product, SpecGroups specGroups, SpecChoice selectedSpecs,
+        std::optional<ProductSpec> selectedSpec, int quantity, QList<Address> addressList,
+        std::optional<Address> selectedAddress);
 
     const Product product;
     const SpecGroups specGroups;

@@ -44,8 +44,10 @@ OrderStates::DetailState OrderStates::detailState(qint64 expressStatus)
     const QJsonObject row = byCode("detailStates", expressStatus);
     const QString bar = row.value(QStringLiteral("bar")).toString();
     return { row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("icon")).toString(),
-             row.value(QStringLiteral("color")).toString(),
-             bar == QLatin1String("apply") ? Bar::apply : bar == QLatin1String("cancel") ? Bar::cancel : Bar::none };
+        row.value(QStringLiteral("color")).toString(),
+        bar == QLatin1String("apply")        ? Bar::apply
+            : bar == QLatin1String("cancel") ? Bar::cancel
+                                             : Bar::none };
 }
 
 QString OrderStates::subOrderColor(qint64 expressStatus)
@@ -72,7 +74,7 @@ const QList<OrderStates::SubOrderTab>& OrderStates::subOrderTabs()
         for (const QJsonValue& row : table().value(QStringLiteral("subOrderTabs")).toArray()) {
             const QJsonValue status = row.toObject().value(QStringLiteral("expressStatus"));
             out.append({ row.toObject().value(QStringLiteral("label")).toString(),
-                         status.isNull() ? std::nullopt : std::optional<int>(status.toInt()) });
+                status.isNull() ? std::nullopt : std::optional<int>(status.toInt()) });
         }
         return out;
     }();
@@ -84,7 +86,8 @@ const QList<OrderStates::SearchField>& OrderStates::subOrderSearchFields()
     static const QList<SearchField> fields = [] {
         QList<SearchField> out;
         for (const QJsonValue& row : table().value(QStringLiteral("subOrderSearchFields")).toArray())
-            out.append({ row.toObject().value(QStringLiteral("label")).toString(), row.toObject().value(QStringLiteral("key")).toString() });
+            out.append({ row.toObject().value(QStringLiteral("label")).toString(),
+                row.toObject().value(QStringLiteral("key")).toString() });
         return out;
     }();
     return fields;
@@ -95,7 +98,8 @@ const QList<OrderStates::RefundType>& OrderStates::refundTypes()
     static const QList<RefundType> types = [] {
         QList<RefundType> out;
         for (const QJsonValue& row : table().value(QStringLiteral("refundTypes")).toArray())
-            out.append({ row.toObject().value(QStringLiteral("type")).toInt(), row.toObject().value(QStringLiteral("label")).toString() });
+            out.append({ row.toObject().value(QStringLiteral("type")).toInt(),
+                row.toObject().value(QStringLiteral("label")).toString() });
         return out;
     }();
     return types;

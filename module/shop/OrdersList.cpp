@@ -8,9 +8,8 @@ namespace shop {
 
 const QList<OrdersList::Tab>& OrdersList::tabs()
 {
-    static const QList<Tab> list { { QStringLiteral("全部"), std::nullopt },
-                                   { QStringLiteral("已支付"), 2 },
-                                   { QStringLiteral("支付失败"), 3 } };
+    static const QList<Tab> list { { QStringLiteral("全部"), std::nullopt }, { QStringLiteral("已支付"), 2 },
+        { QStringLiteral("支付失败"), 3 } };
     return list;
 }
 

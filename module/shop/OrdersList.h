@@ -32,7 +32,8 @@ public:
     // or none when one does not convert), replacing on a refresh, appended
     // otherwise. Returns how many came; none for a refused or failed load (the
     // shown orders stay) or an answer of an older round (dropped).
-    std::optional<int> apply(const ShopPager::Ticket& ticket, const shellapi::ApiReply& reply, QString* failure = nullptr);
+    std::optional<int> apply(
+        const ShopPager::Ticket& ticket, const shellapi::ApiReply& reply, QString* failure = nullptr);
     static OrderCard cardOf(const Order& order);
 };
 

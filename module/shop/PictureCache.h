@@ -52,8 +52,7 @@ QVariant cardRowData(const Card& card, const QString& display, int role, const P
 }
 
 // Redraws the rows of `cards` whose picture is `url`.
-template <typename Card>
-void pictureArrived(QAbstractItemModel* model, const QList<Card>& cards, const QString& url)
+template <typename Card> void pictureArrived(QAbstractItemModel* model, const QList<Card>& cards, const QString& url)
 {
     for (int row = 0; row < cards.size(); ++row) {
         if (cards.at(row).picture == url)

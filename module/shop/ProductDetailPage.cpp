@@ -2,13 +2,12 @@
 
 #include "AddressEditPage.h"
 #include "ConfirmOrderPage.h"
+#include "DetailPicture.h"
 #include "OrderSheet.h"
 #include "ProductGallery.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-#include "DetailPicture.h"
-
 #include "api/ApiService.h"
 #include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
@@ -28,9 +27,8 @@ namespace shop {
 namespace {
 
 using look::kAccent;
-using look::kText;
 using look::kGrey;
-
+using look::kText;
 
 QLabel* label(const QString& text, const QColor& color, int size, int weight = 400, QWidget* parent = nullptr)
 {
@@ -103,8 +101,9 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     back_->setObjectName(QStringLiteral("productDetail.back"));
     back_->setFixedSize(36, 36);
     back_->setCursor(Qt::PointingHandCursor);
-    back_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0,0,0,90); color: white; border: none; border-radius: 18px;"
-                                        " font-size: 26px; padding-bottom: 4px; }"));
+    back_->setStyleSheet(
+        QStringLiteral("QPushButton { background: rgba(0,0,0,90); color: white; border: none; border-radius: 18px;"
+                       " font-size: 26px; padding-bottom: 4px; }"));
     connect(back_, &QPushButton::clicked, this, [this] { goBack(); });
     back_->raise();
     loadData();
@@ -201,7 +200,8 @@ void ProductDetailPage::buildContent()
         specRow->setObjectName(QStringLiteral("productDetail.specRow"));
         specRow->setFlat(true);
         specRow->setCursor(Qt::PointingHandCursor);
-        specRow->setStyleSheet(QStringLiteral("QPushButton { background: #F7F8FA; border: none; border-radius: 8px; }"));
+        specRow->setStyleSheet(
+            QStringLiteral("QPushButton { background: #F7F8FA; border: none; border-radius: 8px; }"));
         specRow->setFixedHeight(40);
         auto* row = new QHBoxLayout(specRow);
         row->setContentsMargins(12, 0, 12, 0);
@@ -245,12 +245,14 @@ void ProductDetailPage::buildContent()
         rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
         deliveryLayout->addWidget(rule);
         if (nonPostal) {
-            QLabel* areas = label(QStringLiteral("不包邮地区：") + *product.nonPostalAreaNameString, kGrey, 12, 400, delivery);
+            QLabel* areas
+                = label(QStringLiteral("不包邮地区：") + *product.nonPostalAreaNameString, kGrey, 12, 400, delivery);
             areas->setObjectName(QStringLiteral("productDetail.nonPostalAreas"));
             deliveryLayout->addWidget(areas);
         }
         if (noDelivery) {
-            QLabel* areas = label(QStringLiteral("不邮寄地区：") + *product.noDeliveryAreaNameString, kGrey, 12, 400, delivery);
+            QLabel* areas
+                = label(QStringLiteral("不邮寄地区：") + *product.noDeliveryAreaNameString, kGrey, 12, 400, delivery);
             areas->setObjectName(QStringLiteral("productDetail.noDeliveryAreas"));
             deliveryLayout->addWidget(areas);
         }
@@ -307,7 +309,8 @@ void ProductDetailPage::refresh()
         auto* chip = new QWidget(priceRow_);
         chip->setObjectName(QStringLiteral("productDetail.currencyChip%1").arg(i));
         chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(QStringLiteral("#productDetail\\.currencyChip%1 { background: #EEF0FF; border-radius: 8px; }").arg(i));
+        chip->setStyleSheet(
+            QStringLiteral("#productDetail\\.currencyChip%1 { background: #EEF0FF; border-radius: 8px; }").arg(i));
         auto* chipLayout = new QVBoxLayout(chip);
         chipLayout->setContentsMargins(12, 6, 12, 6);
         chipLayout->setSpacing(2);
@@ -360,9 +363,9 @@ QCoro::Task<void> ProductDetailPage::showOrderSheet()
         if (self)
             self->state_.addressListChanged(list);
     };
-    auto* sheet = new OrderSheet(OrderSheetState(*state_.product, state_.specGroups, state_.selectedSpecs, state_.selectedSpec,
-                                                 state_.quantity, state_.addressList, state_.selectedAddress),
-                                 std::move(callbacks), engine_, &http_, kit::ScreenMetrics::of(this).screenHeight, openEditor_);
+    auto* sheet = new OrderSheet(OrderSheetState(*state_.product, state_.specGroups, state_.selectedSpecs,
+                                     state_.selectedSpec, state_.quantity, state_.addressList, state_.selectedAddress),
+        std::move(callbacks), engine_, &http_, kit::ScreenMetrics::of(this).screenHeight, openEditor_);
     sheet->setConfirm([self, sheet] {
         kit::CustomPop::pop(sheet);
         if (self)
@@ -382,7 +385,8 @@ void ProductDetailPage::navigateToConfirmOrder()
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
     if (!navigator)
         return;
-    QWidget* confirm = engine_.run([&] { return new ConfirmOrderPage(args->productId, args->productSpecsId, args->addressId, args->quantity); });
+    QWidget* confirm = engine_.run(
+        [&] { return new ConfirmOrderPage(args->productId, args->productSpecsId, args->addressId, args->quantity); });
     navigator->push(confirm);
 }
 

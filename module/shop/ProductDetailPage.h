@@ -8,7 +8,6 @@
 // Fixed Chinese texts. Names: "productDetail.<part>".
 #include "AddressPickerSheet.h"
 #include "ProductDetailState.h"
-
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

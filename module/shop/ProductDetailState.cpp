@@ -3,7 +3,6 @@
 #include "ShopCalls.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
-
 #include "os/Log.h"
 
 namespace shop {
@@ -54,7 +53,8 @@ void ProductDetailState::parseSpecs()
                 continue;
             for (const auto& [group, value] : SpecChoice::pairsOf(*spec.properties)) {
                 // Named again: clang before 16 (the fuzz build) cannot capture a structured binding.
-                auto it = std::find_if(specGroups.begin(), specGroups.end(), [&name = group](const auto& g) { return g.first == name; });
+                auto it = std::find_if(
+                    specGroups.begin(), specGroups.end(), [&name = group](const auto& g) { return g.first == name; });
                 if (it == specGroups.end())
                     specGroups.append({ group, { value } });
                 else if (!it->second.contains(value))
@@ -84,7 +84,8 @@ void ProductDetailState::updateSelectedSpecData()
     const QList<ProductSpec>& all = specs();
     if (all.isEmpty())
         return;
-    const QString wanted = hasPlainGroup(specGroups) ? selectedSpecs.value(kPlainSpecGroup).value_or(QString()) : selectedSpecs.joined();
+    const QString wanted
+        = hasPlainGroup(specGroups) ? selectedSpecs.value(kPlainSpecGroup).value_or(QString()) : selectedSpecs.joined();
     for (const ProductSpec& spec : all) {
         const QString key = spec.properties ? *spec.properties : spec.name.value_or(QString());
         if (key == wanted) {
@@ -112,7 +113,8 @@ void ProductDetailState::applyAddresses(const shellapi::ApiReply& reply)
     addressList = *list;
     if (addressList.isEmpty())
         return;
-    const auto isDefault = std::find_if(addressList.cbegin(), addressList.cend(), [](const Address& a) { return a.isDefault; });
+    const auto isDefault
+        = std::find_if(addressList.cbegin(), addressList.cend(), [](const Address& a) { return a.isDefault; });
     selectedAddress = isDefault != addressList.cend() ? *isDefault : addressList.first();
 }
 
@@ -140,10 +142,12 @@ ProductDetailState::PriceRow ProductDetailState::priceRow() const
     const std::optional<ProductSpec> spec = priceSpec();
     if (!product->supportedCurrencies.isEmpty()) {
         for (const QString& code : product->supportedCurrencies)
-            row.currencyChips.append({ code, ShopMoney::trimmed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
+            row.currencyChips.append(
+                { code, ShopMoney::trimmed(spec ? ShopMoney::cents(spec->priceForCurrency(code)) : 0) });
         return row;
     }
-    const qint64 pay = ShopMoney::cents(spec ? spec->settlementPrice.value_or(spec->price) : product->settlementPrice());
+    const qint64 pay
+        = ShopMoney::cents(spec ? spec->settlementPrice.value_or(spec->price) : product->settlementPrice());
     const qint64 list = ShopMoney::cents(spec ? spec->price : product->defaultPrice());
     row.pay = QStringLiteral("¥") + ShopMoney::trimmed(pay);
     // More than a hundredth above the pay price, in whole hundredths.
@@ -167,7 +171,8 @@ std::optional<ProductDetailState::ConfirmArgs> ProductDetailState::confirmArgs(c
 {
     if (!selectedAddress)
         return std::nullopt;
-    return ConfirmArgs { productId, selectedSpec ? selectedSpec->id : QString(), selectedAddress->id, qMax(1, quantity) };
+    return ConfirmArgs { productId, selectedSpec ? selectedSpec->id : QString(), selectedAddress->id,
+        qMax(1, quantity) };
 }
 
 } // namespace shop

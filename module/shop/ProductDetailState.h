@@ -6,7 +6,6 @@
 #include "Address.h"
 #include "Product.h"
 #include "SpecChoice.h"
-
 #include "api/ApiReply.h"
 
 #include <optional>
@@ -41,7 +40,7 @@ public:
 
     struct PriceRow {
         QList<std::pair<QString, QString>> currencyChips; // (code, price); when any, no yuan price
-        QString pay;  // "¥" and the pay price
+        QString pay; // "¥" and the pay price
         QString list; // "¥" and the struck list price, or empty
     };
     PriceRow priceRow() const;

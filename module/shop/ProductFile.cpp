@@ -7,7 +7,8 @@ namespace shop {
 ProductFile ProductFile::fromJson(const QJsonObject& json)
 {
     const ShopJson j(json);
-    return { j.idText("id"), j.text("url"), j.text("smallImageUrl"), j.text("middleImageUrl"), j.text("bigImageUrl"), j.text("type") };
+    return { j.idText("id"), j.text("url"), j.text("smallImageUrl"), j.text("middleImageUrl"), j.text("bigImageUrl"),
+        j.text("type") };
 }
 
 QString ProductFile::displayUrl() const

@@ -37,11 +37,13 @@ ProductGallery::ProductGallery(QNetworkAccessManager* http, const QStringList& u
         shade_ = new QWidget(this);
         shade_->setAttribute(Qt::WA_TransparentForMouseEvents);
         shade_->setAttribute(Qt::WA_StyledBackground);
-        shade_->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(0,0,0,89), stop:1 rgba(0,0,0,0));"));
+        shade_->setStyleSheet(QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(0,0,0,89), stop:1 rgba(0,0,0,0));"));
     }
     badge_ = new QLabel(this);
     badge_->setObjectName(QStringLiteral("productDetail.galleryBadge"));
-    badge_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,110); color: white; border-radius: 10px; padding: 2px 8px; font-size: 12px;"));
+    badge_->setStyleSheet(QStringLiteral(
+        "background: rgba(0,0,0,110); color: white; border-radius: 10px; padding: 2px 8px; font-size: 12px;"));
     badge_->setVisible(count_ > 1);
     showPage(0);
 }
@@ -79,6 +81,5 @@ void ProductGallery::resizeEvent(QResizeEvent*)
     badge_->move(width() - badge_->width() - 12, height() - badge_->height() - 12);
     badge_->raise();
 }
-
 
 } // namespace shop

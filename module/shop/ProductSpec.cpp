@@ -28,7 +28,8 @@ QMap<QString, CurrencyPrice> currencyPricesOf(const QJsonObject& json)
         if (!it.value().isObject())
             continue;
         const ShopJson entry(it.value().toObject());
-        out.insert(it.key(), { entry.real("price", 0.0), entry.real("supplyPrice", 0.0), entry.real("settlementPrice", 0.0) });
+        out.insert(
+            it.key(), { entry.real("price", 0.0), entry.real("supplyPrice", 0.0), entry.real("settlementPrice", 0.0) });
     }
     return out;
 }

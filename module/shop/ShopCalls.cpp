@@ -1,7 +1,6 @@
 #include "ShopCalls.h"
 
 #include "Address.h"
-
 #include "finance/FinanceCalls.h"
 
 namespace shop {

@@ -11,7 +11,8 @@
 
 namespace shop {
 
-QCoro::Task<QVariant> confirmDialog(QWidget* context, QString title, QString content, QString cancelText, QString confirmText)
+QCoro::Task<QVariant> confirmDialog(
+    QWidget* context, QString title, QString content, QString cancelText, QString confirmText)
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("shopDialog"));
@@ -33,11 +34,13 @@ QCoro::Task<QVariant> confirmDialog(QWidget* context, QString title, QString con
     auto* cancel = new QPushButton(cancelText, card);
     cancel->setObjectName(QStringLiteral("shopDialog.cancel"));
     cancel->setFixedHeight(40);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #666666; border: none; font-size: 15px; }"));
+    cancel->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: #666666; border: none; font-size: 15px; }"));
     auto* confirm = new QPushButton(confirmText, card);
     confirm->setObjectName(QStringLiteral("shopDialog.confirm"));
     confirm->setFixedHeight(40);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #E53935; border: none; font-size: 15px; font-weight: 600; }"));
+    confirm->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; color: #E53935; border: none; font-size: 15px; font-weight: 600; }"));
     QObject::connect(cancel, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, false); });
     QObject::connect(confirm, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, true); });
     buttons->addWidget(cancel);

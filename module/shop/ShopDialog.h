@@ -12,6 +12,7 @@ class QWidget;
 
 namespace shop {
 
-QCoro::Task<QVariant> confirmDialog(QWidget* context, QString title, QString content, QString cancelText, QString confirmText);
+QCoro::Task<QVariant> confirmDialog(
+    QWidget* context, QString title, QString content, QString cancelText, QString confirmText);
 
 } // namespace shop

@@ -15,9 +15,9 @@ QLabel* label(const QString& name, const QString& text, const QColor& color, int
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: %3; background: transparent;")
-                         .arg(color.name(QColor::HexArgb))
-                         .arg(size)
-                         .arg(weight));
+            .arg(color.name(QColor::HexArgb))
+            .arg(size)
+            .arg(weight));
     return l;
 }
 
@@ -31,17 +31,19 @@ QPushButton* flatButton(const QString& name, const QString& text, const QString&
     return b;
 }
 
-QWidget* titleBar(const QString& prefix, const QString& title, std::function<void()> onBack, QWidget* parent, QWidget* trailing)
+QWidget* titleBar(
+    const QString& prefix, const QString& title, std::function<void()> onBack, QWidget* parent, QWidget* trailing)
 {
     auto* bar = new QWidget(parent);
     bar->setObjectName(prefix + QStringLiteral(".bar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#%1\\.bar { background: white; border-bottom: 1px solid #EEEEEE; }").arg(prefix));
+    bar->setStyleSheet(
+        QStringLiteral("#%1\\.bar { background: white; border-bottom: 1px solid #EEEEEE; }").arg(prefix));
     bar->setFixedHeight(44);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 8, 0);
     auto* back = flatButton(prefix + QStringLiteral(".back"), QStringLiteral("‹"),
-                            QStringLiteral("font-size: 28px; color: #222222; border: none; background: transparent;"), bar);
+        QStringLiteral("font-size: 28px; color: #222222; border: none; background: transparent;"), bar);
     back->setFixedSize(40, 40);
     QObject::connect(back, &QPushButton::clicked, bar, [onBack = std::move(onBack)] { onBack(); });
     auto* text = label(prefix + QStringLiteral(".title"), title, kText, 17, bar, 600);
@@ -63,7 +65,8 @@ QVBoxLayout* card(const QString& name, QWidget* parent, QWidget** box)
     auto* w = new QWidget(parent);
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: 12px; }").arg(QString(name).replace(QLatin1Char('.'), QStringLiteral("\\."))));
+    w->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: 12px; }")
+            .arg(QString(name).replace(QLatin1Char('.'), QStringLiteral("\\."))));
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -72,8 +75,8 @@ QVBoxLayout* card(const QString& name, QWidget* parent, QWidget** box)
     return column;
 }
 
-QWidget* infoRow(const QString& name, const QString& title, const QString& value, QWidget* parent, const QColor& valueColor,
-                 int valueSize)
+QWidget* infoRow(const QString& name, const QString& title, const QString& value, QWidget* parent,
+    const QColor& valueColor, int valueSize)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -100,8 +103,13 @@ QLabel* chip(const QString& name, const QString& text, const QColor& color, int 
     QLabel* c = label(name, text, color, 12, parent, 500);
     QColor tint = color;
     tint.setAlpha(tintPercent * 255 / 100);
-    c->setStyleSheet(c->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 2px 8px;")
-                                           .arg(QStringLiteral("rgba(%1,%2,%3,%4)").arg(tint.red()).arg(tint.green()).arg(tint.blue()).arg(tint.alpha())));
+    c->setStyleSheet(c->styleSheet()
+        + QStringLiteral(" background: %1; border-radius: 10px; padding: 2px 8px;")
+            .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
+                    .arg(tint.red())
+                    .arg(tint.green())
+                    .arg(tint.blue())
+                    .arg(tint.alpha())));
     return c;
 }
 
@@ -117,9 +125,11 @@ QWidget* spinnerPage(const QString& name, QWidget* parent)
 
 void styleTab(QPushButton* tab, bool chosen)
 {
-    tab->setStyleSheet(chosen ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
-                                               "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
-                              : QStringLiteral("font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
+    tab->setStyleSheet(chosen
+            ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
+                             "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
+            : QStringLiteral(
+                  "font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
 }
 
 SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
@@ -140,7 +150,7 @@ SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
     s.field->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
     row->addWidget(s.field, 1);
     s.clear = flatButton(prefix + QStringLiteral(".searchClear"), QStringLiteral("✕"),
-                         QStringLiteral("color: #999999; border: none; background: transparent;"), s.box);
+        QStringLiteral("color: #999999; border: none; background: transparent;"), s.box);
     row->addWidget(s.clear);
     return s;
 }

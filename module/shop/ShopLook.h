@@ -21,16 +21,17 @@ inline const QColor kPage { 0xF5, 0xF6, 0xFA };
 inline const QColor kRed { 0xE7, 0x61, 0x5B };
 
 // A plain-text label of that colour, size and weight.
-QLabel* label(const QString& name, const QString& text, const QColor& color, int size, QWidget* parent, int weight = 400);
+QLabel* label(
+    const QString& name, const QString& text, const QColor& color, int size, QWidget* parent, int weight = 400);
 // A 44-high white bar: a back arrow ("<prefix>.back") running onBack, the
 // centred title and a thin rule under it.
 QWidget* titleBar(const QString& prefix, const QString& title, std::function<void()> onBack, QWidget* parent,
-                  QWidget* trailing = nullptr);
+    QWidget* trailing = nullptr);
 // A white rounded card; its column is the returned layout.
 QVBoxLayout* card(const QString& name, QWidget* parent, QWidget** box = nullptr);
 // Label on the left, value (named "<name>") on the right.
 QWidget* infoRow(const QString& name, const QString& title, const QString& value, QWidget* parent,
-                 const QColor& valueColor = kText, int valueSize = 14);
+    const QColor& valueColor = kText, int valueSize = 14);
 QWidget* divider(QWidget* parent);
 // A flat button with a pointing cursor.
 QPushButton* flatButton(const QString& name, const QString& text, const QString& style, QWidget* parent);

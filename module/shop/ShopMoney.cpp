@@ -49,7 +49,10 @@ std::optional<qint64> ShopMoney::cents(const QJsonValue& value)
 QString ShopMoney::fixed(qint64 cents)
 {
     const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3").arg(cents < 0 ? QStringLiteral("-") : QString()).arg(whole / 100).arg(whole % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? QStringLiteral("-") : QString())
+        .arg(whole / 100)
+        .arg(whole % 100, 2, 10, QLatin1Char('0'));
 }
 
 QString ShopMoney::trimmed(qint64 cents)
@@ -86,7 +89,8 @@ std::optional<DecimalText::BigInt> ShopMoney::exactUnits(const QString& decimal)
     if (!held)
         return std::nullopt;
     const bool negative = held->startsWith(QLatin1Char('-'));
-    const std::optional<DecimalText::BigInt> units = DecimalText::toUnits(negative ? held->mid(1) : *held, kExactPlaces);
+    const std::optional<DecimalText::BigInt> units
+        = DecimalText::toUnits(negative ? held->mid(1) : *held, kExactPlaces);
     if (!units)
         return std::nullopt;
     return negative ? DecimalText::BigInt(-*units) : *units;

@@ -3,10 +3,11 @@
 // as JSON numbers; a single price is rounded once to the hundredth on the way
 // in, and a price times a quantity is multiplied exactly and rounded once, so
 // nothing drifts (1.994 x 5 is 9.97, not 5 x 1.99).
+#include "wallet/utils/DecimalText.h"
+
 #include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
-#include "wallet/utils/DecimalText.h"
 #include <optional>
 
 namespace shop {

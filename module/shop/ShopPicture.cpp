@@ -30,8 +30,8 @@ void ShopPicture::showPlaceholder()
     setPixmap({});
     setText(QStringLiteral("🖼"));
     setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: %1px; color: #BBBBBB; font-size: %2px;")
-                      .arg(radius_)
-                      .arg(qMax(14, height() / 3)));
+            .arg(radius_)
+            .arg(qMax(14, height() / 3)));
 }
 
 QString ShopPicture::resolve(const QString& url)
@@ -59,7 +59,8 @@ void ShopPicture::setUrl(const QString& url)
     url_ = url;
     showPlaceholder();
     const QUrl address(resolve(url));
-    if (url.isEmpty() || !address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
+    if (url.isEmpty() || !address.isValid()
+        || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
         return;
     if (!http_)
         http_ = new QNetworkAccessManager(this);
@@ -84,7 +85,8 @@ void ShopPicture::setUrl(const QString& url)
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), radius_, radius_);
         painter.setClipPath(clip);
-        painter.drawImage(QRectF(rect()), image.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        painter.drawImage(QRectF(rect()),
+            image.scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
         painter.end();
         setText({});
         setStyleSheet(QString());

@@ -30,7 +30,8 @@ QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& pre
     close->setObjectName(prefix + QStringLiteral(".close"));
     close->setFixedSize(28, 28);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: #F2F2F2; color: #666666; border: none; border-radius: 14px; font-size: 13px; }"));
+    close->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #F2F2F2; color: #666666; border: none; border-radius: 14px; font-size: 13px; }"));
     QObject::connect(close, &QPushButton::clicked, sheet, [sheet] { kit::CustomPop::pop(sheet); });
     row->addWidget(close);
     layout->addLayout(row);
@@ -45,7 +46,9 @@ QVBoxLayout* shopSheetFrame(QWidget* sheet, const QString& name, const QString& 
 {
     sheet->setObjectName(name);
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#%1 { background: %2; border-top-left-radius: 16px; border-top-right-radius: 16px; }").arg(name, colour));
+    sheet->setStyleSheet(
+        QStringLiteral("#%1 { background: %2; border-top-left-radius: 16px; border-top-right-radius: 16px; }")
+            .arg(name, colour));
     sheet->setMinimumHeight(screenHeight * percent / 100);
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,9 +62,10 @@ QPushButton* shopWideButton(const QString& text, const QString& name, QWidget* p
     button->setObjectName(name);
     button->setFixedHeight(46);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
-                                         " font-size: 16px; font-weight: 600; padding: 0 24px; }"
-                                         " QPushButton:disabled { background: #B9C0FF; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
+                       " font-size: 16px; font-weight: 600; padding: 0 24px; }"
+                       " QPushButton:disabled { background: #B9C0FF; }"));
     return button;
 }
 

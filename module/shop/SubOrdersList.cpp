@@ -58,15 +58,19 @@ OrderCard SubOrdersList::cardOf(const QJsonObject& entry)
     OrderCard card;
     card.header = QStringLiteral("子订单：") + text("id");
     card.chipText = text("expressStatusString", QStringLiteral("未知"));
-    card.chipColor = QColor(OrderStates::subOrderColor(ShopJson::wholeOf(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
+    card.chipColor = QColor(
+        OrderStates::subOrderColor(ShopJson::wholeOf(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
     card.chipTint = 14;
     card.picture = text("productImage");
     card.name = text("productName", QStringLiteral("商品不存在或被删除"));
-    card.details = { text("productSpecsName") + QStringLiteral("  x") + QString::number(ShopJson::wholeOf(entry.value(QStringLiteral("quantity"))).value_or(0)) };
+    card.details = { text("productSpecsName") + QStringLiteral("  x")
+        + QString::number(ShopJson::wholeOf(entry.value(QStringLiteral("quantity"))).value_or(0)) };
     card.footerLeft = QStringLiteral("订单：") + text("orderId");
     const QJsonValue created = entry.value(QStringLiteral("createTime"));
     if (created.isDouble())
-        card.footerRight = QDateTime::fromMSecsSinceEpoch(created.toInteger()).toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        card.footerRight = QDateTime::fromMSecsSinceEpoch(created.toInteger())
+                               .toLocalTime()
+                               .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
     card.openId = text("orderId");
     return card;
 }

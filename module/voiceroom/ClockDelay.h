@@ -9,7 +9,7 @@ namespace voiceroom {
 
 inline QCoro::Task<void> clockDelay(qint64 ms)
 {
-    co_await ClockWait{ms};
+    co_await ClockWait { ms };
 }
 
 } // namespace voiceroom

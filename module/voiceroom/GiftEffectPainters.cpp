@@ -113,7 +113,7 @@ void drawSweepHighlight(QPainter& p, QSizeF size, double t)
         return;
     additive(p);
     radialDisc(p, QPointF(size.width() * t, 0.42 * size.height()), 0.55 * size.width(),
-               {{0, rgb(0xFFFFD700, 0.35)}, {1, rgb(0xFFFFD700, 0)}});
+        { { 0, rgb(0xFFFFD700, 0.35) }, { 1, rgb(0xFFFFD700, 0) } });
 }
 
 void drawHeart(QPainter& p, QPointF c, QColor colour, double s)
@@ -131,7 +131,7 @@ void drawHeart(QPainter& p, QPointF c, QColor colour, double s)
 void drawGlow(QPainter& p, QPointF centre, QColor colour, double radius, double opacity)
 {
     additive(p);
-    radialDisc(p, centre, radius, {{0, at(colour, opacity)}, {1, at(colour, 0)}});
+    radialDisc(p, centre, radius, { { 0, at(colour, opacity) }, { 1, at(colour, 0) } });
 }
 
 namespace {
@@ -139,9 +139,9 @@ namespace {
 void drawFuMedallion(QPainter& p, QPointF c, double R, double a)
 {
     additive(p);
-    radialDisc(p, c, 1.7 * R, {{0, rgb(0xFFFFE08A, 0.55 * a)}, {1, rgb(0xFFFFB300, 0)}});
+    radialDisc(p, c, 1.7 * R, { { 0, rgb(0xFFFFE08A, 0.55 * a) }, { 1, rgb(0xFFFFB300, 0) } });
     normal(p);
-    radialDisc(p, c, R, {{0, rgb(0xFFFFE6A0, a)}, {1, rgb(0xFFFFB300, a)}});
+    radialDisc(p, c, R, { { 0, rgb(0xFFFFE6A0, a) }, { 1, rgb(0xFFFFB300, a) } });
     disc(p, c, 0.74 * R, rgb(0xFFB23030, a));
     disc(p, c, 0.62 * R, rgb(0xFFD93232, a));
     glyph(p, QStringLiteral("福"), c, 1.05 * R, 900, rgb(0xFFFFE08A, a));
@@ -223,7 +223,8 @@ void paintRedPacketRain(QPainter& p, QSizeF size, double pr, qint64 seed)
                 continue;
             const double r2 = g.next(), r3 = g.next(), r4 = g.next(), r5 = g.next();
             const double x = W * (0.18 + 0.32 * (i % 3)) + (r2 - 0.5) * 0.14 * W;
-            const double y = t < 0.78 ? -0.12 * H + 1.04 * H * std::pow(t / 0.78, 2) : 0.94 * H - 32 * std::sin(kPi * (t - 0.78) / 0.22);
+            const double y = t < 0.78 ? -0.12 * H + 1.04 * H * std::pow(t / 0.78, 2)
+                                      : 0.94 * H - 32 * std::sin(kPi * (t - 0.78) / 0.22);
             const double o = clamp(t <= 0.86 ? 1 : 1 - (t - 0.86) / 0.14, 0, 1);
             p.save();
             p.translate(x + 18 * (2 * r4 - 1) * std::sin(2 * kPi * t), y);
@@ -253,8 +254,8 @@ void paintRedPacketRain(QPainter& p, QSizeF size, double pr, qint64 seed)
 void paintFireworks(QPainter& p, QSizeF size, double pr, qint64 seed)
 {
     const double W = size.width(), H = size.height(), S = std::min(W, H);
-    static const quint32 palette[] = {0xFFFF6B9D, 0xFFFFB84D, 0xFFFFD700, 0xFFC084FC, 0xFFFF7A7A};
-    static const double starts[] = {0.05, 0.18, 0.32, 0.46, 0.58};
+    static const quint32 palette[] = { 0xFFFF6B9D, 0xFFFFB84D, 0xFFFFD700, 0xFFC084FC, 0xFFFF7A7A };
+    static const double starts[] = { 0.05, 0.18, 0.32, 0.46, 0.58 };
     dim(p, size, dimming(pr, 0.15, 0.82, 0.36));
     if (pr < 0.2)
         drawSweepHighlight(p, size, pr / 0.2);
@@ -271,13 +272,14 @@ void paintFireworks(QPainter& p, QSizeF size, double pr, qint64 seed)
             const double yh = 1.05 * H + (e / 0.16) * (B.y() - 1.05 * H);
             disc(p, QPointF(B.x(), yh), 3.8, rgb(A, 0.85));
             for (int j = 1; j <= 9 && yh + 7 * j <= H; ++j)
-                disc(p, QPointF(B.x(), yh + 7 * j), clamp(3.8 - 0.36 * j, 0.5, 3.8), rgb(A, clamp(0.85 - 0.09 * j, 0, 0.85)));
+                disc(p, QPointF(B.x(), yh + 7 * j), clamp(3.8 - 0.36 * j, 0.5, 3.8),
+                    rgb(A, clamp(0.85 - 0.09 * j, 0, 0.85)));
             continue;
         }
         const double q = (e - 0.16) / 0.84;
         if (q < 0.18) {
             const double f = q / 0.18, o = 0.95 * (1 - f), R = 32 + 80 * f;
-            radialDisc(p, B, R, {{0, rgb(0xFFFFFFFF, o)}, {0.4, rgb(A, 0.7 * o)}, {1, rgb(A, 0)}});
+            radialDisc(p, B, R, { { 0, rgb(0xFFFFFFFF, o) }, { 0.4, rgb(A, 0.7 * o) }, { 1, rgb(A, 0) } });
             drawRadialRays(p, B, Qt::white, 18, 1.4 * R, 0.55 * o);
         }
         const double u = 1 - q, spread = 1 - u * u, drop = 70 * q * q, R0 = 0.36 * S;
@@ -295,7 +297,7 @@ void paintFireworks(QPainter& p, QSizeF size, double pr, qint64 seed)
                     if (F <= 0)
                         break;
                     disc(p, QPointF(B.x() + F * std::cos(a), B.y() + F * std::sin(a) + q * q * (70 - 14 * k)),
-                         clamp(z - 0.5 * k, 0.3, 2), rgb(colour, w * (0.5 - 0.08 * k)));
+                        clamp(z - 0.5 * k, 0.3, 2), rgb(colour, w * (0.5 - 0.08 * k)));
                 }
             }
             if (q > 0.55 && q < 0.85 && j % 7 == 0)
@@ -322,7 +324,7 @@ void paintAirplane(QPainter& p, QSizeF size, double pr, qint64 seed)
         drawHeart(p, pos, rgb(0xFFFFB6C1, 0.7 * clamp(1 - fl, 0, 1)), 4 + 3 * r3);
     }
     const double X = (W + 320) * pr - 160, Y = 0.46 * H - 0.12 * H * std::sin(kPi * pr), heading = -0.18;
-    static const quint32 trail[] = {0xFFFFFFFF, 0xFFE0E7FF, 0xFFFFB6C1, 0xFFFFD56B, 0xFFC084FC};
+    static const quint32 trail[] = { 0xFFFFFFFF, 0xFFE0E7FF, 0xFFFFB6C1, 0xFFFFD56B, 0xFFC084FC };
     additive(p);
     for (int j = 1; j <= 31; ++j) {
         const double cx = X - 12 * j * std::cos(heading) - 20;
@@ -339,11 +341,11 @@ void paintAirplane(QPainter& p, QSizeF size, double pr, qint64 seed)
     p.save();
     p.translate(X, Y);
     p.rotate(heading * 180 / kPi);
-    const QPolygonF shadow({QPointF(-26, -10), QPointF(34, 2), QPointF(-26, 14), QPointF(-14, 2)});
+    const QPolygonF shadow({ QPointF(-26, -10), QPointF(34, 2), QPointF(-26, 14), QPointF(-14, 2) });
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0xFF000000, 0.18));
     p.drawPolygon(shadow);
-    const QPolygonF body({QPointF(-26, -12), QPointF(34, 0), QPointF(-26, 12), QPointF(-14, 0)});
+    const QPolygonF body({ QPointF(-26, -12), QPointF(34, 0), QPointF(-26, 12), QPointF(-14, 0) });
     QLinearGradient fill(QPointF(-26, 0), QPointF(34, 0));
     fill.setColorAt(0, Qt::white);
     fill.setColorAt(1, rgb(0xFFE0E7FF));
@@ -352,7 +354,7 @@ void paintAirplane(QPainter& p, QSizeF size, double pr, qint64 seed)
     p.drawPolygon(body);
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0xFFE0E7FF, 0.55));
-    p.drawPolygon(QPolygonF({QPointF(-26, -12), QPointF(34, 0), QPointF(-14, 0)}));
+    p.drawPolygon(QPolygonF({ QPointF(-26, -12), QPointF(34, 0), QPointF(-14, 0) }));
     p.setPen(QPen(rgb(0xFF93C5FD), 1.2));
     p.drawLine(QPointF(-14, 0), QPointF(34, 0));
     p.restore();
@@ -380,7 +382,7 @@ void drawTrail(QPainter& p, double x, double yFrom, double yTo, double k)
 
 void drawFlame(QPainter& p, QPointF centre, double scale, double pr)
 {
-    static const quint32 colours[] = {0xFFFFFFFF, 0xFFFFE08A, 0xFFFFB84D, 0xFFFF6B3D, 0xFFE63946};
+    static const quint32 colours[] = { 0xFFFFFFFF, 0xFFFFE08A, 0xFFFFB84D, 0xFFFF6B3D, 0xFFE63946 };
     p.save();
     p.translate(centre);
     p.scale(scale, scale);
@@ -427,7 +429,7 @@ void drawRocketBody(QPainter& p, QPointF centre)
     QLinearGradient finFill(QPointF(-24, 0), QPointF(24, 0));
     finFill.setColorAt(0, rgb(0xFFFFB84D));
     finFill.setColorAt(1, rgb(0xFFFF6B3D));
-    for (double side : {-1.0, 1.0}) {
+    for (double side : { -1.0, 1.0 }) {
         QPainterPath fin(QPointF(16 * side, 6));
         fin.lineTo(26 * side, 24);
         fin.lineTo(16 * side, 20);
@@ -444,7 +446,8 @@ void drawExplosion(QPainter& p, QPointF c, qint64 seed, QSizeF size, double x)
     additive(p);
     if (x < 0.3) {
         const double o = 1 - x / 0.3;
-        radialDisc(p, c, 80 + 1200 * x, {{0, rgb(0xFFFFFFFF, o)}, {0.4, rgb(0xFFFFE08A, 0.7 * o)}, {1, rgb(0xFFFF6B3D, 0)}});
+        radialDisc(p, c, 80 + 1200 * x,
+            { { 0, rgb(0xFFFFFFFF, o) }, { 0.4, rgb(0xFFFFE08A, 0.7 * o) }, { 1, rgb(0xFFFF6B3D, 0) } });
     }
     if (x < 0.6)
         drawRadialRays(p, c, rgb(0xFFFFD700), 24, 0.5 * S, 0.6 * (1 - x / 0.6));
@@ -456,7 +459,7 @@ void drawExplosion(QPainter& p, QPointF c, qint64 seed, QSizeF size, double x)
         const double a = 2 * kPi * i / 140 + 0.04 * r1, t = 280 * (0.5 + 0.65 * r2) * spread;
         QColor hue = QColor::fromHsvF(std::fmod(30 + 4.5 * i, 360.0) / 360.0, 0.85, 1.0);
         disc(p, QPointF(c.x() + t * std::cos(a), c.y() + t * std::sin(a) + 100 * x * x), 3 * (1 - 0.5 * x),
-             at(hue, 0.95 * clamp(1 - x, 0, 1)));
+            at(hue, 0.95 * clamp(1 - x, 0, 1)));
     }
     if (x < 0.65) {
         const double v = x < 0.18 ? 1.18 * x / 0.18 : clamp(1.18 - 0.18 * (x - 0.18) / 0.47, 0.8, 1.18);

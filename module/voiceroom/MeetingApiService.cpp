@@ -1,13 +1,12 @@
 #include "MeetingApiService.h"
 
 #include "VoiceRoomJson.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
-#include <QCoroNetworkReply>
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -141,7 +140,8 @@ MeetingApiService::~MeetingApiService()
 
 QString MeetingApiService::configuredBaseUrl()
 {
-    return Config::instance().string(QStringLiteral("meeting.apiBaseUrl"), QStringLiteral("https://meeting.tolvana.app/api"));
+    return Config::instance().string(
+        QStringLiteral("meeting.apiBaseUrl"), QStringLiteral("https://meeting.tolvana.app/api"));
 }
 
 QString MeetingApiService::seg(const QString& value)
@@ -176,15 +176,15 @@ void MeetingApiService::dispose()
 
 std::optional<QJsonObject> MeetingApiService::Raw::object() const
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     return doc.object();
 }
 
-QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(QByteArray method, QString path, std::optional<QByteArray> body,
-                                                            int timeoutMs)
+QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(
+    QByteArray method, QString path, std::optional<QByteArray> body, int timeoutMs)
 {
     client();
     // Requests hold the client, so that dropping it without force lets them finish.
@@ -210,8 +210,8 @@ QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(QByteArray method, Q
     co_return raw;
 }
 
-QCoro::Task<std::optional<QJsonObject>> MeetingApiService::frame(QByteArray method, QString path,
-                                                                std::optional<QJsonObject> body, bool retry)
+QCoro::Task<std::optional<QJsonObject>> MeetingApiService::frame(
+    QByteArray method, QString path, std::optional<QJsonObject> body, bool retry)
 {
     auto alive = alive_;
     const QString label = kApiTag + QString::fromLatin1(method) + QLatin1Char(' ') + path;
@@ -220,8 +220,8 @@ QCoro::Task<std::optional<QJsonObject>> MeetingApiService::frame(QByteArray meth
         bytes = compact(*body);
     const Raw raw = co_await send(method, path, bytes, kTimeoutMs);
     if (raw.handshakeFailed) {
-        Log::warn(label + QStringLiteral(" HandshakeException（stale conn），") + (retry ? QStringLiteral("已放弃") : QStringLiteral("重试中"))
-                  + QStringLiteral("... ") + raw.error);
+        Log::warn(label + QStringLiteral(" HandshakeException（stale conn），")
+            + (retry ? QStringLiteral("已放弃") : QStringLiteral("重试中")) + QStringLiteral("... ") + raw.error);
         if (retry || !*alive)
             co_return std::nullopt;
         _resetClient();
@@ -232,7 +232,9 @@ QCoro::Task<std::optional<QJsonObject>> MeetingApiService::frame(QByteArray meth
         co_return std::nullopt;
     }
     const std::optional<QJsonObject> decoded = raw.object();
-    const bool wanted = method == "GET" ? true : method == "POST" ? (raw.status == 200 || raw.status == 201) : raw.status == 200;
+    const bool wanted = method == "GET" ? true
+        : method == "POST"              ? (raw.status == 200 || raw.status == 201)
+                                        : raw.status == 200;
     if (!wanted)
         co_return std::nullopt;
     if (!decoded) {
@@ -261,8 +263,8 @@ QCoro::Task<std::optional<QJsonObject>> MeetingApiService::_delete(QString path,
 
 QCoro::Task<SnapshotResult> MeetingApiService::getVoiceRoomSnapshot(QString meetingId, QString userId)
 {
-    const std::optional<QJsonObject> reply =
-        co_await _get(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/snapshot?user_id=") + seg(userId));
+    const std::optional<QJsonObject> reply = co_await _get(
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/snapshot?user_id=") + seg(userId));
     SnapshotResult result;
     if (!succeeded(reply) || !reply->contains(QStringLiteral("data")) || reply->value(QStringLiteral("data")).isNull())
         co_return result;
@@ -277,21 +279,21 @@ QCoro::Task<SnapshotResult> MeetingApiService::getVoiceRoomSnapshot(QString meet
 
 QCoro::Task<void> MeetingApiService::joinAsListener(QString meetingId, QString userId, QString avatar, QString nickname)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
-                                                  {QStringLiteral("nickname"), nickname},
-                                                  {QStringLiteral("avatar"), avatar}});
-    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/join"),
-                                  compact(requestBody),
-                                  kTimeoutMs);
+    const QJsonObject requestBody = object({ { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), avatar } });
+    const Raw raw
+        = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/join"),
+            compact(requestBody), kTimeoutMs);
     if (raw.transportError)
         Log::warn(kRoomTag + QStringLiteral("joinAsListener 失败: ") + raw.error);
 }
 
 QCoro::Task<void> MeetingApiService::leaveAsListener(QString meetingId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId}});
-    const Raw raw = co_await send(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/leave"),
-                                  compact(requestBody), kTimeoutMs);
+    const QJsonObject requestBody = object({ { QStringLiteral("user_id"), userId } });
+    const Raw raw
+        = co_await send(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/listener/leave"),
+            compact(requestBody), kTimeoutMs);
     if (raw.transportError)
         Log::warn(kRoomTag + QStringLiteral("leaveAsListener 失败: ") + raw.error);
 }
@@ -308,47 +310,52 @@ QCoro::Task<bool> MeetingApiService::flagCall(QByteArray method, QString path, Q
 
 QCoro::Task<bool> MeetingApiService::leaveSeat(QString meetingId, QString seatUserId, QString operatorId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
-    co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId),
-                                requestBody, QStringLiteral("leaveSeat"));
+    const QJsonObject requestBody = object({ { QStringLiteral("operator_id"), operatorId } });
+    co_return co_await flagCall(kDelete,
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId), requestBody,
+        QStringLiteral("leaveSeat"));
 }
 
 QCoro::Task<bool> MeetingApiService::muteSeat(QString meetingId, QString seatUserId, QString operatorId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("operator_id"), operatorId } });
     co_return co_await flagCall(kPut,
-                                QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId) + QStringLiteral("/mute"),
-                                requestBody, QStringLiteral("muteSeat"));
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId)
+            + QStringLiteral("/mute"),
+        requestBody, QStringLiteral("muteSeat"));
 }
 
 QCoro::Task<bool> MeetingApiService::unmuteSeat(QString meetingId, QString seatUserId, QString operatorId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("operator_id"), operatorId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("operator_id"), operatorId } });
     co_return co_await flagCall(kPut,
-                                QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId) + QStringLiteral("/unmute"),
-                                requestBody, QStringLiteral("unmuteSeat"));
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(seatUserId)
+            + QStringLiteral("/unmute"),
+        requestBody, QStringLiteral("unmuteSeat"));
 }
 
 QCoro::Task<void> MeetingApiService::reportDominantSpeaker(QString meetingId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("userId"), userId}});
-    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/dominant-speaker"),
-                                  compact(requestBody), kTimeoutMs);
+    const QJsonObject requestBody = object({ { QStringLiteral("userId"), userId } });
+    const Raw raw
+        = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/dominant-speaker"),
+            compact(requestBody), kTimeoutMs);
     if (raw.transportError)
         Log::warn(kRoomTag + QStringLiteral("reportDominantSpeaker 失败（忽略）: ") + raw.error);
 }
 
 QCoro::Task<bool> MeetingApiService::stopStream(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
-    const auto reply = co_await _post(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/stop"),
-                                      requestBody);
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
+    const auto reply
+        = co_await _post(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/stop"), requestBody);
     co_return succeeded(reply);
 }
 
 QCoro::Task<std::optional<UserCoinWalletInfo>> MeetingApiService::fetchUserCoins(QString userId)
 {
-    const Raw raw = co_await send(kGet, QStringLiteral("/voice-rooms/coins/") + seg(userId), std::nullopt, kShortTimeoutMs);
+    const Raw raw
+        = co_await send(kGet, QStringLiteral("/voice-rooms/coins/") + seg(userId), std::nullopt, kShortTimeoutMs);
     if (raw.transportError) {
         Log::warn(kRoomTag + QStringLiteral("fetchUserCoins 失败: ") + raw.error);
         co_return std::nullopt;
@@ -376,7 +383,8 @@ QCoro::Task<std::optional<UserCoinWalletInfo>> MeetingApiService::fetchUserCoins
 
 QCoro::Task<QList<MeetingInfo>> MeetingApiService::fetchMeetings(QString userId)
 {
-    const QString path = userId.trimmed().isEmpty() ? QStringLiteral("/meetings") : QStringLiteral("/meetings?user_id=") + seg(userId);
+    const QString path
+        = userId.trimmed().isEmpty() ? QStringLiteral("/meetings") : QStringLiteral("/meetings?user_id=") + seg(userId);
     const auto reply = co_await _get(path);
     QList<MeetingInfo> meetings;
     if (!succeeded(reply))
@@ -404,22 +412,22 @@ QCoro::Task<MeetingFetchResult> MeetingApiService::fetchMeetingDetail(QString me
 
 QCoro::Task<bool> MeetingApiService::deleteMeeting(QString meetingId, QString hostId)
 {
-    co_return succeeded(co_await _delete(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("?host_id=") + seg(hostId)));
+    co_return succeeded(
+        co_await _delete(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("?host_id=") + seg(hostId)));
 }
 
 QCoro::Task<bool> MeetingApiService::joinMeeting(QString avatar, QString nickname, QString roomId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("room_id"), roomId},
-                                               {QStringLiteral("user_id"), userId},
-                                               {QStringLiteral("nickname"), nickname},
-                                               {QStringLiteral("avatar"), avatar}});
-    co_return succeeded(co_await _post(QStringLiteral("/participants/join"),
-                                       requestBody));
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("room_id"), roomId }, { QStringLiteral("user_id"), userId },
+            { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), avatar } });
+    co_return succeeded(co_await _post(QStringLiteral("/participants/join"), requestBody));
 }
 
 QCoro::Task<QList<RecordingItem>> MeetingApiService::fetchRecordings(QString roomId)
 {
-    const auto reply = co_await _get(QStringLiteral("/recordings?room_id=") + seg(roomId) + QStringLiteral("&limit=20"));
+    const auto reply
+        = co_await _get(QStringLiteral("/recordings?room_id=") + seg(roomId) + QStringLiteral("&limit=20"));
     QList<RecordingItem> items;
     if (!succeeded(reply))
         co_return items;
@@ -433,44 +441,47 @@ QCoro::Task<std::optional<StreamStatus>> MeetingApiService::getStreamStatus(QStr
     const auto reply = co_await _get(QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/status"));
     if (!succeeded(reply))
         co_return std::nullopt;
-    co_return StreamStatus{dataOf(*reply).value(QStringLiteral("is_live")) == QJsonValue(true)};
+    co_return StreamStatus { dataOf(*reply).value(QStringLiteral("is_live")) == QJsonValue(true) };
 }
 
 QCoro::Task<bool> MeetingApiService::requestSeat(QString meetingId, QString userId, QString nickname, QString avatar)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
-                                               {QStringLiteral("nickname"), nickname},
-                                               {QStringLiteral("avatar"), avatar}});
-    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"),
-                                       requestBody));
+    const QJsonObject requestBody = object({ { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), avatar } });
+    co_return succeeded(co_await _post(
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"), requestBody));
 }
 
 QCoro::Task<bool> MeetingApiService::cancelSeatRequest(QString meetingId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId}});
-    co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"),
-                                requestBody, QStringLiteral("cancelSeatRequest"));
+    const QJsonObject requestBody = object({ { QStringLiteral("user_id"), userId } });
+    co_return co_await flagCall(kDelete,
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/request"), requestBody,
+        QStringLiteral("cancelSeatRequest"));
 }
 
 QCoro::Task<bool> MeetingApiService::approveSeatRequest(QString meetingId, QString hostId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("user_id"), userId}});
-    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/approve"),
-                                       requestBody));
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("user_id"), userId } });
+    co_return succeeded(co_await _post(
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/approve"), requestBody));
 }
 
 QCoro::Task<bool> MeetingApiService::rejectSeatRequest(QString meetingId, QString hostId, QString userId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("user_id"), userId}});
-    co_return succeeded(co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/reject"),
-                                       requestBody));
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("user_id"), userId } });
+    co_return succeeded(
+        co_await _post(QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/reject"), requestBody));
 }
 
 QCoro::Task<bool> MeetingApiService::heartbeatSeat(QString meetingId, QString userId)
 {
     const Raw raw = co_await send(kPost,
-                                  QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(userId) + QStringLiteral("/heartbeat"),
-                                  QByteArray("{}"), kTimeoutMs);
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/seat/") + seg(userId)
+            + QStringLiteral("/heartbeat"),
+        QByteArray("{}"), kTimeoutMs);
     if (raw.transportError) {
         // An unreachable server must not take the seat away.
         Log::warn(kRoomTag + QStringLiteral("heartbeatSeat 失败: ") + raw.error);
@@ -479,15 +490,19 @@ QCoro::Task<bool> MeetingApiService::heartbeatSeat(QString meetingId, QString us
     co_return raw.status == 200 && succeeded(raw.object());
 }
 
-QCoro::Task<std::optional<ConferaSyncResult>> MeetingApiService::syncConferaState(QString meetingId, QString hostId, QJsonArray participants)
+QCoro::Task<std::optional<ConferaSyncResult>> MeetingApiService::syncConferaState(
+    QString meetingId, QString hostId, QJsonArray participants)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("participants"), participants}});
-    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/confera-sync"),
-                                  compact(requestBody),
-                                  kTimeoutMs);
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("participants"), participants } });
+    const Raw raw
+        = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/confera-sync"),
+            compact(requestBody), kTimeoutMs);
     const std::optional<QJsonObject> reply = raw.object();
-    if (raw.transportError || raw.status != 200 || !succeeded(reply) || !reply->value(QStringLiteral("data")).isObject()) {
-        Log::warn(kRoomTag + QStringLiteral("syncConferaState 失败: ") + (raw.transportError ? raw.error : QString::number(raw.status)));
+    if (raw.transportError || raw.status != 200 || !succeeded(reply)
+        || !reply->value(QStringLiteral("data")).isObject()) {
+        Log::warn(kRoomTag + QStringLiteral("syncConferaState 失败: ")
+            + (raw.transportError ? raw.error : QString::number(raw.status)));
         co_return std::nullopt;
     }
     ConferaSyncResult result;
@@ -503,47 +518,47 @@ QCoro::Task<void> MeetingApiService::reportAudioLevels(QString meetingId, QJsonA
 {
     if (levels.isEmpty())
         co_return;
-    const QJsonObject requestBody = object({{QStringLiteral("levels"), levels}});
+    const QJsonObject requestBody = object({ { QStringLiteral("levels"), levels } });
     co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/audio-levels"),
-                  compact(requestBody), kTimeoutMs);
+        compact(requestBody), kTimeoutMs);
 }
 
-QCoro::Task<std::optional<MeetingError>> MeetingApiService::sendVoiceRoomMessage(QString meetingId, QString userId, QString nickname,
-                                                                                 QString avatar, QString content)
+QCoro::Task<std::optional<MeetingError>> MeetingApiService::sendVoiceRoomMessage(
+    QString meetingId, QString userId, QString nickname, QString avatar, QString content)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("user_id"), userId},
-                                                  {QStringLiteral("nickname"), nickname},
-                                                  {QStringLiteral("avatar"), avatar},
-                                                  {QStringLiteral("content"), content}});
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("user_id"), userId }, { QStringLiteral("nickname"), nickname },
+            { QStringLiteral("avatar"), avatar }, { QStringLiteral("content"), content } });
     const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/messages"),
-                                  compact(requestBody),
-                                  kShortTimeoutMs);
+        compact(requestBody), kShortTimeoutMs);
     if (raw.transportError)
-        co_return MeetingError{raw.error};
+        co_return MeetingError { raw.error };
     if (raw.status == 200 || raw.status == 201)
         co_return std::nullopt;
-    co_return MeetingError{errorText(raw.object()).value_or(QStringLiteral("发送失败，请稍后重试"))};
+    co_return MeetingError { errorText(raw.object()).value_or(QStringLiteral("发送失败，请稍后重试")) };
 }
 
 QCoro::Task<bool> MeetingApiService::clearVoiceRoomMessages(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
     co_return co_await flagCall(kDelete, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/messages"),
-                                requestBody, QStringLiteral("clearVoiceRoomMessages"));
+        requestBody, QStringLiteral("clearVoiceRoomMessages"));
 }
 
 QCoro::Task<bool> MeetingApiService::setVoiceRoomChatMuted(QString meetingId, QString hostId, bool muted)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("muted"), muted}});
-    co_return co_await flagCall(kPut, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/chat-permission"),
-                                requestBody,
-                                QStringLiteral("setVoiceRoomChatMuted"));
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("muted"), muted } });
+    co_return co_await flagCall(kPut,
+        QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/chat-permission"), requestBody,
+        QStringLiteral("setVoiceRoomChatMuted"));
 }
 
 QCoro::Task<ClaimDailyCoinsResult> MeetingApiService::claimDailyCoins(QString userId)
 {
-    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/coins/") + seg(userId) + QStringLiteral("/claim-daily"),
-                                  std::nullopt, kShortTimeoutMs);
+    const Raw raw
+        = co_await send(kPost, QStringLiteral("/voice-rooms/coins/") + seg(userId) + QStringLiteral("/claim-daily"),
+            std::nullopt, kShortTimeoutMs);
     ClaimDailyCoinsResult result;
     if (raw.transportError) {
         Log::warn(kRoomTag + QStringLiteral("claimDailyCoins 失败: ") + raw.error);
@@ -566,18 +581,17 @@ QCoro::Task<ClaimDailyCoinsResult> MeetingApiService::claimDailyCoins(QString us
 
 QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRequest gift)
 {
-    QJsonObject body = object({{QStringLiteral("user_id"), gift.userId},
-                               {QStringLiteral("nickname"), gift.nickname},
-                               {QStringLiteral("avatar"), gift.avatar},
-                               {QStringLiteral("gift_id"), gift.giftId},
-                               {QStringLiteral("gift_name"), gift.giftName},
-                               {QStringLiteral("count"), gift.count}});
+    QJsonObject body
+        = object({ { QStringLiteral("user_id"), gift.userId }, { QStringLiteral("nickname"), gift.nickname },
+            { QStringLiteral("avatar"), gift.avatar }, { QStringLiteral("gift_id"), gift.giftId },
+            { QStringLiteral("gift_name"), gift.giftName }, { QStringLiteral("count"), gift.count } });
     if (!gift.receiverId.isEmpty())
         body.insert(QStringLiteral("receiver_id"), gift.receiverId);
     if (!gift.receiverNickname.isEmpty())
         body.insert(QStringLiteral("receiver_nickname"), gift.receiverNickname);
-    const Raw raw = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(gift.meetingId) + QStringLiteral("/gifts"), compact(body),
-                                  kShortTimeoutMs);
+    const Raw raw
+        = co_await send(kPost, QStringLiteral("/voice-rooms/") + seg(gift.meetingId) + QStringLiteral("/gifts"),
+            compact(body), kShortTimeoutMs);
     VoiceRoomGiftSendResult result;
     const std::optional<QJsonObject> reply = raw.object();
     if (!raw.transportError && raw.status == 200 && succeeded(reply)) {
@@ -591,7 +605,8 @@ QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRe
         result.required = dataInteger(reply, "required", 0);
         result.error = errorText(reply).value_or(QStringLiteral("金币余额不足"));
     } else {
-        result.error = raw.transportError ? raw.error : errorText(reply).value_or(QStringLiteral("送礼失败，请稍后重试"));
+        result.error
+            = raw.transportError ? raw.error : errorText(reply).value_or(QStringLiteral("送礼失败，请稍后重试"));
     }
     Log::warn(kRoomTag + QStringLiteral("sendGift 失败: ") + *result.error);
     co_return result;
@@ -599,17 +614,13 @@ QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRe
 
 QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::createMeeting(CreateMeetingRequest meeting)
 {
-    QJsonObject body = object({{QStringLiteral("name"), meeting.name},
-                               {QStringLiteral("description"), meeting.description.value_or(QString())},
-                               {QStringLiteral("host_id"), meeting.hostId},
-                               {QStringLiteral("host_name"), meeting.hostName},
-                               {QStringLiteral("host_avatar"), meeting.hostAvatar},
-                               {QStringLiteral("start_time"), meeting.startTime},
-                               {QStringLiteral("duration"), meeting.duration},
-                               {QStringLiteral("require_password"), false},
-                               {QStringLiteral("password"), QString()},
-                               {QStringLiteral("show_to_public"), meeting.showToPublic},
-                               {QStringLiteral("meeting_type"), meeting.meetingType}});
+    QJsonObject body = object({ { QStringLiteral("name"), meeting.name },
+        { QStringLiteral("description"), meeting.description.value_or(QString()) },
+        { QStringLiteral("host_id"), meeting.hostId }, { QStringLiteral("host_name"), meeting.hostName },
+        { QStringLiteral("host_avatar"), meeting.hostAvatar }, { QStringLiteral("start_time"), meeting.startTime },
+        { QStringLiteral("duration"), meeting.duration }, { QStringLiteral("require_password"), false },
+        { QStringLiteral("password"), QString() }, { QStringLiteral("show_to_public"), meeting.showToPublic },
+        { QStringLiteral("meeting_type"), meeting.meetingType } });
     if (!meeting.showToPublic && !meeting.invitees.isEmpty())
         body.insert(QStringLiteral("invitees"), QJsonArray::fromStringList(meeting.invitees));
     const auto reply = co_await _post(QStringLiteral("/meetings"), body);
@@ -618,7 +629,8 @@ QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::createMeeting(CreateM
     co_return MeetingInfo::fromJson(dataOf(*reply));
 }
 
-QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::quickCreateMeeting(QString hostAvatar, QString hostId, QString hostName)
+QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::quickCreateMeeting(
+    QString hostAvatar, QString hostId, QString hostName)
 {
     CreateMeetingRequest meeting;
     meeting.name = hostName + QStringLiteral("的会议");
@@ -633,9 +645,9 @@ QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::quickCreateMeeting(QS
 
 QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
-    const Raw raw = co_await send(kPost, QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/start"),
-                                  compact(requestBody), 0);
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
+    const Raw raw = co_await send(kPost,
+        QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/stream/start"), compact(requestBody), 0);
     StreamStartResult result;
     if (raw.transportError) {
         Log::warn(kApiTag + QStringLiteral("startStream 失败: ") + raw.error);
@@ -643,7 +655,7 @@ QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream
         co_return result;
     }
     Log::info(kApiTag + QStringLiteral("startStream HTTP ") + QString::number(raw.status) + QStringLiteral(": ")
-              + QString::fromUtf8(raw.body));
+        + QString::fromUtf8(raw.body));
     const std::optional<QJsonObject> reply = raw.object();
     if (raw.status == 200 && succeeded(reply)) {
         result.info = StreamInfo::fromJson(dataOf(*reply));
@@ -654,15 +666,15 @@ QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream
     co_return result;
 }
 
-QCoro::Task<bool> MeetingApiService::updateVoiceRoomBackground(QString meetingId, QString hostId, std::optional<QString> bgColor,
-                                                              std::optional<QString> bgImage)
+QCoro::Task<bool> MeetingApiService::updateVoiceRoomBackground(
+    QString meetingId, QString hostId, std::optional<QString> bgColor, std::optional<QString> bgImage)
 {
-    QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
     if (bgColor)
         requestBody.insert(QStringLiteral("bg_color"), *bgColor);
     requestBody.insert(QStringLiteral("bg_image"), bgImage ? QJsonValue(*bgImage) : QJsonValue(QJsonValue::Null));
-    co_return co_await flagCall(kPut, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/background"), requestBody,
-                                QStringLiteral("updateVoiceRoomBackground"));
+    co_return co_await flagCall(kPut, QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/background"),
+        requestBody, QStringLiteral("updateVoiceRoomBackground"));
 }
 
 QCoro::Task<std::optional<QString>> MeetingApiService::uploadVoiceRoomBgImage(QString filePath)
@@ -676,10 +688,20 @@ QCoro::Task<std::optional<QString>> MeetingApiService::uploadVoiceRoomBgImage(QS
 QString MeetingApiService::_guessUploadMimeType(const QString& fileName)
 {
     static const std::pair<const char*, const char*> kTypes[] = {
-        {".mp3", "audio/mpeg"},  {".m4a", "audio/x-m4a"},     {".aac", "audio/aac"},   {".wav", "audio/wav"},
-        {".ogg", "audio/ogg"},   {".mp4", "video/mp4"},       {".mov", "video/quicktime"}, {".m4v", "video/x-m4v"},
-        {".webm", "video/webm"}, {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"}, {".png", "image/png"},
-        {".webp", "image/webp"}, {".gif", "image/gif"},
+        { ".mp3", "audio/mpeg" },
+        { ".m4a", "audio/x-m4a" },
+        { ".aac", "audio/aac" },
+        { ".wav", "audio/wav" },
+        { ".ogg", "audio/ogg" },
+        { ".mp4", "video/mp4" },
+        { ".mov", "video/quicktime" },
+        { ".m4v", "video/x-m4v" },
+        { ".webm", "video/webm" },
+        { ".jpg", "image/jpeg" },
+        { ".jpeg", "image/jpeg" },
+        { ".png", "image/png" },
+        { ".webp", "image/webp" },
+        { ".gif", "image/gif" },
     };
     const QString lower = fileName.toLower();
     for (const auto& [ending, type] : kTypes) {
@@ -705,7 +727,7 @@ QCoro::Task<std::optional<MeetingUploadedMedia>> MeetingApiService::uploadMeetin
     auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
     part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QByteArray("form-data; name=\"file\"; filename=\"") + headerName.toUtf8() + '"');
+        QByteArray("form-data; name=\"file\"; filename=\"") + headerName.toUtf8() + '"');
     part.setHeader(QNetworkRequest::ContentTypeHeader, _guessUploadMimeType(fileName).toUtf8());
     part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
     part.setBodyDevice(file.get());
@@ -730,7 +752,7 @@ QCoro::Task<std::optional<MeetingUploadedMedia>> MeetingApiService::uploadMeetin
         co_return std::nullopt;
     }
     Log::info(kApiTag + QStringLiteral("uploadMeetingMedia HTTP ") + QString::number(status) + QStringLiteral(": ")
-              + QString::fromUtf8(body));
+        + QString::fromUtf8(body));
     Raw raw;
     raw.body = body;
     const std::optional<QJsonObject> answer = raw.object();
@@ -739,7 +761,8 @@ QCoro::Task<std::optional<MeetingUploadedMedia>> MeetingApiService::uploadMeetin
     co_return MeetingUploadedMedia::fromJson(*answer);
 }
 
-QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::bgmCall(QString meetingId, QString action, QJsonObject body)
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::bgmCall(
+    QString meetingId, QString action, QJsonObject body)
 {
     const QString path = QStringLiteral("/voice-rooms/") + seg(meetingId) + QStringLiteral("/bgm/") + action;
     std::optional<QJsonObject> reply;
@@ -752,46 +775,45 @@ QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::bgmCall(QStrin
     co_return VoiceRoomBgmStatus::fromJson(dataOf(*reply));
 }
 
-QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::startVoiceRoomBgm(QString hostId, QString meetingId,
-                                                                                   std::optional<QString> title, QString url,
-                                                                                   double volume)
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::startVoiceRoomBgm(
+    QString hostId, QString meetingId, std::optional<QString> title, QString url, double volume)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId},
-                                       {QStringLiteral("url"), url},
-                                       {QStringLiteral("title"), title.value_or(QString())},
-                                       {QStringLiteral("volume"), volume}});
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("url"), url },
+        { QStringLiteral("title"), title.value_or(QString()) }, { QStringLiteral("volume"), volume } });
     co_return co_await bgmCall(meetingId, QStringLiteral("start"), requestBody);
 }
 
 QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::pauseVoiceRoomBgm(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
     co_return co_await bgmCall(meetingId, QStringLiteral("pause"), requestBody);
 }
 
 QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::resumeVoiceRoomBgm(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
     co_return co_await bgmCall(meetingId, QStringLiteral("resume"), requestBody);
 }
 
 QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::stopVoiceRoomBgm(QString meetingId, QString hostId)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}});
+    const QJsonObject requestBody = object({ { QStringLiteral("host_id"), hostId } });
     co_return co_await bgmCall(meetingId, QStringLiteral("stop"), requestBody);
 }
 
-QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::seekVoiceRoomBgm(QString hostId, QString meetingId,
-                                                                                  double positionSeconds)
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::seekVoiceRoomBgm(
+    QString hostId, QString meetingId, double positionSeconds)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("position_seconds"), positionSeconds}});
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("position_seconds"), positionSeconds } });
     co_return co_await bgmCall(meetingId, QStringLiteral("seek"), requestBody);
 }
 
-QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::updateVoiceRoomBgmVolume(QString hostId, QString meetingId,
-                                                                                          double volume)
+QCoro::Task<std::optional<VoiceRoomBgmStatus>> MeetingApiService::updateVoiceRoomBgmVolume(
+    QString hostId, QString meetingId, double volume)
 {
-    const QJsonObject requestBody = object({{QStringLiteral("host_id"), hostId}, {QStringLiteral("volume"), volume}});
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("host_id"), hostId }, { QStringLiteral("volume"), volume } });
     co_return co_await bgmCall(meetingId, QStringLiteral("volume"), requestBody);
 }
 

@@ -22,7 +22,7 @@ namespace voiceroom {
 
 struct SnapshotResult {
     std::optional<VoiceRoomSnapshot> snapshot; // none: no reply, or "success" not true
-    QString error;                             // set when the data could not be read
+    QString error; // set when the data could not be read
 };
 
 // A user-facing failure of the operations whose callers show the server's text.
@@ -81,11 +81,12 @@ public:
     QCoro::Task<bool> approveSeatRequest(QString meetingId, QString hostId, QString userId);
     QCoro::Task<bool> rejectSeatRequest(QString meetingId, QString hostId, QString userId);
     QCoro::Task<bool> heartbeatSeat(QString meetingId, QString userId);
-    QCoro::Task<std::optional<ConferaSyncResult>> syncConferaState(QString meetingId, QString hostId, QJsonArray participants);
+    QCoro::Task<std::optional<ConferaSyncResult>> syncConferaState(
+        QString meetingId, QString hostId, QJsonArray participants);
     QCoro::Task<void> reportAudioLevels(QString meetingId, QJsonArray levels);
     // No value on success; the error text to show otherwise.
-    QCoro::Task<std::optional<MeetingError>> sendVoiceRoomMessage(QString meetingId, QString userId, QString nickname,
-                                                                  QString avatar, QString content);
+    QCoro::Task<std::optional<MeetingError>> sendVoiceRoomMessage(
+        QString meetingId, QString userId, QString nickname, QString avatar, QString content);
     QCoro::Task<bool> clearVoiceRoomMessages(QString meetingId, QString hostId);
     QCoro::Task<bool> setVoiceRoomChatMuted(QString meetingId, QString hostId, bool muted);
     QCoro::Task<ClaimDailyCoinsResult> claimDailyCoins(QString userId);
@@ -112,13 +113,13 @@ public:
     QCoro::Task<std::optional<MeetingInfo>> quickCreateMeeting(QString hostAvatar, QString hostId, QString hostName);
     struct StreamStartResult {
         std::optional<StreamInfo> info; // set on success
-        QString error;                  // the text to show otherwise
+        QString error; // the text to show otherwise
     };
     QCoro::Task<StreamStartResult> startStream(QString meetingId, QString hostId);
 
     // "bg_color" is sent only when given; "bg_image" always (null clears it).
-    QCoro::Task<bool> updateVoiceRoomBackground(QString meetingId, QString hostId, std::optional<QString> bgColor,
-                                                std::optional<QString> bgImage);
+    QCoro::Task<bool> updateVoiceRoomBackground(
+        QString meetingId, QString hostId, std::optional<QString> bgColor, std::optional<QString> bgImage);
     // The uploaded picture's address.
     QCoro::Task<std::optional<QString>> uploadVoiceRoomBgImage(QString filePath);
     // A multipart upload of the file, streamed from disk.
@@ -127,13 +128,15 @@ public:
     static QString _guessUploadMimeType(const QString& fileName);
 
     // Background music, run by the host; each answers the music's new state.
-    QCoro::Task<std::optional<VoiceRoomBgmStatus>> startVoiceRoomBgm(QString hostId, QString meetingId, std::optional<QString> title,
-                                                                    QString url, double volume);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> startVoiceRoomBgm(
+        QString hostId, QString meetingId, std::optional<QString> title, QString url, double volume);
     QCoro::Task<std::optional<VoiceRoomBgmStatus>> pauseVoiceRoomBgm(QString meetingId, QString hostId);
     QCoro::Task<std::optional<VoiceRoomBgmStatus>> resumeVoiceRoomBgm(QString meetingId, QString hostId);
     QCoro::Task<std::optional<VoiceRoomBgmStatus>> stopVoiceRoomBgm(QString meetingId, QString hostId);
-    QCoro::Task<std::optional<VoiceRoomBgmStatus>> seekVoiceRoomBgm(QString hostId, QString meetingId, double positionSeconds);
-    QCoro::Task<std::optional<VoiceRoomBgmStatus>> updateVoiceRoomBgmVolume(QString hostId, QString meetingId, double volume);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> seekVoiceRoomBgm(
+        QString hostId, QString meetingId, double positionSeconds);
+    QCoro::Task<std::optional<VoiceRoomBgmStatus>> updateVoiceRoomBgmVolume(
+        QString hostId, QString meetingId, double volume);
     QCoro::Task<std::optional<VoiceRoomBgmStatus>> getVoiceRoomBgmStatus(QString meetingId);
 
     QCoro::Task<std::optional<RechargeConfig>> fetchRechargeConfig();
@@ -151,7 +154,8 @@ private:
         std::optional<QJsonObject> object() const;
     };
     QCoro::Task<Raw> send(QByteArray method, QString path, std::optional<QByteArray> body, int timeoutMs);
-    QCoro::Task<std::optional<QJsonObject>> frame(QByteArray method, QString path, std::optional<QJsonObject> body, bool retry);
+    QCoro::Task<std::optional<QJsonObject>> frame(
+        QByteArray method, QString path, std::optional<QJsonObject> body, bool retry);
     QCoro::Task<std::optional<VoiceRoomBgmStatus>> bgmCall(QString meetingId, QString action, QJsonObject body);
     QCoro::Task<bool> flagCall(QByteArray method, QString path, QJsonObject body, QString operation);
 

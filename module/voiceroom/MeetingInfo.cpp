@@ -64,7 +64,8 @@ std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QStrin
     if (snake.isUndefined() && camel.isUndefined())
         m.showToPublic = true;
     else
-        m.showToPublic = snake == QJsonValue(true) || (snake.isDouble() && snake.toDouble() == 1.0) || camel == QJsonValue(true);
+        m.showToPublic
+            = snake == QJsonValue(true) || (snake.isDouble() && snake.toDouble() == 1.0) || camel == QJsonValue(true);
     m.password = optionalText(json.value(QStringLiteral("password")));
     m.hostId = optionalText(json.value(QStringLiteral("host_id")));
     m.hostName = optionalText(json.value(QStringLiteral("host_name")));
@@ -76,8 +77,8 @@ std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QStrin
     if (!objectList(json.value(QStringLiteral("participants")), QStringLiteral("participants"), &participants, error))
         return std::nullopt;
     for (const QJsonObject& p : participants)
-        m.participants.append({optionalText(p.value(QStringLiteral("nickname"))), optionalText(p.value(QStringLiteral("avatar"))),
-                               p.value(QStringLiteral("is_host")) == QJsonValue(true)});
+        m.participants.append({ optionalText(p.value(QStringLiteral("nickname"))),
+            optionalText(p.value(QStringLiteral("avatar"))), p.value(QStringLiteral("is_host")) == QJsonValue(true) });
     m.liveStatus = optionalText(json.value(QStringLiteral("live_status")));
     m.hlsStreamUrl = optionalText(json.value(QStringLiteral("hls_stream_url")));
     m.streamKey = optionalText(json.value(QStringLiteral("stream_key")));
@@ -146,7 +147,8 @@ qint64 MeetingInfo::secondsSinceStart(qint64 nowMs) const
 
 RecordingItem RecordingItem::fromJson(const QJsonObject& json)
 {
-    return {text(json.value(QStringLiteral("recording_url"))), strictInteger(json.value(QStringLiteral("created_at")))};
+    return { text(json.value(QStringLiteral("recording_url"))),
+        strictInteger(json.value(QStringLiteral("created_at"))) };
 }
 
 QString RecordingItem::formattedTime() const
@@ -171,7 +173,9 @@ RechargeConfig RechargeConfig::fromJson(const QJsonObject& answer)
     const QJsonObject data = answer.value(QStringLiteral("data")).toObject();
     const QJsonObject grant = data.value(QStringLiteral("dailyGrant")).toObject();
     RechargeConfig config;
-    auto take = [](const QJsonObject& from, const char* key, QString& field) { field = text(from.value(QLatin1String(key)), field); };
+    auto take = [](const QJsonObject& from, const char* key, QString& field) {
+        field = text(from.value(QLatin1String(key)), field);
+    };
     take(data, "title", config.title);
     take(data, "subtitle", config.subtitle);
     take(data, "coinLabel", config.coinLabel);
@@ -188,7 +192,7 @@ RechargeConfig RechargeConfig::fromJson(const QJsonObject& answer)
 
 MeetingUploadedMedia MeetingUploadedMedia::fromJson(const QJsonObject& json)
 {
-    return {text(json.value(QStringLiteral("url"))), text(json.value(QStringLiteral("filename")))};
+    return { text(json.value(QStringLiteral("url"))), text(json.value(QStringLiteral("filename"))) };
 }
 
 } // namespace voiceroom

@@ -51,7 +51,10 @@ struct MeetingInfo {
     bool isEnded(qint64 nowMs) const { return computedStatus(nowMs) == 2; }
     bool isVoiceRoom() const { return meetingType == QLatin1String("voice_room"); }
     bool isWebinar() const { return meetingType == QLatin1String("webinar"); }
-    bool isStreaming() const { return liveStatus == QStringLiteral("live") && hlsStreamUrl && !hlsStreamUrl->isEmpty(); }
+    bool isStreaming() const
+    {
+        return liveStatus == QStringLiteral("live") && hlsStreamUrl && !hlsStreamUrl->isEmpty();
+    }
     qint64 secondsUntilStart(qint64 nowMs) const;
     qint64 secondsSinceStart(qint64 nowMs) const;
 };

@@ -6,8 +6,7 @@
 
 namespace voiceroom {
 
-template <typename T>
-class ValueNotifier {
+template <typename T> class ValueNotifier {
 public:
     explicit ValueNotifier(T initial = T())
         : value_(std::move(initial))

@@ -1,7 +1,6 @@
 #include "VoiceRoomAudioPlayback.h"
 
 #include "ClockDelay.h"
-
 #include "os/Clock.h"
 #include "os/Log.h"
 

@@ -1,7 +1,6 @@
 #include "VoiceRoomAudioPlayerBar.h"
 
 #include "ClockDelay.h"
-
 #include "os/Clock.h"
 #include "os/Log.h"
 
@@ -23,8 +22,8 @@ bool playingState(QMediaPlayer* player)
 
 } // namespace
 
-VoiceRoomAudioPlayerBar::VoiceRoomAudioPlayerBar(VoiceRoomAudioPlayback* shared, QString hlsUrl, bool quickRecovery, bool alreadyLive,
-                                                 StateCallback onStateChanged, Timings timings, QObject* parent)
+VoiceRoomAudioPlayerBar::VoiceRoomAudioPlayerBar(VoiceRoomAudioPlayback* shared, QString hlsUrl, bool quickRecovery,
+    bool alreadyLive, StateCallback onStateChanged, Timings timings, QObject* parent)
     : QObject(parent)
     , shared_(shared)
     , hlsUrl_(std::move(hlsUrl))
@@ -63,7 +62,8 @@ bool VoiceRoomAudioPlayerBar::shouldHardRecreate(const QString& error)
 {
     const QString lower = error.toLower();
     return lower.contains(QLatin1String("timeout")) || lower.contains(QLatin1String("darwinaudioerror"))
-        || lower.contains(QLatin1String("failed to set source")) || lower.contains(QLatin1String("avplayeritem.status.failed"))
+        || lower.contains(QLatin1String("failed to set source"))
+        || lower.contains(QLatin1String("avplayeritem.status.failed"))
         || lower.contains(QLatin1String("platformexception"));
 }
 
@@ -76,29 +76,31 @@ void VoiceRoomAudioPlayerBar::subscribe()
     disconnect(errorConnection_);
     QMediaPlayer* player = shared_->player();
     stateConnection_ = connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { onPlayerStateChanged(); });
-    statusConnection_ = connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia && !disposed_ && !shared_->sharedResetting && ownsSharedPlayback()) {
-            shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
-            isPlaying_ = isLoading_ = false;
-            notify();
-            return;
-        }
-        onPlayerStateChanged();
-    });
-    errorConnection_ = connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
-        // Failures while starting are the start's own; later ones take the retry path.
-        if (disposed_ || shared_->sharedResetting || !ownsSharedPlayback() || isStarting_)
-            return;
-        Log::warn(kTag + QStringLiteral("playback error: ") + text);
-        recreateBeforeRetry_ = shouldHardRecreate(text);
-        shared_->markState(false, false, true, false);
-        isStarting_ = false;
-        hasError_ = true;
-        isLoading_ = false;
-        isPlaying_ = false;
-        notify();
-        scheduleRetry(operationSerial_);
-    });
+    statusConnection_ = connect(
+        player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia && !disposed_ && !shared_->sharedResetting && ownsSharedPlayback()) {
+                shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
+                isPlaying_ = isLoading_ = false;
+                notify();
+                return;
+            }
+            onPlayerStateChanged();
+        });
+    errorConnection_
+        = connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
+              // Failures while starting are the start's own; later ones take the retry path.
+              if (disposed_ || shared_->sharedResetting || !ownsSharedPlayback() || isStarting_)
+                  return;
+              Log::warn(kTag + QStringLiteral("playback error: ") + text);
+              recreateBeforeRetry_ = shouldHardRecreate(text);
+              shared_->markState(false, false, true, false);
+              isStarting_ = false;
+              hasError_ = true;
+              isLoading_ = false;
+              isPlaying_ = false;
+              notify();
+              scheduleRetry(operationSerial_);
+          });
 }
 
 int VoiceRoomAudioPlayerBar::beginOperation(bool claim)
@@ -213,8 +215,13 @@ QCoro::Task<bool> VoiceRoomAudioPlayerBar::startAudioOnlyPlayback(QString url, i
     isLoading_ = true;
     isPlaying_ = false;
     notify();
-    Log::info(kTag + QStringLiteral("start op=%1 url=%2 retry=%3 quick=%4 live=%5")
-                         .arg(op).arg(url).arg(retryCount_).arg(quickRecovery_).arg(alreadyLive_));
+    Log::info(kTag
+        + QStringLiteral("start op=%1 url=%2 retry=%3 quick=%4 live=%5")
+            .arg(op)
+            .arg(url)
+            .arg(retryCount_)
+            .arg(quickRecovery_)
+            .arg(alreadyLive_));
     QString failure;
     if (retryCount_ == 0 && !quickRecovery_ && !alreadyLive_) {
         // The stream needs a moment to produce its first segments.
@@ -230,18 +237,20 @@ QCoro::Task<bool> VoiceRoomAudioPlayerBar::startAudioOnlyPlayback(QString url, i
 
     // Accepted once the media loads; refused by an error; 8 s without either is a time-out.
     auto decided = std::make_shared<std::optional<QString>>();
-    QMetaObject::Connection status = connect(player, &QMediaPlayer::mediaStatusChanged, this, [decided](QMediaPlayer::MediaStatus s) {
-        if (decided->has_value())
-            return;
-        if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferingMedia || s == QMediaPlayer::BufferedMedia)
-            *decided = QString();
-        else if (s == QMediaPlayer::InvalidMedia)
-            *decided = QStringLiteral("invalid media");
-    });
-    QMetaObject::Connection error = connect(player, &QMediaPlayer::errorOccurred, this, [decided](QMediaPlayer::Error, const QString& text) {
-        if (!decided->has_value())
-            *decided = text.isEmpty() ? QStringLiteral("player error") : text;
-    });
+    QMetaObject::Connection status = connect(
+        player, &QMediaPlayer::mediaStatusChanged, this, [decided](QMediaPlayer::MediaStatus s) {
+            if (decided->has_value())
+                return;
+            if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferingMedia || s == QMediaPlayer::BufferedMedia)
+                *decided = QString();
+            else if (s == QMediaPlayer::InvalidMedia)
+                *decided = QStringLiteral("invalid media");
+        });
+    QMetaObject::Connection error
+        = connect(player, &QMediaPlayer::errorOccurred, this, [decided](QMediaPlayer::Error, const QString& text) {
+              if (!decided->has_value())
+                  *decided = text.isEmpty() ? QStringLiteral("player error") : text;
+          });
     // The same address again would be ignored as "no change": clear it first.
     player->setSource(QUrl());
     player->setSource(QUrl(url));
@@ -290,7 +299,8 @@ void VoiceRoomAudioPlayerBar::onPlayerStateChanged()
         return;
     if (playing)
         isStarting_ = false;
-    shared_->sharedPlaying = playing || (shared_->sharedPlaying && player->playbackState() == QMediaPlayer::PlayingState);
+    shared_->sharedPlaying
+        = playing || (shared_->sharedPlaying && player->playbackState() == QMediaPlayer::PlayingState);
     shared_->sharedBuffering = shared_->sharedStarting && !playing;
     shared_->sharedError = false;
     shared_->sharedStateChangedAt = Clock::current().nowMs();

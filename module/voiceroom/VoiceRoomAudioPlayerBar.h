@@ -6,7 +6,6 @@
 // number and gives up silently once it is stale. The bar's look is the
 // screen's; it reads isPlaying/isLoading/hasError/weakNetwork.
 #include "VoiceRoomAudioPlayback.h"
-
 #include "os/Timer.h"
 
 #include <QCoroTask>
@@ -27,16 +26,17 @@ public:
         qint64 stallCheckMs = 2000;
         qint64 stallPlayingMs = 5000;
         qint64 stallBufferingMs = 10000;
-        QList<qint64> retryDelaysMs{1500, 2000, 2000, 3000, 3000, 3000};
+        QList<qint64> retryDelaysMs { 1500, 2000, 2000, 3000, 3000, 3000 };
         qint64 longRetryMs = 30000;
     };
     using StateCallback = std::function<void(bool isPlaying, bool isLoading, bool hasError)>;
 
     VoiceRoomAudioPlayerBar(VoiceRoomAudioPlayback* shared, QString hlsUrl, bool quickRecovery, bool alreadyLive,
-                            StateCallback onStateChanged, Timings timings, QObject* parent = nullptr);
+        StateCallback onStateChanged, Timings timings, QObject* parent = nullptr);
     VoiceRoomAudioPlayerBar(VoiceRoomAudioPlayback* shared, QString hlsUrl, bool quickRecovery, bool alreadyLive,
-                            StateCallback onStateChanged, QObject* parent = nullptr)
-        : VoiceRoomAudioPlayerBar(shared, std::move(hlsUrl), quickRecovery, alreadyLive, std::move(onStateChanged), Timings(), parent)
+        StateCallback onStateChanged, QObject* parent = nullptr)
+        : VoiceRoomAudioPlayerBar(
+              shared, std::move(hlsUrl), quickRecovery, alreadyLive, std::move(onStateChanged), Timings(), parent)
     {
     }
     ~VoiceRoomAudioPlayerBar() override;

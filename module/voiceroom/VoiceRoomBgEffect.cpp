@@ -34,7 +34,7 @@ using effects::radialDisc;
 
 BgOrb orb(double x, double y, double dx, double dy, double r, quint32 colour, double opacity)
 {
-    return {x, y, dx, dy, r, c(colour), opacity};
+    return { x, y, dx, dy, r, c(colour), opacity };
 }
 
 BgConfig linearBase(std::initializer_list<quint32> colours)
@@ -49,11 +49,10 @@ BgConfig linearBase(std::initializer_list<quint32> colours)
 
 const QStringList& bgPresetNames()
 {
-    static const QStringList names{QStringLiteral("spotlight"), QStringLiteral("rays"),   QStringLiteral("meteor"),
-                                   QStringLiteral("particles"), QStringLiteral("waveform"), QStringLiteral("glow"),
-                                   QStringLiteral("sweep"),     QStringLiteral("nebula"), QStringLiteral("aurora"),
-                                   QStringLiteral("sunset"),    QStringLiteral("ocean"),  QStringLiteral("cyber"),
-                                   QStringLiteral("rose"),      QStringLiteral("forest"), QStringLiteral("galaxy")};
+    static const QStringList names { QStringLiteral("spotlight"), QStringLiteral("rays"), QStringLiteral("meteor"),
+        QStringLiteral("particles"), QStringLiteral("waveform"), QStringLiteral("glow"), QStringLiteral("sweep"),
+        QStringLiteral("nebula"), QStringLiteral("aurora"), QStringLiteral("sunset"), QStringLiteral("ocean"),
+        QStringLiteral("cyber"), QStringLiteral("rose"), QStringLiteral("forest"), QStringLiteral("galaxy") };
     return names;
 }
 
@@ -61,60 +60,62 @@ BgConfig bgConfigFor(const QString& preset)
 {
     BgConfig k;
     if (preset == QLatin1String("spotlight")) {
-        k = linearBase({0xFF1A1030, 0xFF07050F});
+        k = linearBase({ 0xFF1A1030, 0xFF07050F });
         k.radialBase = true;
-        k.from = {0, -0.6};
+        k.from = { 0, -0.6 };
         k.radius = 0.9;
-        k.orbs = {orb(0.5, 0.2, 0.05, 0.02, 0.5, 0xFF7C3AED, 0.35)};
+        k.orbs = { orb(0.5, 0.2, 0.05, 0.02, 0.5, 0xFF7C3AED, 0.35) };
         k.spotlightColor = c(0xFFFFE3A3);
         k.starCount = 18;
     } else if (preset == QLatin1String("rays")) {
-        k = linearBase({0xFF2A0F3D, 0xFF0B0618});
-        k.orbs = {orb(0.2, 0.15, 0.06, 0.03, 0.45, 0xFFFF6B9D, 0.3)};
-        k.rayColors = {c(0xFFFFD56B), c(0xFFFF6B9D), c(0xFF60A5FA), c(0xFFC084FC)};
+        k = linearBase({ 0xFF2A0F3D, 0xFF0B0618 });
+        k.orbs = { orb(0.2, 0.15, 0.06, 0.03, 0.45, 0xFFFF6B9D, 0.3) };
+        k.rayColors = { c(0xFFFFD56B), c(0xFFFF6B9D), c(0xFF60A5FA), c(0xFFC084FC) };
         k.rayCount = 14;
     } else if (preset == QLatin1String("meteor")) {
-        k = linearBase({0xFF0B1030, 0xFF02030A});
+        k = linearBase({ 0xFF0B1030, 0xFF02030A });
         k.starCount = 36;
-        k.meteorColors = {c(0xFFFFFFFF), c(0xFF93C5FD), c(0xFFFFD56B), c(0xFFC084FC), c(0xFFFF9DBA)};
+        k.meteorColors = { c(0xFFFFFFFF), c(0xFF93C5FD), c(0xFFFFD56B), c(0xFFC084FC), c(0xFFFF9DBA) };
     } else if (preset == QLatin1String("particles")) {
-        k = linearBase({0xFF15203F, 0xFF050812});
+        k = linearBase({ 0xFF15203F, 0xFF050812 });
         k.radialBase = true;
-        k.from = {0, 0.4};
+        k.from = { 0, 0.4 };
         k.radius = 0.9;
-        k.orbs = {orb(0.25, 0.3, 0.05, 0.04, 0.4, 0xFF60A5FA, 0.3), orb(0.75, 0.65, -0.05, 0.03, 0.45, 0xFFC084FC, 0.28)};
-        k.particleColors = {c(0xFFFFD56B), c(0xFF60A5FA), c(0xFFFF6B9D), c(0xFFA7F3D0)};
+        k.orbs = { orb(0.25, 0.3, 0.05, 0.04, 0.4, 0xFF60A5FA, 0.3),
+            orb(0.75, 0.65, -0.05, 0.03, 0.45, 0xFFC084FC, 0.28) };
+        k.particleColors = { c(0xFFFFD56B), c(0xFF60A5FA), c(0xFFFF6B9D), c(0xFFA7F3D0) };
         k.particleCount = 60;
     } else if (preset == QLatin1String("waveform")) {
-        k = linearBase({0xFF0F172A, 0xFF050A18});
-        k.orbs = {orb(0.3, 0.25, 0.05, 0.02, 0.42, 0xFF22D3EE, 0.28), orb(0.7, 0.4, -0.04, 0.03, 0.4, 0xFF7C3AED, 0.28)};
-        k.waveColors = {c(0xFF22D3EE), c(0xFF7C3AED), c(0xFFFF6B9D)};
+        k = linearBase({ 0xFF0F172A, 0xFF050A18 });
+        k.orbs
+            = { orb(0.3, 0.25, 0.05, 0.02, 0.42, 0xFF22D3EE, 0.28), orb(0.7, 0.4, -0.04, 0.03, 0.4, 0xFF7C3AED, 0.28) };
+        k.waveColors = { c(0xFF22D3EE), c(0xFF7C3AED), c(0xFFFF6B9D) };
     } else if (preset == QLatin1String("glow")) {
-        k = linearBase({0xFF1E1033, 0xFF080412});
-        k.glowColors = {c(0xFFFF6B9D), c(0xFF7C3AED), c(0xFF22D3EE)};
+        k = linearBase({ 0xFF1E1033, 0xFF080412 });
+        k.glowColors = { c(0xFFFF6B9D), c(0xFF7C3AED), c(0xFF22D3EE) };
     } else if (preset == QLatin1String("sweep")) {
-        k = linearBase({0xFF120A24, 0xFF05030C});
-        k.sweepColors = {c(0xFFFF6B9D), c(0xFFFFB84D), c(0xFF22D3EE), c(0xFF7C3AED), c(0xFFA7F3D0)};
+        k = linearBase({ 0xFF120A24, 0xFF05030C });
+        k.sweepColors = { c(0xFFFF6B9D), c(0xFFFFB84D), c(0xFF22D3EE), c(0xFF7C3AED), c(0xFFA7F3D0) };
     } else {
         struct Trio {
             const char* name;
             quint32 top, bottom, a, b, orb3;
         } static const trios[] = {
-            {"nebula", 0xFF1B0B33, 0xFF070313, 0xFF7C3AED, 0xFFFF6B9D, 0xFF22D3EE},
-            {"aurora", 0xFF04202A, 0xFF02090F, 0xFF34D399, 0xFF22D3EE, 0xFF7C3AED},
-            {"sunset", 0xFF3B1026, 0xFF120510, 0xFFFFB84D, 0xFFFF6B3D, 0xFFFF6B9D},
-            {"ocean", 0xFF062446, 0xFF020B18, 0xFF38BDF8, 0xFF1D4ED8, 0xFF22D3EE},
-            {"cyber", 0xFF0A0F24, 0xFF03050D, 0xFFFF3CAC, 0xFF22D3EE, 0xFF7C3AED},
-            {"rose", 0xFF3A0D1F, 0xFF12040A, 0xFFFF6B9D, 0xFFFF9DBA, 0xFFC084FC},
-            {"forest", 0xFF0C2A1A, 0xFF030C07, 0xFF34D399, 0xFFA3E635, 0xFF065F46},
-            {"galaxy", 0xFF120A2E, 0xFF03020B, 0xFF7C3AED, 0xFF60A5FA, 0xFFFF6B9D},
+            { "nebula", 0xFF1B0B33, 0xFF070313, 0xFF7C3AED, 0xFFFF6B9D, 0xFF22D3EE },
+            { "aurora", 0xFF04202A, 0xFF02090F, 0xFF34D399, 0xFF22D3EE, 0xFF7C3AED },
+            { "sunset", 0xFF3B1026, 0xFF120510, 0xFFFFB84D, 0xFFFF6B3D, 0xFFFF6B9D },
+            { "ocean", 0xFF062446, 0xFF020B18, 0xFF38BDF8, 0xFF1D4ED8, 0xFF22D3EE },
+            { "cyber", 0xFF0A0F24, 0xFF03050D, 0xFFFF3CAC, 0xFF22D3EE, 0xFF7C3AED },
+            { "rose", 0xFF3A0D1F, 0xFF12040A, 0xFFFF6B9D, 0xFFFF9DBA, 0xFFC084FC },
+            { "forest", 0xFF0C2A1A, 0xFF030C07, 0xFF34D399, 0xFFA3E635, 0xFF065F46 },
+            { "galaxy", 0xFF120A2E, 0xFF03020B, 0xFF7C3AED, 0xFF60A5FA, 0xFFFF6B9D },
         };
         for (const Trio& t : trios) {
             if (preset != QLatin1String(t.name))
                 continue;
-            k = linearBase({t.top, t.bottom});
-            k.orbs = {orb(0.22, 0.22, 0.06, 0.04, 0.5, t.a, 0.38), orb(0.78, 0.42, -0.05, 0.05, 0.46, t.b, 0.32),
-                      orb(0.45, 0.78, 0.04, -0.04, 0.55, t.orb3, 0.26)};
+            k = linearBase({ t.top, t.bottom });
+            k.orbs = { orb(0.22, 0.22, 0.06, 0.04, 0.5, t.a, 0.38), orb(0.78, 0.42, -0.05, 0.05, 0.46, t.b, 0.32),
+                orb(0.45, 0.78, 0.04, -0.04, 0.55, t.orb3, 0.26) };
             if (preset == QLatin1String("ocean"))
                 k.starCount = 24;
             if (preset == QLatin1String("cyber"))
@@ -123,7 +124,7 @@ BgConfig bgConfigFor(const QString& preset)
                 k.starCount = 38;
             return k;
         }
-        k = linearBase({0xFF111111});
+        k = linearBase({ 0xFF111111 });
     }
     return k;
 }
@@ -176,7 +177,8 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
         const QPointF centre(W * o.x + 2 * d * W * o.driftX, H * o.y + 2 * d * H * o.driftY);
         const double pulse = 0.88 + 0.12 * (1 - 2 * std::abs(d));
         radialDisc(p, centre, S * o.radius,
-                   {{0, at(o.color, o.opacity * pulse)}, {0.45, at(o.color, 0.25 * o.opacity * pulse)}, {1, at(o.color, 0)}});
+            { { 0, at(o.color, o.opacity * pulse) }, { 0.45, at(o.color, 0.25 * o.opacity * pulse) },
+                { 1, at(o.color, 0) } });
     }
     // 4. Glow bands.
     for (int i = 0; i < k.glowColors.size(); ++i) {
@@ -226,11 +228,13 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
         g.setColorAt(0.55, at(colour, 0.18));
         g.setColorAt(1, at(colour, 0));
         p.fillPath(cone, g);
-        radialDisc(p, QPointF(W / 2, 0), 48, {{0, at(colour, 0.95)}, {0.4, at(colour, 0.45)}, {1, at(colour, 0)}});
+        radialDisc(
+            p, QPointF(W / 2, 0), 48, { { 0, at(colour, 0.95) }, { 0.4, at(colour, 0.45) }, { 1, at(colour, 0) } });
         p.save();
         p.translate(fx, 0.92 * H);
         p.scale(1, 0.35);
-        radialDisc(p, QPointF(0, 0), 0.18 * W, {{0, at(colour, 0.55)}, {0.5, at(colour, 0.18)}, {1, at(colour, 0)}});
+        radialDisc(
+            p, QPointF(0, 0), 0.18 * W, { { 0, at(colour, 0.55) }, { 0.5, at(colour, 0.18) }, { 1, at(colour, 0) } });
         p.restore();
     }
     // 7. Stars.
@@ -260,7 +264,7 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
                 const double r = std::clamp(2.4 * (1 - 0.8 * u), 0.4, 2.4);
                 p.drawEllipse(QPointF(head.x() + 1.35 * W * lambda * u, head.y() - 1.4 * H * lambda * u), r, r);
             }
-            radialDisc(p, head, 12, {{0, at(colour, 0.95)}, {0.4, at(colour, 0.4)}, {1, at(colour, 0)}});
+            radialDisc(p, head, 12, { { 0, at(colour, 0.95) }, { 0.4, at(colour, 0.4) }, { 1, at(colour, 0) } });
         }
     }
     // 9. Particles.
@@ -268,7 +272,8 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
         Stepper g(h ^ 0x5851F42D);
         const int n = k.particleColors.size();
         for (int i = 0; i < k.particleCount; ++i) {
-            const double d1 = g.next(), d2 = g.next(), d3 = g.next(), d4 = g.next(), d5 = g.next(), d6 = g.next(), d7 = g.next();
+            const double d1 = g.next(), d2 = g.next(), d3 = g.next(), d4 = g.next(), d5 = g.next(), d6 = g.next(),
+                         d7 = g.next();
             const QColor colour = k.particleColors[int(std::floor(d6 * n)) % n];
             const double y = frac(d2 + d4 - loop * (0.25 + 0.55 * d3));
             const double x = frac(d1 + 0.018 * std::sin((2 * kPi * loop + 6 * d4) * (0.6 + d7)));
@@ -276,7 +281,8 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
             const double a = std::clamp(0.35 + 0.55 * e, 0.0, 1.0);
             const double B = 1.6 * (0.5 + 1.5 * d5);
             const QPointF centre(W * x, H * y);
-            radialDisc(p, centre, 3 * B, {{0, at(colour, 0.9 * a)}, {0.45, at(colour, 0.3 * a)}, {1, at(colour, 0)}});
+            radialDisc(
+                p, centre, 3 * B, { { 0, at(colour, 0.9 * a) }, { 0.45, at(colour, 0.3 * a) }, { 1, at(colour, 0) } });
             p.setBrush(at(Qt::white, a));
             p.drawEllipse(centre, B, B);
         }

@@ -27,8 +27,8 @@ struct BgConfig {
     // A linear base runs from `from` to `to` (alignments, -1..1); a radial one
     // is centred on `from` and reaches `radius` of the shorter side.
     bool radialBase = false;
-    QPointF from{0, -1};
-    QPointF to{0, 1};
+    QPointF from { 0, -1 };
+    QPointF to { 0, 1 };
     double radius = 0.5;
     QList<QColor> baseColors;
     QList<BgOrb> orbs;
@@ -50,7 +50,8 @@ const QStringList& bgPresetNames();
 BgConfig bgConfigFor(const QString& preset);
 // The 31-bit hash of a preset name that seeds its random layers.
 qint64 bgPresetHash(const QString& preset);
-void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double drift, double loop, const BgConfig& config);
+void paintVoiceRoomBg(
+    QPainter& p, QSizeF size, const QString& preset, double drift, double loop, const BgConfig& config);
 
 class VoiceRoomBgEffect : public QWidget {
     Q_OBJECT

@@ -1,9 +1,7 @@
 // Conference audio synchronisation and the page side of the audience player,
 // members of VoiceRoomPageState.
-#include "VoiceRoomPageState.h"
-
 #include "ClockDelay.h"
-
+#include "VoiceRoomPageState.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -45,10 +43,11 @@ VoiceRoomConferaParticipantInfo VoiceRoomConferaParticipantInfo::fromMap(const Q
 
 bool VoiceRoomConferaParticipantInfo::isSystemBot() const
 {
-    const QString joined = QStringList{participantId, jwtId, displayName, name, email}.join(QLatin1Char('|')).toLower();
+    const QString joined
+        = QStringList { participantId, jwtId, displayName, name, email }.join(QLatin1Char('|')).toLower();
     const Config& config = Config::instance();
-    QStringList markers{QStringLiteral("vrbgmbot"), QStringLiteral("bgm-bot"), QStringLiteral("vrbridge")};
-    for (const char* key : {"meeting.bgmBotEmail", "meeting.bridgeBotEmail"}) {
+    QStringList markers { QStringLiteral("vrbgmbot"), QStringLiteral("bgm-bot"), QStringLiteral("vrbridge") };
+    for (const char* key : { "meeting.bgmBotEmail", "meeting.bridgeBotEmail" }) {
         const QString mail = config.string(QLatin1String(key)).toLower();
         if (!mail.isEmpty())
             markers.append(mail);
@@ -69,8 +68,12 @@ QCoro::Task<void> VoiceRoomPageState::_refreshConferaParticipants(bool force)
 {
     const bool hostOrSpeaker = _isHost() || _isSpeaker();
     if (_refreshingParticipants || !(force || hostOrSpeaker) || !(force || _conferenceAudioOn)) {
-        Log::debug(kParticipantsTag + QStringLiteral("skip refreshing=%1 force=%2 hostOrSpeaker=%3 audioOn=%4")
-                                          .arg(_refreshingParticipants).arg(force).arg(hostOrSpeaker).arg(_conferenceAudioOn));
+        Log::debug(kParticipantsTag
+            + QStringLiteral("skip refreshing=%1 force=%2 hostOrSpeaker=%3 audioOn=%4")
+                .arg(_refreshingParticipants)
+                .arg(force)
+                .arg(hostOrSpeaker)
+                .arg(_conferenceAudioOn));
         co_return;
     }
     if (!native_)
@@ -79,7 +82,8 @@ QCoro::Task<void> VoiceRoomPageState::_refreshConferaParticipants(bool force)
     QPointer<VoiceRoomPageState> self(this);
     // A native side that does not answer within 3 s counts as an empty answer.
     auto answer = std::make_shared<std::optional<std::optional<QVariant>>>();
-    auto call = [](VoiceRoomNative* native, std::shared_ptr<std::optional<std::optional<QVariant>>> slot) -> QCoro::Task<void> {
+    auto call = [](VoiceRoomNative* native,
+                    std::shared_ptr<std::optional<std::optional<QVariant>>> slot) -> QCoro::Task<void> {
         *slot = co_await native->invoke(QStringLiteral("getVoiceRoomParticipants"));
     };
     call(native_, answer);
@@ -124,7 +128,7 @@ QCoro::Task<void> VoiceRoomPageState::_refreshConferaParticipants(bool force)
         for (const VoiceRoomConferaParticipantInfo& fresh : sdk) {
             reported.insert(fresh.participantId);
             auto known = std::find_if(_conferaParticipants.begin(), _conferaParticipants.end(),
-                                      [&](const auto& k) { return k.participantId == fresh.participantId; });
+                [&](const auto& k) { return k.participantId == fresh.participantId; });
             if (known == _conferaParticipants.end()) {
                 merged.append(fresh);
                 continue;
@@ -184,7 +188,10 @@ void VoiceRoomPageState::_applyDominantSpeaker(const QString& participantId)
     if (participantId.isEmpty())
         return;
     std::optional<QString> uid = _userIdForPid(participantId);
-    Log::debug(kDominantTag + QStringLiteral("pid=%1 uid=%2 known=%3").arg(participantId, uid.value_or(QStringLiteral("null"))).arg(_conferaParticipants.size()));
+    Log::debug(kDominantTag
+        + QStringLiteral("pid=%1 uid=%2 known=%3")
+            .arg(participantId, uid.value_or(QStringLiteral("null")))
+            .arg(_conferaParticipants.size()));
     if (!uid || uid->isEmpty()) {
         if (_isListener() || !_conferaParticipants.isEmpty() || !_joiningUserIds.isEmpty()) {
             _pendingDominantPid = participantId;
@@ -192,7 +199,7 @@ void VoiceRoomPageState::_applyDominantSpeaker(const QString& participantId)
         }
         _selfParticipantId = participantId;
         uid = userId_;
-        _conferaParticipants = {{participantId, userId_, nickname_, nickname_, mailFor(userId_), _selfMuted}};
+        _conferaParticipants = { { participantId, userId_, nickname_, nickname_, mailFor(userId_), _selfMuted } };
         rebuild();
     }
     _pendingDominantPid.reset();

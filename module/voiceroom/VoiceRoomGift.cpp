@@ -36,11 +36,11 @@ QList<VoiceRoomGift> loadCatalog()
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kVoiceRoomGiftsJson)).array();
     for (const QJsonValue& row : rows) {
         const QJsonObject g = row.toObject();
-        gifts.append({g.value(QStringLiteral("id")).toString(), g.value(QStringLiteral("name")).toString(),
-                      g.value(QStringLiteral("emoji")).toString(), argb(g.value(QStringLiteral("color")).toString()),
-                      argb(g.value(QStringLiteral("secondaryColor")).toString()), g.value(QStringLiteral("price")).toInt(),
-                      g.value(QStringLiteral("premium")).toBool(), effectNamed(g.value(QStringLiteral("effect")).toString()),
-                      g.value(QStringLiteral("durationMs")).toInt()});
+        gifts.append({ g.value(QStringLiteral("id")).toString(), g.value(QStringLiteral("name")).toString(),
+            g.value(QStringLiteral("emoji")).toString(), argb(g.value(QStringLiteral("color")).toString()),
+            argb(g.value(QStringLiteral("secondaryColor")).toString()), g.value(QStringLiteral("price")).toInt(),
+            g.value(QStringLiteral("premium")).toBool(), effectNamed(g.value(QStringLiteral("effect")).toString()),
+            g.value(QStringLiteral("durationMs")).toInt() });
     }
     return gifts;
 }

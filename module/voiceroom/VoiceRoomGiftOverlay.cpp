@@ -67,7 +67,7 @@ void VoiceRoomGiftOverlay::paintEvent(QPaintEvent*)
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(gift->color);
         painter.drawText(QRectF(0, height() * 0.62, width() - 24, 48), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("x%1").arg(current->count));
+            QStringLiteral("x%1").arg(current->count));
     }
 }
 

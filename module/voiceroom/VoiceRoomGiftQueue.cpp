@@ -11,7 +11,8 @@ bool VoiceRoomGiftQueue::sameCombo(const VoiceRoomGiftEvent& a, const VoiceRoomG
         && std::llabs(b.ts - referenceTs) < kComboWindowMs;
 }
 
-VoiceRoomGiftEvent VoiceRoomGiftQueue::withMoreCount(const VoiceRoomGiftEvent& event, qint64 added, std::optional<qint64> newTs)
+VoiceRoomGiftEvent VoiceRoomGiftQueue::withMoreCount(
+    const VoiceRoomGiftEvent& event, qint64 added, std::optional<qint64> newTs)
 {
     VoiceRoomGiftEvent merged = event;
     merged.count = std::clamp<qint64>(event.count + added, 1, kMaxCount);

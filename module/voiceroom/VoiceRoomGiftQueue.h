@@ -32,7 +32,8 @@ public:
     qint64 shownCount() const { return shownCount_; }
     bool isPlaying() const { return current_.has_value(); }
 
-    static VoiceRoomGiftEvent withMoreCount(const VoiceRoomGiftEvent& event, qint64 added, std::optional<qint64> newTs = std::nullopt);
+    static VoiceRoomGiftEvent withMoreCount(
+        const VoiceRoomGiftEvent& event, qint64 added, std::optional<qint64> newTs = std::nullopt);
     static bool sameCombo(const VoiceRoomGiftEvent& a, const VoiceRoomGiftEvent& b, qint64 referenceTs);
 
 private:

@@ -1,7 +1,6 @@
 #include "VoiceRoomPageState.h"
 
 #include "ClockDelay.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -99,9 +98,9 @@ void VoiceRoomPageState::dispose()
     const bool wasLive = _isLive();
     mounted_ = false;
     nativeCall(QStringLiteral("clearKeepScreenOn"));
-    for (Timer* timer : {&snapshotTimer_, &snapshotRefreshTimer_, &liveHoldTimer_, &wsReconnectTimer_, &wsHealthTimer_,
-                         &wsPingTimer_, &systemNoticeCleanupTimer_, &audioDecayTimer_, &audioJoinTimeout_,
-                         &speakerHeartbeatTimer_, &conferaSyncTimer_})
+    for (Timer* timer : { &snapshotTimer_, &snapshotRefreshTimer_, &liveHoldTimer_, &wsReconnectTimer_, &wsHealthTimer_,
+             &wsPingTimer_, &systemNoticeCleanupTimer_, &audioDecayTimer_, &audioJoinTimeout_, &speakerHeartbeatTimer_,
+             &conferaSyncTimer_ })
         timer->stop();
     ++wsGeneration_;
     if (ws_) {
@@ -143,7 +142,7 @@ bool VoiceRoomPageState::_isSpeaker() const
     if (!_snapshot)
         return false;
     return std::any_of(_snapshot->seats.begin(), _snapshot->seats.end(),
-                       [this](const VoiceRoomSeat& seat) { return seat.userId == userId_; });
+        [this](const VoiceRoomSeat& seat) { return seat.userId == userId_; });
 }
 
 bool VoiceRoomPageState::_isLive() const
@@ -188,13 +187,18 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
         const QString hls = snapshot.hlsStreamUrl.value_or(QString()).trimmed();
         if (!hls.isEmpty() && hls != _lastLoggedHlsUrl) {
             _lastLoggedHlsUrl = hls;
-            Log::debug(kTag + QStringLiteral("snapshot liveStatus=%1 isLive=%2 hls=%3")
-                                  .arg(snapshot.liveStatus, snapshot.isLive() ? QStringLiteral("true") : QStringLiteral("false"), hls));
+            Log::debug(kTag
+                + QStringLiteral("snapshot liveStatus=%1 isLive=%2 hls=%3")
+                    .arg(snapshot.liveStatus, snapshot.isLive() ? QStringLiteral("true") : QStringLiteral("false"),
+                        hls));
         }
-        const bool clear = (snapshot.liveStatus == QLatin1String("idle") || snapshot.liveStatus == QLatin1String("stopped")) && !_liveHold;
+        const bool clear
+            = (snapshot.liveStatus == QLatin1String("idle") || snapshot.liveStatus == QLatin1String("stopped"))
+            && !_liveHold;
         const int n = snapshot.messages.size();
         const int p = _lastMessageCount;
-        const bool rejected = _myRequestStatus != QStringLiteral("rejected") && snapshot.myRequestStatus == QStringLiteral("rejected");
+        const bool rejected
+            = _myRequestStatus != QStringLiteral("rejected") && snapshot.myRequestStatus == QStringLiteral("rejected");
         const bool wasListener = _isListener();
         const bool wasSeatedGuest = _isSpeaker() && !_isHost();
 
@@ -371,7 +375,8 @@ QCoro::Task<void> VoiceRoomPageState::_exitVoiceRoom()
         co_await native_->invoke(QStringLiteral("closeVoiceRoom"));
 }
 
-void VoiceRoomPageState::_applyRankingFromSnapshot(ValueNotifier<QList<GiftRanking>>& ranking, const QList<GiftRanking>& rows)
+void VoiceRoomPageState::_applyRankingFromSnapshot(
+    ValueNotifier<QList<GiftRanking>>& ranking, const QList<GiftRanking>& rows)
 {
     // Rows equal by id, coins and host flag count as unchanged.
     if (sameRows(ranking.value(), rows))
@@ -380,7 +385,7 @@ void VoiceRoomPageState::_applyRankingFromSnapshot(ValueNotifier<QList<GiftRanki
 }
 
 void VoiceRoomPageState::_addCoinsToRanking(ValueNotifier<QList<GiftRanking>>& ranking, const QString& userId,
-                                            const QString& nickname, const QString& avatar, qint64 coins, bool isHost)
+    const QString& nickname, const QString& avatar, qint64 coins, bool isHost)
 {
     if (userId.isEmpty() || coins <= 0)
         return;
@@ -473,9 +478,10 @@ QString VoiceRoomPageState::_resolveAvatarUrl(const QString& userId) const
         return {};
     if (const std::optional<QString> known = firstKnown(userId, true))
         return *known;
-    const QString origin = Config::instance().string(QStringLiteral("meeting.imOrigin"), QStringLiteral("https://im.tolvana.app"));
-    return origin + QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=") + MeetingApiService::seg(userId)
-        + QStringLiteral("&enforceDawnload=1");
+    const QString origin
+        = Config::instance().string(QStringLiteral("meeting.imOrigin"), QStringLiteral("https://im.tolvana.app"));
+    return origin + QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=")
+        + MeetingApiService::seg(userId) + QStringLiteral("&enforceDawnload=1");
 }
 
 QList<VoiceRoomGiftRecipient> VoiceRoomPageState::_buildGiftRecipients(const VoiceRoomSnapshot& snapshot) const
@@ -487,7 +493,7 @@ QList<VoiceRoomGiftRecipient> VoiceRoomPageState::_buildGiftRecipients(const Voi
             return;
         seen.insert(seat.userId);
         const QString name = seat.nickname && !seat.nickname->isEmpty() ? *seat.nickname : QStringLiteral("TA");
-        recipients.append({seat.userId, name, seat.avatar, seat.role == QLatin1String("host")});
+        recipients.append({ seat.userId, name, seat.avatar, seat.role == QLatin1String("host") });
     };
     for (const VoiceRoomSeat& seat : snapshot.seats) {
         if (seat.role == QLatin1String("host"))
@@ -497,9 +503,10 @@ QList<VoiceRoomGiftRecipient> VoiceRoomPageState::_buildGiftRecipients(const Voi
         if (seat.role != QLatin1String("host"))
             addSeat(seat);
     }
-    const bool hasHost = std::any_of(recipients.begin(), recipients.end(), [](const VoiceRoomGiftRecipient& r) { return r.isHost; });
+    const bool hasHost
+        = std::any_of(recipients.begin(), recipients.end(), [](const VoiceRoomGiftRecipient& r) { return r.isHost; });
     if (!hasHost && !snapshot.hostId.isEmpty() && snapshot.hostId != userId_)
-        recipients.prepend({snapshot.hostId, QStringLiteral("主持人"), std::nullopt, true});
+        recipients.prepend({ snapshot.hostId, QStringLiteral("主持人"), std::nullopt, true });
     return recipients;
 }
 

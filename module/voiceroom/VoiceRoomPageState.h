@@ -19,7 +19,6 @@
 #include "VoiceRoomGiftQueue.h"
 #include "VoiceRoomNative.h"
 #include "VoiceRoomRecords.h"
-
 #include "os/Timer.h"
 
 #include <QCoroTask>
@@ -63,11 +62,12 @@ public:
         QString userId;
         QString nickname;
         QString avatar;
-        QString apiBaseUrl;  // empty: the configured one
-        QString authToken;   // sent to the meeting server when given
+        QString apiBaseUrl; // empty: the configured one
+        QString authToken; // sent to the meeting server when given
     };
 
-    VoiceRoomPageState(Args args, VoiceRoomNative* native, VoiceRoomAudience* audience = nullptr, QObject* parent = nullptr);
+    VoiceRoomPageState(
+        Args args, VoiceRoomNative* native, VoiceRoomAudience* audience = nullptr, QObject* parent = nullptr);
     ~VoiceRoomPageState() override;
 
     // Start-up and disposal of the page (the room screen calls them).
@@ -91,7 +91,7 @@ public:
     QCoro::Task<void> _exitVoiceRoom();
     void _applyRankingFromSnapshot(ValueNotifier<QList<GiftRanking>>& ranking, const QList<GiftRanking>& rows);
     void _addCoinsToRanking(ValueNotifier<QList<GiftRanking>>& ranking, const QString& userId, const QString& nickname,
-                            const QString& avatar, qint64 coins, bool isHost);
+        const QString& avatar, qint64 coins, bool isHost);
     QCoro::Task<void> _refreshMyCoins(bool silent = false);
     void _updateUserInfoCache(const VoiceRoomSnapshot& snapshot);
     QString _resolveAvatarUrl(const QString& userId) const;
@@ -145,13 +145,13 @@ public:
     // Page state read by the screen and by tests.
     MeetingApiService& api() { return *api_; }
     VoiceRoomGiftOverlayController& giftOverlayController() { return giftOverlayController_; }
-    ValueNotifier<qint64> _myCoins{-1};
-    ValueNotifier<bool> _dailyClaimable{true};
-    ValueNotifier<qint64> _coinRefreshTick{0};
-    ValueNotifier<qint64> _totalVisitors{0};
-    ValueNotifier<qint64> _totalGiftCoins{0};
-    ValueNotifier<QList<GiftRanking>> _sentRanking{{}};
-    ValueNotifier<QList<GiftRanking>> _receivedRanking{{}};
+    ValueNotifier<qint64> _myCoins { -1 };
+    ValueNotifier<bool> _dailyClaimable { true };
+    ValueNotifier<qint64> _coinRefreshTick { 0 };
+    ValueNotifier<qint64> _totalVisitors { 0 };
+    ValueNotifier<qint64> _totalGiftCoins { 0 };
+    ValueNotifier<QList<GiftRanking>> _sentRanking { {} };
+    ValueNotifier<QList<GiftRanking>> _receivedRanking { {} };
 
     std::optional<VoiceRoomSnapshot> _snapshot;
     bool _loading = true;
@@ -237,7 +237,8 @@ private:
     QCoro::Task<bool> leaveConferenceAudio(bool clearConnecting);
     QCoro::Task<void> speakerHeartbeat(QString id);
     void recordNotice(VoiceRoomMessage notice, bool userNotice);
-    VoiceRoomMessage localLine(const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
+    VoiceRoomMessage localLine(
+        const QString& userId, const QString& nickname, const QString& avatar, const QString& content);
     QString mailFor(const QString& userId) const;
     void nativeCall(const QString& method, const QVariant& arguments = {});
     std::optional<QString> firstKnown(const QString& userId, bool avatar) const;

@@ -17,8 +17,7 @@ bool isAbsent(const QJsonValue& value)
 }
 
 // Reads a list of records whose elements must be JSON objects.
-template <typename T>
-bool readObjects(const QJsonValue& value, const QString& key, QList<T>* out, QString* error)
+template <typename T> bool readObjects(const QJsonValue& value, const QString& key, QList<T>* out, QString* error)
 {
     QList<QJsonObject> objects;
     if (!objectList(value, key, &objects, error))
@@ -84,8 +83,8 @@ SpeakerRequest SpeakerRequest::fromJson(const QJsonObject& json)
 
 ListenerInfo ListenerInfo::fromJson(const QJsonObject& json)
 {
-    return {text(json.value(QStringLiteral("user_id"))), text(json.value(QStringLiteral("nickname"))),
-            text(json.value(QStringLiteral("avatar")))};
+    return { text(json.value(QStringLiteral("user_id"))), text(json.value(QStringLiteral("nickname"))),
+        text(json.value(QStringLiteral("avatar"))) };
 }
 
 GiftRanking GiftRanking::fromJson(const QJsonObject& json)
@@ -106,8 +105,8 @@ GiftRanking GiftRanking::fromJson(const QJsonObject& json)
     return row;
 }
 
-VoiceRoomSnapshot VoiceRoomSnapshot::copyWith(std::optional<QList<VoiceRoomSeat>> newSeats,
-                                              std::optional<QList<VoiceRoomMessage>> newMessages) const
+VoiceRoomSnapshot VoiceRoomSnapshot::copyWith(
+    std::optional<QList<VoiceRoomSeat>> newSeats, std::optional<QList<VoiceRoomMessage>> newMessages) const
 {
     VoiceRoomSnapshot copy = *this;
     if (newSeats)
@@ -152,8 +151,8 @@ std::optional<VoiceRoomSnapshot> VoiceRoomSnapshot::fromJson(const QJsonObject& 
     }
     if (!readObjects(received, receivedKey, &s.giftReceivedRankings, error))
         return std::nullopt;
-    s.listenerCount = s.listeners.isEmpty() ? integer(json.value(QStringLiteral("listenerCount")), 0)
-                                            : s.listeners.size();
+    s.listenerCount
+        = s.listeners.isEmpty() ? integer(json.value(QStringLiteral("listenerCount")), 0) : s.listeners.size();
     s.myRequestStatus = optionalText(json.value(QStringLiteral("myRequestStatus")));
     s.totalVisitorCount = integer(json.value(QStringLiteral("totalVisitorCount")), 0);
     s.totalGiftCoins = integer(json.value(QStringLiteral("totalGiftCoins")), 0);

@@ -109,7 +109,7 @@ struct VoiceRoomSnapshot {
 
     bool isLive() const { return liveStatus == QLatin1String("live") && hlsStreamUrl && !hlsStreamUrl->isEmpty(); }
     VoiceRoomSnapshot copyWith(std::optional<QList<VoiceRoomSeat>> newSeats,
-                               std::optional<QList<VoiceRoomMessage>> newMessages = std::nullopt) const;
+        std::optional<QList<VoiceRoomMessage>> newMessages = std::nullopt) const;
 
     // A list key that holds no list, or a list element that is no object where
     // one is required, fails the whole reading (the reason goes to *error).

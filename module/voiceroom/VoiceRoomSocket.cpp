@@ -1,10 +1,8 @@
 // The room WebSocket of VoiceRoomPageState: connection life cycle, back-off,
 // silence check and the event table.
-#include "VoiceRoomPageState.h"
-
 #include "ClockDelay.h"
 #include "VoiceRoomJson.h"
-
+#include "VoiceRoomPageState.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 
@@ -143,14 +141,15 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
         if (generation == wsGeneration_)
             _handleVoiceRoomWsData(bytes);
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, generation, socket, connectTimeout](QAbstractSocket::SocketError) {
-        connectTimeout->stop();
-        if (generation != wsGeneration_)
-            return;
-        if (!_wsConnected)
-            Log::warn(kWsTag + QStringLiteral("connect failed: ") + socket->errorString());
-        onWsClosed(generation, _wsConnected ? socket->errorString() : QString());
-    });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+        [this, generation, socket, connectTimeout](QAbstractSocket::SocketError) {
+            connectTimeout->stop();
+            if (generation != wsGeneration_)
+                return;
+            if (!_wsConnected)
+                Log::warn(kWsTag + QStringLiteral("connect failed: ") + socket->errorString());
+            onWsClosed(generation, _wsConnected ? socket->errorString() : QString());
+        });
     connect(socket, &QWebSocket::disconnected, this, [this, generation, connectTimeout] {
         connectTimeout->stop();
         if (generation == wsGeneration_)
@@ -191,11 +190,13 @@ void VoiceRoomPageState::_scheduleWsReconnect()
         return;
     const int n = _wsReconnectAttempts;
     if (n > kMaxWsReconnectAttempts) {
-        Log::warn(kWsTag + QStringLiteral("giving up after %1 failed connects; the snapshot reload keeps the room current").arg(n));
+        Log::warn(kWsTag
+            + QStringLiteral("giving up after %1 failed connects; the snapshot reload keeps the room current").arg(n));
         return;
     }
-    const qint64 micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const qint64 micros
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
     const qint64 delay = wsReconnectBaseDelay(n) + micros % 400;
     Log::info(kWsTag + QStringLiteral("schedule reconnect #%1 in %2ms").arg(n + 1).arg(delay));
     wsReconnectTimer_.setCallback([this] { _connectVoiceRoomWs(true); });
@@ -255,7 +256,7 @@ void VoiceRoomPageState::_handleVoiceRoomWsData(const QByteArray& frame)
         Log::warn(kWsTag + QStringLiteral("parse failed: invalid UTF-8"));
         return;
     }
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
         Log::warn(kWsTag + QStringLiteral("parse failed: ") + error.errorString());
@@ -272,7 +273,7 @@ void VoiceRoomPageState::_handleVoiceRoomWsData(const QByteArray& frame)
     // A frame about another room is not ours to apply, whoever sent it.
     if (payload.isObject()) {
         const QJsonObject p = payload.toObject();
-        for (const QString& key : {QStringLiteral("meetingId"), QStringLiteral("meeting_id")}) {
+        for (const QString& key : { QStringLiteral("meetingId"), QStringLiteral("meeting_id") }) {
             const QString named = json::text(p.value(key));
             if (!named.isEmpty() && named != meetingId()) {
                 Log::warn(kWsTag + QStringLiteral("dropped event=") + event + QStringLiteral(" for another room"));
@@ -312,7 +313,7 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
             if (uid.isEmpty())
                 continue;
             const QJsonValue level = e.value(QStringLiteral("level"));
-            levels.append({uid, level.isDouble() ? std::clamp(level.toDouble(), 0.0, 1.0) : 0.0});
+            levels.append({ uid, level.isDouble() ? std::clamp(level.toDouble(), 0.0, 1.0) : 0.0 });
         }
         if (levels.isEmpty())
             return;
@@ -372,7 +373,8 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
             _hostOnline = online;
             rebuild();
             if (!_isHost())
-                _pushOverlaySystemMessage(online ? QStringLiteral("主持人已重新上线") : QStringLiteral("主持人暂时离线"));
+                _pushOverlaySystemMessage(
+                    online ? QStringLiteral("主持人已重新上线") : QStringLiteral("主持人暂时离线"));
         }
         return;
     }
@@ -390,8 +392,8 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
             _snapshot = _snapshot->copyWith(seats);
             if (isSelfId(uid) && _conferenceAudioOn && muted != _selfMuted) {
                 Log::info(QStringLiteral("【VoiceRoom/MuteSync】服务端上报自己静音=%1, 本地=%2 → 同步")
-                              .arg(muted ? QStringLiteral("true") : QStringLiteral("false"),
-                                   _selfMuted ? QStringLiteral("true") : QStringLiteral("false")));
+                        .arg(muted ? QStringLiteral("true") : QStringLiteral("false"),
+                            _selfMuted ? QStringLiteral("true") : QStringLiteral("false")));
                 _selfMuted = muted;
             }
             rebuild();
@@ -430,10 +432,10 @@ void VoiceRoomPageState::applyGiftSent(const QJsonValue& payload)
     if (gift->coinCost > 0) {
         const QString hostId = _snapshot ? _snapshot->hostId : QString();
         _addCoinsToRanking(_sentRanking, gift->userId, gift->nickname, gift->avatar, gift->coinCost,
-                           !hostId.isEmpty() && gift->userId == hostId);
+            !hostId.isEmpty() && gift->userId == hostId);
         if (!gift->receiverId.isEmpty())
             _addCoinsToRanking(_receivedRanking, gift->receiverId, gift->receiverNickname, QString(), gift->coinCost,
-                               !hostId.isEmpty() && gift->receiverId == hostId);
+                !hostId.isEmpty() && gift->receiverId == hostId);
     }
 }
 
@@ -504,12 +506,12 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
         _applyingSeat = false;
         rebuild();
     } else if (!uid.isEmpty()
-               && (action == QLatin1String("approved") || action == QLatin1String("invited")
-                   || action == QLatin1String("host_rejoined"))) {
+        && (action == QLatin1String("approved") || action == QLatin1String("invited")
+            || action == QLatin1String("host_rejoined"))) {
         const bool wasListener = _isListener();
         const qint64 seatIndex = counter(p.value(QStringLiteral("seatIndex"))).value_or(-1);
         const bool seated = std::any_of(_snapshot->seats.begin(), _snapshot->seats.end(),
-                                        [&](const VoiceRoomSeat& seat) { return seat.userId == uid; });
+            [&](const VoiceRoomSeat& seat) { return seat.userId == uid; });
         if (seatIndex >= 0 && !seated) {
             VoiceRoomSeat seat;
             seat.seatIndex = int(seatIndex);
@@ -520,15 +522,16 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
             seat.isMuted = p.value(QStringLiteral("isMuted")) == QJsonValue(true);
             QList<VoiceRoomSeat> seats = _snapshot->seats;
             seats.append(seat);
-            std::stable_sort(seats.begin(), seats.end(), [](const VoiceRoomSeat& a, const VoiceRoomSeat& b) { return a.seatIndex < b.seatIndex; });
+            std::stable_sort(seats.begin(), seats.end(),
+                [](const VoiceRoomSeat& a, const VoiceRoomSeat& b) { return a.seatIndex < b.seatIndex; });
             _snapshot = _snapshot->copyWith(seats);
             rebuild();
         }
         if (isSelfId(uid) && wasListener && !_isHost() && !_conferenceAudioOn)
             followUp = approvedToSpeak();
     } else if (!uid.isEmpty()
-               && (action == QLatin1String("left") || action == QLatin1String("kicked")
-                   || action == QLatin1String("left_stale") || action == QLatin1String("timeout"))) {
+        && (action == QLatin1String("left") || action == QLatin1String("kicked")
+            || action == QLatin1String("left_stale") || action == QLatin1String("timeout"))) {
         const bool selfRemoved = isSelfId(uid) && _isSpeaker() && !_isHost();
         QList<VoiceRoomSeat> seats = _snapshot->seats;
         const auto removed = seats.removeIf([&](const VoiceRoomSeat& seat) { return seat.userId == uid; });

@@ -1,8 +1,6 @@
 // Floating notices and chat system lines of VoiceRoomPageState.
-#include "VoiceRoomPageState.h"
-
 #include "VoiceRoomJson.h"
-
+#include "VoiceRoomPageState.h"
 #include "os/Clock.h"
 
 #include <QJsonObject>
@@ -67,11 +65,11 @@ void VoiceRoomPageState::_scheduleDeferredSystemMessage(const QString& userId, c
                 (*again)(delays);
         });
     };
-    (*tryAgain)({1500, 3000});
+    (*tryAgain)({ 1500, 3000 });
 }
 
-VoiceRoomMessage VoiceRoomPageState::localLine(const QString& userId, const QString& nickname, const QString& avatar,
-                                               const QString& content)
+VoiceRoomMessage VoiceRoomPageState::localLine(
+    const QString& userId, const QString& nickname, const QString& avatar, const QString& content)
 {
     VoiceRoomMessage line;
     line.id = _nextLocalMessageId--;
@@ -131,7 +129,8 @@ void VoiceRoomPageState::_startSystemMsgCleanupTimer()
             return;
         }
         const qint64 now = Clock::current().nowMs();
-        const auto removed = _systemNotices.removeIf([now](const VoiceRoomMessage& notice) { return now - notice.createdAt > kNoticeLifetimeMs; });
+        const auto removed = _systemNotices.removeIf(
+            [now](const VoiceRoomMessage& notice) { return now - notice.createdAt > kNoticeLifetimeMs; });
         if (removed > 0)
             rebuild();
         if (_systemNotices.isEmpty())

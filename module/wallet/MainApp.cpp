@@ -2,38 +2,38 @@
 
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
-#include "shell/EntryStart.h"
-#include "shell/ShellContext.h"
 #include "os/Log.h"
+#include "shell/EntryStart.h"
+#include "shell/PushAndWait.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 #include "wallet/WalletIntroScreen.h"
-#include "wallet/screens/IntroPage.h"
-#include "shell/PushAndWait.h"
 #include "wallet/WalletPages.h"
 #include "wallet/WalletRouteProviders.h"
 #include "wallet/WalletRoutes.h"
+#include "wallet/WalletTheme.h"
 #include "wallet/context/FeatureProviders.h"
 #include "wallet/context/HandlerToast.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
-#include "wallet/context/home/WalletProvider.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/context/home/WalletProvider.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/l10n/AppLocalizationsDelegate.h"
 #include "wallet/l10n/WalletL10n.h"
+#include "wallet/screens/IntroPage.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
-#include "wallet/WalletTheme.h"
-#include "wallet/core/WalletCoreError.h"
 
+#include <QPromise>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QPromise>
 #include <qcoro/qcorofuture.h>
 
 namespace {
@@ -42,7 +42,8 @@ namespace {
 void storeEnterWeb3(const QWidget* widget, const QString& value)
 {
     const shell::EngineRef engine = shell::EngineRef::of(widget);
-    [[maybe_unused]] QCoro::Task<void> write = putStringToLocalStorage(QStringLiteral("enterWeb3"), value, engine.get());
+    [[maybe_unused]] QCoro::Task<void> write
+        = putStringToLocalStorage(QStringLiteral("enterWeb3"), value, engine.get());
 }
 
 } // namespace
@@ -51,7 +52,9 @@ void storeEnterWeb3(const QWidget* widget, const QString& value)
 // records the screen metrics on every build (a new size is a new build).
 class HomeRoute : public QWidget {
 public:
-    HomeRoute(MainApp* app, QWidget* parent = nullptr) : QWidget(parent), app_(app)
+    HomeRoute(MainApp* app, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , app_(app)
     {
         setObjectName(QStringLiteral("walletApp.homeRoute"));
         auto* layout = new QVBoxLayout(this);
@@ -86,7 +89,8 @@ private:
 MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* parent)
     : QWidget(parent)
     , dependencies_(std::move(dependencies))
-    , localizations_({std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>()}, WalletL10n::supportedLocales())
+    , localizations_(
+          { std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>() }, WalletL10n::supportedLocales())
 {
     setObjectName(QStringLiteral("walletApp"));
     // Taps and timers on the wallet's pages find this engine without it being current.
@@ -140,7 +144,7 @@ void MainApp::recordScreenMetrics(const QWidget* page)
         if (metrics.set || size.height() <= size.width())
             return;
         const kit::ScreenMetrics insets = kit::ScreenMetrics::of(page);
-        metrics = ScreenMetrics{true, size.width(), size.height(), insets.topInset, insets.bottomInset};
+        metrics = ScreenMetrics { true, size.width(), size.height(), insets.topInset, insets.bottomInset };
     });
 }
 
@@ -169,27 +173,31 @@ QWidget* MainApp::buildHomePage(QWidget* route)
     // The root page keeps its selected tab and its tab's page across the
     // provider's rebuilds: each build hands the same page a new holder.
     auto kept = std::make_shared<QPointer<QWidget>>();
-    auto* provider = new WalletProvider(scope_, [plan, self, kept](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler& handler) {
-        if (self)
-            storeEnterWeb3(self, QStringLiteral("1"));
-        if (!*kept) {
-            WalletRoutePlan home = plan;
-            home.walletHandler = &handler;
-            *kept = WalletPages::build(home);
-        }
-        auto* holder = new QWidget;
-        auto* layout = new QVBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(*kept);
-        holder->setProperty("walletRoute", (*kept)->property("walletRoute"));
-        holder->setProperty("walletScreen", (*kept)->property("walletScreen"));
-        return holder;
-    });
+    auto* provider = new WalletProvider(
+        scope_, [plan, self, kept](const std::shared_ptr<const brindle::ProviderScope>&, WalletHandler& handler) {
+            if (self)
+                storeEnterWeb3(self, QStringLiteral("1"));
+            if (!*kept) {
+                WalletRoutePlan home = plan;
+                home.walletHandler = &handler;
+                *kept = WalletPages::build(home);
+            }
+            auto* holder = new QWidget;
+            auto* layout = new QVBoxLayout(holder);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(*kept);
+            holder->setProperty("walletRoute", (*kept)->property("walletRoute"));
+            holder->setProperty("walletScreen", (*kept)->property("walletScreen"));
+            return holder;
+        });
     // The home's start, once: not awaited, they run side by side.
     provider->useEffectOnce([](const std::shared_ptr<WalletHandler>& handler) {
-        [[maybe_unused]] QCoro::Task<void> a = logUnobserved(handler->initialise(), QStringLiteral("wallet home start"), handler);
-        [[maybe_unused]] QCoro::Task<void> b = logUnobserved(handler->initDapp(), QStringLiteral("wallet dapp load"), handler);
-        [[maybe_unused]] QCoro::Task<void> c = logUnobserved(handler->fetchHomeBanner(), QStringLiteral("wallet banner load"), handler);
+        [[maybe_unused]] QCoro::Task<void> a
+            = logUnobserved(handler->initialise(), QStringLiteral("wallet home start"), handler);
+        [[maybe_unused]] QCoro::Task<void> b
+            = logUnobserved(handler->initDapp(), QStringLiteral("wallet dapp load"), handler);
+        [[maybe_unused]] QCoro::Task<void> c
+            = logUnobserved(handler->fetchHomeBanner(), QStringLiteral("wallet banner load"), handler);
     });
     provider->setObjectName(QStringLiteral("walletApp.home"));
     return provider;
@@ -279,8 +287,8 @@ WalletScreenPorts MainApp::screenPorts()
         if (!self)
             co_return ids;
         const shell::EngineRef engine = shell::EngineRef::of(self);
-        QCoro::Task<QList<AccountAddressData>> read =
-            engine.run([&] { return WalletEngine::current().daoManager().accountAddressDao().getAAByAccountId(accountId); });
+        QCoro::Task<QList<AccountAddressData>> read = engine.run(
+            [&] { return WalletEngine::current().daoManager().accountAddressDao().getAAByAccountId(accountId); });
         for (const AccountAddressData& row : co_await std::move(read)) {
             if (!ids.contains(row.cId()))
                 ids << row.cId();
@@ -325,27 +333,28 @@ void MainApp::exitWallet()
 
 void MainApp::install()
 {
-    SdkRuntime::setPresenter([](QPointer<QWidget> context, std::shared_ptr<WalletDependencies> dependencies) -> QCoro::Task<void> {
-        shell::Navigator* root = kit::CustomPop::rootNavigator(context);
-        if (!root)
-            throw WalletCoreError(QStringLiteral("MainApp: no navigator to open the wallet on"));
-        auto* app = new MainApp(std::move(dependencies));
-        QPointer<MainApp> watched(app);
-        auto popped = std::make_shared<QPromise<void>>();
-        popped->start();
-        QFuture<void> gone = popped->future();
-        root->push(app, [watched, popped](const QVariant&) {
-            if (watched)
-                emit watched->left();
-            popped->finish();
+    SdkRuntime::setPresenter(
+        [](QPointer<QWidget> context, std::shared_ptr<WalletDependencies> dependencies) -> QCoro::Task<void> {
+            shell::Navigator* root = kit::CustomPop::rootNavigator(context);
+            if (!root)
+                throw WalletCoreError(QStringLiteral("MainApp: no navigator to open the wallet on"));
+            auto* app = new MainApp(std::move(dependencies));
+            QPointer<MainApp> watched(app);
+            auto popped = std::make_shared<QPromise<void>>();
+            popped->start();
+            QFuture<void> gone = popped->future();
+            root->push(app, [watched, popped](const QVariant&) {
+                if (watched)
+                    emit watched->left();
+                popped->finish();
+            });
+            // The system back never pops the wallet off the finance home: it goes
+            // to the wallet's own navigator, whose pages may refuse it too.
+            root->setBackGuard(app, [watched] {
+                if (watched)
+                    watched->navigator()->maybePop();
+                return false;
+            });
+            co_await gone;
         });
-        // The system back never pops the wallet off the finance home: it goes
-        // to the wallet's own navigator, whose pages may refuse it too.
-        root->setBackGuard(app, [watched] {
-            if (watched)
-                watched->navigator()->maybePop();
-            return false;
-        });
-        co_await gone;
-    });
 }

@@ -9,8 +9,7 @@
 class RouteArguments {
 public:
     RouteArguments() = default;
-    template <class T>
-    static RouteArguments of(T value)
+    template <class T> static RouteArguments of(T value)
     {
         RouteArguments args;
         args.single_ = std::any(std::move(value));
@@ -29,16 +28,14 @@ public:
     int size() const { return int(list_.size()); }
 
     // The single value, when it is a T.
-    template <class T>
-    std::optional<T> value() const
+    template <class T> std::optional<T> value() const
     {
         if (const T* v = std::any_cast<T>(&single_))
             return *v;
         return std::nullopt;
     }
     // List item i, when there is one and it is a T.
-    template <class T>
-    std::optional<T> at(int i) const
+    template <class T> std::optional<T> at(int i) const
     {
         if (i < 0 || i >= size())
             return std::nullopt;

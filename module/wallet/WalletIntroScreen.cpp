@@ -22,14 +22,15 @@ WalletIntroScreen::WalletIntroScreen(Kind kind, std::function<void()> onEnd, QWi
     layout->setSpacing(12);
     if (kind == Kind::welcome) {
         // The wallet's mark: its name in the launch highlight, where the brand image would stand.
-        auto* mark = kit::plainLabel(kit::textStyle(QColor::fromRgba(kit::CTheme::launch::highlight), kit::FontSize::largeTitle, 700),
-                                     column_, Qt::AlignLeft | Qt::AlignVCenter, screen + QStringLiteral(".mark"));
+        auto* mark = kit::plainLabel(
+            kit::textStyle(QColor::fromRgba(kit::CTheme::launch::highlight), kit::FontSize::largeTitle, 700), column_,
+            Qt::AlignLeft | Qt::AlignVCenter, screen + QStringLiteral(".mark"));
         mark->setFixedSize(175, 81);
         mark->setText(QStringLiteral("WEB3"));
         layout->addWidget(mark);
     }
-    greeting_ = kit::plainLabel(kit::textStyle(QColor::fromRgba(kit::CTheme::launch::text), kit::FontSize::title3, 500), column_,
-                                Qt::AlignLeft, screen + QStringLiteral(".greeting"));
+    greeting_ = kit::plainLabel(kit::textStyle(QColor::fromRgba(kit::CTheme::launch::text), kit::FontSize::title3, 500),
+        column_, Qt::AlignLeft, screen + QStringLiteral(".greeting"));
     layout->addWidget(greeting_);
     retranslate();
     column_->adjustSize();
@@ -46,7 +47,8 @@ WalletIntroScreen::WalletIntroScreen(Kind kind, std::function<void()> onEnd, QWi
 
 void WalletIntroScreen::retranslate()
 {
-    greeting_->setText(i18n(kind_ == Kind::welcome ? QStringLiteral("欢迎来到WEB3的世界") : QStringLiteral("欢迎回到交易所")));
+    greeting_->setText(
+        i18n(kind_ == Kind::welcome ? QStringLiteral("欢迎来到WEB3的世界") : QStringLiteral("欢迎回到交易所")));
 }
 
 void WalletIntroScreen::reveal()

@@ -3,9 +3,8 @@
 // slides in 300 ms after the start, over 1000 ms, and which ends itself 1500
 // ms after the start (the welcome screen reveals the home below it; the exit
 // screen leaves the wallet). Timers run on Clock::current().
-#include "shell/TranslatedPage.h"
-
 #include "os/Timer.h"
+#include "shell/TranslatedPage.h"
 
 #include <QPointer>
 #include <functional>
@@ -51,12 +50,16 @@ private:
 class WelcomeScreen : public WalletIntroScreen {
 public:
     explicit WelcomeScreen(std::function<void()> onEnd, QWidget* parent = nullptr)
-        : WalletIntroScreen(Kind::welcome, std::move(onEnd), parent) { }
+        : WalletIntroScreen(Kind::welcome, std::move(onEnd), parent)
+    {
+    }
 };
 
 // The screen that says goodbye; its end leaves the wallet.
 class ExitScreen : public WalletIntroScreen {
 public:
     explicit ExitScreen(std::function<void()> onEnd, QWidget* parent = nullptr)
-        : WalletIntroScreen(Kind::exit, std::move(onEnd), parent) { }
+        : WalletIntroScreen(Kind::exit, std::move(onEnd), parent)
+    {
+    }
 };

@@ -1,38 +1,36 @@
 #include "WalletPages.h"
 
 #include "MainApp.h"
-#include "wallet/pages/bridge/BridgeHistoryPage.h"
-#include "wallet/pages/bridge/BridgePage.h"
-#include "wallet/pages/bridge/SwapPage.h"
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/context/records/TransactionListProvider.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/data/remote/rpc/BlockHeightController.h"
+#include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/generated/privacy_policy_txt.h"
+#include "wallet/pages/bridge/BridgeHistoryPage.h"
+#include "wallet/pages/bridge/BridgePage.h"
+#include "wallet/pages/bridge/SwapPage.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectCoinWidget.h"
 #include "wallet/screens/SelectTypeChain.h"
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/Utils.h"
-#include "wallet/data/db/DaoManager.h"
-#include "wallet/data/remote/rpc/BlockHeightController.h"
-#include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
 #include "wallet/screens/WalletMainPage.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
-
-#include <QDesktopServices>
-#include <QUrl>
-
-#include "kit/BaseUIUtils.h"
-#include "kit/KitWidgets.h"
-#include "kit/ThemeColorData.h"
-#include "wallet/generated/privacy_policy_txt.h"
 #include "wallet/utils/WalletI18n.h"
 
+#include <QDesktopServices>
 #include <QLabel>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,8 +54,8 @@ void fillMessagePage(QWidget* page, const QString& name, const QString& title, c
     kit::AppBarOptions bar;
     bar.title = title;
     layout->addWidget(kit::BaseUIUtils::makeAppbar(page, bar));
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), page,
-                                  Qt::AlignCenter, name + QStringLiteral(".message"));
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
+        page, Qt::AlignCenter, name + QStringLiteral(".message"));
     label->setText(message);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
@@ -73,8 +71,8 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
 // A tab whose page is not built yet: its class name, centred, with no bar.
 QWidget* tabPlaceholder(const QString& screen)
 {
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), nullptr,
-                                  Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
+        nullptr, Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
     label->setText(screen);
     return label;
 }
@@ -107,8 +105,8 @@ QWidget* homeTabPlaceholder()
             part->setObjectName(QStringLiteral("walletMain.HomePage.") + part->objectName().mid(7));
     }
     layout->addWidget(appBar);
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout), page,
-                                  Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
+    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
+        page, Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
     label->setText(QStringLiteral("HomePage"));
     layout->addWidget(label, 1);
     return page;
@@ -135,7 +133,7 @@ PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* text = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body), scroll,
-                                 Qt::AlignLeft | Qt::AlignTop, QStringLiteral("privacyPolicy.text"));
+        Qt::AlignLeft | Qt::AlignTop, QStringLiteral("privacyPolicy.text"));
     text->setWordWrap(true);
     text->setMargin(16);
     text->setText(policyText());
@@ -214,11 +212,12 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
         if (!app || !state.account || !state.chain)
             return new EmptyView;
         auto* provider = new TransactionListProvider(app->scope(), state.chain, *state.account,
-                                                     [](const std::shared_ptr<const brindle::ProviderScope>&, TransactionListHandler&) {
-                                                         return tabPlaceholder(QStringLiteral("TransactionListPage"));
-                                                     });
+            [](const std::shared_ptr<const brindle::ProviderScope>&, TransactionListHandler&) {
+                return tabPlaceholder(QStringLiteral("TransactionListPage"));
+            });
         provider->useEffectOnce([](const std::shared_ptr<TransactionListHandler>& handler) {
-            [[maybe_unused]] QCoro::Task<void> load = logUnobserved(handler->init(), QStringLiteral("wallet records load"), handler);
+            [[maybe_unused]] QCoro::Task<void> load
+                = logUnobserved(handler->init(), QStringLiteral("wallet records load"), handler);
         });
         return provider;
     });
@@ -234,9 +233,12 @@ QWidget* WalletPages::buildTranInfoPage(const WalletRoutePlan& plan)
     ChainService* chains = &core.chainService();
     TranInfoPage::Ports ports;
     ports.blockNumber = [rpc](qint64 cId) { return rpc->getBlockNumber(cId); };
-    ports.listenBlocks = [rpc](qint64 cId, QPointer<BlockHeightController> controller) { return rpc->listenBlockk(cId, controller); };
+    ports.listenBlocks
+        = [rpc](qint64 cId, QPointer<BlockHeightController> controller) { return rpc->listenBlockk(cId, controller); };
     ports.transactionInfo = [rpc](qint64 cId, QString txId) { return rpc->getTransactionInfo(cId, std::move(txId)); };
-    ports.store = [dao](TranBean tran, qint64 cId, QString own) { return dao->transactionDao().fromBean(std::move(tran), cId, std::move(own)); };
+    ports.store = [dao](TranBean tran, qint64 cId, QString own) {
+        return dao->transactionDao().fromBean(std::move(tran), cId, std::move(own));
+    };
     ports.chainOf = [chains](qint64 cId) { return chains->chainOf(cId); };
     ports.openUrl = [](const QString& url) { return Utils::isLaunchable(url) && QDesktopServices::openUrl(QUrl(url)); };
     return new TranInfoPage(plan.asset, plan.tran, plan.chain, std::move(ports));
@@ -261,10 +263,12 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         ChainService* chains = &WalletEngine::current().chainService();
         page = new SelectChain(plan.integers, plan.integer, [chains](qint64 cId) { return chains->chainOf(cId); });
     } else if (plan.route.screen == QLatin1String("SelectTypeChain")) {
-        page = new SelectTypeChain(SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
+        page = new SelectTypeChain(
+            SelectTypeChain::getTypeChain(WalletEngine::current().chainService().chains()), plan.typeChain);
     } else if (plan.route.screen == QLatin1String("SelectCoinWidget")) {
         ChainService* chains = &WalletEngine::current().chainService();
-        page = new SelectCoinWidget(plan.integers, plan.multiAssets, plan.selectedIndex, [chains](qint64 cId) { return chains->chainOf(cId); });
+        page = new SelectCoinWidget(
+            plan.integers, plan.multiAssets, plan.selectedIndex, [chains](qint64 cId) { return chains->chainOf(cId); });
     } else if (plan.route.screen == QLatin1String("TranInfoPage")) {
         page = buildTranInfoPage(plan);
     } else if (plan.route.screen == QLatin1String("BridgePage")) {

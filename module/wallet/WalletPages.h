@@ -15,7 +15,8 @@ class WalletHandler;
 class UnavailablePage : public QWidget {
 public:
     static constexpr const char* kDefaultMessage = "功能建设中";
-    UnavailablePage(const QString& title, const QString& message = QString::fromUtf8(kDefaultMessage), QWidget* parent = nullptr);
+    UnavailablePage(
+        const QString& title, const QString& message = QString::fromUtf8(kDefaultMessage), QWidget* parent = nullptr);
 };
 
 // The built-in privacy policy, shown unchanged.

@@ -1,14 +1,9 @@
 #include "WalletRouteProviders.h"
 
-#include "wallet/WalletPages.h"
 #include "shell/ShellContext.h"
-#include "wallet/screens/AddressBookPage.h"
-#include "wallet/screens/WalletCreatePage.h"
-#include "wallet/screens/WalletImportPage.h"
-#include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/WalletPages.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
-#include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/manager/ChainManagerProvider.h"
@@ -17,12 +12,18 @@
 #include "wallet/context/token/CoinInfoProvider.h"
 #include "wallet/context/token/TokenListProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/screens/AddressBookPage.h"
+#include "wallet/screens/WalletCreatePage.h"
+#include "wallet/screens/WalletImportPage.h"
+#include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/service/sdk/WalletEngine.h"
 
 namespace {
 
 // Every provider builds the route's page; the screens read the handler through their hook.
 template <class Handler>
-std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> pageOf(const WalletRoutePlan& plan)
+std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> pageOf(
+    const WalletRoutePlan& plan)
 {
     return [plan](const std::shared_ptr<const brindle::ProviderScope>&, Handler&) { return WalletPages::build(plan); };
 }
@@ -32,9 +33,11 @@ template <class Handler>
 std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Handler&)> screenOf(
     const WalletRoutePlan& plan, std::function<QWidget*(Handler&)> make)
 {
-    // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's language.
+    // Rebuilds come from the store's scheduler, outside the engine's dispatch: the page's texts follow the engine's
+    // language.
     const shell::EngineRef engine = shell::EngineRef::current();
-    return [route = plan.route, make = std::move(make), engine](const std::shared_ptr<const brindle::ProviderScope>&, Handler& handler) {
+    return [route = plan.route, make = std::move(make), engine](
+               const std::shared_ptr<const brindle::ProviderScope>&, Handler& handler) {
         QWidget* page = engine ? engine.run([&] { return make(handler); }) : make(handler);
         page->setProperty("walletRoute", route.route);
         page->setProperty("walletScreen", route.screen);
@@ -42,8 +45,7 @@ std::function<QWidget*(const std::shared_ptr<const brindle::ProviderScope>&, Han
     };
 }
 
-template <class Provider>
-Provider* named(Provider* provider, const WalletRoutePlan& plan)
+template <class Provider> Provider* named(Provider* provider, const WalletRoutePlan& plan)
 {
     provider->setObjectName(WalletPages::pageName(plan.route.route) + QStringLiteral(".provider"));
     return provider;
@@ -51,21 +53,26 @@ Provider* named(Provider* provider, const WalletRoutePlan& plan)
 
 } // namespace
 
-QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports)
+QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
+    const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports)
 {
     if (!plan.ok)
         return nullptr;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
-        const WalletCreateFlow::Mode mode = plan.account ? WalletCreateFlow::Mode::backup : WalletCreateFlow::Mode::create;
-        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [mode, ports](WalletSetupHandler& handler) -> QWidget* {
-                                                    return new WalletCreatePage(handler, mode, ports);
-                                                })),
-                        plan);
+        const WalletCreateFlow::Mode mode
+            = plan.account ? WalletCreateFlow::Mode::backup : WalletCreateFlow::Mode::create;
+        auto* p = named(new WalletSetupProvider(scope,
+                            screenOf<WalletSetupHandler>(plan,
+                                [mode, ports](WalletSetupHandler& handler) -> QWidget* {
+                                    return new WalletCreatePage(handler, mode, ports);
+                                })),
+            plan);
         // With a wallet: back that one up; without: a new mnemonic.
         p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletSetupHandler>& h) {
-            if (account)
-                [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->initMnemonic(*account), QStringLiteral("wallet back-up start"), h);
+            if (account) [[maybe_unused]]
+                QCoro::Task<void> t
+                    = logUnobserved(h->initMnemonic(*account), QStringLiteral("wallet back-up start"), h);
             else
                 h->generateMnemonic();
         });
@@ -74,24 +81,30 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
     if (route == QLatin1String("/import")) {
         // The typed texts and the tab outlive the page's rebuilds.
         auto fields = std::make_shared<WalletImportPage::Fields>();
-        auto* p = named(new WalletSetupProvider(scope, screenOf<WalletSetupHandler>(plan, [fields, ports](WalletSetupHandler& handler) -> QWidget* {
-                                                    return new WalletImportPage(handler, ports, fields);
-                                                })),
-                        plan);
+        auto* p = named(new WalletSetupProvider(scope,
+                            screenOf<WalletSetupHandler>(plan,
+                                [fields, ports](WalletSetupHandler& handler) -> QWidget* {
+                                    return new WalletImportPage(handler, ports, fields);
+                                })),
+            plan);
         p->useEffectOnce([](const std::shared_ptr<WalletSetupHandler>& h) { h->initChainList(); });
         return p;
     }
     if (route == QLatin1String("/transfer")) {
-        auto* p = named(new WalletTransferProvider(scope, plan.chain, plan.asset, plan.address, pageOf<WalletTransferHandler>(plan)), plan);
+        auto* p = named(new WalletTransferProvider(
+                            scope, plan.chain, plan.asset, plan.address, pageOf<WalletTransferHandler>(plan)),
+            plan);
         p->useEffectOnce([](const std::shared_ptr<WalletTransferHandler>& h) {
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshGas(), QStringLiteral("transfer fee estimate"), h);
+            [[maybe_unused]] QCoro::Task<void> t
+                = logUnobserved(h->refreshGas(), QStringLiteral("transfer fee estimate"), h);
         });
         return p;
     }
     if (route == QLatin1String("/coin_info")) {
         auto* p = named(new CoinInfoProvider(scope, plan.address, plan.asset, pageOf<CoinInfoHandler>(plan)), plan);
         p->useEffectOnce([](const std::shared_ptr<CoinInfoHandler>& h) {
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->fetchOwnBalance(), QStringLiteral("coin history load"), h);
+            [[maybe_unused]] QCoro::Task<void> t
+                = logUnobserved(h->fetchOwnBalance(), QStringLiteral("coin history load"), h);
         });
         return p;
     }
@@ -106,35 +119,43 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan, const std::sha
         auto* p = named(new WalletManagerProvider(scope, pageOf<WalletManagerHandler>(plan)), plan);
         p->useEffectOnce([account = plan.account](const std::shared_ptr<WalletManagerHandler>& h) {
             h->currentAccount = account;
-            [[maybe_unused]] QCoro::Task<void> t = logUnobserved(h->refreshAllAccountList(), QStringLiteral("wallet list refresh"), h);
+            [[maybe_unused]] QCoro::Task<void> t
+                = logUnobserved(h->refreshAllAccountList(), QStringLiteral("wallet list refresh"), h);
         });
         return p;
     }
     if (route == QLatin1String("/security")) {
         // The switch and the flows it starts outlive the screen's rebuilds.
         auto securitySwitch = std::make_shared<WalletSecuritySwitch>();
-        auto* p = named(new AccountManagerProvider(scope, screenOf<AccountManagerHandler>(plan, [ports, securitySwitch](AccountManagerHandler& handler) -> QWidget* {
-                                                       return new WalletSecurityScreen(handler, ports, securitySwitch);
-                                                   })),
-                        plan);
-        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
+        auto* p = named(new AccountManagerProvider(scope,
+                            screenOf<AccountManagerHandler>(plan,
+                                [ports, securitySwitch](AccountManagerHandler& handler) -> QWidget* {
+                                    return new WalletSecurityScreen(handler, ports, securitySwitch);
+                                })),
+            plan);
+        p->useEffectOnce(
+            [account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;
     }
     if (route == QLatin1String("/account_manager")) {
         auto* p = named(new AccountManagerProvider(scope, pageOf<AccountManagerHandler>(plan)), plan);
-        p->useEffectOnce([account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
+        p->useEffectOnce(
+            [account = *plan.account](const std::shared_ptr<AccountManagerHandler>& h) { h->updateAccount(account); });
         return p;
     }
     if (route == QLatin1String("/address_book")) {
         // The page stands on the container's address book: no provider of its own.
         ChainService* chains = &WalletEngine::current().chainService();
-        auto* page = new AddressBookPage(addressBookHandlerProvider(scope.get(), *plan.account, plan.chain), addressBookStateProvider(scope.get()),
-                                         plan.chain, *plan.account, plan.flag, [chains](qint64 cId) { return chains->chainOf(cId); }, ports);
+        auto* page = new AddressBookPage(
+            addressBookHandlerProvider(scope.get(), *plan.account, plan.chain), addressBookStateProvider(scope.get()),
+            plan.chain, *plan.account, plan.flag, [chains](qint64 cId) { return chains->chainOf(cId); }, ports);
         page->setProperty("walletRoute", plan.route.route);
         page->setProperty("walletScreen", plan.route.screen);
         return page;
     }
     if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
-        return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)), plan);
+        return named(new DappBrowserProvider(
+                         scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
+            plan);
     return nullptr;
 }

@@ -13,5 +13,6 @@
 struct WalletRouteProviders {
     // The provider over the route's page; null for a route without a feature
     // provider here (or whose arguments were not of the table's shape).
-    static QWidget* build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope, const WalletScreenPorts& ports);
+    static QWidget* build(const WalletRoutePlan& plan, const std::shared_ptr<const brindle::ProviderScope>& scope,
+        const WalletScreenPorts& ports);
 };

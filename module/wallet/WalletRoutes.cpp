@@ -19,9 +19,9 @@ QList<WalletRoute> loadTable()
     const QJsonArray rows = QJsonDocument::fromJson(QByteArray(kWalletRoutesJson)).array();
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
-        routes << WalletRoute{row.value(QLatin1String("route")).toString(), row.value(QLatin1String("screen")).toString(),
-                              row.value(QLatin1String("provider")).toString(), row.value(QLatin1String("title")).toString(),
-                              row.value(QLatin1String("message")).toString()};
+        routes << WalletRoute { row.value(QLatin1String("route")).toString(),
+            row.value(QLatin1String("screen")).toString(), row.value(QLatin1String("provider")).toString(),
+            row.value(QLatin1String("title")).toString(), row.value(QLatin1String("message")).toString() };
     }
     return routes;
 }
@@ -29,18 +29,20 @@ QList<WalletRoute> loadTable()
 // Reads the arguments into the plan; each reader notes what is missing.
 class Reader {
 public:
-    Reader(const RouteArguments& args, WalletRoutePlan& plan) : args_(args), plan_(plan) {}
+    Reader(const RouteArguments& args, WalletRoutePlan& plan)
+        : args_(args)
+        , plan_(plan)
+    {
+    }
 
-    template <class T>
-    std::optional<T> need(int i, const char* what)
+    template <class T> std::optional<T> need(int i, const char* what)
     {
         std::optional<T> v = args_.at<T>(i);
         if (!v)
             fail(QStringLiteral("[%1] must be %2").arg(i).arg(QLatin1String(what)));
         return v;
     }
-    template <class T>
-    std::optional<T> needSingle(const char* what)
+    template <class T> std::optional<T> needSingle(const char* what)
     {
         std::optional<T> v = args_.value<T>();
         if (!v)
@@ -48,8 +50,7 @@ public:
         return v;
     }
     // An item that may be missing or none, but not of another kind.
-    template <class T>
-    std::optional<T> optional(int i, const char* what)
+    template <class T> std::optional<T> optional(int i, const char* what)
     {
         if (i >= args_.size())
             return std::nullopt;
@@ -75,8 +76,7 @@ private:
     WalletRoutePlan& plan_;
 };
 
-template <class T>
-void take(std::optional<T>&& from, T& to)
+template <class T> void take(std::optional<T>&& from, T& to)
 {
     if (from)
         to = std::move(*from);
@@ -165,7 +165,7 @@ void read(const QString& route, const RouteArguments& a, WalletRoutePlan& p)
         p.account = r.need<AccountBean>(0, "an AccountBean");
         take(a.at<ChainPtr>(1), p.chain);
     } else if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser")
-               || route == QLatin1String("/wallet_connect")) {
+        || route == QLatin1String("/wallet_connect")) {
         readPageFour(r, p);
     } else if (route == QLatin1String("/bridge")) {
         take(r.needSingle<WalletHandler*>("the WalletHandler"), p.walletHandler);

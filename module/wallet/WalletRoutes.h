@@ -21,10 +21,10 @@ class WalletHandler;
 
 struct WalletRoute {
     QString route;
-    QString screen;   // the page class the route builds
+    QString screen; // the page class the route builds
     QString provider; // the feature provider over it, empty when none
-    QString title;    // unavailable pages only
-    QString message;  // unavailable pages only
+    QString title; // unavailable pages only
+    QString message; // unavailable pages only
 };
 
 // What one push of a route builds, its arguments read by the table.

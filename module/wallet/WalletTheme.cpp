@@ -24,7 +24,8 @@ kit::SubmitButtonStyle buttonBase(const QString& title, std::function<void()> on
 
 } // namespace
 
-kit::SubmitButton* WalletTheme::filledButton(const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent)
+kit::SubmitButton* WalletTheme::filledButton(
+    const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(context);
     kit::SubmitButtonStyle style = buttonBase(title, std::move(onTap));
@@ -37,7 +38,8 @@ kit::SubmitButton* WalletTheme::filledButton(const QWidget* context, const QStri
     return button;
 }
 
-kit::SubmitButton* WalletTheme::outlinedButton(const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent)
+kit::SubmitButton* WalletTheme::outlinedButton(
+    const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(context);
     kit::SubmitButtonStyle style = buttonBase(title, std::move(onTap));

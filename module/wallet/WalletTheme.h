@@ -18,8 +18,8 @@ struct WalletTheme {
     // Gives the wallet's root its font; pages below inherit it.
     static void apply(QWidget* root);
     // context: a widget of the engine whose palette the button takes.
-    static kit::SubmitButton* filledButton(const QWidget* context, const QString& title, std::function<void()> onTap,
-                                           QWidget* parent = nullptr);
-    static kit::SubmitButton* outlinedButton(const QWidget* context, const QString& title, std::function<void()> onTap,
-                                             QWidget* parent = nullptr);
+    static kit::SubmitButton* filledButton(
+        const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent = nullptr);
+    static kit::SubmitButton* outlinedButton(
+        const QWidget* context, const QString& title, std::function<void()> onTap, QWidget* parent = nullptr);
 };

@@ -6,7 +6,7 @@ using Builder = ConferaMeetConferenceOptions::Builder;
 
 void Builder::record(Kind kind, const QString& key, const QVariant& value)
 {
-    options_.entries_.append(Entry{kind, key, value});
+    options_.entries_.append(Entry { kind, key, value });
 }
 
 Builder& Builder::setServerURL(const QUrl& url)

@@ -175,7 +175,7 @@ public:
         if (i < 0)
             return;
         rows_[i].insert(QStringLiteral("audioMuted"), muted);
-        emit dataChanged(index(i), index(i), {MutedRole});
+        emit dataChanged(index(i), index(i), { MutedRole });
     }
     void clear()
     {
@@ -204,7 +204,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int kSize = 110;
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kSize, kSize}; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { kSize, kSize }; }
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         p->save();
@@ -226,7 +226,7 @@ public:
         p->setFont(small);
         const QRectF nameRect(r.left() + 6, r.bottom() - 22, r.width() - 12, 18);
         p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                    p->fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width()) - 16));
+            p->fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width()) - 16));
         if (index.data(ParticipantModelMutedRole).toBool()) {
             p->setBrush(QColor(0xE5, 0x48, 0x48));
             p->setPen(Qt::NoPen);
@@ -242,8 +242,9 @@ QPushButton* toolbarButton(QWidget* parent, const QString& name, const QString& 
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setFixedSize(56, 56);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 28px; font-size: 13px; }")
-                         .arg(color));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 28px; font-size: 13px; }")
+            .arg(color));
     return b;
 }
 
@@ -302,7 +303,8 @@ void ConferaMeetView::buildUi()
     localVideo_->setObjectName(QStringLiteral("conferaMeetView.localVideo"));
     localVideo_->setFixedSize(96, 128);
     localVideo_->setAlignment(Qt::AlignCenter);
-    localVideo_->setStyleSheet(QStringLiteral("background: #2A2D3A; color: #8A8FA3; border-radius: 8px; font-size: 11px;"));
+    localVideo_->setStyleSheet(
+        QStringLiteral("background: #2A2D3A; color: #8A8FA3; border-radius: 8px; font-size: 11px;"));
     auto* videoRow = new QHBoxLayout;
     videoRow->addStretch();
     videoRow->addWidget(localVideo_);
@@ -312,10 +314,13 @@ void ConferaMeetView::buildUi()
     toolbar->setSpacing(16);
     toolbar->addStretch();
     micButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.micButton"), QString(), QStringLiteral("#3A3D4A"));
-    cameraButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.cameraButton"), QString(), QStringLiteral("#3A3D4A"));
-    pipButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"), QStringLiteral("#3A3D4A"));
-    hangUpButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"), QStringLiteral("#E54848"));
-    for (QPushButton* b : {micButton_, cameraButton_, pipButton_, hangUpButton_})
+    cameraButton_
+        = toolbarButton(this, QStringLiteral("conferaMeetView.cameraButton"), QString(), QStringLiteral("#3A3D4A"));
+    pipButton_ = toolbarButton(
+        this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"), QStringLiteral("#3A3D4A"));
+    hangUpButton_ = toolbarButton(
+        this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"), QStringLiteral("#E54848"));
+    for (QPushButton* b : { micButton_, cameraButton_, pipButton_, hangUpButton_ })
         toolbar->addWidget(b);
     toolbar->addStretch();
     column->addLayout(toolbar);
@@ -348,28 +353,29 @@ void ConferaMeetView::join(const ConferaMeetConferenceOptions& options)
     subjectLabel_->setText(options.subject().isEmpty() ? options.room() : options.subject());
     QUrl url = options.serverURL();
     url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + options.room()
-                                                     : url.path() + QLatin1Char('/') + options.room());
+                                                      : url.path() + QLatin1Char('/') + options.room());
     url_ = url.toString();
     state_ = State::Joining;
     updateToolbar();
     if (delegate_)
-        delegate_->conferenceWillJoin({{QStringLiteral("url"), url_}});
+        delegate_->conferenceWillJoin({ { QStringLiteral("url"), url_ } });
 
     socket_ = new QTcpSocket(this);
     connect(socket_, &QTcpSocket::readyRead, this, &ConferaMeetView::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &ConferaMeetView::onDisconnected);
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (state_ == State::Joining && socket_ && socket_->state() != QAbstractSocket::ConnectedState)
-            finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("connection failed")}}, true);
+            finish(
+                { { QStringLiteral("url"), url_ }, { QStringLiteral("error"), QStringLiteral("connection failed") } },
+                true);
     });
     connect(socket_, &QTcpSocket::connected, this, [this] {
-        QJsonObject join{{QStringLiteral("op"), QStringLiteral("join")},
-                         {QStringLiteral("room"), options_.room()},
-                         {QStringLiteral("displayName"), options_.userInfo().displayName},
-                         {QStringLiteral("email"), options_.userInfo().email},
-                         {QStringLiteral("avatar"), options_.userInfo().avatar.toString()},
-                         {QStringLiteral("audioMuted"), audioMuted_},
-                         {QStringLiteral("videoMuted"), videoMuted_}};
+        QJsonObject join { { QStringLiteral("op"), QStringLiteral("join") },
+            { QStringLiteral("room"), options_.room() },
+            { QStringLiteral("displayName"), options_.userInfo().displayName },
+            { QStringLiteral("email"), options_.userInfo().email },
+            { QStringLiteral("avatar"), options_.userInfo().avatar.toString() },
+            { QStringLiteral("audioMuted"), audioMuted_ }, { QStringLiteral("videoMuted"), videoMuted_ } };
         joinedMuted_ = audioMuted_;
         if (options_.token())
             join.insert(QStringLiteral("token"), *options_.token());
@@ -403,20 +409,22 @@ void ConferaMeetView::onReadyRead()
     }
     if (buffer_.size() > kMaxLine) {
         Log::warn(QStringLiteral("[ConferaMeetView] oversized line from the conference server"));
-        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("protocol error")}}, true);
+        finish(
+            { { QStringLiteral("url"), url_ }, { QStringLiteral("error"), QStringLiteral("protocol error") } }, true);
     }
 }
 
 void ConferaMeetView::onDisconnected()
 {
     if (state_ == State::Joining || state_ == State::Joined)
-        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), QStringLiteral("connection lost")}}, true);
+        finish(
+            { { QStringLiteral("url"), url_ }, { QStringLiteral("error"), QStringLiteral("connection lost") } }, true);
 }
 
 static QVariantMap participantRecord(const QJsonObject& e)
 {
     QVariantMap r;
-    for (const char* key : {"participantId", "jwtId", "email", "displayName", "name", "avatar"})
+    for (const char* key : { "participantId", "jwtId", "email", "displayName", "name", "avatar" })
         if (e.contains(QLatin1String(key)))
             r.insert(QLatin1String(key), e.value(QLatin1String(key)).toString());
     if (e.contains(QLatin1String("audioMuted")))
@@ -435,15 +443,15 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         ConferaMeet::sharedInstance()->setActiveView(this);
         updateCapture();
         if (delegate_)
-            delegate_->conferenceJoined({{QStringLiteral("url"), url_}});
+            delegate_->conferenceJoined({ { QStringLiteral("url"), url_ } });
         // A mute changed while joining went out after the join request, so the
         // conference still has the old state: send it now, and the delegate
         // hears the answer like any other change.
         if (self && state_ == State::Joined && audioMuted_ != joinedMuted_)
-            send({{QStringLiteral("op"), QStringLiteral("mute")}, {QStringLiteral("muted"), audioMuted_}});
+            send({ { QStringLiteral("op"), QStringLiteral("mute") }, { QStringLiteral("muted"), audioMuted_ } });
     } else if (ev == QLatin1String("refused")) {
         Log::warn(QStringLiteral("[ConferaMeetView] join refused: ") + str(e, "error"));
-        finish({{QStringLiteral("url"), url_}, {QStringLiteral("error"), str(e, "error")}}, true);
+        finish({ { QStringLiteral("url"), url_ }, { QStringLiteral("error"), str(e, "error") } }, true);
     } else if (ev == QLatin1String("participantJoined")) {
         const QVariantMap record = participantRecord(e);
         model_->upsert(record);
@@ -453,7 +461,7 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
         const QString id = str(e, "participantId");
         model_->remove(id);
         if (delegate_)
-            delegate_->participantLeft({{QStringLiteral("participantId"), id}});
+            delegate_->participantLeft({ { QStringLiteral("participantId"), id } });
     } else if (ev == QLatin1String("audioMuted")) {
         const QString id = str(e, "participantId");
         const bool muted = e.value(QLatin1String("muted")).toBool();
@@ -462,19 +470,20 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
             updateCapture();
             updateToolbar();
             if (delegate_)
-                delegate_->audioMutedChanged({{QStringLiteral("muted"), muted}});
+                delegate_->audioMutedChanged({ { QStringLiteral("muted"), muted } });
         } else {
             model_->setMuted(id, muted);
         }
     } else if (ev == QLatin1String("videoMuted")) {
         if (str(e, "participantId") == participantId_ && delegate_)
-            delegate_->videoMutedChanged({{QStringLiteral("muted"), e.value(QLatin1String("muted")).toBool()}});
+            delegate_->videoMutedChanged({ { QStringLiteral("muted"), e.value(QLatin1String("muted")).toBool() } });
     } else if (ev == QLatin1String("dominantSpeaker")) {
         if (delegate_)
-            delegate_->dominantSpeakerChanged({{QStringLiteral("participantId"), str(e, "participantId")}});
+            delegate_->dominantSpeakerChanged({ { QStringLiteral("participantId"), str(e, "participantId") } });
     } else if (ev == QLatin1String("audioLevels")) {
         if (delegate_)
-            delegate_->audioLevelChanged({{QStringLiteral("levels"), e.value(QLatin1String("levels")).toVariant()}});
+            delegate_->audioLevelChanged(
+                { { QStringLiteral("levels"), e.value(QLatin1String("levels")).toVariant() } });
     } else if (ev == QLatin1String("participants")) {
         const int seq = e.value(QLatin1String("seq")).toInt();
         ParticipantsCompletion done = pendingLists_.take(seq);
@@ -488,9 +497,9 @@ void ConferaMeetView::handleEvent(const QJsonObject& e)
     } else if (ev == QLatin1String("recordingStatus")) {
         if (delegate_)
             delegate_->recordingStatusChanged(
-                {{QStringLiteral("sessionData"), e.value(QLatin1String("sessionData")).toObject().toVariantMap()}});
+                { { QStringLiteral("sessionData"), e.value(QLatin1String("sessionData")).toObject().toVariantMap() } });
     } else if (ev == QLatin1String("kicked") || ev == QLatin1String("ended")) {
-        finish({{QStringLiteral("url"), url_}, {QStringLiteral("reason"), ev}}, true);
+        finish({ { QStringLiteral("url"), url_ }, { QStringLiteral("reason"), ev } }, true);
     }
 }
 
@@ -522,25 +531,25 @@ void ConferaMeetView::finish(const QVariantMap& data, bool tellDelegate)
 
 void ConferaMeetView::hangUp()
 {
-    send({{QStringLiteral("op"), QStringLiteral("leave")}});
+    send({ { QStringLiteral("op"), QStringLiteral("leave") } });
     if (socket_)
         socket_->flush();
-    finish({{QStringLiteral("url"), url_}}, true);
+    finish({ { QStringLiteral("url"), url_ } }, true);
 }
 
 void ConferaMeetView::leave()
 {
-    send({{QStringLiteral("op"), QStringLiteral("leave")}});
+    send({ { QStringLiteral("op"), QStringLiteral("leave") } });
     if (socket_)
         socket_->flush();
-    finish({{QStringLiteral("url"), url_}}, false);
+    finish({ { QStringLiteral("url"), url_ } }, false);
 }
 
 void ConferaMeetView::setAudioMuted(bool muted)
 {
     if (state_ == State::Joined) {
         // The conference answers with the new state, which the delegate hears.
-        send({{QStringLiteral("op"), QStringLiteral("mute")}, {QStringLiteral("muted"), muted}});
+        send({ { QStringLiteral("op"), QStringLiteral("mute") }, { QStringLiteral("muted"), muted } });
         return;
     }
     audioMuted_ = muted;
@@ -550,14 +559,14 @@ void ConferaMeetView::setAudioMuted(bool muted)
 void ConferaMeetView::setVideoMuted(bool muted)
 {
     videoMuted_ = muted;
-    send({{QStringLiteral("op"), QStringLiteral("video")}, {QStringLiteral("muted"), muted}});
+    send({ { QStringLiteral("op"), QStringLiteral("video") }, { QStringLiteral("muted"), muted } });
     updateCapture();
     updateToolbar();
 }
 
 void ConferaMeetView::sendChatMessage(const QString& message, const QString& to)
 {
-    QJsonObject chat{{QStringLiteral("op"), QStringLiteral("chat")}, {QStringLiteral("message"), message}};
+    QJsonObject chat { { QStringLiteral("op"), QStringLiteral("chat") }, { QStringLiteral("message"), message } };
     if (!to.isEmpty())
         chat.insert(QStringLiteral("to"), to);
     send(chat);
@@ -577,14 +586,13 @@ void ConferaMeetView::retrieveParticipantsInfo(ParticipantsCompletion completion
     }
     const int seq = nextSeq_++;
     pendingLists_.insert(seq, std::move(completion));
-    send({{QStringLiteral("op"), QStringLiteral("participants")}, {QStringLiteral("seq"), seq}});
+    send({ { QStringLiteral("op"), QStringLiteral("participants") }, { QStringLiteral("seq"), seq } });
 }
 
 void ConferaMeetView::sendCommand(const QString& name, const QVariantMap& body)
 {
-    send({{QStringLiteral("op"), QStringLiteral("command")},
-          {QStringLiteral("name"), name},
-          {QStringLiteral("body"), QJsonObject::fromVariantMap(body)}});
+    send({ { QStringLiteral("op"), QStringLiteral("command") }, { QStringLiteral("name"), name },
+        { QStringLiteral("body"), QJsonObject::fromVariantMap(body) } });
 }
 
 QVariantList ConferaMeetView::participants() const
@@ -624,7 +632,7 @@ void ConferaMeetView::updateCapture()
             if (std::abs(level - lastLevel_) < 0.05)
                 return;
             lastLevel_ = level;
-            send({{QStringLiteral("op"), QStringLiteral("level")}, {QStringLiteral("level"), level}});
+            send({ { QStringLiteral("op"), QStringLiteral("level") }, { QStringLiteral("level"), level } });
         });
     } else if ((!joined || audioMuted_) && microphone_) {
         microphone_.reset();

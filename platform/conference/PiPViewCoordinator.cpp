@@ -147,14 +147,14 @@ QRect PiPViewCoordinator::cardFrame() const
     const int bottom = size.height() - kCardHeight - kMargin - 34;
     switch (position_) {
     case LowerLeftCorner:
-        return {left, bottom, kCardWidth, kCardHeight};
+        return { left, bottom, kCardWidth, kCardHeight };
     case UpperRightCorner:
-        return {right, top, kCardWidth, kCardHeight};
+        return { right, top, kCardWidth, kCardHeight };
     case UpperLeftCorner:
-        return {left, top, kCardWidth, kCardHeight};
+        return { left, top, kCardWidth, kCardHeight };
     case LowerRightCorner:
     default:
-        return {right, bottom, kCardWidth, kCardHeight};
+        return { right, bottom, kCardWidth, kCardHeight };
     }
 }
 

@@ -2,11 +2,11 @@
 // The system screen recorder: records what the key window shows, frame by
 // frame, while on; stopping hands a preview screen that plays the frames and
 // offers to save them. Main thread only.
+#include "os/Timer.h"
 #include "ui/ViewController.h"
 
 #include <QImage>
 #include <QList>
-#include "os/Timer.h"
 #include <functional>
 
 namespace conference {

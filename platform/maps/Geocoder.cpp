@@ -46,7 +46,7 @@ std::optional<QList<Placemark>> Geocoder::parse(const QByteArray& body)
         const QJsonObject o = value.toObject();
         auto text = [&o](const char* key) { return Placemark::cleanText(o.value(QLatin1String(key)).toString()); };
         out.append({ text("name"), text("administrativeArea"), text("locality"), text("subLocality"),
-                     text("thoroughfare"), text("subThoroughfare") });
+            text("thoroughfare"), text("subThoroughfare") });
     }
     return out;
 }

@@ -55,15 +55,15 @@ public:
         const auto coordinate = config.contains(QStringLiteral("maps.position.latitude"))
                 && config.contains(QStringLiteral("maps.position.longitude"))
             ? GeoCoordinate::make(config.real(QStringLiteral("maps.position.latitude")),
-                                  config.real(QStringLiteral("maps.position.longitude")))
+                  config.real(QStringLiteral("maps.position.longitude")))
             : std::nullopt;
         if (!coordinate) {
             answer({}, QStringLiteral("position unknown"));
             return;
         }
         answer({ Location { *coordinate, config.real(QStringLiteral("maps.position.accuracy"), 100),
-                            Clock::current().nowMs() } },
-               {});
+                   Clock::current().nowMs() } },
+            {});
     }
     void stop() override { }
 };
@@ -92,24 +92,23 @@ public:
             return;
         }
         QObject::disconnect(source_, nullptr, nullptr, nullptr);
-        QObject::connect(source_, &QGeoPositionInfoSource::positionUpdated, source_,
-                         [this, answer](const QGeoPositionInfo& info) {
-                             QObject::disconnect(source_, nullptr, nullptr, nullptr);
-                             const auto c = GeoCoordinate::make(info.coordinate().latitude(),
-                                                                info.coordinate().longitude());
-                             if (!c) {
-                                 answer({}, QStringLiteral("position unknown"));
-                                 return;
-                             }
-                             answer({ Location { *c, info.attribute(QGeoPositionInfo::HorizontalAccuracy),
-                                                 info.timestamp().toMSecsSinceEpoch() } },
-                                    {});
-                         });
+        QObject::connect(
+            source_, &QGeoPositionInfoSource::positionUpdated, source_, [this, answer](const QGeoPositionInfo& info) {
+                QObject::disconnect(source_, nullptr, nullptr, nullptr);
+                const auto c = GeoCoordinate::make(info.coordinate().latitude(), info.coordinate().longitude());
+                if (!c) {
+                    answer({}, QStringLiteral("position unknown"));
+                    return;
+                }
+                answer({ Location { *c, info.attribute(QGeoPositionInfo::HorizontalAccuracy),
+                           info.timestamp().toMSecsSinceEpoch() } },
+                    {});
+            });
         QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
-                         [this, answer](QGeoPositionInfoSource::Error error) {
-                             QObject::disconnect(source_, nullptr, nullptr, nullptr);
-                             answer({}, QStringLiteral("positioning error %1").arg(int(error)));
-                         });
+            [this, answer](QGeoPositionInfoSource::Error error) {
+                QObject::disconnect(source_, nullptr, nullptr, nullptr);
+                answer({}, QStringLiteral("positioning error %1").arg(int(error)));
+            });
         source_->requestUpdate(30000);
     }
     void stop() override

@@ -45,7 +45,8 @@ void MapApps::openURL(const QUrl& url, const std::function<void(bool)>& completi
 
 QUrl MapApps::mapItemUrl(const MapItem& item, const MapLaunchOptions& options)
 {
-    const QString point = QStringLiteral("%1,%2").arg(item.coordinate.latitude, 0, 'f', 6).arg(item.coordinate.longitude, 0, 'f', 6);
+    const QString point
+        = QStringLiteral("%1,%2").arg(item.coordinate.latitude, 0, 'f', 6).arg(item.coordinate.longitude, 0, 'f', 6);
     QUrl url(QStringLiteral("geo:") + point);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("q"), QStringLiteral("%1(%2)").arg(point, item.name));

@@ -157,7 +157,7 @@ void MapView::paintEvent(QPaintEvent*)
     f.setPixelSize(11);
     p.setFont(f);
     p.drawText(origin + QPointF(2, -7),
-               meters >= 1000 ? QStringLiteral("%1 km").arg(meters / 1000) : QStringLiteral("%1 m").arg(meters));
+        meters >= 1000 ? QStringLiteral("%1 km").arg(meters / 1000) : QStringLiteral("%1 m").arg(meters));
 }
 
 void MapView::mousePressEvent(QMouseEvent* event)

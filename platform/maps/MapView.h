@@ -35,13 +35,17 @@ public:
 
     // Shows the square region of spanMeters around center (ignored when the
     // centre is not a valid coordinate). Transitions are instant.
-    void setRegion(const GeoCoordinate& center, double latitudinalMeters, double longitudinalMeters,
-                   bool animated = true);
+    void setRegion(
+        const GeoCoordinate& center, double latitudinalMeters, double longitudinalMeters, bool animated = true);
     GeoCoordinate centerCoordinate() const { return center_; }
     double spanMeters() const { return span_; }
 
     void addAnnotation(const PointAnnotation& annotation);
-    void removeAnnotations() { annotations_.clear(); update(); }
+    void removeAnnotations()
+    {
+        annotations_.clear();
+        update();
+    }
     const QList<PointAnnotation>& annotations() const { return annotations_; }
 
     // Where a coordinate falls in the view, in pixels.

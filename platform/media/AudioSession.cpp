@@ -96,7 +96,7 @@ void AudioSession::reset()
 void AudioSession::postInterruption(int type, int options)
 {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kInterruptionNotification), &sharedInstance(),
-                                             {{QStringLiteral("type"), type}, {QStringLiteral("options"), options}});
+        { { QStringLiteral("type"), type }, { QStringLiteral("options"), options } });
 }
 
 } // namespace media

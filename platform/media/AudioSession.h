@@ -57,8 +57,8 @@ private:
     int options_ = 0;
     Mode mode_ = Mode::Default;
     bool active_ = false;
-    int failures_[3] = {0, 0, 0};
-    int attempts_[3] = {0, 0, 0};
+    int failures_[3] = { 0, 0, 0 };
+    int attempts_[3] = { 0, 0, 0 };
 };
 
 } // namespace media

@@ -170,7 +170,8 @@ std::optional<CaptureDevice> cameraDevice(CameraPosition position)
         return device;
     }
     const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    const QCameraDevice::Position wanted = position == CameraPosition::Front ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
+    const QCameraDevice::Position wanted
+        = position == CameraPosition::Front ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
     for (const QCameraDevice& camera : cameras) {
         if (camera.position() == wanted) {
             device.deviceId = camera.id();

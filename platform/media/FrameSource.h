@@ -32,7 +32,7 @@ public:
     virtual void toggleTorch() { torchOn_ = !torchOn_; }
     bool isTorchOn() const { return torchOn_; }
     // The next camera of the device; sources with one picture keep it.
-    virtual void switchCamera() {}
+    virtual void switchCamera() { }
     // Whether there is a torch to switch (sources of a file have none).
     virtual bool hasTorch() const { return false; }
     // How many cameras the device has (a file counts as one).

@@ -71,7 +71,8 @@ bool saveVideoToAlbum(const QString& videoPath)
 {
     if (!QFile::exists(videoPath))
         return false;
-    const QString suffix = QFileInfo(videoPath).suffix().isEmpty() ? QStringLiteral("mp4") : QFileInfo(videoPath).suffix();
+    const QString suffix
+        = QFileInfo(videoPath).suffix().isEmpty() ? QStringLiteral("mp4") : QFileInfo(videoPath).suffix();
     const QString path = newAlbumPath(QStringLiteral("VID"), suffix);
     return !path.isEmpty() && QFile::copy(videoPath, path);
 }

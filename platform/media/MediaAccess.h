@@ -7,10 +7,10 @@ namespace media {
 
 enum class PhotoAccess {
     Full,
-    Limited,      // limited to chosen photos at an earlier request
-    LimitedNow,   // limited at this very request (the system's first prompt)
+    Limited, // limited to chosen photos at an earlier request
+    LimitedNow, // limited at this very request (the system's first prompt)
     DeniedBefore, // refused at an earlier request
-    DeniedNow,    // refused at this very request (the system's first prompt)
+    DeniedNow, // refused at this very request (the system's first prompt)
 };
 
 bool cameraAccess();

@@ -7,8 +7,8 @@
 
 #include <QAudioDevice>
 #include <QAudioInput>
-#include <QCameraDevice>
 #include <QCamera>
+#include <QCameraDevice>
 #include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -68,8 +68,8 @@ private:
         QPointer<MovieFileOutput> weak(this);
         DispatchQueue::main().async([weak, path, ms, copied] {
             if (weak)
-                emit weak->didFinishRecording(path, ms, 1000,
-                                              copied ? QString() : QStringLiteral("the movie file cannot be written"));
+                emit weak->didFinishRecording(
+                    path, ms, 1000, copied ? QString() : QStringLiteral("the movie file cannot be written"));
         });
     }
 
@@ -110,7 +110,7 @@ public:
                 recorder_.stop();
         });
         connect(&recorder_, &QMediaRecorder::errorOccurred, this,
-                [this](QMediaRecorder::Error, const QString& text) { error_ = text; });
+            [this](QMediaRecorder::Error, const QString& text) { error_ = text; });
     }
     bool startRecording(const QString& path) override
     {
@@ -175,8 +175,8 @@ private:
 
 MovieFileOutput::~MovieFileOutput() = default;
 
-std::unique_ptr<MovieFileOutput> MovieFileOutput::create(const CaptureDevice& camera,
-                                                         const std::optional<CaptureDevice>& microphone)
+std::unique_ptr<MovieFileOutput> MovieFileOutput::create(
+    const CaptureDevice& camera, const std::optional<CaptureDevice>& microphone)
 {
     if (!camera.file.isEmpty())
         return std::make_unique<FileMovieOutput>(camera.file);

@@ -19,8 +19,8 @@ class MovieFileOutput : public QObject {
     Q_OBJECT
 public:
     // The output for a camera (and microphone, when there is one).
-    static std::unique_ptr<MovieFileOutput> create(const CaptureDevice& camera,
-                                                   const std::optional<CaptureDevice>& microphone);
+    static std::unique_ptr<MovieFileOutput> create(
+        const CaptureDevice& camera, const std::optional<CaptureDevice>& microphone);
     ~MovieFileOutput() override;
 
     // 0: no limit.

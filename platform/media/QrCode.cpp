@@ -13,8 +13,8 @@ QImage makeQrImage(const QString& text, int side)
     if (side <= 0)
         return {};
     const QByteArray bytes = text.toUtf8();
-    QRcode* code = QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
-                                     QR_ECLEVEL_H);
+    QRcode* code
+        = QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_H);
     if (!code)
         return {};
     const int modules = code->width;
@@ -43,8 +43,8 @@ QList<DecodedCode> decodeQrCodes(const QImage& picture)
     if (picture.isNull())
         return {};
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum,
-                          int(gray.bytesPerLine()));
+    ZXing::ImageView view(
+        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
     hints.setTryHarder(true);

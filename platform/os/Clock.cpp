@@ -12,13 +12,13 @@
 #include <map>
 
 namespace {
-std::atomic<Clock*> g_current{nullptr};
+std::atomic<Clock*> g_current { nullptr };
 
 struct SystemTimers {
     QMutex mutex;
     std::map<Clock::TimerId, QPointer<QTimer>> timers;
     std::map<Clock::TimerId, bool> cancelledBeforeStart;
-    std::atomic<Clock::TimerId> next{1};
+    std::atomic<Clock::TimerId> next { 1 };
 };
 SystemTimers& timers()
 {
@@ -59,7 +59,10 @@ Clock& Clock::current()
     return c ? *c : SystemClock::instance();
 }
 
-void Clock::setCurrent(Clock* clock) { g_current.store(clock); }
+void Clock::setCurrent(Clock* clock)
+{
+    g_current.store(clock);
+}
 
 SystemClock& SystemClock::instance()
 {
@@ -67,7 +70,10 @@ SystemClock& SystemClock::instance()
     return clock;
 }
 
-qint64 SystemClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 SystemClock::nowMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 Clock::TimerId SystemClock::schedule(qint64 delayMs, std::function<void()> fn)
 {
@@ -78,9 +84,9 @@ Clock::TimerId SystemClock::schedule(qint64 delayMs, std::function<void()> fn)
     if (QThread::currentThread() == app->thread()) {
         startOnMain(id, delayMs, std::move(fn));
     } else {
-        QMetaObject::invokeMethod(app, [id, delayMs, fn = std::move(fn)]() mutable {
-            startOnMain(id, delayMs, std::move(fn));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [id, delayMs, fn = std::move(fn)]() mutable { startOnMain(id, delayMs, std::move(fn)); },
+            Qt::QueuedConnection);
     }
     return id;
 }
@@ -106,11 +112,14 @@ void SystemClock::cancel(TimerId id)
         timer->stop();
         timer->deleteLater();
     } else {
-        QMetaObject::invokeMethod(timer, [timer]() {
-            if (timer) {
-                timer->stop();
-                timer->deleteLater();
-            }
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            timer,
+            [timer]() {
+                if (timer) {
+                    timer->stop();
+                    timer->deleteLater();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }

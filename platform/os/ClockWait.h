@@ -13,5 +13,5 @@ struct ClockWait {
     {
         Clock::current().schedule(ms, [handle] { handle.resume(); });
     }
-    void await_resume() const noexcept {}
+    void await_resume() const noexcept { }
 };

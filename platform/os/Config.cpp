@@ -28,7 +28,7 @@ QVariantMap readJson(const QString& path, bool required)
             Log::error(QStringLiteral("[Config] cannot read %1").arg(path));
         return out;
     }
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (!doc.isObject()) {
         Log::error(QStringLiteral("[Config] %1 is not a JSON object: %2").arg(path, error.errorString()));
@@ -45,7 +45,10 @@ Config& Config::instance()
     return c;
 }
 
-Config::Config() { reload(); }
+Config::Config()
+{
+    reload();
+}
 
 void Config::reload()
 {

@@ -21,7 +21,10 @@ bool onMainThread()
 
 class MainQueue final : public DispatchQueue {
 public:
-    MainQueue() : DispatchQueue(QStringLiteral("main")) {}
+    MainQueue()
+        : DispatchQueue(QStringLiteral("main"))
+    {
+    }
 
     void async(Work work) override
     {
@@ -52,7 +55,11 @@ public:
 class PoolQueue final : public DispatchQueue {
 public:
     PoolQueue(QString label, QThreadPool* pool, bool owned)
-        : DispatchQueue(std::move(label)), pool_(pool), owned_(owned) {}
+        : DispatchQueue(std::move(label))
+        , pool_(pool)
+        , owned_(owned)
+    {
+    }
     ~PoolQueue() override
     {
         if (owned_) {

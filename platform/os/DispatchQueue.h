@@ -35,7 +35,10 @@ public:
     static void runOnMain(Work work);
 
 protected:
-    explicit DispatchQueue(QString label) : label_(std::move(label)) {}
+    explicit DispatchQueue(QString label)
+        : label_(std::move(label))
+    {
+    }
 
 private:
     QString label_;

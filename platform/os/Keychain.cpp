@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace {
-std::atomic<Keychain*> g_installed{nullptr};
+std::atomic<Keychain*> g_installed { nullptr };
 
 struct Standard {
     QMutex mutex;
@@ -28,7 +28,10 @@ Standard& standardSlot()
     return s;
 }
 
-QString keyOf(const QString& service, const QString& account) { return service + QLatin1Char('\x1f') + account; }
+QString keyOf(const QString& service, const QString& account)
+{
+    return service + QLatin1Char('\x1f') + account;
+}
 }
 
 Keychain& Keychain::standard()
@@ -53,16 +56,22 @@ Keychain& Keychain::standard()
     return *slot.store;
 }
 
-void Keychain::setStandard(Keychain* keychain) { g_installed.store(keychain); }
+void Keychain::setStandard(Keychain* keychain)
+{
+    g_installed.store(keychain);
+}
 
 Keychain::Lookup Keychain::lookup(const QString& service, const QString& account)
 {
     if (std::optional<QString> value = get(service, account))
-        return {Status::Found, *value};
+        return { Status::Found, *value };
     return {};
 }
 
-FileKeychain::FileKeychain(QString filePath) : path_(std::move(filePath)) {}
+FileKeychain::FileKeychain(QString filePath)
+    : path_(std::move(filePath))
+{
+}
 
 std::optional<QJsonObject> FileKeychain::read() const
 {
@@ -130,13 +139,13 @@ Keychain::Lookup FileKeychain::lookup(const QString& service, const QString& acc
     QMutexLocker lock(&mutex_);
     const std::optional<QJsonObject> all = read();
     if (!all)
-        return {Status::Unreadable, {}};
+        return { Status::Unreadable, {} };
     const QJsonValue v = all->value(keyOf(service, account));
     if (v.isUndefined())
         return {};
     if (!v.isString())
-        return {Status::Unreadable, {}};
-    return {Status::Found, v.toString()};
+        return { Status::Unreadable, {} };
+    return { Status::Found, v.toString() };
 }
 
 std::optional<QString> FileKeychain::get(const QString& service, const QString& account)
@@ -158,7 +167,7 @@ std::optional<QList<FileKeychain::Entry>> FileKeychain::entries()
         const qsizetype cut = it.key().indexOf(QLatin1Char('\x1f'));
         if (cut < 0 || !it.value().isString())
             return std::nullopt; // not written by this store
-        out << Entry{it.key().left(cut), it.key().mid(cut + 1), it.value().toString()};
+        out << Entry { it.key().left(cut), it.key().mid(cut + 1), it.value().toString() };
     }
     return out;
 }

@@ -7,8 +7,8 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QWaitCondition>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -37,7 +37,7 @@ LogState& state()
 }
 
 // -1 until the setting was read.
-std::atomic<int> debugEnabled{-1};
+std::atomic<int> debugEnabled { -1 };
 }
 
 bool Log::isDebugEnabled()
@@ -57,10 +57,22 @@ void Log::setDebugEnabled(bool on)
     debugEnabled.store(on ? 1 : 0);
 }
 
-void Log::debug(const QString& line) { write(Level::Debug, line); }
-void Log::info(const QString& line) { write(Level::Info, line); }
-void Log::warn(const QString& line) { write(Level::Warning, line); }
-void Log::error(const QString& line) { write(Level::Error, line); }
+void Log::debug(const QString& line)
+{
+    write(Level::Debug, line);
+}
+void Log::info(const QString& line)
+{
+    write(Level::Info, line);
+}
+void Log::warn(const QString& line)
+{
+    write(Level::Warning, line);
+}
+void Log::error(const QString& line)
+{
+    write(Level::Error, line);
+}
 
 void Log::write(Level level, const QString& line)
 {
@@ -90,8 +102,14 @@ void Log::write(Level level, const QString& line)
     }
 }
 
-QString Log::redact(const QString& secret) { return QStringLiteral("<%1 chars>").arg(secret.size()); }
-QString Log::redact(const QByteArray& secret) { return QStringLiteral("<%1 bytes>").arg(secret.size()); }
+QString Log::redact(const QString& secret)
+{
+    return QStringLiteral("<%1 chars>").arg(secret.size());
+}
+QString Log::redact(const QByteArray& secret)
+{
+    return QStringLiteral("<%1 bytes>").arg(secret.size());
+}
 
 bool Log::isAddress(const QString& text)
 {
@@ -102,13 +120,16 @@ bool Log::isAddress(const QString& text)
     return address.match(text).hasMatch();
 }
 
-QString Log::id(const QString& id) { return isAddress(id) ? redact(id) : id; }
+QString Log::id(const QString& id)
+{
+    return isAddress(id) ? redact(id) : id;
+}
 
 int Log::addSink(Sink sink)
 {
     QMutexLocker lock(&state().mutex);
     const int handle = state().next++;
-    state().sinks.emplace(handle, std::make_shared<SinkEntry>(SinkEntry{std::move(sink)}));
+    state().sinks.emplace(handle, std::make_shared<SinkEntry>(SinkEntry { std::move(sink) }));
     return handle;
 }
 

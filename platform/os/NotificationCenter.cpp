@@ -9,12 +9,12 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-NotificationCenter::Token NotificationCenter::addObserver(const QString& name, const void* object, Handler handler,
-                                                          const void* owner)
+NotificationCenter::Token NotificationCenter::addObserver(
+    const QString& name, const void* object, Handler handler, const void* owner)
 {
     QMutexLocker lock(&mutex_);
     const Token token = next_++;
-    entries_.emplace(token, Entry{name, object, owner, std::make_shared<Handler>(std::move(handler))});
+    entries_.emplace(token, Entry { name, object, owner, std::make_shared<Handler>(std::move(handler)) });
     return token;
 }
 
@@ -45,7 +45,7 @@ void NotificationCenter::post(const QString& name, const void* object, const QVa
                 targets.emplace_back(token, e.handler);
         }
     }
-    const Notification n{name, object, userInfo};
+    const Notification n { name, object, userInfo };
     for (auto& [token, handler] : targets) {
         {
             // An observer removed by an earlier one in this delivery is not called.

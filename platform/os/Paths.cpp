@@ -32,19 +32,19 @@ void keepHomeToItsOwner(const QString& home)
         return;
     if (st.st_uid != ::geteuid()) {
         Log::warn(QStringLiteral("[Paths] the home folder %1 belongs to another user and is open to others (mode %2)")
-                      .arg(home)
-                      .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+                .arg(home)
+                .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
         return;
     }
     if (::chmod(path.constData(), S_IRWXU) != 0) {
         Log::warn(QStringLiteral("[Paths] the home folder %1 is open to others (mode %2) and cannot be narrowed")
-                      .arg(home)
-                      .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+                .arg(home)
+                .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
         return;
     }
     Log::info(QStringLiteral("[Paths] the home folder %1 was open to others (mode %2); now 0700")
-                  .arg(home)
-                  .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
+            .arg(home)
+            .arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')));
 }
 }
 
@@ -59,10 +59,22 @@ QString Paths::home()
     return home;
 }
 
-QString Paths::documents() { return ensure(home() + QStringLiteral("/Documents")); }
-QString Paths::caches() { return ensure(home() + QStringLiteral("/Library/Caches")); }
-QString Paths::temporary() { return ensure(home() + QStringLiteral("/tmp")); }
-QString Paths::preferences() { return ensure(home() + QStringLiteral("/Library/Preferences")); }
+QString Paths::documents()
+{
+    return ensure(home() + QStringLiteral("/Documents"));
+}
+QString Paths::caches()
+{
+    return ensure(home() + QStringLiteral("/Library/Caches"));
+}
+QString Paths::temporary()
+{
+    return ensure(home() + QStringLiteral("/tmp"));
+}
+QString Paths::preferences()
+{
+    return ensure(home() + QStringLiteral("/Library/Preferences"));
+}
 
 QString Paths::keychain()
 {

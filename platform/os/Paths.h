@@ -10,11 +10,11 @@
 class Paths {
 public:
     static QString home();
-    static QString documents();   // databases and kept files
-    static QString caches();      // re-creatable data
+    static QString documents(); // databases and kept files
+    static QString caches(); // re-creatable data
     static QString temporary();
     static QString preferences(); // user defaults
-    static QString keychain();    // the protected credential store
+    static QString keychain(); // the protected credential store
     // The folder of the executables and shared libraries (TOLVANA_BUNDLE overrides).
     static QString bundle();
     // Creates the folder (and parents) when missing, readable by its owner

@@ -55,5 +55,5 @@ void Reachability::update(int status)
         return;
     status_ = status;
     emit statusChanged(status);
-    NotificationCenter::defaultCenter().post(kChangedNotification, this, {{QStringLiteral("status"), status}});
+    NotificationCenter::defaultCenter().post(kChangedNotification, this, { { QStringLiteral("status"), status } });
 }

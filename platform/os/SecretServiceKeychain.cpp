@@ -18,12 +18,19 @@ const SecretSchema kSchema = {
     "com.tolvana.app.Keychain",
     SECRET_SCHEMA_NONE,
     {
-        {"home", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-        {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        { "home", SECRET_SCHEMA_ATTRIBUTE_STRING },
+        { "service", SECRET_SCHEMA_ATTRIBUTE_STRING },
+        { "account", SECRET_SCHEMA_ATTRIBUTE_STRING },
+        { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
     },
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 struct GErrorHolder {
@@ -37,7 +44,8 @@ struct GErrorHolder {
     bool connectionLost() const
     {
         return error
-            && (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED) || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY)
+            && (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED)
+                || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY)
                 || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN)
                 || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER));
     }
@@ -46,8 +54,8 @@ struct GErrorHolder {
 struct Attributes {
     GHashTable* table;
     Attributes(const QString& home, const QString& service, const QString& account)
-        : table(secret_attributes_build(&kSchema, "home", home.toUtf8().constData(), "service", service.toUtf8().constData(),
-                                        "account", account.toUtf8().constData(), nullptr))
+        : table(secret_attributes_build(&kSchema, "home", home.toUtf8().constData(), "service",
+              service.toUtf8().constData(), "account", account.toUtf8().constData(), nullptr))
     {
     }
     ~Attributes() { g_hash_table_unref(table); }
@@ -58,17 +66,17 @@ struct Attributes {
 Keychain::Lookup search(SecretService* keyring, const Attributes& attributes, GErrorHolder& e)
 {
     GList* found = secret_service_search_sync(keyring, &kSchema, attributes.table,
-                                              SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &e.error);
+        SecretSearchFlags(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &e.error);
     if (e.error)
-        return {Keychain::Status::Unreadable, {}};
+        return { Keychain::Status::Unreadable, {} };
     if (!found)
-        return {Keychain::Status::Missing, {}};
-    Keychain::Lookup out{Keychain::Status::Unreadable, {}};
+        return { Keychain::Status::Missing, {} };
+    Keychain::Lookup out { Keychain::Status::Unreadable, {} };
     auto* item = static_cast<SecretItem*>(found->data);
     if (!secret_item_get_locked(item)) {
         if (SecretValue* value = secret_item_get_secret(item)) {
             if (const gchar* text = secret_value_get_text(value))
-                out = {Keychain::Status::Found, QString::fromUtf8(text)};
+                out = { Keychain::Status::Found, QString::fromUtf8(text) };
             secret_value_unref(value);
         }
     }
@@ -78,13 +86,13 @@ Keychain::Lookup search(SecretService* keyring, const Attributes& attributes, GE
     return out;
 }
 
-bool store(SecretService* keyring, const Attributes& attributes, const QString& service, const QString& account, const QString& value,
-           GErrorHolder& e)
+bool store(SecretService* keyring, const Attributes& attributes, const QString& service, const QString& account,
+    const QString& value, GErrorHolder& e)
 {
     SecretValue* secret = secret_value_new(value.toUtf8().constData(), -1, "text/plain");
     const QByteArray label = QStringLiteral("Tolvana %1 (%2)").arg(account, service).toUtf8();
-    const bool stored = secret_service_store_sync(keyring, &kSchema, attributes.table, SECRET_COLLECTION_DEFAULT, label.constData(), secret,
-                                                  nullptr, &e.error);
+    const bool stored = secret_service_store_sync(
+        keyring, &kSchema, attributes.table, SECRET_COLLECTION_DEFAULT, label.constData(), secret, nullptr, &e.error);
     secret_value_unref(secret);
     return stored;
 }
@@ -124,12 +132,14 @@ SecretServiceKeychain::Connection* SecretServiceKeychain::connect()
     if (c->bus) {
         // By default the session connection ends the whole app when the bus goes.
         g_dbus_connection_set_exit_on_close(c->bus, FALSE);
-        c->service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error);
+        c->service
+            = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &e.error);
     }
     if (!c->service) {
         // Once, not at every call: every secret asked for fails the same way.
         if (!unavailableReported_)
-            Log::error(QStringLiteral("[Keychain] no secret service on the session bus, so no secret is kept: ") + e.text());
+            Log::error(
+                QStringLiteral("[Keychain] no secret service on the session bus, so no secret is kept: ") + e.text());
         unavailableReported_ = true;
         return nullptr;
     }
@@ -138,8 +148,7 @@ SecretServiceKeychain::Connection* SecretServiceKeychain::connect()
     return connection_.get();
 }
 
-template <class Call>
-auto SecretServiceKeychain::onKeyring(Call call)
+template <class Call> auto SecretServiceKeychain::onKeyring(Call call)
 {
     using Result = decltype(call(std::declval<Connection&>(), std::declval<GErrorHolder&>()));
     for (int attempt = 0;; ++attempt) {
@@ -176,13 +185,15 @@ void SecretServiceKeychain::adoptLegacyFile(Connection& c)
         const Attributes attributes(home_, entry.service, entry.account);
         GErrorHolder e;
         const Lookup held = search(c.service, attributes, e);
-        if (held.status == Status::Missing && store(c.service, attributes, entry.service, entry.account, entry.value, e))
+        if (held.status == Status::Missing
+            && store(c.service, attributes, entry.service, entry.account, entry.value, e))
             continue;
         if (held.status == Status::Found && held.value == entry.value)
             continue;
         // Out of reach for now, or two different values: neither is dropped.
-        Log::error(QStringLiteral("[Keychain] the old key file cannot be moved into the keyring (%1); it stays where it is: %2")
-                       .arg(e.error ? e.text() : QStringLiteral("the keyring holds another value or is locked"), legacyFile_));
+        Log::error(QStringLiteral(
+            "[Keychain] the old key file cannot be moved into the keyring (%1); it stays where it is: %2")
+                .arg(e.error ? e.text() : QStringLiteral("the keyring holds another value or is locked"), legacyFile_));
         return;
     }
     // Every entry is in the keyring: the clear copy beside the data goes.
@@ -192,7 +203,8 @@ void SecretServiceKeychain::adoptLegacyFile(Connection& c)
     }
     QFile::remove(legacyFile_ + QStringLiteral(".tmp"));
     legacyPending_ = false;
-    Log::info(QStringLiteral("[Keychain] %1 entries moved from the old key file into the keyring").arg(entries->size()));
+    Log::info(
+        QStringLiteral("[Keychain] %1 entries moved from the old key file into the keyring").arg(entries->size()));
 }
 
 Keychain::Lookup SecretServiceKeychain::lookup(const QString& service, const QString& account)
@@ -205,7 +217,7 @@ Keychain::Lookup SecretServiceKeychain::lookup(const QString& service, const QSt
             out.status = Status::Unreadable;
         return out;
     });
-    return found.value_or(Lookup{Status::Unavailable, {}});
+    return found.value_or(Lookup { Status::Unavailable, {} });
 }
 
 std::optional<QString> SecretServiceKeychain::get(const QString& service, const QString& account)
@@ -219,20 +231,20 @@ std::optional<QString> SecretServiceKeychain::get(const QString& service, const 
 bool SecretServiceKeychain::set(const QString& service, const QString& account, const QString& value)
 {
     QMutexLocker lock(&mutex_);
-    return onKeyring([&](Connection& c, GErrorHolder& e) { return store(c.service, Attributes(home_, service, account), service, account, value, e); })
-        .value_or(false);
+    return onKeyring([&](Connection& c, GErrorHolder& e) {
+        return store(c.service, Attributes(home_, service, account), service, account, value, e);
+    }).value_or(false);
 }
 
 bool SecretServiceKeychain::remove(const QString& service, const QString& account)
 {
     QMutexLocker lock(&mutex_);
     return onKeyring([&](Connection& c, GErrorHolder& e) {
-               // False without an error: there was nothing to remove.
-               secret_service_clear_sync(c.service, &kSchema, Attributes(home_, service, account).table, nullptr, &e.error);
-               // Nor may the old file bring it back later.
-               if (legacyPending_)
-                   FileKeychain(legacyFile_).remove(service, account);
-               return !e.error;
-           })
-        .value_or(false);
+        // False without an error: there was nothing to remove.
+        secret_service_clear_sync(c.service, &kSchema, Attributes(home_, service, account).table, nullptr, &e.error);
+        // Nor may the old file bring it back later.
+        if (legacyPending_)
+            FileKeychain(legacyFile_).remove(service, account);
+        return !e.error;
+    }).value_or(false);
 }

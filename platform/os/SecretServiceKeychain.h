@@ -41,8 +41,7 @@ private:
     void adoptLegacyFile(Connection& c);
     // call(connection, error) on the keyring, after the old file store is
     // adopted; nothing when no keyring answers.
-    template <class Call>
-    auto onKeyring(Call call);
+    template <class Call> auto onKeyring(Call call);
 
     QString home_;
     QString legacyFile_;

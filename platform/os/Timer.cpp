@@ -1,6 +1,9 @@
 #include "Timer.h"
 
-Timer::Timer(std::function<void()> fn) : fn_(std::move(fn)) {}
+Timer::Timer(std::function<void()> fn)
+    : fn_(std::move(fn))
+{
+}
 
 Timer::~Timer()
 {
@@ -8,7 +11,10 @@ Timer::~Timer()
     *alive_ = false;
 }
 
-void Timer::setCallback(std::function<void()> fn) { fn_ = std::move(fn); }
+void Timer::setCallback(std::function<void()> fn)
+{
+    fn_ = std::move(fn);
+}
 
 void Timer::start(qint64 intervalMs, bool repeats)
 {
@@ -44,4 +50,7 @@ void Timer::stop()
     id_ = 0;
 }
 
-bool Timer::isActive() const { return id_ != 0; }
+bool Timer::isActive() const
+{
+    return id_ != 0;
+}

@@ -33,9 +33,16 @@ UserDefaults& UserDefaults::standard()
     return *slot.store;
 }
 
-UserDefaults::UserDefaults(QString filePath) : path_(std::move(filePath)) { load(); }
+UserDefaults::UserDefaults(QString filePath)
+    : path_(std::move(filePath))
+{
+    load();
+}
 
-UserDefaults::~UserDefaults() { synchronize(); }
+UserDefaults::~UserDefaults()
+{
+    synchronize();
+}
 
 void UserDefaults::load()
 {
@@ -44,7 +51,7 @@ void UserDefaults::load()
         if (file.exists()) {
             readOnly_ = true;
             Log::error(QStringLiteral("[UserDefaults] cannot open %1: %2; nothing will be written over it")
-                           .arg(path_, file.errorString()));
+                    .arg(path_, file.errorString()));
         }
         return;
     }
@@ -62,13 +69,15 @@ void UserDefaults::load()
         const QString aside = Paths::keepAside(path_);
         if (!aside.isEmpty()) {
             damagedCopyPath_ = aside;
-            Log::error(QStringLiteral("[UserDefaults] unreadable store %1 kept as %2, starting empty").arg(path_, aside));
+            Log::error(
+                QStringLiteral("[UserDefaults] unreadable store %1 kept as %2, starting empty").arg(path_, aside));
         } else {
             // Not kept aside: never written over either, so nothing is lost.
             readOnly_ = true;
-            Log::error(QStringLiteral("[UserDefaults] unreadable store %1 cannot be kept aside; it is left as it is and "
-                                      "nothing will be written over it")
-                           .arg(path_));
+            Log::error(
+                QStringLiteral("[UserDefaults] unreadable store %1 cannot be kept aside; it is left as it is and "
+                               "nothing will be written over it")
+                    .arg(path_));
         }
         return;
     }
@@ -118,13 +127,20 @@ bool UserDefaults::boolForKey(const QString& key) const
 {
     const QVariant v = objectForKey(key);
     if (v.typeId() == QMetaType::QString)
-        return v.toString() == QLatin1String("1") || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        return v.toString() == QLatin1String("1")
+            || v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
             || v.toString().compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
     return v.toBool();
 }
 
-qint64 UserDefaults::integerForKey(const QString& key) const { return objectForKey(key).toLongLong(); }
-double UserDefaults::doubleForKey(const QString& key) const { return objectForKey(key).toDouble(); }
+qint64 UserDefaults::integerForKey(const QString& key) const
+{
+    return objectForKey(key).toLongLong();
+}
+double UserDefaults::doubleForKey(const QString& key) const
+{
+    return objectForKey(key).toDouble();
+}
 
 QString UserDefaults::stringForKey(const QString& key) const
 {
@@ -142,7 +158,10 @@ QString UserDefaults::stringForKey(const QString& key) const
     }
 }
 
-QDateTime UserDefaults::dateForKey(const QString& key) const { return objectForKey(key).toDateTime(); }
+QDateTime UserDefaults::dateForKey(const QString& key) const
+{
+    return objectForKey(key).toDateTime();
+}
 QByteArray UserDefaults::dataForKey(const QString& key) const
 {
     const QVariant v = objectForKey(key);
@@ -160,9 +179,18 @@ void UserDefaults::setObject(const QString& key, const QVariant& value)
     dirty_ = true;
 }
 
-void UserDefaults::setBool(const QString& key, bool value) { setObject(key, QVariant(value)); }
-void UserDefaults::setInteger(const QString& key, qint64 value) { setObject(key, QVariant(qlonglong(value))); }
-void UserDefaults::setDouble(const QString& key, double value) { setObject(key, QVariant(value)); }
+void UserDefaults::setBool(const QString& key, bool value)
+{
+    setObject(key, QVariant(value));
+}
+void UserDefaults::setInteger(const QString& key, qint64 value)
+{
+    setObject(key, QVariant(qlonglong(value)));
+}
+void UserDefaults::setDouble(const QString& key, double value)
+{
+    setObject(key, QVariant(value));
+}
 void UserDefaults::setString(const QString& key, const QString& value)
 {
     if (value.isNull())
@@ -170,8 +198,14 @@ void UserDefaults::setString(const QString& key, const QString& value)
     else
         setObject(key, QVariant(value));
 }
-void UserDefaults::setDate(const QString& key, const QDateTime& value) { setObject(key, QVariant(value)); }
-void UserDefaults::setData(const QString& key, const QByteArray& value) { setObject(key, QVariant(value)); }
+void UserDefaults::setDate(const QString& key, const QDateTime& value)
+{
+    setObject(key, QVariant(value));
+}
+void UserDefaults::setData(const QString& key, const QByteArray& value)
+{
+    setObject(key, QVariant(value));
+}
 
 void UserDefaults::removeObjectForKey(const QString& key)
 {

@@ -2,7 +2,10 @@
 
 #include <QMutexLocker>
 
-VirtualClock::VirtualClock(qint64 startMs) : now_(startMs) {}
+VirtualClock::VirtualClock(qint64 startMs)
+    : now_(startMs)
+{
+}
 
 qint64 VirtualClock::nowMs() const
 {
@@ -14,7 +17,7 @@ Clock::TimerId VirtualClock::schedule(qint64 delayMs, std::function<void()> fn)
 {
     QMutexLocker lock(&mutex_);
     const TimerId id = nextId_++;
-    timers_.emplace(std::make_pair(now_ + qMax<qint64>(0, delayMs), seq_++), Entry{id, std::move(fn)});
+    timers_.emplace(std::make_pair(now_ + qMax<qint64>(0, delayMs), seq_++), Entry { id, std::move(fn) });
     return id;
 }
 

@@ -126,8 +126,8 @@ bool FlvEncoder::openVideo(QString* error)
     video_->width = videoSettings_.videoSize.width() & ~1;
     video_->height = videoSettings_.videoSize.height() & ~1;
     video_->pix_fmt = AV_PIX_FMT_YUV420P;
-    video_->time_base = {1, 1000};
-    video_->framerate = {fps, 1};
+    video_->time_base = { 1, 1000 };
+    video_->framerate = { fps, 1 };
     video_->bit_rate = videoSettings_.bitRate;
     if (videoSettings_.bitRateMode == VideoCodecSettings::BitRateMode::Constant) {
         video_->rc_max_rate = videoSettings_.bitRate;
@@ -181,7 +181,7 @@ bool FlvEncoder::openAudio(QString* error)
     audio_->sample_rate = audioSettings_.sampleRate;
     av_channel_layout_default(&audio_->ch_layout, 1);
     audio_->bit_rate = audioSettings_.bitRate;
-    audio_->time_base = {1, audio_->sample_rate};
+    audio_->time_base = { 1, audio_->sample_rate };
     if (format_->oformat->flags & AVFMT_GLOBALHEADER)
         audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     int rc = avcodec_open2(audio_, codec, nullptr);
@@ -236,7 +236,7 @@ QImage FlvEncoder::fitted(const QImage& frame, bool mirrored) const
             // Trim: fill the frame and cut what stands over, centred.
             const QImage scaled = source.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
             source = scaled.copy((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
-                                 target.width(), target.height());
+                target.width(), target.height());
         }
     }
     if (mirrored)
@@ -252,11 +252,11 @@ bool FlvEncoder::encodeVideo(const QImage& frame, bool mirrored, qint64 ms)
         return true;
     const QImage picture = fitted(frame, mirrored);
     scaler_ = sws_getCachedContext(scaler_, picture.width(), picture.height(), AV_PIX_FMT_BGRA, video_->width,
-                                   video_->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        video_->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler_ || av_frame_make_writable(videoFrame_) < 0)
         return false;
-    const uint8_t* planes[1] = {picture.constBits()};
-    const int strides[1] = {int(picture.bytesPerLine())};
+    const uint8_t* planes[1] = { picture.constBits() };
+    const int strides[1] = { int(picture.bytesPerLine()) };
     sws_scale(scaler_, planes, strides, 0, picture.height(), videoFrame_->data, videoFrame_->linesize);
     // FLV takes the first tag's time as the stream's zero and refuses any tag
     // before it: the track that starts the stream starts at 0.
@@ -283,7 +283,7 @@ bool FlvEncoder::encodeAudio(const QByteArray& pcm, int rate, int channels)
         AVChannelLayout in;
         av_channel_layout_default(&in, channels);
         if (swr_alloc_set_opts2(&resampler_, &audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate, &in,
-                                AV_SAMPLE_FMT_S16, rate, 0, nullptr)
+                AV_SAMPLE_FMT_S16, rate, 0, nullptr)
                 < 0
             || swr_init(resampler_) < 0) {
             swr_free(&resampler_);
@@ -297,7 +297,7 @@ bool FlvEncoder::encodeAudio(const QByteArray& pcm, int rate, int channels)
     uint8_t** out = nullptr;
     if (av_samples_alloc_array_and_samples(&out, nullptr, 1, outCapacity, audio_->sample_fmt, 0) < 0)
         return false;
-    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(pcm.constData())};
+    const uint8_t* in[1] = { reinterpret_cast<const uint8_t*>(pcm.constData()) };
     const int converted = swr_convert(resampler_, out, outCapacity, in, inSamples);
     if (converted > 0) {
         av_audio_fifo_write(fifo_, reinterpret_cast<void**>(out), converted);
@@ -316,7 +316,7 @@ bool FlvEncoder::padSilence(qint64 ms)
     if (wanted <= 0)
         return true;
     std::vector<float> silence(size_t(wanted), 0.0f);
-    void* planes[1] = {silence.data()};
+    void* planes[1] = { silence.data() };
     av_audio_fifo_write(fifo_, planes, int(wanted));
     audioSamples_ += wanted;
     return drainAudio();

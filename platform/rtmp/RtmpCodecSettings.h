@@ -12,7 +12,7 @@ struct VideoCodecSettings {
     enum class ScalingMode { Normal, LetterBox, Trim, CropSourceToCleanAperture };
     enum class BitRateMode { Average, Constant };
 
-    QSize videoSize = {854, 480};
+    QSize videoSize = { 854, 480 };
     int bitRate = 640'000;
     // "<profile>_<level>", e.g. "Baseline_3_1".
     QString profileLevel = QStringLiteral("Baseline_3_1");

@@ -1,8 +1,7 @@
 #include "rtmp/RtmpConnection.h"
 
-#include "rtmp/RtmpCore.h"
-
 #include "os/Log.h"
+#include "rtmp/RtmpCore.h"
 
 #include <QTimer>
 #include <csignal>
@@ -22,7 +21,7 @@ constexpr int kTimeoutSeconds = 5;
 constexpr int kPollMs = 100;
 
 // librtmp's own log names hosts, applications and publish names: it stays silent.
-void quietLog(int, const char*, va_list) {}
+void quietLog(int, const char*, va_list) { }
 
 void silenceLibrary()
 {
@@ -44,7 +43,8 @@ ConnectionCore::ConnectionCore()
     // librtmp writes with plain send(): a peer that went away must cost this
     // thread an error, not the process a SIGPIPE.
     QObject::connect(
-        thread_, &QThread::started, thread_, [] {
+        thread_, &QThread::started, thread_,
+        [] {
             sigset_t set;
             sigemptyset(&set);
             sigaddset(&set, SIGPIPE);
@@ -115,7 +115,7 @@ void ConnectionCore::emitStatus(const char* code)
     RtmpStatusEvent event;
     event.data.insert(QStringLiteral("code"), QString::fromLatin1(code));
     event.data.insert(QStringLiteral("level"),
-                      QString::fromLatin1(code == std::string_view(RtmpConnection::kConnectFailed) ? "error" : "status"));
+        QString::fromLatin1(code == std::string_view(RtmpConnection::kConnectFailed) ? "error" : "status"));
     std::vector<std::shared_ptr<RtmpConnection::Listener>> listeners;
     {
         QMutexLocker lock(&mutex_);
@@ -173,7 +173,7 @@ void ConnectionCore::closeConnection(bool report)
         return;
     RTMP_Close(rtmp_);
     // The publish name pointed into our own buffer; librtmp must not free it.
-    rtmp_->Link.playpath = {nullptr, 0};
+    rtmp_->Link.playpath = { nullptr, 0 };
     RTMP_Free(rtmp_);
     rtmp_ = nullptr;
     const bool was = connected_.exchange(false);
@@ -186,7 +186,7 @@ void ConnectionCore::publish(StreamCore* stream, const QByteArray& name)
     if (!rtmp_ || !connected_)
         return;
     name_ = name;
-    rtmp_->Link.playpath = {name_.data(), int(name_.size())};
+    rtmp_->Link.playpath = { name_.data(), int(name_.size()) };
     // Sends releaseStream, FCPublish, createStream and publish, and reads
     // until the server has started the publication.
     if (!RTMP_ConnectStream(rtmp_, 0) || !RTMP_IsConnected(rtmp_)) {
@@ -233,7 +233,7 @@ void ConnectionCore::poll()
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(socket, &readable);
-        timeval none = {0, 0};
+        timeval none = { 0, 0 };
         if (rtmp_->m_sb.sb_size <= 0 && select(socket + 1, &readable, nullptr, nullptr, &none) <= 0)
             break;
         RTMPPacket packet = {};

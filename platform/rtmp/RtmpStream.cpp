@@ -1,10 +1,9 @@
 #include "rtmp/RtmpStream.h"
 
+#include "os/Log.h"
 #include "rtmp/FlvEncoder.h"
 #include "rtmp/RtmpConnection.h"
 #include "rtmp/RtmpCore.h"
-
-#include "os/Log.h"
 
 #include <QTimer>
 
@@ -54,9 +53,8 @@ bool StreamCore::startPublishing(ConnectionCore* connection)
         audio = audio_;
     }
     connection_ = connection;
-    auto encoder = std::make_unique<FlvEncoder>(video, audio, [connection](const QByteArray& flv) {
-        return connection->write(flv);
-    });
+    auto encoder = std::make_unique<FlvEncoder>(
+        video, audio, [connection](const QByteArray& flv) { return connection->write(flv); });
     QString error;
     if (!encoder->open(&error)) {
         Log::warn(kTag + QStringLiteral("encoder not opened: ") + error);
@@ -121,7 +119,7 @@ void RtmpStream::setAudioSettings(const AudioCodecSettings& settings)
 }
 
 void RtmpStream::attachCamera(const std::optional<media::CaptureDevice>& device, int track,
-                              const std::function<void(VideoCaptureUnit&)>& configure)
+    const std::function<void(VideoCaptureUnit&)>& configure)
 {
     Q_UNUSED(track);
     if (camera_) {
@@ -162,14 +160,15 @@ void RtmpStream::attachAudio(const std::optional<media::CaptureDevice>& device, 
     std::weak_ptr<StreamCore> weak = core_;
     std::shared_ptr<ConnectionCore> connection = connection_;
     media::AudioCapture* microphone = microphone_.get();
-    connect(microphone, &media::AudioCapture::samplesReady, this, [weak, connection, microphone](const QByteArray& pcm) {
-        auto core = weak.lock();
-        if (!core)
-            return;
-        const int rate = microphone->sampleRate();
-        const int channels = microphone->channelCount();
-        connection->post([core, pcm, rate, channels] { core->addSamples(pcm, rate, channels); });
-    });
+    connect(
+        microphone, &media::AudioCapture::samplesReady, this, [weak, connection, microphone](const QByteArray& pcm) {
+            auto core = weak.lock();
+            if (!core)
+                return;
+            const int rate = microphone->sampleRate();
+            const int channels = microphone->channelCount();
+            connection->post([core, pcm, rate, channels] { core->addSamples(pcm, rate, channels); });
+        });
     microphone_->start();
 }
 

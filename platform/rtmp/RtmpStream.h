@@ -5,9 +5,8 @@
 // Until then the devices run and their pictures and samples are dropped.
 // While no microphone is attached the audio track carries silence, so the
 // picture keeps its time line. Main thread only.
-#include "rtmp/RtmpCodecSettings.h"
-
 #include "media/CaptureDevice.h"
+#include "rtmp/RtmpCodecSettings.h"
 
 #include <QObject>
 #include <functional>
@@ -34,7 +33,7 @@ public:
     // Opens the camera (replacing the one attached on the track) and runs the
     // configuration step on its capture unit; none detaches the camera.
     void attachCamera(const std::optional<media::CaptureDevice>& device, int track = 0,
-                      const std::function<void(VideoCaptureUnit&)>& configure = {});
+        const std::function<void(VideoCaptureUnit&)>& configure = {});
     // Opens the microphone; none detaches it.
     void attachAudio(const std::optional<media::CaptureDevice>& device, int track = 0);
     bool hasCamera() const { return camera_ != nullptr; }

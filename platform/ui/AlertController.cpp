@@ -236,11 +236,13 @@ QWidget* AlertController::loadView()
         if (cancelIndex >= 0) {
             auto* cancelBox = new QFrame(backdrop);
             cancelBox->setObjectName(QStringLiteral("alertCancelBox"));
-            cancelBox->setStyleSheet(QStringLiteral("#alertCancelBox { background-color: white; border-radius: 13px; }"));
+            cancelBox->setStyleSheet(
+                QStringLiteral("#alertCancelBox { background-color: white; border-radius: 13px; }"));
             auto* cancelColumn = new QVBoxLayout(cancelBox);
             cancelColumn->setContentsMargins(0, 0, 0, 0);
             QPushButton* b = makeButton(cancelIndex, cancelBox);
-            b->setStyleSheet(buttonStyle(AlertAction::Style::Cancel).replace(QStringLiteral("border-top: 1px solid #DDDDDD;"), QString()));
+            b->setStyleSheet(buttonStyle(AlertAction::Style::Cancel)
+                    .replace(QStringLiteral("border-top: 1px solid #DDDDDD;"), QString()));
             cancelColumn->addWidget(b);
             outer->addSpacing(kSheetMargin);
             outer->addWidget(cancelBox);

@@ -19,8 +19,8 @@ class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
 
-    AlertController(const QString& title, const QString& message, Style style = Style::Alert,
-        QObject* parent = nullptr);
+    AlertController(
+        const QString& title, const QString& message, Style style = Style::Alert, QObject* parent = nullptr);
     ~AlertController() override;
 
     Style preferredStyle() const { return style_; }

@@ -1,9 +1,8 @@
 #include "ui/ApplicationWindow.h"
 
+#include "os/Log.h"
 #include "ui/UiDriver.h"
 #include "ui/ViewController.h"
-
-#include "os/Log.h"
 
 #include <QHideEvent>
 #include <QShowEvent>
@@ -70,12 +69,12 @@ void ApplicationWindow::setRootViewController(ViewController* vc)
         return;
     if (vc && (vc->parentController_ || vc->presenting_ || vc->rootOfWindow_)) {
         Log::warn(QStringLiteral("[UI] root refused: %1 is already shown")
-                      .arg(QString::fromLatin1(vc->metaObject()->className())));
+                .arg(QString::fromLatin1(vc->metaObject()->className())));
         return;
     }
     ViewController* old = root_;
-    const QList<ViewController*> leaving = old ? ViewController::visibleOf(old) : QList<ViewController*>{};
-    const QList<ViewController*> oldChain = old ? old->presentedChain() : QList<ViewController*>{};
+    const QList<ViewController*> leaving = old ? ViewController::visibleOf(old) : QList<ViewController*> {};
+    const QList<ViewController*> oldChain = old ? old->presentedChain() : QList<ViewController*> {};
 
     root_ = vc;
     if (vc) {
@@ -153,7 +152,7 @@ ViewController* ApplicationWindow::topMostViewController() const
 
 QList<ViewController*> ApplicationWindow::visibleControllers() const
 {
-    return root_ ? ViewController::visibleOf(root_) : QList<ViewController*>{};
+    return root_ ? ViewController::visibleOf(root_) : QList<ViewController*> {};
 }
 
 void ApplicationWindow::showEvent(QShowEvent* event)

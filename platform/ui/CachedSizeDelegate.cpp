@@ -100,20 +100,20 @@ void CachedSizeDelegate::watch(QAbstractItemModel* model)
     if (!model)
         return;
     watched_[0] = connect(model, &QAbstractItemModel::dataChanged, this,
-                          [this](const QModelIndex& first, const QModelIndex& last) { forgetRows(first, last); });
+        [this](const QModelIndex& first, const QModelIndex& last) { forgetRows(first, last); });
     watched_[1] = connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                          [this, model](const QModelIndex& parent, int first, int last) {
-                              forgetRows(model->index(first, 0, parent), model->index(last, 0, parent));
-                          });
+        [this, model](const QModelIndex& parent, int first, int last) {
+            forgetRows(model->index(first, 0, parent), model->index(last, 0, parent));
+        });
     watched_[2] = connect(model, &QAbstractItemModel::modelReset, this, [this] { demoteAll(); });
     watched_[3] = connect(model, &QAbstractItemModel::layoutChanged, this, [this] { demoteAll(); });
     // A page of rows is sized row by row in the layout that follows: room for
     // all of them at once rather than a growing table.
-    watched_[4] = connect(model, &QAbstractItemModel::rowsInserted, this,
-                          [this](const QModelIndex&, int first, int last) {
-                              if (estimating_)
-                                  known_.reserve(known_.size() + (last - first + 1));
-                          });
+    watched_[4]
+        = connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+              if (estimating_)
+                  known_.reserve(known_.size() + (last - first + 1));
+          });
 }
 
 void CachedSizeDelegate::forget(const QVariant& key)

@@ -24,7 +24,8 @@ struct CachedRowKey {
         // Text keys (the usual kind) compared as texts, past the variant's
         // type dispatch.
         if (a.value.typeId() == QMetaType::QString && b.value.typeId() == QMetaType::QString)
-            return *static_cast<const QString*>(a.value.constData()) == *static_cast<const QString*>(b.value.constData());
+            return *static_cast<const QString*>(a.value.constData())
+                == *static_cast<const QString*>(b.value.constData());
         return a.value == b.value;
     }
 };

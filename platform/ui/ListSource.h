@@ -5,8 +5,8 @@
 // window of the rows.
 #include <QHash>
 #include <QList>
-#include <utility>
 #include <QVariant>
+#include <utility>
 
 // One row of a long list: its key (unique, in the source's order; the anchor
 // of the next page and the id of the row's cached size) and its values by role.
@@ -37,7 +37,7 @@ struct ListRow {
 
 struct ListPageRequest {
     enum class Direction {
-        After,  // the rows that follow the anchor (from the first row without one)
+        After, // the rows that follow the anchor (from the first row without one)
         Before, // the rows that precede the anchor (up to the last row without one)
     };
     Direction direction = Direction::After;

@@ -47,11 +47,12 @@ NavigationBar::NavigationBar(QWidget* parent)
 
 void NavigationBar::setAppearance(const Appearance& a)
 {
-    const QString disabled = QStringLiteral("rgba(%1, %2, %3, 128)").arg(a.tint.red()).arg(a.tint.green()).arg(a.tint.blue());
+    const QString disabled
+        = QStringLiteral("rgba(%1, %2, %3, 128)").arg(a.tint.red()).arg(a.tint.green()).arg(a.tint.blue());
     setStyleSheet(QStringLiteral("#navigationBar { background-color: %1; border-bottom: 1px solid %2; }"
                                  "QToolButton { border: none; color: %3; font-size: 16px; }"
                                  "QToolButton:disabled { color: %4; }")
-                      .arg(a.background.name(), a.shadow.name(), a.tint.name(), disabled));
+            .arg(a.background.name(), a.shadow.name(), a.tint.name(), disabled));
     title_->setFont(a.titleFont);
     QPalette palette = title_->palette();
     palette.setColor(QPalette::WindowText, a.titleColor);
@@ -80,8 +81,8 @@ void NavigationBar::applyItem(QToolButton* button, const BarButtonItem& item)
     button->setText(item.title);
     button->setIcon(item.icon);
     button->setToolButtonStyle(item.icon.isNull() ? Qt::ToolButtonTextOnly
-            : item.title.isEmpty()                 ? Qt::ToolButtonIconOnly
-                                                   : Qt::ToolButtonTextBesideIcon);
+            : item.title.isEmpty()                ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextBesideIcon);
     button->setEnabled(item.enabled);
     button->setVisible(!item.isEmpty());
 }

@@ -1,8 +1,7 @@
 #include "ui/NavigationController.h"
 
-#include "ui/NavigationBar.h"
-
 #include "os/Log.h"
+#include "ui/NavigationBar.h"
 
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -69,7 +68,7 @@ NavigationBar* NavigationController::navigationBar()
 QList<ViewController*> NavigationController::appearanceChildren() const
 {
     ViewController* top = topViewController();
-    return top ? QList<ViewController*>{top} : QList<ViewController*>{};
+    return top ? QList<ViewController*> { top } : QList<ViewController*> {};
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated)
@@ -86,7 +85,7 @@ void NavigationController::pushViewController(ViewController* vc, bool animated)
     if (viewControllers().contains(vc) || vc->parentViewController() || vc->presentingViewController()
         || vc->rootOfWindow_) {
         Log::warn(QStringLiteral("[UI] push refused: %1 is already shown")
-                      .arg(QString::fromLatin1(vc->metaObject()->className())));
+                .arg(QString::fromLatin1(vc->metaObject()->className())));
         return;
     }
     QList<ViewController*> stack = viewControllers();
@@ -210,7 +209,7 @@ void NavigationController::refreshBar()
     ViewController* top = topViewController();
     bar_->setVisible(!barHidden_);
     bar_->setTitle(top ? top->title() : QString());
-    bar_->setLeftItem(top ? top->leftBarButtonItem() : BarButtonItem{});
-    bar_->setRightItem(top ? top->rightBarButtonItem() : BarButtonItem{});
+    bar_->setLeftItem(top ? top->leftBarButtonItem() : BarButtonItem {});
+    bar_->setRightItem(top ? top->rightBarButtonItem() : BarButtonItem {});
     bar_->setBackVisible(stack_.size() > 1 && (!top || top->leftBarButtonItem().isEmpty()));
 }

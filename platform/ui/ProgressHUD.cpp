@@ -1,9 +1,8 @@
 #include "ui/ProgressHUD.h"
 
+#include "os/Timer.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationWindow.h"
-
-#include "os/Timer.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -64,7 +63,8 @@ QIcon ProgressHUD::checkmarkIcon()
     return QIcon(pm);
 }
 
-ProgressHUD* ProgressHUD::showCheckmark(QWidget* view, const QString& text, std::function<void()> done, qint64 durationMs)
+ProgressHUD* ProgressHUD::showCheckmark(
+    QWidget* view, const QString& text, std::function<void()> done, qint64 durationMs)
 {
     ProgressHUD* hud = showHUDAddedTo(view, true);
     if (!hud)
@@ -112,7 +112,8 @@ ProgressHUD::ProgressHUD(QWidget* view)
     box_ = new QWidget(this);
     box_->setObjectName(QStringLiteral("progressHUDBox"));
     box_->setAttribute(Qt::WA_StyledBackground);
-    box_->setStyleSheet(QStringLiteral("#progressHUDBox { background-color: rgba(0, 0, 0, 204); border-radius: 10px; }"));
+    box_->setStyleSheet(
+        QStringLiteral("#progressHUDBox { background-color: rgba(0, 0, 0, 204); border-radius: 10px; }"));
     auto* column = new QVBoxLayout(box_);
     column->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
     column->setSpacing(10);

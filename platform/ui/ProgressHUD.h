@@ -24,8 +24,8 @@ public:
 
     // A check-mark HUD with text that hides itself after durationMs and then
     // runs done (when given).
-    static ProgressHUD* showCheckmark(QWidget* view, const QString& text, std::function<void()> done = {},
-        qint64 durationMs = 2000);
+    static ProgressHUD* showCheckmark(
+        QWidget* view, const QString& text, std::function<void()> done = {}, qint64 durationMs = 2000);
     // The check-mark image drawn for showCheckmark.
     static QIcon checkmarkIcon();
 

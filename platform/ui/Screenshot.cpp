@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QWidget>
 
 QImage Screenshot::grab(QWidget* view)

@@ -70,7 +70,8 @@ void TabBar::refresh()
         QToolButton* button = buttons_[i];
         button->setChecked(selected);
         button->setText(item ? item->title() : QString());
-        QIcon icon = item ? (selected && !item->selectedImage().isNull() ? item->selectedImage() : item->image()) : QIcon();
+        QIcon icon
+            = item ? (selected && !item->selectedImage().isNull() ? item->selectedImage() : item->image()) : QIcon();
         button->setIcon(icon);
         QLabel* badge = badges_[i];
         const QString text = item ? item->badgeValue() : QString();

@@ -30,7 +30,7 @@ ViewController* TabBarController::selectedViewController() const
 QList<ViewController*> TabBarController::appearanceChildren() const
 {
     ViewController* selected = selectedViewController();
-    return selected ? QList<ViewController*>{selected} : QList<ViewController*>{};
+    return selected ? QList<ViewController*> { selected } : QList<ViewController*> {};
 }
 
 QWidget* TabBarController::loadView()

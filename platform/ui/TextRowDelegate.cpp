@@ -78,12 +78,13 @@ void TextRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         titleRect.setLeft(titleRect.left() + size.width() + 8);
     }
     painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width()));
+        titleMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, titleRect.width()));
     if (!detail.isEmpty()) {
         painter->setFont(detailFont(option));
         painter->setPen(style_.detail);
-        painter->drawText(QRect(text.left(), text.top() + titleHeight + 4, text.width(), text.height() - titleHeight - 4),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detail);
+        painter->drawText(
+            QRect(text.left(), text.top() + titleHeight + 4, text.width(), text.height() - titleHeight - 4),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, detail);
     }
     painter->restore();
 }

@@ -1,9 +1,8 @@
 #include "ui/Toast.h"
 
-#include "ui/ApplicationWindow.h"
-
 #include "os/Log.h"
 #include "os/Timer.h"
+#include "ui/ApplicationWindow.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -52,10 +51,10 @@ void Toast::setBackground(const QColor& color)
 {
     setStyleSheet(QStringLiteral("#toast { background-color: rgba(%1, %2, %3, %4); border-radius: 8px; }"
                                  "QLabel { color: white; }")
-                      .arg(color.red())
-                      .arg(color.green())
-                      .arg(color.blue())
-                      .arg(color.alpha()));
+            .arg(color.red())
+            .arg(color.green())
+            .arg(color.blue())
+            .arg(color.alpha()));
 }
 
 Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIcon& icon)

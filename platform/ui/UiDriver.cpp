@@ -1,9 +1,8 @@
 #include "ui/UiDriver.h"
 
+#include "os/Log.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/Screenshot.h"
-
-#include "os/Log.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
@@ -26,9 +25,7 @@
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
-
 #include <algorithm>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +97,8 @@ QString textOf(const QWidget* w)
     // A card or row reads as the texts shown in it.
     QStringList shown;
     for (const QWidget* child : w->findChildren<QWidget*>()) {
-        if (!child->isVisibleTo(w) || !(qobject_cast<const QLabel*>(child) || qobject_cast<const QAbstractButton*>(child)))
+        if (!child->isVisibleTo(w)
+            || !(qobject_cast<const QLabel*>(child) || qobject_cast<const QAbstractButton*>(child)))
             continue;
         if (const QString t = textOf(child); !t.isEmpty())
             shown << t;
@@ -127,14 +125,12 @@ QJsonObject stateOf(QWidget* w)
         state.insert(QStringLiteral("rows"), rowsOf(view));
         return state;
     }
-    return { { QStringLiteral("ok"), true },
-             { QStringLiteral("found"), true },
-             { QStringLiteral("visible"), w->isVisible() },
-             { QStringLiteral("uncovered"), w->isVisible() && uncovered(w) },
-             { QStringLiteral("enabled"), w->isEnabled() },
-             { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
-             { QStringLiteral("text"), textOf(w) },
-             { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } } };
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("found"), true },
+        { QStringLiteral("visible"), w->isVisible() }, { QStringLiteral("uncovered"), w->isVisible() && uncovered(w) },
+        { QStringLiteral("enabled"), w->isEnabled() },
+        { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
+        { QStringLiteral("text"), textOf(w) },
+        { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } } };
 }
 
 // A scroll area that holds w scrolls it into view, as a person would first.
@@ -254,8 +250,8 @@ QJsonObject list(QWidget* within)
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible())
                 continue;
             named.append(QJsonObject { { QStringLiteral("name"), w->objectName() },
-                                       { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
-                                       { QStringLiteral("text"), textOf(w).left(80) } });
+                { QStringLiteral("class"), QString::fromLatin1(w->metaObject()->className()) },
+                { QStringLiteral("text"), textOf(w).left(80) } });
         }
     }
     return { { QStringLiteral("ok"), true }, { QStringLiteral("widgets"), named } };
@@ -283,7 +279,7 @@ bool animating()
         return false;
     const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
     return std::any_of(animations.begin(), animations.end(),
-                       [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+        [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
 }
 
 // Whether the request's folder may hold our socket: a folder of this user
@@ -382,10 +378,9 @@ void UiDriver::readFrom(Connection* connection)
             continue;
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-        connection->queue << (document.isObject()
-                                  ? document.object()
-                                  : QJsonObject { { QStringLiteral("op"), QStringLiteral("invalid") },
-                                                  { QStringLiteral("error"), parseError.errorString() } });
+        connection->queue << (document.isObject() ? document.object()
+                                                  : QJsonObject { { QStringLiteral("op"), QStringLiteral("invalid") },
+                                                        { QStringLiteral("error"), parseError.errorString() } });
     }
     if (connection->waiting.isEmpty())
         serveNext(connection);
@@ -410,8 +405,9 @@ void UiDriver::serveNext(Connection* connection)
         const QString op = request.value(QStringLiteral("op")).toString();
         if (op == QLatin1String("wait") || op == QLatin1String("screenshot")) {
             connection->waiting = request;
-            connection->deadline.setRemainingTime(op == QLatin1String("wait") ? request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs)
-                                                                              : kSettleMs);
+            connection->deadline.setRemainingTime(op == QLatin1String("wait")
+                    ? request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs)
+                    : kSettleMs);
             connection->poll->start();
             serveNext(connection);
             return;
@@ -472,7 +468,7 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
         return { { QStringLiteral("ok"), true } };
     }
     static const QStringList widgetOps { QStringLiteral("find"), QStringLiteral("click"), QStringLiteral("type"),
-                                         QStringLiteral("key"), QStringLiteral("wait") };
+        QStringLiteral("key"), QStringLiteral("wait") };
     if (!widgetOps.contains(op))
         return failure(QStringLiteral("unknown op \"%1\"").arg(op));
     if (name.isEmpty())
@@ -480,21 +476,24 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     QWidget* w = findWidget(name, within);
     if (op == QLatin1String("wait")) {
         const bool gone = request.value(QStringLiteral("gone")).toBool();
-        const bool shown = w && w->isVisible() && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
+        const bool shown
+            = w && w->isVisible() && (gone || !request.value(QStringLiteral("enabled")).toBool() || w->isEnabled());
         if (gone != shown)
             return gone ? QJsonObject { { QStringLiteral("ok"), true } } : stateOf(w);
-        return failure(gone ? QStringLiteral("%1 is still shown").arg(name)
-                            : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
-                                                  : QStringLiteral("no visible widget named %1").arg(name));
+        return failure(gone           ? QStringLiteral("%1 is still shown").arg(name)
+                : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
+                                      : QStringLiteral("no visible widget named %1").arg(name));
     }
     if (!w)
-        return op == QLatin1String("find") ? QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("found"), false } }
-                                           : failure(QStringLiteral("no widget named %1").arg(name));
+        return op == QLatin1String("find")
+            ? QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("found"), false } }
+            : failure(QStringLiteral("no widget named %1").arg(name));
     if (op == QLatin1String("find"))
         return stateOf(w);
     if (op == QLatin1String("click"))
         return click(w, request.value(QStringLiteral("row")).toInt(-1));
     if (op == QLatin1String("type"))
-        return type(w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
+        return type(
+            w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
     return key(w, request.value(QStringLiteral("key")).toString());
 }

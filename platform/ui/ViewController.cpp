@@ -1,11 +1,10 @@
 #include "ui/ViewController.h"
 
+#include "os/Log.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
-
-#include "os/Log.h"
 
 ViewController::ViewController(QObject* parent)
     : QObject(parent)
@@ -42,8 +41,8 @@ QMargins ViewController::safeAreaInsets() const
     const QMargins insets = window->safeAreaInsets();
     const QRect at(view_->mapTo(window, QPoint(0, 0)), view_->size());
     return QMargins(qMax(0, insets.left() - at.left()), qMax(0, insets.top() - at.top()),
-                    qMax(0, insets.right() - (window->width() - at.right() - 1)),
-                    qMax(0, insets.bottom() - (window->height() - at.bottom() - 1)));
+        qMax(0, insets.right() - (window->width() - at.right() - 1)),
+        qMax(0, insets.bottom() - (window->height() - at.bottom() - 1)));
 }
 
 QWidget* ViewController::loadView()
@@ -170,7 +169,7 @@ ViewController* ViewController::topMostPresentedViewController()
 
 QList<ViewController*> ViewController::visibleOf(ViewController* base)
 {
-    QList<ViewController*> chain{base};
+    QList<ViewController*> chain { base };
     chain.append(base->presentedChain());
     qsizetype start = 0;
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -272,13 +271,13 @@ void ViewController::presentViewController(ViewController* vc, bool animated, st
     ViewController* host = presentationHost();
     if (host->presented_) {
         Log::warn(QStringLiteral("[UI] present refused: %1 already presents %2")
-                      .arg(QString::fromLatin1(host->metaObject()->className()),
-                          QString::fromLatin1(host->presented_->metaObject()->className())));
+                .arg(QString::fromLatin1(host->metaObject()->className()),
+                    QString::fromLatin1(host->presented_->metaObject()->className())));
         return;
     }
     if (vc->presenting_ || vc->parentController_ || vc->rootOfWindow_ || vc == host) {
         Log::warn(QStringLiteral("[UI] present refused: %1 is already shown")
-                      .arg(QString::fromLatin1(vc->metaObject()->className())));
+                .arg(QString::fromLatin1(vc->metaObject()->className())));
         return;
     }
 
@@ -341,7 +340,7 @@ void ViewController::dismissChainAbove(bool animated, std::function<void()> comp
     // What shows once the chain ends at this controller.
     QList<ViewController*> revealed;
     {
-        QList<ViewController*> chain{base};
+        QList<ViewController*> chain { base };
         chain.append(base->presentedChain());
         const qsizetype keep = chain.indexOf(this) + 1;
         chain = chain.mid(0, keep);

@@ -9,8 +9,8 @@
 #include "ui/ApplicationWindow.h"
 #include "ui/BarButtonItem.h"
 
-#include <QList>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -25,8 +25,8 @@ class ViewController : public QObject {
     Q_OBJECT
 public:
     enum class PresentationStyle {
-        FullScreen,     // covers the window; the screens below disappear
-        Sheet,          // a card below the top edge over a dimmed backdrop; the screens below stay
+        FullScreen, // covers the window; the screens below disappear
+        Sheet, // a card below the top edge over a dimmed backdrop; the screens below stay
         OverFullScreen, // covers the window with a see-through backdrop (alerts); the screens below stay
     };
     enum class AppearState { Disappeared, Appearing, Appeared, Disappearing };
@@ -104,7 +104,7 @@ signals:
 protected:
     // Makes the view; the default is an empty white widget.
     virtual QWidget* loadView();
-    virtual void viewDidLoad() {}
+    virtual void viewDidLoad() { }
     virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
     virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
     virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }

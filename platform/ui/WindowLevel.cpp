@@ -22,8 +22,7 @@ void set(QWidget* window, int level)
         return;
     window->setProperty(kProperty, level);
     QList<ApplicationWindow*> windows = applicationWindows();
-    std::stable_sort(windows.begin(), windows.end(),
-                     [](const QWidget* a, const QWidget* b) { return of(a) < of(b); });
+    std::stable_sort(windows.begin(), windows.end(), [](const QWidget* a, const QWidget* b) { return of(a) < of(b); });
     for (ApplicationWindow* w : windows)
         if (w->isVisible())
             w->raise();

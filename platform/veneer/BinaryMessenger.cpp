@@ -1,9 +1,8 @@
 #include "veneer/BinaryMessenger.h"
 
-#include "veneer/EngineContext.h"
-
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "veneer/EngineContext.h"
 
 #include <QHash>
 #include <atomic>
@@ -40,8 +39,14 @@ namespace {
 using Side = BinaryMessenger::Side;
 using Outcome = BinaryMessenger::Outcome;
 
-int index(Side side) { return side == Side::Host ? 0 : 1; }
-Side other(Side side) { return side == Side::Host ? Side::Module : Side::Host; }
+int index(Side side)
+{
+    return side == Side::Host ? 0 : 1;
+}
+Side other(Side side)
+{
+    return side == Side::Host ? Side::Module : Side::Host;
+}
 
 // Runs work on the main queue as code of the given side, unless the link ended.
 void runAs(const std::weak_ptr<BinaryMessenger::Link>& weak, Side side, std::function<void()> work)
@@ -129,7 +134,7 @@ std::pair<std::unique_ptr<BinaryMessenger>, std::unique_ptr<BinaryMessenger>> Bi
 {
     auto link = std::make_shared<Link>();
     return { std::unique_ptr<BinaryMessenger>(new BinaryMessenger(link, Side::Host)),
-             std::unique_ptr<BinaryMessenger>(new BinaryMessenger(link, Side::Module)) };
+        std::unique_ptr<BinaryMessenger>(new BinaryMessenger(link, Side::Module)) };
 }
 
 void BinaryMessenger::setModuleContext(BinaryMessenger& anySide, EngineContext* context)

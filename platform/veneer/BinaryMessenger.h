@@ -29,8 +29,8 @@ public:
     // How a message with a reply callback ended. Every such message ends
     // exactly once, on the main queue: a sender never waits for ever.
     enum class Outcome {
-        Answered,   // the handler's reply bytes
-        NoHandler,  // the other side had no handler for the channel
+        Answered, // the handler's reply bytes
+        NoHandler, // the other side had no handler for the channel
         Unanswered, // the engine ended, or the handler dropped the message unanswered
     };
     using ReplyCallback = std::function<void(Outcome outcome, const QByteArray& reply)>;

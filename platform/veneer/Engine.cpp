@@ -1,8 +1,7 @@
 #include "veneer/Engine.h"
 
-#include "veneer/ModuleLibrary.h"
-
 #include "os/Log.h"
+#include "veneer/ModuleLibrary.h"
 
 #include <exception>
 
@@ -55,13 +54,13 @@ bool Engine::run(const QString& entryPoint)
     context_->setEntryPoint(entryPoint);
     if (!module_ || !module_->load()) {
         Log::error(QStringLiteral("[Veneer] engine %1: module library not loaded: %2")
-                       .arg(name_, module_ ? module_->errorString() : QStringLiteral("none")));
+                .arg(name_, module_ ? module_->errorString() : QStringLiteral("none")));
         return false;
     }
     const auto entry = reinterpret_cast<EntryPointFunction>(module_->resolve(entryPoint));
     if (!entry) {
         Log::error(QStringLiteral("[Veneer] engine %1: entry point %2 not found in %3")
-                       .arg(name_, entryPoint, module_->name()));
+                .arg(name_, entryPoint, module_->name()));
         return false;
     }
     EngineContext::Scope scope(context_.get());
@@ -69,7 +68,7 @@ bool Engine::run(const QString& entryPoint)
         entry(context_.get());
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("[Veneer] engine %1: entry point %2 failed: %3")
-                       .arg(name_, entryPoint, QString::fromLocal8Bit(e.what())));
+                .arg(name_, entryPoint, QString::fromLocal8Bit(e.what())));
         return false;
     }
     started_ = true;

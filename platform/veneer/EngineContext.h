@@ -10,12 +10,11 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <QWidget>
 
 namespace veneer {
 
@@ -51,8 +50,7 @@ public:
     QWidget* view() const { return view_; }
 
     // The per-engine object stored under key, made with T's default constructor on first use.
-    template <typename T>
-    T& singleton(const char* key)
+    template <typename T> T& singleton(const char* key)
     {
         std::shared_ptr<void> existing = object(key);
         if (!existing) {

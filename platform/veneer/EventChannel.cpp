@@ -1,9 +1,8 @@
 #include "veneer/EventChannel.h"
 
+#include "os/Log.h"
 #include "veneer/MethodChannel.h"
 #include "veneer/StandardMethodCodec.h"
-
-#include "os/Log.h"
 
 namespace veneer {
 
@@ -57,8 +56,8 @@ void EventChannel::setStreamHandler(ListenHandler onListen, CancelHandler onCanc
     });
 }
 
-void EventChannel::listen(const QVariant& arguments, EventCallback onEvent, ErrorCallback onError,
-                          DoneCallback onDone) const
+void EventChannel::listen(
+    const QVariant& arguments, EventCallback onEvent, ErrorCallback onError, DoneCallback onDone) const
 {
     if (!messenger_)
         return;
@@ -81,15 +80,16 @@ void EventChannel::listen(const QVariant& arguments, EventCallback onEvent, Erro
             onError(event);
         }
     });
-    MethodChannel(messenger_, name_).invokeMethod(QStringLiteral("listen"), arguments,
-        [onError, channel, messenger](const MethodResponse& response) {
-            if (response.isSuccess())
-                return;
-            if (messenger)
-                messenger->setMessageHandler(channel, {});
-            if (onError)
-                onError(response);
-        });
+    MethodChannel(messenger_, name_)
+        .invokeMethod(
+            QStringLiteral("listen"), arguments, [onError, channel, messenger](const MethodResponse& response) {
+                if (response.isSuccess())
+                    return;
+                if (messenger)
+                    messenger->setMessageHandler(channel, {});
+                if (onError)
+                    onError(response);
+            });
 }
 
 void EventChannel::cancel(const QVariant& arguments) const
@@ -98,8 +98,8 @@ void EventChannel::cancel(const QVariant& arguments) const
         return;
     messenger_->setMessageHandler(name_, {});
     const QString channel = name_;
-    MethodChannel(messenger_, name_).invokeMethod(QStringLiteral("cancel"), arguments,
-        [channel](const MethodResponse& response) {
+    MethodChannel(messenger_, name_)
+        .invokeMethod(QStringLiteral("cancel"), arguments, [channel](const MethodResponse& response) {
             if (!response.isSuccess())
                 Log::debug(QStringLiteral("[Veneer] cancel on %1 not taken: %2").arg(channel, response.message));
         });

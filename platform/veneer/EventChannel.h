@@ -33,8 +33,8 @@ public:
 
     // Listening side: one listener per channel and side. A refused listen, an
     // error event or a missing stream handler reach onError.
-    void listen(const QVariant& arguments, EventCallback onEvent, ErrorCallback onError = {},
-                DoneCallback onDone = {}) const;
+    void listen(
+        const QVariant& arguments, EventCallback onEvent, ErrorCallback onError = {}, DoneCallback onDone = {}) const;
     void cancel(const QVariant& arguments = {}) const;
 
 private:

@@ -1,9 +1,8 @@
 #include "veneer/MethodChannel.h"
 
-#include "veneer/StandardMethodCodec.h"
-
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "veneer/StandardMethodCodec.h"
 
 #include <exception>
 
@@ -25,7 +24,8 @@ void MethodReply::send(const QByteArray& bytes) const
     if (!state_)
         return;
     if (state_->answered.exchange(true)) {
-        Log::warn(QStringLiteral("[Veneer] method call on %1 answered twice; later answer dropped").arg(state_->channel));
+        Log::warn(
+            QStringLiteral("[Veneer] method call on %1 answered twice; later answer dropped").arg(state_->channel));
         return;
     }
     if (state_->reply)
@@ -93,9 +93,9 @@ void MethodChannel::invokeMethod(const QString& method, const QVariant& argument
                 return;
             case BinaryMessenger::Outcome::Unanswered:
                 callback(MethodResponse::error(QString::fromLatin1(MethodResponse::kNoReply),
-                                               QStringLiteral("no answer on %1: the engine ended or the handler "
-                                                              "dropped the call")
-                                                   .arg(channel)));
+                    QStringLiteral("no answer on %1: the engine ended or the handler "
+                                   "dropped the call")
+                        .arg(channel)));
                 return;
             }
         };
@@ -125,7 +125,7 @@ void MethodChannel::setMethodCallHandler(Handler handler) const
             handler(call, methodReply);
         } catch (const std::exception& e) {
             Log::error(QStringLiteral("[Veneer] handler of %1.%2 failed: %3")
-                           .arg(channel, call.method, QString::fromLocal8Bit(e.what())));
+                    .arg(channel, call.method, QString::fromLocal8Bit(e.what())));
             if (!methodReply.isAnswered())
                 methodReply.error(QStringLiteral("error"), QString::fromLocal8Bit(e.what()));
         }

@@ -20,9 +20,9 @@ struct VENEER_EXPORT MethodResponse {
     static constexpr const char* kNoReply = "NO_REPLY";
 
     Kind kind = Kind::Success;
-    QVariant value;   // Success
-    QString code;     // Error
-    QString message;  // Error, and the reason of a missing handler
+    QVariant value; // Success
+    QString code; // Error
+    QString message; // Error, and the reason of a missing handler
     QVariant details; // Error
 
     bool isSuccess() const { return kind == Kind::Success; }

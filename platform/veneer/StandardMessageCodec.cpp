@@ -23,8 +23,7 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-template <typename T>
-void appendLE(QByteArray& out, T v)
+template <typename T> void appendLE(QByteArray& out, T v)
 {
     char bytes[sizeof(T)];
     qToLittleEndian(v, bytes);
@@ -52,8 +51,7 @@ void align(QByteArray& out, int width)
 }
 
 // Floating-point values travel as their IEEE bit patterns (Wire), integers as themselves.
-template <typename T, typename Wire = T>
-void writeTypedList(QByteArray& out, quint8 type, const QList<T>& list)
+template <typename T, typename Wire = T> void writeTypedList(QByteArray& out, quint8 type, const QList<T>& list)
 {
     out.append(char(type));
     writeSize(out, quint32(list.size()));
@@ -64,8 +62,7 @@ void writeTypedList(QByteArray& out, quint8 type, const QList<T>& list)
 
 bool writeAny(QByteArray& out, const QVariant& value, QString* error, int depth);
 
-template <typename Map>
-bool writeMap(QByteArray& out, const Map& map, QString* error, int depth)
+template <typename Map> bool writeMap(QByteArray& out, const Map& map, QString* error, int depth)
 {
     out.append(char(StandardMessageCodec::Map));
     writeSize(out, quint32(map.size()));
@@ -230,8 +227,7 @@ public:
         return true;
     }
 
-    template <typename T>
-    bool readLE(T& v)
+    template <typename T> bool readLE(T& v)
     {
         if (!need(sizeof(T)))
             return false;
@@ -270,8 +266,7 @@ public:
         return true;
     }
 
-    template <typename T, typename Wire = T>
-    bool readTypedList(QVariant& value)
+    template <typename T, typename Wire = T> bool readTypedList(QVariant& value)
     {
         quint32 count;
         if (!readSize(count) || !align(sizeof(Wire)) || !need(qsizetype(count) * qsizetype(sizeof(Wire))))
@@ -279,7 +274,7 @@ public:
         QList<T> list;
         list.reserve(count);
         for (quint32 i = 0; i < count; ++i) {
-            Wire v{};
+            Wire v {};
             readLE(v);
             list.append(std::bit_cast<T>(v));
         }
@@ -382,7 +377,7 @@ public:
                     map.insert(key.toString(), item);
                 else
                     textKeys = false;
-                entries.append({key, item});
+                entries.append({ key, item });
             }
             if (textKeys)
                 value = map;

@@ -79,8 +79,8 @@ bool StandardMethodCodec::encodeSuccessEnvelope(const QVariant& value, QByteArra
     return true;
 }
 
-bool StandardMethodCodec::encodeErrorEnvelope(const QString& code, const QString& message, const QVariant& details,
-                                              QByteArray& out, QString* error)
+bool StandardMethodCodec::encodeErrorEnvelope(
+    const QString& code, const QString& message, const QVariant& details, QByteArray& out, QString* error)
 {
     QByteArray buffer(1, '\1');
     if (!StandardMessageCodec::writeValue(buffer, code, error)

@@ -18,7 +18,7 @@ public:
 
     static bool encodeSuccessEnvelope(const QVariant& value, QByteArray& out, QString* error = nullptr);
     static bool encodeErrorEnvelope(const QString& code, const QString& message, const QVariant& details,
-                                    QByteArray& out, QString* error = nullptr);
+        QByteArray& out, QString* error = nullptr);
     // Decodes a reply; empty bytes give NotImplemented, bad bytes an error with kCodecError.
     static MethodResponse decodeEnvelope(const QByteArray& bytes);
 };

@@ -9,15 +9,13 @@
 namespace tolvana::walletcore {
 
 namespace {
-template <typename Output>
-Bytes serialized(const Output& output)
+template <typename Output> Bytes serialized(const Output& output)
 {
     const std::string out = output.SerializeAsString();
     return Bytes(out.begin(), out.end());
 }
 
-template <typename Input, typename Output, typename Sign>
-Bytes run(const Bytes& bytes, Sign sign)
+template <typename Input, typename Output, typename Sign> Bytes run(const Bytes& bytes, Sign sign)
 {
     Input input;
     Output output;
@@ -54,8 +52,7 @@ Bytes AnySigner::sign(const Bytes& input, int coinType)
     case coin::Sui:
         return run<sui::SigningInput, sui::SigningOutput>(input, &SuiSigner::sign);
     default:
-        throw WalletCoreError(ErrorCode::UnknownCoin,
-                              "no signer for coin type " + std::to_string(coinType));
+        throw WalletCoreError(ErrorCode::UnknownCoin, "no signer for coin type " + std::to_string(coinType));
     }
 }
 

@@ -8,7 +8,10 @@ namespace tolvana::walletcore::base58 {
 
 // Bitcoin alphabet. decode answers nothing for a character outside it.
 std::string encode(const std::uint8_t* data, std::size_t size);
-inline std::string encode(const Bytes& data) { return encode(data.data(), data.size()); }
+inline std::string encode(const Bytes& data)
+{
+    return encode(data.data(), data.size());
+}
 std::optional<Bytes> decode(std::string_view text);
 
 // Payload followed by the first four bytes of its double SHA-256.

@@ -11,7 +11,7 @@ constexpr std::uint32_t kBech32mConst = 0x2bc830a3;
 
 std::uint32_t polymod(const Bytes& values)
 {
-    static const std::uint32_t gen[5] = {0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3};
+    static const std::uint32_t gen[5] = { 0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3 };
     std::uint32_t chk = 1;
     for (std::uint8_t v : values) {
         const std::uint32_t top = chk >> 25;
@@ -111,12 +111,12 @@ std::optional<Decoded> decode(std::string_view text)
     else
         return std::nullopt;
     values.resize(values.size() - 6);
-    return Decoded {encoding, hrp, values};
+    return Decoded { encoding, hrp, values };
 }
 
 std::string encodeSegwit(const std::string& hrp, int version, const Bytes& program)
 {
-    Bytes values {static_cast<std::uint8_t>(version)};
+    Bytes values { static_cast<std::uint8_t>(version) };
     const Bytes converted = *convertBits(program, 8, 5, true);
     values.insert(values.end(), converted.begin(), converted.end());
     return encode(hrp, values, version == 0 ? Encoding::Bech32 : Encoding::Bech32m);
@@ -137,7 +137,7 @@ std::optional<SegwitAddress> decodeSegwit(const std::string& hrp, std::string_vi
         return std::nullopt;
     if (version == 0 && program->size() != 20 && program->size() != 32)
         return std::nullopt;
-    return SegwitAddress {version, *program};
+    return SegwitAddress { version, *program };
 }
 
 } // namespace tolvana::walletcore::bech32

@@ -10,8 +10,8 @@ enum class Encoding { Bech32, Bech32m };
 
 struct Decoded {
     Encoding encoding;
-    std::string hrp;    // lower case
-    Bytes data;         // 5-bit groups, checksum removed
+    std::string hrp; // lower case
+    Bytes data; // 5-bit groups, checksum removed
 };
 
 // hrp and 5-bit data to the lower-case text with its checksum.

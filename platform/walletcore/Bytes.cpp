@@ -24,7 +24,10 @@ SecretBytes& SecretBytes::operator=(SecretBytes&& other) noexcept
     return *this;
 }
 
-SecretBytes::~SecretBytes() { wipe(); }
+SecretBytes::~SecretBytes()
+{
+    wipe();
+}
 
 void SecretBytes::wipe()
 {
@@ -110,8 +113,9 @@ Bytes base64Decode(std::string_view text)
     Bytes out(text.size() / 4 * 3 + 3);
     std::size_t length = 0;
     const char* end = nullptr;
-    if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end,
-                          sodium_base64_VARIANT_ORIGINAL) != 0
+    if (sodium_base642bin(
+            out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end, sodium_base64_VARIANT_ORIGINAL)
+            != 0
         || end != text.data() + text.size())
         throw WalletCoreError(ErrorCode::InvalidInput, "invalid base64 text");
     out.resize(length);
@@ -121,7 +125,8 @@ Bytes base64Decode(std::string_view text)
 void requireIntSize(std::size_t size, const char* what)
 {
     if (size > kMaxInputSize)
-        throw WalletCoreError(ErrorCode::InvalidInput, std::string(what) + " too large: " + std::to_string(size) + " bytes");
+        throw WalletCoreError(
+            ErrorCode::InvalidInput, std::string(what) + " too large: " + std::to_string(size) + " bytes");
 }
 
 } // namespace tolvana::walletcore

@@ -15,11 +15,26 @@ using Bytes = std::vector<std::uint8_t>;
 class SecretBytes {
 public:
     SecretBytes() = default;
-    explicit SecretBytes(std::size_t size) : m_data(size, 0) { }
-    SecretBytes(const std::uint8_t* data, std::size_t size) : m_data(data, data + size) { }
-    explicit SecretBytes(const Bytes& bytes) : m_data(bytes) { }
-    SecretBytes(const SecretBytes& other) : m_data(other.m_data) { }
-    SecretBytes(SecretBytes&& other) noexcept : m_data(std::move(other.m_data)) { }
+    explicit SecretBytes(std::size_t size)
+        : m_data(size, 0)
+    {
+    }
+    SecretBytes(const std::uint8_t* data, std::size_t size)
+        : m_data(data, data + size)
+    {
+    }
+    explicit SecretBytes(const Bytes& bytes)
+        : m_data(bytes)
+    {
+    }
+    SecretBytes(const SecretBytes& other)
+        : m_data(other.m_data)
+    {
+    }
+    SecretBytes(SecretBytes&& other) noexcept
+        : m_data(std::move(other.m_data))
+    {
+    }
     SecretBytes& operator=(const SecretBytes& other);
     SecretBytes& operator=(SecretBytes&& other) noexcept;
     ~SecretBytes();
@@ -51,15 +66,24 @@ void wipe(Bytes& bytes);
 
 // Lower-case hex, no prefix.
 std::string toHex(const std::uint8_t* data, std::size_t size);
-inline std::string toHex(const Bytes& bytes) { return toHex(bytes.data(), bytes.size()); }
-inline std::string toHex(const SecretBytes& bytes) { return toHex(bytes.data(), bytes.size()); }
+inline std::string toHex(const Bytes& bytes)
+{
+    return toHex(bytes.data(), bytes.size());
+}
+inline std::string toHex(const SecretBytes& bytes)
+{
+    return toHex(bytes.data(), bytes.size());
+}
 // Hex of any case with an optional "0x"/"0X" prefix; throws InvalidInput on
 // an odd length or a character outside the alphabet.
 Bytes fromHex(std::string_view text);
 bool isHex(std::string_view text); // even length, hex digits only, no prefix
 
 std::string base64Encode(const std::uint8_t* data, std::size_t size);
-inline std::string base64Encode(const Bytes& bytes) { return base64Encode(bytes.data(), bytes.size()); }
+inline std::string base64Encode(const Bytes& bytes)
+{
+    return base64Encode(bytes.data(), bytes.size());
+}
 // Standard alphabet with padding; throws InvalidInput.
 Bytes base64Decode(std::string_view text);
 

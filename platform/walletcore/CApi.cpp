@@ -1,5 +1,3 @@
-#include "walletcore/WalletCore.h"
-
 #include "walletcore/AnySigner.h"
 #include "walletcore/Base58.h"
 #include "walletcore/Coin.h"
@@ -9,13 +7,13 @@
 #include "walletcore/JsonSigner.h"
 #include "walletcore/Mnemonic.h"
 #include "walletcore/Secp256k1.h"
+#include "walletcore/WalletCore.h"
 #include "walletcore/WalletCoreError.h"
-
-#include <sodium.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sodium.h>
 
 using namespace tolvana::walletcore;
 
@@ -34,8 +32,7 @@ void setStatus(TvwcStatus* status, int32_t code, const char* message)
     status->message[sizeof status->message - 1] = '\0';
 }
 
-template <typename Body>
-int32_t guarded(TvwcStatus* status, Body body)
+template <typename Body> int32_t guarded(TvwcStatus* status, Body body)
 {
     try {
         body();
@@ -74,7 +71,10 @@ void putData(TvwcData* out, const std::uint8_t* data, std::size_t size)
     out->size = size;
 }
 
-void putData(TvwcData* out, const Bytes& bytes) { putData(out, bytes.data(), bytes.size()); }
+void putData(TvwcData* out, const Bytes& bytes)
+{
+    putData(out, bytes.data(), bytes.size());
+}
 
 void putText(char** out, const std::string& text)
 {
@@ -181,22 +181,25 @@ const char* tvwc_mnemonic_word(int32_t index)
     return Mnemonic::word(static_cast<std::size_t>(index)).data();
 }
 
-int32_t tvwc_hdwallet_create(const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out,
-                             TvwcStatus* status)
+int32_t tvwc_hdwallet_create(
+    const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         require(mnemonic, "mnemonic");
         require(wallet_out, "output");
         *wallet_out = nullptr;
-        auto* wallet = new TvwcHDWallet {Mnemonic::toSeed(mnemonic, passphrase ? passphrase : "")};
+        auto* wallet = new TvwcHDWallet { Mnemonic::toSeed(mnemonic, passphrase ? passphrase : "") };
         *wallet_out = wallet;
     });
 }
 
-void tvwc_hdwallet_delete(TvwcHDWallet* wallet) { delete wallet; }
+void tvwc_hdwallet_delete(TvwcHDWallet* wallet)
+{
+    delete wallet;
+}
 
-int32_t tvwc_hdwallet_key_for_path(const TvwcHDWallet* wallet, int32_t coin_type, const char* path,
-                                   TvwcData* key_out, TvwcStatus* status)
+int32_t tvwc_hdwallet_key_for_path(
+    const TvwcHDWallet* wallet, int32_t coin_type, const char* path, TvwcData* key_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         require(path, "path");
@@ -206,8 +209,8 @@ int32_t tvwc_hdwallet_key_for_path(const TvwcHDWallet* wallet, int32_t coin_type
     });
 }
 
-int32_t tvwc_hdwallet_key_for_derivation(const TvwcHDWallet* wallet, int32_t coin_type, int32_t derivation,
-                                         TvwcData* key_out, TvwcStatus* status)
+int32_t tvwc_hdwallet_key_for_derivation(
+    const TvwcHDWallet* wallet, int32_t coin_type, int32_t derivation, TvwcData* key_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         const DerivationPath path = Coin::path(coin_type, static_cast<Derivation>(derivation));
@@ -224,8 +227,8 @@ int32_t tvwc_private_key_from_hex(const char* hex, TvwcData* key_out, TvwcStatus
         const SecretBytes secret(key);
         wipe(key);
         if (secret.size() != 32)
-            throw WalletCoreError(ErrorCode::InvalidKey,
-                                  "private key must be 32 bytes, got " + std::to_string(secret.size()));
+            throw WalletCoreError(
+                ErrorCode::InvalidKey, "private key must be 32 bytes, got " + std::to_string(secret.size()));
         putData(key_out, secret.data(), secret.size());
     });
 }
@@ -247,8 +250,8 @@ bool tvwc_private_key_is_valid(const uint8_t* key, size_t size, int32_t coin_typ
     return Coin::isValidPrivateKey(key, size, coin_type);
 }
 
-int32_t tvwc_public_key_for_coin(const uint8_t* key, size_t size, int32_t coin_type, TvwcData* public_key_out,
-                                 TvwcStatus* status)
+int32_t tvwc_public_key_for_coin(
+    const uint8_t* key, size_t size, int32_t coin_type, TvwcData* public_key_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         initCoinCheck(coin_type);
@@ -256,8 +259,8 @@ int32_t tvwc_public_key_for_coin(const uint8_t* key, size_t size, int32_t coin_t
     });
 }
 
-int32_t tvwc_public_key_from_bytes(const uint8_t* bytes, size_t size, int32_t coin_type, TvwcData* public_key_out,
-                                   TvwcStatus* status)
+int32_t tvwc_public_key_from_bytes(
+    const uint8_t* bytes, size_t size, int32_t coin_type, TvwcData* public_key_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         require(bytes, "public key");
@@ -267,15 +270,15 @@ int32_t tvwc_public_key_from_bytes(const uint8_t* bytes, size_t size, int32_t co
 }
 
 int32_t tvwc_address_for_public_key(const uint8_t* public_key, size_t size, int32_t coin_type, int32_t derivation,
-                                    char** address_out, TvwcStatus* status)
+    char** address_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         require(public_key, "public key");
         initCoinCheck(coin_type);
         if (derivation != TVWC_DERIVATION_DEFAULT && derivation != TVWC_DERIVATION_BITCOIN_TESTNET)
             throw WalletCoreError(ErrorCode::Unsupported, "unknown derivation " + std::to_string(derivation));
-        putText(address_out, Coin::address(Bytes(public_key, public_key + size), coin_type,
-                                           static_cast<Derivation>(derivation)));
+        putText(address_out,
+            Coin::address(Bytes(public_key, public_key + size), coin_type, static_cast<Derivation>(derivation)));
     });
 }
 
@@ -290,10 +293,13 @@ bool tvwc_address_is_valid(const char* address, int32_t coin_type)
     }
 }
 
-bool TWAnyAddressIsValid(const char* address, int32_t coin_type) { return tvwc_address_is_valid(address, coin_type); }
+bool TWAnyAddressIsValid(const char* address, int32_t coin_type)
+{
+    return tvwc_address_is_valid(address, coin_type);
+}
 
 int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, size_t size, int32_t coin_type,
-                      TvwcData* signature_out, TvwcStatus* status)
+    TvwcData* signature_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         initCoinCheck(coin_type);
@@ -301,9 +307,8 @@ int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, 
         if (!data && size)
             throw WalletCoreError(ErrorCode::InvalidInput, "data is missing");
         const Bytes message = size ? Bytes(data, data + size) : Bytes();
-        const Bytes signature = Coin::curve(coin_type) == Curve::Secp256k1
-            ? secp256k1::signRecoverable(secret, message)
-            : ed25519::sign(secret, message);
+        const Bytes signature = Coin::curve(coin_type) == Curve::Secp256k1 ? secp256k1::signRecoverable(secret, message)
+                                                                           : ed25519::sign(secret, message);
         putData(signature_out, signature);
     });
 }
@@ -327,8 +332,8 @@ int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_type, Tvwc
     });
 }
 
-int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, int32_t coin_type, char** result_out,
-                       TvwcStatus* status)
+int32_t tvwc_sign_json(
+    const char* json, const uint8_t* key, size_t key_size, int32_t coin_type, char** result_out, TvwcStatus* status)
 {
     return guarded(status, [&] {
         require(json, "json");

@@ -67,8 +67,8 @@ DerivationPath Coin::path(int coinType, Derivation derivation)
 {
     requireSupported(coinType);
     if (derivation != Derivation::Default && derivation != Derivation::BitcoinTestnet)
-        throw WalletCoreError(ErrorCode::Unsupported,
-                              "unknown derivation " + std::to_string(static_cast<int>(derivation)));
+        throw WalletCoreError(
+            ErrorCode::Unsupported, "unknown derivation " + std::to_string(static_cast<int>(derivation)));
     if (derivation == Derivation::BitcoinTestnet) {
         if (coinType != coin::Bitcoin && coinType != coin::BitcoinTestnet)
             throw WalletCoreError(ErrorCode::Unsupported, "the Bitcoin testnet derivation needs a Bitcoin coin type");
@@ -131,7 +131,7 @@ std::string Coin::address(const Bytes& publicKey, int coinType, Derivation deriv
     case coin::Ethereum:
         return checksumAddress(ethereumAccount(publicKey));
     case coin::Tron: {
-        Bytes payload {0x41};
+        Bytes payload { 0x41 };
         const Bytes account = ethereumAccount(publicKey);
         payload.insert(payload.end(), account.begin(), account.end());
         return base58::encodeCheck(payload);
@@ -139,7 +139,7 @@ std::string Coin::address(const Bytes& publicKey, int coinType, Derivation deriv
     case coin::Solana:
         return base58::encode(publicKeyFromBytes(publicKey, coinType));
     case coin::Sui: {
-        Bytes data {0x00};
+        Bytes data { 0x00 };
         const Bytes key = publicKeyFromBytes(publicKey, coinType);
         data.insert(data.end(), key.begin(), key.end());
         return "0x" + toHex(hash::blake2b256(data));

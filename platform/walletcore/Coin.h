@@ -38,8 +38,7 @@ public:
     // Raw bytes read as a public key of the coin's kind; throws InvalidPublicKey.
     static Bytes publicKeyFromBytes(const Bytes& raw, int coinType);
 
-    static std::string address(const Bytes& publicKey, int coinType,
-                               Derivation derivation = Derivation::Default);
+    static std::string address(const Bytes& publicKey, int coinType, Derivation derivation = Derivation::Default);
     // Longer than any address of any coin (the longest, Bech32, is at most 90).
     static constexpr std::size_t kMaxAddressLength = 128;
     static bool isValidAddress(std::string_view address, int coinType);

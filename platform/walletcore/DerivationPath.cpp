@@ -39,11 +39,11 @@ DerivationPath::DerivationPath(std::string_view text)
     }
 }
 
-DerivationPath DerivationPath::bip44(std::uint32_t purpose, std::uint32_t coin, std::uint32_t account,
-                                     std::uint32_t change, std::uint32_t index)
+DerivationPath DerivationPath::bip44(
+    std::uint32_t purpose, std::uint32_t coin, std::uint32_t account, std::uint32_t change, std::uint32_t index)
 {
     DerivationPath path;
-    path.m_indices = {purpose | kHardened, coin | kHardened, account | kHardened, change, index};
+    path.m_indices = { purpose | kHardened, coin | kHardened, account | kHardened, change, index };
     return path;
 }
 

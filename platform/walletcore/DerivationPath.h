@@ -15,8 +15,8 @@ public:
 
     DerivationPath() = default;
     explicit DerivationPath(std::string_view text);
-    static DerivationPath bip44(std::uint32_t purpose, std::uint32_t coin, std::uint32_t account,
-                                std::uint32_t change, std::uint32_t index);
+    static DerivationPath bip44(
+        std::uint32_t purpose, std::uint32_t coin, std::uint32_t account, std::uint32_t change, std::uint32_t index);
 
     const std::vector<std::uint32_t>& indices() const { return m_indices; }
     bool allHardened() const;

@@ -11,8 +11,8 @@ namespace {
 void requireKey(const SecretBytes& key)
 {
     if (key.size() != 32)
-        throw WalletCoreError(ErrorCode::InvalidKey,
-                              "ed25519 private key must be 32 bytes, got " + std::to_string(key.size()));
+        throw WalletCoreError(
+            ErrorCode::InvalidKey, "ed25519 private key must be 32 bytes, got " + std::to_string(key.size()));
 }
 
 // The expanded secret key libsodium signs with: seed ‖ public key.

@@ -102,20 +102,17 @@ ethereum::SigningOutput EthereumSigner::sign(const ethereum::SigningInput& input
             throw SigningFailure(SigningError::ERROR_INVALID_INPUT, "no transaction to sign");
         }
 
-        const Bytes unsignedTx = rlp::encodeList({rlp::encodeUInt(nonce), rlp::encodeUInt(gasPrice),
-                                                  rlp::encodeUInt(gasLimit), rlp::encodeBytes(to),
-                                                  rlp::encodeUInt(value), rlp::encodeBytes(data),
-                                                  rlp::encodeUInt(chainId), rlp::encodeUInt(0),
-                                                  rlp::encodeUInt(0)});
+        const Bytes unsignedTx = rlp::encodeList({ rlp::encodeUInt(nonce), rlp::encodeUInt(gasPrice),
+            rlp::encodeUInt(gasLimit), rlp::encodeBytes(to), rlp::encodeUInt(value), rlp::encodeBytes(data),
+            rlp::encodeUInt(chainId), rlp::encodeUInt(0), rlp::encodeUInt(0) });
         const Bytes signature = secp256k1::signRecoverable(key, hash::keccak256(unsignedTx));
         const Bytes r(signature.begin(), signature.begin() + 32);
         const Bytes s(signature.begin() + 32, signature.begin() + 64);
         const Bytes v = toBigEndian(cpp_int(signature[64]) + 35 + 2 * fromBigEndian(chainId));
 
-        const Bytes encoded = rlp::encodeList({rlp::encodeUInt(nonce), rlp::encodeUInt(gasPrice),
-                                               rlp::encodeUInt(gasLimit), rlp::encodeBytes(to),
-                                               rlp::encodeUInt(value), rlp::encodeBytes(data),
-                                               rlp::encodeUInt(v), rlp::encodeUInt(r), rlp::encodeUInt(s)});
+        const Bytes encoded = rlp::encodeList({ rlp::encodeUInt(nonce), rlp::encodeUInt(gasPrice),
+            rlp::encodeUInt(gasLimit), rlp::encodeBytes(to), rlp::encodeUInt(value), rlp::encodeBytes(data),
+            rlp::encodeUInt(v), rlp::encodeUInt(r), rlp::encodeUInt(s) });
         output.set_encoded(encoded.data(), encoded.size());
         output.set_v(v.data(), v.size());
         output.set_r(r.data(), r.size());

@@ -27,8 +27,8 @@ HDNode HDNode::fromSeed(const SecretBytes& seed, Curve curve)
     static const char bitcoinSeed[] = "Bitcoin seed";
     static const char ed25519Seed[] = "ed25519 seed";
     const char* key = curve == Curve::Secp256k1 ? bitcoinSeed : ed25519Seed;
-    const SecretBytes i = hash::hmacSha512(reinterpret_cast<const std::uint8_t*>(key), std::strlen(key),
-                                           seed.data(), seed.size());
+    const SecretBytes i
+        = hash::hmacSha512(reinterpret_cast<const std::uint8_t*>(key), std::strlen(key), seed.data(), seed.size());
     HDNode node;
     node.m_curve = curve;
     node.m_key = SecretBytes(i.data(), 32);
@@ -65,8 +65,8 @@ HDNode HDNode::child(std::uint32_t index) const
         if (parentPublic.empty())
             parentPublic = publicKey();
         const Bytes id = hash::hash160(parentPublic);
-        node.m_parentFingerprint = std::uint32_t(id[0]) << 24 | std::uint32_t(id[1]) << 16
-            | std::uint32_t(id[2]) << 8 | id[3];
+        node.m_parentFingerprint
+            = std::uint32_t(id[0]) << 24 | std::uint32_t(id[1]) << 16 | std::uint32_t(id[2]) << 8 | id[3];
     } else {
         node.m_key = SecretBytes(i.data(), 32);
     }

@@ -2,14 +2,13 @@
 
 #include "walletcore/WalletCoreError.h"
 
+#include <array>
+#include <cstring>
+#include <memory>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 #include <sodium.h>
-
-#include <array>
-#include <cstring>
-#include <memory>
 
 namespace tolvana::walletcore::hash {
 
@@ -31,18 +30,63 @@ Bytes evpDigest(const char* name, const std::uint8_t* data, std::size_t size)
 // Keccak-f[1600] in its plain form: speed is not a concern at the sizes a
 // wallet hashes (addresses, transactions).
 constexpr std::array<std::uint64_t, 24> kRoundConstants = {
-    0x0000000000000001ULL, 0x0000000000008082ULL, 0x800000000000808aULL, 0x8000000080008000ULL,
-    0x000000000000808bULL, 0x0000000080000001ULL, 0x8000000080008081ULL, 0x8000000000008009ULL,
-    0x000000000000008aULL, 0x0000000000000088ULL, 0x0000000080008009ULL, 0x000000008000000aULL,
-    0x000000008000808bULL, 0x800000000000008bULL, 0x8000000000008089ULL, 0x8000000000008003ULL,
-    0x8000000000008002ULL, 0x8000000000000080ULL, 0x000000000000800aULL, 0x800000008000000aULL,
-    0x8000000080008081ULL, 0x8000000000008080ULL, 0x0000000080000001ULL, 0x8000000080008008ULL,
+    0x0000000000000001ULL,
+    0x0000000000008082ULL,
+    0x800000000000808aULL,
+    0x8000000080008000ULL,
+    0x000000000000808bULL,
+    0x0000000080000001ULL,
+    0x8000000080008081ULL,
+    0x8000000000008009ULL,
+    0x000000000000008aULL,
+    0x0000000000000088ULL,
+    0x0000000080008009ULL,
+    0x000000008000000aULL,
+    0x000000008000808bULL,
+    0x800000000000008bULL,
+    0x8000000000008089ULL,
+    0x8000000000008003ULL,
+    0x8000000000008002ULL,
+    0x8000000000000080ULL,
+    0x000000000000800aULL,
+    0x800000008000000aULL,
+    0x8000000080008081ULL,
+    0x8000000000008080ULL,
+    0x0000000080000001ULL,
+    0x8000000080008008ULL,
 };
 constexpr std::array<int, 25> kRotations = {
-    0, 1, 62, 28, 27, 36, 44, 6, 55, 20, 3, 10, 43, 25, 39, 41, 45, 15, 21, 8, 18, 2, 61, 56, 14,
+    0,
+    1,
+    62,
+    28,
+    27,
+    36,
+    44,
+    6,
+    55,
+    20,
+    3,
+    10,
+    43,
+    25,
+    39,
+    41,
+    45,
+    15,
+    21,
+    8,
+    18,
+    2,
+    61,
+    56,
+    14,
 };
 
-std::uint64_t rotl(std::uint64_t v, int n) { return n == 0 ? v : (v << n) | (v >> (64 - n)); }
+std::uint64_t rotl(std::uint64_t v, int n)
+{
+    return n == 0 ? v : (v << n) | (v >> (64 - n));
+}
 
 void keccakF(std::array<std::uint64_t, 25>& a)
 {
@@ -104,7 +148,10 @@ Bytes sha256(const std::uint8_t* data, std::size_t size)
     return out;
 }
 
-Bytes doubleSha256(const Bytes& data) { return sha256(sha256(data)); }
+Bytes doubleSha256(const Bytes& data)
+{
+    return sha256(sha256(data));
+}
 
 Bytes sha512(const Bytes& data)
 {
@@ -113,8 +160,7 @@ Bytes sha512(const Bytes& data)
     return out;
 }
 
-SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data,
-                       std::size_t dataSize)
+SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::uint8_t* data, std::size_t dataSize)
 {
     requireIntSize(keySize, "HMAC key");
     SecretBytes out(64);
@@ -124,28 +170,39 @@ SecretBytes hmacSha512(const std::uint8_t* key, std::size_t keySize, const std::
     return out;
 }
 
-SecretBytes pbkdf2HmacSha512(std::string_view password, std::string_view salt, int iterations,
-                             std::size_t length)
+SecretBytes pbkdf2HmacSha512(std::string_view password, std::string_view salt, int iterations, std::size_t length)
 {
     requireIntSize(password.size(), "PBKDF2 password");
     requireIntSize(salt.size(), "PBKDF2 salt");
     requireIntSize(length, "PBKDF2 output");
     SecretBytes out(length);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha512(), static_cast<int>(length), out.data())
+            reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
+            EVP_sha512(), static_cast<int>(length), out.data())
         != 1)
         throw WalletCoreError(ErrorCode::Internal, "PBKDF2 failed");
     return out;
 }
 
-Bytes ripemd160(const Bytes& data) { return evpDigest("RIPEMD160", data.data(), data.size()); }
+Bytes ripemd160(const Bytes& data)
+{
+    return evpDigest("RIPEMD160", data.data(), data.size());
+}
 
-Bytes hash160(const Bytes& data) { return ripemd160(sha256(data)); }
+Bytes hash160(const Bytes& data)
+{
+    return ripemd160(sha256(data));
+}
 
-Bytes keccak256(const std::uint8_t* data, std::size_t size) { return sponge256(data, size, 0x01); }
+Bytes keccak256(const std::uint8_t* data, std::size_t size)
+{
+    return sponge256(data, size, 0x01);
+}
 
-Bytes sha3_256(const std::uint8_t* data, std::size_t size) { return sponge256(data, size, 0x06); }
+Bytes sha3_256(const std::uint8_t* data, std::size_t size)
+{
+    return sponge256(data, size, 0x06);
+}
 
 Bytes blake2b256(const Bytes& data)
 {

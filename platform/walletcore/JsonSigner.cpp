@@ -1,10 +1,10 @@
 #include "walletcore/JsonSigner.h"
 
+#include "walletcore/Coin.h"
 #include "walletcore/EthereumSigner.h"
 #include "walletcore/Hash.h"
 #include "walletcore/Secp256k1.h"
 #include "walletcore/SuiSigner.h"
-#include "walletcore/Coin.h"
 #include "walletcore/WalletCoreError.h"
 
 #include <google/protobuf/struct.pb.h>
@@ -44,9 +44,9 @@ std::string signEthereum(const std::string& json, const SecretBytes& key)
     const ethereum::SigningOutput output = EthereumSigner::sign(input);
     wipe(*input.mutable_private_key());
     if (output.error() != SigningError::OK)
-        throw WalletCoreError(output.error() == SigningError::ERROR_INVALID_KEY ? ErrorCode::InvalidKey
-                                                                                : ErrorCode::InvalidInput,
-                              output.error_message());
+        throw WalletCoreError(
+            output.error() == SigningError::ERROR_INVALID_KEY ? ErrorCode::InvalidKey : ErrorCode::InvalidInput,
+            output.error_message());
     return "0x" + toHex(reinterpret_cast<const std::uint8_t*>(output.encoded().data()), output.encoded().size());
 }
 
@@ -91,7 +91,8 @@ std::string JsonSigner::sign(const std::string& json, const SecretBytes& key, in
     if (coinType != coin::Ethereum && coinType != coin::Tron && coinType != coin::Sui)
         throw WalletCoreError(ErrorCode::UnknownCoin, "no JSON signer for coin type " + std::to_string(coinType));
     if (!Coin::isValidPrivateKey(key.data(), key.size(), coinType))
-        throw WalletCoreError(ErrorCode::InvalidKey, "not a valid private key for coin type " + std::to_string(coinType));
+        throw WalletCoreError(
+            ErrorCode::InvalidKey, "not a valid private key for coin type " + std::to_string(coinType));
     switch (coinType) {
     case coin::Ethereum:
         return signEthereum(json, key);

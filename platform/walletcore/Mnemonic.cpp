@@ -5,10 +5,9 @@
 
 #include <QString>
 #include <QStringDecoder>
-#include <sodium.h>
-
 #include <algorithm>
 #include <array>
+#include <sodium.h>
 
 namespace tolvana::walletcore {
 
@@ -48,7 +47,8 @@ std::string normalizedPassphrase(std::string_view passphrase)
     if (std::all_of(passphrase.begin(), passphrase.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(passphrase);
     // A leading U+FEFF is part of the passphrase, not a byte-order mark to drop.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder(QByteArrayView(passphrase.data(), static_cast<qsizetype>(passphrase.size())));
     if (decoder.hasError()) {
         wipe(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
@@ -70,9 +70,15 @@ std::string normalizedPassphrase(std::string_view passphrase)
 
 } // namespace
 
-std::string_view Mnemonic::word(std::size_t index) { return generated::kMnemonicWords.at(index); }
+std::string_view Mnemonic::word(std::size_t index)
+{
+    return generated::kMnemonicWords.at(index);
+}
 
-bool Mnemonic::isWord(std::string_view word) { return indexOf(word) >= 0; }
+bool Mnemonic::isWord(std::string_view word)
+{
+    return indexOf(word) >= 0;
+}
 
 std::vector<std::string_view> Mnemonic::suggest(std::string_view prefix)
 {
@@ -88,8 +94,8 @@ std::vector<std::string_view> Mnemonic::suggest(std::string_view prefix)
 std::string Mnemonic::fromEntropy(const std::uint8_t* entropy, std::size_t size)
 {
     if (size < 16 || size > 32 || size % 4 != 0)
-        throw WalletCoreError(ErrorCode::InvalidInput,
-                              "entropy must be 16, 20, 24, 28 or 32 bytes, got " + std::to_string(size));
+        throw WalletCoreError(
+            ErrorCode::InvalidInput, "entropy must be 16, 20, 24, 28 or 32 bytes, got " + std::to_string(size));
     const Bytes checksum = hash::sha256(entropy, size);
     SecretBytes bits(size + 1);
     std::copy(entropy, entropy + size, bits.data());

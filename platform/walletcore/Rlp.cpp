@@ -6,11 +6,11 @@ namespace {
 Bytes header(std::size_t length, std::uint8_t shortBase, std::uint8_t longBase)
 {
     if (length <= 55)
-        return {static_cast<std::uint8_t>(shortBase + length)};
+        return { static_cast<std::uint8_t>(shortBase + length) };
     Bytes size;
     for (std::size_t v = length; v; v >>= 8)
         size.insert(size.begin(), static_cast<std::uint8_t>(v & 0xff));
-    Bytes out {static_cast<std::uint8_t>(longBase + size.size())};
+    Bytes out { static_cast<std::uint8_t>(longBase + size.size()) };
     out.insert(out.end(), size.begin(), size.end());
     return out;
 }

@@ -2,11 +2,10 @@
 
 #include "walletcore/WalletCoreError.h"
 
+#include <cstring>
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 #include <sodium.h>
-
-#include <cstring>
 
 namespace tolvana::walletcore::secp256k1 {
 
@@ -29,8 +28,8 @@ const secp256k1_context* context()
 void requireKey(const SecretBytes& key)
 {
     if (key.size() != 32)
-        throw WalletCoreError(ErrorCode::InvalidKey,
-                              "secp256k1 private key must be 32 bytes, got " + std::to_string(key.size()));
+        throw WalletCoreError(
+            ErrorCode::InvalidKey, "secp256k1 private key must be 32 bytes, got " + std::to_string(key.size()));
     if (!secp256k1_ec_seckey_verify(context(), key.data()))
         throw WalletCoreError(ErrorCode::InvalidKey, "not a valid secp256k1 private key");
 }
@@ -39,8 +38,8 @@ Bytes serialize(const secp256k1_pubkey& pub, bool compressed)
 {
     Bytes out(compressed ? 33 : 65);
     std::size_t length = out.size();
-    secp256k1_ec_pubkey_serialize(context(), out.data(), &length, &pub,
-                                  compressed ? SECP256K1_EC_COMPRESSED : SECP256K1_EC_UNCOMPRESSED);
+    secp256k1_ec_pubkey_serialize(
+        context(), out.data(), &length, &pub, compressed ? SECP256K1_EC_COMPRESSED : SECP256K1_EC_UNCOMPRESSED);
     return out;
 }
 
@@ -92,8 +91,8 @@ SecretBytes tweakAdd(const SecretBytes& key, const std::uint8_t* tweak32)
 Bytes signRecoverable(const SecretBytes& key, const Bytes& digest32)
 {
     if (digest32.size() != 32)
-        throw WalletCoreError(ErrorCode::InvalidInput,
-                              "secp256k1 signs exactly 32 bytes, got " + std::to_string(digest32.size()));
+        throw WalletCoreError(
+            ErrorCode::InvalidInput, "secp256k1 signs exactly 32 bytes, got " + std::to_string(digest32.size()));
     requireKey(key);
     secp256k1_ecdsa_recoverable_signature sig;
     if (!secp256k1_ecdsa_sign_recoverable(context(), &sig, digest32.data(), key.data(), nullptr, nullptr))

@@ -12,15 +12,18 @@ namespace tolvana::walletcore {
 // Shared by the signers: one failure type that carries the output's error
 // kind, and the translation of every exception into that kind.
 struct SigningFailure : std::runtime_error {
-    SigningFailure(SigningError kind, const std::string& message) : std::runtime_error(message), kind(kind) { }
+    SigningFailure(SigningError kind, const std::string& message)
+        : std::runtime_error(message)
+        , kind(kind)
+    {
+    }
     SigningError kind;
 };
 
 // The current exception as (kind, message); call inside a catch block.
 std::pair<SigningError, std::string> currentFailure();
 
-template <typename Output>
-void setFailure(Output& output)
+template <typename Output> void setFailure(Output& output)
 {
     auto [kind, message] = currentFailure();
     output.set_error(kind);

@@ -35,7 +35,10 @@ PublicKey parseKey(std::string_view text, const char* field)
     return key;
 }
 
-std::string keyText(const PublicKey& key) { return base58::encode(key.data(), key.size()); }
+std::string keyText(const PublicKey& key)
+{
+    return base58::encode(key.data(), key.size());
+}
 
 void appendCompactU16(Bytes& out, std::size_t value)
 {
@@ -50,10 +53,10 @@ void appendCompactU16(Bytes& out, std::size_t value)
     } while (value);
 }
 
-Bytes compileLegacyMessage(const PublicKey& feePayer, const std::vector<Instruction>& instructions,
-                           const PublicKey& recentBlockhash)
+Bytes compileLegacyMessage(
+    const PublicKey& feePayer, const std::vector<Instruction>& instructions, const PublicKey& recentBlockhash)
 {
-    std::vector<AccountMeta> metas {{feePayer, true, true}};
+    std::vector<AccountMeta> metas { { feePayer, true, true } };
     auto add = [&metas](const AccountMeta& meta) {
         auto it = std::find_if(metas.begin(), metas.end(), [&](const AccountMeta& m) { return m.key == meta.key; });
         if (it == metas.end()) {
@@ -66,12 +69,12 @@ Bytes compileLegacyMessage(const PublicKey& feePayer, const std::vector<Instruct
     for (const auto& ix : instructions) {
         for (const auto& meta : ix.accounts)
             add(meta);
-        add({ix.programId, false, false});
+        add({ ix.programId, false, false });
     }
     // Fee payer stays first; the rest keep first-use order within each class.
     auto rank = [](const AccountMeta& m) { return (m.signer ? 0 : 2) + (m.writable ? 0 : 1); };
     std::stable_sort(metas.begin() + 1, metas.end(),
-                     [&rank](const AccountMeta& a, const AccountMeta& b) { return rank(a) < rank(b); });
+        [&rank](const AccountMeta& a, const AccountMeta& b) { return rank(a) < rank(b); });
 
     std::uint8_t signers = 0, readonlySigned = 0, readonlyUnsigned = 0;
     for (const auto& m : metas) {
@@ -90,7 +93,7 @@ Bytes compileLegacyMessage(const PublicKey& feePayer, const std::vector<Instruct
     if (metas.size() > 255)
         throw WalletCoreError(ErrorCode::InvalidInput, "too many accounts in a message");
 
-    Bytes out {signers, readonlySigned, readonlyUnsigned};
+    Bytes out { signers, readonlySigned, readonlyUnsigned };
     appendCompactU16(out, metas.size());
     for (const auto& m : metas)
         out.insert(out.end(), m.key.begin(), m.key.end());
@@ -129,9 +132,9 @@ PublicKey findProgramAddress(const std::vector<Bytes>& seeds, const PublicKey& p
 
 PublicKey associatedTokenAddress(const PublicKey& owner, const PublicKey& mint)
 {
-    return findProgramAddress({Bytes(owner.begin(), owner.end()), Bytes(kTokenProgram.begin(), kTokenProgram.end()),
-                               Bytes(mint.begin(), mint.end())},
-                              kAssociatedTokenProgram);
+    return findProgramAddress({ Bytes(owner.begin(), owner.end()), Bytes(kTokenProgram.begin(), kTokenProgram.end()),
+                                  Bytes(mint.begin(), mint.end()) },
+        kAssociatedTokenProgram);
 }
 
 } // namespace tolvana::walletcore::solana

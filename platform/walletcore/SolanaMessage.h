@@ -28,8 +28,8 @@ struct Instruction {
 // Compiles instructions into a legacy message: fee payer first, then signed
 // writable, signed read-only, writable and read-only accounts, each group in
 // order of first use.
-Bytes compileLegacyMessage(const PublicKey& feePayer, const std::vector<Instruction>& instructions,
-                           const PublicKey& recentBlockhash);
+Bytes compileLegacyMessage(
+    const PublicKey& feePayer, const std::vector<Instruction>& instructions, const PublicKey& recentBlockhash);
 
 void appendCompactU16(Bytes& out, std::size_t value);
 

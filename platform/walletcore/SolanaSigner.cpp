@@ -21,47 +21,43 @@ Instruction systemTransfer(const PublicKey& from, const PublicKey& to, std::uint
     Bytes data;
     appendLittle(data, 2, 4); // Transfer
     appendLittle(data, lamports, 8);
-    return {kSystemProgram, {{from, true, true}, {to, false, true}}, data};
+    return { kSystemProgram, { { from, true, true }, { to, false, true } }, data };
 }
 
 Instruction transferChecked(const PublicKey& source, const PublicKey& mint, const PublicKey& destination,
-                            const PublicKey& owner, std::uint64_t amount, std::uint32_t decimals)
+    const PublicKey& owner, std::uint64_t amount, std::uint32_t decimals)
 {
     if (decimals > 255)
         throw SigningFailure(SigningError::ERROR_INVALID_INPUT, "decimals must be below 256");
-    Bytes data {12}; // TransferChecked
+    Bytes data { 12 }; // TransferChecked
     appendLittle(data, amount, 8);
     data.push_back(static_cast<std::uint8_t>(decimals));
-    return {kTokenProgram,
-            {{source, false, true}, {mint, false, false}, {destination, false, true}, {owner, true, false}},
-            data};
+    return { kTokenProgram,
+        { { source, false, true }, { mint, false, false }, { destination, false, true }, { owner, true, false } },
+        data };
 }
 
-Instruction createAssociatedAccount(const PublicKey& payer, const PublicKey& account, const PublicKey& owner,
-                                    const PublicKey& mint)
+Instruction createAssociatedAccount(
+    const PublicKey& payer, const PublicKey& account, const PublicKey& owner, const PublicKey& mint)
 {
-    return {kAssociatedTokenProgram,
-            {{payer, true, true},
-             {account, false, true},
-             {owner, false, false},
-             {mint, false, false},
-             {kSystemProgram, false, false},
-             {kTokenProgram, false, false}},
-            {}};
+    return { kAssociatedTokenProgram,
+        { { payer, true, true }, { account, false, true }, { owner, false, false }, { mint, false, false },
+            { kSystemProgram, false, false }, { kTokenProgram, false, false } },
+        {} };
 }
 
 std::vector<Instruction> computeBudget(const solana::SigningInput& input)
 {
     std::vector<Instruction> out;
     if (input.has_priority_fee_limit()) {
-        Bytes data {2}; // SetComputeUnitLimit
+        Bytes data { 2 }; // SetComputeUnitLimit
         appendLittle(data, input.priority_fee_limit().limit(), 4);
-        out.push_back({kComputeBudgetProgram, {}, data});
+        out.push_back({ kComputeBudgetProgram, {}, data });
     }
     if (input.has_priority_fee_price()) {
-        Bytes data {3}; // SetComputeUnitPrice
+        Bytes data { 3 }; // SetComputeUnitPrice
         appendLittle(data, input.priority_fee_price().price(), 8);
-        out.push_back({kComputeBudgetProgram, {}, data});
+        out.push_back({ kComputeBudgetProgram, {}, data });
     }
     return out;
 }
@@ -74,16 +70,16 @@ std::uint8_t index8(std::uint32_t value, const char* what)
 }
 
 // Serialises a v0 message as given and answers the signer's slot in it.
-Bytes compileV0(const solana::MessageV0& m, const PublicKey& signer, std::size_t& signerIndex,
-                std::size_t& signatureCount)
+Bytes compileV0(
+    const solana::MessageV0& m, const PublicKey& signer, std::size_t& signerIndex, std::size_t& signatureCount)
 {
     const auto& h = m.header();
     if (m.account_keys_size() == 0 || h.num_required_signatures() == 0
         || h.num_required_signatures() > static_cast<std::uint32_t>(m.account_keys_size()))
         throw SigningFailure(SigningError::ERROR_INVALID_INPUT, "message header does not match its accounts");
-    Bytes out {0x80, index8(h.num_required_signatures(), "signature count"),
-               index8(h.num_readonly_signed_accounts(), "read-only signed count"),
-               index8(h.num_readonly_unsigned_accounts(), "read-only unsigned count")};
+    Bytes out { 0x80, index8(h.num_required_signatures(), "signature count"),
+        index8(h.num_readonly_signed_accounts(), "read-only signed count"),
+        index8(h.num_readonly_unsigned_accounts(), "read-only unsigned count") };
     appendCompactU16(out, static_cast<std::size_t>(m.account_keys_size()));
     signerIndex = SIZE_MAX;
     for (int i = 0; i < m.account_keys_size(); ++i) {
@@ -154,8 +150,7 @@ solana::SigningOutput SolanaSigner::sign(const solana::SigningInput& input)
                     ? associatedTokenAddress(self, mint)
                     : parseKey(t.sender_token_address(), "sender token address");
                 instructions.push_back(transferChecked(source, mint,
-                                                       parseKey(t.recipient_token_address(), "recipient token address"),
-                                                       self, t.amount(), t.decimals()));
+                    parseKey(t.recipient_token_address(), "recipient token address"), self, t.amount(), t.decimals()));
                 break;
             }
             case solana::SigningInput::kCreateAndTransferTokenTransaction: {

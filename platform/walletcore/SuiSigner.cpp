@@ -18,8 +18,9 @@ namespace {
 Bytes objectId(const std::string& text, const char* what)
 {
     std::string digits = text.substr(0, 2) == "0x" ? text.substr(2) : std::string();
-    if (digits.empty() || digits.size() > 64
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (digits.empty() || digits.size() > 64 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
         throw SigningFailure(SigningError::ERROR_INVALID_ADDRESS, std::string("invalid ") + what);
     digits.insert(0, 64 - digits.size(), '0');
     return fromHex(digits);
@@ -52,8 +53,7 @@ void input(BcsWriter& w, std::uint16_t index)
     w.u16(index);
 }
 
-template <typename Payment>
-void checkPayment(const Payment& p)
+template <typename Payment> void checkPayment(const Payment& p)
 {
     if (p.input_coins_size() == 0)
         throw SigningFailure(SigningError::ERROR_INVALID_INPUT, "no input coins");
@@ -65,7 +65,7 @@ void checkPayment(const Payment& p)
 
 // Inputs after `first`: the amounts, then the recipients, as pure values.
 void writePureInputs(BcsWriter& w, const google::protobuf::RepeatedField<std::uint64_t>& amounts,
-                     const google::protobuf::RepeatedPtrField<std::string>& recipients)
+    const google::protobuf::RepeatedPtrField<std::string>& recipients)
 {
     for (auto amount : amounts) {
         BcsWriter value;
@@ -160,10 +160,10 @@ Bytes transactionData(const sui::SigningInput& in, const Bytes& sender)
 
 std::string SuiSigner::signTransactionBytes(const SecretBytes& key, const Bytes& txBytes)
 {
-    Bytes intentMessage {0, 0, 0}; // intent: transaction data, version 0, Sui
+    Bytes intentMessage { 0, 0, 0 }; // intent: transaction data, version 0, Sui
     intentMessage.insert(intentMessage.end(), txBytes.begin(), txBytes.end());
     const Bytes signature = ed25519::sign(key, hash::blake2b256(intentMessage));
-    Bytes serialized {0x00}; // ed25519 flag
+    Bytes serialized { 0x00 }; // ed25519 flag
     serialized.insert(serialized.end(), signature.begin(), signature.end());
     const Bytes publicKey = ed25519::publicKey(key);
     serialized.insert(serialized.end(), publicKey.begin(), publicKey.end());
@@ -179,12 +179,13 @@ sui::SigningOutput SuiSigner::sign(const sui::SigningInput& input)
         if (!input.signer().empty()) {
             std::string signer = input.signer();
             std::transform(signer.begin(), signer.end(), signer.begin(),
-                           [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+                [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
             if (signer != self)
                 throw SigningFailure(SigningError::ERROR_INVALID_ADDRESS, "signer is not the address of the key");
         }
         if (input.gas_budget() == 0 || input.reference_gas_price() == 0)
-            throw SigningFailure(SigningError::ERROR_INVALID_INPUT, "gas budget and reference gas price must be above 0");
+            throw SigningFailure(
+                SigningError::ERROR_INVALID_INPUT, "gas budget and reference gas price must be above 0");
         const Bytes tx = transactionData(input, fromHex(self));
         output.set_unsigned_tx(base64Encode(tx));
         output.set_signature(signTransactionBytes(key, tx));

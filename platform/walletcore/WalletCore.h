@@ -65,8 +65,8 @@ TVWC_API void tvwc_string_free(char* text);
 /* BIP-39, English word list. Words separated by single spaces. */
 TVWC_API bool tvwc_mnemonic_is_valid(const char* mnemonic);
 TVWC_API int32_t tvwc_mnemonic_generate(int32_t strength_bits, char** mnemonic_out, TvwcStatus* status);
-TVWC_API int32_t tvwc_mnemonic_from_entropy(const uint8_t* entropy, size_t size, char** mnemonic_out,
-                                            TvwcStatus* status);
+TVWC_API int32_t tvwc_mnemonic_from_entropy(
+    const uint8_t* entropy, size_t size, char** mnemonic_out, TvwcStatus* status);
 TVWC_API int32_t tvwc_mnemonic_to_entropy(const char* mnemonic, TvwcData* entropy_out, TvwcStatus* status);
 /* Word `index` (0 to 2047) of the English list, for word hints while a
  * mnemonic is typed; null outside the list. Static text: never free it. */
@@ -74,15 +74,15 @@ TVWC_API int32_t tvwc_mnemonic_to_entropy(const char* mnemonic, TvwcData* entrop
 TVWC_API const char* tvwc_mnemonic_word(int32_t index);
 
 /* An HD wallet: the seed of a checked mnemonic (passphrase may be null). */
-TVWC_API int32_t tvwc_hdwallet_create(const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out,
-                                      TvwcStatus* status);
+TVWC_API int32_t tvwc_hdwallet_create(
+    const char* mnemonic, const char* passphrase, TvwcHDWallet** wallet_out, TvwcStatus* status);
 TVWC_API void tvwc_hdwallet_delete(TvwcHDWallet* wallet);
 /* The 32-byte private key of a coin at a path text such as "m/44'/60'/0'/0/0". */
-TVWC_API int32_t tvwc_hdwallet_key_for_path(const TvwcHDWallet* wallet, int32_t coin_type, const char* path,
-                                            TvwcData* key_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_hdwallet_key_for_path(
+    const TvwcHDWallet* wallet, int32_t coin_type, const char* path, TvwcData* key_out, TvwcStatus* status);
 /* The 32-byte private key of a coin under a named derivation (TvwcDerivation). */
-TVWC_API int32_t tvwc_hdwallet_key_for_derivation(const TvwcHDWallet* wallet, int32_t coin_type,
-                                                  int32_t derivation, TvwcData* key_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_hdwallet_key_for_derivation(
+    const TvwcHDWallet* wallet, int32_t coin_type, int32_t derivation, TvwcData* key_out, TvwcStatus* status);
 
 /* Private keys are 32 bytes. Hex may carry "0x"; hex out is lower case. */
 TVWC_API int32_t tvwc_private_key_from_hex(const char* hex, TvwcData* key_out, TvwcStatus* status);
@@ -91,31 +91,31 @@ TVWC_API bool tvwc_private_key_is_valid(const uint8_t* key, size_t size, int32_t
 
 /* The public key a coin makes addresses from: 65-byte uncompressed (60, 195),
  * 33-byte compressed (0, 1) or 32 bytes (501, 784). */
-TVWC_API int32_t tvwc_public_key_for_coin(const uint8_t* key, size_t size, int32_t coin_type, TvwcData* public_key_out,
-                                          TvwcStatus* status);
+TVWC_API int32_t tvwc_public_key_for_coin(
+    const uint8_t* key, size_t size, int32_t coin_type, TvwcData* public_key_out, TvwcStatus* status);
 /* Raw bytes read as a public key of the coin's kind, in the form above. */
-TVWC_API int32_t tvwc_public_key_from_bytes(const uint8_t* bytes, size_t size, int32_t coin_type,
-                                            TvwcData* public_key_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_public_key_from_bytes(
+    const uint8_t* bytes, size_t size, int32_t coin_type, TvwcData* public_key_out, TvwcStatus* status);
 
 /* The address text of a public key: EIP-55 (60), Base58Check "T..." (195),
  * Base58 (501), "0x" + BLAKE2b-256 hex (784), bech32 "bc1"/"tb1" (0, 1).
  * TVWC_DERIVATION_BITCOIN_TESTNET gives the "tb1" form for coin 0. */
 TVWC_API int32_t tvwc_address_for_public_key(const uint8_t* public_key, size_t size, int32_t coin_type,
-                                             int32_t derivation, char** address_out, TvwcStatus* status);
+    int32_t derivation, char** address_out, TvwcStatus* status);
 TVWC_API bool tvwc_address_is_valid(const char* address, int32_t coin_type);
 /* The name the wallet code calls; same as tvwc_address_is_valid. */
 TVWC_API bool TWAnyAddressIsValid(const char* address, int32_t coin_type);
 
 /* Signs bytes as given on the coin's curve: secp256k1 takes exactly 32 bytes
  * and answers r ‖ s ‖ recovery id (65 bytes); ed25519 signs any bytes (64). */
-TVWC_API int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, size_t size,
-                               int32_t coin_type, TvwcData* signature_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, size_t size, int32_t coin_type,
+    TvwcData* signature_out, TvwcStatus* status);
 
 /* A serialized SigningInput of the coin (60, 501, 784) in, its serialized
  * SigningOutput out. A signing failure is TVWC_OK with the error inside the
  * output; an unknown coin type is TVWC_ERROR_UNKNOWN_COIN with no output. */
-TVWC_API int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_type, TvwcData* output_out,
-                               TvwcStatus* status);
+TVWC_API int32_t tvwc_any_sign(
+    const uint8_t* input, size_t size, int32_t coin_type, TvwcData* output_out, TvwcStatus* status);
 
 /* JSON signing with a 32-byte key; nothing is broadcast.
  *  60: the JSON form of the Ethereum SigningInput (protobuf JSON names, bytes
@@ -124,8 +124,8 @@ TVWC_API int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_t
  *      [hex of r, s, recovery id + 27] added. A "raw_data" object without
  *      "raw_data_hex" is refused: only the encoded bytes are signed.
  * 784: {"txBytes": Base64} -> {"signature": Base64 of 0x00, signature, public key}. */
-TVWC_API int32_t tvwc_sign_json(const char* json, const uint8_t* key, size_t key_size, int32_t coin_type,
-                                char** result_out, TvwcStatus* status);
+TVWC_API int32_t tvwc_sign_json(
+    const char* json, const uint8_t* key, size_t key_size, int32_t coin_type, char** result_out, TvwcStatus* status);
 
 /* Ethereum's Keccak-256 (the original padding 0x01, not SHA3-256's 0x06) of
  * `size` bytes: 32 bytes written to digest_out. */

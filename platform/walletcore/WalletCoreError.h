@@ -26,7 +26,10 @@ enum class ErrorCode : int {
 class WalletCoreError : public std::runtime_error {
 public:
     WalletCoreError(ErrorCode code, const std::string& message)
-        : std::runtime_error(message), m_code(code) { }
+        : std::runtime_error(message)
+        , m_code(code)
+    {
+    }
     ErrorCode code() const { return m_code; }
 
 private:

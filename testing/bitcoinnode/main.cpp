@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     world::FakeProgram program(QStringLiteral("Loopback fakes of a Bitcoin node and its block explorer"), true,
-                               QStringLiteral("satoshis in one output"));
+        QStringLiteral("satoshis in one output"));
     if (!program.parse(app))
         return 2;
     fakebitcoin::FakeBitcoinNode node;
@@ -24,6 +24,7 @@ int main(int argc, char** argv)
     // The node's address is the one kept with the wallet's chains; the explorer's is read at each start.
     if (!node.node().listen(program.port()) || !node.explorer().listen())
         return program.cannotListen();
-    world::FakeProgram::announce(QStringLiteral("Bitcoin node at %1\nexplorer at %2").arg(node.nodeUrl(), node.explorerUrl()));
+    world::FakeProgram::announce(
+        QStringLiteral("Bitcoin node at %1\nexplorer at %2").arg(node.nodeUrl(), node.explorerUrl()));
     return app.exec();
 }

@@ -21,12 +21,14 @@ QString field(const QUrlQuery& form, const char* key)
 
 } // namespace
 
-FakeBridgeApi::FakeBridgeApi(fakehttp::HttpServer& server) : server_(server)
+FakeBridgeApi::FakeBridgeApi(fakehttp::HttpServer& server)
+    : server_(server)
 {
-    for (const QString& path : {kCreateOrder, kConfig, kCallback, kOrderList}) {
+    for (const QString& path : { kCreateOrder, kConfig, kCallback, kOrderList }) {
         server_.route("POST", path, [this, path](const fakehttp::Request& r) { return handle(path, r); });
         // The target of a redirect is read with GET.
-        server_.route("GET", path + QStringLiteral("/moved"), [this, path](const fakehttp::Request& r) { return handle(path, r); });
+        server_.route("GET", path + QStringLiteral("/moved"),
+            [this, path](const fakehttp::Request& r) { return handle(path, r); });
     }
 }
 
@@ -70,7 +72,7 @@ fakehttp::Response FakeBridgeApi::handle(const QString& path, const fakehttp::Re
         return fakehttp::Response::json(QJsonDocument(onceAnswers_.take(path)).toJson(QJsonDocument::Compact));
     const QUrlQuery form = request.method == "GET" ? request.query : formOf(request);
     if (path == kConfig)
-        return fakehttp::Response::json(envelope({{QStringLiteral("list"), routes_}}));
+        return fakehttp::Response::json(envelope({ { QStringLiteral("list"), routes_ } }));
     if (path == kCreateOrder)
         return createOrder(form);
     if (path == kCallback) {
@@ -82,11 +84,11 @@ fakehttp::Response FakeBridgeApi::handle(const QString& path, const fakehttp::Re
         if (!created_.isEmpty()) {
             const QUrlQuery& order = created_.last();
             const QString owner = field(order, "fromAddress");
-            addOrder(owner, QJsonObject{{QStringLiteral("fromChain"), field(order, "fromChain")},
-                                        {QStringLiteral("toChain"), field(order, "toChain")},
-                                        {QStringLiteral("amount"), field(order, "amount")},
-                                        {QStringLiteral("status"), 1},
-                                        {QStringLiteral("sourceTxHash"), hash}});
+            addOrder(owner,
+                QJsonObject { { QStringLiteral("fromChain"), field(order, "fromChain") },
+                    { QStringLiteral("toChain"), field(order, "toChain") },
+                    { QStringLiteral("amount"), field(order, "amount") }, { QStringLiteral("status"), 1 },
+                    { QStringLiteral("sourceTxHash"), hash } });
         }
         return fakehttp::Response::json(envelope({}));
     }
@@ -97,7 +99,8 @@ QJsonObject FakeBridgeApi::routeFor(const QString& fromChain, const QString& toC
 {
     for (const QJsonValue& value : routes_) {
         const QJsonObject route = value.toObject();
-        if (route.value(QLatin1String("fromChain")).toString() == fromChain && route.value(QLatin1String("toChain")).toString() == toChain)
+        if (route.value(QLatin1String("fromChain")).toString() == fromChain
+            && route.value(QLatin1String("toChain")).toString() == toChain)
             return route;
     }
     return {};
@@ -110,21 +113,20 @@ fakehttp::Response FakeBridgeApi::createOrder(const QUrlQuery& form)
     if (form_ == OrderForm::TxRequest) {
         QJsonObject tx = txRequest_;
         if (!tx.contains(QLatin1String("to")))
-            tx.insert(QStringLiteral("to"), routeFor(field(form, "fromChain"), field(form, "toChain")).value(QLatin1String("contractAddress")));
-        return fakehttp::Response::json(envelope({{QStringLiteral("data"), QJsonObject{{QStringLiteral("txRequest"), tx}}}}));
+            tx.insert(QStringLiteral("to"),
+                routeFor(field(form, "fromChain"), field(form, "toChain")).value(QLatin1String("contractAddress")));
+        return fakehttp::Response::json(
+            envelope({ { QStringLiteral("data"), QJsonObject { { QStringLiteral("txRequest"), tx } } } }));
     }
     QString signature = QStringLiteral("0x");
     for (int i = 0; i < 65; ++i)
         signature += QStringLiteral("%1").arg((bizId + i) % 256, 2, 16, QLatin1Char('0'));
-    QJsonObject data{{QStringLiteral("bizId"), bizId},
-                     {QStringLiteral("orderType"), 1},
-                     {QStringLiteral("signature"), signature},
-                     {QStringLiteral("feeEnabled"), feeEnabled_},
-                     {QStringLiteral("feeAmount"), feeAmount_},
-                     {QStringLiteral("feeReceiver"), feeReceiver_}};
+    QJsonObject data { { QStringLiteral("bizId"), bizId }, { QStringLiteral("orderType"), 1 },
+        { QStringLiteral("signature"), signature }, { QStringLiteral("feeEnabled"), feeEnabled_ },
+        { QStringLiteral("feeAmount"), feeAmount_ }, { QStringLiteral("feeReceiver"), feeReceiver_ } };
     if (dstChainId_)
         data.insert(QStringLiteral("dstChainId"), dstChainId_);
-    return fakehttp::Response::json(envelope({{QStringLiteral("data"), data}}));
+    return fakehttp::Response::json(envelope({ { QStringLiteral("data"), data } }));
 }
 
 fakehttp::Response FakeBridgeApi::orderList(const QUrlQuery& form)
@@ -144,8 +146,8 @@ fakehttp::Response FakeBridgeApi::orderList(const QUrlQuery& form)
     QJsonArray list;
     for (int i = (page - 1) * pageSize; i < orders.size() && i < page * pageSize; ++i)
         list.append(orders.at(i));
-    const QJsonObject inner{{listKey_, list}, {QStringLiteral("total"), int(orders.size())}};
-    return fakehttp::Response::json(envelope(listInData_ ? QJsonObject{{QStringLiteral("data"), inner}} : inner));
+    const QJsonObject inner { { listKey_, list }, { QStringLiteral("total"), int(orders.size()) } };
+    return fakehttp::Response::json(envelope(listInData_ ? QJsonObject { { QStringLiteral("data"), inner } } : inner));
 }
 
 } // namespace fakebridge

@@ -18,15 +18,12 @@ int main(int argc, char** argv)
     const QString b = args.size() > 3 ? args.at(3) : QStringLiteral("BSC");
     const QString contract = args.size() > 4 ? args.at(4) : QString();
     QJsonArray routes;
-    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-        routes.append(QJsonObject{{QStringLiteral("fromChain"), from},
-                                  {QStringLiteral("toChain"), to},
-                                  {QStringLiteral("contractAddress"), contract},
-                                  {QStringLiteral("feeValue"), QStringLiteral("1")},
-                                  {QStringLiteral("minAmount"), QStringLiteral("10")},
-                                  {QStringLiteral("maxAmount"), QStringLiteral("10000")},
-                                  {QStringLiteral("confirmBlocks"), 12},
-                                  {QStringLiteral("status"), 1}});
+    for (const auto& [from, to] : { std::pair { a, b }, std::pair { b, a } }) {
+        routes.append(QJsonObject { { QStringLiteral("fromChain"), from }, { QStringLiteral("toChain"), to },
+            { QStringLiteral("contractAddress"), contract }, { QStringLiteral("feeValue"), QStringLiteral("1") },
+            { QStringLiteral("minAmount"), QStringLiteral("10") },
+            { QStringLiteral("maxAmount"), QStringLiteral("10000") }, { QStringLiteral("confirmBlocks"), 12 },
+            { QStringLiteral("status"), 1 } });
     }
     api.setRoutes(routes);
     QTextStream(stdout) << server.baseUrl() << Qt::endl;

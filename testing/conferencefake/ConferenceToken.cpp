@@ -16,11 +16,9 @@ QByteArray mac(const QByteArray& payload, const QByteArray& secret)
 
 QString signToken(const TokenClaims& claims, const QByteArray& secret)
 {
-    const QJsonObject object{{QStringLiteral("room"), claims.room},
-                             {QStringLiteral("sub"), claims.userId},
-                             {QStringLiteral("name"), claims.userName},
-                             {QStringLiteral("email"), claims.email},
-                             {QStringLiteral("moderator"), claims.moderator}};
+    const QJsonObject object { { QStringLiteral("room"), claims.room }, { QStringLiteral("sub"), claims.userId },
+        { QStringLiteral("name"), claims.userName }, { QStringLiteral("email"), claims.email },
+        { QStringLiteral("moderator"), claims.moderator } };
     const QByteArray payload = QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(kEncoding);
     return QString::fromLatin1(payload + '.' + mac(payload, secret));
 }

@@ -116,13 +116,10 @@ void FakeConferenceServer::onReadyRead(QTcpSocket* socket)
 
 QJsonObject FakeConferenceServer::record(const Member& m) const
 {
-    return {{QStringLiteral("participantId"), m.participantId},
-            {QStringLiteral("jwtId"), m.jwtId},
-            {QStringLiteral("email"), m.email},
-            {QStringLiteral("displayName"), m.displayName},
-            {QStringLiteral("name"), m.displayName},
-            {QStringLiteral("avatar"), m.avatar},
-            {QStringLiteral("audioMuted"), m.audioMuted}};
+    return { { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("jwtId"), m.jwtId },
+        { QStringLiteral("email"), m.email }, { QStringLiteral("displayName"), m.displayName },
+        { QStringLiteral("name"), m.displayName }, { QStringLiteral("avatar"), m.avatar },
+        { QStringLiteral("audioMuted"), m.audioMuted } };
 }
 
 void FakeConferenceServer::sendTo(const Member& m, const QJsonObject& event)
@@ -152,35 +149,35 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
         m.audioMuted = op.value(QLatin1String("muted")).toBool();
         if (m.audioMuted)
             m.level = 0;
-        broadcast(m.room, {{QStringLiteral("ev"), QStringLiteral("audioMuted")},
-                           {QStringLiteral("participantId"), m.participantId},
-                           {QStringLiteral("muted"), m.audioMuted}});
+        broadcast(m.room,
+            { { QStringLiteral("ev"), QStringLiteral("audioMuted") },
+                { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("muted"), m.audioMuted } });
     } else if (name == QLatin1String("video")) {
         m.videoMuted = op.value(QLatin1String("muted")).toBool();
-        broadcast(m.room, {{QStringLiteral("ev"), QStringLiteral("videoMuted")},
-                           {QStringLiteral("participantId"), m.participantId},
-                           {QStringLiteral("muted"), m.videoMuted}});
+        broadcast(m.room,
+            { { QStringLiteral("ev"), QStringLiteral("videoMuted") },
+                { QStringLiteral("participantId"), m.participantId }, { QStringLiteral("muted"), m.videoMuted } });
     } else if (name == QLatin1String("level")) {
         m.level = m.audioMuted ? 0 : op.value(QLatin1String("level")).toDouble();
         QJsonObject levels;
         for (const Member* other : members(m.room))
             levels.insert(other->participantId, other->level);
-        broadcast(m.room, {{QStringLiteral("ev"), QStringLiteral("audioLevels")}, {QStringLiteral("levels"), levels}});
+        broadcast(
+            m.room, { { QStringLiteral("ev"), QStringLiteral("audioLevels") }, { QStringLiteral("levels"), levels } });
         updateDominant(m.room);
     } else if (name == QLatin1String("participants")) {
         QJsonArray list;
         for (const Member* other : members(m.room))
             if (other->participantId != m.participantId)
                 list.append(record(*other));
-        sendTo(m, {{QStringLiteral("ev"), QStringLiteral("participants")},
-                   {QStringLiteral("seq"), op.value(QLatin1String("seq"))},
-                   {QStringLiteral("list"), list}});
+        sendTo(m,
+            { { QStringLiteral("ev"), QStringLiteral("participants") },
+                { QStringLiteral("seq"), op.value(QLatin1String("seq")) }, { QStringLiteral("list"), list } });
     } else if (name == QLatin1String("chat")) {
         const QString to = str(op, "to");
-        const QJsonObject event{{QStringLiteral("ev"), QStringLiteral("chat")},
-                                {QStringLiteral("from"), m.participantId},
-                                {QStringLiteral("message"), str(op, "message")},
-                                {QStringLiteral("private"), !to.isEmpty()}};
+        const QJsonObject event { { QStringLiteral("ev"), QStringLiteral("chat") },
+            { QStringLiteral("from"), m.participantId }, { QStringLiteral("message"), str(op, "message") },
+            { QStringLiteral("private"), !to.isEmpty() } };
         if (to.isEmpty()) {
             broadcast(m.room, event, m.participantId);
         } else if (const Member* target = findMember(to); target && target->room == m.room) {
@@ -195,7 +192,7 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
 {
     const QString room = str(op, "room");
     auto refuse = [&](const QString& error) {
-        sendTo(m, {{QStringLiteral("ev"), QStringLiteral("refused")}, {QStringLiteral("error"), error}});
+        sendTo(m, { { QStringLiteral("ev"), QStringLiteral("refused") }, { QStringLiteral("error"), error } });
         if (m.socket)
             m.socket->disconnectFromHost();
     };
@@ -224,10 +221,9 @@ void FakeConferenceServer::join(Member& m, const QJsonObject& op)
     m.videoMuted = op.value(QLatin1String("videoMuted")).toBool(true);
     m.jwtId = claims ? claims->userId : QString();
     m.host = claims && claims->moderator;
-    sendTo(m, {{QStringLiteral("ev"), QStringLiteral("joined")},
-               {QStringLiteral("participantId"), m.participantId},
-               {QStringLiteral("url"), serverUrl() + QLatin1Char('/') + room},
-               {QStringLiteral("isHost"), m.host}});
+    sendTo(m,
+        { { QStringLiteral("ev"), QStringLiteral("joined") }, { QStringLiteral("participantId"), m.participantId },
+            { QStringLiteral("url"), serverUrl() + QLatin1Char('/') + room }, { QStringLiteral("isHost"), m.host } });
     // The newcomer learns who is there; the others learn of the newcomer.
     for (const Member* other : members(room)) {
         if (other->participantId == m.participantId)
@@ -250,9 +246,9 @@ void FakeConferenceServer::command(Member& m, const QJsonObject& op)
     const QString room = m.room;
     auto refuse = [&](const QString& error) {
         commandLog_.append(name + QLatin1Char(' ') + sender + QStringLiteral(" refused"));
-        sendTo(m, {{QStringLiteral("ev"), QStringLiteral("commandRefused")},
-                   {QStringLiteral("name"), name},
-                   {QStringLiteral("error"), error}});
+        sendTo(m,
+            { { QStringLiteral("ev"), QStringLiteral("commandRefused") }, { QStringLiteral("name"), name },
+                { QStringLiteral("error"), error } });
         emit commandHandled(name, false);
     };
     const bool known = name == QLatin1String(conference::wire::kEndConference)
@@ -271,7 +267,7 @@ void FakeConferenceServer::command(Member& m, const QJsonObject& op)
         const QList<const Member*> all = members(room);
         QList<QTcpSocket*> sockets;
         for (const Member* other : all) {
-            sendTo(*other, {{QStringLiteral("ev"), QStringLiteral("ended")}});
+            sendTo(*other, { { QStringLiteral("ev"), QStringLiteral("ended") } });
             sockets.append(other->socket);
         }
         for (QTcpSocket* s : sockets)
@@ -291,11 +287,11 @@ void FakeConferenceServer::command(Member& m, const QJsonObject& op)
     if (name == QLatin1String(conference::wire::kMuteParticipant)) {
         victim->audioMuted = true;
         victim->level = 0;
-        broadcast(room, {{QStringLiteral("ev"), QStringLiteral("audioMuted")},
-                         {QStringLiteral("participantId"), target},
-                         {QStringLiteral("muted"), true}});
+        broadcast(room,
+            { { QStringLiteral("ev"), QStringLiteral("audioMuted") }, { QStringLiteral("participantId"), target },
+                { QStringLiteral("muted"), true } });
     } else {
-        sendTo(*victim, {{QStringLiteral("ev"), QStringLiteral("kicked")}});
+        sendTo(*victim, { { QStringLiteral("ev"), QStringLiteral("kicked") } });
         QTcpSocket* s = victim->socket;
         if (s)
             s->flush();
@@ -320,8 +316,9 @@ void FakeConferenceServer::removeMember(QTcpSocket* socket, bool tellRoom)
     if (m.participantId.isEmpty())
         return;
     if (tellRoom)
-        broadcast(m.room, {{QStringLiteral("ev"), QStringLiteral("participantLeft")},
-                           {QStringLiteral("participantId"), m.participantId}});
+        broadcast(m.room,
+            { { QStringLiteral("ev"), QStringLiteral("participantLeft") },
+                { QStringLiteral("participantId"), m.participantId } });
     if (dominant_.value(m.room) == m.participantId)
         dominant_.remove(m.room);
     emit memberLeft(m.room, m.participantId);
@@ -336,15 +333,17 @@ void FakeConferenceServer::updateDominant(const QString& room)
     if (!loudest || dominant_.value(room) == loudest->participantId)
         return;
     dominant_.insert(room, loudest->participantId);
-    broadcast(room, {{QStringLiteral("ev"), QStringLiteral("dominantSpeaker")},
-                     {QStringLiteral("participantId"), loudest->participantId}});
+    broadcast(room,
+        { { QStringLiteral("ev"), QStringLiteral("dominantSpeaker") },
+            { QStringLiteral("participantId"), loudest->participantId } });
 }
 
 void FakeConferenceServer::pushRecordingStatus(const QString& room, const QString& status, const QString& mode)
 {
-    broadcast(room, {{QStringLiteral("ev"), QStringLiteral("recordingStatus")},
-                     {QStringLiteral("sessionData"),
-                      QJsonObject{{QStringLiteral("status"), status}, {QStringLiteral("mode"), mode}}}});
+    broadcast(room,
+        { { QStringLiteral("ev"), QStringLiteral("recordingStatus") },
+            { QStringLiteral("sessionData"),
+                QJsonObject { { QStringLiteral("status"), status }, { QStringLiteral("mode"), mode } } } });
 }
 
 void FakeConferenceServer::dropRoom(const QString& room)

@@ -1,10 +1,9 @@
 #include "AnvilNode.h"
+
 #include "TestTools.h"
-
 #include "evmnode_bytecode.h"
-#include "vesk_bridge_bytecode.h"
-
 #include "harness/FixtureProcess.h"
+#include "vesk_bridge_bytecode.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -16,8 +15,8 @@
 
 namespace evmnode {
 
-const char* const AnvilNode::kMnemonic =
-    "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
+const char* const AnvilNode::kMnemonic
+    = "abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about";
 const char* const AnvilNode::kBatchReaderAddress = "0xcA11bde05977b3631167028862bE2a173976CA11";
 
 namespace {
@@ -31,7 +30,10 @@ QJsonObject bytecode()
 }
 
 // Big-endian hex of a length for string encoding.
-QString hexOf(qint64 v) { return QString::number(v, 16); }
+QString hexOf(qint64 v)
+{
+    return QString::number(v, 16);
+}
 
 QString abiString(const QString& text)
 {
@@ -52,11 +54,17 @@ QString abiWord(const QString& hexNoPrefix)
     return h.rightJustified(64, QLatin1Char('0'));
 }
 
-QString abiAddress(const QString& address) { return abiWord(address); }
+QString abiAddress(const QString& address)
+{
+    return abiWord(address);
+}
 
 AnvilNode::AnvilNode() = default;
 
-AnvilNode::~AnvilNode() { stop(); }
+AnvilNode::~AnvilNode()
+{
+    stop();
+}
 
 QString AnvilNode::binaryPath()
 {
@@ -77,11 +85,11 @@ bool AnvilNode::start(const QStringList& extraArgs)
     }
     process_.setProcessChannelMode(QProcess::MergedChannels);
     testsupport::endWithTestProgram(process_);
-    process_.start(binary, QStringList{QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                                       QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId),
-                                       QStringLiteral("--accounts"), QStringLiteral("4"), QStringLiteral("--mnemonic"),
-                                       QString::fromLatin1(kMnemonic)}
-                               + extraArgs);
+    process_.start(binary,
+        QStringList { QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+            QStringLiteral("0"), QStringLiteral("--chain-id"), QString::number(kChainId), QStringLiteral("--accounts"),
+            QStringLiteral("4"), QStringLiteral("--mnemonic"), QString::fromLatin1(kMnemonic) }
+            + extraArgs);
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("anvil did not start: %1").arg(process_.errorString());
         return false;
@@ -127,7 +135,10 @@ void AnvilNode::stop()
     }
 }
 
-bool AnvilNode::isRunning() const { return process_.state() == QProcess::Running; }
+bool AnvilNode::isRunning() const
+{
+    return process_.state() == QProcess::Running;
+}
 
 QByteArray AnvilNode::post(const QByteArray& body)
 {
@@ -173,26 +184,27 @@ QByteArray AnvilNode::post(const QByteArray& body)
 
 QJsonValue AnvilNode::rpc(const QString& method, const QJsonArray& params)
 {
-    const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                              {QStringLiteral("id"), nextId_++},
-                              {QStringLiteral("method"), method},
-                              {QStringLiteral("params"), params}};
-    const QJsonObject answer = QJsonDocument::fromJson(post(QJsonDocument(request).toJson(QJsonDocument::Compact))).object();
+    const QJsonObject request { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+        { QStringLiteral("id"), nextId_++ }, { QStringLiteral("method"), method },
+        { QStringLiteral("params"), params } };
+    const QJsonObject answer
+        = QJsonDocument::fromJson(post(QJsonDocument(request).toJson(QJsonDocument::Compact))).object();
     if (answer.contains(QStringLiteral("error")))
-        throw std::runtime_error(answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString().toStdString());
+        throw std::runtime_error(
+            answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString().toStdString());
     return answer.value(QStringLiteral("result"));
 }
 
 QJsonValue AnvilNode::sendFrom(const QString& from, const QString& to, const QString& valueHex, const QString& dataHex)
 {
-    QJsonObject tx{{QStringLiteral("from"), from}};
+    QJsonObject tx { { QStringLiteral("from"), from } };
     if (!to.isEmpty())
         tx.insert(QStringLiteral("to"), to);
     if (!valueHex.isEmpty())
         tx.insert(QStringLiteral("value"), valueHex);
     if (!dataHex.isEmpty())
         tx.insert(QStringLiteral("data"), dataHex);
-    const QString hash = rpc(QStringLiteral("eth_sendTransaction"), {tx}).toString();
+    const QString hash = rpc(QStringLiteral("eth_sendTransaction"), { tx }).toString();
     return waitForReceipt(hash);
 }
 
@@ -200,15 +212,15 @@ QJsonValue AnvilNode::waitForReceipt(const QString& hash)
 {
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        const QJsonValue receipt = rpc(QStringLiteral("eth_getTransactionReceipt"), {hash});
+        const QJsonValue receipt = rpc(QStringLiteral("eth_getTransactionReceipt"), { hash });
         if (receipt.isObject())
             return receipt;
     }
     return {};
 }
 
-QString AnvilNode::deployToken(const QString& owner, const QString& name, const QString& symbol, int decimals,
-                               const QString& supplyHex)
+QString AnvilNode::deployToken(
+    const QString& owner, const QString& name, const QString& symbol, int decimals, const QString& supplyHex)
 {
     // Constructor (string, string, uint8, uint256): two offsets, two words, then the strings.
     const QString nameEnc = abiString(name);
@@ -216,7 +228,8 @@ QString AnvilNode::deployToken(const QString& owner, const QString& name, const 
     const int head = 4 * 32;
     const QString args = abiWord(hexOf(head)) + abiWord(hexOf(head + nameEnc.size() / 2)) + abiWord(hexOf(decimals))
         + abiWord(supplyHex) + nameEnc + symbolEnc;
-    const QString code = bytecode().value(QStringLiteral("TestToken")).toObject().value(QStringLiteral("creation")).toString();
+    const QString code
+        = bytecode().value(QStringLiteral("TestToken")).toObject().value(QStringLiteral("creation")).toString();
     const QJsonObject receipt = sendFrom(owner, {}, {}, code + args).toObject();
     return receipt.value(QStringLiteral("contractAddress")).toString();
 }
@@ -224,20 +237,22 @@ QString AnvilNode::deployToken(const QString& owner, const QString& name, const 
 QString AnvilNode::deployBridge(const QString& owner, const QString& token)
 {
     static const QJsonObject bridge = QJsonDocument::fromJson(QByteArray(kVeskBridgeBytecodeJson)).object();
-    const QString code = bridge.value(QStringLiteral("VeskBridge")).toObject().value(QStringLiteral("creation")).toString();
+    const QString code
+        = bridge.value(QStringLiteral("VeskBridge")).toObject().value(QStringLiteral("creation")).toString();
     const QJsonObject receipt = sendFrom(owner, {}, {}, code + abiAddress(token)).toObject();
     return receipt.value(QStringLiteral("contractAddress")).toString();
 }
 
 void AnvilNode::installBatchReader()
 {
-    const QString code = bytecode().value(QStringLiteral("BatchReader")).toObject().value(QStringLiteral("runtime")).toString();
-    rpc(QStringLiteral("anvil_setCode"), {QString::fromLatin1(kBatchReaderAddress), code});
+    const QString code
+        = bytecode().value(QStringLiteral("BatchReader")).toObject().value(QStringLiteral("runtime")).toString();
+    rpc(QStringLiteral("anvil_setCode"), { QString::fromLatin1(kBatchReaderAddress), code });
 }
 
 void AnvilNode::removeBatchReader()
 {
-    rpc(QStringLiteral("anvil_setCode"), {QString::fromLatin1(kBatchReaderAddress), QStringLiteral("0x")});
+    rpc(QStringLiteral("anvil_setCode"), { QString::fromLatin1(kBatchReaderAddress), QStringLiteral("0x") });
 }
 
 } // namespace evmnode

@@ -43,8 +43,8 @@ public:
     QByteArray post(const QByteArray& body);
 
     // Deploys a token held whole by `owner` (an unlocked node account); returns its address.
-    QString deployToken(const QString& owner, const QString& name, const QString& symbol, int decimals,
-                        const QString& supplyHex);
+    QString deployToken(
+        const QString& owner, const QString& name, const QString& symbol, int decimals, const QString& supplyHex);
     // Deploys the bridge's deposit contract for `token`; returns its address.
     QString deployBridge(const QString& owner, const QString& token);
     // Puts the batch reader's code at kBatchReaderAddress (or removes it).

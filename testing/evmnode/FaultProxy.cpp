@@ -11,29 +11,31 @@ namespace {
 
 QByteArray errorAnswer(const QJsonValue& id, int code, const QString& message)
 {
-    const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                             {QStringLiteral("id"), id},
-                             {QStringLiteral("error"),
-                              QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}};
+    const QJsonObject answer { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") }, { QStringLiteral("id"), id },
+        { QStringLiteral("error"),
+            QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } } } };
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
 QByteArray resultAnswer(const QJsonValue& id, const QJsonValue& result)
 {
-    const QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                             {QStringLiteral("id"), id},
-                             {QStringLiteral("result"), result}};
+    const QJsonObject answer { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") }, { QStringLiteral("id"), id },
+        { QStringLiteral("result"), result } };
     return QJsonDocument(answer).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
 
-FaultProxy::FaultProxy(AnvilNode& node) : node_(node)
+FaultProxy::FaultProxy(AnvilNode& node)
+    : node_(node)
 {
     server_.route("POST", QStringLiteral("/"), [this](const fakehttp::Request& r) { return handle(r); });
 }
 
-bool FaultProxy::listen() { return server_.listen(); }
+bool FaultProxy::listen()
+{
+    return server_.listen();
+}
 
 void FaultProxy::setStall(bool on)
 {

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         node.installBatchReader();
         // The whole supply (a million, 6 decimals) with the node's first account.
         token = node.deployToken(node.accounts().value(0), QStringLiteral("Tether USD"), QStringLiteral("USDT"), 6,
-                                 QStringLiteral("e8d4a51000"));
+            QStringLiteral("e8d4a51000"));
         for (const world::Funding& f : program.fundings())
             node.rpc(QStringLiteral("anvil_setBalance"), { f.address, world::hexQuantity(f.amount) });
     } catch (const std::exception& e) {

@@ -11,7 +11,10 @@
 namespace fakefinance {
 namespace {
 
-QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 fakehttp::Response envelope(int code, const QString& msg, const QJsonValue& data = {})
 {
@@ -57,8 +60,8 @@ QString FakeFinance::makeToken(const QJsonObject& payload)
     const auto b64 = [](const QByteArray& b) {
         return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    return QString::fromLatin1(b64(compact({ { "alg", "HS256" }, { "typ", "JWT" } })) + '.' + b64(compact(payload)) + '.'
-                               + b64("loopback-signature"));
+    return QString::fromLatin1(b64(compact({ { "alg", "HS256" }, { "typ", "JWT" } })) + '.' + b64(compact(payload))
+        + '.' + b64("loopback-signature"));
 }
 
 void FakeFinance::failNext(const QString& path, int status, const QByteArray& body, int times)
@@ -83,11 +86,8 @@ QJsonObject FakeFinance::issueTokens(const QString& email)
         users_.insert(key, 10000 + int(users_.size()) + 1);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     ++serial_;
-    const QString token = makeToken({ { "exp", now + lifetime_ },
-                                      { "iat", now },
-                                      { "user_id", users_.value(key) },
-                                      { "account", email },
-                                      { "jti", serial_ } });
+    const QString token = makeToken({ { "exp", now + lifetime_ }, { "iat", now }, { "user_id", users_.value(key) },
+        { "account", email }, { "jti", serial_ } });
     const QString refreshToken = QStringLiteral("rt-%1-%2").arg(users_.value(key)).arg(serial_);
     validTokens_.insert(token);
     refreshTokens_.insert(refreshToken, email);
@@ -151,11 +151,11 @@ fakehttp::Response FakeFinance::refresh(const fakehttp::Request& request)
 
 QJsonObject FakeFinance::saveState() const
 {
-    return QJsonObject{
-        {"users", fakehttp::FakeState::fromHash(users_)},
-        {"refreshTokens", fakehttp::FakeState::fromHash(refreshTokens_)},
-        {"validTokens", fakehttp::FakeState::fromSet(validTokens_)},
-        {"serial", serial_},
+    return QJsonObject {
+        { "users", fakehttp::FakeState::fromHash(users_) },
+        { "refreshTokens", fakehttp::FakeState::fromHash(refreshTokens_) },
+        { "validTokens", fakehttp::FakeState::fromSet(validTokens_) },
+        { "serial", serial_ },
     };
 }
 

@@ -49,7 +49,10 @@ public:
     // The order's review state ("pending", "submitted", ...); without one it
     // is "pending" while requests are open, else "approved". A submission
     // makes it "submitted" and keeps the answers.
-    void setComplianceStatus(const QString& orderNo, const QString& status) { complianceStatus_.insert(orderNo, status); }
+    void setComplianceStatus(const QString& orderNo, const QString& status)
+    {
+        complianceStatus_.insert(orderNo, status);
+    }
     QJsonArray submittedRfis(const QString& orderNo) const { return submittedRfis_.value(orderNo); }
     QStringList remittanceOrders() const { return remittanceOrder_; }
 
@@ -61,7 +64,10 @@ public:
     void setKycFreeCount(const QJsonValue& count) { kycFree_ = count; }
     void setKycDetail(const QJsonObject& detail) { kycDetail_ = detail; }
     void setKycCountries(const QJsonArray& countries) { kycCountries_ = countries; }
-    void setKycProvinces(const QString& regionCode, const QJsonArray& provinces) { kycProvinces_.insert(regionCode, provinces); }
+    void setKycProvinces(const QString& regionCode, const QJsonArray& provinces)
+    {
+        kycProvinces_.insert(regionCode, provinces);
+    }
     void setKycOccupations(const QJsonArray& occupations) { kycOccupations_ = occupations; }
     QList<QJsonObject> kycCreates() const { return kycCreates_; }
 
@@ -70,9 +76,12 @@ public:
     // the status query ("PENDING", "success", ...), taken one per query
     // before the order's real state.
     void addShopOrder(const QString& orderId, const QString& amount, const QString& currency = QStringLiteral("USDT"),
-                      const QString& email = {});
+        const QString& email = {});
     QString payOrder(const QString& orderId);
-    void scriptPaymentStatuses(const QString& orderId, const QStringList& statuses) { scripted_.insert(orderId, statuses); }
+    void scriptPaymentStatuses(const QString& orderId, const QStringList& statuses)
+    {
+        scripted_.insert(orderId, statuses);
+    }
     QString paymentStatus(const QString& orderId) const { return orders_.value(orderId).status; }
     int paymentsCreated(const QString& orderId) const { return orders_.value(orderId).created; }
 
@@ -137,8 +146,8 @@ private:
     bool omitRefresh_ = false;
     bool requireBearer_ = false;
     QHash<QString, FailureRule> failures_;
-    QHash<QString, QString> codes_;  // email (lower case) -> code
-    QHash<QString, int> users_;      // email (lower case) -> user id
+    QHash<QString, QString> codes_; // email (lower case) -> code
+    QHash<QString, int> users_; // email (lower case) -> user id
     QHash<QString, QString> refreshTokens_; // refresh token -> email
     QSet<QString> validTokens_;
     QJsonObject lastLoginBody_;
@@ -160,9 +169,9 @@ private:
     QHash<QString, QString> complianceStatus_;
     QHash<QString, QJsonArray> submittedRfis_;
     QHash<QString, QJsonObject> remittances_; // order number -> order
-    QStringList remittanceOrder_;             // order numbers, oldest first
+    QStringList remittanceOrder_; // order numbers, oldest first
     QHash<QString, QString> remittanceRequests_; // request_id -> order number
-    QHash<QString, QJsonObject> transfers_;   // client_request_id -> reply data
+    QHash<QString, QJsonObject> transfers_; // client_request_id -> reply data
     QList<QJsonObject> uploads_;
     QJsonObject kycStatus_;
     QJsonValue kycFree_ = 1;

@@ -1,7 +1,6 @@
 // The account, card, transfer, remittance, identity, announcement and shop
 // payment routes of the finance fake.
 #include "FakeFinance.h"
-
 #include "httpfake/MultipartForm.h"
 
 #include <QDateTime>
@@ -13,7 +12,10 @@
 namespace fakefinance {
 namespace {
 
-QByteArray compactJson(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray compactJson(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 fakehttp::Response ok(const QJsonValue& data = {})
 {
@@ -40,7 +42,10 @@ int queryInt(const fakehttp::Request& r, const char* key, int fallback)
     return isNumber ? value : fallback;
 }
 
-QJsonObject bodyOf(const fakehttp::Request& r) { return QJsonDocument::fromJson(r.body).object(); }
+QJsonObject bodyOf(const fakehttp::Request& r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
 
 // Card ids and amounts may come as numbers or as texts.
 QString textOf(const QJsonValue& v)
@@ -62,8 +67,8 @@ QString FakeFinance::userOf(const fakehttp::Request& request, bool* allowed) con
     *allowed = valid || !requireBearer_;
     if (!valid)
         return defaultEmail();
-    const QByteArray payload = QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(),
-                                                      QByteArray::Base64UrlEncoding);
+    const QByteArray payload
+        = QByteArray::fromBase64(token.section(QLatin1Char('.'), 1, 1).toLatin1(), QByteArray::Base64UrlEncoding);
     const QString email = QJsonDocument::fromJson(payload).object().value("account").toString();
     return email.isEmpty() ? defaultEmail() : email;
 }
@@ -85,25 +90,22 @@ void FakeFinance::serve(const QByteArray& method, const QString& path, Handler h
 
 void FakeFinance::addAccountRoutes()
 {
-    serve("GET", "/api/user/usertoken", [this](const fakehttp::Request&, const QString& email) {
-        return ok(ledger_.userInfo(email));
-    });
+    serve("GET", "/api/user/usertoken",
+        [this](const fakehttp::Request&, const QString& email) { return ok(ledger_.userInfo(email)); });
     serve("GET", "/api/user/cash/history", [this](const fakehttp::Request& r, const QString& email) {
         return ok(FakeLedger::page(ledger_.account(email).cash, queryInt(r, "page", 1), queryInt(r, "size", 20),
-                                   queryValue(r, "channel"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
+            queryValue(r, "channel"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
     });
     serve("GET", "/api/user/kwo/history", [this](const fakehttp::Request& r, const QString& email) {
         return ok(FakeLedger::page(ledger_.account(email).kwo, queryInt(r, "page", 1), queryInt(r, "size", 20),
-                                   queryValue(r, "operate"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
+            queryValue(r, "operate"), queryValue(r, "begin_time"), queryValue(r, "end_time")));
     });
     const auto channels = [](const fakehttp::Request&, const QString&) {
         QJsonArray options { QJsonObject { { "label", QStringLiteral("全部") } } };
         const QList<std::pair<int, QString>> kinds { { FakeLedger::Deposit, QStringLiteral("充值") },
-                                                     { FakeLedger::Transfer, QStringLiteral("转账") },
-                                                     { FakeLedger::Exchange, QStringLiteral("兑换") },
-                                                     { FakeLedger::CardMove, QStringLiteral("卡片") },
-                                                     { FakeLedger::Withdrawal, QStringLiteral("提现") },
-                                                     { FakeLedger::Payment, QStringLiteral("支付") } };
+            { FakeLedger::Transfer, QStringLiteral("转账") }, { FakeLedger::Exchange, QStringLiteral("兑换") },
+            { FakeLedger::CardMove, QStringLiteral("卡片") }, { FakeLedger::Withdrawal, QStringLiteral("提现") },
+            { FakeLedger::Payment, QStringLiteral("支付") } };
         for (const auto& [value, label] : kinds)
             options.append(QJsonObject { { "value", value }, { "label", label } });
         return ok(options);
@@ -113,7 +115,7 @@ void FakeFinance::addAccountRoutes()
     serve("GET", "/api/user/wallet/import", [](const fakehttp::Request&, const QString& email) {
         const QString tag = QString::number(qHash(email.toLower()) % 100000);
         return ok(QJsonObject { { "TRC20", QStringLiteral("TQ4fakeDepositAddress%1").arg(tag) },
-                                { "ERC20", QStringLiteral("0x00000000000000000000000000000000000%1").arg(tag, 5, QLatin1Char('0')) } });
+            { "ERC20", QStringLiteral("0x00000000000000000000000000000000000%1").arg(tag, 5, QLatin1Char('0')) } });
     });
     serve("GET", "/api/announcement/list", [this](const fakehttp::Request& r, const QString&) {
         const int page = std::max(1, queryInt(r, "page", 1));
@@ -147,8 +149,10 @@ void FakeFinance::addCardRoutes()
     });
     serve("POST", "/api/card/type", [](const fakehttp::Request&, const QString&) {
         return ok(QJsonArray {
-            QJsonObject { { "id", 1 }, { "name", "Virtual" }, { "price", "10.00" }, { "fee", "1.00" }, { "bin", "483317" }, { "network", "VISA" } },
-            QJsonObject { { "id", 2 }, { "name", "Platinum" }, { "price", "50.00" }, { "fee", "2.00" }, { "bin", "522981" }, { "network", "MASTERCARD" } },
+            QJsonObject { { "id", 1 }, { "name", "Virtual" }, { "price", "10.00" }, { "fee", "1.00" },
+                { "bin", "483317" }, { "network", "VISA" } },
+            QJsonObject { { "id", 2 }, { "name", "Platinum" }, { "price", "50.00" }, { "fee", "2.00" },
+                { "bin", "522981" }, { "network", "MASTERCARD" } },
         });
     });
     serve("GET", "/api/user/card/detail", [this](const fakehttp::Request& r, const QString& email) {
@@ -166,7 +170,7 @@ void FakeFinance::addCardRoutes()
             return refuse(QStringLiteral("金额无效"));
         if (*units > 0) {
             if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("KWO"), *units, FakeLedger::CardMove,
-                                           QStringLiteral("开卡")))
+                    QStringLiteral("开卡")))
                 return refuse(*error);
         }
         ledger_.addCard(email, typeId);
@@ -193,9 +197,8 @@ void FakeFinance::addCardRoutes()
                 c->balance -= *units;
                 ledger_.credit(owner, QStringLiteral("USDT"), *units, FakeLedger::CardMove, describe);
             }
-            c->records.prepend({ { "amount", Money::format(*units) },
-                                 { "type", recharge ? "recharge" : "withdraw" },
-                                 { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
+            c->records.prepend({ { "amount", Money::format(*units) }, { "type", recharge ? "recharge" : "withdraw" },
+                { "create_time", QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") } });
             return ok();
         };
     };
@@ -222,8 +225,9 @@ void FakeFinance::addCardRoutes()
         const FakeLedger::Card* c = ledger_.card(email, queryValue(r, "id").toInt());
         if (!c)
             return refuse(QStringLiteral("卡片不存在"));
-        return ok(QJsonObject { { "list", FakeLedger::page(c->records, queryInt(r, "page", 1), queryInt(r, "size", 50), {},
-                                                           queryValue(r, "begin_time"), queryValue(r, "end_time")) } });
+        return ok(QJsonObject { { "list",
+            FakeLedger::page(c->records, queryInt(r, "page", 1), queryInt(r, "size", 50), {},
+                queryValue(r, "begin_time"), queryValue(r, "end_time")) } });
     });
 }
 
@@ -239,10 +243,8 @@ void FakeFinance::addMoveRoutes()
         const qint64 rate = Money::divide(FakeLedger::rateToUsd(from), FakeLedger::rateToUsd(to));
         const qint64 gross = Money::times(*units, rate);
         const qint64 fee = gross / 100; // one per cent
-        const QJsonObject quote { { "rate", Money::format(rate) },
-                                  { "to_amount", Money::format(gross - fee) },
-                                  { "converted_amount", Money::format(gross) },
-                                  { "fee", Money::format(fee) } };
+        const QJsonObject quote { { "rate", Money::format(rate) }, { "to_amount", Money::format(gross - fee) },
+            { "converted_amount", Money::format(gross) }, { "fee", Money::format(fee) } };
         if (body.value("pre_transfer").toBool(true))
             return ok(quote);
         FakeLedger::Account& owner = ledger_.account(email);
@@ -267,8 +269,8 @@ void FakeFinance::addMoveRoutes()
             return refuse(QStringLiteral("收款用户不存在"));
         if (to.compare(email, Qt::CaseInsensitive) == 0)
             return refuse(QStringLiteral("不能转账给自己"));
-        if (auto error = ledger_.debit(ledger_.account(email), currency, *units, FakeLedger::Transfer,
-                                       QStringLiteral("转账给 ") + to))
+        if (auto error = ledger_.debit(
+                ledger_.account(email), currency, *units, FakeLedger::Transfer, QStringLiteral("转账给 ") + to))
             return refuse(*error);
         ledger_.credit(ledger_.account(to), currency, *units, FakeLedger::Transfer, QStringLiteral("来自 ") + email);
         const QJsonObject data { { "transfer_id", ++moveSerial_ } };
@@ -287,7 +289,7 @@ void FakeFinance::addMoveRoutes()
         if (!units)
             return refuse(QStringLiteral("金额无效"));
         if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("USDT"), *units, FakeLedger::Withdrawal,
-                                       QStringLiteral("提现到 ") + body.value("chain").toString()))
+                QStringLiteral("提现到 ") + body.value("chain").toString()))
             return refuse(*error);
         codes_.remove(email.toLower());
         return ok();
@@ -298,21 +300,26 @@ void FakeFinance::addRemittanceRoutes()
 {
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {
         const auto currency = [](const char* code, const char* rate, int type, int method, const char* methodName) {
-            return QJsonObject { { "payoutCurrency", code }, { "exchangeRate", rate }, { "fixedFee", "2.00" }, { "feeRate", "0.5" },
-                                 { "minQuota", 100 }, { "maxQuota", 50000 },
-                                 { "transferType", QJsonObject { { "valueId", type }, { "value", "B2C" } } },
-                                 { "payoutMethod", QJsonObject { { "valueId", method }, { "value", methodName } } } };
+            return QJsonObject { { "payoutCurrency", code }, { "exchangeRate", rate }, { "fixedFee", "2.00" },
+                { "feeRate", "0.5" }, { "minQuota", 100 }, { "maxQuota", 50000 },
+                { "transferType", QJsonObject { { "valueId", type }, { "value", "B2C" } } },
+                { "payoutMethod", QJsonObject { { "valueId", method }, { "value", methodName } } } };
         };
-        return ok(QJsonObject { { "data", QJsonArray { currency("PHP", "56.10", 1, 1, "Bank account"), currency("CNY", "7.20", 1, 2, "Bank card"),
-                                                       currency("HKD", "7.80", 1, 1, "Bank account") } } });
+        return ok(QJsonObject { { "data",
+            QJsonArray { currency("PHP", "56.10", 1, 1, "Bank account"), currency("CNY", "7.20", 1, 2, "Bank card"),
+                currency("HKD", "7.80", 1, 1, "Bank account") } } });
     });
     serve("GET", "/api/transfer/fields/query", [](const fakehttp::Request&, const QString&) {
         const auto field = [](const char* name, const char* label, bool required) {
-            return QJsonObject { { "name", name }, { "label", label }, { "placeholder", label }, { "required", required } };
+            return QJsonObject { { "name", name }, { "label", label }, { "placeholder", label },
+                { "required", required } };
         };
-        return ok(QJsonObject { { "senderFields", QJsonArray { field("id_number", "ID number", true), field("address", "Address", false) } },
-                                { "receiverFields", QJsonArray { field("bank_account_number", "Account number", true),
-                                                                 field("bank_name", "Bank name", false) } } });
+        return ok(QJsonObject {
+            { "senderFields",
+                QJsonArray { field("id_number", "ID number", true), field("address", "Address", false) } },
+            { "receiverFields",
+                QJsonArray {
+                    field("bank_account_number", "Account number", true), field("bank_name", "Bank name", false) } } });
     });
     serve("GET", "/api/transaction/parties/history", [this](const fakehttp::Request& r, const QString& email) {
         // "2" asks for senders, "1" for receivers; each earlier party once.
@@ -349,7 +356,7 @@ void FakeFinance::addRemittanceRoutes()
         if (!units || *units <= 0)
             return refuse(QStringLiteral("金额无效"));
         if (auto error = ledger_.debit(ledger_.account(email), QStringLiteral("USDT"), *units, FakeLedger::Transfer,
-                                       QStringLiteral("全球汇款")))
+                QStringLiteral("全球汇款")))
             return refuse(*error);
         const QString no = QStringLiteral("GT%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
         body.insert("order_no", no);
@@ -368,13 +375,15 @@ void FakeFinance::addRemittanceRoutes()
             if (remittances_.value(*it).value("email").toString().compare(email, Qt::CaseInsensitive) == 0)
                 mine.append(remittances_.value(*it));
         }
-        return ok(QJsonObject { { "list", FakeLedger::page(mine, queryInt(r, "page", 1), queryInt(r, "size", 20), {}, {}, {}) } });
+        return ok(QJsonObject {
+            { "list", FakeLedger::page(mine, queryInt(r, "page", 1), queryInt(r, "size", 20), {}, {}, {}) } });
     });
     serve("GET", "/api/transaction/checkCompliance", [this](const fakehttp::Request& r, const QString&) {
         // Open requests leave the review "pending" until documents come in.
         const QString no = queryValue(r, "order_no");
         const QJsonArray open = rfis_.value(no);
-        const QString status = complianceStatus_.value(no, open.isEmpty() ? QStringLiteral("approved") : QStringLiteral("pending"));
+        const QString status
+            = complianceStatus_.value(no, open.isEmpty() ? QStringLiteral("approved") : QStringLiteral("pending"));
         return ok(QJsonObject { { "status", status }, { "rfis", open } });
     });
     serve("POST", "/api/transaction/submitRfi", [this](const fakehttp::Request& r, const QString&) {
@@ -412,7 +421,8 @@ void FakeFinance::addRemittanceRoutes()
             return refuse(QStringLiteral("缺少文件"));
         upload.insert("file_id", QStringLiteral("F%1").arg(uploads_.size() + 1));
         uploads_.append(upload);
-        return ok(QJsonObject { { "file_id", upload.value("file_id") }, { "url", "/files/" + upload.value("file_id").toString() } });
+        return ok(QJsonObject {
+            { "file_id", upload.value("file_id") }, { "url", "/files/" + upload.value("file_id").toString() } });
     });
 }
 
@@ -442,31 +452,32 @@ void FakeFinance::addKycRoutes()
         QJsonObject { { "code", "HK" }, { "name", "Hong Kong" }, { "region_code", "852" } },
         QJsonObject { { "region_short", "SG" }, { "region_en", "Singapore" } },
     };
-    kycProvinces_.insert("CN", QJsonArray {
-        QJsonObject { { "code", "GD" }, { "name", "广东" },
-                      { "children", QJsonArray { QJsonObject { { "code", "SZ" }, { "name", "深圳" } },
-                                                 QJsonObject { { "code", "GZ" }, { "name", "广州" } } } } },
-        QJsonObject { { "code", "BJ" }, { "name", "北京" },
-                      { "children", QJsonArray { QJsonObject { { "code", "BJC" }, { "name", "北京" } } } } },
-    });
-    kycProvinces_.insert("HK", QJsonArray {
-        QJsonObject { { "code", "KLN" }, { "name", "Kowloon" },
-                      { "children", QJsonArray { QJsonObject { { "code", "MK" }, { "name", "Mong Kok" } } } } },
-    });
+    kycProvinces_.insert("CN",
+        QJsonArray {
+            QJsonObject { { "code", "GD" }, { "name", "广东" },
+                { "children",
+                    QJsonArray { QJsonObject { { "code", "SZ" }, { "name", "深圳" } },
+                        QJsonObject { { "code", "GZ" }, { "name", "广州" } } } } },
+            QJsonObject { { "code", "BJ" }, { "name", "北京" },
+                { "children", QJsonArray { QJsonObject { { "code", "BJC" }, { "name", "北京" } } } } },
+        });
+    kycProvinces_.insert("HK",
+        QJsonArray {
+            QJsonObject { { "code", "KLN" }, { "name", "Kowloon" },
+                { "children", QJsonArray { QJsonObject { { "code", "MK" }, { "name", "Mong Kok" } } } } },
+        });
     kycOccupations_ = QJsonArray {
         QJsonObject { { "occupation_code", "E01" }, { "description", "Engineer" } },
         QJsonObject { { "occupation_code", "T02" }, { "description", "Teacher" } },
         QJsonObject { { "occupation_code", "D03" }, { "description", "Doctor" } },
     };
-    serve("GET", "/api/system/region/country/param/query", [this](const fakehttp::Request&, const QString&) {
-        return ok(kycCountries_);
-    });
+    serve("GET", "/api/system/region/country/param/query",
+        [this](const fakehttp::Request&, const QString&) { return ok(kycCountries_); });
     serve("GET", "/api/system/region/city/param/query", [this](const fakehttp::Request& r, const QString&) {
         return ok(kycProvinces_.value(queryValue(r, "regionCode")));
     });
-    serve("GET", "/api/system/region/occupation/param/query", [this](const fakehttp::Request&, const QString&) {
-        return ok(kycOccupations_);
-    });
+    serve("GET", "/api/system/region/occupation/param/query",
+        [this](const fakehttp::Request&, const QString&) { return ok(kycOccupations_); });
     serve("GET", "/api/user/didit/kyc/detail/query", [this](const fakehttp::Request&, const QString& email) {
         if (kycDetail_.isEmpty() && !ledger_.account(email).isKyc)
             return ok();
@@ -474,9 +485,8 @@ void FakeFinance::addKycRoutes()
         detail.insert("is_kyc", ledger_.account(email).isKyc);
         return ok(detail);
     });
-    serve("GET", "/api/card/didit/free/query", [this](const fakehttp::Request&, const QString&) {
-        return ok(QJsonObject { { "free_num", kycFree_ } });
-    });
+    serve("GET", "/api/card/didit/free/query",
+        [this](const fakehttp::Request&, const QString&) { return ok(QJsonObject { { "free_num", kycFree_ } }); });
     serve("GET", "/api/card/didit/query", [this](const fakehttp::Request&, const QString& email) {
         if (ledger_.account(email).isKyc)
             return ok(QJsonObject { { "status", "approved" }, { "diditstatus", "Approved" } });
@@ -486,7 +496,8 @@ void FakeFinance::addKycRoutes()
     });
     serve("POST", "/api/card/didit/create", [this](const fakehttp::Request& r, const QString&) {
         const QJsonObject body = bodyOf(r);
-        for (const char* key : { "bill_country_code", "first_en_name", "last_en_name", "phone", "return_url", "gender" }) {
+        for (const char* key :
+            { "bill_country_code", "first_en_name", "last_en_name", "phone", "return_url", "gender" }) {
             if (body.value(QLatin1String(key)).toString().isEmpty())
                 return refuse(QStringLiteral("资料不完整"));
         }
@@ -502,7 +513,8 @@ void FakeFinance::addKycRoutes()
     });
 }
 
-void FakeFinance::addShopOrder(const QString& orderId, const QString& amount, const QString& currency, const QString& email)
+void FakeFinance::addShopOrder(
+    const QString& orderId, const QString& amount, const QString& currency, const QString& email)
 {
     ShopOrder order;
     order.email = email.isEmpty() ? defaultEmail() : email;
@@ -517,7 +529,7 @@ QString FakeFinance::payOrder(const QString& orderId)
     if (it == orders_.end() || it->status != QLatin1String("PENDING"))
         return it == orders_.end() ? QString() : it->status;
     const auto error = ledger_.debit(ledger_.account(it->email), it->currency, it->amount, FakeLedger::Payment,
-                                     QStringLiteral("商城订单 ") + orderId);
+        QStringLiteral("商城订单 ") + orderId);
     it->status = error ? QStringLiteral("FAILED") : QStringLiteral("SUCCESS");
     return it->status;
 }
@@ -540,15 +552,15 @@ void FakeFinance::addShopRoutes()
         const auto sent = match.hasMatch() ? Money::parse(match.captured(1)) : std::nullopt;
         if (!body.value("amount").isDouble() || !sent || *sent != it->amount
             || body.value("description").toString() != QStringLiteral("商城订单支付"))
-            return fakehttp::Response::json(compactJson({ { "code", 400 }, { "msg", QStringLiteral("支付金额不符") } }));
+            return fakehttp::Response::json(
+                compactJson({ { "code", 400 }, { "msg", QStringLiteral("支付金额不符") } }));
         if (it->status == QLatin1String("SUCCESS"))
             return fakehttp::Response::json(compactJson({ { "code", 409 }, { "msg", QStringLiteral("订单已支付") } }));
         it->status = QStringLiteral("PENDING");
         it->tradeNo = QStringLiteral("TP%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
         ++it->created;
-        return shopReply({ { "trade_no", it->tradeNo },
-                           { "pay_url", server_.baseUrl() + "/pay/" + it->tradeNo },
-                           { "status", it->status } });
+        return shopReply({ { "trade_no", it->tradeNo }, { "pay_url", server_.baseUrl() + "/pay/" + it->tradeNo },
+            { "status", it->status } });
     });
     serve("GET", kShopQuery, [this, shopReply](const fakehttp::Request& r, const QString&) {
         const QString orderId = queryValue(r, "orderId");

@@ -10,9 +10,17 @@ const QHash<QString, qint64>& usdRates()
 {
     // USD per unit, scaled by 10^8.
     static const QHash<QString, qint64> rates {
-        { "USD", 100'000'000 }, { "USDT", 100'000'000 }, { "HKD", 12'800'000 }, { "SGD", 74'000'000 },
-        { "EUR", 108'000'000 }, { "GBP", 127'000'000 }, { "CNY", 14'000'000 },  { "JPY", 670'000 },
-        { "AUD", 65'000'000 },  { "CAD", 74'000'000 },  { "KWO", 68'000'000 },
+        { "USD", 100'000'000 },
+        { "USDT", 100'000'000 },
+        { "HKD", 12'800'000 },
+        { "SGD", 74'000'000 },
+        { "EUR", 108'000'000 },
+        { "GBP", 127'000'000 },
+        { "CNY", 14'000'000 },
+        { "JPY", 670'000 },
+        { "AUD", 65'000'000 },
+        { "CAD", 74'000'000 },
+        { "KWO", 68'000'000 },
     };
     return rates;
 }
@@ -20,12 +28,18 @@ const QHash<QString, qint64>& usdRates()
 QString channelName(FakeLedger::Channel channel)
 {
     switch (channel) {
-    case FakeLedger::Deposit: return QStringLiteral("充值");
-    case FakeLedger::Transfer: return QStringLiteral("转账");
-    case FakeLedger::Exchange: return QStringLiteral("兑换");
-    case FakeLedger::CardMove: return QStringLiteral("卡片");
-    case FakeLedger::Withdrawal: return QStringLiteral("提现");
-    case FakeLedger::Payment: return QStringLiteral("支付");
+    case FakeLedger::Deposit:
+        return QStringLiteral("充值");
+    case FakeLedger::Transfer:
+        return QStringLiteral("转账");
+    case FakeLedger::Exchange:
+        return QStringLiteral("兑换");
+    case FakeLedger::CardMove:
+        return QStringLiteral("卡片");
+    case FakeLedger::Withdrawal:
+        return QStringLiteral("提现");
+    case FakeLedger::Payment:
+        return QStringLiteral("支付");
     }
     return {};
 }
@@ -50,7 +64,8 @@ QString Money::format(qint64 units)
     QString fraction = QString::number(magnitude % kScale).rightJustified(8, QLatin1Char('0'));
     while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / kScale) + QLatin1Char('.') + fraction;
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / kScale) + QLatin1Char('.')
+        + fraction;
 }
 
 qint64 Money::times(qint64 units, qint64 rate)
@@ -93,29 +108,23 @@ QString FakeLedger::balance(const QString& email, const QString& currency) const
     return Money::format(it == accounts_.constEnd() ? 0 : it->balances.value(currency.toUpper()));
 }
 
-QJsonObject FakeLedger::record(const QString& currency, Channel channel, bool income, qint64 units, const QString& describe,
-                               const QDateTime& at)
+QJsonObject FakeLedger::record(
+    const QString& currency, Channel channel, bool income, qint64 units, const QString& describe, const QDateTime& at)
 {
-    return { { "id", ++recordSerial_ },
-             { "amount", Money::format(units) },
-             { "outorin", income ? 1 : 2 },
-             { "describe", describe },
-             { "create_time", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) },
-             { "cashtype", currency.toUpper() },
-             { "channel", int(channel) },
-             { "channel_name", channelName(channel) } };
+    return { { "id", ++recordSerial_ }, { "amount", Money::format(units) }, { "outorin", income ? 1 : 2 },
+        { "describe", describe }, { "create_time", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) },
+        { "cashtype", currency.toUpper() }, { "channel", int(channel) }, { "channel_name", channelName(channel) } };
 }
 
 void FakeLedger::addRecord(const QString& email, const QString& currency, Channel channel, bool income,
-                           const QString& amount, const QString& describe, const QDateTime& at)
+    const QString& amount, const QString& describe, const QDateTime& at)
 {
     Account& owner = account(email);
     const QJsonObject row = record(currency, channel, income, Money::parse(amount).value_or(0), describe, at);
     auto& list = currency.toUpper() == QLatin1String("KWO") ? owner.kwo : owner.cash;
     // Newest first, whatever order a test adds them in.
-    const auto pos = std::find_if(list.begin(), list.end(), [&](const QJsonObject& o) {
-        return o.value("create_time").toString() < row.value("create_time").toString();
-    });
+    const auto pos = std::find_if(list.begin(), list.end(),
+        [&](const QJsonObject& o) { return o.value("create_time").toString() < row.value("create_time").toString(); });
     list.insert(pos, row);
 }
 
@@ -124,8 +133,8 @@ void FakeLedger::deposit(const QString& email, const QString& currency, const QS
     credit(account(email), currency, Money::parse(amount).value_or(0), Deposit, QStringLiteral("链上充值"));
 }
 
-std::optional<QString> FakeLedger::debit(Account& owner, const QString& currency, qint64 units, Channel channel,
-                                         const QString& describe)
+std::optional<QString> FakeLedger::debit(
+    Account& owner, const QString& currency, qint64 units, Channel channel, const QString& describe)
 {
     const QString code = currency.toUpper();
     if (units <= 0)
@@ -176,10 +185,8 @@ qint64 FakeLedger::rateToUsd(const QString& currency)
 QJsonObject FakeLedger::userInfo(const QString& email)
 {
     const Account& owner = account(email);
-    QJsonObject data { { "email", owner.email },
-                       { "nickname", owner.nickname },
-                       { "invite_code", owner.inviteCode },
-                       { "is_kyc", owner.isKyc } };
+    QJsonObject data { { "email", owner.email }, { "nickname", owner.nickname }, { "invite_code", owner.inviteCode },
+        { "is_kyc", owner.isKyc } };
     qint64 total = 0;
     for (const char* code : { "USD", "HKD", "SGD", "EUR", "GBP", "USDT", "KWO" }) {
         const qint64 units = owner.balances.value(QLatin1String(code));
@@ -188,13 +195,13 @@ QJsonObject FakeLedger::userInfo(const QString& email)
     }
     for (const char* code : { "USDT", "HKD", "SGD" })
         data.insert(QString::fromLatin1(code).toLower() + QStringLiteral("_balance"),
-                    Money::format(owner.balances.value(QLatin1String(code))));
+            Money::format(owner.balances.value(QLatin1String(code))));
     data.insert("all_usd_amount", Money::format(total));
     return data;
 }
 
 QJsonArray FakeLedger::page(const QList<QJsonObject>& records, int page, int size, const QString& channel,
-                            const QString& begin, const QString& end)
+    const QString& begin, const QString& end)
 {
     QJsonArray out;
     const int skip = std::max(0, page - 1) * std::max(0, size);
@@ -216,18 +223,13 @@ QJsonArray FakeLedger::page(const QList<QJsonObject>& records, int page, int siz
 
 QJsonObject FakeLedger::cardJson(const Card& c) const
 {
-    return { { "id", c.id },
-             { "card_no", c.cardNo.left(6) + QStringLiteral("******") + c.cardNo.right(4) },
-             { "balance", Money::format(c.balance) },
-             { "currency", QStringLiteral("USD") },
-             { "name_remark", c.remark },
-             { "card_type_id", c.typeId },
-             { "card_type_name", c.typeId == 2 ? QStringLiteral("Platinum") : QStringLiteral("Virtual") },
-             { "card_scheme", c.typeId == 2 ? QStringLiteral("MASTERCARD") : QStringLiteral("VISA") },
-             { "enable_recharge", true },
-             { "enable_withdraw", true },
-             { "recharge_fee", QStringLiteral("0.00") },
-             { "withdraw_fee", QStringLiteral("0.00") } };
+    return { { "id", c.id }, { "card_no", c.cardNo.left(6) + QStringLiteral("******") + c.cardNo.right(4) },
+        { "balance", Money::format(c.balance) }, { "currency", QStringLiteral("USD") }, { "name_remark", c.remark },
+        { "card_type_id", c.typeId },
+        { "card_type_name", c.typeId == 2 ? QStringLiteral("Platinum") : QStringLiteral("Virtual") },
+        { "card_scheme", c.typeId == 2 ? QStringLiteral("MASTERCARD") : QStringLiteral("VISA") },
+        { "enable_recharge", true }, { "enable_withdraw", true }, { "recharge_fee", QStringLiteral("0.00") },
+        { "withdraw_fee", QStringLiteral("0.00") } };
 }
 
 } // namespace fakefinance

@@ -47,8 +47,8 @@ public:
         QString inviteCode;
         bool isKyc = false;
         QMap<QString, qint64> balances; // upper-case currency -> units
-        QList<QJsonObject> cash;        // fiat and USDT movements, newest first
-        QList<QJsonObject> kwo;         // platform-token movements, newest first
+        QList<QJsonObject> cash; // fiat and USDT movements, newest first
+        QList<QJsonObject> kwo; // platform-token movements, newest first
         QList<Card> cards;
     };
 
@@ -68,15 +68,15 @@ public:
     QString balance(const QString& email, const QString& currency) const;
     // A statement record written as the server would, at the time given.
     void addRecord(const QString& email, const QString& currency, Channel channel, bool income, const QString& amount,
-                   const QString& describe, const QDateTime& at);
+        const QString& describe, const QDateTime& at);
     // Credits money from outside (a chain deposit) with its record.
     void deposit(const QString& email, const QString& currency, const QString& amount);
     Card& addCard(const QString& email, int typeId);
     Card* card(const QString& email, int id);
 
     // Moves; each answers an error text for the user, or nothing when done.
-    std::optional<QString> debit(Account& account, const QString& currency, qint64 units, Channel channel,
-                                 const QString& describe);
+    std::optional<QString> debit(
+        Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
     void credit(Account& account, const QString& currency, qint64 units, Channel channel, const QString& describe);
 
     // Value of one unit in USD, scaled (1.0 for an unknown code).
@@ -87,12 +87,12 @@ public:
     // One page of a statement, newest first, filtered by channel and by the
     // days begin..end ("yyyy-MM-dd", both included; either may be empty).
     static QJsonArray page(const QList<QJsonObject>& records, int page, int size, const QString& channel,
-                           const QString& begin, const QString& end);
+        const QString& begin, const QString& end);
     QJsonObject cardJson(const Card& card) const;
 
 private:
     QJsonObject record(const QString& currency, Channel channel, bool income, qint64 units, const QString& describe,
-                       const QDateTime& at);
+        const QDateTime& at);
 
     QHash<QString, Account> accounts_; // email (lower case) -> account
     std::function<QDateTime()> now_;

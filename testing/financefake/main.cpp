@@ -1,6 +1,6 @@
 // tolvana-fake-finance: the finance API and the shop API (with a small
-// catalogue; payment through the finance ledger) on loopback, for scripts/run. Prints its base URL once it listens, then one
-// line for every e-mail code it "sends", so a person can log in.
+// catalogue; payment through the finance ledger) on loopback, for scripts/run. Prints its base URL once it listens,
+// then one line for every e-mail code it "sends", so a person can log in.
 #include "FakeFinance.h"
 #include "FakeShop.h"
 #include "httpfake/ConfigOut.h"
@@ -15,18 +15,21 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Loopback fake of the finance API (login, tokens, accounts and money moves) and the shop API");
+    parser.setApplicationDescription(
+        "Loopback fake of the finance API (login, tokens, accounts and money moves) and the shop API");
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption codeOption("code", "Mail this code every time instead of a random one.", "code");
     QCommandLineOption configOption("config-out",
-                                    "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}, \"shop\":{\"apiBaseUrl\": <this fake>}} into this JSON file (for TOLVANA_CONFIG).",
-                                    "file");
+        "Merge {\"finance\":{\"apiBaseUrl\": <this fake>}, \"shop\":{\"apiBaseUrl\": <this fake>}} into this JSON file "
+        "(for TOLVANA_CONFIG).",
+        "file");
     QCommandLineOption stateOption("state",
-                                   "JSON file the fake keeps its users and tokens in: read at the start and "
-                                   "rewritten after every request.",
-                                   "file");
-    QCommandLineOption kycPageOption("kyc-page", "Base URL of the identity check's verification pages (this fake's own when not given).", "url");
+        "JSON file the fake keeps its users and tokens in: read at the start and "
+        "rewritten after every request.",
+        "file");
+    QCommandLineOption kycPageOption(
+        "kyc-page", "Base URL of the identity check's verification pages (this fake's own when not given).", "url");
     parser.addOption(portOption);
     parser.addOption(codeOption);
     parser.addOption(kycPageOption);
@@ -47,7 +50,8 @@ int main(int argc, char** argv)
             return 2;
         }
         finance.restoreState(state->value("finance").toObject());
-        fakehttp::FakeState::keep(server, path, [&finance] { return QJsonObject{{"finance", finance.saveState()}}; });
+        fakehttp::FakeState::keep(
+            server, path, [&finance] { return QJsonObject { { "finance", finance.saveState() } }; });
     }
     if (parser.isSet(kycPageOption))
         finance.setVerificationPageBase(parser.value(kycPageOption));

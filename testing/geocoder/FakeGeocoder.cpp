@@ -34,7 +34,8 @@ fakehttp::Response FakeGeocoder::answer(const fakehttp::Request& request)
     for (const Place& place : places_)
         if (std::abs(place.latitude - la) < 0.01 && std::abs(place.longitude - lo) < 0.01)
             found.append(place.placemark);
-    return fakehttp::Response::json(QJsonDocument(QJsonObject { { "placemarks", found } }).toJson(QJsonDocument::Compact));
+    return fakehttp::Response::json(
+        QJsonDocument(QJsonObject { { "placemarks", found } }).toJson(QJsonDocument::Compact));
 }
 
 } // namespace fakegeo

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     }
     fakegeo::FakeGeocoder geocoder(server);
     geocoder.addPlace({ parser.value(latOption).toDouble(), parser.value(lngOption).toDouble(),
-                        QJsonObject { { "name", parser.value(nameOption) } } });
+        QJsonObject { { "name", parser.value(nameOption) } } });
     std::printf("%s\n", qPrintable(geocoder.url()));
     std::fflush(stdout);
     return app.exec();

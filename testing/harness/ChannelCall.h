@@ -12,8 +12,7 @@ namespace testsupport {
 
 // The answer, or nothing when none came within timeoutMs.
 inline std::optional<veneer::MethodResponse> callChannel(veneer::BinaryMessenger* messenger, const QString& channel,
-                                                         const QString& method, const QVariant& arguments = {},
-                                                         int timeoutMs = 5000)
+    const QString& method, const QVariant& arguments = {}, int timeoutMs = 5000)
 {
     // Shared with the callback: an answer that comes after the wait gave up
     // (a call still pending when its host goes) lands here, not on a dead stack.

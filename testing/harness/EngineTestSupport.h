@@ -9,14 +9,14 @@ namespace wallettest {
 
 class InEngine {
 protected:
-    template <class F>
-    decltype(auto) in(F&& f)
+    template <class F> decltype(auto) in(F&& f)
     {
         veneer::EngineContext::Scope scope(engine.get());
         return f();
     }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    std::shared_ptr<veneer::EngineContext> engine
+        = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
 };
 
 } // namespace wallettest

@@ -4,7 +4,6 @@
 // holds the logged-in IM user, and reports the unread total it is given to
 // the one recent-chats observer.
 #include "app/IMClientBridge.h"
-
 #include "im/base/UserEntity.h"
 
 #include <QStringList>

@@ -20,11 +20,11 @@ public:
     Lookup lookup(const QString& service, const QString& account) override
     {
         if (failure == Failure::Unreadable)
-            return {Status::Unreadable, {}};
+            return { Status::Unreadable, {} };
         if (failure == Failure::Unavailable)
-            return {Status::Unavailable, {}};
+            return { Status::Unavailable, {} };
         const auto it = entries_.constFind(service + QLatin1Char('/') + account);
-        return it == entries_.cend() ? Lookup{} : Lookup{Status::Found, *it};
+        return it == entries_.cend() ? Lookup {} : Lookup { Status::Found, *it };
     }
     std::optional<QString> get(const QString& service, const QString& account) override
     {

@@ -2,7 +2,6 @@
 // Local servers that tests start as processes (chain nodes): they end with the
 // test program, even when it aborts or is killed and has no chance to stop them.
 #include <QProcess>
-
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -24,7 +24,10 @@ QJsonObject readObject(const QString& path)
 
 LocalWorld::LocalWorld() = default;
 
-LocalWorld::~LocalWorld() { stop(); }
+LocalWorld::~LocalWorld()
+{
+    stop();
+}
 
 bool LocalWorld::start(int timeoutMs)
 {
@@ -33,7 +36,8 @@ bool LocalWorld::start(int timeoutMs)
         return false;
     }
     process_.setProgram(QStringLiteral(TOLVANA_BUNDLE_DIR "/tolvana-world"));
-    QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"), QString::number(timeoutMs) };
+    QStringList arguments { QStringLiteral("--run-dir"), dir_.path(), QStringLiteral("--timeout"),
+        QString::number(timeoutMs) };
     if (!stateDir_.isEmpty())
         arguments << QStringLiteral("--state") << stateDir_;
     process_.setArguments(arguments);
@@ -65,8 +69,14 @@ void LocalWorld::stop()
     world::endProcess(process_, 15000);
 }
 
-QJsonObject LocalWorld::config() const { return readObject(configPath_); }
+QJsonObject LocalWorld::config() const
+{
+    return readObject(configPath_);
+}
 
-QJsonObject LocalWorld::manifest() const { return readObject(manifestPath_); }
+QJsonObject LocalWorld::manifest() const
+{
+    return readObject(manifestPath_);
+}
 
 } // namespace testsupport

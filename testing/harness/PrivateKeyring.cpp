@@ -26,7 +26,7 @@ void endsWithParent(QProcess& process)
 }
 
 struct Keyring {
-    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/tolvana-keyring-XXXXXX")};
+    QTemporaryDir dir { QDir::tempPath() + QStringLiteral("/tolvana-keyring-XXXXXX") };
     QProcess bus;
     QProcess keyring;
     QString address;
@@ -34,7 +34,7 @@ struct Keyring {
 
     ~Keyring()
     {
-        for (QProcess* p : {&keyring, &bus}) {
+        for (QProcess* p : { &keyring, &bus }) {
             if (p->state() != QProcess::NotRunning) {
                 p->terminate();
                 p->waitForFinished(5000);
@@ -69,20 +69,23 @@ struct Keyring {
         }
         config.close();
         endsWithParent(bus);
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
+        bus.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1") });
         while (address.isEmpty() && bus.waitForReadyRead(10000))
             address = QString::fromUtf8(bus.readLine()).trimmed();
         if (address.isEmpty()) {
-            failure = QStringLiteral("dbus-daemon did not start: ") + bus.errorString() + QLatin1Char(' ') + QString::fromUtf8(bus.readAllStandardError());
+            failure = QStringLiteral("dbus-daemon did not start: ") + bus.errorString() + QLatin1Char(' ')
+                + QString::fromUtf8(bus.readAllStandardError());
             return;
         }
 
         // The login keyring is made, or opened, with the password on standard input.
         // Owner-only, or the daemon refuses them.
-        for (const char* sub : {"run", "data", "control"}) {
+        for (const char* sub : { "run", "data", "control" }) {
             QDir(dir.path()).mkpath(QString::fromLatin1(sub));
-            QFile::setPermissions(dir.filePath(QString::fromLatin1(sub)), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(
+                dir.filePath(QString::fromLatin1(sub)), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
@@ -92,8 +95,8 @@ struct Keyring {
         keyring.setProcessEnvironment(env);
         endsWithParent(keyring);
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
-                       QStringLiteral("--control-directory=") + dir.filePath(QStringLiteral("control"))});
+            { QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
+                QStringLiteral("--control-directory=") + dir.filePath(QStringLiteral("control")) });
         keyring.waitForStarted(10000);
         keyring.write(PrivateKeyring::kPassword);
         keyring.waitForBytesWritten(5000);
@@ -104,16 +107,18 @@ struct Keyring {
             QProcess probe;
             probe.setProcessEnvironment(env);
             probe.start(QStringLiteral("dbus-send"),
-                        {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.secrets"),
-                         QStringLiteral("/org/freedesktop/secrets/aliases/default"), QStringLiteral("org.freedesktop.DBus.Properties.Get"),
-                         QStringLiteral("string:org.freedesktop.Secret.Collection"), QStringLiteral("string:Locked")});
+                { QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                    QStringLiteral("--dest=org.freedesktop.secrets"),
+                    QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+                    QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                    QStringLiteral("string:org.freedesktop.Secret.Collection"), QStringLiteral("string:Locked") });
             if (!probe.waitForFinished(5000))
                 break;
             if (probe.exitCode() == 0 && probe.readAllStandardOutput().contains("boolean false"))
                 return;
         }
-        failure = QStringLiteral("gnome-keyring-daemon made no unlocked login keyring: ") + keyring.errorString() + QLatin1Char(' ')
-            + QString::fromUtf8(keyring.readAllStandardError());
+        failure = QStringLiteral("gnome-keyring-daemon made no unlocked login keyring: ") + keyring.errorString()
+            + QLatin1Char(' ') + QString::fromUtf8(keyring.readAllStandardError());
         address.clear();
     }
 };

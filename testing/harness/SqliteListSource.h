@@ -21,7 +21,10 @@ public:
     static constexpr int SenderRole = Qt::UserRole + 1;
     static constexpr int BodyRole = Qt::UserRole + 2;
 
-    explicit SqliteListSource(QString path) : path_(std::move(path)) {}
+    explicit SqliteListSource(QString path)
+        : path_(std::move(path))
+    {
+    }
     ~SqliteListSource() override { sqlite3_close(db_); }
 
     // Makes the table and fills it with rows 1..count in one transaction.
@@ -31,15 +34,20 @@ public:
         if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
             throw std::runtime_error("cannot open the test database");
         sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL;"
-                     "CREATE TABLE IF NOT EXISTS messages(_id INTEGER PRIMARY KEY, sender TEXT NOT NULL, body TEXT NOT NULL);"
-                     "BEGIN;",
-                     nullptr, nullptr, nullptr);
+            "PRAGMA journal_mode=WAL;"
+            "CREATE TABLE IF NOT EXISTS messages(_id INTEGER PRIMARY KEY, sender TEXT NOT NULL, body TEXT NOT NULL);"
+            "BEGIN;",
+            nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO messages(_id, sender, body) VALUES(?, ?, ?)", -1, &insert, nullptr);
         for (int id = 1; id <= count; ++id) {
             const QByteArray sender = QStringLiteral("Peer %1").arg(id % 37).toUtf8();
-            const QByteArray body = QStringLiteral("Message %1%2").arg(id).arg(id % 5 == 0 ? QStringLiteral(", a longer one that wraps onto a second line of the row") : QString()).toUtf8();
+            const QByteArray body
+                = QStringLiteral("Message %1%2")
+                      .arg(id)
+                      .arg(id % 5 == 0 ? QStringLiteral(", a longer one that wraps onto a second line of the row")
+                                       : QString())
+                      .toUtf8();
             sqlite3_bind_int64(insert, 1, id);
             sqlite3_bind_text(insert, 2, sender.constData(), int(sender.size()), SQLITE_TRANSIENT);
             sqlite3_bind_text(insert, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
@@ -67,10 +75,11 @@ public:
             throw std::runtime_error("cannot open the list database");
         const bool after = request.direction == ListPageRequest::Direction::After;
         const bool anchored = request.anchor.isValid();
-        const char* sql = after ? (anchored ? "SELECT _id, sender, body FROM messages WHERE _id > ? ORDER BY _id LIMIT ?"
-                                            : "SELECT _id, sender, body FROM messages ORDER BY _id LIMIT ?")
-                                : (anchored ? "SELECT _id, sender, body FROM messages WHERE _id < ? ORDER BY _id DESC LIMIT ?"
-                                            : "SELECT _id, sender, body FROM messages ORDER BY _id DESC LIMIT ?");
+        const char* sql = after
+            ? (anchored ? "SELECT _id, sender, body FROM messages WHERE _id > ? ORDER BY _id LIMIT ?"
+                        : "SELECT _id, sender, body FROM messages ORDER BY _id LIMIT ?")
+            : (anchored ? "SELECT _id, sender, body FROM messages WHERE _id < ? ORDER BY _id DESC LIMIT ?"
+                        : "SELECT _id, sender, body FROM messages ORDER BY _id DESC LIMIT ?");
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db_));

@@ -5,15 +5,15 @@
 #include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDir>
-#include <QPointer>
-#include <QWidget>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QMouseEvent>
 #include <QFile>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 #include <sys/stat.h>
 
 namespace testsupport {
@@ -40,7 +40,10 @@ void drainEvents(int rounds)
     }
 }
 
-QString home() { return qEnvironmentVariable("TOLVANA_HOME"); }
+QString home()
+{
+    return qEnvironmentVariable("TOLVANA_HOME");
+}
 
 void finishAnimations(QObject* root)
 {
@@ -50,7 +53,8 @@ void finishAnimations(QObject* root)
     for (int round = 0; round < 10; ++round) {
         QList<QPointer<QAbstractAnimation>> running;
         for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>())
-            if (animation->state() != QAbstractAnimation::Stopped && animation->totalDuration() >= 0 && !animation->group())
+            if (animation->state() != QAbstractAnimation::Stopped && animation->totalDuration() >= 0
+                && !animation->group())
                 running.append(animation);
         if (running.isEmpty())
             break;
@@ -98,8 +102,15 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-VirtualTime::VirtualTime(qint64 startMs) : clock_(startMs) { Clock::setCurrent(&clock_); }
-VirtualTime::~VirtualTime() { Clock::setCurrent(nullptr); }
+VirtualTime::VirtualTime(qint64 startMs)
+    : clock_(startMs)
+{
+    Clock::setCurrent(&clock_);
+}
+VirtualTime::~VirtualTime()
+{
+    Clock::setCurrent(nullptr);
+}
 
 bool VirtualTime::runUntil(const std::function<bool()>& cond, int rounds)
 {
@@ -116,8 +127,10 @@ void tap(QWidget* widget, std::optional<QPoint> at)
     if (!widget)
         return;
     const QPointF point = at ? QPointF(*at) : QPointF(widget->width() / 2.0, widget->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &press);
     QCoreApplication::sendEvent(widget, &release);
 }
@@ -141,7 +154,8 @@ struct LogCapture::State {
     bool debugBefore = false;
 };
 
-LogCapture::LogCapture() : state_(new State)
+LogCapture::LogCapture()
+    : state_(new State)
 {
     State* s = state_;
     // A test that reads the log sees the debug lines too.

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-
 #include <optional>
 
 namespace fakehttp {
@@ -21,8 +20,7 @@ Response ok()
 
 // Counts down a planned failure (a negative count fails forever); the failing
 // reply, or none when no failure is due.
-template <typename Key>
-std::optional<Response> dueFailure(QHash<Key, QPair<Failure, int>>& planned, const Key& key)
+template <typename Key> std::optional<Response> dueFailure(QHash<Key, QPair<Failure, int>>& planned, const Key& key)
 {
     auto it = planned.find(key);
     if (it == planned.end() || it->second == 0)

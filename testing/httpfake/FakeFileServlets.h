@@ -38,7 +38,10 @@ public:
     // The next `times` requests carrying this chunk number fail this way.
     void failChunk(int chunk, Failure failure, int times = 1);
     // The next `times` uploads to a whole-file servlet fail this way.
-    void failUploads(const QString& servlet, Failure failure, int times = 1) { uploadFailures_.insert(servlet, { failure, times }); }
+    void failUploads(const QString& servlet, Failure failure, int times = 1)
+    {
+        uploadFailures_.insert(servlet, { failure, times });
+    }
 
     // The whole file as the server holds it (empty until every chunk came);
     // "ShortVideoDownloader" serves it by file_md5 too.

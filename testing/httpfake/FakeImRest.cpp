@@ -1,18 +1,23 @@
 #include "FakeImRest.h"
+
 #include "FakeState.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
 
-#include <algorithm>
-
 namespace fakehttp {
 
 namespace {
-QString tripleKey(int p, int j, int a) { return QStringLiteral("%1/%2/%3").arg(p).arg(j).arg(a); }
+QString tripleKey(int p, int j, int a)
+{
+    return QStringLiteral("%1/%2/%3").arg(p).arg(j).arg(a);
+}
 
-QString text(const QJsonValue& v) { return v.isString() ? v.toString() : QString(); }
+QString text(const QJsonValue& v)
+{
+    return v.isString() ? v.toString() : QString();
+}
 
 QString compact(const QJsonValue& v)
 {
@@ -26,21 +31,35 @@ QString compact(const QJsonValue& v)
 // Calls that are made before the caller holds an IM token.
 bool needsNoToken(const QString& key)
 {
-    static const QStringList open{"1017/-1/-1", "1008/1/27", "1008/1/7", "1008/3/9"};
+    static const QStringList open { "1017/-1/-1", "1008/1/27", "1008/1/7", "1008/3/9" };
     return open.contains(key);
 }
 
 // The key of each call's data that names the acting user: it must be the token's owner.
 QString actorKey(const QString& key)
 {
-    static const QHash<QString, QString> keys{
-        {"1008/1/8", "uid"},           {"1008/1/9", "uid"},          {"1008/1/22", "uid"},
-        {"1008/1/24", "uid"},          {"1008/2/8", "user_uid"},     {"1008/4/8", "user_uid"},
-        {"1008/5/7", "local_uid"},     {"1008/3/23", "local_uid"},   {"1008/3/8", "my_uid"},
-        {"1008/3/7", "local_uid"},     {"1016/24/7", "owner_uid"},   {"1016/24/8", "modify_by_uid"},
-        {"1016/24/9", "user_uid"},     {"1016/24/22", "g_notice_updateuid"}, {"1016/24/23", "del_opr_uid"},
-        {"1016/24/24", "invite_uid"},  {"1016/24/25", "old_owner_uid"}, {"1016/24/26", "owner_uid"},
-        {"1016/24/27", "owner_uid"},   {"1018/27/0", "im_uid"},      {"1018/27/7", "im_uid"},
+    static const QHash<QString, QString> keys {
+        { "1008/1/8", "uid" },
+        { "1008/1/9", "uid" },
+        { "1008/1/22", "uid" },
+        { "1008/1/24", "uid" },
+        { "1008/2/8", "user_uid" },
+        { "1008/4/8", "user_uid" },
+        { "1008/5/7", "local_uid" },
+        { "1008/3/23", "local_uid" },
+        { "1008/3/8", "my_uid" },
+        { "1008/3/7", "local_uid" },
+        { "1016/24/7", "owner_uid" },
+        { "1016/24/8", "modify_by_uid" },
+        { "1016/24/9", "user_uid" },
+        { "1016/24/22", "g_notice_updateuid" },
+        { "1016/24/23", "del_opr_uid" },
+        { "1016/24/24", "invite_uid" },
+        { "1016/24/25", "old_owner_uid" },
+        { "1016/24/26", "owner_uid" },
+        { "1016/24/27", "owner_uid" },
+        { "1018/27/0", "im_uid" },
+        { "1018/27/7", "im_uid" },
     };
     return keys.value(key);
 }
@@ -69,7 +88,10 @@ RestReply RestReply::refused(const QJsonValue& value, int code)
     return r;
 }
 
-RestReply RestReply::tokenExpired() { return refused(QJsonValue::Null, 1); }
+RestReply RestReply::tokenExpired()
+{
+    return refused(QJsonValue::Null, 1);
+}
 
 RestReply RestReply::body(const QByteArray& raw)
 {
@@ -124,8 +146,9 @@ void FakeImRest::signUpOnFirstLogin(const QString& loginName)
         highest = qMax(highest, it.key().toLongLong());
     }
     const QString uid = QString::number(highest + 1);
-    users_.insert(uid, QJsonObject{{"user_uid", uid}, {"user_mail", loginName},
-                                   {"nickname", loginName.section(QLatin1Char('@'), 0, 0)}, {"user_sex", "1"}});
+    users_.insert(uid,
+        QJsonObject { { "user_uid", uid }, { "user_mail", loginName },
+            { "nickname", loginName.section(QLatin1Char('@'), 0, 0) }, { "user_sex", "1" } });
 }
 
 void FakeImRest::addFriends(const QString& uid, const QString& otherUid)
@@ -143,7 +166,10 @@ void FakeImRest::addGroup(const QJsonObject& group, const QStringList& memberUid
     members_.insert(gid, memberUids);
 }
 
-void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& message) { offline_[toUid].append(message); }
+void FakeImRest::addOfflineMessage(const QString& toUid, const QJsonObject& message)
+{
+    offline_[toUid].append(message);
+}
 
 void FakeImRest::addFriendRequest(const QString& toUid, const QString& fromUid, qint64 timeMs, const QString& greeting)
 {
@@ -187,23 +213,26 @@ void FakeImRest::setProfileMediaRows(const QString& uid, int resType, const QJso
     mediaRows_.insert(uid + u'/' + QString::number(resType), rows);
 }
 
-void FakeImRest::invalidateToken(const QString& imToken) { tokens_.remove(imToken); }
+void FakeImRest::invalidateToken(const QString& imToken)
+{
+    tokens_.remove(imToken);
+}
 
 QJsonObject FakeImRest::saveState() const
 {
-    return QJsonObject{
-        {"users", FakeState::fromHash(users_)},
-        {"tokens", FakeState::fromHash(tokens_)},
-        {"productTokens", FakeState::fromHash(productTokens_)},
-        {"rosters", FakeState::fromHash(rosters_)},
-        {"groups", FakeState::fromHash(groups_)},
-        {"members", FakeState::fromHash(members_)},
-        {"offline", FakeState::fromHash(offline_)},
-        {"friendRequests", FakeState::fromHash(friendRequests_)},
-        {"mediaCounts", FakeState::fromHash(mediaCounts_)},
-        {"mediaRows", FakeState::fromHash(mediaRows_)},
-        {"packets", FakeState::fromHash(packets_)},
-        {"nextId", nextId_},
+    return QJsonObject {
+        { "users", FakeState::fromHash(users_) },
+        { "tokens", FakeState::fromHash(tokens_) },
+        { "productTokens", FakeState::fromHash(productTokens_) },
+        { "rosters", FakeState::fromHash(rosters_) },
+        { "groups", FakeState::fromHash(groups_) },
+        { "members", FakeState::fromHash(members_) },
+        { "offline", FakeState::fromHash(offline_) },
+        { "friendRequests", FakeState::fromHash(friendRequests_) },
+        { "mediaCounts", FakeState::fromHash(mediaCounts_) },
+        { "mediaRows", FakeState::fromHash(mediaRows_) },
+        { "packets", FakeState::fromHash(packets_) },
+        { "nextId", nextId_ },
     };
 }
 
@@ -252,7 +281,7 @@ int FakeImRest::callCount(int processor, int job, int action) const
 
 Response FakeImRest::handle(const Request& request)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(request.body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return Response::text("body is not a JSON object", 400);
@@ -372,7 +401,8 @@ RestReply FakeImRest::answer(const RestCall& call)
     if (key == "1008/10/8")
         return RestReply::ok(compact(mediaCounts_.value(text(data.value("user_uid")))));
     if (key == "1008/10/9")
-        return RestReply::ok(compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
+        return RestReply::ok(
+            compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
     if (key == "1016/25/7") {
         QJsonArray list;
         for (auto it = members_.cbegin(); it != members_.cend(); ++it)
@@ -393,7 +423,7 @@ RestReply FakeImRest::answer(const RestCall& call)
         QJsonArray list;
         for (const QString& uid : members_.value(gid)) {
             const QJsonObject u = users_.value(uid);
-            list.append(QJsonObject{{"g_id", gid}, {"user_uid", uid}, {"nickname", u.value("nickname")}});
+            list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") } });
         }
         return RestReply::ok(compact(list));
     }
@@ -404,9 +434,9 @@ RestReply FakeImRest::answer(const RestCall& call)
             uids.append(text(m.toObject().value("user_uid")));
         if (!uids.contains(actor))
             uids.prepend(actor);
-        addGroup(QJsonObject{{"g_id", gid}, {"g_name", gid}, {"g_owner_user_uid", actor},
-                             {"g_owner_name", data.value("owner_nickname")}, {"g_status", "1"}},
-                 uids);
+        addGroup(QJsonObject { { "g_id", gid }, { "g_name", gid }, { "g_owner_user_uid", actor },
+                     { "g_owner_name", data.value("owner_nickname") }, { "g_status", "1" } },
+            uids);
         return RestReply::ok(compact(groupFor(gid, actor)));
     }
     if (key == "1008/2/8") {
@@ -414,8 +444,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         if (!rosters_.value(actor).contains(friendUid))
             return RestReply::refused(QStringLiteral("not a friend"));
         remarks_.insert(actor + u'/' + friendUid,
-                        QJsonObject{{"remark", data.value("remark")}, {"mobile_num", data.value("mobile_num")},
-                                    {"more_desc", data.value("more_desc")}});
+            QJsonObject { { "remark", data.value("remark") }, { "mobile_num", data.value("mobile_num") },
+                { "more_desc", data.value("more_desc") } });
         return RestReply::ok(QStringLiteral("1"));
     }
     if (key == "1008/5/7") {
@@ -426,7 +456,9 @@ RestReply FakeImRest::answer(const RestCall& call)
         return RestReply::ok(QStringLiteral("1"));
     }
     if (key.startsWith("1016/24/")) {
-        const QString gid = text(data.value(data.contains("g_id") ? "g_id" : data.contains("invite_to_gid") ? "invite_to_gid" : "gid"));
+        const QString gid = text(data.value(data.contains("g_id") ? "g_id"
+                : data.contains("invite_to_gid")                  ? "invite_to_gid"
+                                                                  : "gid"));
         if (!groups_.contains(gid))
             return RestReply::refused(QStringLiteral("no such group"));
         const bool ownerOnly = key == "1016/24/25" || key == "1016/24/26" || key == "1016/24/27";
@@ -474,13 +506,13 @@ RestReply FakeImRest::answer(const RestCall& call)
         packet.insert("status", "active");
         packet.insert("claims", QJsonArray());
         packets_.insert(id, packet);
-        return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"packet_id", id},
-                                                 {"trade_no", QStringLiteral("t%1").arg(nextId_++)}}));
+        return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "packet_id", id },
+            { "trade_no", QStringLiteral("t%1").arg(nextId_++) } }));
     }
     if (key == "1018/27/5" || key == "1018/27/7" || key == "1018/27/8") {
         const QString id = text(data.value("packet_id"));
         if (!packets_.contains(id))
-            return RestReply::ok(compact(QJsonObject{{"code", 404}, {"message", "no such packet"}}));
+            return RestReply::ok(compact(QJsonObject { { "code", 404 }, { "message", "no such packet" } }));
         QJsonObject& packet = packets_[id];
         QJsonArray claims = packet.value("claims").toArray();
         bool claimed = false;
@@ -488,18 +520,18 @@ RestReply FakeImRest::answer(const RestCall& call)
             claimed = claimed || text(c.toObject().value("claimer_uid")) == actor;
         if (key == "1018/27/7") {
             if (claimed || claims.size() >= packet.value("count").toInt())
-                return RestReply::ok(compact(QJsonObject{{"code", 409}, {"message", "already claimed"}}));
+                return RestReply::ok(compact(QJsonObject { { "code", 409 }, { "message", "already claimed" } }));
             const QString amount = text(packet.value("amount"));
-            claims.append(QJsonObject{{"record_id", QStringLiteral("r%1").arg(nextId_++)}, {"claimer_uid", actor},
-                                      {"claim_amount", amount}, {"claim_time", "0"}});
+            claims.append(QJsonObject { { "record_id", QStringLiteral("r%1").arg(nextId_++) }, { "claimer_uid", actor },
+                { "claim_amount", amount }, { "claim_time", "0" } });
             packet.insert("claims", claims);
-            return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"claim_amount", amount},
-                                                     {"currency", packet.value("currency")}}));
+            return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "claim_amount", amount },
+                { "currency", packet.value("currency") } }));
         }
         if (key == "1018/27/8")
-            return RestReply::ok(compact(QJsonObject{{"code", 0}, {"message", "ok"}, {"records", claims}}));
-        QJsonObject status{{"code", 0}, {"message", "ok"}};
-        for (const char* k : {"status", "amount", "currency", "count", "sender_uid", "receiver_uid", "message"})
+            return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "records", claims } }));
+        QJsonObject status { { "code", 0 }, { "message", "ok" } };
+        for (const char* k : { "status", "amount", "currency", "count", "sender_uid", "receiver_uid", "message" })
             status.insert(QLatin1String(k), packet.value(QLatin1String(k)));
         status.insert("claimed_count", int(claims.size()));
         double claimedAmount = 0;

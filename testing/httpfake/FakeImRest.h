@@ -18,16 +18,16 @@ struct RestCall {
     int processor = 0;
     int job = 0;
     int action = 0;
-    QJsonObject envelope;   // the request body as sent
-    QJsonValue newData;     // "newData" parsed when it is JSON text, else the text itself
-    QString actorUid;       // owner of the envelope's token; empty when unknown
+    QJsonObject envelope; // the request body as sent
+    QJsonValue newData; // "newData" parsed when it is JSON text, else the text itself
+    QString actorUid; // owner of the envelope's token; empty when unknown
 };
 
 struct RestReply {
     std::optional<bool> success = true; // absent: the key is left out
-    QJsonValue returnValue;             // Undefined: the key is left out
+    QJsonValue returnValue; // Undefined: the key is left out
     std::optional<int> code;
-    std::optional<QByteArray> raw;      // sent as the body instead of the fields above
+    std::optional<QByteArray> raw; // sent as the body instead of the fields above
 
     static RestReply ok(const QJsonValue& value);
     static RestReply refused(const QJsonValue& value = QJsonValue::Null, int code = 0);
@@ -62,13 +62,16 @@ public:
     QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
     QString groupOwner(const QString& gid) const;
     void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
-                   const QString& moreDesc = {})
+        const QString& moreDesc = {})
     {
         remarks_.insert(uid + u'/' + friendUid,
-                        QJsonObject{{"remark", remark}, {"mobile_num", mobileNum}, {"more_desc", moreDesc}});
+            QJsonObject { { "remark", remark }, { "mobile_num", mobileNum }, { "more_desc", moreDesc } });
     }
     // The remark record uid keeps about friendUid (remark, mobile_num, more_desc).
-    QJsonObject remarkOf(const QString& uid, const QString& friendUid) const { return remarks_.value(uid + u'/' + friendUid); }
+    QJsonObject remarkOf(const QString& uid, const QString& friendUid) const
+    {
+        return remarks_.value(uid + u'/' + friendUid);
+    }
     // [count, resType] pairs of the count call; rows of the list call per type.
     void setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs);
     void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
@@ -87,7 +90,7 @@ public:
     // Bends every answer from now on, to see how clients take odd replies.
     enum class OddReply {
         None,
-        NoSuccess,       // the "success" key is left out
+        NoSuccess, // the "success" key is left out
         NullReturnValue, // "returnValue" is the text "null"
     };
     void setOddReply(OddReply odd) { odd_ = odd; }
@@ -110,17 +113,17 @@ private:
     void signUpOnFirstLogin(const QString& loginName);
     bool signUp_ = false;
 
-    QHash<QString, QJsonObject> users_;          // uid -> record
-    QHash<QString, QString> tokens_;             // IM token -> uid
-    QHash<QString, QString> productTokens_;      // uid -> product token
+    QHash<QString, QJsonObject> users_; // uid -> record
+    QHash<QString, QString> tokens_; // IM token -> uid
+    QHash<QString, QString> productTokens_; // uid -> product token
     QHash<QString, QStringList> rosters_;
     QHash<QString, QJsonObject> groups_;
-    QHash<QString, QStringList> members_;        // gid -> uids
-    QHash<QString, QJsonArray> offline_;         // uid -> messages
-    QHash<QString, QJsonArray> friendRequests_;  // uid -> requesters, newest first
-    QHash<QString, QJsonObject> remarks_;        // "uid/friend" -> remark record
+    QHash<QString, QStringList> members_; // gid -> uids
+    QHash<QString, QJsonArray> offline_; // uid -> messages
+    QHash<QString, QJsonArray> friendRequests_; // uid -> requesters, newest first
+    QHash<QString, QJsonObject> remarks_; // "uid/friend" -> remark record
     QHash<QString, QJsonArray> mediaCounts_;
-    QHash<QString, QJsonArray> mediaRows_;       // "uid/type" -> rows
+    QHash<QString, QJsonArray> mediaRows_; // "uid/type" -> rows
     QHash<QString, QJsonObject> packets_;
     int nextId_ = 1;
     OddReply odd_ = OddReply::None;

@@ -1,4 +1,5 @@
 #include "FakeProductAccount.h"
+
 #include "FakeState.h"
 
 #include <QJsonDocument>
@@ -7,9 +8,15 @@
 namespace fakehttp {
 
 namespace {
-QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray compact(const QJsonObject& o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
-QJsonObject bodyOf(const Request& r) { return QJsonDocument::fromJson(r.body).object(); }
+QJsonObject bodyOf(const Request& r)
+{
+    return QJsonDocument::fromJson(r.body).object();
+}
 }
 
 FakeProductAccount::FakeProductAccount(HttpServer& server)
@@ -24,14 +31,14 @@ QString FakeProductAccount::makeToken(const QJsonObject& payload)
     const auto b64 = [](const QByteArray& b) {
         return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
-    const QByteArray header = compact(QJsonObject{{"alg", "HS256"}, {"typ", "JWT"}});
+    const QByteArray header = compact(QJsonObject { { "alg", "HS256" }, { "typ", "JWT" } });
     return QString::fromLatin1(b64(header) + '.' + b64(compact(payload)) + '.' + b64("loopback-signature"));
 }
 
 QString FakeProductAccount::issue(const QString& subject)
 {
     ++serial_;
-    lastToken_ = makeToken(QJsonObject{{"sub", subject}, {"exp", nextExp_}, {"jti", serial_}});
+    lastToken_ = makeToken(QJsonObject { { "sub", subject }, { "exp", nextExp_ }, { "jti", serial_ } });
     lastRefresh_ = QStringLiteral("refresh-%1-%2").arg(subject).arg(serial_);
     refreshTokens_.insert(lastRefresh_);
     return lastToken_;
@@ -56,7 +63,7 @@ Response FakeProductAccount::verifyCode(const Request& r)
     if (body.value("code").toString() != loginCode_ || body.value("email").toString().isEmpty())
         return Response::json(R"({"error":"wrong code"})", 401);
     const QString token = issue(body.value("email").toString());
-    return Response::json(compact(QJsonObject{{"token", token}, {"refreshToken", lastRefresh_}}));
+    return Response::json(compact(QJsonObject { { "token", token }, { "refreshToken", lastRefresh_ } }));
 }
 
 Response FakeProductAccount::refresh(const Request& r)
@@ -72,20 +79,20 @@ Response FakeProductAccount::refresh(const Request& r)
     const QString token = issue(QStringLiteral("refreshed"));
     switch (shape_) {
     case RefreshShape::Wrapped:
-        return Response::json(compact(QJsonObject{
-            {"code", 200}, {"data", QJsonObject{{"token", token}, {"refresh_token", lastRefresh_}}}}));
+        return Response::json(compact(QJsonObject {
+            { "code", 200 }, { "data", QJsonObject { { "token", token }, { "refresh_token", lastRefresh_ } } } }));
     case RefreshShape::WrappedTextCode:
-        return Response::json(compact(QJsonObject{
-            {"code", "200"}, {"data", QJsonObject{{"token", token}, {"refresh_token", lastRefresh_}}}}));
+        return Response::json(compact(QJsonObject {
+            { "code", "200" }, { "data", QJsonObject { { "token", token }, { "refresh_token", lastRefresh_ } } } }));
     case RefreshShape::WrappedNoRefresh:
         // The presented refresh token stays valid: the client keeps using it.
         refreshTokens_.insert(presented);
         lastRefresh_ = presented;
-        return Response::json(compact(QJsonObject{{"code", 200}, {"data", QJsonObject{{"token", token}}}}));
+        return Response::json(compact(QJsonObject { { "code", 200 }, { "data", QJsonObject { { "token", token } } } }));
     case RefreshShape::Direct:
-        return Response::json(compact(QJsonObject{{"token", token}, {"refresh_token", lastRefresh_}}));
+        return Response::json(compact(QJsonObject { { "token", token }, { "refresh_token", lastRefresh_ } }));
     case RefreshShape::DirectCamel:
-        return Response::json(compact(QJsonObject{{"token", token}, {"refreshToken", lastRefresh_}}));
+        return Response::json(compact(QJsonObject { { "token", token }, { "refreshToken", lastRefresh_ } }));
     case RefreshShape::Malformed:
         return Response::json(R"({"message":"try later"})");
     }
@@ -94,7 +101,7 @@ Response FakeProductAccount::refresh(const Request& r)
 
 QJsonObject FakeProductAccount::saveState() const
 {
-    return QJsonObject{{"refreshTokens", FakeState::fromSet(refreshTokens_)}, {"serial", serial_}};
+    return QJsonObject { { "refreshTokens", FakeState::fromSet(refreshTokens_) }, { "serial", serial_ } };
 }
 
 void FakeProductAccount::restoreState(const QJsonObject& state)

@@ -17,12 +17,12 @@ public:
     static inline const QString kRefresh = QStringLiteral("/api/token/refresh");
 
     enum class RefreshShape {
-        Wrapped,           // {"code":200,"data":{"token","refresh_token"}}
-        WrappedNoRefresh,  // {"code":200,"data":{"token"}}
-        WrappedTextCode,   // {"code":"200","data":{"token","refresh_token"}}
-        Direct,            // {"token","refresh_token"}
-        DirectCamel,       // {"token","refreshToken"}
-        Malformed,         // {"message":"..."}
+        Wrapped, // {"code":200,"data":{"token","refresh_token"}}
+        WrappedNoRefresh, // {"code":200,"data":{"token"}}
+        WrappedTextCode, // {"code":"200","data":{"token","refresh_token"}}
+        Direct, // {"token","refresh_token"}
+        DirectCamel, // {"token","refreshToken"}
+        Malformed, // {"message":"..."}
     };
 
     explicit FakeProductAccount(HttpServer& server);

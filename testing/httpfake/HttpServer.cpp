@@ -12,30 +12,48 @@ constexpr qsizetype kMaxRequestBytes = 64 * 1024 * 1024;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 206: return "Partial Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 }
 
-HttpServer::HttpServer(QObject* parent) : QObject(parent)
+HttpServer::HttpServer(QObject* parent)
+    : QObject(parent)
 {
     connect(&server_, &QTcpServer::newConnection, this, &HttpServer::onNewConnection);
 }
 
 HttpServer::~HttpServer() = default;
 
-bool HttpServer::listen(quint16 port, const QHostAddress& address) { return server_.listen(address, port); }
+bool HttpServer::listen(quint16 port, const QHostAddress& address)
+{
+    return server_.listen(address, port);
+}
 
-quint16 HttpServer::port() const { return server_.serverPort(); }
+quint16 HttpServer::port() const
+{
+    return server_.serverPort();
+}
 
-QString HttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString HttpServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 void HttpServer::route(const QByteArray& method, const QString& path, Handler handler)
 {
@@ -44,10 +62,13 @@ void HttpServer::route(const QByteArray& method, const QString& path, Handler ha
 
 void HttpServer::setFailure(const QString& path, Failure failure, int times)
 {
-    failures_.insert(path, FailureRule{failure, times});
+    failures_.insert(path, FailureRule { failure, times });
 }
 
-void HttpServer::setDelayMs(const QString& path, int ms) { delays_.insert(path, ms); }
+void HttpServer::setDelayMs(const QString& path, int ms)
+{
+    delays_.insert(path, ms);
+}
 
 void HttpServer::releaseAnswers(const QString& path)
 {
@@ -140,7 +161,7 @@ void HttpServer::onReadyRead(QTcpSocket* socket)
 
 Failure HttpServer::takeFailure(const QString& path)
 {
-    for (const QString& key : {path, QString()}) {
+    for (const QString& key : { path, QString() }) {
         auto it = failures_.find(key);
         if (it == failures_.end() || it->failure == Failure::None || it->times == 0)
             continue;
@@ -175,8 +196,8 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     const bool keepAlive = request.header("connection").toLower() != "close";
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
     const Response response = handler != routes_.constEnd() ? (*handler)(request)
-        : fallback_                                           ? fallback_(request)
-                                                              : Response::text("not found", 404);
+        : fallback_                                         ? fallback_(request)
+                                                            : Response::text("not found", 404);
     emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);

@@ -32,9 +32,9 @@ struct Request {
 // What a route does instead of answering normally.
 enum class Failure {
     None,
-    Drop,    // close the connection without a reply
+    Drop, // close the connection without a reply
     Http500, // answer 500 with an empty body
-    Stall,   // keep the connection open and never answer
+    Stall, // keep the connection open and never answer
 };
 
 struct Response {
@@ -42,7 +42,7 @@ struct Response {
     QByteArray body;
     QByteArray contentType = "application/json";
     QList<QPair<QByteArray, QByteArray>> headers; // extra headers, sent as given
-    Failure failure = Failure::None;              // a route may fail this one request
+    Failure failure = Failure::None; // a route may fail this one request
 
     static Response json(const QByteArray& body, int status = 200) { return make(status, body, "application/json"); }
     static Response text(const QByteArray& body, int status = 200) { return make(status, body, "text/plain"); }
@@ -55,7 +55,6 @@ struct Response {
         return r;
     }
 };
-
 
 class HttpServer : public QObject {
     Q_OBJECT

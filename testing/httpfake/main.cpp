@@ -23,16 +23,16 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption worldOption("world",
-                                   "JSON file {\"users\":[{\"user\":{...},\"imToken\":\"\",\"productToken\":\"\"}],"
-                                   "\"friends\":[[uid,uid]],\"refreshTokens\":[...]} to start with.",
-                                   "file");
+        "JSON file {\"users\":[{\"user\":{...},\"imToken\":\"\",\"productToken\":\"\"}],"
+        "\"friends\":[[uid,uid]],\"refreshTokens\":[...]} to start with.",
+        "file");
     QCommandLineOption stateOption("state",
-                                   "JSON file the fakes keep their world and sessions in: read at the start "
-                                   "(in place of --world once it exists) and rewritten after every request.",
-                                   "file");
+        "JSON file the fakes keep their world and sessions in: read at the start "
+        "(in place of --world once it exists) and rewritten after every request.",
+        "file");
     QCommandLineOption signUpOption("sign-up",
-                                    "A login under an e-mail address the IM REST fake does not know signs that "
-                                    "address up, as the operator's server does for a new account.");
+        "A login under an e-mail address the IM REST fake does not know signs that "
+        "address up, as the operator's server does for a new account.");
     parser.addOption(portOption);
     parser.addOption(worldOption);
     parser.addOption(signUpOption);
@@ -55,7 +55,7 @@ int main(int argc, char** argv)
             return 2;
         }
         fakehttp::FakeState::keep(server, path, [&rest, &account] {
-            return QJsonObject{{"imRest", rest.saveState()}, {"account", account.saveState()}};
+            return QJsonObject { { "imRest", rest.saveState() }, { "account", account.saveState() } };
         });
     }
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         for (const QJsonValue& u : world.value("users").toArray()) {
             const QJsonObject entry = u.toObject();
             rest.addUser(entry.value("user").toObject(), entry.value("imToken").toString(),
-                         entry.value("productToken").toString());
+                entry.value("productToken").toString());
         }
         for (const QJsonValue& pair : world.value("friends").toArray())
             rest.addFriends(pair.toArray().at(0).toString(), pair.toArray().at(1).toString());

@@ -325,8 +325,8 @@ void FakeImServer::handleCommonData(Connection& c, const QJsonObject& p)
     const int typeu = p.value(QStringLiteral("typeu")).toInt();
     if (serverOnly.contains(typeu)) {
         Log::warn(QStringLiteral("[FAKE-IM] typeu %1 from \"%2\" to \"%3\" is the server's own; dropped")
-                      .arg(typeu)
-                      .arg(from, to));
+                .arg(typeu)
+                .arg(from, to));
         return;
     }
     if (Connection* target = connectionOf(to))
@@ -440,8 +440,8 @@ void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
     // the sending user, and group messages come only from the group's members.
     if ((typeu == 42 || typeu == 44) && body.value(QStringLiteral("f")).toString() != from) {
         Log::warn(QStringLiteral("[FAKE-IM] a typeu %1 body in the name of \"%2\" from \"%3\"; dropped")
-                      .arg(typeu)
-                      .arg(body.value(QStringLiteral("f")).toString(), from));
+                .arg(typeu)
+                .arg(body.value(QStringLiteral("f")).toString(), from));
         return;
     }
     if (typeu == 44 && !groupMembers_.value(body.value(QStringLiteral("t")).toString()).contains(from)) {

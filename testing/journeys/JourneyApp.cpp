@@ -26,7 +26,10 @@ JourneyApp::JourneyApp(const QString& journey, const QString& configPath, const 
 {
 }
 
-JourneyApp::~JourneyApp() { stop(); }
+JourneyApp::~JourneyApp()
+{
+    stop();
+}
 
 bool JourneyApp::start()
 {
@@ -55,13 +58,15 @@ bool JourneyApp::start()
         return false;
     }
     // The driver listens once the window is shown: try until it answers.
-    const bool connected = testsupport::runUntil([&] {
-        if (process_.state() == QProcess::NotRunning)
-            return true;
-        if (socket_.state() == QLocalSocket::UnconnectedState)
-            socket_.connectToServer(socketPath);
-        return socket_.state() == QLocalSocket::ConnectedState;
-    }, kStartMs);
+    const bool connected = testsupport::runUntil(
+        [&] {
+            if (process_.state() == QProcess::NotRunning)
+                return true;
+            if (socket_.state() == QLocalSocket::UnconnectedState)
+                socket_.connectToServer(socketPath);
+            return socket_.state() == QLocalSocket::ConnectedState;
+        },
+        kStartMs);
     if (!connected || socket_.state() != QLocalSocket::ConnectedState) {
         error_ = QStringLiteral("no driver at %1; the program said:\n%2").arg(socketPath, output().right(4000));
         return false;
@@ -87,25 +92,29 @@ QString JourneyApp::output()
 QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs)
 {
     if (socket_.state() != QLocalSocket::ConnectedState)
-        return { { QStringLiteral("ok"), false }, { QStringLiteral("error"), QStringLiteral("the driver is not connected") } };
+        return { { QStringLiteral("ok"), false },
+            { QStringLiteral("error"), QStringLiteral("the driver is not connected") } };
     const int id = nextId_++;
     request.insert(QStringLiteral("id"), id);
     socket_.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     QJsonObject answer;
-    const bool answered = testsupport::runUntil([&] {
-        while (socket_.canReadLine()) {
-            const QJsonObject line = QJsonDocument::fromJson(socket_.readLine()).object();
-            if (line.value(QStringLiteral("id")).toInt() == id) {
-                answer = line;
-                return true;
+    const bool answered = testsupport::runUntil(
+        [&] {
+            while (socket_.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(socket_.readLine()).object();
+                if (line.value(QStringLiteral("id")).toInt() == id) {
+                    answer = line;
+                    return true;
+                }
             }
-        }
-        return socket_.state() != QLocalSocket::ConnectedState;
-    }, timeoutMs + kAnswerSlackMs);
+            return socket_.state() != QLocalSocket::ConnectedState;
+        },
+        timeoutMs + kAnswerSlackMs);
     if (!answered || answer.isEmpty()) {
         return { { QStringLiteral("ok"), false },
-                 { QStringLiteral("error"), process_.state() == QProcess::NotRunning ? QStringLiteral("the program ended")
-                                                                                      : QStringLiteral("the driver did not answer") } };
+            { QStringLiteral("error"),
+                process_.state() == QProcess::NotRunning ? QStringLiteral("the program ended")
+                                                         : QStringLiteral("the driver did not answer") } };
     }
     return answer;
 }
@@ -113,10 +122,12 @@ QJsonObject JourneyApp::call(QJsonObject request, int timeoutMs)
 QString JourneyApp::visibleNames()
 {
     QStringList names;
-    for (const QJsonValue& w : call({ { QStringLiteral("op"), QStringLiteral("list") } }, 5000).value(QStringLiteral("widgets")).toArray()) {
+    for (const QJsonValue& w :
+        call({ { QStringLiteral("op"), QStringLiteral("list") } }, 5000).value(QStringLiteral("widgets")).toArray()) {
         const QJsonObject o = w.toObject();
         const QString text = o.value(QStringLiteral("text")).toString().simplified().left(30);
-        names << o.value(QStringLiteral("name")).toString() + (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
+        names << o.value(QStringLiteral("name")).toString()
+                + (text.isEmpty() ? QString() : QStringLiteral(" \"") + text + QLatin1Char('"'));
     }
     return names.join(QStringLiteral(", "));
 }
@@ -125,37 +136,39 @@ bool JourneyApp::ok(const QJsonObject& answer, const QString& what)
 {
     if (answer.value(QStringLiteral("ok")).toBool())
         return true;
-    error_ = what + QStringLiteral(": ") + answer.value(QStringLiteral("error")).toString() + QStringLiteral("\nshown: ")
-        + visibleNames();
+    error_ = what + QStringLiteral(": ") + answer.value(QStringLiteral("error")).toString()
+        + QStringLiteral("\nshown: ") + visibleNames();
     return false;
 }
 
 bool JourneyApp::waitFor(const QString& name, int timeoutMs, const QString& within)
 {
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within },
-                     { QStringLiteral("timeoutMs"), timeoutMs } },
-                   timeoutMs),
-              QStringLiteral("waiting for ") + name);
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("within"), within }, { QStringLiteral("timeoutMs"), timeoutMs } },
+                  timeoutMs),
+        QStringLiteral("waiting for ") + name);
 }
 
 bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 {
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("gone"), true },
-                     { QStringLiteral("timeoutMs"), timeoutMs } },
-                   timeoutMs),
-              QStringLiteral("waiting for ") + name + QStringLiteral(" to go"));
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("gone"), true }, { QStringLiteral("timeoutMs"), timeoutMs } },
+                  timeoutMs),
+        QStringLiteral("waiting for ") + name + QStringLiteral(" to go"));
 }
 
 bool JourneyApp::tap(const QString& name, const QString& within)
 {
     // A person taps what is shown and ready: wait for it first.
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within },
-                     { QStringLiteral("enabled"), true }, { QStringLiteral("timeoutMs"), kWaitMs } },
-                   kWaitMs),
-              QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap"))
-        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
-                   5000),
-              QStringLiteral("tapping ") + name);
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("within"), within }, { QStringLiteral("enabled"), true },
+                       { QStringLiteral("timeoutMs"), kWaitMs } },
+                  kWaitMs),
+               QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap"))
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("within"), within } },
+                  5000),
+            QStringLiteral("tapping ") + name);
 }
 
 bool JourneyApp::tapRow(const QString& name, int row)
@@ -163,32 +176,39 @@ bool JourneyApp::tapRow(const QString& name, int row)
     // A list fills after it shows: wait for the row as well.
     if (!waitFor(name))
         return false;
-    if (!testsupport::runUntil([&] { return find(name).value(QStringLiteral("rows")).toArray().size() > row; }, kWaitMs)) {
+    if (!testsupport::runUntil(
+            [&] { return find(name).value(QStringLiteral("rows")).toArray().size() > row; }, kWaitMs)) {
         error_ = QStringLiteral("%1 never had a row %2\nshown: %3").arg(name).arg(row).arg(visibleNames());
         return false;
     }
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name }, { QStringLiteral("row"), row } }, 5000),
-              QStringLiteral("tapping row %1 of %2").arg(row).arg(name));
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("row"), row } },
+                  5000),
+        QStringLiteral("tapping row %1 of %2").arg(row).arg(name));
 }
 
 bool JourneyApp::type(const QString& name, const QString& text, bool clear)
 {
     return waitFor(name)
-        && ok(call({ { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name }, { QStringLiteral("text"), text },
-                     { QStringLiteral("clear"), clear } },
-                   5000),
-              QStringLiteral("typing into ") + name);
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("type") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("text"), text }, { QStringLiteral("clear"), clear } },
+                  5000),
+            QStringLiteral("typing into ") + name);
 }
 
 bool JourneyApp::key(const QString& name, const QString& keyName)
 {
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("key") }, { QStringLiteral("name"), name }, { QStringLiteral("key"), keyName } }, 5000),
-              QStringLiteral("pressing ") + keyName);
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("key") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("key"), keyName } },
+                  5000),
+        QStringLiteral("pressing ") + keyName);
 }
 
 QJsonObject JourneyApp::find(const QString& name, const QString& within)
 {
-    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") }, { QStringLiteral("name"), name }, { QStringLiteral("within"), within } }, 5000);
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") },
+                                        { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
+        5000);
     return answer.value(QStringLiteral("ok")).toBool() ? answer : QJsonObject();
 }
 
@@ -200,11 +220,13 @@ QString JourneyApp::text(const QString& name, const QString& within)
 bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)
 {
     QString last;
-    const bool shown = testsupport::runUntil([&] {
-        const QJsonObject state = find(name);
-        last = state.value(QStringLiteral("text")).toString();
-        return state.value(QStringLiteral("visible")).toBool() && accept(last);
-    }, timeoutMs);
+    const bool shown = testsupport::runUntil(
+        [&] {
+            const QJsonObject state = find(name);
+            last = state.value(QStringLiteral("text")).toString();
+            return state.value(QStringLiteral("visible")).toBool() && accept(last);
+        },
+        timeoutMs);
     if (!shown)
         error_ = QStringLiteral("%1 shows \"%2\"\nshown: %3").arg(name, last, visibleNames());
     return shown;
@@ -212,11 +234,12 @@ bool JourneyApp::waitForText(const QString& name, const std::function<bool(const
 
 bool JourneyApp::shot(const QString& step)
 {
-    const QString file = QStringLiteral("journey-%1-%2-%3.png").arg(journey_).arg(++step_, 2, 10, QLatin1Char('0')).arg(step);
+    const QString file
+        = QStringLiteral("journey-%1-%2-%3.png").arg(journey_).arg(++step_, 2, 10, QLatin1Char('0')).arg(step);
     lastShot_ = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(file);
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), lastShot_ } },
-                   10000),
-              QStringLiteral("saving ") + file);
+    return ok(
+        call({ { QStringLiteral("op"), QStringLiteral("screenshot") }, { QStringLiteral("path"), lastShot_ } }, 10000),
+        QStringLiteral("saving ") + file);
 }
 
 } // namespace journeys

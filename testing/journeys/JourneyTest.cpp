@@ -2,7 +2,6 @@
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
 #include "JourneyApp.h"
-
 #include "harness/LocalWorld.h"
 #include "harness/TestSupport.h"
 
@@ -11,10 +10,9 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 using journeys::JourneyApp;
@@ -75,7 +73,10 @@ protected:
         }();
         return !::testing::Test::HasFatalFailure();
     }
-    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail) { return startLoggedIn(launch(journey), email); }
+    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail)
+    {
+        return startLoggedIn(launch(journey), email);
+    }
 
     // Logs in from the login page with the e-mail and the code, to the finance tab.
     static void logIn(JourneyApp& app, const QString& email)
@@ -109,7 +110,8 @@ double contrastIn(const QString& picture, const QJsonObject& state)
 {
     const QImage image(picture);
     const QJsonArray g = state.value("geometry").toArray();
-    const QRect area = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(image.rect());
+    const QRect area
+        = QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()).intersected(image.rect());
     if (area.isEmpty())
         return 0;
     const auto luminance = [](QRgb rgb) {
@@ -148,15 +150,17 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
     EXPECT_FALSE(app.text("financeHeader.web3Tab").isEmpty());
     // Readable: the balance and the header's tabs stand out from what is behind them.
     QStringList unreadable;
-    for (const char* label : { "balanceCard.amount", "financeHeader.web3Tab", "financeHeader.language", "funcCard.receive" }) {
+    for (const char* label :
+        { "balanceCard.amount", "financeHeader.web3Tab", "financeHeader.language", "funcCard.receive" }) {
         const double contrast = contrastIn(app.lastShot(), app.find(label));
         if (contrast < 3)
             unreadable << QStringLiteral("%1 (contrast %2)").arg(QLatin1String(label)).arg(contrast, 0, 'f', 2);
     }
     EXPECT_TRUE(app.stop()) << "the program leaves cleanly on SIGTERM";
     if (!unreadable.isEmpty())
-        GTEST_SKIP() << "the finance home shows its balance, but cannot be read: " << unreadable.join(", ").toStdString()
-                     << "; a style sheet without a selector on the finance host colours these labels like their background";
+        GTEST_SKIP()
+            << "the finance home shows its balance, but cannot be read: " << unreadable.join(", ").toStdString()
+            << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
 TEST_F(Journey, TwoNewUsersFindEachOther)
@@ -177,8 +181,8 @@ TEST_F(Journey, TwoNewUsersFindEachOther)
         ASSERT_TRUE(app->waitFor("messages.titleBar")) << app->error().toStdString();
         ASSERT_TRUE(app->shot("messages"));
     }
-    ASSERT_TRUE(ada.waitFor("messages.searchBox", 10000)) << "a new user's empty list still shows the search: "
-                                                             << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("messages.searchBox", 10000))
+        << "a new user's empty list still shows the search: " << ada.error().toStdString();
 
     ASSERT_TRUE(bob.waitFor("messages.list")) << bob.error().toStdString();
     const qsizetype bobRows = bob.find("messages.list").value("rows").toArray().size();
@@ -191,9 +195,10 @@ TEST_F(Journey, TwoNewUsersFindEachOther)
     const bool found = ada.waitFor("addFriend.add");
     ASSERT_TRUE(ada.shot("friend-search"));
     if (!found)
-        GTEST_SKIP() << "the search finds no user with Bob's address (\"未找到该用户\"): the world's IM REST fake knows only "
-                        "the users it was started with, not those who signed up since; the friend request, text and "
-                        "pictures both ways and a group of three run once it does";
+        GTEST_SKIP()
+            << "the search finds no user with Bob's address (\"未找到该用户\"): the world's IM REST fake knows only "
+               "the users it was started with, not those who signed up since; the friend request, text and "
+               "pictures both ways and a group of three run once it does";
     ASSERT_TRUE(ada.tap("addFriend.add")) << ada.error().toStdString();
     ASSERT_TRUE(ada.type("addFriend.dialog.message", "hi Bob, it's Ada")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("friend-request-greeting"));
@@ -201,8 +206,8 @@ TEST_F(Journey, TwoNewUsersFindEachOther)
     ASSERT_TRUE(ada.shot("friend-request-sent"));
 
     // Bob's Messages tab gains the friend-request row.
-    ASSERT_TRUE(testsupport::runUntil([&] { return bob.find("messages.list").value("rows").toArray().size() > bobRows; },
-                                      JourneyApp::kWaitMs))
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return bob.find("messages.list").value("rows").toArray().size() > bobRows; }, JourneyApp::kWaitMs))
         << "Bob's list shows Ada's request: " << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("friend-request-arrived"));
     GTEST_SKIP() << "Ada's request reaches Bob's Messages tab; accepting it (a button drawn inside the request's row), "
@@ -227,9 +232,9 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     const struct {
         const char* field;
         const char* value;
-    } typed[] = { { "kyc.firstName", "Ada" },        { "kyc.lastName", "Lovelace" },        { "kyc.phone", "13800000000" },
-                  { "kyc.address", "1 Tianhe Road" }, { "kyc.postCode", "510000" },          { "kyc.annualSalary", "50000" },
-                  { "kyc.accountPurpose", "Living Expense" }, { "kyc.monthlyVolume", "10000" } };
+    } typed[] = { { "kyc.firstName", "Ada" }, { "kyc.lastName", "Lovelace" }, { "kyc.phone", "13800000000" },
+        { "kyc.address", "1 Tianhe Road" }, { "kyc.postCode", "510000" }, { "kyc.annualSalary", "50000" },
+        { "kyc.accountPurpose", "Living Expense" }, { "kyc.monthlyVolume", "10000" } };
     for (const auto& t : typed)
         ASSERT_TRUE(app.type(t.field, t.value)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("kyc.genderM")) << app.error().toStdString();
@@ -288,14 +293,16 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         pool << app.text(QStringLiteral("confirmMnemonic.pool%1").arg(i));
     for (int slot = 0; slot < 3; ++slot) {
         static const QRegularExpression number(QStringLiteral("\\d+"));
-        const int position = number.match(app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot))).captured().toInt();
-        ASSERT_TRUE(position >= 1 && position <= 12) << app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot)).toStdString();
+        const int position
+            = number.match(app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot))).captured().toInt();
+        ASSERT_TRUE(position >= 1 && position <= 12)
+            << app.text(QStringLiteral("confirmMnemonic.position%1").arg(slot)).toStdString();
         const int index = int(pool.indexOf(words[position - 1]));
         ASSERT_GE(index, 0) << "the pool holds word " << position;
         ASSERT_TRUE(app.tap(QStringLiteral("confirmMnemonic.pool%1").arg(index))) << app.error().toStdString();
-        ASSERT_TRUE(app.waitForText(QStringLiteral("confirmMnemonic.slot%1").arg(slot),
-                                    [&](const QString& shown) { return shown == words[position - 1]; }))
-            << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText(QStringLiteral("confirmMnemonic.slot%1").arg(slot), [&](const QString& shown) {
+            return shown == words[position - 1];
+        })) << app.error().toStdString();
     }
     ASSERT_TRUE(app.shot("mnemonic-checked"));
     ASSERT_TRUE(app.tap("confirmMnemonic.confirm")) << app.error().toStdString();
@@ -304,8 +311,9 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
     if (app.waitFor("walletMain.HomePage", 10000)) {
         ASSERT_TRUE(app.shot("wallet-placeholder"));
-        GTEST_SKIP() << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
-                        "transfer on the local EVM node and the way back to the finance home run once it is built";
+        GTEST_SKIP()
+            << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
+               "transfer on the local EVM node and the way back to the finance home run once it is built";
     }
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
@@ -342,7 +350,8 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("mallProductGrid", [](const QString&) { return true; })) << app.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil([&] { return !app.find("mallProductGrid").value("rows").toArray().isEmpty(); }, JourneyApp::kWaitMs))
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !app.find("mallProductGrid").value("rows").toArray().isEmpty(); }, JourneyApp::kWaitMs))
         << "the mall lists products";
     ASSERT_TRUE(app.shot("mall-home"));
     ASSERT_TRUE(app.tapRow("mallProductGrid", 0)) << app.error().toStdString();
@@ -372,17 +381,21 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
         const QString title = app.text("regionSheet.title");
         ASSERT_TRUE(app.shot("region-sheet"));
         ASSERT_TRUE(app.tapRow("regionSheet.list", 0)) << app.error().toStdString();
-        ASSERT_TRUE(testsupport::runUntil([&] {
-            const QJsonObject sheet = app.find("regionSheet.title");
-            return !sheet.value("visible").toBool() || sheet.value("text").toString() != title;
-        }, JourneyApp::kWaitMs)) << "the sheet " << title.toStdString() << " stays";
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] {
+                const QJsonObject sheet = app.find("regionSheet.title");
+                return !sheet.value("visible").toBool() || sheet.value("text").toString() != title;
+            },
+            JourneyApp::kWaitMs))
+            << "the sheet " << title.toStdString() << " stays";
     }
     ASSERT_TRUE(app.type("addressEdit.detail", QStringLiteral("1 Harbour Road"))) << app.error().toStdString();
     ASSERT_TRUE(app.shot("address-filled"));
     ASSERT_TRUE(app.tap("addressEdit.save")) << app.error().toStdString();
     // The first address is the one chosen for the order.
-    ASSERT_TRUE(app.waitForText("orderSheet.addressName", [](const QString& name) { return name.contains("Demo User"); }))
-        << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("orderSheet.addressName", [](const QString& name) {
+        return name.contains("Demo User");
+    })) << app.error().toStdString();
     ASSERT_TRUE(app.shot("order-sheet-address"));
     ASSERT_TRUE(app.tap("orderSheet.confirm")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("confirm.pay")) << app.error().toStdString();
@@ -420,7 +433,8 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
     ASSERT_TRUE(app.tap("tabItem0")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("languageSheet.zh")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("tabItem0", [](const QString& title) { return title == QStringLiteral("金融"); })) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("tabItem0", [](const QString& title) { return title == QStringLiteral("金融"); }))
+        << app.error().toStdString();
     ASSERT_TRUE(app.shot("finance-chinese-again"));
 }
 

@@ -19,7 +19,8 @@ FakeKycPage::FakeKycPage(fakehttp::HttpServer& server)
 {
     server_.route("GET", QStringLiteral("/"), [](const fakehttp::Request&) {
         // The check returns to "#/card/Kyc"; the fragment never reaches a server.
-        return html(QStringLiteral("Tolvana"), QStringLiteral("<p id=\"kyc-done\">Identity check finished. Go back to the app.</p>"));
+        return html(QStringLiteral("Tolvana"),
+            QStringLiteral("<p id=\"kyc-done\">Identity check finished. Go back to the app.</p>"));
     });
     server_.setFallback([this](const fakehttp::Request& request) { return page(request); });
 }
@@ -28,13 +29,14 @@ fakehttp::Response FakeKycPage::page(const fakehttp::Request& request)
 {
     static const QString prefix = QStringLiteral("/verify/");
     const QString order = request.path.mid(prefix.size());
-    if (request.method != "GET" || !request.path.startsWith(prefix) || order.isEmpty() || order.contains(QLatin1Char('/')))
+    if (request.method != "GET" || !request.path.startsWith(prefix) || order.isEmpty()
+        || order.contains(QLatin1Char('/')))
         return html(QStringLiteral("Not found"), QString(), 404);
     opened_.append(order);
     return html(QStringLiteral("Identity verification"),
-                QStringLiteral("<p>Order <span id=\"order\">%1</span>: a local stand-in of the verification service.</p>"
-                               "<p><a id=\"finish\" href=\"/#/card/Kyc?ifFromKyc=1\">Finish</a></p>")
-                    .arg(order.toHtmlEscaped()));
+        QStringLiteral("<p>Order <span id=\"order\">%1</span>: a local stand-in of the verification service.</p>"
+                       "<p><a id=\"finish\" href=\"/#/card/Kyc?ifFromKyc=1\">Finish</a></p>")
+            .arg(order.toHtmlEscaped()));
 }
 
 } // namespace fakekyc

@@ -18,13 +18,13 @@ using fakehttp::Response;
 
 Response envelope(const QJsonValue& data, int status = 200)
 {
-    QJsonObject body{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}};
+    QJsonObject body { { QStringLiteral("success"), true }, { QStringLiteral("data"), data } };
     return Response::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
 }
 
 Response failure(const QString& error, int status)
 {
-    QJsonObject body{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}};
+    QJsonObject body { { QStringLiteral("success"), false }, { QStringLiteral("error"), error } };
     return Response::json(QJsonDocument(body).toJson(QJsonDocument::Compact), status);
 }
 
@@ -40,7 +40,8 @@ FakeMeetingServer::FakeMeetingServer(QObject* parent)
     , wsServer_(new QWebSocketServer(QStringLiteral("fake meeting"), QWebSocketServer::NonSecureMode, this))
 {
     http_.setFallback([this](const Request& request) { return handle(request); });
-    http_.setConnectionTaker([this](QTcpSocket* socket, const QByteArray& head) { return takeConnection(socket, head); });
+    http_.setConnectionTaker(
+        [this](QTcpSocket* socket, const QByteArray& head) { return takeConnection(socket, head); });
     connect(wsServer_, &QWebSocketServer::newConnection, this, [this] {
         while (QWebSocket* socket = wsServer_->nextPendingConnection())
             onSocket(socket);
@@ -87,12 +88,9 @@ Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hos
 
 QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)
 {
-    return {{QStringLiteral("seat_index"), index},
-            {QStringLiteral("user_id"), userId},
-            {QStringLiteral("nickname"), nickname},
-            {QStringLiteral("avatar"), QString()},
-            {QStringLiteral("role"), role},
-            {QStringLiteral("is_muted"), false}};
+    return { { QStringLiteral("seat_index"), index }, { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), QString() },
+        { QStringLiteral("role"), role }, { QStringLiteral("is_muted"), false } };
 }
 
 QString FakeMeetingServer::issueToken(const QString& userId)
@@ -104,7 +102,7 @@ QString FakeMeetingServer::issueToken(const QString& userId)
 
 void FakeMeetingServer::failNext(const QString& path, int status, const QByteArray& body, int times)
 {
-    failures_.insert(path, FailureRule{status, body, times});
+    failures_.insert(path, FailureRule { status, body, times });
 }
 
 QList<fakehttp::Request> FakeMeetingServer::requestsTo(const QString& method, const QString& path) const
@@ -140,8 +138,8 @@ std::optional<QString> FakeMeetingServer::actor(const Request& request, const QS
     return claimed;
 }
 
-std::optional<QString> FakeMeetingServer::hostActor(const Request& request, const QJsonObject& body, const Room& room,
-                                                    Response* refusal) const
+std::optional<QString> FakeMeetingServer::hostActor(
+    const Request& request, const QJsonObject& body, const Room& room, Response* refusal) const
 {
     const auto host = actor(request, str(body, "host_id"), refusal);
     if (host && *host != room.hostId) {
@@ -211,22 +209,17 @@ QJsonObject FakeMeetingServer::snapshotJson(const Room& room, const QString& for
             a.append(o);
         return a;
     };
-    QJsonObject s{{QStringLiteral("meetingId"), room.meetingId},
-                  {QStringLiteral("meetingName"), room.meetingName},
-                  {QStringLiteral("hostId"), room.hostId},
-                  {QStringLiteral("seatCount"), 8},
-                  {QStringLiteral("roomMode"), QStringLiteral("open")},
-                  {QStringLiteral("liveStatus"), room.liveStatus},
-                  {QStringLiteral("chatMuted"), room.chatMuted},
-                  {QStringLiteral("hostOnline"), room.hostOnline},
-                  {QStringLiteral("seats"), array(room.seats)},
-                  {QStringLiteral("listeners"), array(room.listeners)},
-                  {QStringLiteral("messages"), array(room.messages)},
-                  {QStringLiteral("pendingRequests"), array(room.pendingRequests)},
-                  {QStringLiteral("giftSentRankings"), room.giftSentRankings},
-                  {QStringLiteral("giftReceivedRankings"), room.giftReceivedRankings},
-                  {QStringLiteral("totalVisitorCount"), room.totalVisitorCount},
-                  {QStringLiteral("totalGiftCoins"), room.totalGiftCoins}};
+    QJsonObject s { { QStringLiteral("meetingId"), room.meetingId },
+        { QStringLiteral("meetingName"), room.meetingName }, { QStringLiteral("hostId"), room.hostId },
+        { QStringLiteral("seatCount"), 8 }, { QStringLiteral("roomMode"), QStringLiteral("open") },
+        { QStringLiteral("liveStatus"), room.liveStatus }, { QStringLiteral("chatMuted"), room.chatMuted },
+        { QStringLiteral("hostOnline"), room.hostOnline }, { QStringLiteral("seats"), array(room.seats) },
+        { QStringLiteral("listeners"), array(room.listeners) }, { QStringLiteral("messages"), array(room.messages) },
+        { QStringLiteral("pendingRequests"), array(room.pendingRequests) },
+        { QStringLiteral("giftSentRankings"), room.giftSentRankings },
+        { QStringLiteral("giftReceivedRankings"), room.giftReceivedRankings },
+        { QStringLiteral("totalVisitorCount"), room.totalVisitorCount },
+        { QStringLiteral("totalGiftCoins"), room.totalGiftCoins } };
     if (!room.hlsStreamUrl.isEmpty())
         s.insert(QStringLiteral("hlsStreamUrl"), room.hlsStreamUrl);
     if (!room.bgColor.isEmpty())
@@ -258,43 +251,50 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
     };
 
     if (what == QLatin1String("snapshot") && method == "GET")
-        return envelope(snapshotJson(room, request.query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded)));
+        return envelope(
+            snapshotJson(room, request.query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded)));
 
     if (what == QLatin1String("listener") && parts.value(3) == QLatin1String("join") && method == "POST") {
         const auto user = actor(request, str(body, "user_id"), &refusal);
         if (!user)
             return refusal;
-        room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
-        room.listeners.append({{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
-                               {QStringLiteral("avatar"), str(body, "avatar")}});
+        room.listeners.removeIf(
+            [&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
+        room.listeners.append({ { QStringLiteral("user_id"), *user },
+            { QStringLiteral("nickname"), str(body, "nickname") }, { QStringLiteral("avatar"), str(body, "avatar") } });
         ++room.totalVisitorCount;
-        push(id, QStringLiteral("listener_joined"), QJsonObject{{QStringLiteral("userId"), *user}, {QStringLiteral("nickname"), str(body, "nickname")}});
+        push(id, QStringLiteral("listener_joined"),
+            QJsonObject { { QStringLiteral("userId"), *user }, { QStringLiteral("nickname"), str(body, "nickname") } });
         return envelope(QJsonObject());
     }
     if (what == QLatin1String("listener") && parts.value(3) == QLatin1String("leave") && method == "DELETE") {
         const auto user = actor(request, str(body, "user_id"), &refusal);
         if (!user)
             return refusal;
-        room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
-        push(id, QStringLiteral("listener_left"), QJsonObject{{QStringLiteral("userId"), *user}});
+        room.listeners.removeIf(
+            [&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == *user; });
+        push(id, QStringLiteral("listener_left"), QJsonObject { { QStringLiteral("userId"), *user } });
         return envelope(QJsonObject());
     }
     if (what == QLatin1String("seat") && parts.value(3) == QLatin1String("request")) {
         const auto user = actor(request, str(body, "user_id"), &refusal);
         if (!user)
             return refusal;
-        room.pendingRequests.removeIf([&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == *user; });
+        room.pendingRequests.removeIf(
+            [&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == *user; });
         if (method == "POST") {
-            room.pendingRequests.append({{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
-                                         {QStringLiteral("avatar"), str(body, "avatar")}});
+            room.pendingRequests.append(
+                { { QStringLiteral("user_id"), *user }, { QStringLiteral("nickname"), str(body, "nickname") },
+                    { QStringLiteral("avatar"), str(body, "avatar") } });
             room.requestStatus.insert(*user, QStringLiteral("pending"));
-            push(id, QStringLiteral("seat_request"), QJsonObject{{QStringLiteral("userId"), *user}});
+            push(id, QStringLiteral("seat_request"), QJsonObject { { QStringLiteral("userId"), *user } });
         } else {
             room.requestStatus.remove(*user);
         }
         return envelope(QJsonObject());
     }
-    if (what == QLatin1String("seat") && (parts.value(3) == QLatin1String("approve") || parts.value(3) == QLatin1String("reject"))) {
+    if (what == QLatin1String("seat")
+        && (parts.value(3) == QLatin1String("approve") || parts.value(3) == QLatin1String("reject"))) {
         const auto host = hostActor(request, body, room, &refusal);
         if (!host)
             return refusal;
@@ -304,7 +304,8 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
             if (r.value(QStringLiteral("user_id")).toString() == uid)
                 requestEntry = r;
         }
-        room.pendingRequests.removeIf([&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == uid; });
+        room.pendingRequests.removeIf(
+            [&](const QJsonObject& r) { return r.value(QStringLiteral("user_id")).toString() == uid; });
         if (parts.value(3) == QLatin1String("reject")) {
             room.requestStatus.insert(uid, QStringLiteral("rejected"));
             return envelope(QJsonObject());
@@ -321,11 +322,12 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
             }
             const QString nickname = requestEntry.value(QStringLiteral("nickname")).toString();
             room.seats.append(seat(index, uid, nickname));
-            room.listeners.removeIf([&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == uid; });
+            room.listeners.removeIf(
+                [&](const QJsonObject& l) { return l.value(QStringLiteral("user_id")).toString() == uid; });
             push(id, QStringLiteral("seat_changed"),
-                 QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("action"), QStringLiteral("approved")},
-                             {QStringLiteral("seatIndex"), index}, {QStringLiteral("nickname"), nickname},
-                             {QStringLiteral("role"), QStringLiteral("speaker")}});
+                QJsonObject { { QStringLiteral("userId"), uid },
+                    { QStringLiteral("action"), QStringLiteral("approved") }, { QStringLiteral("seatIndex"), index },
+                    { QStringLiteral("nickname"), nickname }, { QStringLiteral("role"), QStringLiteral("speaker") } });
         }
         return envelope(QJsonObject());
     }
@@ -348,13 +350,15 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         if ((sub == QLatin1String("mute") || sub == QLatin1String("unmute")) && method == "PUT") {
             const bool muted = sub == QLatin1String("mute");
             room.seats[index].insert(QStringLiteral("is_muted"), muted);
-            push(id, QStringLiteral("seat_mute_changed"), QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("muted"), muted}});
+            push(id, QStringLiteral("seat_mute_changed"),
+                QJsonObject { { QStringLiteral("userId"), uid }, { QStringLiteral("muted"), muted } });
             return envelope(QJsonObject());
         }
         if (sub.isEmpty() && method == "DELETE") {
             room.seats.removeAt(index);
             push(id, QStringLiteral("seat_changed"),
-                 QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("action"), *op == uid ? QStringLiteral("left") : QStringLiteral("kicked")}});
+                QJsonObject { { QStringLiteral("userId"), uid },
+                    { QStringLiteral("action"), *op == uid ? QStringLiteral("left") : QStringLiteral("kicked") } });
             return envelope(QJsonObject());
         }
     }
@@ -364,12 +368,10 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
             return refusal;
         if (room.chatMuted && *user != room.hostId)
             return failure(QStringLiteral("chat is muted"), 403);
-        const QJsonObject message{{QStringLiteral("id"), room.nextMessageId++},
-                                  {QStringLiteral("user_id"), *user},
-                                  {QStringLiteral("nickname"), str(body, "nickname")},
-                                  {QStringLiteral("avatar"), str(body, "avatar")},
-                                  {QStringLiteral("content"), str(body, "content")},
-                                  {QStringLiteral("created_at"), QDateTime::currentMSecsSinceEpoch()}};
+        const QJsonObject message { { QStringLiteral("id"), room.nextMessageId++ },
+            { QStringLiteral("user_id"), *user }, { QStringLiteral("nickname"), str(body, "nickname") },
+            { QStringLiteral("avatar"), str(body, "avatar") }, { QStringLiteral("content"), str(body, "content") },
+            { QStringLiteral("created_at"), QDateTime::currentMSecsSinceEpoch() } };
         room.messages.append(message);
         push(id, QStringLiteral("new_message"), message);
         return envelope(message, 201);
@@ -382,30 +384,27 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         const qint64 price = body.value(QStringLiteral("price")).toInteger(1);
         const qint64 cost = count * price;
         if (coins(*user) < cost)
-            return Response::json(QJsonDocument(QJsonObject{{QStringLiteral("success"), false},
-                                                            {QStringLiteral("data"), QJsonObject{{QStringLiteral("coins"), coins(*user)},
-                                                                                                  {QStringLiteral("required"), cost}}}})
+            return Response::json(QJsonDocument(QJsonObject { { QStringLiteral("success"), false },
+                                                    { QStringLiteral("data"),
+                                                        QJsonObject { { QStringLiteral("coins"), coins(*user) },
+                                                            { QStringLiteral("required"), cost } } } })
                                       .toJson(QJsonDocument::Compact),
-                                  402);
+                402);
         coins_[*user] -= cost;
         const QString receiver = str(body, "receiver_id");
         if (!receiver.isEmpty())
             coins_[receiver] += cost;
         room.totalGiftCoins += cost;
         push(id, QStringLiteral("gift_sent"),
-             QJsonObject{{QStringLiteral("id"), room.nextGiftId++},
-                         {QStringLiteral("userId"), *user},
-                         {QStringLiteral("nickname"), str(body, "nickname")},
-                         {QStringLiteral("receiverId"), receiver},
-                         {QStringLiteral("receiverNickname"), str(body, "receiver_nickname")},
-                         {QStringLiteral("giftId"), str(body, "gift_id")},
-                         {QStringLiteral("giftName"), str(body, "gift_name")},
-                         {QStringLiteral("count"), count},
-                         {QStringLiteral("ts"), QDateTime::currentMSecsSinceEpoch()},
-                         {QStringLiteral("coinCost"), cost},
-                         {QStringLiteral("totalGiftCoins"), room.totalGiftCoins},
-                         {QStringLiteral("totalVisitorCount"), room.totalVisitorCount}});
-        return envelope(QJsonObject{{QStringLiteral("coins"), coins(*user)}});
+            QJsonObject { { QStringLiteral("id"), room.nextGiftId++ }, { QStringLiteral("userId"), *user },
+                { QStringLiteral("nickname"), str(body, "nickname") }, { QStringLiteral("receiverId"), receiver },
+                { QStringLiteral("receiverNickname"), str(body, "receiver_nickname") },
+                { QStringLiteral("giftId"), str(body, "gift_id") },
+                { QStringLiteral("giftName"), str(body, "gift_name") }, { QStringLiteral("count"), count },
+                { QStringLiteral("ts"), QDateTime::currentMSecsSinceEpoch() }, { QStringLiteral("coinCost"), cost },
+                { QStringLiteral("totalGiftCoins"), room.totalGiftCoins },
+                { QStringLiteral("totalVisitorCount"), room.totalVisitorCount } });
+        return envelope(QJsonObject { { QStringLiteral("coins"), coins(*user) } });
     }
     if (what == QLatin1String("background") && method == "PUT") {
         const auto host = hostActor(request, body, room, &refusal);
@@ -415,8 +414,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
             room.bgColor = str(body, "bg_color");
         room.bgImage = str(body, "bg_image");
         push(id, QStringLiteral("background_changed"),
-             QJsonObject{{QStringLiteral("bgColor"), room.bgColor.isEmpty() ? QJsonValue() : QJsonValue(room.bgColor)},
-                         {QStringLiteral("bgImage"), room.bgImage.isEmpty() ? QJsonValue() : QJsonValue(room.bgImage)}});
+            QJsonObject {
+                { QStringLiteral("bgColor"), room.bgColor.isEmpty() ? QJsonValue() : QJsonValue(room.bgColor) },
+                { QStringLiteral("bgImage"), room.bgImage.isEmpty() ? QJsonValue() : QJsonValue(room.bgImage) } });
         return envelope(QJsonObject());
     }
     if (what == QLatin1String("bgm"))
@@ -433,12 +433,14 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
             if (seatOf(uid) < 0)
                 intruders.append(uid);
         }
-        return envelope(QJsonObject{{QStringLiteral("removed"), QJsonArray()}, {QStringLiteral("intruders"), intruders}});
+        return envelope(
+            QJsonObject { { QStringLiteral("removed"), QJsonArray() }, { QStringLiteral("intruders"), intruders } });
     }
     return failure(QStringLiteral("not found"), 404);
 }
 
-Response FakeMeetingServer::handleBgm(const Request& request, Room& room, const QString& action, const QJsonObject& body)
+Response FakeMeetingServer::handleBgm(
+    const Request& request, Room& room, const QString& action, const QJsonObject& body)
 {
     auto state = [&room] {
         QJsonObject bgm = room.bgm;
@@ -456,19 +458,18 @@ Response FakeMeetingServer::handleBgm(const Request& request, Room& room, const 
         return refusal;
     QJsonObject& bgm = room.bgm;
     if (action == QLatin1String("start")) {
-        bgm = QJsonObject{{QStringLiteral("status"), QStringLiteral("playing")},
-                          {QStringLiteral("url"), str(body, "url")},
-                          {QStringLiteral("title"), str(body, "title")},
-                          {QStringLiteral("volume"), body.value(QStringLiteral("volume")).toDouble(0.35)},
-                          {QStringLiteral("startedBy"), *host},
-                          {QStringLiteral("startedAt"), QDateTime::currentMSecsSinceEpoch()},
-                          {QStringLiteral("currentTime"), 0.0},
-                          {QStringLiteral("seekable"), true},
-                          {QStringLiteral("active"), true}};
+        bgm = QJsonObject { { QStringLiteral("status"), QStringLiteral("playing") },
+            { QStringLiteral("url"), str(body, "url") }, { QStringLiteral("title"), str(body, "title") },
+            { QStringLiteral("volume"), body.value(QStringLiteral("volume")).toDouble(0.35) },
+            { QStringLiteral("startedBy"), *host },
+            { QStringLiteral("startedAt"), QDateTime::currentMSecsSinceEpoch() },
+            { QStringLiteral("currentTime"), 0.0 }, { QStringLiteral("seekable"), true },
+            { QStringLiteral("active"), true } };
     } else if (bgm.isEmpty() && action != QLatin1String("stop")) {
         return failure(QStringLiteral("no music playing"), 409);
     } else if (action == QLatin1String("pause") || action == QLatin1String("resume")) {
-        bgm.insert(QStringLiteral("status"), action == QLatin1String("pause") ? QStringLiteral("paused") : QStringLiteral("playing"));
+        bgm.insert(QStringLiteral("status"),
+            action == QLatin1String("pause") ? QStringLiteral("paused") : QStringLiteral("playing"));
     } else if (action == QLatin1String("seek")) {
         bgm.insert(QStringLiteral("currentTime"), body.value(QStringLiteral("position_seconds")).toDouble());
     } else if (action == QLatin1String("volume")) {
@@ -517,7 +518,8 @@ Response FakeMeetingServer::handleUpload(const Request& request)
                                 .arg(port())
                                 .arg(uploads_.size())
                                 .arg(QString::fromLatin1(QUrl::toPercentEncoding(part.fileName)));
-        const QJsonObject answer{{QStringLiteral("success"), true}, {QStringLiteral("url"), url}, {QStringLiteral("filename"), part.fileName}};
+        const QJsonObject answer { { QStringLiteral("success"), true }, { QStringLiteral("url"), url },
+            { QStringLiteral("filename"), part.fileName } };
         return Response::json(QJsonDocument(answer).toJson(QJsonDocument::Compact), 201);
     }
     return failure(QStringLiteral("no file part"), 400);
@@ -528,11 +530,12 @@ Response FakeMeetingServer::handleCoins(const Request& request, const QStringLis
     const QString uid = parts.value(2);
     if (parts.value(3) == QLatin1String("claim-daily") && request.method == "POST") {
         coins_[uid] += 200;
-        return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}});
+        return envelope(QJsonObject { { QStringLiteral("coins"), coins(uid) } });
     }
     if (request.method != "GET")
         return failure(QStringLiteral("not found"), 404);
-    return envelope(QJsonObject{{QStringLiteral("coins"), coins(uid)}, {QStringLiteral("dailyClaimable"), true}});
+    return envelope(
+        QJsonObject { { QStringLiteral("coins"), coins(uid) }, { QStringLiteral("dailyClaimable"), true } });
 }
 
 Response FakeMeetingServer::conferaToken(const QJsonObject& body)
@@ -560,9 +563,9 @@ Response FakeMeetingServer::conferaToken(const QJsonObject& body)
         if (clean(room.roomId) == claims.room || clean(room.meetingId) == claims.room)
             moderator = moderator && room.hostId == claims.userId;
     claims.moderator = moderator;
-    const QByteArray secret = conferaTokenSecret_.isEmpty() ? QByteArray(fakeconference::kLoopbackTokenSecret)
-                                                            : conferaTokenSecret_;
-    return envelope(QJsonObject{{QStringLiteral("token"), fakeconference::signToken(claims, secret)}}, 200);
+    const QByteArray secret
+        = conferaTokenSecret_.isEmpty() ? QByteArray(fakeconference::kLoopbackTokenSecret) : conferaTokenSecret_;
+    return envelope(QJsonObject { { QStringLiteral("token"), fakeconference::signToken(claims, secret) } }, 200);
 }
 
 Response FakeMeetingServer::handleMeeting(const Request& request, const QStringList& parts, const QJsonObject& body)
@@ -582,11 +585,13 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     if (parts.size() == 2 && request.method == "GET" && !room.record.isEmpty())
         return envelope(publicRecord(room));
     if (parts.size() == 2 && request.method == "GET")
-        return envelope(QJsonObject{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("room_id"), room.roomId},
-                                    {QStringLiteral("name"), room.meetingName}, {QStringLiteral("host_id"), room.hostId},
-                                    {QStringLiteral("live_status"), room.liveStatus}, {QStringLiteral("hls_stream_url"), room.hlsStreamUrl},
-                                    {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}});
-    if (parts.value(2) == QLatin1String("stream") && (parts.value(3) == QLatin1String("stop") || parts.value(3) == QLatin1String("start"))
+        return envelope(QJsonObject { { QStringLiteral("meeting_id"), room.meetingId },
+            { QStringLiteral("room_id"), room.roomId }, { QStringLiteral("name"), room.meetingName },
+            { QStringLiteral("host_id"), room.hostId }, { QStringLiteral("live_status"), room.liveStatus },
+            { QStringLiteral("hls_stream_url"), room.hlsStreamUrl },
+            { QStringLiteral("meeting_type"), QStringLiteral("voice_room") } });
+    if (parts.value(2) == QLatin1String("stream")
+        && (parts.value(3) == QLatin1String("stop") || parts.value(3) == QLatin1String("start"))
         && request.method == "POST") {
         Response refusal;
         const auto host = hostActor(request, body, room, &refusal);
@@ -594,17 +599,18 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
             return refusal;
         const bool start = parts.value(3) == QLatin1String("start");
         room.liveStatus = start ? QStringLiteral("live") : QStringLiteral("stopped");
-        QJsonObject payload{{QStringLiteral("liveStatus"), room.liveStatus}, {QStringLiteral("stoppedByHost"), !start}};
+        QJsonObject payload { { QStringLiteral("liveStatus"), room.liveStatus },
+            { QStringLiteral("stoppedByHost"), !start } };
         if (start)
             payload.insert(QStringLiteral("hlsStreamUrl"), room.hlsStreamUrl);
         push(id, QStringLiteral("stream_status_changed"), payload);
-        QJsonObject stream{{QStringLiteral("hls_play_url"), room.hlsStreamUrl}};
+        QJsonObject stream { { QStringLiteral("hls_play_url"), room.hlsStreamUrl } };
         if (start && !room.rtmpPushUrl.isEmpty())
             stream.insert(QStringLiteral("rtmp_push_url"), room.rtmpPushUrl);
         return envelope(stream);
     }
     if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
-        return envelope(QJsonObject{{QStringLiteral("is_live"), room.liveStatus == QLatin1String("live")}});
+        return envelope(QJsonObject { { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") } });
     return failure(QStringLiteral("not found"), 404);
 }
 
@@ -613,9 +619,10 @@ QJsonObject FakeMeetingServer::publicRecord(const Room& room) const
     // Lists and details never carry a meeting's password.
     QJsonObject record = room.record;
     record.remove(QStringLiteral("password"));
-    const QJsonObject fixed{{QStringLiteral("meeting_id"), room.meetingId}, {QStringLiteral("id"), room.meetingId},
-                            {QStringLiteral("room_id"), room.roomId}, {QStringLiteral("name"), room.meetingName},
-                            {QStringLiteral("host_id"), room.hostId}, {QStringLiteral("meeting_type"), QStringLiteral("voice_room")}};
+    const QJsonObject fixed { { QStringLiteral("meeting_id"), room.meetingId },
+        { QStringLiteral("id"), room.meetingId }, { QStringLiteral("room_id"), room.roomId },
+        { QStringLiteral("name"), room.meetingName }, { QStringLiteral("host_id"), room.hostId },
+        { QStringLiteral("meeting_type"), QStringLiteral("voice_room") } };
     for (auto it = fixed.begin(); it != fixed.end(); ++it) {
         if (!record.contains(it.key()))
             record.insert(it.key(), it.value());
@@ -627,7 +634,8 @@ Response FakeMeetingServer::deleteMeeting(const Request& request, Room& room)
 {
     // Only the meeting's host may delete it: the token's user, else the claimed "host_id".
     Response refusal;
-    const auto host = actor(request, request.query.queryItemValue(QStringLiteral("host_id"), QUrl::FullyDecoded), &refusal);
+    const auto host
+        = actor(request, request.query.queryItemValue(QStringLiteral("host_id"), QUrl::FullyDecoded), &refusal);
     if (!host)
         return refusal;
     if (host->isEmpty() || *host != room.hostId)
@@ -653,8 +661,9 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
             if (p.toObject().value(QStringLiteral("user_id")).toString() == *user)
                 return envelope(QJsonObject());
         }
-        QJsonObject participant{{QStringLiteral("user_id"), *user}, {QStringLiteral("nickname"), str(body, "nickname")},
-                                {QStringLiteral("is_host"), *user == room.hostId ? 1 : 0}};
+        QJsonObject participant { { QStringLiteral("user_id"), *user },
+            { QStringLiteral("nickname"), str(body, "nickname") },
+            { QStringLiteral("is_host"), *user == room.hostId ? 1 : 0 } };
         if (body.contains(QStringLiteral("avatar")))
             participant.insert(QStringLiteral("avatar"), str(body, "avatar"));
         participants.append(participant);
@@ -707,7 +716,7 @@ void FakeMeetingServer::onSocket(QWebSocket* socket)
 
 void FakeMeetingServer::push(const QString& meetingId, const QString& event, const QJsonValue& payload)
 {
-    const QJsonObject frame{{QStringLiteral("event"), event}, {QStringLiteral("payload"), payload}};
+    const QJsonObject frame { { QStringLiteral("event"), event }, { QStringLiteral("payload"), payload } };
     pushRaw(meetingId, QJsonDocument(frame).toJson(QJsonDocument::Compact));
 }
 

@@ -38,9 +38,9 @@ struct Room {
     bool chatMuted = false;
     QString bgColor;
     QString bgImage;
-    QJsonObject bgm;    // the music's state as the snapshot reports it; empty: idle
+    QJsonObject bgm; // the music's state as the snapshot reports it; empty: idle
     QJsonObject record; // the meeting as created, when made through the API
-    QList<QJsonObject> seats;     // snake_case seat objects
+    QList<QJsonObject> seats; // snake_case seat objects
     QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
     QList<QJsonObject> messages;
     QList<QJsonObject> pendingRequests;
@@ -70,7 +70,8 @@ public:
     Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
     Room& room(const QString& meetingId) { return rooms_[meetingId]; }
     bool hasRoom(const QString& meetingId) const { return rooms_.contains(meetingId); }
-    static QJsonObject seat(int index, const QString& userId, const QString& nickname, const QString& role = QStringLiteral("speaker"));
+    static QJsonObject seat(
+        int index, const QString& userId, const QString& nickname, const QString& role = QStringLiteral("speaker"));
 
     // A token naming the user; requests that carry it act as that user.
     QString issueToken(const QString& userId);
@@ -113,10 +114,12 @@ private:
     fakehttp::Response handleRoom(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
     fakehttp::Response handleCoins(const fakehttp::Request& request, const QStringList& parts);
     fakehttp::Response createMeeting(const fakehttp::Request& request, const QJsonObject& body);
-    fakehttp::Response handleBgm(const fakehttp::Request& request, Room& room, const QString& action, const QJsonObject& body);
+    fakehttp::Response handleBgm(
+        const fakehttp::Request& request, Room& room, const QString& action, const QJsonObject& body);
     fakehttp::Response handleUpload(const fakehttp::Request& request);
     fakehttp::Response conferaToken(const QJsonObject& body);
-    fakehttp::Response handleMeeting(const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
+    fakehttp::Response handleMeeting(
+        const fakehttp::Request& request, const QStringList& parts, const QJsonObject& body);
     // The meeting records the host's client reads: list and detail (never with
     // the password), delete by the host only, and the participant join.
     QJsonObject publicRecord(const Room& room) const;
@@ -124,10 +127,11 @@ private:
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
-    std::optional<QString> actor(const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
+    std::optional<QString> actor(
+        const fakehttp::Request& request, const QString& claimed, fakehttp::Response* refusal) const;
     // The acting user when it is the room's host ("host_id" names the claim).
-    std::optional<QString> hostActor(const fakehttp::Request& request, const QJsonObject& body, const Room& room,
-                                     fakehttp::Response* refusal) const;
+    std::optional<QString> hostActor(
+        const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -145,7 +149,7 @@ private:
     QHash<QString, FailureRule> failures_;
     QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
     QStringList calls_;
-    QJsonObject rechargeConfig_{{QStringLiteral("success"), true}, {QStringLiteral("data"), QJsonObject()}};
+    QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
     bool requireToken_ = false;
     bool conferaTokenEnabled_ = true;

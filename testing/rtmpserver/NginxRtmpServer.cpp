@@ -18,7 +18,8 @@ QString nginxBinary()
 {
     QString found = QStandardPaths::findExecutable(QStringLiteral("nginx"));
     if (found.isEmpty())
-        found = QStandardPaths::findExecutable(QStringLiteral("nginx"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        found = QStandardPaths::findExecutable(
+            QStringLiteral("nginx"), { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") });
     return found;
 }
 
@@ -75,7 +76,7 @@ bool NginxRtmpServer::start(QString* error)
     if (!dir_.isValid())
         return fail(QStringLiteral("no temporary folder"));
     const QString root = dir_.path();
-    for (const char* sub : {"hls", "logs", "temp"})
+    for (const char* sub : { "hls", "logs", "temp" })
         QDir(root).mkpath(QString::fromLatin1(sub));
     // A port may be taken between the probe and nginx's bind: try a few pairs.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -135,8 +136,8 @@ http {
         nginx_ = std::make_unique<QProcess>();
         nginx_->setProcessChannelMode(QProcess::MergedChannels);
         nginx_->setProgram(nginxBinary());
-        nginx_->setArguments({QStringLiteral("-p"), root, QStringLiteral("-c"), root + QStringLiteral("/nginx.conf"),
-                              QStringLiteral("-e"), root + QStringLiteral("/logs/error.log")});
+        nginx_->setArguments({ QStringLiteral("-p"), root, QStringLiteral("-c"), root + QStringLiteral("/nginx.conf"),
+            QStringLiteral("-e"), root + QStringLiteral("/logs/error.log") });
         nginx_->start();
         if (!nginx_->waitForStarted(kStartTimeoutMs))
             return fail(QStringLiteral("nginx did not start: ") + nginx_->errorString());

@@ -10,7 +10,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    world::FakeProgram program(QStringLiteral("nginx with its RTMP module on loopback, for live pushes played back as HLS"), false);
+    world::FakeProgram program(
+        QStringLiteral("nginx with its RTMP module on loopback, for live pushes played back as HLS"), false);
     if (!program.parse(app))
         return 2;
     world::quitOnTerminationSignals();
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     if (!server.start(&why))
         return world::FakeProgram::fail(why);
     world::FakeProgram::announce(QStringLiteral("RTMP at rtmp://127.0.0.1:%1/live\nHLS at http://127.0.0.1:%2/hls")
-                                     .arg(server.rtmpPort())
-                                     .arg(server.httpPort()));
+            .arg(server.rtmpPort())
+            .arg(server.httpPort()));
     return app.exec();
 }

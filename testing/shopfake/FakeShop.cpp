@@ -1,5 +1,7 @@
 #include "FakeShop.h"
 
+#include "httpfake/MultipartForm.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QDateTime>
@@ -7,8 +9,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QUrlQuery>
-
-#include "httpfake/MultipartForm.h"
 
 namespace fakeshop {
 namespace {
@@ -22,7 +22,8 @@ fakehttp::Response reply(const QJsonValue& data)
 
 fakehttp::Response refusal(int code, const QString& msg)
 {
-    return fakehttp::Response::json(QJsonDocument(QJsonObject { { "code", code }, { "msg", msg } }).toJson(QJsonDocument::Compact));
+    return fakehttp::Response::json(
+        QJsonDocument(QJsonObject { { "code", code }, { "msg", msg } }).toJson(QJsonDocument::Compact));
 }
 
 QJsonObject jsonBody(const fakehttp::Request& r)
@@ -43,11 +44,13 @@ QJsonObject formBody(const fakehttp::Request& r)
 QJsonObject page(const QJsonArray& all, const fakehttp::Request& r)
 {
     const int number = qMax(1, r.query.queryItemValue("pageNum").toInt());
-    const int size = r.query.hasQueryItem("pageSize") ? qMax(1, r.query.queryItemValue("pageSize").toInt()) : int(all.size());
+    const int size
+        = r.query.hasQueryItem("pageSize") ? qMax(1, r.query.queryItemValue("pageSize").toInt()) : int(all.size());
     QJsonArray list;
     for (qsizetype i = qsizetype(number - 1) * size; i < all.size() && i < qsizetype(number) * size; ++i)
         list.append(all[i]);
-    return QJsonObject { { "list", list }, { "total", all.size() }, { "isLastPage", qsizetype(number) * size >= all.size() } };
+    return QJsonObject { { "list", list }, { "total", all.size() },
+        { "isLastPage", qsizetype(number) * size >= all.size() } };
 }
 
 double money(qint64 cents)
@@ -83,19 +86,28 @@ void FakeShop::seed()
     addCategory("1", QStringLiteral("数码"));
     addCategory("2", QStringLiteral("家居"));
     addProduct({ { "id", "101" }, { "name", QStringLiteral("蓝牙耳机") }, { "categoryId", "1" }, { "price", "199.90" },
-                 { "specs", QJsonArray { QJsonObject { { "id", "1011" }, { "name", QStringLiteral("白色") }, { "price", "199.90" }, { "stock", 5 } },
-                                         QJsonObject { { "id", "1012" }, { "name", QStringLiteral("黑色") }, { "price", "209.90" }, { "stock", 0 } } } } });
+        { "specs",
+            QJsonArray { QJsonObject { { "id", "1011" }, { "name", QStringLiteral("白色") }, { "price", "199.90" },
+                             { "stock", 5 } },
+                QJsonObject { { "id", "1012" }, { "name", QStringLiteral("黑色") }, { "price", "209.90" },
+                    { "stock", 0 } } } } });
     addProduct({ { "id", "102" }, { "name", QStringLiteral("充电宝") }, { "categoryId", "1" }, { "price", "0.10" },
-                 { "specs", QJsonArray { QJsonObject { { "id", "1021" }, { "name", QStringLiteral("10000毫安") }, { "price", "0.10" }, { "stock", 100 } } } } });
+        { "specs",
+            QJsonArray { QJsonObject { { "id", "1021" }, { "name", QStringLiteral("10000毫安") }, { "price", "0.10" },
+                { "stock", 100 } } } } });
     addProduct({ { "id", "201" }, { "name", QStringLiteral("陶瓷杯") }, { "categoryId", "2" }, { "price", "35.00" },
-                 { "specs", QJsonArray { QJsonObject { { "id", "2011" }, { "name", QStringLiteral("350毫升") }, { "price", "35.00" }, { "stock", 20 } } } } });
+        { "specs",
+            QJsonArray { QJsonObject {
+                { "id", "2011" }, { "name", QStringLiteral("350毫升") }, { "price", "35.00" }, { "stock", 20 } } } } });
     const auto place = [](int id, const QString& name, QJsonArray children = {}) {
         return QJsonObject { { "id", id }, { "name", name }, { "children", children } };
     };
     areas_ = { place(11, QStringLiteral("广东省"),
-                     { place(1101, QStringLiteral("深圳市"), { place(110101, QStringLiteral("南山区")), place(110102, QStringLiteral("福田区")) }),
+                   { place(1101, QStringLiteral("深圳市"),
+                         { place(110101, QStringLiteral("南山区")), place(110102, QStringLiteral("福田区")) }),
                        place(1102, QStringLiteral("广州市"), { place(110201, QStringLiteral("天河区")) }) }),
-               place(12, QStringLiteral("浙江省"), { place(1201, QStringLiteral("杭州市"), { place(120101, QStringLiteral("西湖区")) }) }) };
+        place(12, QStringLiteral("浙江省"),
+            { place(1201, QStringLiteral("杭州市"), { place(120101, QStringLiteral("西湖区")) }) }) };
     const auto region = [](int id, const QString& name) { return QJsonObject { { "id", id }, { "name", name } }; };
     regions_.insert(0, { region(19, QStringLiteral("广东")), region(31, QStringLiteral("浙江")) });
     regions_.insert(19, { region(1607, QStringLiteral("深圳")), region(1601, QStringLiteral("广州")) });
@@ -129,7 +141,8 @@ void FakeShop::addProduct(const QJsonObject& product)
     const QString picture = "/img/" + product.value("id").toString() + ".png";
     p.insert("imageUrl", server_.baseUrl() + picture);
     if (!product.contains("fileList"))
-        p.insert("fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
+        p.insert(
+            "fileList", QJsonArray { QJsonObject { { "id", product.value("id") }, { "middleImageUrl", picture } } });
     const QColor colour = QColor::fromHsv(int(qHash(product.value("id").toString()) % 360), 90, 230);
     server_.route("GET", picture, [colour](const fakehttp::Request&) {
         QImage image(240, 240, QImage::Format_RGB32);
@@ -278,27 +291,18 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
         const qint64 price = qRound64(spec.value("price").toDouble() * 100);
         total += price * quantity;
         subs.append(QJsonObject { { "id", QStringLiteral("%1-%2").arg(orderId).arg(subs.size() + 1) },
-                                  { "orderId", orderId },
-                                  { "productSpecsId", specsId },
-                                  { "productName", product->value("name") },
-                                  { "productSpecsName", spec.value("name") },
-                                  { "productImage", product->value("imageUrl") },
-                                  { "price", money(price) },
-                                  { "quantity", quantity },
-                                  { "expressStatus", 0 } });
+            { "orderId", orderId }, { "productSpecsId", specsId }, { "productName", product->value("name") },
+            { "productSpecsName", spec.value("name") }, { "productImage", product->value("imageUrl") },
+            { "price", money(price) }, { "quantity", quantity }, { "expressStatus", 0 } });
     }
     for (const QJsonValue& v : wanted)
         stock_[v.toObject().value("productSpecsId").toVariant().toString()] -= v.toObject().value("quantity").toInt();
     total += expressFeeCents_;
-    const QString currency = body.value("currency").toString().isEmpty() ? QStringLiteral("USDT") : body.value("currency").toString();
-    QJsonObject order { { "id", orderId },
-                        { "buyerOrderId", body.value("buyerOrderId") },
-                        { "status", 1 },
-                        { "createTime", QDateTime::currentMSecsSinceEpoch() },
-                        { "totalPay", money(total) },
-                        { "expressFee", money(expressFeeCents_) },
-                        { "payChannelCurrency", currency },
-                        { "orderSubList", subs } };
+    const QString currency
+        = body.value("currency").toString().isEmpty() ? QStringLiteral("USDT") : body.value("currency").toString();
+    QJsonObject order { { "id", orderId }, { "buyerOrderId", body.value("buyerOrderId") }, { "status", 1 },
+        { "createTime", QDateTime::currentMSecsSinceEpoch() }, { "totalPay", money(total) },
+        { "expressFee", money(expressFeeCents_) }, { "payChannelCurrency", currency }, { "orderSubList", subs } };
     for (const char* key : { "contactName", "phone", "province", "city", "address" })
         order.insert(key, body.value(key));
     orders_.insert(orderId, order);
@@ -347,7 +351,8 @@ void FakeShop::addRoutes()
     server_.route("GET", "/address/pingku-region-list", [this](const fakehttp::Request& r) {
         return reply(regions_.value(r.query.queryItemValue("pid").toLongLong()));
     });
-    server_.route("GET", "/address/list", [this](const fakehttp::Request&) { return reply(QJsonObject { { "list", addresses_ } }); });
+    server_.route("GET", "/address/list",
+        [this](const fakehttp::Request&) { return reply(QJsonObject { { "list", addresses_ } }); });
     server_.route("GET", "/address/get-details", [this](const fakehttp::Request& r) {
         for (const QJsonValue& a : addresses_) {
             if (a.toObject().value("id").toString() == r.query.queryItemValue("id"))
@@ -361,7 +366,10 @@ void FakeShop::addRoutes()
         const QJsonObject form = formBody(r);
         // The editor names the flag "isDefault", the list's default button "default";
         // the list answers with "default". An update keeps the fields it does not send.
-        const auto flag = [&form](const char* key) { return form.value(key).toString() == QLatin1String("true") || form.value(key).toString() == QLatin1String("1"); };
+        const auto flag = [&form](const char* key) {
+            return form.value(key).toString() == QLatin1String("true")
+                || form.value(key).toString() == QLatin1String("1");
+        };
         const bool isDefault = flag("isDefault") || flag("default");
         int at = -1;
         QJsonObject address;
@@ -377,7 +385,10 @@ void FakeShop::addRoutes()
         for (auto it = form.begin(); it != form.end(); ++it)
             address.insert(it.key(), it.value());
         address.remove("isDefault");
-        address.insert("default", isDefault || (update && !form.contains("isDefault") && !form.contains("default") && address.value("default").toBool()));
+        address.insert("default",
+            isDefault
+                || (update && !form.contains("isDefault") && !form.contains("default")
+                    && address.value("default").toBool()));
         if (address.value("contactName").toString().isEmpty() || address.value("phone").toString().isEmpty())
             return refusal(400, QStringLiteral("请填写收货人和手机号"));
         if (!update)
@@ -401,7 +412,8 @@ void FakeShop::addRoutes()
         return reply(address.value("id"));
     };
     server_.route("POST", "/address/add", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, false); });
-    server_.route("POST", "/address/update", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, true); });
+    server_.route(
+        "POST", "/address/update", [saveAddress](const fakehttp::Request& r) { return saveAddress(r, true); });
     server_.route("POST", "/address/delete", [this](const fakehttp::Request& r) {
         const QString id = formBody(r).value("id").toString();
         for (int i = 0; i < addresses_.size(); ++i) {
@@ -417,13 +429,15 @@ void FakeShop::addRoutes()
         for (const QJsonValue& v : jsonBody(r).value("orderSubList").toArray()) {
             for (const QJsonObject& p : products_) {
                 for (const QJsonValue& s : p.value("productSpecsList").toArray()) {
-                    if (s.toObject().value("id").toString() == v.toObject().value("productSpecsId").toVariant().toString())
-                        goods += qRound64(s.toObject().value("price").toDouble() * 100) * v.toObject().value("quantity").toInt();
+                    if (s.toObject().value("id").toString()
+                        == v.toObject().value("productSpecsId").toVariant().toString())
+                        goods += qRound64(s.toObject().value("price").toDouble() * 100)
+                            * v.toObject().value("quantity").toInt();
                 }
             }
         }
-        return reply(QJsonObject { { "expressFee", money(expressFeeCents_) },
-                                   { "totalPay", money(goods + expressFeeCents_) } });
+        return reply(
+            QJsonObject { { "expressFee", money(expressFeeCents_) }, { "totalPay", money(goods + expressFeeCents_) } });
     });
     server_.route("POST", "/payment/tolvana/order", [this](const fakehttp::Request& r) { return createOrder(r); });
     server_.route("GET", "/order/list", [this](const fakehttp::Request& r) {
@@ -468,17 +482,16 @@ void FakeShop::addRoutes()
                 return;
             }
             QJsonArray refunds = sub.value("orderRefundList").toArray();
-            refunds.append(QJsonObject { { "id", QString::number(++serial_) },
-                                         { "reason", body.value("reason") },
-                                         { "type", body.value("type") },
-                                         { "imagesUrl", [&body] {
-                                               QStringList urls;
-                                               for (const QJsonValue& url : body.value("images").toArray())
-                                                   urls << url.toString();
-                                               return urls.join(',');
-                                           }() },
-                                         { "status", 0 },
-                                         { "createTime", QDateTime::currentMSecsSinceEpoch() } });
+            refunds.append(QJsonObject { { "id", QString::number(++serial_) }, { "reason", body.value("reason") },
+                { "type", body.value("type") },
+                { "imagesUrl",
+                    [&body] {
+                        QStringList urls;
+                        for (const QJsonValue& url : body.value("images").toArray())
+                            urls << url.toString();
+                        return urls.join(',');
+                    }() },
+                { "status", 0 }, { "createTime", QDateTime::currentMSecsSinceEpoch() } });
             sub.insert("orderRefundList", refunds);
             setExpress(sub, 6);
             answer = reply(QJsonValue());
@@ -521,7 +534,8 @@ void FakeShop::addRoutes()
         for (const fakehttp::FormPart& part : *parts) {
             if (part.name == QLatin1String("file") && part.isFile && !part.body.isEmpty()) {
                 uploads_.append(part.fileName);
-                return reply(QJsonObject { { "url", server_.baseUrl() + "/uploads/" + QString::number(uploads_.size()) } });
+                return reply(
+                    QJsonObject { { "url", server_.baseUrl() + "/uploads/" + QString::number(uploads_.size()) } });
             }
         }
         return refusal(400, QStringLiteral("上传失败"));

@@ -57,12 +57,12 @@ private:
     fakefinance::FakeFinance& finance_;
     QJsonArray categories_;
     QList<QJsonObject> products_;
-    QHash<QString, int> stock_;      // variant id -> units left
+    QHash<QString, int> stock_; // variant id -> units left
     QJsonArray areas_;
     QHash<qint64, QJsonArray> regions_; // parent id -> children
     QJsonArray addresses_;
     QHash<QString, QJsonObject> orders_;
-    QStringList orderIds_;           // oldest first
+    QStringList orderIds_; // oldest first
     QList<QString> uploads_;
     qint64 expressFeeCents_ = 0;
     int serial_ = 0;

@@ -1,6 +1,6 @@
 #include "SolanaNode.h"
-#include "TestTools.h"
 
+#include "TestTools.h"
 #include "harness/FixtureProcess.h"
 
 #include <QDeadlineTimer>
@@ -21,13 +21,20 @@
 
 namespace solananode {
 
-SolanaNode::~SolanaNode() { stop(); }
+SolanaNode::~SolanaNode()
+{
+    stop();
+}
 
-QString SolanaNode::scriptPath() { return QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT); }
+QString SolanaNode::scriptPath()
+{
+    return QStringLiteral(TOLVANA_SOLANA_NODE_SCRIPT);
+}
 
 QString SolanaNode::modulesPath()
 {
-    return testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm/package.json")) + QStringLiteral("/node_modules");
+    return testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm/package.json"))
+        + QStringLiteral("/node_modules");
 }
 
 bool SolanaNode::start()
@@ -46,7 +53,7 @@ bool SolanaNode::start()
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     testsupport::endWithTestProgram(process_);
-    process_.start(node, {scriptPath()});
+    process_.start(node, { scriptPath() });
     if (!process_.waitForStarted(10000)) {
         error_ = QStringLiteral("the Solana node did not start: %1").arg(process_.errorString());
         return false;
@@ -85,12 +92,11 @@ void SolanaNode::stop()
 
 QJsonValue SolanaNode::rpc(const QString& method, const QJsonArray& params)
 {
-    const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                              {QStringLiteral("id"), nextId_++},
-                              {QStringLiteral("method"), method},
-                              {QStringLiteral("params"), params}};
+    const QJsonObject request { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+        { QStringLiteral("id"), nextId_++ }, { QStringLiteral("method"), method },
+        { QStringLiteral("params"), params } };
     QNetworkAccessManager manager;
-    QNetworkRequest post{QUrl(url_)};
+    QNetworkRequest post { QUrl(url_) };
     post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     QNetworkReply* reply = manager.post(post, QJsonDocument(request).toJson(QJsonDocument::Compact));
     QEventLoop loop;
@@ -105,16 +111,20 @@ QJsonValue SolanaNode::rpc(const QString& method, const QJsonArray& params)
     const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
     if (answer.contains(QStringLiteral("error")))
-        throw std::runtime_error(answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString().toStdString());
+        throw std::runtime_error(
+            answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString().toStdString());
     return answer.value(QStringLiteral("result"));
 }
 
-void SolanaNode::airdrop(const QString& address, qint64 lamports) { rpc(QStringLiteral("test_airdrop"), {address, lamports}); }
-
-void SolanaNode::createMint(const QString& mint, int decimals, const QString& authority, const QString& name,
-                            const QString& symbol)
+void SolanaNode::airdrop(const QString& address, qint64 lamports)
 {
-    QJsonArray params{mint, decimals, authority};
+    rpc(QStringLiteral("test_airdrop"), { address, lamports });
+}
+
+void SolanaNode::createMint(
+    const QString& mint, int decimals, const QString& authority, const QString& name, const QString& symbol)
+{
+    QJsonArray params { mint, decimals, authority };
     if (!name.isNull())
         params << name << symbol;
     rpc(QStringLiteral("test_createMint"), params);
@@ -122,26 +132,28 @@ void SolanaNode::createMint(const QString& mint, int decimals, const QString& au
 
 void SolanaNode::setMintData(const QString& mint, const QByteArray& data)
 {
-    rpc(QStringLiteral("test_setMintData"), {mint, QString::fromLatin1(data.toBase64())});
+    rpc(QStringLiteral("test_setMintData"), { mint, QString::fromLatin1(data.toBase64()) });
 }
 
 QString SolanaNode::mintTo(const QString& mint, const QString& owner, qint64 amount)
 {
-    return rpc(QStringLiteral("test_mintTo"), {mint, owner, amount}).toString();
+    return rpc(QStringLiteral("test_mintTo"), { mint, owner, amount }).toString();
 }
 
 QString SolanaNode::associatedTokenAddress(const QString& mint, const QString& owner)
 {
-    return rpc(QStringLiteral("test_associatedTokenAddress"), {mint, owner}).toString();
+    return rpc(QStringLiteral("test_associatedTokenAddress"), { mint, owner }).toString();
 }
 
 qint64 SolanaNode::tokenAmount(const QString& tokenAccount)
 {
-    const QJsonValue info = rpc(QStringLiteral("getAccountInfo"), {tokenAccount, QJsonObject{{QStringLiteral("encoding"), QStringLiteral("base64")}}});
+    const QJsonValue info = rpc(QStringLiteral("getAccountInfo"),
+        { tokenAccount, QJsonObject { { QStringLiteral("encoding"), QStringLiteral("base64") } } });
     const QJsonValue value = info.toObject().value(QStringLiteral("value"));
     if (!value.isObject())
         return -1;
-    const QByteArray data = QByteArray::fromBase64(value.toObject().value(QStringLiteral("data")).toArray().at(0).toString().toLatin1());
+    const QByteArray data
+        = QByteArray::fromBase64(value.toObject().value(QStringLiteral("data")).toArray().at(0).toString().toLatin1());
     if (data.size() < 72)
         return -1;
     qint64 amount = 0;
@@ -162,9 +174,12 @@ void SolanaNode::setPriorityFees(const QList<qint64>& fees)
 
 void SolanaNode::fail(const QString& method, int status, const QString& message, int count)
 {
-    rpc(QStringLiteral("test_fail"), {method, status, message, count});
+    rpc(QStringLiteral("test_fail"), { method, status, message, count });
 }
 
-int SolanaNode::requests(const QString& method) { return rpc(QStringLiteral("test_requests"), {method}).toInt(); }
+int SolanaNode::requests(const QString& method)
+{
+    return rpc(QStringLiteral("test_requests"), { method }).toInt();
+}
 
 } // namespace solananode

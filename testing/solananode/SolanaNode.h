@@ -33,7 +33,7 @@ public:
     void airdrop(const QString& address, qint64 lamports);
     // A mint with metadata (name and symbol) unless name is null.
     void createMint(const QString& mint, int decimals, const QString& authority, const QString& name = {},
-                    const QString& symbol = {});
+        const QString& symbol = {});
     // Raw mint account data.
     void setMintData(const QString& mint, const QByteArray& data);
     // The owner's associated token account of mint, holding amount; its address.

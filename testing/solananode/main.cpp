@@ -12,7 +12,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    world::FakeProgram program(QStringLiteral("The local Solana runtime for scripts/run"), true, QStringLiteral("lamports"));
+    world::FakeProgram program(
+        QStringLiteral("The local Solana runtime for scripts/run"), true, QStringLiteral("lamports"));
     if (!program.parse(app))
         return 2;
     world::quitOnTerminationSignals();

@@ -18,8 +18,14 @@ struct RpcFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-wc::Bytes toBytes(const QByteArray& b) { return wc::Bytes(b.begin(), b.end()); }
-QByteArray fromBytes(const wc::Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+wc::Bytes toBytes(const QByteArray& b)
+{
+    return wc::Bytes(b.begin(), b.end());
+}
+QByteArray fromBytes(const wc::Bytes& b)
+{
+    return QByteArray(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+}
 
 QByteArray randomBytes(int n)
 {
@@ -29,7 +35,10 @@ QByteArray randomBytes(int n)
     return out;
 }
 
-QString text(quint64 v) { return QString::number(v); }
+QString text(quint64 v)
+{
+    return QString::number(v);
+}
 
 quint64 pureU64(const QByteArray& bytes)
 {
@@ -49,7 +58,8 @@ FakeSuiNode::FakeSuiNode()
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         const QString method = body.value(QStringLiteral("method")).toString();
         methods_.append(method);
-        QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), body.value(QStringLiteral("id"))}};
+        QJsonObject answer { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+            { QStringLiteral("id"), body.value(QStringLiteral("id")) } };
         try {
             auto failure = failures_.find(method);
             if (failure != failures_.end() && failure->second > 0) {
@@ -58,16 +68,23 @@ FakeSuiNode::FakeSuiNode()
             }
             answer.insert(QStringLiteral("result"), call(method, body.value(QStringLiteral("params")).toArray()));
         } catch (const std::exception& e) {
-            answer.insert(QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), -32602},
-                                                                {QStringLiteral("message"), QString::fromUtf8(e.what())}});
+            answer.insert(QStringLiteral("error"),
+                QJsonObject {
+                    { QStringLiteral("code"), -32602 }, { QStringLiteral("message"), QString::fromUtf8(e.what()) } });
         }
         return fakehttp::Response::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
     });
 }
 
-bool FakeSuiNode::listen() { return server_.listen(); }
+bool FakeSuiNode::listen()
+{
+    return server_.listen();
+}
 
-QString FakeSuiNode::newDigest() const { return QString::fromStdString(wc::base58::encode(toBytes(randomBytes(32)))); }
+QString FakeSuiNode::newDigest() const
+{
+    return QString::fromStdString(wc::base58::encode(toBytes(randomBytes(32))));
+}
 
 QString FakeSuiNode::addCoin(const QString& owner, quint64 balance, const QString& type)
 {
@@ -84,14 +101,16 @@ QString FakeSuiNode::addCoin(const QString& owner, quint64 balance, const QStrin
 
 void FakeSuiNode::setMetadata(const QString& type, int decimals, const QString& name, const QString& symbol)
 {
-    metadata_.insert(type, QJsonObject{{QStringLiteral("decimals"), decimals},
-                                       {QStringLiteral("name"), name},
-                                       {QStringLiteral("symbol"), symbol},
-                                       {QStringLiteral("description"), QString()},
-                                       {QStringLiteral("iconUrl"), QJsonValue::Null}});
+    metadata_.insert(type,
+        QJsonObject { { QStringLiteral("decimals"), decimals }, { QStringLiteral("name"), name },
+            { QStringLiteral("symbol"), symbol }, { QStringLiteral("description"), QString() },
+            { QStringLiteral("iconUrl"), QJsonValue::Null } });
 }
 
-void FakeSuiNode::fail(const QString& method, const QString& message, int count) { failures_.insert(method, {message, count}); }
+void FakeSuiNode::fail(const QString& method, const QString& message, int count)
+{
+    failures_.insert(method, { message, count });
+}
 
 QList<FakeSuiNode::Coin> FakeSuiNode::coins(const QString& owner, const QString& type) const
 {
@@ -114,32 +133,31 @@ quint64 FakeSuiNode::balance(const QString& owner, const QString& type) const
 
 QJsonObject FakeSuiNode::coinJson(const Coin& coin) const
 {
-    return {{QStringLiteral("coinType"), coin.type},
-            {QStringLiteral("coinObjectId"), coin.id},
-            {QStringLiteral("version"), text(coin.version)},
-            {QStringLiteral("digest"), coin.digest},
-            {QStringLiteral("balance"), text(coin.balance)},
-            {QStringLiteral("previousTransaction"), newDigest()}};
+    return { { QStringLiteral("coinType"), coin.type }, { QStringLiteral("coinObjectId"), coin.id },
+        { QStringLiteral("version"), text(coin.version) }, { QStringLiteral("digest"), coin.digest },
+        { QStringLiteral("balance"), text(coin.balance) }, { QStringLiteral("previousTransaction"), newDigest() } };
 }
 
 QJsonObject FakeSuiNode::balanceJson(const QString& owner, const QString& type) const
 {
-    return {{QStringLiteral("coinType"), type},
-            {QStringLiteral("coinObjectCount"), int(coins(owner, type).size())},
-            {QStringLiteral("totalBalance"), text(balance(owner, type))},
-            {QStringLiteral("lockedBalance"), QJsonObject{}}};
+    return { { QStringLiteral("coinType"), type },
+        { QStringLiteral("coinObjectCount"), int(coins(owner, type).size()) },
+        { QStringLiteral("totalBalance"), text(balance(owner, type)) },
+        { QStringLiteral("lockedBalance"), QJsonObject {} } };
 }
 
 QJsonObject FakeSuiNode::effects(bool success, const QString& error) const
 {
-    QJsonObject status{{QStringLiteral("status"), success ? QStringLiteral("success") : QStringLiteral("failure")}};
+    QJsonObject status { { QStringLiteral("status"),
+        success ? QStringLiteral("success") : QStringLiteral("failure") } };
     if (!success)
         status.insert(QStringLiteral("error"), error);
-    return {{QStringLiteral("status"), status},
-            {QStringLiteral("gasUsed"), QJsonObject{{QStringLiteral("computationCost"), text(costs_.computation)},
-                                                    {QStringLiteral("storageCost"), text(costs_.storage)},
-                                                    {QStringLiteral("storageRebate"), text(costs_.rebate)},
-                                                    {QStringLiteral("nonRefundableStorageFee"), QStringLiteral("0")}}}};
+    return { { QStringLiteral("status"), status },
+        { QStringLiteral("gasUsed"),
+            QJsonObject { { QStringLiteral("computationCost"), text(costs_.computation) },
+                { QStringLiteral("storageCost"), text(costs_.storage) },
+                { QStringLiteral("storageRebate"), text(costs_.rebate) },
+                { QStringLiteral("nonRefundableStorageFee"), QStringLiteral("0") } } } };
 }
 
 void FakeSuiNode::checkObjects(const SuiTransaction& tx) const
@@ -154,7 +172,8 @@ void FakeSuiNode::checkObjects(const SuiTransaction& tx) const
         const auto it = coins_.constFind(id);
         if (it == coins_.constEnd() || it->owner != sender || it->version != ref.version
             || it->digest != QString::fromStdString(wc::base58::encode(toBytes(ref.digest))))
-            throw RpcFailure(QStringLiteral("Object %1 is not available for consumption by %2").arg(id, sender).toStdString());
+            throw RpcFailure(
+                QStringLiteral("Object %1 is not available for consumption by %2").arg(id, sender).toStdString());
     }
 }
 
@@ -202,7 +221,7 @@ FakeSuiNode::Outcome FakeSuiNode::run(const SuiTransaction& tx, bool charge, QHa
             for (const Argument& a : c.arguments) {
                 const quint64 amount = pureU64(pureOf(a));
                 if (source.balance < amount)
-                    return {false, QStringLiteral("InsufficientCoinBalance")};
+                    return { false, QStringLiteral("InsufficientCoinBalance") };
                 source.balance -= amount;
                 Coin part;
                 part.id = addressText(randomBytes(32));
@@ -217,7 +236,7 @@ FakeSuiNode::Outcome FakeSuiNode::run(const SuiTransaction& tx, bool charge, QHa
             for (const Argument& a : c.arguments) {
                 const QString id = coinOf(a);
                 if (coins.value(id).type != coins.value(target).type)
-                    return {false, QStringLiteral("coins of different types cannot merge")};
+                    return { false, QStringLiteral("coins of different types cannot merge") };
                 coins[target].balance += coins.value(id).balance;
                 coins.remove(id);
             }
@@ -231,12 +250,13 @@ FakeSuiNode::Outcome FakeSuiNode::run(const SuiTransaction& tx, bool charge, QHa
         results.append(produced);
     }
     if (charge) {
-        const quint64 cost = costs_.computation + costs_.storage - std::min(costs_.rebate, costs_.computation + costs_.storage);
+        const quint64 cost
+            = costs_.computation + costs_.storage - std::min(costs_.rebate, costs_.computation + costs_.storage);
         if (coins.value(gasCoin).balance < cost)
-            return {false, QStringLiteral("InsufficientGas")};
+            return { false, QStringLiteral("InsufficientGas") };
         coins[gasCoin].balance -= cost;
     }
-    return {true, {}};
+    return { true, {} };
 }
 
 QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
@@ -246,7 +266,8 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
     if (method == QLatin1String("sui_getLatestCheckpointSequenceNumber"))
         return text(checkpoint_);
     if (method == QLatin1String("suix_getBalance"))
-        return balanceJson(params.at(0).toString(), params.size() > 1 && params.at(1).isString() ? params.at(1).toString() : kSui);
+        return balanceJson(
+            params.at(0).toString(), params.size() > 1 && params.at(1).isString() ? params.at(1).toString() : kSui);
     if (method == QLatin1String("suix_getAllBalances")) {
         QStringList types;
         for (const QString& id : order_)
@@ -262,10 +283,12 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         QJsonArray data;
         for (const Coin& coin : coins(params.at(0).toString(), type))
             data.append(coinJson(coin));
-        return QJsonObject{{QStringLiteral("data"), data}, {QStringLiteral("nextCursor"), QJsonValue::Null}, {QStringLiteral("hasNextPage"), false}};
+        return QJsonObject { { QStringLiteral("data"), data }, { QStringLiteral("nextCursor"), QJsonValue::Null },
+            { QStringLiteral("hasNextPage"), false } };
     }
     if (method == QLatin1String("suix_getCoinMetadata"))
-        return metadata_.contains(params.at(0).toString()) ? QJsonValue(metadata_.value(params.at(0).toString())) : QJsonValue(QJsonValue::Null);
+        return metadata_.contains(params.at(0).toString()) ? QJsonValue(metadata_.value(params.at(0).toString()))
+                                                           : QJsonValue(QJsonValue::Null);
     if (method == QLatin1String("sui_dryRunTransactionBlock")) {
         const SuiTransaction tx = SuiTransaction::parse(QByteArray::fromBase64(params.at(0).toString().toLatin1()));
         checkObjects(tx);
@@ -273,7 +296,11 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         QHash<QString, Coin> scratch = coins_;
         const Outcome outcome = run(tx, false, scratch);
         const bool success = outcome.success && !dryRunFails_;
-        return QJsonObject{{QStringLiteral("effects"), effects(success, success ? QString() : outcome.error.isEmpty() ? QStringLiteral("MoveAbort") : outcome.error)}};
+        return QJsonObject { { QStringLiteral("effects"),
+            effects(success,
+                success                       ? QString()
+                    : outcome.error.isEmpty() ? QStringLiteral("MoveAbort")
+                                              : outcome.error) } };
     }
     if (method == QLatin1String("sui_executeTransactionBlock")) {
         const QByteArray bytes = QByteArray::fromBase64(params.at(0).toString().toLatin1());
@@ -290,7 +317,10 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         if (signer != tx.sender || tx.gasOwner != tx.sender)
             throw RpcFailure("Invalid user signature: the signer is not the sender");
         if (tx.gasPrice < referenceGasPrice_)
-            throw RpcFailure(QStringLiteral("Gas price %1 under reference gas price %2").arg(tx.gasPrice).arg(referenceGasPrice_).toStdString());
+            throw RpcFailure(QStringLiteral("Gas price %1 under reference gas price %2")
+                    .arg(tx.gasPrice)
+                    .arg(referenceGasPrice_)
+                    .toStdString());
         if (tx.gasBudget < costs_.computation + costs_.storage)
             throw RpcFailure("InsufficientGas: the budget does not cover the costs");
         if (tx.payment.isEmpty())
@@ -302,7 +332,8 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         if (!outcome.success) {
             next = coins_;
             const QString gas = addressText(tx.payment.first().id);
-            const quint64 cost = costs_.computation + costs_.storage - std::min(costs_.rebate, costs_.computation + costs_.storage);
+            const quint64 cost
+                = costs_.computation + costs_.storage - std::min(costs_.rebate, costs_.computation + costs_.storage);
             next[gas].balance -= std::min(next[gas].balance, cost);
         }
         // Every object the transaction touched gets a new version and digest.
@@ -328,17 +359,22 @@ QJsonValue FakeSuiNode::call(const QString& method, const QJsonArray& params)
         lastExecuted_ = tx;
         const QString digest = QString::fromStdString(
             wc::base58::encode(wc::hash::blake2b256(toBytes(QByteArrayLiteral("TransactionData::") + bytes))));
-        transactions_.insert(digest, {++checkpoint_, outcome.success, costs_});
-        return QJsonObject{{QStringLiteral("digest"), digest}, {QStringLiteral("effects"), effects(outcome.success, outcome.error)}};
+        transactions_.insert(digest, { ++checkpoint_, outcome.success, costs_ });
+        return QJsonObject { { QStringLiteral("digest"), digest },
+            { QStringLiteral("effects"), effects(outcome.success, outcome.error) } };
     }
     if (method == QLatin1String("sui_getTransactionBlock")) {
         const QString digest = params.at(0).toString();
         if (!transactions_.contains(digest))
-            throw RpcFailure(QStringLiteral("Could not find the referenced transaction [TransactionDigest(%1)].").arg(digest).toStdString());
+            throw RpcFailure(QStringLiteral("Could not find the referenced transaction [TransactionDigest(%1)].")
+                    .arg(digest)
+                    .toStdString());
         const Record record = transactions_.value(digest);
-        QJsonObject block{{QStringLiteral("digest"), digest}, {QStringLiteral("checkpoint"), text(record.checkpoint)}};
+        QJsonObject block { { QStringLiteral("digest"), digest },
+            { QStringLiteral("checkpoint"), text(record.checkpoint) } };
         if (params.at(1).toObject().value(QStringLiteral("showEffects")).toBool())
-            block.insert(QStringLiteral("effects"), effects(record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance")));
+            block.insert(QStringLiteral("effects"),
+                effects(record.success, record.success ? QString() : QStringLiteral("InsufficientCoinBalance")));
         return block;
     }
     throw RpcFailure(QStringLiteral("Method not found: %1").arg(method).toStdString());

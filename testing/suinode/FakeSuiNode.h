@@ -6,8 +6,8 @@
 // digest and owner, the gas price against the reference price and the budget
 // against the costs; then the coin commands run and the gas is charged. Dry
 // runs answer the configured costs. Any method can be made to fail.
-#include "httpfake/HttpServer.h"
 #include "SuiTransaction.h"
+#include "httpfake/HttpServer.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -79,7 +79,7 @@ private:
 
     fakehttp::HttpServer server_;
     QHash<QString, Coin> coins_; // by object id
-    QStringList order_;          // coin ids in creation order
+    QStringList order_; // coin ids in creation order
     QHash<QString, QJsonObject> metadata_;
     QHash<QString, Record> transactions_;
     QHash<QString, QPair<QString, int>> failures_;

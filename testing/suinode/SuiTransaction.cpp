@@ -8,7 +8,10 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit Reader(const QByteArray& bytes)
+        : bytes_(bytes)
+    {
+    }
     quint8 u8()
     {
         need(1);
@@ -106,7 +109,10 @@ QList<Argument> readArguments(Reader& r)
 
 } // namespace
 
-QString addressText(const QByteArray& bytes) { return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex()); }
+QString addressText(const QByteArray& bytes)
+{
+    return QStringLiteral("0x") + QString::fromLatin1(bytes.toHex());
+}
 
 SuiTransaction SuiTransaction::parse(const QByteArray& bytes)
 {

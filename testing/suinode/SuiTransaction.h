@@ -24,7 +24,7 @@ struct Argument {
 
 struct Command {
     enum Kind { TransferObjects = 1, SplitCoins = 2, MergeCoins = 3 } kind = TransferObjects;
-    Argument target;          // the coin split or merged into, or the recipient
+    Argument target; // the coin split or merged into, or the recipient
     QList<Argument> arguments; // amounts, merged coins or transferred objects
 };
 

@@ -72,8 +72,11 @@ void start(EngineContext* context, bool withLanguageChannel)
 
 } // namespace
 
-#define TEST_ENTRY(name, language) \
-    extern "C" __attribute__((visibility("default"))) void name(EngineContext* context) { start(context, language); }
+#define TEST_ENTRY(name, language)                                                                                     \
+    extern "C" __attribute__((visibility("default"))) void name(EngineContext* context)                                \
+    {                                                                                                                  \
+        start(context, language);                                                                                      \
+    }
 
 TEST_ENTRY(testMain, true)
 TEST_ENTRY(contactsMain, true)

@@ -71,7 +71,8 @@ QByteArray stringResult(const QString& text)
 // The raw bytes of field 1 (the raw data) as they were sent, for the id.
 std::optional<QByteArray> rawBytesOf(const QByteArray& transaction)
 {
-    google::protobuf::io::CodedInputStream input(reinterpret_cast<const quint8*>(transaction.constData()), int(transaction.size()));
+    google::protobuf::io::CodedInputStream input(
+        reinterpret_cast<const quint8*>(transaction.constData()), int(transaction.size()));
     while (const quint32 tag = input.ReadTag()) {
         if (tag == ((1u << 3) | 2u)) {
             quint32 size = 0;
@@ -89,11 +90,13 @@ std::optional<QByteArray> rawBytesOf(const QByteArray& transaction)
 // Raw data with the block reference, expiration and time of the header and
 // its one contract.
 tron::TransactionRaw rawOf(const QJsonObject& header, tron::Contract::ContractType type, const QString& typeName,
-                           const google::protobuf::Message& parameter)
+    const google::protobuf::Message& parameter)
 {
     tron::TransactionRaw raw;
-    raw.set_ref_block_bytes(QByteArray::fromHex(header.value(QStringLiteral("ref_block_bytes")).toString().toLatin1()).toStdString());
-    raw.set_ref_block_hash(QByteArray::fromHex(header.value(QStringLiteral("ref_block_hash")).toString().toLatin1()).toStdString());
+    raw.set_ref_block_bytes(
+        QByteArray::fromHex(header.value(QStringLiteral("ref_block_bytes")).toString().toLatin1()).toStdString());
+    raw.set_ref_block_hash(
+        QByteArray::fromHex(header.value(QStringLiteral("ref_block_hash")).toString().toLatin1()).toStdString());
     raw.set_expiration(header.value(QStringLiteral("expiration")).toInteger());
     raw.set_timestamp(header.value(QStringLiteral("timestamp")).toInteger());
     tron::Contract* contract = raw.add_contract();
@@ -106,28 +109,30 @@ tron::TransactionRaw rawOf(const QJsonObject& header, tron::Contract::ContractTy
 // The JSON raw data: the header and its one contract.
 QJsonObject withContract(QJsonObject header, const QString& type, const QJsonObject& value)
 {
-    const QJsonObject parameter{{QStringLiteral("type_url"), QStringLiteral("type.googleapis.com/protocol.") + type},
-                                {QStringLiteral("value"), value}};
+    const QJsonObject parameter { { QStringLiteral("type_url"),
+                                      QStringLiteral("type.googleapis.com/protocol.") + type },
+        { QStringLiteral("value"), value } };
     header.insert(QStringLiteral("contract"),
-                  QJsonArray{QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("parameter"), parameter}}});
+        QJsonArray { QJsonObject { { QStringLiteral("type"), type }, { QStringLiteral("parameter"), parameter } } });
     return header;
 }
 
 QJsonObject errorAnswer(const QString& text)
 {
-    return QJsonObject{{QStringLiteral("Error"), text}};
+    return QJsonObject { { QStringLiteral("Error"), text } };
 }
 
 } // namespace
 
-FakeTronNode::FakeTronNode(fakehttp::HttpServer& server) : server_(server)
+FakeTronNode::FakeTronNode(fakehttp::HttpServer& server)
+    : server_(server)
 {
-    parameters_ = {{QStringLiteral("getTransactionFee"), 1000}, {QStringLiteral("getEnergyFee"), 420}};
-    const QStringList paths{QStringLiteral("/wallet/getnowblock"),         QStringLiteral("/wallet/getaccount"),
-                            QStringLiteral("/wallet/getchainparameters"),  QStringLiteral("/wallet/gettransactioninfobyid"),
-                            QStringLiteral("/wallet/triggersmartcontract"), QStringLiteral("/wallet/triggerconstantcontract"),
-                            QStringLiteral("/wallet/createtransaction"),   QStringLiteral("/wallet/broadcasthex"),
-                            QStringLiteral("/wallet/getassetissuebyid")};
+    parameters_ = { { QStringLiteral("getTransactionFee"), 1000 }, { QStringLiteral("getEnergyFee"), 420 } };
+    const QStringList paths { QStringLiteral("/wallet/getnowblock"), QStringLiteral("/wallet/getaccount"),
+        QStringLiteral("/wallet/getchainparameters"), QStringLiteral("/wallet/gettransactioninfobyid"),
+        QStringLiteral("/wallet/triggersmartcontract"), QStringLiteral("/wallet/triggerconstantcontract"),
+        QStringLiteral("/wallet/createtransaction"), QStringLiteral("/wallet/broadcasthex"),
+        QStringLiteral("/wallet/getassetissuebyid") };
     for (const QString& path : paths)
         server_.route("POST", path, [this, path](const fakehttp::Request& request) {
             return answer(path, QJsonDocument::fromJson(request.body).object());
@@ -146,12 +151,19 @@ QString FakeTronNode::addressOfPublicKey(const QByteArray& publicKey65)
     return base58Of(QByteArray(1, 0x41) + fromBytes(hash).right(20));
 }
 
-void FakeTronNode::setBalance(const QString& address, qint64 sun) { balances_.insert(normalize(address), sun); }
-qint64 FakeTronNode::balance(const QString& address) const { return balances_.value(normalize(address)); }
-
-void FakeTronNode::addAssetIssue(qint64 id, const QString& owner, const QString& name, const QString& abbr, int precision)
+void FakeTronNode::setBalance(const QString& address, qint64 sun)
 {
-    issues_.insert(id, AssetIssue{normalize(owner), name, abbr, precision});
+    balances_.insert(normalize(address), sun);
+}
+qint64 FakeTronNode::balance(const QString& address) const
+{
+    return balances_.value(normalize(address));
+}
+
+void FakeTronNode::addAssetIssue(
+    qint64 id, const QString& owner, const QString& name, const QString& abbr, int precision)
+{
+    issues_.insert(id, AssetIssue { normalize(owner), name, abbr, precision });
 }
 
 void FakeTronNode::setAssetHolding(const QString& address, qint64 id, qint64 amount)
@@ -166,7 +178,7 @@ QString FakeTronNode::addToken(const QString& name, const QString& symbol, int d
     bytes[1] = char(0xc0);
     bytes[20] = char(++tokenCounter_);
     const QString address = base58Of(bytes);
-    tokens_.insert(address, Token{name, symbol, decimals, {}});
+    tokens_.insert(address, Token { name, symbol, decimals, {} });
     return address;
 }
 
@@ -191,7 +203,7 @@ void FakeTronNode::setChainParameter(const QString& key, qint64 value)
             return;
         }
     if (value >= 0)
-        parameters_.append({key, value});
+        parameters_.append({ key, value });
 }
 
 void FakeTronNode::setError(const QString& path, const QString& text)
@@ -213,16 +225,18 @@ fakehttp::Response FakeTronNode::answer(const QString& path, const QJsonObject& 
 QJsonObject FakeTronNode::handle(const QString& path, const QJsonObject& body)
 {
     if (path == QLatin1String("/wallet/getnowblock"))
-        return QJsonObject{{QStringLiteral("blockID"), QStringLiteral("%1").arg(blockNumber_, 64, 16, QLatin1Char('0'))},
-                           {QStringLiteral("block_header"),
-                            QJsonObject{{QStringLiteral("raw_data"), QJsonObject{{QStringLiteral("number"), blockNumber_}}}}}};
+        return QJsonObject { { QStringLiteral("blockID"),
+                                 QStringLiteral("%1").arg(blockNumber_, 64, 16, QLatin1Char('0')) },
+            { QStringLiteral("block_header"),
+                QJsonObject {
+                    { QStringLiteral("raw_data"), QJsonObject { { QStringLiteral("number"), blockNumber_ } } } } } };
     if (path == QLatin1String("/wallet/getaccount"))
         return account(body);
     if (path == QLatin1String("/wallet/getchainparameters")) {
         QJsonArray list;
         for (const auto& [key, value] : parameters_)
-            list.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
-        return QJsonObject{{QStringLiteral("chainParameter"), list}};
+            list.append(QJsonObject { { QStringLiteral("key"), key }, { QStringLiteral("value"), value } });
+        return QJsonObject { { QStringLiteral("chainParameter"), list } };
     }
     if (path == QLatin1String("/wallet/gettransactioninfobyid"))
         return infos_.value(body.value(QStringLiteral("value")).toString());
@@ -239,10 +253,9 @@ QJsonObject FakeTronNode::handle(const QString& path, const QJsonObject& body)
     if (!issues_.contains(id))
         return {};
     const AssetIssue issue = issues_.value(id);
-    QJsonObject out{{QStringLiteral("owner_address"), hexOf(addressBytes(issue.owner))},
-                    {QStringLiteral("name"), hexOf(issue.name.toUtf8())},
-                    {QStringLiteral("abbr"), hexOf(issue.abbr.toUtf8())},
-                    {QStringLiteral("id"), QString::number(id)}};
+    QJsonObject out { { QStringLiteral("owner_address"), hexOf(addressBytes(issue.owner)) },
+        { QStringLiteral("name"), hexOf(issue.name.toUtf8()) }, { QStringLiteral("abbr"), hexOf(issue.abbr.toUtf8()) },
+        { QStringLiteral("id"), QString::number(id) } };
     // Zero is left out, as the node leaves out default values.
     if (issue.precision != 0)
         out.insert(QStringLiteral("precision"), issue.precision);
@@ -256,13 +269,13 @@ QJsonObject FakeTronNode::account(const QJsonObject& body) const
         return errorAnswer(QStringLiteral("INVALID base58 String"));
     if (!balances_.contains(address) && !holdings_.contains(address))
         return {};
-    QJsonObject out{{QStringLiteral("address"), address}};
+    QJsonObject out { { QStringLiteral("address"), address } };
     if (balances_.value(address) != 0)
         out.insert(QStringLiteral("balance"), balances_.value(address));
     QJsonArray assets;
     const QHash<QString, qint64> held = holdings_.value(address);
     for (auto it = held.cbegin(); it != held.cend(); ++it)
-        assets.append(QJsonObject{{QStringLiteral("key"), it.key()}, {QStringLiteral("value"), it.value()}});
+        assets.append(QJsonObject { { QStringLiteral("key"), it.key() }, { QStringLiteral("value"), it.value() } });
     if (!assets.isEmpty())
         out.insert(QStringLiteral("assetV2"), assets);
     return out;
@@ -271,19 +284,19 @@ QJsonObject FakeTronNode::account(const QJsonObject& body) const
 QJsonObject FakeTronNode::rawHeader() const
 {
     const qint64 now = Clock::current().nowMs();
-    const QByteArray refBytes = QByteArray::fromHex(QString::number(blockNumber_ & 0xffff, 16).rightJustified(4, QLatin1Char('0')).toLatin1());
+    const QByteArray refBytes = QByteArray::fromHex(
+        QString::number(blockNumber_ & 0xffff, 16).rightJustified(4, QLatin1Char('0')).toLatin1());
     const QByteArray refHash = fromBytes(wc::hash::sha256(toBytes(QByteArray::number(blockNumber_)))).left(8);
-    return QJsonObject{{QStringLiteral("ref_block_bytes"), hexOf(refBytes)},
-                       {QStringLiteral("ref_block_hash"), hexOf(refHash)},
-                       {QStringLiteral("expiration"), now + lifetimeMs_},
-                       {QStringLiteral("timestamp"), now}};
+    return QJsonObject { { QStringLiteral("ref_block_bytes"), hexOf(refBytes) },
+        { QStringLiteral("ref_block_hash"), hexOf(refHash) }, { QStringLiteral("expiration"), now + lifetimeMs_ },
+        { QStringLiteral("timestamp"), now } };
 }
 
 QJsonObject FakeTronNode::transactionOf(const QByteArray& rawBytes, const QJsonObject& rawJson, bool visible) const
 {
-    QJsonObject out{{QStringLiteral("visible"), visible},
-                    {QStringLiteral("txID"), hexOf(fromBytes(wc::hash::sha256(toBytes(rawBytes))))},
-                    {QStringLiteral("raw_data"), rawJson}};
+    QJsonObject out { { QStringLiteral("visible"), visible },
+        { QStringLiteral("txID"), hexOf(fromBytes(wc::hash::sha256(toBytes(rawBytes)))) },
+        { QStringLiteral("raw_data"), rawJson } };
     if (rawDataHex_)
         out.insert(QStringLiteral("raw_data_hex"), hexOf(rawBytes));
     return out;
@@ -296,7 +309,7 @@ QJsonObject FakeTronNode::constantCall(const QJsonObject& body, bool buildTransa
     if (owner.isEmpty() || contract.isEmpty())
         return errorAnswer(QStringLiteral("INVALID address"));
     const QString dataText = body.contains(QStringLiteral("data")) ? body.value(QStringLiteral("data")).toString()
-                                                                    : body.value(QStringLiteral("parameter")).toString();
+                                                                   : body.value(QStringLiteral("parameter")).toString();
     QByteArray data = QByteArray::fromHex(dataText.toLatin1());
     const QByteArray selector = data.left(4);
     QByteArray result;
@@ -315,8 +328,8 @@ QJsonObject FakeTronNode::constantCall(const QJsonObject& body, bool buildTransa
             result = word(1);
         }
     }
-    QJsonObject out{{QStringLiteral("result"), QJsonObject{{QStringLiteral("result"), true}}},
-                    {QStringLiteral("constant_result"), QJsonArray{hexOf(result)}}};
+    QJsonObject out { { QStringLiteral("result"), QJsonObject { { QStringLiteral("result"), true } } },
+        { QStringLiteral("constant_result"), QJsonArray { hexOf(result) } } };
     if (!buildTransaction)
         return out;
     out.insert(QStringLiteral("energy_used"), energyUsed_);
@@ -330,13 +343,15 @@ QJsonObject FakeTronNode::constantCall(const QJsonObject& body, bool buildTransa
     const qint64 callValue = body.value(QStringLiteral("call_value")).toInteger();
     trigger.set_call_value(callValue);
     const QJsonObject header = rawHeader();
-    const tron::TransactionRaw raw = rawOf(header, tron::Contract::TriggerSmartContract, QStringLiteral("TriggerSmartContract"), trigger);
-    QJsonObject value{{QStringLiteral("owner_address"), owner}, {QStringLiteral("contract_address"), contract},
-                      {QStringLiteral("data"), hexOf(data)}};
+    const tron::TransactionRaw raw
+        = rawOf(header, tron::Contract::TriggerSmartContract, QStringLiteral("TriggerSmartContract"), trigger);
+    QJsonObject value { { QStringLiteral("owner_address"), owner }, { QStringLiteral("contract_address"), contract },
+        { QStringLiteral("data"), hexOf(data) } };
     if (callValue > 0)
         value.insert(QStringLiteral("call_value"), callValue);
     const QJsonObject rawJson = withContract(header, QStringLiteral("TriggerSmartContract"), value);
-    out.insert(QStringLiteral("transaction"), transactionOf(QByteArray::fromStdString(raw.SerializeAsString()), rawJson, true));
+    out.insert(QStringLiteral("transaction"),
+        transactionOf(QByteArray::fromStdString(raw.SerializeAsString()), rawJson, true));
     return out;
 }
 
@@ -358,10 +373,10 @@ QJsonObject FakeTronNode::createTransaction(const QJsonObject& body)
     transfer.set_to_address(addressBytes(to).toStdString());
     transfer.set_amount(amount);
     const QJsonObject header = rawHeader();
-    const tron::TransactionRaw raw = rawOf(header, tron::Contract::TransferContract, QStringLiteral("TransferContract"), transfer);
-    const QJsonObject value{{QStringLiteral("owner_address"), hexOf(addressBytes(owner))},
-                            {QStringLiteral("to_address"), hexOf(addressBytes(to))},
-                            {QStringLiteral("amount"), amount}};
+    const tron::TransactionRaw raw
+        = rawOf(header, tron::Contract::TransferContract, QStringLiteral("TransferContract"), transfer);
+    const QJsonObject value { { QStringLiteral("owner_address"), hexOf(addressBytes(owner)) },
+        { QStringLiteral("to_address"), hexOf(addressBytes(to)) }, { QStringLiteral("amount"), amount } };
     const QJsonObject rawJson = withContract(header, QStringLiteral("TransferContract"), value);
     return transactionOf(QByteArray::fromStdString(raw.SerializeAsString()), rawJson, false);
 }
@@ -372,8 +387,9 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
     tron::Transaction transaction;
     const std::optional<QByteArray> rawBytes = rawBytesOf(bytes);
     if (!rawBytes || !transaction.ParseFromString(bytes.toStdString()) || transaction.raw_data().contract_size() != 1)
-        return QJsonObject{{QStringLiteral("result"), false}, {QStringLiteral("code"), QStringLiteral("OTHER_ERROR")},
-                           {QStringLiteral("message"), hexOf("cannot read the transaction")}};
+        return QJsonObject { { QStringLiteral("result"), false },
+            { QStringLiteral("code"), QStringLiteral("OTHER_ERROR") },
+            { QStringLiteral("message"), hexOf("cannot read the transaction") } };
     const QByteArray digest = fromBytes(wc::hash::sha256(toBytes(*rawBytes)));
     Broadcast record;
     record.txid = hexOf(digest);
@@ -397,7 +413,8 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
     }
     if (transaction.signature_size() == 1 && transaction.signature(0).size() == 65) {
         try {
-            const wc::Bytes publicKey = wc::secp256k1::recover(toBytes(QByteArray::fromStdString(transaction.signature(0))), toBytes(digest));
+            const wc::Bytes publicKey
+                = wc::secp256k1::recover(toBytes(QByteArray::fromStdString(transaction.signature(0))), toBytes(digest));
             record.signer = addressOfPublicKey(fromBytes(publicKey));
         } catch (const std::exception&) {
         }
@@ -405,8 +422,8 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
     const auto refuse = [&](const QString& code, const QString& message) {
         record.code = code;
         broadcasts_.append(record);
-        return QJsonObject{{QStringLiteral("result"), false}, {QStringLiteral("code"), code}, {QStringLiteral("txid"), record.txid},
-                           {QStringLiteral("message"), hexOf(message.toUtf8())}};
+        return QJsonObject { { QStringLiteral("result"), false }, { QStringLiteral("code"), code },
+            { QStringLiteral("txid"), record.txid }, { QStringLiteral("message"), hexOf(message.toUtf8()) } };
     };
     if (record.signer.isEmpty() || record.signer != record.owner)
         return refuse(QStringLiteral("SIGERROR"), QStringLiteral("Validate signature error"));
@@ -439,11 +456,10 @@ QJsonObject FakeTronNode::broadcast(const QJsonObject& body)
     record.accepted = true;
     broadcasts_.append(record);
     ++blockNumber_;
-    infos_.insert(record.txid, QJsonObject{{QStringLiteral("id"), record.txid},
-                                           {QStringLiteral("fee"), 345000},
-                                           {QStringLiteral("blockNumber"), blockNumber_},
-                                           {QStringLiteral("receipt"), receipt}});
-    return QJsonObject{{QStringLiteral("result"), true}, {QStringLiteral("txid"), record.txid}};
+    infos_.insert(record.txid,
+        QJsonObject { { QStringLiteral("id"), record.txid }, { QStringLiteral("fee"), 345000 },
+            { QStringLiteral("blockNumber"), blockNumber_ }, { QStringLiteral("receipt"), receipt } });
+    return QJsonObject { { QStringLiteral("result"), true }, { QStringLiteral("txid"), record.txid } };
 }
 
 } // namespace faketron

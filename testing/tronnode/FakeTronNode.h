@@ -20,15 +20,15 @@ class FakeTronNode {
 public:
     struct Broadcast {
         QString txid;
-        QString owner;       // the contract's owner
-        QString signer;      // recovered from the signature; empty when none
+        QString owner; // the contract's owner
+        QString signer; // recovered from the signature; empty when none
         qint64 feeLimit = 0;
         bool accepted = false;
-        QString code;        // the refusal code when not accepted
+        QString code; // the refusal code when not accepted
         QString contractType;
-        QString to;          // recipient or contract
-        qint64 amount = 0;   // sun or call value
-        QByteArray data;     // call data
+        QString to; // recipient or contract
+        qint64 amount = 0; // sun or call value
+        QByteArray data; // call data
     };
 
     explicit FakeTronNode(fakehttp::HttpServer& server);

@@ -43,12 +43,10 @@ QString FakeUpdateServer::versionUrl() const
 
 QJsonObject FakeUpdateServer::versionFile() const
 {
-    return QJsonObject { { "versionName", versionName_ },
-                         { "versionCode", versionCode_ },
-                         { "description", description_ },
-                         { "url", server_.baseUrl() + packagePath() },
-                         { "fileSize", double(package_.size()) },
-                         { "sha256", QString::fromLatin1(QCryptographicHash::hash(package_, QCryptographicHash::Sha256).toHex()) } };
+    return QJsonObject { { "versionName", versionName_ }, { "versionCode", versionCode_ },
+        { "description", description_ }, { "url", server_.baseUrl() + packagePath() },
+        { "fileSize", double(package_.size()) },
+        { "sha256", QString::fromLatin1(QCryptographicHash::hash(package_, QCryptographicHash::Sha256).toHex()) } };
 }
 
 } // namespace fakeupdate

@@ -18,13 +18,13 @@ FakeWalletBackend::FakeWalletBackend(fakehttp::HttpServer& server, QString secre
     : server_(server)
     , secret_(std::move(secret))
 {
-    for (const QString& path : {kBanners, kDapps, kTxList, kRates, kSaveAddress, kStaticTables})
+    for (const QString& path : { kBanners, kDapps, kTxList, kRates, kSaveAddress, kStaticTables })
         server.route("POST", path, [this, path](const fakehttp::Request& r) { return handle(path, r); });
 }
 
 void FakeWalletBackend::setAnswer(const QString& path, Answer answer, int times)
 {
-    rules_.insert(path, {answer, times});
+    rules_.insert(path, { answer, times });
 }
 
 void FakeWalletBackend::setTransactions(const QString& scnId, const QString& address, const QJsonArray& entries)
@@ -48,7 +48,9 @@ QString FakeWalletBackend::signatureOf(const QUrlQuery& form, const QString& sec
     QStringList parts;
     for (const auto& [k, v] : items)
         parts << k + QLatin1Char('=') + v;
-    return QString::fromLatin1(QCryptographicHash::hash((parts.join(QLatin1Char('&')) + secret).toUtf8(), QCryptographicHash::Md5).toHex()).toUpper();
+    return QString::fromLatin1(
+        QCryptographicHash::hash((parts.join(QLatin1Char('&')) + secret).toUtf8(), QCryptographicHash::Md5).toHex())
+        .toUpper();
 }
 
 fakehttp::Response FakeWalletBackend::answer(const QString& path, const QJsonValue& data)
@@ -62,17 +64,17 @@ fakehttp::Response FakeWalletBackend::answer(const QString& path, const QJsonVal
     }
     switch (mode) {
     case Answer::Http500:
-        return fakehttp::Response::json(compact({{"code", "500"}, {"msg", "internal error"}}), 500);
+        return fakehttp::Response::json(compact({ { "code", "500" }, { "msg", "internal error" } }), 500);
     case Answer::TooManyRequests:
-        return fakehttp::Response::json(compact({{"code", "429"}, {"msg", "Too Many Requests"}}), 429);
+        return fakehttp::Response::json(compact({ { "code", "429" }, { "msg", "Too Many Requests" } }), 429);
     case Answer::NotJson:
         return fakehttp::Response::make(200, "<html>busy</html>", "text/html; charset=utf-8");
     case Answer::CodeZero:
-        return fakehttp::Response::json(compact({{"code", 0}, {"msg", "failed"}, {"data", data}}));
+        return fakehttp::Response::json(compact({ { "code", 0 }, { "msg", "failed" }, { "data", data } }));
     case Answer::Normal:
         break;
     }
-    QJsonObject body{{"code", "SUCCESS"}, {"msg", "ok"}};
+    QJsonObject body { { "code", "SUCCESS" }, { "msg", "ok" } };
     if (!data.isUndefined())
         body.insert("data", data);
     return fakehttp::Response::make(200, compact(body), "application/json; charset=utf-8");
@@ -86,7 +88,7 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
     if (sign.isEmpty() || !form.hasQueryItem(QStringLiteral("timestamp")) || sign != signatureOf(form, secret_)) {
         ++badSignatures_;
         if (strict_)
-            return fakehttp::Response::json(compact({{"code", "401"}, {"msg", "bad signature"}}));
+            return fakehttp::Response::json(compact({ { "code", "401" }, { "msg", "bad signature" } }));
     }
     const auto value = [&form](const char* key) { return form.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
     if (path == kBanners)
@@ -94,9 +96,10 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
     if (path == kDapps)
         return answer(path, dapps_);
     if (path == kTxList)
-        return answer(path, QJsonObject{{"list", transactions_.value(value("scn_id") + QLatin1Char('/') + value("address"))}});
+        return answer(path,
+            QJsonObject { { "list", transactions_.value(value("scn_id") + QLatin1Char('/') + value("address")) } });
     if (path == kRates)
-        return answer(path, QJsonObject{{snakeRates_ ? "coin_rate" : "coinRate", rates_}});
+        return answer(path, QJsonObject { { snakeRates_ ? "coin_rate" : "coinRate", rates_ } });
     if (path == kSaveAddress) {
         fakehttp::Response r = answer(path, QJsonValue());
         if (r.status == 200 && r.body.contains("SUCCESS"))
@@ -108,29 +111,37 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
 
 QJsonObject FakeWalletBackend::sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract)
 {
-    const QJsonObject chains{
-        {"11", QJsonObject{{"scnId", 11}, {"network", "EVM"}, {"networkId", QString::number(networkId)}, {"name", "Local EVM"},
-                           {"rpcURL", rpcUrl}, {"scanURL", "https://scan.local"}, {"iconURL", "https://icons.local/$address.png"},
-                           {"symbol", "ETH"}, {"icon", "https://icons.local/evm.png"}, {"chainID", "60"}, {"bip44Path", "m/44'/60'/0'/0/0"},
-                           {"orderBy", 1}}},
-        {"12", QJsonObject{{"scn_id", "12"}, {"network", "TRON"}, {"network_id", "728126428"}, {"name", "Tron"}, {"rpcURL", "http://127.0.0.1:9"},
-                           {"scanURL", "https://tronscan.local"}, {"iconURL", ""}, {"symbol", "TRX"}, {"icon", ""}, {"chainID", "195"},
-                           {"order_by", "2"}}},
+    const QJsonObject chains {
+        { "11",
+            QJsonObject { { "scnId", 11 }, { "network", "EVM" }, { "networkId", QString::number(networkId) },
+                { "name", "Local EVM" }, { "rpcURL", rpcUrl }, { "scanURL", "https://scan.local" },
+                { "iconURL", "https://icons.local/$address.png" }, { "symbol", "ETH" },
+                { "icon", "https://icons.local/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
+                { "orderBy", 1 } } },
+        { "12",
+            QJsonObject { { "scn_id", "12" }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
+                { "rpcURL", "http://127.0.0.1:9" }, { "scanURL", "https://tronscan.local" }, { "iconURL", "" },
+                { "symbol", "TRX" }, { "icon", "" }, { "chainID", "195" }, { "order_by", "2" } } },
     };
-    const QJsonObject coins{
-        {"7", QJsonObject{{"coin_id", 7}, {"name", "Tether"}, {"logic_name", "usdt"}, {"tag", "USDT "}, {"coin_url", "https://icons.local/usdt.png"},
-                          {"order_by", 3}}},
+    const QJsonObject coins {
+        { "7",
+            QJsonObject { { "coin_id", 7 }, { "name", "Tether" }, { "logic_name", "usdt" }, { "tag", "USDT " },
+                { "coin_url", "https://icons.local/usdt.png" }, { "order_by", 3 } } },
     };
-    const QJsonObject associations{
-        {"100", QJsonObject{{"id", 100}, {"coin_name", "Tether USD"}, {"coin_id", 7}, {"scn_id", 11}, {"chain", "EVM"},
-                            {"contract_id", tokenContract}, {"is_native", 0}, {"order_by", 4}}},
+    const QJsonObject associations {
+        { "100",
+            QJsonObject { { "id", 100 }, { "coin_name", "Tether USD" }, { "coin_id", 7 }, { "scn_id", 11 },
+                { "chain", "EVM" }, { "contract_id", tokenContract }, { "is_native", 0 }, { "order_by", 4 } } },
     };
-    const QJsonObject currencies{
-        {"1", QJsonObject{{"currency_id", 1}, {"name", "美元"}, {"abbreviate", "usd"}, {"unit_name", "美元"}, {"order_by", "2"}, {"mark", "$"},
-                          {"language", QJsonObject{{"name_en", "US Dollar"}}}}},
-        {"2", QJsonObject{{"currency_id", 2}, {"name", "人民币"}, {"abbreviate", "CNY"}, {"order_by", "1"}, {"mark", "¥"}}},
+    const QJsonObject currencies {
+        { "1",
+            QJsonObject { { "currency_id", 1 }, { "name", "美元" }, { "abbreviate", "usd" }, { "unit_name", "美元" },
+                { "order_by", "2" }, { "mark", "$" }, { "language", QJsonObject { { "name_en", "US Dollar" } } } } },
+        { "2",
+            QJsonObject { { "currency_id", 2 }, { "name", "人民币" }, { "abbreviate", "CNY" }, { "order_by", "1" },
+                { "mark", "¥" } } },
     };
-    return {{"1", coins}, {"2", chains}, {"3", associations}, {"4", currencies}};
+    return { { "1", coins }, { "2", chains }, { "3", associations }, { "4", currencies } };
 }
 
 } // namespace fakewallet

@@ -16,12 +16,13 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption portOption("port", "Port to listen on (0: any free port).", "port", "0");
     QCommandLineOption secretOption("secret",
-                                    "The request signing secret (the app's wallet.backend.signSecret); "
-                                    "TOLVANA_WALLET_SIGN_SECRET gives it without showing it in the process list.",
-                                    "secret");
+        "The request signing secret (the app's wallet.backend.signSecret); "
+        "TOLVANA_WALLET_SIGN_SECRET gives it without showing it in the process list.",
+        "secret");
     QCommandLineOption rpcOption("rpc", "Node URL put into the sample chain table.", "url", "http://127.0.0.1:8545");
     QCommandLineOption tokenOption("token", "Contract of the sample USDT coin on the node's chain.", "address");
-    QCommandLineOption configOption("config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
+    QCommandLineOption configOption(
+        "config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
     parser.addOption(portOption);
     parser.addOption(secretOption);
     parser.addOption(rpcOption);
@@ -30,10 +31,12 @@ int main(int argc, char** argv)
     parser.process(app);
 
     fakehttp::HttpServer server;
-    const QString secret = parser.isSet(secretOption) ? parser.value(secretOption) : qEnvironmentVariable("TOLVANA_WALLET_SIGN_SECRET");
+    const QString secret
+        = parser.isSet(secretOption) ? parser.value(secretOption) : qEnvironmentVariable("TOLVANA_WALLET_SIGN_SECRET");
     fakewallet::FakeWalletBackend backend(server, secret);
     backend.setStrict(!secret.isEmpty());
-    backend.setStaticTables(fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption)));
+    backend.setStaticTables(
+        fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption)));
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);

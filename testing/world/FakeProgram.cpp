@@ -7,10 +7,10 @@
 namespace world {
 
 FakeProgram::FakeProgram(const QString& description, bool withPort, const QString& fundUnit)
-    : portOption_(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("port"),
-                  QStringLiteral("0"))
+    : portOption_(QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+          QStringLiteral("port"), QStringLiteral("0"))
     , fundOption_(QStringLiteral("fund"), QStringLiteral("Give ADDRESS AMOUNT %1 (repeatable).").arg(fundUnit),
-                  QStringLiteral("ADDRESS=AMOUNT"))
+          QStringLiteral("ADDRESS=AMOUNT"))
     , withPort_(withPort)
     , withFund_(!fundUnit.isEmpty())
 {

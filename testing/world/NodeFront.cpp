@@ -11,7 +11,10 @@ NodeFront::NodeFront(QString nodeUrl)
     server_.setFallback([this](const fakehttp::Request& request) { return forward(request); });
 }
 
-bool NodeFront::listen(quint16 port) { return server_.listen(port); }
+bool NodeFront::listen(quint16 port)
+{
+    return server_.listen(port);
+}
 
 fakehttp::Response NodeFront::forward(const fakehttp::Request& request) const
 {
@@ -22,8 +25,8 @@ fakehttp::Response NodeFront::forward(const fakehttp::Request& request) const
         return fakehttp::Response::text("the node cannot be reached", 502);
     // HTTP/1.0: the node answers in one piece and closes, with no chunks to undo.
     socket.write(request.method + ' ' + request.target + " HTTP/1.0\r\nHost: " + node.authority().toLatin1()
-                 + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(request.body.size())
-                 + "\r\n\r\n" + request.body);
+        + "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(request.body.size())
+        + "\r\n\r\n" + request.body);
     QByteArray answer;
     while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(30000))
         answer += socket.readAll();

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -41,8 +40,7 @@ void quitOnTerminationSignals()
     auto* notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, QCoreApplication::instance(), [] {
         char buffer[16];
-        while (::read(quitPipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(quitPipe[0], buffer, sizeof buffer) > 0) { }
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -60,7 +60,10 @@ QString demoAddress(int coinType)
     return QString::fromStdString(wc::Coin::address(wc::Coin::publicKey(node.privateKey(), coinType), coinType));
 }
 
-QString pathOf(int coinType) { return QString::fromStdString(wc::Coin::path(coinType).text()); }
+QString pathOf(int coinType)
+{
+    return QString::fromStdString(wc::Coin::path(coinType).text());
+}
 
 QByteArray readAll(const QString& path)
 {
@@ -90,7 +93,10 @@ const char* const kDemoWorld = R"({
 
 } // namespace
 
-QString World::demoMnemonic() { return QString::fromLatin1(evmnode::AnvilNode::kMnemonic); }
+QString World::demoMnemonic()
+{
+    return QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
+}
 
 World::World(Options options, QObject* parent)
     : QObject(parent)
@@ -98,13 +104,23 @@ World::World(Options options, QObject* parent)
 {
 }
 
-World::~World() { stop(); }
+World::~World()
+{
+    stop();
+}
 
-QString World::configPath() const { return QDir(options_.runDir).filePath(QStringLiteral("config.json")); }
+QString World::configPath() const
+{
+    return QDir(options_.runDir).filePath(QStringLiteral("config.json"));
+}
 
-QString World::manifestPath() const { return QDir(options_.runDir).filePath(QStringLiteral("world.json")); }
+QString World::manifestPath() const
+{
+    return QDir(options_.runDir).filePath(QStringLiteral("world.json"));
+}
 
-World::Server& World::add(const QString& name, const QString& program, const QStringList& arguments, const QString& pattern)
+World::Server& World::add(
+    const QString& name, const QString& program, const QStringList& arguments, const QString& pattern)
 {
     auto server = std::make_unique<Server>();
     server->name = name;
@@ -170,9 +186,27 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
             || std::any_of(batch.begin(), batch.end(), [](const Server* s) { return s->ended && !s->ready; });
     };
     for (Server* s : batch) {
-        connect(&s->process, &QProcess::readyRead, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
-        connect(&s->process, &QProcess::finished, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
-        connect(&s->process, &QProcess::errorOccurred, &loop, [&] { if (settled()) loop.quit(); }, Qt::QueuedConnection);
+        connect(
+            &s->process, &QProcess::readyRead, &loop,
+            [&] {
+                if (settled())
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
+        connect(
+            &s->process, &QProcess::finished, &loop,
+            [&] {
+                if (settled())
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
+        connect(
+            &s->process, &QProcess::errorOccurred, &loop,
+            [&] {
+                if (settled())
+                    loop.quit();
+            },
+            Qt::QueuedConnection);
     }
     if (!settled())
         loop.exec();
@@ -182,7 +216,7 @@ bool World::startAll(const QList<Server*>& batch, int timeoutMs)
         const QString output = QString::fromUtf8(s->seen).trimmed().right(2000);
         error_ = QStringLiteral("%1 did not start%2; its output:\n%3")
                      .arg(s->name, s->ended ? QString() : QStringLiteral(" within %1 ms").arg(timeoutMs),
-                          output.isEmpty() ? s->process.errorString() : output);
+                         output.isEmpty() ? s->process.errorString() : output);
         return false;
     }
     return true;
@@ -208,13 +242,15 @@ bool World::start(int timeoutMs)
         const QString address = demoAddress(coin.type);
         demoAddresses_.insert(QLatin1String(coin.name), address);
         if (coin.amount)
-            fundings[QLatin1String(coin.name)] << QStringLiteral("--fund") << address + QLatin1Char('=') + QLatin1String(coin.amount);
+            fundings[QLatin1String(coin.name)] << QStringLiteral("--fund")
+                                               << address + QLatin1Char('=') + QLatin1String(coin.amount);
     }
     const QString state = options_.stateDir;
     // The wallet keeps its chains' node addresses in the app's home: with a
     // state folder, each node keeps its port from one run to the next.
     const QString portsFile = state.isEmpty() ? QString() : QDir(state).filePath(QStringLiteral("node-ports.json"));
-    const QJsonObject keptPorts = portsFile.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(readAll(portsFile)).object();
+    const QJsonObject keptPorts
+        = portsFile.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(readAll(portsFile)).object();
     // A node's arguments: the demo wallet's funding and its port.
     const auto node = [&](const char* name) {
         const int kept = keptPorts.value(QLatin1String(name)).toInt();
@@ -222,7 +258,8 @@ bool World::start(int timeoutMs)
             + QStringList { QStringLiteral("--port"), QString::number(kept > 0 && isFree(quint16(kept)) ? kept : 0) };
     };
     const QString http = QStringLiteral("(http://127\\.0\\.0\\.1:\\d+[^\\s]*)\\r?\\n");
-    const auto at = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
+    const auto at
+        = [](const char* what) { return QString::fromLatin1(what) + QStringLiteral(" at (http://[^\\s]+)\\r?\\n"); };
 
     const QString worldFile = QDir(options_.runDir).filePath(QStringLiteral("demo-users.json"));
     if (!writeJson(worldFile, QJsonDocument::fromJson(kDemoWorld))) {
@@ -230,15 +267,17 @@ bool World::start(int timeoutMs)
         return false;
     }
     // New users of the app sign up with the IM server at their first login.
-    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile, QStringLiteral("--sign-up") };
+    QStringList httpArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world"), worldFile,
+        QStringLiteral("--sign-up") };
     if (!state.isEmpty())
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 
     QList<Server*> first {
         &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"), { QStringLiteral("0") },
-             QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
+            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http),
-        &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"), { QStringLiteral("--port"), QStringLiteral("0") }, http),
+        &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"),
+            { QStringLiteral("--port"), QStringLiteral("0") }, http),
         &add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"), { QStringLiteral("0") }, http),
         &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), { QStringLiteral("0") }, http),
         &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
@@ -246,12 +285,12 @@ bool World::start(int timeoutMs)
         &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
         &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), node("sui"), at("Sui node")),
         &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),
-             QStringLiteral("Bitcoin node at (http://[^\\s]+)\\r?\\nexplorer at (http://[^\\s]+)\\r?\\n")),
+            QStringLiteral("Bitcoin node at (http://[^\\s]+)\\r?\\nexplorer at (http://[^\\s]+)\\r?\\n")),
         &add(QStringLiteral("evm"), QStringLiteral("tolvana-fake-evmnode"), node("evm"),
-             QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n")),
+            QStringLiteral("EVM node at (http://[^\\s]+)\\r?\\ntoken USDT at (0x[0-9a-fA-F]{40})\\r?\\n")),
         &add(QStringLiteral("solana"), QStringLiteral("tolvana-fake-solana"), node("solana"), at("Solana node")),
         &add(QStringLiteral("rtmp"), QStringLiteral("tolvana-fake-rtmp"), {},
-             QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
+            QStringLiteral("RTMP at (rtmp://[^\\s]+)\\r?\\nHLS at (http://[^\\s]+)\\r?\\n")),
     };
     if (!startAll(first, timeoutMs))
         return false;
@@ -266,13 +305,14 @@ bool World::start(int timeoutMs)
     }
 
     // These need addresses of the first ones.
-    QStringList financeArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"), QStringLiteral("123456"),
-                              QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
+    QStringList financeArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--code"),
+        QStringLiteral("123456"), QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
-    const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"), url(QStringLiteral("evm")),
-                                   QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
-    const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2), url(QStringLiteral("rtmp"), 1) };
+    const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"),
+        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
+    const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
+        url(QStringLiteral("rtmp"), 1) };
     const QList<Server*> second {
         &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
         &add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end")),
@@ -280,7 +320,8 @@ bool World::start(int timeoutMs)
     };
     // The app's signing secret, kept out of the process list.
     QProcessEnvironment walletEnvironment = QProcessEnvironment::systemEnvironment();
-    walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"), Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
+    walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"),
+        Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
     second.at(1)->process.setProcessEnvironment(walletEnvironment);
     if (!startAll(second, timeoutMs))
         return false;
@@ -298,30 +339,34 @@ bool World::writeChainAssets()
                            const QString& networkId, const QString& network) {
         const QString tag = symbol.toLower();
         return QJsonObject { { "name", name }, { "rpcURL", rpc }, { "chainId", family }, { "symbol", symbol },
-                             { "scanURL", url(QStringLiteral("webapp")) + QStringLiteral("/scan/") + tag },
-                             { "icon", pictures + QStringLiteral("/chain/") + tag + QStringLiteral(".png") },
-                             { "bip44Path", pathOf(family) }, { "network", network }, { "decimals", decimals },
-                             { "iconURL", pictures + QStringLiteral("/token/") + tag + QStringLiteral("/$address.png") },
-                             { "networkId", networkId } };
+            { "scanURL", url(QStringLiteral("webapp")) + QStringLiteral("/scan/") + tag },
+            { "icon", pictures + QStringLiteral("/chain/") + tag + QStringLiteral(".png") },
+            { "bip44Path", pathOf(family) }, { "network", network }, { "decimals", decimals },
+            { "iconURL", pictures + QStringLiteral("/token/") + tag + QStringLiteral("/$address.png") },
+            { "networkId", networkId } };
     };
     const QString evmId = QString::number(evmnode::AnvilNode::kChainId);
     // Both EVM networks are the one local node, so the wallet's transfers and the bridge have a chain each way.
     const QJsonArray chains {
-        chain(QStringLiteral("Ethereum"), wc::coin::Ethereum, evm, QStringLiteral("ETH"), 18, evmId, QStringLiteral("evm")),
-        chain(QStringLiteral("BNB Smart Chain"), wc::coin::Ethereum, evm, QStringLiteral("BNB"), 18, evmId, QStringLiteral("evm")),
+        chain(QStringLiteral("Ethereum"), wc::coin::Ethereum, evm, QStringLiteral("ETH"), 18, evmId,
+            QStringLiteral("evm")),
+        chain(QStringLiteral("BNB Smart Chain"), wc::coin::Ethereum, evm, QStringLiteral("BNB"), 18, evmId,
+            QStringLiteral("evm")),
         chain(QStringLiteral("TRON"), wc::coin::Tron, url(QStringLiteral("tron")), QStringLiteral("TRX"), 6,
-              QStringLiteral("728126428"), QStringLiteral("tron")),
+            QStringLiteral("728126428"), QStringLiteral("tron")),
         chain(QStringLiteral("Solana"), wc::coin::Solana, url(QStringLiteral("solana")), QStringLiteral("SOL"), 9,
-              QStringLiteral("101"), QStringLiteral("solana")),
-        chain(QStringLiteral("Sui"), wc::coin::Sui, url(QStringLiteral("sui")), QStringLiteral("SUI"), 9, QStringLiteral("1"),
-              QStringLiteral("sui")),
+            QStringLiteral("101"), QStringLiteral("solana")),
+        chain(QStringLiteral("Sui"), wc::coin::Sui, url(QStringLiteral("sui")), QStringLiteral("SUI"), 9,
+            QStringLiteral("1"), QStringLiteral("sui")),
         chain(QStringLiteral("Bitcoin"), wc::coin::Bitcoin, url(QStringLiteral("bitcoin")), QStringLiteral("BTC"), 8,
-              QStringLiteral("0"), QStringLiteral("bitcoin")),
+            QStringLiteral("0"), QStringLiteral("bitcoin")),
     };
     // Release and debug builds read their own folder.
     for (const char* folder : { "json", "debug_json" }) {
-        const QString dir = QDir(options_.runDir).filePath(QStringLiteral("assets/%1/chain").arg(QLatin1String(folder)));
-        if (!QDir().mkpath(dir) || !writeJson(QDir(dir).filePath(QStringLiteral("chain.json")), QJsonDocument(chains))) {
+        const QString dir
+            = QDir(options_.runDir).filePath(QStringLiteral("assets/%1/chain").arg(QLatin1String(folder)));
+        if (!QDir().mkpath(dir)
+            || !writeJson(QDir(dir).filePath(QStringLiteral("chain.json")), QJsonDocument(chains))) {
             error_ = QStringLiteral("cannot write the chain list under %1").arg(dir);
             return false;
         }
@@ -398,7 +443,7 @@ bool World::writeFiles()
         servers.insert(s->name, QJsonObject { { "addresses", addresses }, { "log", s->log.fileName() } });
     }
     const QJsonObject manifest { { "servers", servers },
-                                 { "demoWallet", QJsonObject { { "mnemonic", demoMnemonic() }, { "addresses", demoAddresses_ } } } };
+        { "demoWallet", QJsonObject { { "mnemonic", demoMnemonic() }, { "addresses", demoAddresses_ } } } };
     if (!writeJson(configPath(), QJsonDocument(config())) || !writeJson(manifestPath(), QJsonDocument(manifest))) {
         error_ = QStringLiteral("cannot write the configuration in %1").arg(options_.runDir);
         return false;

@@ -20,8 +20,8 @@ class World : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        QString binDir;   // where the tolvana-fake-* programs are
-        QString runDir;   // config, manifest, chain assets and the servers' logs
+        QString binDir; // where the tolvana-fake-* programs are
+        QString runDir; // config, manifest, chain assets and the servers' logs
         QString stateDir; // what the IM REST and finance fakes keep between runs; none when empty
     };
 

@@ -3,15 +3,15 @@
 // configuration, prints "config: <file>" and stays up until it gets SIGTERM,
 // SIGINT or SIGHUP or its parent ends; the servers end with it. It leads a
 // process group of its own, so "kill -- -<pid>" ends the world in one go.
-#include "World.h"
 #include "ProcessTies.h"
+#include "World.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -23,12 +23,17 @@ int main(int argc, char** argv)
     ::setpgid(0, 0);
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Starts the app's servers on loopback and writes the configuration that points the app at them");
+    parser.setApplicationDescription(
+        "Starts the app's servers on loopback and writes the configuration that points the app at them");
     parser.addHelpOption();
-    QCommandLineOption runOption("run-dir", "Folder for the configuration, the chain list and the servers' logs "
-                                            "(a new temporary folder, removed at the end, when not given).", "dir");
-    QCommandLineOption stateOption("state", "Folder the IM REST and finance fakes keep their users and sessions in between runs.", "dir");
-    QCommandLineOption binOption("bin", "Folder of the tolvana-fake-* programs (this program's own when not given).", "dir");
+    QCommandLineOption runOption("run-dir",
+        "Folder for the configuration, the chain list and the servers' logs "
+        "(a new temporary folder, removed at the end, when not given).",
+        "dir");
+    QCommandLineOption stateOption(
+        "state", "Folder the IM REST and finance fakes keep their users and sessions in between runs.", "dir");
+    QCommandLineOption binOption(
+        "bin", "Folder of the tolvana-fake-* programs (this program's own when not given).", "dir");
     QCommandLineOption timeoutOption("timeout", "Milliseconds each group of servers has to come up.", "ms", "60000");
     parser.addOption(runOption);
     parser.addOption(stateOption);

@@ -1,43 +1,40 @@
 #include "HostAppFixture.h"
-
 #include "app/AppDelegate.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
 #include "app/StartWaitingViewController.h"
 #include "harness/FakeIMBridge.h"
-
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 #include "im/base/LoginInfoToSave.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/core/ClientCoreSDK.h"
+#include "im/core/ConfigEntity.h"
 #include "im/rest/HttpRestHelper.h"
 #include "im/rest/HttpServiceFactory.h"
 #include "im/store/MyDataBase.h"
-#include "im/core/ConfigEntity.h"
 #include "imserver/FakeImServer.h"
 #include "os/DispatchQueue.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
-#include "os/Reachability.h"
 #include "os/Paths.h"
+#include "os/Reachability.h"
 #include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSemaphore>
 #include <QJsonObject>
+#include <QSemaphore>
 
 using namespace veneer;
 using namespace fakehttp;
 
 namespace {
 
-template <typename T>
-T* rootAs(ApplicationWindow& window)
+template <typename T> T* rootAs(ApplicationWindow& window)
 {
     return qobject_cast<T*>(window.rootViewController());
 }
@@ -54,8 +51,8 @@ protected:
         // The REST client keeps the address it was made with; point it at this test's fake.
         HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName, HttpRestHelper::restUrl(), true);
         rest.addUser(QJsonObject { { "user_uid", "10001" }, { "user_mail", "ann@example.com" }, { "nickname", "Ann" },
-                                   { "user_sex", "0" } },
-                     QString(), "product-token-1");
+                         { "user_sex", "0" } },
+            QString(), "product-token-1");
         ASSERT_TRUE(imServer.listen(0));
         Config::instance().set("im.host", "127.0.0.1");
         Config::instance().set("im.port", int(imServer.port()));
@@ -76,7 +73,10 @@ protected:
         app = std::make_unique<AppDelegate>(std::move(bridge));
         app->bootstrapMainWindow(&window);
     }
-    bool reachesMainTabs() { return testsupport::runUntil([&] { return rootAs<MainTabsViewController>(window); }, 10000); }
+    bool reachesMainTabs()
+    {
+        return testsupport::runUntil([&] { return rootAs<MainTabsViewController>(window); }, 10000);
+    }
     int imLogins() const { return imServer.countOfType(0); }
     int restLogins() const { return rest.callCount(1017, -1, -1); }
 
@@ -100,7 +100,8 @@ TEST_F(AppStartupTest, UnreadableSettingsAreKeptAsideAndTheUserIsTold)
     start(std::make_shared<FakeIMBridge>());
     ASSERT_TRUE(rootAs<LaunchVeneerViewController>(window));
     AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
     EXPECT_EQ(alert->objectName(), "defaultsDamagedAlert");
     EXPECT_EQ(alert->alertTitle(), "设置已重置");
     const QString kept = UserDefaults::standard().damagedCopyPath();
@@ -122,7 +123,8 @@ TEST_F(AppStartupTest, ADamagedMessageStoreIsToldOverTheMainTabs)
     app->initIMAndSwitchToMain();
     ASSERT_TRUE(reachesMainTabs());
     AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
     EXPECT_EQ(alert->objectName(), "messageStoreDamagedAlert");
     EXPECT_EQ(alert->alertTitle(), "聊天记录已损坏");
     const QString kept = MyDataBase::damagedFileKeptAs();
@@ -170,7 +172,8 @@ TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
     call(rootAs<LaunchVeneerViewController>(window)->engine(), "com.oru.chat/launch", "navigateToLogin");
     ASSERT_TRUE(testsupport::runUntil([&] { return rootAs<LoginVeneerViewController>(window); }));
     call(rootAs<LoginVeneerViewController>(window)->engine(), "com.oru.chat/login", "onLoginSuccess",
-         QVariantMap { { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "refresh-1" } });
+        QVariantMap {
+            { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "refresh-1" } });
 
     ASSERT_TRUE(reachesMainTabs());
     ASSERT_TRUE(testsupport::runUntil([&] { return imLogins() == 1; }, 10000)) << "the login packet reached the server";
@@ -189,8 +192,8 @@ TEST_F(AppStartupTest, FirstLoginStoresTokensLogsIntoIMAndShowsTheTabs)
     EXPECT_EQ(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).value_or(QString()), "product-token-1");
     EXPECT_EQ(Keychain::standard().get(EmailLoginAPIManager::kRefreshTokenKey).value_or(QString()), "refresh-1");
     EXPECT_EQ(app->imClient().localUserInfo()->user_uid(), "10001");
-    const QJsonObject info = QJsonDocument::fromJson(
-        imServer.receivedOfType(0).first().value("dataContent").toString().toUtf8()).object();
+    const QJsonObject info
+        = QJsonDocument::fromJson(imServer.receivedOfType(0).first().value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(info.value("loginUserId").toString(), "10001");
 
     // Tokens appear in the log by their length only.
@@ -207,7 +210,7 @@ TEST_F(AppStartupTest, LoginAgainAfterLogoutStartsTheIMAgain)
     start();
     const auto loginThroughTheModule = [&] {
         call(rootAs<LoginVeneerViewController>(window)->engine(), "com.oru.chat/login", "onLoginSuccess",
-             QVariantMap { { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "r" } });
+            QVariantMap { { "email", "ann@example.com" }, { "token", "product-token-1" }, { "refreshToken", "r" } });
     };
     app->switchToLoginViewController();
     loginThroughTheModule();
@@ -271,8 +274,7 @@ TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
 
     UserDefaults& defaults = UserDefaults::standard();
     const QStringList removed { "im_user_uid", "im_user_nickname", "im_user_avatar_filename", "im_user_token",
-                                "__last_login_uid__", "veneer_prefs_saved_email", "tolvana_jwt_token",
-                                "tolvana_refresh_token" };
+        "__last_login_uid__", "veneer_prefs_saved_email", "tolvana_jwt_token", "tolvana_refresh_token" };
     const QStringList kept { "im_user_sex", "app_language", "veneer_prefs_has_completed_onboarding" };
     for (const QString& key : removed + kept)
         defaults.setString(key, "x");
@@ -283,7 +285,8 @@ TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
     bridge->user = std::make_shared<UserEntity>();
     bridge->user->setUser_uid("10001");
     bool tokensStillThereAtIMLogout = false;
-    bridge->onLogout = [&] { tokensStillThereAtIMLogout = !EmailLoginAPIManager::sharedInstance().currentToken().isEmpty(); };
+    bridge->onLogout
+        = [&] { tokensStillThereAtIMLogout = !EmailLoginAPIManager::sharedInstance().currentToken().isEmpty(); };
     LocalNotifications::instance().setBadgeNumber(5);
 
     app->logout(false);
@@ -325,8 +328,8 @@ TEST(AppDelegateServices, DeviceTokenAndLocalPush)
     QByteArray bytes;
     for (int i = 0; i < 32; ++i)
         bytes.append(char(i));
-    EXPECT_EQ(AppDelegate::formatDeviceToken(bytes),
-              "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+    EXPECT_EQ(
+        AppDelegate::formatDeviceToken(bytes), "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 
     AppDelegate app(std::make_shared<FakeIMBridge>());
     app.didRegisterForRemoteNotificationsWithDeviceToken(bytes);

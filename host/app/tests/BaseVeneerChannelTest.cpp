@@ -1,10 +1,8 @@
 #include "HostAppFixture.h"
-
 #include "app/AppDelegate.h"
 #include "app/BaseVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "harness/FakeIMBridge.h"
-
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
 #include "os/Keychain.h"
@@ -35,7 +33,10 @@ struct RecordingDelegate : QObject, VeneerFullscreenDelegate {
 
 // A picker the test answers by hand.
 struct ManualPicker : ImagePicker {
-    explicit ManualPicker(ImagePickerDelegate* d) : delegate(d) {}
+    explicit ManualPicker(ImagePickerDelegate* d)
+        : delegate(d)
+    {
+    }
     void takePhoto() override { ++opened; }
     void takeAlbum(bool) override { ++opened; }
     ImagePickerDelegate* delegate;
@@ -140,16 +141,18 @@ TEST_F(BaseVeneerChannelTest, Preferences)
     ModuleListener language;
     language.listen(host->engine(), "com.oru.chat/language");
     EXPECT_EQ(ask("savePreference", QVariantMap { { "value", 1 } }).value, QVariant(false));
-    EXPECT_EQ(ask("savePreference", QVariantMap { { "key", "theme" }, { "value", "dark" }, { "type", "String" } }).value,
-              QVariant(true));
+    EXPECT_EQ(
+        ask("savePreference", QVariantMap { { "key", "theme" }, { "value", "dark" }, { "type", "String" } }).value,
+        QVariant(true));
     EXPECT_EQ(UserDefaults::standard().stringForKey("veneer_prefs_theme"), "dark");
-    EXPECT_EQ(ask("getPreference", QVariantMap { { "key", "theme" }, { "defaultValue", "light" } }).value, QVariant("dark"));
+    EXPECT_EQ(
+        ask("getPreference", QVariantMap { { "key", "theme" }, { "defaultValue", "light" } }).value, QVariant("dark"));
     EXPECT_EQ(ask("getPreference", QVariantMap { { "key", "nope" }, { "defaultValue", 5 } }).value, QVariant(5));
     EXPECT_EQ(ask("getPreference", QVariantMap { { "defaultValue", "d" } }).value, QVariant("d"));
 
     // Saving the language switches the host language, which is pushed to the screen.
     EXPECT_EQ(ask("savePreference", QVariantMap { { "key", "app_language" }, { "value", "ja" } }, kFinance).value,
-              QVariant(true));
+        QVariant(true));
     EXPECT_EQ(LanguageManager::sharedManager().currentLanguage(), LanguageManager::Japanese);
     ASSERT_TRUE(testsupport::runUntil([&] { return !language.calls.isEmpty(); }));
     EXPECT_EQ(language.calls.last().method, "onLanguageChanged");
@@ -238,10 +241,11 @@ TEST_F(BaseVeneerChannelTest, ScannerAnswers)
     testsupport::VirtualTime time;
     std::function<void(const QString&)> scanned;
     bool hideBottomBar = false;
-    ScreenHostServices::setScannerOpener([&](NavigationController*, bool hide, std::function<void(const QString&)> done) {
-        hideBottomBar = hide;
-        scanned = std::move(done);
-    });
+    ScreenHostServices::setScannerOpener(
+        [&](NavigationController*, bool hide, std::function<void(const QString&)> done) {
+            hideBottomBar = hide;
+            scanned = std::move(done);
+        });
 
     // A result is handed back as it is.
     std::optional<MethodResponse> first;
@@ -280,7 +284,8 @@ TEST_F(BaseVeneerChannelTest, ScannerMissingOnTheDeviceAnswersNilAtOnce)
 TEST_F(HostAppFixture, ScannerWithoutNavigationAnswersNilAtOnce)
 {
     bool opened = false;
-    ScreenHostServices::setScannerOpener([&](NavigationController*, bool, std::function<void(const QString&)>) { opened = true; });
+    ScreenHostServices::setScannerOpener(
+        [&](NavigationController*, bool, std::function<void(const QString&)>) { opened = true; });
     std::unique_ptr<BaseVeneerViewController> alone(new BaseVeneerViewController(kCloud));
     const MethodResponse r = call(alone->engine(), kUbo, "openScanner");
     EXPECT_TRUE(r.isSuccess());
@@ -361,11 +366,13 @@ TEST_F(BaseVeneerChannelTest, NavigateToLoginClearsTokensAndOffersLogin)
     EXPECT_FALSE(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).has_value());
 
     AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
     EXPECT_EQ(alert->alertTitle(), "登录已过期");
     EXPECT_EQ(alert->message(), "您的登录已过期，请重新登录");
     ASSERT_EQ(alert->actions().size(), 1);
     EXPECT_EQ(alert->actions().first().title, "重新登录");
     alert->triggerAction(0);
-    EXPECT_TRUE(testsupport::runUntil([&] { return qobject_cast<LoginVeneerViewController*>(window.rootViewController()); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return qobject_cast<LoginVeneerViewController*>(window.rootViewController()); }));
 }

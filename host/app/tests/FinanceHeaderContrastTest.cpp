@@ -2,9 +2,7 @@
 // the tab's container by the real module library, every label stays readable.
 // Measured on the rendered window, not on the style sheets that made it.
 #include "HostAppFixture.h"
-
 #include "app/VeneerContainerViewController.h"
-
 #include "financefake/FakeFinance.h"
 #include "httpfake/HttpServer.h"
 #include "os/Paths.h"
@@ -74,16 +72,18 @@ TEST_F(HostAppFixture, FinanceHeaderTextIsReadableInsideTheTabsContainer)
     window.resize(ApplicationWindow::kWidth, ApplicationWindow::kHeight);
     window.makeKeyAndVisible();
     QWidget* language = nullptr;
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        language = window.findChild<QWidget*>("financeHeader.language");
-        return language && language->isVisible();
-    }, 15000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            language = window.findChild<QWidget*>("financeHeader.language");
+            return language && language->isVisible();
+        },
+        15000));
     const QImage shot = testsupport::screenshot(window.contentView(), QStringLiteral("finance-header-contrast"));
     ASSERT_FALSE(shot.isNull());
 
     QStringList measured;
     for (const char* name : { "financeHeader.web3Tab", "financeHeader.language", "financeHeader.financeTab",
-                              "balanceCard.amount", "balanceCard.usd" }) {
+             "balanceCard.amount", "balanceCard.usd" }) {
         auto* widget = window.findChild<QWidget*>(QString::fromLatin1(name));
         if (!widget || !widget->isVisible() || widget->size().isEmpty())
             continue;

@@ -5,7 +5,6 @@
 #include "app/LanguageManager.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
-
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
@@ -40,8 +39,8 @@ protected:
     }
 
     // A call from the module's side of the engine, as the hosted screen makes it.
-    static veneer::MethodResponse call(veneer::Engine* engine, const QString& channel, const QString& method,
-                                       const QVariant& args = {})
+    static veneer::MethodResponse call(
+        veneer::Engine* engine, const QString& channel, const QString& method, const QVariant& args = {})
     {
         return testsupport::callChannel(engine->context()->messenger(), channel, method, args)
             .value_or(veneer::MethodResponse::error(QStringLiteral("NO_ANSWER"), {}));

@@ -2,7 +2,6 @@
 #include "app/NavigationStackRule.h"
 #include "app/VeneerViewController.h"
 #include "app/ViewControllerKeyboard.h"
-
 #include "harness/TestSupport.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationBar.h"
@@ -35,10 +34,7 @@ class SearchViewController : public ViewController {
     Q_OBJECT
 protected:
     void viewWillAppear(bool animated) override { navigationController()->setNavigationBarHidden(true, animated); }
-    void viewWillDisappear(bool animated) override
-    {
-        navigationController()->setNavigationBarHidden(false, animated);
-    }
+    void viewWillDisappear(bool animated) override { navigationController()->setNavigationBarHidden(false, animated); }
 };
 
 } // namespace navtest
@@ -200,7 +196,7 @@ TEST_F(HostNavigationTest, PushedScreensHideTheBottomBarAndTheRootCannotBeSwiped
     EXPECT_EQ(bar->palette().color(QPalette::WindowText), QColor(26, 26, 26));
     EXPECT_EQ(bar->font().pixelSize(), 17);
     third->setTitle(QStringLiteral("好友信息"));
-    third->setRightBarButtonItem(BarButtonItem { QStringLiteral("完成"), {}, [] {}, true });
+    third->setRightBarButtonItem(BarButtonItem { QStringLiteral("完成"), {}, [] { }, true });
     EXPECT_FALSE(testsupport::screenshot(window.contentView(), QStringLiteral("host-navigation")).isNull());
 }
 

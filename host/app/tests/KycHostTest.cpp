@@ -1,7 +1,5 @@
 #include "HostAppFixture.h"
-
 #include "app/KycVeneerViewController.h"
-
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 
@@ -21,18 +19,18 @@ TEST_F(HostAppFixture, KycHostHandsOverTheSessionAndReportsTheOutcome)
 
     QList<QPair<bool, QString>> outcomes;
     // The cached engine of type 6 already exists when the host is made: listen first.
-    Engine* engine = VeneerEngineManager::sharedInstance().engineForEntryPoint(KycVeneerViewController::kEntryType).get();
+    Engine* engine
+        = VeneerEngineManager::sharedInstance().engineForEntryPoint(KycVeneerViewController::kEntryType).get();
     ModuleListener module;
     module.listen(engine, kKyc);
-    KycVeneerViewController* kyc = KycVeneerViewController::presentFrom(
-        root, "https://kyc.example/s/9", "order-9", QString(),
-        [&](bool ok, const QString& order) { outcomes.append({ ok, order }); });
+    KycVeneerViewController* kyc = KycVeneerViewController::presentFrom(root, "https://kyc.example/s/9", "order-9",
+        QString(), [&](bool ok, const QString& order) { outcomes.append({ ok, order }); });
     EXPECT_EQ(kyc->callbackUrl(), "https://app.example/#/card/Kyc") << "the configured default";
     ASSERT_TRUE(testsupport::runUntil([&] { return !module.calls.isEmpty(); }));
     EXPECT_EQ(module.calls.first().method, "initKycParams");
     EXPECT_EQ(module.calls.first().arguments.toMap(),
-              (QVariantMap { { "sessionUrl", "https://kyc.example/s/9" }, { "orderNo", "order-9" },
-                             { "callbackUrl", "https://app.example/#/card/Kyc" } }));
+        (QVariantMap { { "sessionUrl", "https://kyc.example/s/9" }, { "orderNo", "order-9" },
+            { "callbackUrl", "https://app.example/#/card/Kyc" } }));
 
     EmailLoginAPIManager::sharedInstance().setTokens("tok-kyc", "r");
     EXPECT_EQ(call(engine, kKyc, "getAuthToken").value, QVariant("tok-kyc"));
@@ -43,13 +41,14 @@ TEST_F(HostAppFixture, KycHostHandsOverTheSessionAndReportsTheOutcome)
         opened << url + '|' + title;
         return new ViewController;
     });
-    EXPECT_EQ(call(engine, kKyc, "openUrl", QVariantMap { { "url", "https://provider.example/x" } }).value, QVariant(true));
+    EXPECT_EQ(
+        call(engine, kKyc, "openUrl", QVariantMap { { "url", "https://provider.example/x" } }).value, QVariant(true));
     EXPECT_EQ(opened, QStringList { "https://provider.example/x|验证" });
     ASSERT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()));
     window.topMostViewController()->dismissViewController(false);
 
     EXPECT_EQ(call(engine, kKyc, "onKycComplete", QVariantMap { { "success", true }, { "orderNo", "order-9" } }).value,
-              QVariant(true));
+        QVariant(true));
     EXPECT_EQ(outcomes, (QList<QPair<bool, QString>> { { true, "order-9" } }));
     EXPECT_EQ(window.topMostViewController(), root) << "the host closed";
 }

@@ -34,11 +34,16 @@ QString storedLanguage()
 TEST(LanguageManager, CodeNormalisation)
 {
     const QList<QPair<QString, int>> cases {
-        { QStringLiteral("en_US"), LanguageManager::English }, { QStringLiteral("EN-gb"), LanguageManager::English },
-        { QStringLiteral("en"), LanguageManager::English },    { QStringLiteral("ja"), LanguageManager::Japanese },
-        { QStringLiteral("ko_KR"), LanguageManager::Korean },  { QStringLiteral("zh-Hant"), LanguageManager::Chinese },
-        { QStringLiteral("fr"), LanguageManager::Chinese },    { QString(), LanguageManager::Chinese },
-        { QStringLiteral("english"), LanguageManager::Chinese }, { QStringLiteral("-en"), LanguageManager::Chinese },
+        { QStringLiteral("en_US"), LanguageManager::English },
+        { QStringLiteral("EN-gb"), LanguageManager::English },
+        { QStringLiteral("en"), LanguageManager::English },
+        { QStringLiteral("ja"), LanguageManager::Japanese },
+        { QStringLiteral("ko_KR"), LanguageManager::Korean },
+        { QStringLiteral("zh-Hant"), LanguageManager::Chinese },
+        { QStringLiteral("fr"), LanguageManager::Chinese },
+        { QString(), LanguageManager::Chinese },
+        { QStringLiteral("english"), LanguageManager::Chinese },
+        { QStringLiteral("-en"), LanguageManager::Chinese },
     };
     for (const auto& [code, language] : cases)
         EXPECT_EQ(LanguageManager::languageForCode(code), language) << code.toStdString();
@@ -98,9 +103,11 @@ TEST(LanguageManager, Lookups)
 {
     LanguageManager manager;
     manager.setLanguage(LanguageManager::English);
-    EXPECT_EQ(manager.localizedString(QStringLiteral("mark_all_read_confirm_title")), QStringLiteral("Mark All as Read"));
+    EXPECT_EQ(
+        manager.localizedString(QStringLiteral("mark_all_read_confirm_title")), QStringLiteral("Mark All as Read"));
     EXPECT_EQ(manager.localizedString(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
-    EXPECT_EQ(manager.localizedString(QStringLiteral("no_such_key"), QStringLiteral("fallback")), QStringLiteral("fallback"));
+    EXPECT_EQ(
+        manager.localizedString(QStringLiteral("no_such_key"), QStringLiteral("fallback")), QStringLiteral("fallback"));
     EXPECT_EQ(manager.localizedString(QStringLiteral("general_ok")), QStringLiteral("OK"));
     manager.setLanguage(LanguageManager::Chinese);
     EXPECT_EQ(manager.localizedString(QStringLiteral("general_ok")), QStringLiteral("确认"));
@@ -109,8 +116,8 @@ TEST(LanguageManager, Lookups)
 
 TEST(LanguageManager, FourFullTablesOfTheSameKeys)
 {
-    const QList<const LanguageManager::Strings*> tables { &LanguageManager::chineseStrings(), &LanguageManager::englishStrings(),
-                                                          &LanguageManager::japaneseStrings(), &LanguageManager::koreanStrings() };
+    const QList<const LanguageManager::Strings*> tables { &LanguageManager::chineseStrings(),
+        &LanguageManager::englishStrings(), &LanguageManager::japaneseStrings(), &LanguageManager::koreanStrings() };
     QStringList chineseKeys = tables[0]->keys();
     chineseKeys.sort();
     for (const auto* table : tables) {
@@ -123,6 +130,7 @@ TEST(LanguageManager, FourFullTablesOfTheSameKeys)
     }
     EXPECT_EQ(LanguageManager::chineseStrings().value(QStringLiteral("general_prompt")), QStringLiteral("友情提示"));
     EXPECT_EQ(LanguageManager::englishStrings().value(QStringLiteral("tab_activity")), QStringLiteral("Activity"));
-    EXPECT_EQ(LanguageManager::japaneseStrings().value(QStringLiteral("alarm_empty")), QStringLiteral("メッセージはありません"));
+    EXPECT_EQ(LanguageManager::japaneseStrings().value(QStringLiteral("alarm_empty")),
+        QStringLiteral("メッセージはありません"));
     EXPECT_EQ(LanguageManager::koreanStrings().value(QStringLiteral("mine_title")), QStringLiteral("내 정보"));
 }

@@ -1,19 +1,17 @@
 #include "HostAppFixture.h"
-
 #include "app/AppDelegate.h"
-#include "harness/FakeIMBridge.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
-
+#include "harness/FakeIMBridge.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
 #include "im/base/UserEntity.h"
 #include "os/Clock.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
+#include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
-#include "os/UserDefaults.h"
 
 #include <QJsonObject>
 #include <memory>
@@ -128,7 +126,11 @@ TEST_F(LaunchHostTest, JwtExpiryRules)
         { QStringLiteral("aaa.bbb"), true, "two parts" },
         { QStringLiteral("a.b.c.d"), true, "four parts" },
         { QStringLiteral("aaa.!!!notbase64!!!.ccc"), false, "payload not Base64" },
-        { QStringLiteral("aaa.") + QString::fromLatin1(QByteArray("[1,2]").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)) + QStringLiteral(".c"), false, "payload not an object" },
+        { QStringLiteral("aaa.")
+                + QString::fromLatin1(
+                    QByteArray("[1,2]").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals))
+                + QStringLiteral(".c"),
+            false, "payload not an object" },
         { FakeProductAccount::makeToken(QJsonObject { { "sub", "x" } }), false, "no exp" },
         { FakeProductAccount::makeToken(QJsonObject { { "exp", 1e30 } }), false, "exp beyond any integer" },
         { FakeProductAccount::makeToken(QJsonObject { { "exp", -1e30 } }), true, "exp far before any integer" },
@@ -141,13 +143,15 @@ TEST_F(LaunchHostTest, ChannelTable)
 {
     EXPECT_EQ(call(launch->engine(), kLaunch, "isFirstLaunch").value, QVariant(true));
     EXPECT_EQ(call(launch->engine(), kLaunch, "savePreference",
-                   QVariantMap { { "key", "has_completed_onboarding" }, { "value", true } })
+                  QVariantMap { { "key", "has_completed_onboarding" }, { "value", true } })
                   .value,
-              QVariant(true));
+        QVariant(true));
     EXPECT_EQ(call(launch->engine(), kLaunch, "isFirstLaunch").value, QVariant(false));
     EXPECT_EQ(call(launch->engine(), kLaunch, "savePreference", QVariantMap { { "value", 1 } }).value, QVariant(false));
-    EXPECT_EQ(call(launch->engine(), kLaunch, "getPreference", QVariantMap { { "key", "missing" }, { "defaultValue", "d" } }).value,
-              QVariant("d"));
+    EXPECT_EQ(
+        call(launch->engine(), kLaunch, "getPreference", QVariantMap { { "key", "missing" }, { "defaultValue", "d" } })
+            .value,
+        QVariant("d"));
     EXPECT_EQ(call(launch->engine(), kLaunch, "checkLoginStatus").value, QVariant(false));
     EXPECT_FALSE(call(launch->engine(), kLaunch, "getAuthToken").value.isValid());
     EXPECT_EQ(call(launch->engine(), kLaunch, "requestPermissions").value, QVariant(true));
@@ -165,7 +169,6 @@ TEST_F(LaunchHostTest, ChannelTable)
     EXPECT_EQ(decisions, (QList<bool> { true, false, true, false }));
 }
 
-
 TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage)
 {
     auto bridge = std::make_shared<FakeIMBridge>();
@@ -181,7 +184,7 @@ TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage
     ASSERT_TRUE(testsupport::writeFile(store, "{\"com.tolvana.app"));
     testsupport::LogCapture log;
     const auto reply = call(login->engine(), kLogin, "onLoginSuccess",
-                            QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
+        QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
     EXPECT_TRUE(reply.isError());
     EXPECT_EQ(reply.code, LoginVeneerViewController::kSecureStoreFailedCode);
     EXPECT_TRUE(succeeded.isEmpty()) << "the app does not go on as if logged in";
@@ -191,7 +194,8 @@ TEST_F(HostAppFixture, ALoginWhoseTokensTheKeychainRefusesFailsWithAClearMessage
     EXPECT_EQ(testsupport::readFile(store), "{\"com.tolvana.app") << "the damaged store is left as it was";
 
     AlertController* alert = nullptr;
-    ASSERT_TRUE(testsupport::runUntil([&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return (alert = qobject_cast<AlertController*>(window.topMostViewController())); }));
     EXPECT_EQ(alert->objectName(), "secureStoreFailedAlert");
     EXPECT_EQ(alert->alertTitle(), "登录未完成");
     EXPECT_TRUE(alert->message().contains("安全存储")) << alert->message().toStdString();
@@ -207,7 +211,7 @@ TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)
     login->onLoginSuccess = [&](const QString& email, const QString&, const QString&) { succeeded.append(email); };
 
     const auto reply = call(login->engine(), kLogin, "onLoginSuccess",
-                            QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
+        QVariantMap { { "email", "ann@example.com" }, { "token", "tok-1" }, { "refreshToken", "ref-1" } });
     EXPECT_EQ(reply.value, QVariant(true));
     EXPECT_EQ(succeeded, QStringList { "ann@example.com" });
 
@@ -224,7 +228,7 @@ TEST_F(HostAppFixture, LoginSuccessStoresTokensEmailAndProvisionalUser)
     EXPECT_EQ(bridge->user->user_sex(), "1");
 
     EXPECT_EQ(call(login->engine(), kLogin, "savePreference", QVariantMap { { "key", "k" }, { "value", "v" } }).value,
-              QVariant(true));
+        QVariant(true));
     EXPECT_EQ(call(login->engine(), kLogin, "getPreference", QVariantMap { { "key", "k" } }).value, QVariant("v"));
     EXPECT_EQ(call(login->engine(), kLogin, "checkAutoLogin").kind, MethodResponse::Kind::NotImplemented);
 }

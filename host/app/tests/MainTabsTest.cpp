@@ -1,16 +1,14 @@
 #include "HostAppFixture.h"
-
 #include "app/HostNavigationController.h"
 #include "app/MainTabsViewController.h"
 #include "app/VeneerContainerViewController.h"
 #include "harness/FakeIMBridge.h"
-
+#include "harness/TestSupport.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "os/LocalNotifications.h"
 #include "os/NotificationCenter.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
-#include "harness/TestSupport.h"
 #include "ui/TabBarItem.h"
 
 #include <QLabel>
@@ -51,7 +49,8 @@ TEST_F(MainTabsTest, FiveTabsInOrderWithTitlesInTheHostLanguage)
 {
     ASSERT_EQ(tabs->viewControllers().size(), 5);
     EXPECT_EQ(tabs->selectedIndex(), 0) << "Finance first";
-    EXPECT_EQ(titles(), (QStringList { "金融", "活动", QString(), "消息", "我的" })) << "Cloud has an icon and no title";
+    EXPECT_EQ(titles(), (QStringList { "金融", "活动", QString(), "消息", "我的" }))
+        << "Cloud has an icon and no title";
     const int entries[] = { 1, 0, 2, -1, 3 };
     for (int i = 0; i < 5; ++i) {
         VeneerContainerViewController* container = tabs->containerAt(i);
@@ -127,8 +126,8 @@ TEST_F(MainTabsTest, TabBarHiddenForPushedScreensAndHostedSubPages)
     // A notice without "visible" reads as hidden.
     NotificationCenter::defaultCenter().post(VeneerContainerViewController::kTabBarVisibilityChangedNotification);
     EXPECT_TRUE(tabs->isTabBarHidden());
-    NotificationCenter::defaultCenter().post(VeneerContainerViewController::kTabBarVisibilityChangedNotification,
-                                             nullptr, { { "visible", true } });
+    NotificationCenter::defaultCenter().post(
+        VeneerContainerViewController::kTabBarVisibilityChangedNotification, nullptr, { { "visible", true } });
     EXPECT_FALSE(tabs->isTabBarHidden());
 }
 

@@ -2,13 +2,11 @@
 // flow asks the host and ends in the login screen or, with a valid token, in
 // the IM start and the main tabs.
 #include "HostAppFixture.h"
-
 #include "app/AppDelegate.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
 #include "harness/FakeIMBridge.h"
-
 #include "os/Clock.h"
 #include "os/Paths.h"
 #include "os/UserDefaults.h"
@@ -73,11 +71,12 @@ TEST_F(RealLaunchEngineTest, WithAValidTokenTheFlowEndsInTheMainTabs)
 {
     EmailLoginAPIManager::sharedInstance().setTokens(validToken(), "refresh");
     start();
-    EXPECT_TRUE(testsupport::runUntil([&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); },
-                                      15000));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); }, 15000));
 }
 
 #include "financefake/FakeFinance.h"
+#include "harness/TestSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 #include "im/core/ClientCoreSDK.h"
@@ -86,7 +85,6 @@ TEST_F(RealLaunchEngineTest, WithAValidTokenTheFlowEndsInTheMainTabs)
 #include "imserver/FakeImServer.h"
 #include "os/Keychain.h"
 #include "os/Reachability.h"
-#include "harness/TestSupport.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,8 +124,8 @@ TEST_F(RealLaunchEngineTest, EmailLoginThroughTheModuleReachesTheTabsWithTheIMLi
     page->findChild<QLineEdit*>("login.codeField")->setText("135790");
     page->findChild<QPushButton*>("login.loginButton")->click();
 
-    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); },
-                                      15000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return qobject_cast<MainTabsViewController*>(window.rootViewController()); }, 15000));
     ASSERT_TRUE(testsupport::runUntil([&] { return imServer.isOnline("10001"); }, 15000)) << "the IM link is up";
     EXPECT_EQ(rest.callCount(1017, -1, -1), 1) << "one IM HTTP login";
     EXPECT_FALSE(Keychain::standard().get(EmailLoginAPIManager::kTokenKey).value_or(QString()).isEmpty());

@@ -1,6 +1,6 @@
-#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "os/NotificationCenter.h"
@@ -30,11 +30,13 @@ protected:
     }
 
     // A call from the module's side of the engine to the host, as a hosted screen makes it.
-    static MethodResponse fromModule(Engine& engine, const QString& channel, const QString& method, const QVariant& args = {})
+    static MethodResponse fromModule(
+        Engine& engine, const QString& channel, const QString& method, const QVariant& args = {})
     {
         std::optional<MethodResponse> response;
-        MethodChannel(engine.context()->messenger(), channel)
-            .invokeMethod(method, args, [&](const MethodResponse& r) { response = r; });
+        MethodChannel(engine.context()->messenger(), channel).invokeMethod(method, args, [&](const MethodResponse& r) {
+            response = r;
+        });
         testsupport::runUntil([&] { return response.has_value(); });
         return response.value_or(MethodResponse::error(QStringLiteral("NO_ANSWER"), {}));
     }
@@ -153,18 +155,20 @@ TEST_F(VeneerEngineManagerTest, PreferenceHandler)
     };
 
     auto r = fromModule(*engine, channel, QStringLiteral("getPreference"),
-                        map({ { QStringLiteral("key"), QStringLiteral("theme") }, { QStringLiteral("defaultValue"), 5 } }));
+        map({ { QStringLiteral("key"), QStringLiteral("theme") }, { QStringLiteral("defaultValue"), 5 } }));
     EXPECT_EQ(r.value, QVariant(5));
 
     r = fromModule(*engine, channel, QStringLiteral("savePreference"),
-                   map({ { QStringLiteral("key"), QStringLiteral("app_language") }, { QStringLiteral("value"), QStringLiteral("en") } }));
+        map({ { QStringLiteral("key"), QStringLiteral("app_language") },
+            { QStringLiteral("value"), QStringLiteral("en") } }));
     EXPECT_EQ(r.value, QVariant(true));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("veneer_prefs_app_language")), QStringLiteral("en"));
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("app_language")));
     EXPECT_TRUE(languages->isChinese());
 
     r = fromModule(*engine, channel, QStringLiteral("getPreference"),
-                   map({ { QStringLiteral("key"), QStringLiteral("app_language") }, { QStringLiteral("defaultValue"), QStringLiteral("zh") } }));
+        map({ { QStringLiteral("key"), QStringLiteral("app_language") },
+            { QStringLiteral("defaultValue"), QStringLiteral("zh") } }));
     EXPECT_EQ(r.value, QVariant(QStringLiteral("en")));
 
     // Absent key counts as the empty text.
@@ -172,9 +176,8 @@ TEST_F(VeneerEngineManagerTest, PreferenceHandler)
     EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("veneer_prefs_")), QVariant(qlonglong(9)));
 
     QStringList posted;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("LanguageDidChangeNotification"), nullptr,
-        [&](const Notification& n) { posted << n.userInfo.value(QStringLiteral("language")).toString(); });
+    const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("LanguageDidChangeNotification"),
+        nullptr, [&](const Notification& n) { posted << n.userInfo.value(QStringLiteral("language")).toString(); });
     r = fromModule(*engine, channel, QStringLiteral("updateNavLanguage"));
     EXPECT_EQ(r.value, QVariant(true));
     ASSERT_TRUE(testsupport::runUntil([&] { return !posted.isEmpty(); }));
@@ -195,7 +198,8 @@ TEST_F(VeneerEngineManagerTest, PreferenceHandler)
     const auto scoped = manager->createScopedEngineForEntryPoint(kFriendInfo);
     EXPECT_TRUE(fromModule(*scoped, channel, QStringLiteral("updateNavLanguage")).isSuccess());
     const auto finance = manager->engineForEntryPoint(kFinance);
-    EXPECT_EQ(fromModule(*finance, channel, QStringLiteral("getPreference")).kind, MethodResponse::Kind::MissingHandler);
+    EXPECT_EQ(
+        fromModule(*finance, channel, QStringLiteral("getPreference")).kind, MethodResponse::Kind::MissingHandler);
 }
 
 TEST_F(VeneerEngineManagerTest, LanguagePushReachesCachedEnginesOnly)
@@ -205,7 +209,8 @@ TEST_F(VeneerEngineManagerTest, LanguagePushReachesCachedEnginesOnly)
     const auto scoped = manager->createScopedEngineForEntryPoint(kFriendInfo);
     auto& center = NotificationCenter::defaultCenter();
 
-    center.post(QStringLiteral("LanguageDidChangeNotification"), nullptr, { { QStringLiteral("language"), QStringLiteral("en") } });
+    center.post(QStringLiteral("LanguageDidChangeNotification"), nullptr,
+        { { QStringLiteral("language"), QStringLiteral("en") } });
     ASSERT_TRUE(testsupport::runUntil([&] {
         return moduleState(*cached, QStringLiteral("lastLanguage")) == QVariant(QStringLiteral("en"))
             && moduleState(*cachedToo, QStringLiteral("lastLanguage")) == QVariant(QStringLiteral("en"));
@@ -215,8 +220,10 @@ TEST_F(VeneerEngineManagerTest, LanguagePushReachesCachedEnginesOnly)
     languages->setLanguage(LanguageManager::Korean); // posts without user info
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return moduleState(*cached, QStringLiteral("lastLanguage")) == QVariant(QStringLiteral("ko")); }));
-    center.post(QStringLiteral("LanguageDidChangeNotification"), nullptr, { { QStringLiteral("language"), QString() } });
-    ASSERT_TRUE(testsupport::runUntil([&] { return moduleState(*cached, QStringLiteral("languagePushes")) == QVariant(3); }));
+    center.post(
+        QStringLiteral("LanguageDidChangeNotification"), nullptr, { { QStringLiteral("language"), QString() } });
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return moduleState(*cached, QStringLiteral("languagePushes")) == QVariant(3); }));
     EXPECT_EQ(moduleState(*cached, QStringLiteral("lastLanguage")), QVariant(QStringLiteral("ko")));
 
     testsupport::drainEvents();
@@ -236,5 +243,5 @@ TEST_F(VeneerEngineManagerTest, TouchgateOnScreenEnginesNotOnLaunchEngine)
     Engine launch(QStringLiteral("launch_engine"), QStringLiteral("tolvana_testmodule"));
     ASSERT_TRUE(launch.run(QStringLiteral("launchMain")));
     EXPECT_EQ(fromModule(launch, QStringLiteral("touchgate"), QStringLiteral("getPlatformVersion")).kind,
-              MethodResponse::Kind::MissingHandler);
+        MethodResponse::Kind::MissingHandler);
 }

@@ -72,7 +72,6 @@ void GroupChattingViewController::install()
     });
 }
 
-
 bool GroupChattingViewController::isWorldChat() const
 {
     return GroupEntity::isWorldChat(toId());
@@ -109,10 +108,13 @@ void GroupChattingViewController::viewDidLoad()
         if (weak)
             weak->groupNameChanged(NotificationCenterFactory::postedObject(n));
     });
-    NotificationCenter::defaultCenter().addObserver(kGroupShowNickChanged, nullptr, [weak](const Notification& n) {
-        if (weak && NotificationCenterFactory::postedObject(n).toString() == weak->toId())
-            weak->onShowNickChanged();
-    }, this);
+    NotificationCenter::defaultCenter().addObserver(
+        kGroupShowNickChanged, nullptr,
+        [weak](const Notification& n) {
+            if (weak && NotificationCenterFactory::postedObject(n).toString() == weak->toId())
+                weak->onShowNickChanged();
+        },
+        this);
 }
 
 void GroupChattingViewController::attachTopExtraView(
@@ -153,8 +155,9 @@ void GroupChattingViewController::setupCustomNavBar()
     // have no top safe-area inset to follow (the phone's
     // viewSafeAreaInsetsDidChange and its customNavBarHeight are left out).
     const bool world = isWorldChat();
-    const ChatTitleBar bar = ChatTitleBar::install(topExtraContainer(), QString(), world ? QString() : QStringLiteral("···"),
-        world ? QStringLiteral("chat.bell") : QStringLiteral("chat.groupInfo"));
+    const ChatTitleBar bar
+        = ChatTitleBar::install(topExtraContainer(), QString(), world ? QString() : QStringLiteral("···"),
+            world ? QStringLiteral("chat.bell") : QStringLiteral("chat.groupInfo"));
     titleLabel_ = bar.title;
     connect(bar.back, &QPushButton::clicked, this, [this] { customNavBackTapped(); });
     if (world) {
@@ -201,15 +204,16 @@ void GroupChattingViewController::gotoDoSetupSilentForBBS()
     const bool wasOn = UserDefaultsToolKits::isChatMsgToneOpen(toId());
     UserDefaultsToolKits::setChatMsgToneOpen(!wasOn, toId());
     refreshMsgToneImage();
-    Toast::showText(wasOn ? QStringLiteral("世界频道已开启免打扰。") : QStringLiteral("世界频道已关闭免打扰。"), view());
+    Toast::showText(
+        wasOn ? QStringLiteral("世界频道已开启免打扰。") : QStringLiteral("世界频道已关闭免打扰。"), view());
 }
 
 void GroupChattingViewController::refreshMsgToneImage()
 {
     if (!btnSilentSetup_)
         return;
-    const QString symbol = UserDefaultsToolKits::isChatMsgToneOpen(toId()) ? QStringLiteral("bell")
-                                                                          : QStringLiteral("bell.slash");
+    const QString symbol
+        = UserDefaultsToolKits::isChatMsgToneOpen(toId()) ? QStringLiteral("bell") : QStringLiteral("bell.slash");
     btnSilentSetup_->setIcon(QIcon(QPixmap::fromImage(SystemSymbol::image(symbol, kSymbolPointSize, Qt::black))));
     btnSilentSetup_->setProperty("symbol", symbol);
 }
@@ -282,7 +286,8 @@ void GroupChattingViewController::openGroupRedPacketSend()
     }
     const int members = group->g_member_count().isEmpty() ? kDefaultMemberCount : group->g_member_count().toInt();
     QPointer<GroupChattingViewController> weak(this);
-    ChatRedPacketViews::current().showGroupSendSheet(toId(), members,
+    ChatRedPacketViews::current().showGroupSendSheet(
+        toId(), members,
         [weak](const QString& json) {
             if (weak)
                 weak->sendGroupRedPacket(json);
@@ -300,9 +305,8 @@ void GroupChattingViewController::sendGroupRedPacket(const QString& packetJson)
     request.toId = toId();
     request.content = packetJson;
     request.fp = Protocal::genFingerPrint();
-    request.makeModel = [packetJson](const QString& fp) {
-        return CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packetJson, fp);
-    };
+    request.makeModel
+        = [packetJson](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packetJson, fp); };
     QPointer<GroupChattingViewController> weak(this);
     ChatSendFlow::send(std::move(request), [weak](const QVariant&, const QVariant&) {
         if (weak)
@@ -312,8 +316,8 @@ void GroupChattingViewController::sendGroupRedPacket(const QString& packetJson)
 
 bool GroupChattingViewController::messageCanBeRevoke(const CVXMessage::Ptr& message) const
 {
-    return MessageMenuRules::canRevokeInGroup(message.get(), GroupsProvider::isThisGroupOwner(toId()),
-        Clock::current().now());
+    return MessageMenuRules::canRevokeInGroup(
+        message.get(), GroupsProvider::isThisGroupOwner(toId()), Clock::current().now());
 }
 
 bool GroupChattingViewController::handleAvatarLongPressForMessage(const CVXMessage::Ptr& message)
@@ -336,7 +340,8 @@ void GroupChattingViewController::onShowNickChanged()
 
 QImage GroupChattingViewController::avatarImageFor(const CVXMessage& message) const
 {
-    return avatars_.imageFor(const_cast<GroupChattingViewController*>(this), message.senderId,
+    return avatars_.imageFor(
+        const_cast<GroupChattingViewController*>(this), message.senderId,
         [uid = message.senderId]() -> QString {
             IMClientManager& im = IMClientManager::sharedInstance();
             const auto roster = im.getFriendsListProvider();
@@ -374,7 +379,6 @@ void GroupChattingViewController::viewWillAppear(bool animated)
         updateTitle(group->g_name());
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
 }
-
 
 void GroupChattingViewController::viewDidDisappear(bool animated)
 {

@@ -20,8 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-TempChatViewController::TempChatViewController(const QString& guestUid, const QString& guestName, int maxFriend,
-                                               QObject* parent)
+TempChatViewController::TempChatViewController(
+    const QString& guestUid, const QString& guestName, int maxFriend, QObject* parent)
     : ChatRootViewController(parent)
     , maxFriend_(maxFriend)
 {
@@ -39,11 +39,10 @@ TempChatViewController::~TempChatViewController()
 void TempChatViewController::install()
 {
     ViewControllerFactory::setMaker(QStringLiteral("TempChatViewController"), [](const ScreenArguments& args) {
-        return new TempChatViewController(args.values.value(0).toString(), args.values.value(1).toString(),
-                                          args.values.value(2).toInt());
+        return new TempChatViewController(
+            args.values.value(0).toString(), args.values.value(1).toString(), args.values.value(2).toInt());
     });
 }
-
 
 void TempChatViewController::viewDidLoad()
 {
@@ -161,12 +160,14 @@ void TempChatViewController::didSelecteMoreMenuItem(int actionId)
 
 QImage TempChatViewController::avatarImageFor(const CVXMessage& message) const
 {
-    return avatars_.imageFor(const_cast<TempChatViewController*>(this), message.senderId, [uid = message.senderId] {
-        const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
-        return alarms ? alarms->getExtra1String(AlarmDto::StrangerChat, uid) : QString();
-    }, QStringLiteral("TempChatViewController-AI"));
+    return avatars_.imageFor(
+        const_cast<TempChatViewController*>(this), message.senderId,
+        [uid = message.senderId] {
+            const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
+            return alarms ? alarms->getExtra1String(AlarmDto::StrangerChat, uid) : QString();
+        },
+        QStringLiteral("TempChatViewController-AI"));
 }
-
 
 void TempChatViewController::viewWillAppear(bool animated)
 {
@@ -177,7 +178,6 @@ void TempChatViewController::viewWillAppear(bool animated)
         alarms->resetFlagNum(AlarmDto::StrangerChat, toId(), 0, true);
     NotificationCenterFactory::refreshMainPageTotalUnread_POST();
 }
-
 
 void TempChatViewController::viewDidDisappear(bool animated)
 {

@@ -22,7 +22,8 @@ std::optional<AtBlock> AtModel::removeName(const QString& name)
 
 QStringList AtModel::matchString(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("@([^\u2004]+)\u2004"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        QStringLiteral("@([^\u2004]+)\u2004"), QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     auto it = pattern.globalMatch(text);
     while (it.hasNext()) {
@@ -43,7 +44,8 @@ QStringList AtModel::getAtUsers(const QString& text) const
     return uids;
 }
 
-void AtModel::addAtUser(const QString& uid, const QString& name, const QString& prefix, CVXMessagesComposerTextView* text)
+void AtModel::addAtUser(
+    const QString& uid, const QString& name, const QString& prefix, CVXMessagesComposerTextView* text)
 {
     items_ << AtBlock { name, uid };
     if (text)
@@ -66,7 +68,8 @@ std::pair<int, int> AtModel::rangeForPrefix(
 
 std::optional<AtBlock> AtModel::delRangeForAt(const QString& text, int cursor, int selectionLength) const
 {
-    const auto [location, length] = rangeForPrefix(text, cursor, selectionLength, QStringLiteral("@"), QString(kEndMark));
+    const auto [location, length]
+        = rangeForPrefix(text, cursor, selectionLength, QStringLiteral("@"), QString(kEndMark));
     if (length < 2)
         return std::nullopt;
     QString name = text.mid(location, length);

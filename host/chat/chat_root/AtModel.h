@@ -21,7 +21,10 @@ public:
     static inline const QChar kEndMark = QChar(0x2004);
     static constexpr int kMaxBackwardSearch = 21;
 
-    explicit AtModel(const QString& gid = {}) : gid_(gid) { }
+    explicit AtModel(const QString& gid = {})
+        : gid_(gid)
+    {
+    }
     const QString& gid() const { return gid_; }
 
     void clean() { items_.clear(); }

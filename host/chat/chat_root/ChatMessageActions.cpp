@@ -54,10 +54,11 @@ void ChatMessageActions::didLongPressRow(int row)
         return;
     QListView* list = screen_.collectionView();
     const QRect rect = list->visualRect(list->model()->index(row, 0));
-    const QRect target = message->isControl()
-        ? rect
-        : screen_.cellDelegate()->geometryFor(*message, rect.width()).messageBubbleContainer.toAlignedRect().translated(
-            rect.topLeft());
+    const QRect target = message->isControl() ? rect
+                                              : screen_.cellDelegate()
+                                                    ->geometryFor(*message, rect.width())
+                                                    .messageBubbleContainer.toAlignedRect()
+                                                    .translated(rect.topLeft());
     QMenu* menu = openMenu(target);
     for (Action action : items) {
         QAction* entry = menu->addAction(MessageMenuRules::title(action));
@@ -131,12 +132,24 @@ void ChatMessageActions::paste()
 void ChatMessageActions::perform(Action action)
 {
     switch (action) {
-    case Action::Copy: doMesssageCopy(); break;
-    case Action::Revoke: doMessageRevoke(); break;
-    case Action::Delete: doMessageDelete(); break;
-    case Action::Forward: doMessageForward(); break;
-    case Action::Quote: doMessageQuote(); break;
-    case Action::MultiSelect: doMessageMultiSelect(); break;
+    case Action::Copy:
+        doMesssageCopy();
+        break;
+    case Action::Revoke:
+        doMessageRevoke();
+        break;
+    case Action::Delete:
+        doMessageDelete();
+        break;
+    case Action::Forward:
+        doMessageForward();
+        break;
+    case Action::Quote:
+        doMessageQuote();
+        break;
+    case Action::MultiSelect:
+        doMessageMultiSelect();
+        break;
     }
 }
 
@@ -207,7 +220,8 @@ void ChatMessageActions::enterMultiSelectMode(const CVXMessage::Ptr& pressed)
         auto* cancel = new QPushButton(QStringLiteral("取消"), back ? back->parentWidget() : screen_.view());
         cancel->setObjectName(QStringLiteral("chat.multiSelect.cancelNav"));
         cancel->setFlat(true);
-        cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 122, 255); font-size: 17px; border: none; }"));
+        cancel->setStyleSheet(
+            QStringLiteral("QPushButton { color: rgb(0, 122, 255); font-size: 17px; border: none; }"));
         cancel->setGeometry(back ? back->geometry() : QRect(0, 0, 60, 44));
         connect(cancel, &QPushButton::clicked, this, [this] { exitMultiSelectMode(); });
         if (back)

@@ -17,7 +17,6 @@
 #include "ui/ApplicationWindow.h"
 
 #include <QEasingCurve>
-
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -184,15 +183,15 @@ void ChatMessageRemoval::revokeCMDRecievedComplete(const QString& fpForRevokeCMD
     screen_.refreshCollectionView();
 }
 
-QPushButton* ChatMessageRemoval::createDeleteSheetButton(const QString& title, const QColor& color,
-    const QRect& frame, bool bold)
+QPushButton* ChatMessageRemoval::createDeleteSheetButton(
+    const QString& title, const QColor& color, const QRect& frame, bool bold)
 {
     auto* button = new DeleteSheetButton(title);
     button->setGeometry(frame);
     button->setFlat(true);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
                                          "font-size: 17px; font-weight: %2; }")
-                              .arg(color.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
+            .arg(color.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
     button->highlighted = deleteSheetImageWithColor(QColor::fromRgbF(0, 0, 0, 0.05));
     return button;
 }
@@ -252,16 +251,16 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
         button->setProperty("forId", forId);
     };
     hairline(42);
-    QPushButton* me = createDeleteSheetButton(kDeleteMe, QColor::fromRgbF(0.2, 0.2, 0.2),
-        QRect(0, 43, width - 20, 56), false);
+    QPushButton* me
+        = createDeleteSheetButton(kDeleteMe, QColor::fromRgbF(0.2, 0.2, 0.2), QRect(0, 43, width - 20, 56), false);
     me->setParent(card);
     me->setObjectName(QStringLiteral("chat.deleteSheet.me"));
     carry(me);
     connect(me, &QPushButton::clicked, this, [this, me] { deleteSheetDeleteMeTapped(me); });
     if (own) {
         hairline(98);
-        QPushButton* all = createDeleteSheetButton(kDeleteAll, QColor::fromRgbF(1, 0.23, 0.19),
-            QRect(0, 99, width - 20, 56), false);
+        QPushButton* all
+            = createDeleteSheetButton(kDeleteAll, QColor::fromRgbF(1, 0.23, 0.19), QRect(0, 99, width - 20, 56), false);
         all->setParent(card);
         all->setObjectName(QStringLiteral("chat.deleteSheet.all"));
         carry(all);
@@ -271,10 +270,11 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     auto* cancelCard = new QWidget(container);
     cancelCard->setObjectName(QStringLiteral("chat.deleteSheet.cancelCard"));
     cancelCard->setAttribute(Qt::WA_StyledBackground);
-    cancelCard->setStyleSheet(QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: white; border-radius: 14px; }"));
+    cancelCard->setStyleSheet(
+        QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: white; border-radius: 14px; }"));
     cancelCard->setGeometry(10, int(cardHeight) + 8, width - 20, 56);
-    QPushButton* cancel = createDeleteSheetButton(kCancel, QColor::fromRgbF(0.2, 0.2, 0.2),
-        QRect(0, 0, width - 20, 56), true);
+    QPushButton* cancel
+        = createDeleteSheetButton(kCancel, QColor::fromRgbF(0.2, 0.2, 0.2), QRect(0, 0, width - 20, 56), true);
     cancel->setParent(cancelCard);
     cancel->setObjectName(QStringLiteral("chat.deleteSheet.cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissDeleteSheet(); });
@@ -356,10 +356,18 @@ void ChatMessageRemoval::doDeleteForAll(int chatType, const CVXMessage::Ptr& mes
     const RevokedMeta meta = RevokedMeta::initWith(me->user_uid(), me->getNickNameWithRemark(), fpForMessage);
     const QString fpForCmd = Protocal::genFingerPrint();
     switch (chatType) {
-    case 0: MessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {}); break;
-    case 1: TMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, QString(), meta, {}); break;
-    case 2: GMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {}); break;
-    default: Log::warn(QStringLiteral("【删除消息】无效的chatType=%1").arg(chatType)); break;
+    case 0:
+        MessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {});
+        break;
+    case 1:
+        TMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, QString(), meta, {});
+        break;
+    case 2:
+        GMessageSender::sendDeleteForAllMessageAsync(fpForCmd, forId, meta, {});
+        break;
+    default:
+        Log::warn(QStringLiteral("【删除消息】无效的chatType=%1").arg(chatType));
+        break;
     }
 }
 

@@ -59,8 +59,8 @@ public:
     void dismissDeleteSheet();
     // One sheet button: the title in its colour, 17 points (bold when
     // asked), clear, a faint black while pressed.
-    static QPushButton* createDeleteSheetButton(const QString& title, const QColor& color, const QRect& frame,
-        bool bold);
+    static QPushButton* createDeleteSheetButton(
+        const QString& title, const QColor& color, const QRect& frame, bool bold);
     // A 1 by 1 picture of the colour (a button's pressed background).
     static QImage deleteSheetImageWithColor(const QColor& color);
     // The sheet's two delete buttons: what they carry names the message.

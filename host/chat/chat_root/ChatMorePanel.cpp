@@ -67,13 +67,12 @@ QImage ChatMorePanel::createRedPacketIcon()
     const QFontMetricsF metrics(font);
     const QSizeF text(metrics.horizontalAdvance(yen), metrics.height());
     p.drawText(QRectF((60 - text.width()) / 2, (60 - text.height()) / 2 - 2, text.width(), text.height()),
-               Qt::AlignCenter, yen);
+        Qt::AlignCenter, yen);
     return image;
 }
 
-std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(ChatRootViewController* screen,
-                                                        const QList<kmMoreMenuItem>& items,
-                                                        std::function<void(int actionId)> onSelect)
+std::unique_ptr<ChatMoreTargets> ChatMorePanel::install(
+    ChatRootViewController* screen, const QList<kmMoreMenuItem>& items, std::function<void(int actionId)> onSelect)
 {
     if (!screen->textInput())
         return nullptr;

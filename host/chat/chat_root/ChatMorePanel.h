@@ -26,6 +26,6 @@ struct ChatMorePanel {
     // The items every screen opens itself (big file, short video, location): true
     // when actionId was one, then opened with the panel hidden.
     static bool openScreenItem(ChatRootViewController* screen, int actionId);
-    static std::unique_ptr<ChatMoreTargets> install(ChatRootViewController* screen, const QList<kmMoreMenuItem>& items,
-                                                    std::function<void(int actionId)> onSelect);
+    static std::unique_ptr<ChatMoreTargets> install(
+        ChatRootViewController* screen, const QList<kmMoreMenuItem>& items, std::function<void(int actionId)> onSelect);
 };

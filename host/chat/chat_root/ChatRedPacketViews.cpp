@@ -7,16 +7,16 @@ class RouterRedPacketViews : public ChatRedPacketViews {
 public:
     void showOpenView(const RedPacketOpenRequest& r, RedPacketOpenViewDelegate*, NavigationController* nav) override
     {
-        ViewControllerFactory::goRedPacketOpenView(nav, r.packetId, r.senderUid, r.senderName, r.message,
-                                                   r.packetType, r.exclusiveUid);
+        ViewControllerFactory::goRedPacketOpenView(
+            nav, r.packetId, r.senderUid, r.senderName, r.message, r.packetType, r.exclusiveUid);
     }
-    void showDetailSheet(const QString& packetId, const QString& groupId, StatusUpdate,
-                         NavigationController* nav) override
+    void showDetailSheet(
+        const QString& packetId, const QString& groupId, StatusUpdate, NavigationController* nav) override
     {
         ViewControllerFactory::goRedPacketDetailSheetView(nav, packetId, groupId);
     }
-    void showGroupSendSheet(const QString& groupId, int, std::function<void(const QString&)>,
-                            NavigationController* nav) override
+    void showGroupSendSheet(
+        const QString& groupId, int, std::function<void(const QString&)>, NavigationController* nav) override
     {
         ViewControllerFactory::goRedPacketSendSheetView(nav, groupId);
     }

@@ -16,8 +16,9 @@ public:
     // A final status (2 taken, 3 expired).
     virtual void redPacketOpenViewDidQueryFinalStatus(int status, const QString& packetId) = 0;
     // A share was claimed (currency "USDT" when the reply named none).
-    virtual void redPacketOpenViewDidClaimPacket(const QString& packetId, const QString& amount,
-                                                 const QString& currency) = 0;
+    virtual void redPacketOpenViewDidClaimPacket(
+        const QString& packetId, const QString& amount, const QString& currency)
+        = 0;
     // "View details" was tapped; the view has dismissed itself.
     virtual void redPacketOpenViewDidTapViewDetail(const QString& packetId) = 0;
     virtual void redPacketOpenViewDidClose() = 0;
@@ -39,16 +40,18 @@ public:
     virtual ~ChatRedPacketViews() = default;
     // delegate: held until the view closes (the chat screen outlives it or
     // clears itself from the views first, see forget).
-    virtual void showOpenView(const RedPacketOpenRequest& request, RedPacketOpenViewDelegate* delegate,
-                              NavigationController* nav) = 0;
+    virtual void showOpenView(
+        const RedPacketOpenRequest& request, RedPacketOpenViewDelegate* delegate, NavigationController* nav)
+        = 0;
     // groupId: empty outside groups. onStatusUpdate hears only 2 and 3.
-    virtual void showDetailSheet(const QString& packetId, const QString& groupId, StatusUpdate onStatusUpdate,
-                                 NavigationController* nav) = 0;
+    virtual void showDetailSheet(
+        const QString& packetId, const QString& groupId, StatusUpdate onStatusUpdate, NavigationController* nav)
+        = 0;
     // The sheet that makes and pays a group's packet; completion gets the
     // paid packet's JSON.
     virtual void showGroupSendSheet(const QString& groupId, int memberCount,
-                                    std::function<void(const QString& packetJson)> completion,
-                                    NavigationController* nav) = 0;
+        std::function<void(const QString& packetJson)> completion, NavigationController* nav)
+        = 0;
     // The delegate is going away: no report reaches it any more.
     virtual void forget(RedPacketOpenViewDelegate* delegate) = 0;
 

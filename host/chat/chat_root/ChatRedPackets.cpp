@@ -76,7 +76,8 @@ QString ChatRedPackets::claimAmountText(const QString& amount)
 void ChatRedPackets::queryStatus(const QString& packetId, std::function<void(int status)> done)
 {
     QPointer<ChatRedPackets> weak(this);
-    HttpRestHelper::sharedInstance().queryRedPacketStatus(packetId, productToken(),
+    HttpRestHelper::sharedInstance().queryRedPacketStatus(
+        packetId, productToken(),
         [weak, done = std::move(done)](bool ok, const QString& text, RestOutcome) {
             const std::optional<int> status = statusFromReply(ok, text);
             if (!status)
@@ -91,9 +92,8 @@ void ChatRedPackets::queryStatus(const QString& packetId, std::function<void(int
 
 void ChatRedPackets::rowShown(const CVXMessage& message)
 {
-    const QString key = message.fingerPrintOfProtocal.isEmpty()
-        ? QString::number(quintptr(&message))
-        : message.fingerPrintOfProtocal;
+    const QString key
+        = message.fingerPrintOfProtocal.isEmpty() ? QString::number(quintptr(&message)) : message.fingerPrintOfProtocal;
     if (message.msgType != kRedPacket || shown_.contains(key))
         return;
     shown_.insert(key);
@@ -176,7 +176,8 @@ void ChatRedPackets::saveRedPacketStatusToLocal(const CVXMessage::Ptr& message, 
     MyDataBase::write([database, owner, fp, text, chatType](SqliteConnection& db) {
         const bool ok = chatType == 2 ? database->groupChatHistoryTable().updateMessageText(db, owner, fp, text)
                                       : database->chatHistoryTable().updateMessageText(db, owner, fp, text);
-        Log::info(QStringLiteral("【红包】状态保存到本地%1：fp=%2").arg(ok ? QStringLiteral("成功") : QStringLiteral("失败"), fp));
+        Log::info(QStringLiteral("【红包】状态保存到本地%1：fp=%2")
+                .arg(ok ? QStringLiteral("成功") : QStringLiteral("失败"), fp));
         return ok;
     });
 }
@@ -216,8 +217,8 @@ void ChatRedPackets::redPacketOpenViewDidQueryFinalStatus(int status, const QStr
         applyStatus(m, status, true);
 }
 
-void ChatRedPackets::redPacketOpenViewDidClaimPacket(const QString& packetId, const QString& amount,
-                                                     const QString& currency)
+void ChatRedPackets::redPacketOpenViewDidClaimPacket(
+    const QString& packetId, const QString& amount, const QString& currency)
 {
     // Taken for this user at once; the server's answer follows.
     if (const CVXMessage::Ptr m = findPacket(packetId))
@@ -230,7 +231,8 @@ void ChatRedPackets::redPacketOpenViewDidTapViewDetail(const QString& packetId)
 {
     const QString groupId = screen_.chatType() == 2 ? screen_.toId() : QString();
     QPointer<ChatRedPackets> weak(this);
-    ChatRedPacketViews::current().showDetailSheet(packetId, groupId,
+    ChatRedPacketViews::current().showDetailSheet(
+        packetId, groupId,
         [weak](const QString& id, int status) {
             DispatchQueue::main().async([weak, id, status] {
                 if (!weak || !isFinal(status))
@@ -247,16 +249,21 @@ void ChatRedPackets::redPacketOpenViewDidClose()
     screen_.refreshCollectionView();
 }
 
-void ChatRedPackets::sendRedPacketClaimNotificationWithPacketId(const QString& packetId, const QString& amount,
-                                                                const QString& currency)
+void ChatRedPackets::sendRedPacketClaimNotificationWithPacketId(
+    const QString& packetId, const QString& amount, const QString& currency)
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     const QString nick = me && !me->nickname().isEmpty() ? me->nickname() : kDefaultName;
     const QString text = kClaimNotice.arg(nick, claimAmountText(amount.isEmpty() ? QStringLiteral("0") : amount),
         currency.isEmpty() ? QStringLiteral("USDT") : currency, packetId);
     switch (screen_.chatType()) {
-    case 0: MessageSender::sendSystemInfoMessageAsync(screen_.toId(), text, {}); break;
-    case 2: GMessageSender::sendSystemInfoMessageAsync(screen_.toId(), text, {}); break;
-    default: break; // strangers get no notice
+    case 0:
+        MessageSender::sendSystemInfoMessageAsync(screen_.toId(), text, {});
+        break;
+    case 2:
+        GMessageSender::sendSystemInfoMessageAsync(screen_.toId(), text, {});
+        break;
+    default:
+        break; // strangers get no notice
     }
 }

@@ -34,8 +34,8 @@ public:
     void refreshRedPacketStatusById(const QString& packetId);
     // Writes the status into the message's JSON, in memory and in its stored row.
     static void saveRedPacketStatusToLocal(const CVXMessage::Ptr& message, int newStatus, int chatType);
-    void sendRedPacketClaimNotificationWithPacketId(const QString& packetId, const QString& amount,
-                                                    const QString& currency);
+    void sendRedPacketClaimNotificationWithPacketId(
+        const QString& packetId, const QString& amount, const QString& currency);
 
     // The amount as the claim notice shows it: 5.00 as 5, 0.10 as 0.1; text
     // that is no number as it is.
@@ -45,8 +45,8 @@ public:
 
     // RedPacketOpenViewDelegate
     void redPacketOpenViewDidQueryFinalStatus(int status, const QString& packetId) override;
-    void redPacketOpenViewDidClaimPacket(const QString& packetId, const QString& amount,
-                                         const QString& currency) override;
+    void redPacketOpenViewDidClaimPacket(
+        const QString& packetId, const QString& amount, const QString& currency) override;
     void redPacketOpenViewDidTapViewDetail(const QString& packetId) override;
     void redPacketOpenViewDidClose() override;
 

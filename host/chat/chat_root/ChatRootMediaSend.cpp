@@ -3,8 +3,13 @@
 // uploaded through the IM client's upload helpers and then sent by the sender
 // of the chat type. Resend and forward come through the same path (a forward
 // uploads nothing: the file already lies on the server under its name).
+#include "chat/AmrWavConverter.h"
 #include "chat/ChatRootViewController.h"
-
+#include "chat/chat_root/ChatTextInput.h"
+#include "chat/chat_root/sendfile/ChatDocumentPicker.h"
+#include "chat/shortvideo/ShortVideoRecordedDTO.h"
+#include "im/base/BasicTool.h"
+#include "im/base/FileTool.h"
 #include "im/client/ChatDataHelper.h"
 #include "im/client/ChatSendFlow.h"
 #include "im/client/GChatDataHelper.h"
@@ -13,29 +18,23 @@
 #include "im/client/MessageSender.h"
 #include "im/client/TChatDataHelper.h"
 #include "im/client/TMessageSender.h"
-#include "chat/AmrWavConverter.h"
-#include "chat/chat_root/ChatTextInput.h"
-#include "screens/AudioRecorderViewController.h"
-#include "chat/chat_root/sendfile/ChatDocumentPicker.h"
-#include "chat/shortvideo/ShortVideoRecordedDTO.h"
-#include "im/base/BasicTool.h"
 #include "im/core/Protocal.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/ReceivedFileHelper.h"
+#include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SendFileHelper.h"
+#include "im/files/SendImageHelper.h"
 #include "im/files/SendShortVideoHelper.h"
 #include "im/files/SendVoiceHelper.h"
-#include "im/files/ReceivedShortVideoHelper.h"
-#include "im/base/FileTool.h"
-#include "screens/ViewControllerFactory.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
 #include "im/store/LocationMeta.h"
-#include "screens/LocationUtils.h"
-#include "im/files/SendImageHelper.h"
-#include "im/providers/MessagesProvider.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "screens/AudioRecorderViewController.h"
+#include "screens/LocationUtils.h"
+#include "screens/ViewControllerFactory.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,9 +109,9 @@ ChatSendFlow::Completion sendResult(int chatType, const QString& toId, const CVX
 using NamedFileSend = void (*)(const QString&, const QString&, const QString&, ChatSendFlow::Completion);
 using NamedFileSendToStranger
     = void (*)(const QString&, const QString&, const QString&, const QString&, ChatSendFlow::Completion);
-std::function<void(ChatSendFlow::Completion)> namedFileSender(NamedFileSend toFriend, NamedFileSendToStranger toStranger,
-    NamedFileSend toGroup, int chatType, const QString& toId, const QString& toName, const QString& fileName,
-    const QString& fp)
+std::function<void(ChatSendFlow::Completion)> namedFileSender(NamedFileSend toFriend,
+    NamedFileSendToStranger toStranger, NamedFileSend toGroup, int chatType, const QString& toId, const QString& toName,
+    const QString& fileName, const QString& fp)
 {
     return [=](ChatSendFlow::Completion completion) {
         switch (chatType) {
@@ -138,8 +137,7 @@ void ChatRootViewController::processImagePickerComplete(const QImage& image, con
         const QString name = SendImageHelper::preparedImageForUpload(image, 0);
         DispatchQueue::main().async([weak, name, tag] {
             if (weak)
-                weak->processImagePickerCompleteImpl(
-                    name, weak->chatType(), weak->toId(), weak->toName(), false, tag);
+                weak->processImagePickerCompleteImpl(name, weak->chatType(), weak->toId(), weak->toName(), false, tag);
         });
     });
 }
@@ -162,8 +160,8 @@ void ChatRootViewController::processImagePickerCompleteArray(const QList<QImage>
     });
 }
 
-void ChatRootViewController::processImagePickerCompleteImpl(const QString& fileName, int chatType,
-    const QString& toId, const QString& toName, bool forForward, const QString& tag, SendDone done)
+void ChatRootViewController::processImagePickerCompleteImpl(const QString& fileName, int chatType, const QString& toId,
+    const QString& toName, bool forForward, const QString& tag, SendDone done)
 {
     if (fileName.isEmpty()) {
         Log::warn(QStringLiteral("[%1] 图片准备失败，发送已取消").arg(tag));
@@ -204,7 +202,8 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
     send.send = namedFileSender(&MessageSender::sendImageMessageAsync, &TMessageSender::sendImageMessageAsync,
         &GMessageSender::sendImageMessageAsync, chatType, toId, toName, fileName, fp);
     send.upload = [fileName, tag](Block processing, Block failed, Block ok) {
-        SendImageHelper::processImageUpload(fileName, 0, std::move(processing),
+        SendImageHelper::processImageUpload(
+            fileName, 0, std::move(processing),
             [fileName, tag, failed] {
                 Log::warn(QStringLiteral("[%1] 图片 %2 上传失败").arg(tag, fileName));
                 failed();
@@ -422,7 +421,8 @@ void ChatRootViewController::sendChunkedFile(bool shortVideo, const QString& fil
                                                : CVXMessage::createChatMsgEntity_OUTGO_FILE(meta, fp);
     storeAndShow(chatType, toId, message);
     auto sendStep = [=] {
-        auto completion = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed : kFileSendFailed, done);
+        auto completion
+            = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed : kFileSendFailed, done);
         switch (chatType) {
         case 0:
             (shortVideo ? &MessageSender::sendShortVideoMessageAsync : &MessageSender::sendFileMessageAsync)(
@@ -491,17 +491,20 @@ void ChatRootViewController::shortVideoRecordCompleteWithData(const ShortVideoRe
         const qint64 size = QFileInfo(record.savedPath).size();
         const QString readable = FileTool::getConvenientFileSize(size);
         const QString text = record.reachedMaxRecordTime
-            ? QStringLiteral("当前录制已达最大允许的%1秒时长（视频文件大小为：%2），是否发送该短视频消息？").arg(10).arg(readable)
+            ? QStringLiteral("当前录制已达最大允许的%1秒时长（视频文件大小为：%2），是否发送该短视频消息？")
+                  .arg(10)
+                  .arg(readable)
             : QStringLiteral("文件大小为：%1，是否发送该%2消息？")
                   .arg(readable, fromCamera ? QStringLiteral("短视频") : QStringLiteral("视频"));
         const QString path = record.savedPath;
-        BasicTool::areYouSureAlert(fromCamera ? QStringLiteral("短视频录制完成") : QStringLiteral("视频已就绪"), text,
+        BasicTool::areYouSureAlert(
+            fromCamera ? QStringLiteral("短视频录制完成") : QStringLiteral("视频已就绪"), text,
             BasicTool::localizedString(QStringLiteral("general_ok")),
             BasicTool::localizedString(QStringLiteral("general_cancel")), weak,
             [weak, record, size] {
                 if (weak)
-                    weak->shortVideoRecordCompleteImpl(record.savedPath, record.duration, record.reachedMaxRecordTime,
-                        size);
+                    weak->shortVideoRecordCompleteImpl(
+                        record.savedPath, record.duration, record.reachedMaxRecordTime, size);
             },
             [path] { QFile::remove(path); }, AlertAction::Style::Default, AlertAction::Style::Destructive);
     });
@@ -514,33 +517,35 @@ void ChatRootViewController::shortVideoRecordCompleteImpl(
     if (!SendShortVideoHelper::beforeSend_check(path, this))
         return;
     QPointer<ChatRootViewController> weak(this);
-    SendShortVideoHelper::beforeSend_calculateMD5(path, view(), [weak, path, duration, size](bool ok, const QString& md5) {
-        if (!weak)
-            return;
-        if (!ok) {
-            BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
-            return;
-        }
-        const QString renamed = SendShortVideoHelper::renameUseMD5(path, md5, duration);
-        if (renamed.isEmpty()) {
-            BasicTool::showAlertInfo(QStringLiteral("短视频文件重命名失败，发送已被取消！"), weak);
-            return;
-        }
-        if (BigFileUploadManager::sharedInstance().isUploading(md5)) {
-            BasicTool::showAlertWarn(QStringLiteral("文件已经在发送中，无需重复发送！"), weak);
-            return;
-        }
-        const QString name = QFileInfo(renamed).fileName();
-        const QImage frame = FileTool::getVideoPreViewImageFromPath(renamed);
-        if (frame.isNull())
-            Log::warn(QStringLiteral("[短视频] %1 没有取到首帧").arg(name));
-        else if (BasicTool::imageCompressForQualityAndWidth(frame, 0.75, 300,
-                     ReceivedShortVideoHelper::getReceivedFileSavedDir(),
-                     ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name)).isEmpty())
-            Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
-        if (weak)
-            weak->processShortVideoMessageSend(renamed, name, md5, size);
-    });
+    SendShortVideoHelper::beforeSend_calculateMD5(
+        path, view(), [weak, path, duration, size](bool ok, const QString& md5) {
+            if (!weak)
+                return;
+            if (!ok) {
+                BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+                return;
+            }
+            const QString renamed = SendShortVideoHelper::renameUseMD5(path, md5, duration);
+            if (renamed.isEmpty()) {
+                BasicTool::showAlertInfo(QStringLiteral("短视频文件重命名失败，发送已被取消！"), weak);
+                return;
+            }
+            if (BigFileUploadManager::sharedInstance().isUploading(md5)) {
+                BasicTool::showAlertWarn(QStringLiteral("文件已经在发送中，无需重复发送！"), weak);
+                return;
+            }
+            const QString name = QFileInfo(renamed).fileName();
+            const QImage frame = FileTool::getVideoPreViewImageFromPath(renamed);
+            if (frame.isNull())
+                Log::warn(QStringLiteral("[短视频] %1 没有取到首帧").arg(name));
+            else if (BasicTool::imageCompressForQualityAndWidth(frame, 0.75, 300,
+                         ReceivedShortVideoHelper::getReceivedFileSavedDir(),
+                         ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name))
+                         .isEmpty())
+                Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
+            if (weak)
+                weak->processShortVideoMessageSend(renamed, name, md5, size);
+        });
 }
 
 void ChatRootViewController::processShortVideoMessageSend(

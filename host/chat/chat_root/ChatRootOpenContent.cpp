@@ -3,7 +3,6 @@
 // quoted content; the screens it opens belong to their own parts, reached
 // through the router or the hooks of ContentOpeners.
 #include "chat/ChatRootViewController.h"
-
 #include "chat/face/EmojiUtil.h"
 #include "chat/face/FaceData.h"
 #include "im/base/BasicTool.h"
@@ -101,7 +100,8 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
     switch (type) {
     case Text:
         if (clickedTheQuote && !content.isEmpty())
-            BasicTool::showAlert(QStringLiteral("被引用的消息内容"), quotedTextHtml(content), QStringLiteral("确定"), this);
+            BasicTool::showAlert(
+                QStringLiteral("被引用的消息内容"), quotedTextHtml(content), QStringLiteral("确定"), this);
         return;
     case Image:
         showChatImagesBrowser(message, clickedTheQuote);
@@ -156,8 +156,8 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
             return;
         automaticallyScrollsToMostRecentMessage_ignoreOnce = true;
         if (card->type != 0)
-            ViewControllerFactory::goJoinGroupViewController(navigationController(),
-                QRCodeScheme::constructJoinGroupCodeSubStr(card->uid, message->senderId), 1);
+            ViewControllerFactory::goJoinGroupViewController(
+                navigationController(), QRCodeScheme::constructJoinGroupCodeSubStr(card->uid, message->senderId), 1);
         else
             QueryFriendInfoAsync::gotoWatchUserInfo(card->uid, nullptr, navigationController(), view(), this);
         return;

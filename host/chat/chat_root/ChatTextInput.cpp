@@ -30,7 +30,11 @@ ChatSendFlow::Family familyOf(int chatType)
 } // namespace
 
 ChatTextInput::ChatTextInput(CVXMessagesInputArea* area, int chatType, const QString& toId, const QString& toName)
-    : area_(area), chatType_(chatType), toId_(toId), toName_(toName), atCache_(toId)
+    : area_(area)
+    , chatType_(chatType)
+    , toId_(toId)
+    , toName_(toName)
+    , atCache_(toId)
 {
     quote_ = std::make_unique<Quote4InputWrapper>(area ? area->inputToolbar() : nullptr, chatType, toId);
     if (!area_)
@@ -249,8 +253,8 @@ void ChatTextInput::processTargetChooseComplete(const TargetPtr& target, const Q
         break;
     }
     case SendContactCard: {
-        sendContactCard(ContactMeta::initWith(
-            target->targetChatType == 2 ? 1 : 0, target->targetId, target->targetName, target->targetOtherInfo),
+        sendContactCard(ContactMeta::initWith(target->targetChatType == 2 ? 1 : 0, target->targetId, target->targetName,
+                            target->targetOtherInfo),
             chatType_, toId_, toName_);
         break;
     }
@@ -330,8 +334,8 @@ void ChatTextInput::forward(
     reSend(true, message, chatType, toId, toName, std::move(done));
 }
 
-void ChatTextInput::reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId,
-    const QString& toName, Done done)
+void ChatTextInput::reSend(
+    bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done)
 {
     const QString word = forward ? kWordForward : kWordResend;
     // Every refusal is reported too, so a batch of forwards goes on.

@@ -55,8 +55,8 @@ public:
     std::function<void(int code)> didSendText;
     // The chat's image send path, which resend and forward of an image go
     // through (a resend uploads the picture again, a forward does not).
-    std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName,
-        bool forward, const QString& tag, Done done)>
+    std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName, bool forward,
+        const QString& tag, Done done)>
         sendImageFile;
 
     // The send key: the text with face codes, empty or null for nothing.

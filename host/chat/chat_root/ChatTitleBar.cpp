@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-ChatTitleBar ChatTitleBar::install(QWidget* strip, const QString& title, const QString& rightText,
-                                   const QString& rightName)
+ChatTitleBar ChatTitleBar::install(
+    QWidget* strip, const QString& title, const QString& rightText, const QString& rightName)
 {
     ChatTitleBar parts;
     // The strip holds the bar, and under it the hint strip of some chats.

@@ -16,8 +16,8 @@ struct ChatTitleBar {
     QPushButton* right = nullptr;
 
     // strip: the screen's top strip, which gets the bar.
-    static ChatTitleBar install(QWidget* strip, const QString& title, const QString& rightText,
-                                const QString& rightName);
+    static ChatTitleBar install(
+        QWidget* strip, const QString& title, const QString& rightText, const QString& rightName);
     // A 34-point hint under the bar: the blue info icon, the text in amber
     // and view1 (when given) right of it. Widget "chat.hintStrip".
     static QWidget* attachHintStrip(QWidget* strip, const QString& hintText, QWidget* view1);

@@ -23,12 +23,18 @@ QList<MessageMenuRules::Action> MessageMenuRules::menuFor(const CVXMessage& m, b
 QString MessageMenuRules::title(Action action)
 {
     switch (action) {
-    case Action::Copy: return QStringLiteral("复制");
-    case Action::Revoke: return QStringLiteral("撤回");
-    case Action::Delete: return QStringLiteral("删除");
-    case Action::Forward: return QStringLiteral("转发");
-    case Action::Quote: return QStringLiteral("引用");
-    case Action::MultiSelect: return QStringLiteral("多选");
+    case Action::Copy:
+        return QStringLiteral("复制");
+    case Action::Revoke:
+        return QStringLiteral("撤回");
+    case Action::Delete:
+        return QStringLiteral("删除");
+    case Action::Forward:
+        return QStringLiteral("转发");
+    case Action::Quote:
+        return QStringLiteral("引用");
+    case Action::MultiSelect:
+        return QStringLiteral("多选");
     }
     return {};
 }
@@ -36,12 +42,18 @@ QString MessageMenuRules::title(Action action)
 QString MessageMenuRules::objectName(Action action)
 {
     switch (action) {
-    case Action::Copy: return QStringLiteral("chat.menu.copy");
-    case Action::Revoke: return QStringLiteral("chat.menu.revoke");
-    case Action::Delete: return QStringLiteral("chat.menu.delete");
-    case Action::Forward: return QStringLiteral("chat.menu.forward");
-    case Action::Quote: return QStringLiteral("chat.menu.quote");
-    case Action::MultiSelect: return QStringLiteral("chat.menu.multiSelect");
+    case Action::Copy:
+        return QStringLiteral("chat.menu.copy");
+    case Action::Revoke:
+        return QStringLiteral("chat.menu.revoke");
+    case Action::Delete:
+        return QStringLiteral("chat.menu.delete");
+    case Action::Forward:
+        return QStringLiteral("chat.menu.forward");
+    case Action::Quote:
+        return QStringLiteral("chat.menu.quote");
+    case Action::MultiSelect:
+        return QStringLiteral("chat.menu.multiSelect");
     }
     return {};
 }

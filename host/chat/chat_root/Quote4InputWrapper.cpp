@@ -12,7 +12,9 @@
 #include <QPushButton>
 
 Quote4InputWrapper::Quote4InputWrapper(CVXMessagesInputToolbar* toolbar, int chatType, const QString& toId)
-    : toolbar_(toolbar), chatType_(chatType), toId_(toId)
+    : toolbar_(toolbar)
+    , chatType_(chatType)
+    , toId_(toId)
 {
     belongsToChat = [chatType, toId](const CVXMessage& message) {
         const auto provider = MessagesProvider::getMessageProiderInstance(chatType);
@@ -20,8 +22,8 @@ Quote4InputWrapper::Quote4InputWrapper(CVXMessagesInputToolbar* toolbar, int cha
         return provider && !fp.isEmpty() && provider->findMessageByFingerPrint(toId, fp) != nullptr;
     };
     if (toolbar_)
-        cancelTap_ = QObject::connect(
-            toolbar_->quoteCancelView(), &QPushButton::clicked, toolbar_, [this] { cancelQuote(); });
+        cancelTap_
+            = QObject::connect(toolbar_->quoteCancelView(), &QPushButton::clicked, toolbar_, [this] { cancelQuote(); });
 }
 
 Quote4InputWrapper::~Quote4InputWrapper()
@@ -44,8 +46,9 @@ bool Quote4InputWrapper::doQuote(const CVXMessage::Ptr& message)
         return false;
     beQuoteMessage_ = message;
     setQuoteContainerVisible(true);
-    const QString preview = message->text.isEmpty() ? kUnknownContent
-                                                    : CVXMessage::parseMessageContentPreview(message->text, message->msgType);
+    const QString preview = message->text.isEmpty()
+        ? kUnknownContent
+        : CVXMessage::parseMessageContentPreview(message->text, message->msgType);
     const QString nick = getQuoteNick(chatType_, toId_, message->senderId, message->senderDisplayName);
     line_ = quoteLine(nick, preview);
     if (toolbar_)
@@ -92,7 +95,8 @@ std::optional<QuoteMeta> Quote4InputWrapper::getQuoteMeta() const
     return quote;
 }
 
-QString Quote4InputWrapper::getQuoteNick(int chatType, const QString& toId, const QString& quoteUid, const QString& quoteNick)
+QString Quote4InputWrapper::getQuoteNick(
+    int chatType, const QString& toId, const QString& quoteUid, const QString& quoteNick)
 {
     if (quoteUid.isNull())
         return QString();

@@ -2,15 +2,13 @@
 // The quote bar above the chat input: shows the message being quoted and
 // makes the quote the next text message carries. A message that is not in
 // this chat is never quoted.
-#include "im/store/CVXMessage.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
+#include "im/store/CVXMessage.h"
 #include "im/store/QuoteMeta.h"
 
 #include <QPointer>
-
 #include <functional>
 #include <optional>
-
 
 class Quote4InputWrapper {
 public:

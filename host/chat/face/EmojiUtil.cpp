@@ -69,8 +69,7 @@ std::pair<int, int> emojiRangeBefore(const QString& text, int cursor)
 {
     static const QString one = QStringLiteral(
         "[\\x{2600}-\\x{27BF}\\x{1F300}-\\x{1F77F}\\x{1F900}-\\x{1F9FF}](?:[\\x{1F3FB}-\\x{1F3FF}]|\\x{FE0F})?");
-    static const QRegularExpression pattern(
-        QStringLiteral("[\\x{1F1E6}-\\x{1F1FF}]{2}|%1(?:\\x{200D}%1)*").arg(one));
+    static const QRegularExpression pattern(QStringLiteral("[\\x{1F1E6}-\\x{1F1FF}]{2}|%1(?:\\x{200D}%1)*").arg(one));
     auto it = pattern.globalMatch(text);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();

@@ -4,8 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QPainterPath>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <cmath>
 
@@ -18,14 +18,16 @@ FaceBoardConfig FaceBoardConfig::defaultConfig(int screenHeight)
 }
 
 FacePageGeometry::FacePageGeometry(const QSizeF& page, const FaceBoardConfig& config)
-    : page_(page), config_(config)
+    : page_(page)
+    , config_(config)
 {
     const QMarginsF in = config.pageViewEdgeInsets;
     const int c = qMax(1, config.emojiColumnCount);
     const int r = qMax(1, config.emojiLineCount);
     const qreal w = page.width() - in.left() - in.right();
     const qreal h = page.height() - in.top() - in.bottom();
-    side = qMax<qreal>(0, qMin((w - (c - 1) * config.pageViewMinColumnSpace) / c, (h - (r - 1) * config.pageViewMinLineSpace) / r));
+    side = qMax<qreal>(
+        0, qMin((w - (c - 1) * config.pageViewMinColumnSpace) / c, (h - (r - 1) * config.pageViewMinLineSpace) / r));
     gapX = (w - c * side) / (c + 1);
     gapY = (h - r * side) / (r + 1);
 }
@@ -73,8 +75,8 @@ QRectF FacePreviewGeometry::image(const FaceBoardConfig& config)
 QRectF FacePreviewGeometry::label(const FaceBoardConfig& config)
 {
     const QRectF img = image(config);
-    return QRectF(img.x(), img.bottom() + config.emojiImageViewEdgeInsets.bottom(), img.width(),
-        config.emojiPreviewDescLabel_h);
+    return QRectF(
+        img.x(), img.bottom() + config.emojiImageViewEdgeInsets.bottom(), img.width(), config.emojiPreviewDescLabel_h);
 }
 
 FaceBoardBands::FaceBoardBands(const QSizeF& board, const FaceBoardConfig& config)
@@ -85,7 +87,9 @@ FaceBoardBands::FaceBoardBands(const QSizeF& board, const FaceBoardConfig& confi
 }
 
 FaceBoardView::FaceBoardView(const FaceBoardConfig& config, const QList<FaceMeta>& faces, QWidget* parent)
-    : QWidget(parent), config_(config), faces_(faces)
+    : QWidget(parent)
+    , config_(config)
+    , faces_(faces)
 {
     setObjectName(QStringLiteral("faceBoard"));
     page_ = new FacePageView(this, config_);
@@ -98,7 +102,7 @@ FaceBoardView::FaceBoardView(const FaceBoardConfig& config, const QList<FaceMeta
     send_->setFlat(true);
     send_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; "
                                         "font-weight: bold; font-style: italic; font-size: 18px; }")
-                             .arg(config_.sendButtonTitleColor.name()));
+            .arg(config_.sendButtonTitleColor.name()));
     connect(send_, &QPushButton::clicked, this, [this] {
         if (clickedSend)
             clickedSend();
@@ -126,7 +130,8 @@ void FaceBoardView::resizeEvent(QResizeEvent*)
     page_->setGeometry(bands.pages.toRect());
     pageControl_->setGeometry(bands.pageControl.toRect());
     const qreal h = config_.sendButtonHeight();
-    send_->setGeometry(QRectF(width() - config_.sendButtonWidth, bands.tabBar.top(), config_.sendButtonWidth, h).toRect());
+    send_->setGeometry(
+        QRectF(width() - config_.sendButtonWidth, bands.tabBar.top(), config_.sendButtonWidth, h).toRect());
 }
 
 void FaceBoardView::paintEvent(QPaintEvent*)
@@ -136,11 +141,14 @@ void FaceBoardView::paintEvent(QPaintEvent*)
     const FaceBoardBands bands(size(), config_);
     painter.fillRect(QRectF(0, bands.tabBar.top(), width(), 0.5), QColor(232, 234, 238));
     const qreal h = config_.sendButtonHeight();
-    painter.fillRect(QRectF(width() - config_.sendButtonWidth, bands.tabBar.top() + 7, 0.5, h - 14), QColor(216, 218, 222));
+    painter.fillRect(
+        QRectF(width() - config_.sendButtonWidth, bands.tabBar.top() + 7, 0.5, h - 14), QColor(216, 218, 222));
 }
 
 FacePageView::FacePageView(FaceBoardView* board, const FaceBoardConfig& config)
-    : QWidget(board), board_(board), config_(config)
+    : QWidget(board)
+    , board_(board)
+    , config_(config)
 {
     longPress_ = std::make_unique<Timer>([this] {
         previewing_ = true;
@@ -246,7 +254,8 @@ void FacePageView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 FacePageControl::FacePageControl(const FaceBoardConfig& config, QWidget* parent)
-    : QWidget(parent), config_(config)
+    : QWidget(parent)
+    , config_(config)
 {
 }
 
@@ -273,7 +282,8 @@ void FacePageControl::paintEvent(QPaintEvent*)
 }
 
 FacePreviewView::FacePreviewView(const FaceBoardConfig& config, QWidget* parent)
-    : QWidget(parent), config_(config)
+    : QWidget(parent)
+    , config_(config)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();

@@ -8,9 +8,9 @@
 #include <memory>
 
 struct FaceMeta {
-    QString desc;      // the face code, the key of every look-up
+    QString desc; // the face code, the key of every look-up
     QString imageName; // file in the emoji folder
-    QImage image;      // null when the file is missing
+    QImage image; // null when the file is missing
     // The code without "[/" and "]"; empty for codes of 3 characters or fewer.
     QString displayName() const;
 };

@@ -42,7 +42,8 @@ QImage draw(const RedPacketMediaItem& item)
     QString greeting = item.fields().value(QStringLiteral("message")).toString();
     if (greeting.isEmpty())
         greeting = ChatRedPackets::kDefaultGreeting;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(item.json()).arg(status).arg(item.isOutgoing()).arg(item.drawnGeneration());
+    const QString key
+        = QStringLiteral("%1|%2|%3|%4").arg(item.json()).arg(status).arg(item.isOutgoing()).arg(item.drawnGeneration());
     static QCache<QString, QImage> drawn(64);
     if (const QImage* kept = drawn.object(key))
         return *kept;
@@ -74,21 +75,25 @@ QImage draw(const RedPacketMediaItem& item)
     p.setFont(title);
     p.setPen(Qt::white);
     const QRectF text(52, 10, all.width() - 64, all.height() - footer - 16);
-    const QString state = status == kTaken ? QStringLiteral("已领取") : status == kExpired ? QStringLiteral("已过期") : QString();
+    const QString state = status == kTaken ? QStringLiteral("已领取")
+        : status == kExpired               ? QStringLiteral("已过期")
+                                           : QString();
     const QFontMetrics metrics(title);
     p.drawText(QRectF(text.left(), text.top(), text.width(), state.isEmpty() ? text.height() : text.height() / 2),
-               Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(greeting, Qt::ElideRight, int(text.width())));
+        Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(greeting, Qt::ElideRight, int(text.width())));
     if (!state.isEmpty()) {
         QFont small = title;
         small.setPixelSize(12);
         p.setFont(small);
-        p.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignVCenter, state);
+        p.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
+            Qt::AlignLeft | Qt::AlignVCenter, state);
     }
     QFont label = title;
     label.setPixelSize(11);
     p.setFont(label);
     p.setPen(QColor(0x9C, 0xA3, 0xAF));
-    p.drawText(QRectF(12, all.height() - footer, all.width() - 24, footer), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("红包"));
+    p.drawText(QRectF(12, all.height() - footer, all.width() - 24, footer), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("红包"));
     p.end();
     drawn.insert(key, new QImage(image));
     return image;

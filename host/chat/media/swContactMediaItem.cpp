@@ -69,9 +69,9 @@ QImage swContactMediaItem::drawMediaView() const
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF avatar = avatarIconFrame();
     const QImage picture = image().isNull()
-        ? ChatIcons::image(isGroupCard() ? QStringLiteral("groupchat_groups_icon_default")
-                                         : QStringLiteral("chat_avatar_default"),
-                           avatar.size().toSize())
+        ? ChatIcons::image(
+              isGroupCard() ? QStringLiteral("groupchat_groups_icon_default") : QStringLiteral("chat_avatar_default"),
+              avatar.size().toSize())
         : image();
     p.drawImage(avatar, CVXMessagesAvatarImageFactory::circularAvatarImage(picture, unsigned(kAvatar)));
     mediaview::drawLabel(p, nickNameFrame(), contactMeta_->nickName, QColor(33, 33, 33), 15);

@@ -94,8 +94,9 @@ QImage swFileMediaItem::drawMediaView() const
     corner.addRoundedRect(icon, 8, 8);
     p.save();
     p.setClipPath(corner);
-    p.drawImage(icon, ChatIcons::image(BigFileViewerController::getFileIconByExtention(fileMeta_->fileName, false),
-                                       icon.size().toSize()));
+    p.drawImage(icon,
+        ChatIcons::image(
+            BigFileViewerController::getFileIconByExtention(fileMeta_->fileName, false), icon.size().toSize()));
     p.restore();
     mediaview::drawLabel(p, fileNameFrame(), fileMeta_->fileName, QColor(33, 35, 39), 15);
     mediaview::drawLabel(p, fileSizeFrame(), fileSizeText(), QColor(153, 155, 159), 13);
@@ -105,8 +106,8 @@ QImage swFileMediaItem::drawMediaView() const
         p.setBrush(QColor(220, 224, 228));
         p.drawRoundedRect(bar, kBarHeight / 2, kBarHeight / 2);
         p.setBrush(QColor(106, 205, 38));
-        p.drawRoundedRect(QRectF(bar.topLeft(), QSizeF(bar.width() * progress_, bar.height())), kBarHeight / 2,
-                          kBarHeight / 2);
+        p.drawRoundedRect(
+            QRectF(bar.topLeft(), QSizeF(bar.width() * progress_, bar.height())), kBarHeight / 2, kBarHeight / 2);
     }
     p.end();
     return view;

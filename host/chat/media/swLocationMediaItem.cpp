@@ -33,14 +33,14 @@ QString swLocationMediaItem::addrText() const
 {
     if (!locationMeta_)
         return {};
-    return LocationUtils::getPOIItemAddr(locationMeta_->locationContent, locationMeta_->longitude,
-                                         locationMeta_->latitude);
+    return LocationUtils::getPOIItemAddr(
+        locationMeta_->locationContent, locationMeta_->longitude, locationMeta_->latitude);
 }
 
 QRectF swLocationMediaItem::previewImgFrame() const
 {
-    return QRectF(appliesMediaViewMaskAsOutgoing() ? 4 : 8.5, kHeight - kPreviewHeight - 4, kPreviewWidth,
-                  kPreviewHeight);
+    return QRectF(
+        appliesMediaViewMaskAsOutgoing() ? 4 : 8.5, kHeight - kPreviewHeight - 4, kPreviewWidth, kPreviewHeight);
 }
 
 QRectF swLocationMediaItem::pinImgFrame() const
@@ -90,7 +90,8 @@ QImage swLocationMediaItem::drawMediaView() const
     mediaview::drawStretched(p, roundImgFrame(),
         ChatIcons::image(QStringLiteral("chatting_location_msg_ballon_bottom_round"), kRoundImageSize),
         kRoundImageCapInsets);
-    p.drawImage(pinImgFrame(), ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), QSize(17, 33)));
+    p.drawImage(
+        pinImgFrame(), ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), QSize(17, 33)));
     mediaview::drawLabel(p, titleFrame(), titleText(), QColor(44, 47, 54), 15);
     mediaview::drawLabel(p, addrFrame(), addrText(), QColor(151, 156, 166), 12);
     p.end();

@@ -3,15 +3,15 @@
 #include "chat/face/FaceBoardView.h"
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
-#include "os/Log.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "os/Log.h"
 #include "ui/ApplicationWindow.h"
 
-#include <QTextDocument>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextDocument>
 #include <cmath>
 
 qreal InputAreaRules::growth(qreal oldHeight, qreal newHeight)
@@ -116,7 +116,8 @@ void CVXMessagesInputArea::adjustToolbarHeightByDelta(qreal dy)
     qreal maximum = toolbar_->maximumHeight() == CVXMessagesInputToolbar::kNoMaximum ? -1 : toolbar_->maximumHeight();
     if (topLimit_ >= 0)
         maximum = maximum < 0 ? topLimit_ : qMin(maximum, topLimit_);
-    const qreal height = InputAreaRules::toolbarHeight(toolbarHeight_, dy, toolbar_->getPreferredDefaultHeight(), maximum);
+    const qreal height
+        = InputAreaRules::toolbarHeight(toolbarHeight_, dy, toolbar_->getPreferredDefaultHeight(), maximum);
     if (height == toolbarHeight_)
         return;
     toolbarHeight_ = height;
@@ -139,7 +140,8 @@ void CVXMessagesInputArea::finishSendingMessage()
 bool CVXMessagesInputArea::eventFilter(QObject* watched, QEvent* event)
 {
     // A tap on the composer brings the keyboard back.
-    if (watched == composer()->viewport() && event->type() == QEvent::MouseButtonPress && inputView_ != InputView::Keyboard)
+    if (watched == composer()->viewport() && event->type() == QEvent::MouseButtonPress
+        && inputView_ != InputView::Keyboard)
         setInputView(InputView::Keyboard);
     if (watched == composer() && event->type() == QEvent::FocusIn && composerDidBeginEditing)
         composerDidBeginEditing();

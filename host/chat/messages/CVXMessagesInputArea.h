@@ -23,9 +23,15 @@ struct InputAreaRules {
     // above the maximum (none when maximum < 0) nor the top limit.
     static qreal toolbarHeight(qreal current, qreal dy, qreal preferredDefault, qreal maximum);
     // The right key: the more panel opens, or closes back to the keyboard.
-    static InputView afterRightButton(InputView now) { return now == InputView::MorePanel ? InputView::Keyboard : InputView::MorePanel; }
+    static InputView afterRightButton(InputView now)
+    {
+        return now == InputView::MorePanel ? InputView::Keyboard : InputView::MorePanel;
+    }
     // The face key: the board opens, or closes back to the keyboard.
-    static InputView afterFaceButton(InputView now) { return now == InputView::FaceBoard ? InputView::Keyboard : InputView::FaceBoard; }
+    static InputView afterFaceButton(InputView now)
+    {
+        return now == InputView::FaceBoard ? InputView::Keyboard : InputView::FaceBoard;
+    }
 };
 
 class CVXMessagesInputArea : public QWidget {

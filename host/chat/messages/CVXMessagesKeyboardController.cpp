@@ -13,7 +13,9 @@ qreal KeyboardFollowing::overlap(qreal listBottom, qreal safeAreaBottom, qreal k
 
 CVXMessagesKeyboardController::CVXMessagesKeyboardController(
     CVXMessagesComposerTextView* textView, QWidget* contextView, QObject* parent)
-    : QObject(parent), textView_(textView), contextView_(contextView)
+    : QObject(parent)
+    , textView_(textView)
+    , contextView_(contextView)
 {
 }
 

@@ -28,7 +28,8 @@ struct KeyboardFollowing {
 class CVXMessagesKeyboardController : public QObject {
     Q_OBJECT
 public:
-    CVXMessagesKeyboardController(CVXMessagesComposerTextView* textView, QWidget* contextView, QObject* parent = nullptr);
+    CVXMessagesKeyboardController(
+        CVXMessagesComposerTextView* textView, QWidget* contextView, QObject* parent = nullptr);
     ~CVXMessagesKeyboardController() override;
 
     std::function<void(const QRectF& frameInContext)> keyboardDidChangeFrame;

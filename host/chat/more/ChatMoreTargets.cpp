@@ -6,7 +6,8 @@
 #include "screens/ViewControllerFactory.h"
 
 ChatMoreTargets::ChatMoreTargets(ViewController* screen, ChatTextInput* input)
-    : screen_(screen), input_(input)
+    : screen_(screen)
+    , input_(input)
 {
 }
 

@@ -3,9 +3,9 @@
 #include "os/Log.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QMouseEvent>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -52,8 +52,9 @@ void kmMoreMenuView::reloadData()
         button->setIcon(item.normalIconImage);
         button->setIconSize(QSize(30, 30));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(248,250,253); border: 1px solid rgb(245,247,251); "
-                                             "border-radius: 12px; } QPushButton:pressed { background: rgb(231,233,236); }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: rgb(248,250,253); border: 1px solid rgb(245,247,251); "
+                           "border-radius: 12px; } QPushButton:pressed { background: rgb(231,233,236); }"));
         if (!item.highlightIconImage.isNull()) {
             QIcon icon = item.normalIconImage;
             for (const QSize& size : item.highlightIconImage.availableSizes())

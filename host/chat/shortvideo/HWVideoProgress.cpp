@@ -26,7 +26,11 @@ void HWVideoProgress::restyle()
     const double r = radius_ < 0 ? height() / 2.0 : radius_;
     auto style = [r](const QColor& c) {
         return QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: %5px;")
-            .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha()).arg(r);
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(c.alpha())
+            .arg(r);
     };
     back_->setStyleSheet(style(track_));
     tView_->setStyleSheet(style(fill_));

@@ -12,7 +12,7 @@ const QColor kGreen(7, 193, 96);
 }
 
 NoVideoWrapper::NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVideo, QLabel* viewIcon,
-                               HWVideoProgress* progressForDownload, QLabel* viewHint, QObject* parent)
+    HWVideoProgress* progressForDownload, QLabel* viewHint, QObject* parent)
     : QObject(parent)
     , layoutVideoView_(layoutVideoView)
     , layoutOfNoVideo_(layoutOfNoVideo)
@@ -45,8 +45,8 @@ void NoVideoWrapper::layout()
     if (!layoutOfNoVideo_)
         return;
     const QRect panel = layoutOfNoVideo_->rect();
-    loadingSpinner_->move(panel.center().x() - loadingSpinner_->width() / 2,
-                          panel.center().y() - 60 - loadingSpinner_->height() / 2);
+    loadingSpinner_->move(
+        panel.center().x() - loadingSpinner_->width() / 2, panel.center().y() - 60 - loadingSpinner_->height() / 2);
     if (progress_)
         progressText_->setGeometry(progress_->x(), progress_->geometry().bottom() + 1 + 8, progress_->width(), 16);
 }

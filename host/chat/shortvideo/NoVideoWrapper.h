@@ -15,7 +15,7 @@ class NoVideoWrapper : public QObject {
     Q_OBJECT
 public:
     NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVideo, QLabel* viewIcon,
-                   HWVideoProgress* progressForDownload, QLabel* viewHint, QObject* parent = nullptr);
+        HWVideoProgress* progressForDownload, QLabel* viewHint, QObject* parent = nullptr);
 
     void setVisible(bool visible);
     void setVisible(bool visible, bool progressVisible);

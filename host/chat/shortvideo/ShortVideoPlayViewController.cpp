@@ -46,9 +46,8 @@ void ShortVideoPlayViewController::setForwardSender(ForwardSender sender)
     forwardSender() = std::move(sender);
 }
 
-ShortVideoPlayViewController::ShortVideoPlayViewController(qint64 duration, quint64 videoDataType,
-                                                           const QString& videoDataSrc, const QString& savedDir,
-                                                           QObject* parent)
+ShortVideoPlayViewController::ShortVideoPlayViewController(
+    qint64 duration, quint64 videoDataType, const QString& videoDataSrc, const QString& savedDir, QObject* parent)
     : CommonViewController(parent)
     , mVideoDurationTime_(duration)
     , mVideoDataType_(videoDataType)
@@ -68,7 +67,7 @@ void ShortVideoPlayViewController::install()
 {
     ViewControllerFactory::setMaker(QStringLiteral("ShortVideoPlayViewController"), [](const ScreenArguments& args) {
         return new ShortVideoPlayViewController(args.values.value(0).toLongLong(), args.values.value(1).toULongLong(),
-                                                args.values.value(2).toString(), args.values.value(3).toString());
+            args.values.value(2).toString(), args.values.value(3).toString());
     });
 }
 
@@ -153,9 +152,8 @@ void ShortVideoPlayViewController::viewDidLoad()
 void ShortVideoPlayViewController::initPlayUILogic()
 {
     QPointer<ShortVideoPlayViewController> weak(this);
-    videoPlayWrapper_ = std::make_unique<VideoPlayWrapper>(
-        player_viewVideo_, player_btnPlay_, player_progressPlaying_, player_lbCurrentVideoTime_,
-        player_lbTotalVideoTime_, mVideoDurationTime_, [weak](bool error) {
+    videoPlayWrapper_ = std::make_unique<VideoPlayWrapper>(player_viewVideo_, player_btnPlay_, player_progressPlaying_,
+        player_lbCurrentVideoTime_, player_lbTotalVideoTime_, mVideoDurationTime_, [weak](bool error) {
             DispatchQueue::main().async([weak, error] {
                 if (!weak)
                     return;
@@ -167,8 +165,7 @@ void ShortVideoPlayViewController::initPlayUILogic()
         });
     videoPlayWrapper_->initGUI();
     noVideoWrapper_ = std::make_unique<NoVideoWrapper>(player_layoutVideoView_, noVideo_layoutOfNoVideo_,
-                                                       noVideo_viewIcon_, noVideo_progressForDownload_,
-                                                       noVideo_viewHint_);
+        noVideo_viewIcon_, noVideo_progressForDownload_, noVideo_viewHint_);
     setupActionButtons();
 
     if (mVideoDataSrc_.isEmpty()) {
@@ -182,8 +179,8 @@ void ShortVideoPlayViewController::initPlayUILogic()
         noVideoWrapper_->setText(QStringLiteral("加载中"));
         // Kept under the message's own name (the address carries it), so the
         // chat finds the file by that name next time.
-        const QString name = QUrlQuery(QUrl(mVideoDataSrc_)).queryItemValue(QStringLiteral("file_name"),
-                                                                          QUrl::FullyDecoded);
+        const QString name
+            = QUrlQuery(QUrl(mVideoDataSrc_)).queryItemValue(QStringLiteral("file_name"), QUrl::FullyDecoded);
         downloadTask_ = FileDownloadHelper::downloadCommonFile(
             mVideoDataSrc_, mSavedDir_, name,
             [weak](qint64 received, qint64 total) {
@@ -193,9 +190,10 @@ void ShortVideoPlayViewController::initPlayUILogic()
             [weak](bool ok, const QString& path) {
                 if (!weak)
                     return;
-                Log::info(kTag + QStringLiteral("从网络加载视频%1完成(保存位置: %2)！【成功了吗？%3】")
-                                     .arg(weak->mVideoDataSrc_, path)
-                                     .arg(ok));
+                Log::info(kTag
+                    + QStringLiteral("从网络加载视频%1完成(保存位置: %2)！【成功了吗？%3】")
+                        .arg(weak->mVideoDataSrc_, path)
+                        .arg(ok));
                 weak->downloadTask_ = nullptr;
                 if (!ok) {
                     weak->shitHintForException(kDownloadFailed);
@@ -317,14 +315,14 @@ void ShortVideoPlayViewController::forwardVideo()
     TargetChooseRequest request;
     request.supportedTargetSource = 7; // recent chats, friends, groups
     request.extraObj = QVariantMap { { QStringLiteral("videoPath"), mVideoFileSavedPath_ },
-                                     { QStringLiteral("videoDuration"), mVideoDurationTime_ } };
+        { QStringLiteral("videoDuration"), mVideoDurationTime_ } };
     request.requestCode = ForwardShortVideo;
     request.delegate = this;
     ViewControllerFactory::goTargetChooseViewController(navigationController(), request);
 }
 
-void ShortVideoPlayViewController::processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj,
-                                                               int requestCode)
+void ShortVideoPlayViewController::processTargetChooseComplete(
+    const TargetPtr& target, const QVariant& extraObj, int requestCode)
 {
     if (requestCode != ForwardShortVideo || !target || !extraObj.isValid())
         return;

@@ -36,12 +36,12 @@ public:
 
     // Sends a short video file of that length to a chosen target; done hears
     // whether it went out. The chat screens install it.
-    using ForwardSender = std::function<void(const TargetPtr& target, const QString& path, qint64 duration,
-                                             std::function<void(bool ok)> done)>;
+    using ForwardSender = std::function<void(
+        const TargetPtr& target, const QString& path, qint64 duration, std::function<void(bool ok)> done)>;
     static void setForwardSender(ForwardSender sender);
 
     ShortVideoPlayViewController(qint64 duration, quint64 videoDataType, const QString& videoDataSrc,
-                                 const QString& savedDir, QObject* parent = nullptr);
+        const QString& savedDir, QObject* parent = nullptr);
     ~ShortVideoPlayViewController() override;
     // Lets the view-controller factory make this screen.
     static void install();

@@ -209,11 +209,13 @@ void ShortVideoRecordViewController::initRecordVideo()
     }
     microphone_ = media::defaultAudioDevice();
     if (!media::cameraAccess()) {
-        Log::warn(kTag + QStringLiteral("取得录像设备输入对象时出错，错误原因：%1").arg(QStringLiteral("no camera access")));
+        Log::warn(
+            kTag + QStringLiteral("取得录像设备输入对象时出错，错误原因：%1").arg(QStringLiteral("no camera access")));
         return;
     }
     if (!microphone_ || !media::microphoneAccess()) {
-        Log::warn(kTag + QStringLiteral("取得录音设备输入对象时出错，错误原因：%1").arg(QStringLiteral("no microphone")));
+        Log::warn(
+            kTag + QStringLiteral("取得录音设备输入对象时出错，错误原因：%1").arg(QStringLiteral("no microphone")));
         return;
     }
     captureMovieFileOutput_ = media::MovieFileOutput::create(*captureDeviceInput_, microphone_);
@@ -221,11 +223,12 @@ void ShortVideoRecordViewController::initRecordVideo()
     if (!captureMovieFileOutput_->setSessionPreset(kSessionPreset))
         Log::info(kTag + QStringLiteral("相机不支持 640×480，使用默认画面尺寸"));
     connect(captureMovieFileOutput_.get(), &media::MovieFileOutput::didFinishRecording, this,
-            [this](const QString& path, qint64 value, int timescale, const QString& error) {
-                didFinishRecording(path, value, timescale, error);
-            });
+        [this](const QString& path, qint64 value, int timescale, const QString& error) {
+            didFinishRecording(path, value, timescale, error);
+        });
     captureSession_ = media::openCamera(*captureDeviceInput_);
-    connect(captureSession_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) { showFrame(frame); });
+    connect(captureSession_.get(), &media::FrameSource::frameReady, this,
+        [this](const QImage& frame) { showFrame(frame); });
     initOK_ = true;
 }
 
@@ -248,10 +251,10 @@ void ShortVideoRecordViewController::startCarmera()
     }
     QPointer<ShortVideoRecordViewController> weak(this);
     BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kCameraFailed,
-                         BasicTool::localizedString(QStringLiteral("general_confirm_btn")), this, [weak] {
-                             if (weak)
-                                 weak->back();
-                         });
+        BasicTool::localizedString(QStringLiteral("general_confirm_btn")), this, [weak] {
+            if (weak)
+                weak->back();
+        });
 }
 
 void ShortVideoRecordViewController::stopCarmera()
@@ -351,8 +354,8 @@ void ShortVideoRecordViewController::recordTimerAction()
     lbRecordTime_->setText(strWithTime(time_));
 }
 
-void ShortVideoRecordViewController::didFinishRecording(const QString& path, qint64 value, int timescale,
-                                                        const QString& error)
+void ShortVideoRecordViewController::didFinishRecording(
+    const QString& path, qint64 value, int timescale, const QString& error)
 {
     if (cancelledRecording_) {
         Log::info(kTag + QStringLiteral("当前录制是用户主动取消的，本次视频录制完成的代理调用通知，将被忽略！"));
@@ -361,8 +364,11 @@ void ShortVideoRecordViewController::didFinishRecording(const QString& path, qin
         return;
     }
     const qint32 length = recordedLength(value, timescale);
-    Log::info(kTag + QStringLiteral("视频录制完成, val=%1, timescale=%2, realDuration=%3秒.")
-                         .arg(value).arg(timescale).arg(length));
+    Log::info(kTag
+        + QStringLiteral("视频录制完成, val=%1, timescale=%2, realDuration=%3秒.")
+            .arg(value)
+            .arg(timescale)
+            .arg(length));
     refreshControlUI(false);
     if (!error.isEmpty() || !QFileInfo::exists(path)) {
         // A recording that left no file is nothing to send.
@@ -371,8 +377,8 @@ void ShortVideoRecordViewController::didFinishRecording(const QString& path, qin
         return;
     }
     const ShortVideoRecordedDTO dto { path, length, length > 9 };
-    NotificationCenter::defaultCenter().post(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo, nullptr,
-                                             dto.toUserInfo());
+    NotificationCenter::defaultCenter().post(
+        ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo, nullptr, dto.toUserInfo());
     backOnly();
 }
 
@@ -407,8 +413,8 @@ void ShortVideoRecordViewController::cancelRecordingNoConfirm(bool deleteFile)
         Log::info(kTag + QStringLiteral("当前未在录制中，cancelRecording时直接通出当前界面即可。"));
         return;
     }
-    Log::info(kTag + QStringLiteral("当前正在录制中，cancelRecording时需先停止录制相关逻辑(deleteFile?%1)。。。")
-                         .arg(deleteFile));
+    Log::info(kTag
+        + QStringLiteral("当前正在录制中，cancelRecording时需先停止录制相关逻辑(deleteFile?%1)。。。").arg(deleteFile));
     stopVideoRecoding();
     refreshControlUI(false);
     if (deleteFile && QFileInfo::exists(path_)) {
@@ -436,7 +442,8 @@ void ShortVideoRecordViewController::cameraSwitchBtnOnClick()
     if (captureSession_)
         captureSession_->stop();
     captureSession_ = std::move(frames);
-    connect(captureSession_.get(), &media::FrameSource::frameReady, this, [this](const QImage& frame) { showFrame(frame); });
+    connect(captureSession_.get(), &media::FrameSource::frameReady, this,
+        [this](const QImage& frame) { showFrame(frame); });
     captureDeviceInput_ = device;
     if (running)
         captureSession_->start();

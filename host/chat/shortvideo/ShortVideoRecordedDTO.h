@@ -7,7 +7,8 @@
 #include <optional>
 
 struct ShortVideoRecordedDTO {
-    static inline const QString kNotificationRecordCompleteShortVideo = QStringLiteral("__NC_For_RecordCompleteShortVideo__");
+    static inline const QString kNotificationRecordCompleteShortVideo
+        = QStringLiteral("__NC_For_RecordCompleteShortVideo__");
 
     QString savedPath;
     int duration = 0; // whole seconds
@@ -16,7 +17,7 @@ struct ShortVideoRecordedDTO {
     QVariantMap toUserInfo() const
     {
         return { { QStringLiteral("savedPath"), savedPath }, { QStringLiteral("duration"), duration },
-                 { QStringLiteral("reachedMaxRecordTime"), reachedMaxRecordTime } };
+            { QStringLiteral("reachedMaxRecordTime"), reachedMaxRecordTime } };
     }
     // None when the user info carries no record.
     static std::optional<ShortVideoRecordedDTO> fromUserInfo(const QVariantMap& info)
@@ -24,7 +25,7 @@ struct ShortVideoRecordedDTO {
         if (!info.contains(QStringLiteral("savedPath")))
             return std::nullopt;
         return ShortVideoRecordedDTO { info.value(QStringLiteral("savedPath")).toString(),
-                                       info.value(QStringLiteral("duration")).toInt(),
-                                       info.value(QStringLiteral("reachedMaxRecordTime")).toBool() };
+            info.value(QStringLiteral("duration")).toInt(),
+            info.value(QStringLiteral("reachedMaxRecordTime")).toBool() };
     }
 };

@@ -19,8 +19,8 @@ constexpr int kSliderSteps = 1000;
 }
 
 VideoPlayWrapper::VideoPlayWrapper(QLabel* viewVideo, QPushButton* btnPlay, HWVideoProgress* progressPlaying,
-                                   QLabel* lbCurrentVideoTime, QLabel* lbTotalVideoTime, qint64 videoDuration,
-                                   std::function<void(bool)> completion, QObject* parent)
+    QLabel* lbCurrentVideoTime, QLabel* lbTotalVideoTime, qint64 videoDuration, std::function<void(bool)> completion,
+    QObject* parent)
     : QObject(parent)
     , viewVideo_(viewVideo)
     , btnPlay_(btnPlay)
@@ -120,14 +120,14 @@ void VideoPlayWrapper::addObserversAndNotification()
             playingFinishedWithError();
     });
     observations_ << connect(player_.get(), &PlayerItem::failedToPlayToEnd, this,
-                             [this](const PlayerError&) { playingFinishedWithError(); });
+        [this](const PlayerError&) { playingFinishedWithError(); });
     observations_ << connect(player_->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
         if (!viewVideo_ || !f.isValid())
             return;
         const QImage frame = f.toImage();
         // Aspect fit, black around.
-        viewVideo_->setPixmap(QPixmap::fromImage(frame.scaled(viewVideo_->size(), Qt::KeepAspectRatio,
-                                                              Qt::SmoothTransformation)));
+        viewVideo_->setPixmap(
+            QPixmap::fromImage(frame.scaled(viewVideo_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     });
 }
 

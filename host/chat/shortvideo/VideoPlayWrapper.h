@@ -24,8 +24,8 @@ public:
     static constexpr int kObserveMs = 1000;
 
     VideoPlayWrapper(QLabel* viewVideo, QPushButton* btnPlay, HWVideoProgress* progressPlaying,
-                     QLabel* lbCurrentVideoTime, QLabel* lbTotalVideoTime, qint64 videoDuration,
-                     std::function<void(bool error)> completion, QObject* parent = nullptr);
+        QLabel* lbCurrentVideoTime, QLabel* lbTotalVideoTime, qint64 videoDuration,
+        std::function<void(bool error)> completion, QObject* parent = nullptr);
     ~VideoPlayWrapper() override;
 
     void initGUI();

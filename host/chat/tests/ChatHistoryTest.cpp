@@ -121,6 +121,7 @@ TEST_F(ChatHistory, SearchingOneChatFindsOnlyItsTexts)
     auto content = std::dynamic_pointer_cast<MsgDetailContent>(search->supportedSearchableContens().first());
     ASSERT_TRUE(content);
     QList<SearchRecord> found;
-    MyDataBase::inDatabase([&](SqliteConnection& db) { found = content->doSearchImpl(QStringLiteral("apple"), true, &db); });
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& db) { found = content->doSearchImpl(QStringLiteral("apple"), true, &db); });
     EXPECT_EQ(found.size(), 2);
 }

@@ -3,7 +3,6 @@
 // resend and forward paths over the loopback IM server.
 #include "chat/chat_root/AtModel.h"
 #include "chat/chat_root/ChatTextInput.h"
-#include "im/store/RedPacketMediaItem.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/chat_root/revoke/MessageRevokingProgess.h"
 #include "chat/face/EmojiUtil.h"
@@ -15,19 +14,19 @@
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
 #include "chat/tests/TargetChooserSteps.h"
+#include "harness/TestSupport.h"
 #include "im/client/IMClientManager.h"
-#include "im/core/ClientCoreSDK.h"
 #include "im/client/tests/MessagingFixture.h"
+#include "im/core/ClientCoreSDK.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/MessagesProvider.h"
+#include "im/store/RedPacketMediaItem.h"
 #include "screens/TargetChooseViewController.h"
 #include "screens/TargetEntity.h"
 #include "screens/TargetSourceFilterFactory.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
-
-#include "harness/TestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,12 +88,17 @@ TEST(AtModel, NamesUidsAndWholeDeletion)
     EXPECT_EQ(at.getAtUsers(ann + QStringLiteral("x ") + bob + ann), (QStringList { "1", "2" }));
     EXPECT_EQ(at.getAtUsers(QStringLiteral("@Ann no mark @Zed") + kMark), QStringList {});
 
-    struct Case { QString text; int cursor; int location; int length; };
+    struct Case {
+        QString text;
+        int cursor;
+        int location;
+        int length;
+    };
     const Case cases[] = {
-        { ann, 5, 0, 5 },                                       // whole mention
+        { ann, 5, 0, 5 }, // whole mention
         { QStringLiteral("x ") + ann + QStringLiteral("y"), 7, -1, 0 }, // text does not end in the mark
         { QStringLiteral("@abcdefghijklmnopqrst") + kMark, 22, -1, 0 }, // name too long to find the "@"
-        { QStringLiteral("@Zed") + kMark, 5, -1, 0 },            // never recorded
+        { QStringLiteral("@Zed") + kMark, 5, -1, 0 }, // never recorded
         { QString(), 0, -1, 0 },
     };
     for (const Case& c : cases) {
@@ -170,7 +174,10 @@ TEST(ChatInput, FacesAndEmojiAreInsertedAndDeletedWhole)
     EXPECT_EQ(composer->composedText(), "ok[/smile][/smile][/cat][/nope]");
     EXPECT_EQ(composer->length(), 5 + 7);
 
-    struct Case { QString before; QString after; };
+    struct Case {
+        QString before;
+        QString after;
+    };
     const Case cases[] = {
         { QStringLiteral("a\U0001F468\u200D\U0001F469\u200D\U0001F467"), QStringLiteral("a") },
         { QStringLiteral("a\U0001F1E8\U0001F1F3"), QStringLiteral("a") },
@@ -215,7 +222,9 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     EXPECT_EQ(area.inputView(), InputView::Keyboard);
     EXPECT_FALSE(toolbar->leftButton2ShowsKeyboard());
 
-    struct Growth { qreal oldH, newH, dy; };
+    struct Growth {
+        qreal oldH, newH, dy;
+    };
     for (const Growth g : { Growth { 20, 29, 0 }, Growth { 29, 20, 0 }, Growth { 20, 30, 10 }, Growth { 40, 20, -20 } })
         EXPECT_EQ(InputAreaRules::growth(g.oldH, g.newH), g.dy);
     EXPECT_EQ(InputAreaRules::toolbarHeight(52, -40, 52, -1), 52);
@@ -257,9 +266,11 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
     QList<kmMoreMenuItem> items;
     const QStringList titles { "相册", "拍照", "视频", "文件", "名片", "群名片", "位置", "红包", "@某人" };
     for (int i = 0; i < titles.size(); ++i)
-        items << kmMoreMenuItem { QIcon(QPixmap::fromImage(FaceDataProvider::shared().faces().at(i).image)), {}, titles.at(i), 100 + i };
+        items << kmMoreMenuItem { QIcon(QPixmap::fromImage(FaceDataProvider::shared().faces().at(i).image)), {},
+            titles.at(i), 100 + i };
     QList<int> picked;
-    area.moreMenu()->didSelecteMoreMenuItem = [&](const kmMoreMenuItem& item, int index) { picked << item.actionId << index; };
+    area.moreMenu()->didSelecteMoreMenuItem
+        = [&](const kmMoreMenuItem& item, int index) { picked << item.actionId << index; };
     area.moreMenu()->setShareMenuItems(items);
     testsupport::screenshot(&phone, QStringLiteral("chat-input-quote-and-more"));
     EXPECT_EQ(area.moreMenu()->pageCount(), 2);
@@ -433,7 +444,8 @@ TEST_F(ChatInputMessaging, ForwardThroughTheTargetChooserGoesToTheOtherChatWitho
     const QJsonObject body = bodyOf(otto.messagesOfTypeu(3).first());
     EXPECT_EQ(body.value("m").toString(), "news [/cat]");
     EXPECT_TRUE(body.value("quote_fp").toString().isEmpty());
-    ASSERT_TRUE(testsupport::runUntil([&] { return ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kForwardDone); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kForwardDone); }));
     EXPECT_EQ(messages()->getMessages(kOtherFriend)->count(), 1);
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 0);
     EXPECT_TRUE(input.quote4InputWrapper().isQuoting());
@@ -462,7 +474,8 @@ TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
     QTest::keyClick(area.composer(), Qt::Key_Return);
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(45).size() == 1; }));
     const QJsonObject body = bodyOf(fay.messagesOfTypeu(45).first());
-    EXPECT_EQ(body.value("m").toString(), QStringLiteral("@Fay") + kMark + QStringLiteral(" and @Otto") + kMark + " look");
+    EXPECT_EQ(
+        body.value("m").toString(), QStringLiteral("@Fay") + kMark + QStringLiteral(" and @Otto") + kMark + " look");
     EXPECT_EQ(body.value("at").toArray(), QJsonArray { kFriend }) << "a hand-typed mention mentions nobody";
     EXPECT_EQ(body.value("quote_fp").toString(), parent) << "a group quote names the parent fingerprint";
     ASSERT_TRUE(testsupport::runUntil([&] { return input.atCache().items().isEmpty(); }));
@@ -489,8 +502,8 @@ TEST_F(ChatInputMessaging, MorePanelOpensTheRoutersChoosersAndACardReachesThePee
     ASSERT_NE(chooser, nullptr);
     auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
     ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
     chooser->doSave();
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
     const QJsonObject body = bodyOf(fay.messagesOfTypeu(3).first());
@@ -500,8 +513,13 @@ TEST_F(ChatInputMessaging, MorePanelOpensTheRoutersChoosersAndACardReachesThePee
 
 TEST(ChatInput, TheToolbarFollowsTheKeyboardAndADragClosesTheBottomBox)
 {
-    struct Case { qreal keyboardTop; qreal raise; bool hidden; };
-    for (const Case c : { Case { 844, 0, true }, Case { 843.2, 0.8, true }, Case { 544, 300, false }, Case { 900, 0, true } }) {
+    struct Case {
+        qreal keyboardTop;
+        qreal raise;
+        bool hidden;
+    };
+    for (const Case c :
+        { Case { 844, 0, true }, Case { 843.2, 0.8, true }, Case { 544, 300, false }, Case { 900, 0, true } }) {
         const qreal h = KeyboardFollowing::overlap(844, 0, c.keyboardTop);
         EXPECT_NEAR(KeyboardFollowing::toolbarRaise(h, 0), c.raise, 1e-9) << c.keyboardTop;
         EXPECT_EQ(KeyboardFollowing::isHidden(h), c.hidden) << c.keyboardTop;
@@ -512,7 +530,10 @@ TEST(ChatInput, TheToolbarFollowsTheKeyboardAndADragClosesTheBottomBox)
     phone.resize(390, 844);
     auto* area = new CVXMessagesInputArea(&phone);
     int reported = 0;
-    area->heightChanged = [&](int h) { reported = h; area->setGeometry(0, 844 - h, 390, h); };
+    area->heightChanged = [&](int h) {
+        reported = h;
+        area->setGeometry(0, 844 - h, 390, h);
+    };
     phone.show();
     auto* keyboard = area->keyboardController();
     const QRectF panel(phone.mapToGlobal(QPoint(0, 544)), QSizeF(390, 300));
@@ -546,9 +567,17 @@ TEST(ChatInput, TheToolbarFollowsTheKeyboardAndADragClosesTheBottomBox)
 TEST(ChatInput, ComposerEditsAndPlaceholder)
 {
     CVXMessagesComposerTextView composer;
-    struct Case { int location, length; QString after; int cursor; };
+    struct Case {
+        int location, length;
+        QString after;
+        int cursor;
+    };
     const Case cases[] = {
-        { 1, 2, "aed", 1 }, { 1, 0, "abced", 5 }, { -1, 1, "abced", 5 }, { 3, 3, "abced", 5 }, { 0, 5, "", 0 },
+        { 1, 2, "aed", 1 },
+        { 1, 0, "abced", 5 },
+        { -1, 1, "abced", 5 },
+        { 3, 3, "abced", 5 },
+        { 0, 5, "", 0 },
     };
     for (const Case& c : cases) {
         composer.setPlainText(QStringLiteral("abced"));

@@ -12,12 +12,12 @@
 #include "chat/messages/views/CVXMessagesTypingIndicatorFooterView.h"
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "chat/tests/TargetChooserSteps.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/SWImagePickerPlatform.h"
-#include "chat/tests/TargetChooserSteps.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -166,8 +166,8 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     browser->dismissViewController(false);
 
     // Two photos from the album: two messages, two uploads, one sound.
-    picker.pictures = { photo(QColor(20, 160, 90), QColor(240, 240, 120)),
-        photo(QColor(160, 40, 120), QColor(90, 200, 250)) };
+    picker.pictures
+        = { photo(QColor(20, 160, 90), QColor(240, 240, 120)), photo(QColor(160, 40, 120), QColor(90, 200, 250)) };
     tapMoreItem(chat, ChatMoreTargets::Album);
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 3; }));
     EXPECT_EQ(ui.sentSounds, 2);
@@ -175,9 +175,8 @@ TEST_F(ChatImages, APickedPhotoShowsUploadsAndReachesTheFriendWhoseCopyComesFrom
     const auto rows = chat->getChattingDatasList();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_NE(rows.at(2)->fingerPrintOfProtocal, rows.at(3)->fingerPrintOfProtocal);
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return !chat->mediaPictureFor(*rows.at(2)).isNull() && !chat->mediaPictureFor(*rows.at(3)).isNull();
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !chat->mediaPictureFor(*rows.at(2)).isNull() && !chat->mediaPictureFor(*rows.at(3)).isNull(); }));
     chat->scrollToBottomAnimated(false);
     chat->collectionView()->scrollToTop();
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-images"));
@@ -252,7 +251,8 @@ TEST_F(ChatImages, TheBrowserSwipesThroughTheChatsPicturesAndForwardsOneWithoutU
     swipe(150);
     EXPECT_EQ(browser->currentIndex(), 1);
     ASSERT_TRUE(testsupport::runUntil([&] { return browser->image().pixelColor(5, 5) == colours[1]; }));
-    EXPECT_EQ(browser->view()->findChild<QLabel*>(QStringLiteral("photoBrowser.index"))->text(), QStringLiteral("2 / 3"));
+    EXPECT_EQ(
+        browser->view()->findChild<QLabel*>(QStringLiteral("photoBrowser.index"))->text(), QStringLiteral("2 / 3"));
     testsupport::screenshot(window->contentView(), QStringLiteral("image-browser"));
 
     // Forward the shown picture: the browser closes, the list keeps its place

@@ -2,10 +2,11 @@
 // fake and a real message database: the status query of a row's first
 // showing and what it stores, opening a packet, the claim and its notice,
 // and other members' claim notices.
+#include "chat/chat_root/ChatRedPackets.h"
+
 #include "FriendChatFixture.h"
 #include "RecordingRedPacketViews.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
-#include "chat/chat_root/ChatRedPackets.h"
 #include "chat/media/RedPacketBubble.h"
 #include "harness/TestSupport.h"
 #include "im/store/MyDataBase.h"
@@ -22,7 +23,7 @@ namespace {
 QString packetJson(const QString& id, int status)
 {
     QJsonObject packet { { "packet_id", id }, { "amount", "5.00" }, { "currency", "USDT" }, { "type", 1 },
-                         { "sender_uid", "400002" }, { "message", "" }, { "count", 1 } };
+        { "sender_uid", "400002" }, { "message", "" }, { "count", 1 } };
     if (status >= 0)
         packet.insert("status", status);
     return QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
@@ -35,7 +36,7 @@ TEST(ChatRedPacketRules, TheClaimAmountAndTheQueryReply)
         const char* given;
         const char* shown;
     } amounts[] = { { "5.00", "5" }, { "5", "5" }, { "0.10", "0.1" }, { "2.5", "2.5" }, { "12.3400", "12.34" },
-                    { "lots", "lots" }, { "", "" } };
+        { "lots", "lots" }, { "", "" } };
     for (const Amount& a : amounts)
         EXPECT_EQ(ChatRedPackets::claimAmountText(a.given), QString::fromUtf8(a.shown)) << a.given;
     EXPECT_EQ(ChatRedPackets::statusFromReply(true, R"({"code":0,"status":2})"), 2);
@@ -55,9 +56,9 @@ protected:
         rest->on(1018, 27, 5, [this](const fakehttp::RestCall& call) {
             const QString id = call.newData.toObject().value("packet_id").toString();
             queried << id;
-            return fakehttp::RestReply::ok(QString::fromUtf8(
-                QJsonDocument(QJsonObject { { "code", 0 }, { "status", serverStatus.value(id, 1) } })
-                    .toJson(QJsonDocument::Compact)));
+            return fakehttp::RestReply::ok(
+                QString::fromUtf8(QJsonDocument(QJsonObject { { "code", 0 }, { "status", serverStatus.value(id, 1) } })
+                        .toJson(QJsonDocument::Compact)));
         });
     }
     void TearDown() override
@@ -125,7 +126,11 @@ TEST_F(ChatRedPacketsTest, AFirstShowingAsksOnceAndStoresAFinalStatusAnExpiredOn
     EXPECT_EQ(statusOf(expired), 3);
     EXPECT_EQ(QJsonDocument::fromJson(open->text.toUtf8()).object().value("status").toInt(), 2);
     ASSERT_TRUE(testsupport::runUntil([&] {
-        return QJsonDocument::fromJson(storedText(open->fingerPrintOfProtocal).toUtf8()).object().value("status").toInt() == 2;
+        return QJsonDocument::fromJson(storedText(open->fingerPrintOfProtocal).toUtf8())
+                   .object()
+                   .value("status")
+                   .toInt()
+            == 2;
     }));
     // Painting again asks nothing more.
     chat->refreshCollectionView();
@@ -141,9 +146,7 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     loginMe();
     // Counts the answers of the status queries.
     testsupport::LogCapture log;
-    auto answers = [&] {
-        return log.lines().filter(QStringLiteral("queryRedPacketStatus 结果")).size();
-    };
+    auto answers = [&] { return log.lines().filter(QStringLiteral("queryRedPacketStatus 结果")).size(); };
     PeerClient& fay = peer(kFriend);
     const CVXMessage::Ptr broken = friendSendsPacket(QStringLiteral("not a packet"));
     const CVXMessage::Ptr packet = friendSendsPacket(packetJson("rp-5", -1));
@@ -195,7 +198,11 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     views.onStatusUpdate("rp-5", 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return statusOf(packet) == 3; }));
     ASSERT_TRUE(testsupport::runUntil([&] {
-        return QJsonDocument::fromJson(storedText(packet->fingerPrintOfProtocal).toUtf8()).object().value("status").toInt() == 3;
+        return QJsonDocument::fromJson(storedText(packet->fingerPrintOfProtocal).toUtf8())
+                   .object()
+                   .value("status")
+                   .toInt()
+            == 3;
     }));
 
     // Another member's claim notice for a packet that is not loaded asks the

@@ -1,7 +1,6 @@
 #include "chat/face/EmojiUtil.h"
 #include "chat/face/FaceBoardView.h"
 #include "chat/face/FaceData.h"
-
 #include "harness/TestSupport.h"
 
 #include <QDir>
@@ -51,7 +50,9 @@ TEST(FaceData, BrokenListsGiveNoFaces)
 
 TEST(FaceData, PagesHoldAllButTheDeleteCell)
 {
-    struct Case { int columns, rows, faces, pages, lastPageFaces; };
+    struct Case {
+        int columns, rows, faces, pages, lastPageFaces;
+    };
     const Case cases[] = { { 7, 3, 41, 3, 1 }, { 7, 3, 0, 0, 0 }, { 7, 3, 20, 1, 20 }, { 7, 4, 48, 2, 21 } };
     for (const Case& c : cases) {
         const FacePages pages { c.columns, c.rows };
@@ -68,7 +69,11 @@ TEST(EmojiUtil, KnownCodesBecomePicturesAndComeBackAsCodes)
     FaceDataProvider faces;
     faces.putFaces({ FaceMeta { QStringLiteral("[/a]"), {}, {} }, FaceMeta { QStringLiteral("[/smile]"), {}, {} },
         FaceMeta { QStringLiteral("[/笑]"), {}, {} } });
-    struct Case { QString text; int pictures; int length; };
+    struct Case {
+        QString text;
+        int pictures;
+        int length;
+    };
     const Case cases[] = {
         { QStringLiteral("[/a][/b]"), 1, 5 },
         { QStringLiteral("[/a][/a]"), 2, 2 },
@@ -99,7 +104,12 @@ TEST(EmojiUtil, FindsTheWholeEmojiBeforeTheCursor)
     const QString heart = QStringLiteral("\u2764\uFE0F");
     const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
     const QString smile = QStringLiteral("\U0001F600");
-    struct Case { QString text; int cursor; int start; int length; };
+    struct Case {
+        QString text;
+        int cursor;
+        int start;
+        int length;
+    };
     const Case cases[] = {
         { QStringLiteral("a") + flag, 5, 1, 4 },
         { QStringLiteral("a") + thumbTone, 5, 1, 4 },
@@ -179,7 +189,8 @@ TEST(FaceBoard, LongPressShowsTheMagnifiedFaceOverTheCell)
     ASSERT_NE(page->preview(), nullptr);
     EXPECT_TRUE(page->preview()->isVisible());
     EXPECT_EQ(page->preview()->face().desc, FaceDataProvider::shared().faces().at(2).desc);
-    const QRect cellInPhone(page->mapTo(&phone, geometry.cell(2).topLeft().toPoint()), geometry.cell(2).size().toSize());
+    const QRect cellInPhone(
+        page->mapTo(&phone, geometry.cell(2).topLeft().toPoint()), geometry.cell(2).size().toSize());
     EXPECT_EQ(page->preview()->geometry().bottom(), cellInPhone.bottom());
     testsupport::screenshot(&phone, QStringLiteral("chat-face-preview"));
 

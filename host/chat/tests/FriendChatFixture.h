@@ -73,8 +73,8 @@ protected:
             MessagesProvider::StoreBatch batch;
             const QDateTime start = QDateTime::currentDateTime().addDays(-2);
             for (int i = 0; i < count; ++i) {
-                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
-                    QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
+                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(
+                    QStringLiteral("Fay"), QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
                 m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
                 messages()->saveHistory(kFriend, m);
             }

@@ -9,17 +9,17 @@
 #include "chat/messages/CVXMessagesKeyboardController.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/more/kmMoreMenuView.h"
-#include "im/base/BasicTool.h"
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
-#include "im/client/IMClientManager.h"
-#include "im/providers/AlarmsProvider.h"
 #include "im/client/ChatSendFlow.h"
+#include "im/client/IMClientManager.h"
 #include "im/client/MessageSender.h"
 #include "im/core/ClientCoreSDK.h"
+#include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
@@ -73,8 +73,7 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     // The friend quotes my message and mentions me; a second quote names a
     // user who is not in this chat and is not shown as a quote.
     QJsonObject quote { { "quote_fp", mine->fingerPrintOfProtocal }, { "quote_sender_uid", kMe },
-                        { "quote_sender_nick", QStringLiteral("我") }, { "quote_content", mine->text },
-                        { "quote_type", 0 } };
+        { "quote_sender_nick", QStringLiteral("我") }, { "quote_content", mine->text }, { "quote_type", 0 } };
     friendSays(QStringLiteral("@我 agreed"), quote);
     quote.insert("quote_sender_uid", "499999");
     friendSays(QStringLiteral("forged quote"), quote);
@@ -83,25 +82,26 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     EXPECT_TRUE(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).shown);
     // The quoted sender is named as the quote bar names it: my own nickname.
     EXPECT_EQ(MessageRows::quoteRow(*rows.at(2), chat->rowContext()).text,
-              ChatSendFlow::localNickName() + QStringLiteral(": great, thanks 👍"));
+        ChatSendFlow::localNickName() + QStringLiteral(": great, thanks 👍"));
     EXPECT_FALSE(MessageRows::quoteRow(*rows.at(3), chat->rowContext()).shown);
 
     // An image from the friend: its thumbnail comes from the file servlet.
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, QStringLiteral("beach.jpg"), 1), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 5; }));
     chat->scrollToBottomAnimated(false);
-    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->mediaPictureFor(*chat->getChattingDatasList().last()).isNull(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return !chat->mediaPictureFor(*chat->getChattingDatasList().last()).isNull(); }));
 
     // The friend quotes the picture: the quote row shows its thumbnail; a
     // quoted text shows its faces.
     const CVXMessage::Ptr beach = chat->getChattingDatasList().last();
     QJsonObject imageQuote { { "quote_fp", beach->fingerPrintOfProtocal }, { "quote_sender_uid", kFriend },
-                             { "quote_sender_nick", QStringLiteral("Fay") }, { "quote_content", beach->text },
-                             { "quote_type", 1 } };
+        { "quote_sender_nick", QStringLiteral("Fay") }, { "quote_content", beach->text }, { "quote_type", 1 } };
     friendSays(QStringLiteral("look at this one"), imageQuote);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 6; }));
     const CVXMessage::Ptr quotingImage = chat->getChattingDatasList().last();
-    EXPECT_TRUE(MessageRows::quoteRow(*quotingImage, chat->rowContext()).imageUrl.contains(QStringLiteral("th_beach.jpg")));
+    EXPECT_TRUE(
+        MessageRows::quoteRow(*quotingImage, chat->rowContext()).imageUrl.contains(QStringLiteral("th_beach.jpg")));
     chat->scrollToBottomAnimated(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return !chat->quoteImageFor(*quotingImage).isNull(); }));
     QJsonObject faceQuote = imageQuote;
@@ -116,7 +116,8 @@ TEST_F(FriendChatScreen, ShowsBothSidesAQuoteAMentionAFailureAndAnImage)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 8; }));
     const CVXMessage::Ptr notice = chat->getChattingDatasList().last();
     EXPECT_TRUE(MessageRows::isPeerNotice(*notice));
-    EXPECT_TRUE(MessagesBubblesSizeCalculator::noticeText(*notice).endsWith(QStringLiteral("：系统通知：你的账号已被冻结")));
+    EXPECT_TRUE(
+        MessagesBubblesSizeCalculator::noticeText(*notice).endsWith(QStringLiteral("：系统通知：你的账号已被冻结")));
 
     // A send that fails while the link is down shows failed on its row.
     server->dropAll();
@@ -161,7 +162,8 @@ void expectModelMirrorsTheList(ChatViewController* chat)
     ListModel* model = chat->messagesModel();
     ASSERT_EQ(model->rowCount(), rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        ASSERT_EQ(MessageCellDelegate::messageAt(model->index(i)), rows.at(i)) << "row " << i << ": " << rows.at(i)->text.toStdString();
+        ASSERT_EQ(MessageCellDelegate::messageAt(model->index(i)), rows.at(i))
+            << "row " << i << ": " << rows.at(i)->text.toStdString();
 }
 } // namespace
 
@@ -181,7 +183,8 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
     ASSERT_FALSE(place.fp.isEmpty());
     EXPECT_EQ(chat->messagesModel()->rowCount(), firstPage) << "above the trigger nothing is loaded";
     list->verticalScrollBar()->setValue(150);
-    ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > firstPage && !chat->isRefreshing(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > firstPage && !chat->isRefreshing(); }));
     EXPECT_EQ(chat->messagesModel()->rowCount(), firstPage + 100);
     int row = -1;
     const auto rows = chat->getChattingDatasList();
@@ -224,8 +227,8 @@ TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrde
             [&](qsizetype) { shared->set(shared->count() - 1, shared->get(shared->count() - 1)); } },
         { "a message arriving from the friend",
             [&](qsizetype) {
-                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"),
-                    QStringLiteral("while paging"), QDateTime::currentDateTime(), kFriend);
+                auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(
+                    QStringLiteral("Fay"), QStringLiteral("while paging"), QDateTime::currentDateTime(), kFriend);
                 m->fingerPrintOfProtocal = QStringLiteral("while-paging");
                 EXPECT_TRUE(messages()->putMessage(kFriend, m));
             } },
@@ -397,7 +400,10 @@ TEST_F(FriendChatScreen, ResendFromTheChatGoesOutOnceAndForwardReachesAnotherFri
     chat->textInput()->forward(incoming, 0, kOtherFriend, QStringLiteral("Otto"), [&](int c) { code = c; });
     ASSERT_TRUE(testsupport::runUntil([&] { return otto.messagesOfTypeu(3).size() == 1; }));
     EXPECT_TRUE(QJsonDocument::fromJson(otto.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
-                    .object().value("m").toString().startsWith(QStringLiteral("pass it on")));
+            .object()
+            .value("m")
+            .toString()
+            .startsWith(QStringLiteral("pass it on")));
     ASSERT_TRUE(testsupport::runUntil([&] { return code == 0; }));
 }
 
@@ -414,9 +420,8 @@ TEST_F(FriendChatScreen, AFailedPictureShowsFailedAndLoadsAgainWhenItsRowShowsAg
 
     // The servlet has no such picture yet: the row shows the failure picture.
     list->verticalScrollBar()->setValue(0);
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return chat->mediaPictureFor(*picture) == ChatRootViewController::failedImagePicture();
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return chat->mediaPictureFor(*picture) == ChatRootViewController::failedImagePicture(); }));
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-picture-failed"));
     files->putBinary(QStringLiteral("th_late.jpg"), png(QColor(200, 60, 60)));
     settle();
@@ -554,8 +559,8 @@ TEST_F(FriendChatScreen, TheMorePanelShowsItsIconsAndUnknownItemsOrBadPicturesAn
     const kmMoreMenuItem redPacket = panel->shareMenuItems().last();
     EXPECT_EQ(redPacket.title, QStringLiteral("红包"));
     EXPECT_EQ(redPacket.actionId, 11);
-    EXPECT_EQ(ChatViewController::createRedPacketIcon().pixelColor(60, 10).rgb(),
-              QColor::fromRgbF(0.9, 0.28, 0.22).rgb());
+    EXPECT_EQ(
+        ChatViewController::createRedPacketIcon().pixelColor(60, 10).rgb(), QColor::fromRgbF(0.9, 0.28, 0.22).rgb());
     panel->didSelecteMoreMenuItem(redPacket, panel->shareMenuItems().size() - 1);
     ASSERT_NE(nav->topViewController(), chat);
     EXPECT_EQ(nav->topViewController()->objectName(), QStringLiteral("RedPacketSendSheetView"));
@@ -572,8 +577,8 @@ TEST_F(FriendChatScreen, TheMorePanelShowsItsIconsAndUnknownItemsOrBadPicturesAn
     settle();
 
     // A quote whose picture name is not a plain file name opens nothing.
-    auto quoting = CVXMessage::createChatMsgEntity_INCOME_TEXT(QStringLiteral("Fay"), QStringLiteral("see"),
-        QDateTime::currentDateTime(), kFriend);
+    auto quoting = CVXMessage::createChatMsgEntity_INCOME_TEXT(
+        QStringLiteral("Fay"), QStringLiteral("see"), QDateTime::currentDateTime(), kFriend);
     quoting->quote_type = 1;
     quoting->quote_fp = QStringLiteral("not-in-this-chat");
     quoting->quote_content = QStringLiteral("../../secret.jpg");

@@ -25,10 +25,10 @@
 #include "os/UserDefaults.h"
 
 #include <QJsonDocument>
-#include <QUuid>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QUuid>
 
 using namespace friendchat;
 
@@ -95,7 +95,8 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
 
     // Mine reaches both other members.
     chat->textInput()->sendPlainTextMessage(QStringLiteral("hello both"), {});
-    ASSERT_TRUE(testsupport::runUntil([&] { return groupCopies(kFriend).size() == 2 && groupCopies(kOtherFriend).size() == 2; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return groupCopies(kFriend).size() == 2 && groupCopies(kOtherFriend).size() == 2; }));
     EXPECT_EQ(bodyOf(groupCopies(kOtherFriend).last()).value("m").toString(), QStringLiteral("hello both"));
     const CVXMessage::Ptr mine = chat->getChattingDatasList().last();
     ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
@@ -141,15 +142,16 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
     EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().isEmpty());
     chat->messageActions()->exitMultiSelectMode();
     EXPECT_TRUE(chat->handleAvatarLongPressForMessage(ottos));
-    EXPECT_TRUE(chat->inputArea()->composer()->toPlainText().startsWith(QStringLiteral("@") + ottos->senderDisplayName));
+    EXPECT_TRUE(
+        chat->inputArea()->composer()->toPlainText().startsWith(QStringLiteral("@") + ottos->senderDisplayName));
     EXPECT_FALSE(chat->handleAvatarLongPressForMessage(mine));
 
     testsupport::screenshot(window->contentView(), QStringLiteral("group-chat-nicknames"));
 
     // Nicknames switched off in group info: gone at once, with their height.
     UserDefaults::standard().setBool(QStringLiteral("group_show_nick_") + kGroup, false);
-    NotificationCenter::defaultCenter().post(GroupChattingViewController::kGroupShowNickChanged, nullptr,
-        { { QStringLiteral("object"), kGroup } });
+    NotificationCenter::defaultCenter().post(
+        GroupChattingViewController::kGroupShowNickChanged, nullptr, { { QStringLiteral("object"), kGroup } });
     EXPECT_TRUE(MessageRows::nicknameText(*ottos, chat->rowContext()).isEmpty());
     EXPECT_EQ(chat->metricsFor(*ottos).cellNicknameLabelHeight, 0);
     testsupport::screenshot(window->contentView(), QStringLiteral("group-chat-no-nicknames"));
@@ -201,8 +203,8 @@ TEST_F(GroupChatScreen, TheWorldChannelHasABellAHintAndNoMentions)
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text(), QStringLiteral("欢迎来到世界频道，在线用户皆可收到您的消息。"));
     EXPECT_EQ(chat->inputArea()->moreMenu()->shareMenuItems().size(), 7);
-    auto other = std::make_shared<CVXMessage>(kFriend, QStringLiteral("Fay"), QDateTime::currentDateTime(),
-        QStringLiteral("hi"), 0);
+    auto other = std::make_shared<CVXMessage>(
+        kFriend, QStringLiteral("Fay"), QDateTime::currentDateTime(), QStringLiteral("hi"), 0);
     EXPECT_FALSE(chat->handleAvatarLongPressForMessage(other));
 
     // The bell is a drawn symbol (no text) that follows the tone: "bell"

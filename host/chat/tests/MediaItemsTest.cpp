@@ -6,16 +6,15 @@
 #include "chat/messages/model/media/CVXLocationMediaItem.h"
 #include "chat/messages/model/media/CVXMessagesMediaPlaceholderView.h"
 #include "chat/messages/model/media/CVXMessagesMediaViewBubbleImageMasker.h"
-#include "chat/swSystemInfoCollectionViewCell.h"
 #include "chat/messages/model/media/CVXPhotoMediaItem.h"
 #include "chat/messages/model/media/CVXVideoMediaItem.h"
+#include "chat/swSystemInfoCollectionViewCell.h"
+#include "harness/TestSupport.h"
 #include "im/store/CVXMessage.h"
 
 #include <QJsonDocument>
-#include <QPainter>
 #include <QJsonObject>
-#include "harness/TestSupport.h"
-
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,8 +178,12 @@ TEST(MediaItems, FileUploadBarFollowsTheUpload)
         bool hidden;
         double progress;
     } steps[] = {
-        { 1, 0, false, 0 }, { 2, 40, false, 0.4 }, { 9, 90, false, 0.4 }, { 4, 0, true, 0.4 },
-        { 2, 60, false, 0.6 }, { 3, 100, true, 0 },
+        { 1, 0, false, 0 },
+        { 2, 40, false, 0.4 },
+        { 9, 90, false, 0.4 },
+        { 4, 0, true, 0.4 },
+        { 2, 60, false, 0.6 },
+        { 3, 100, true, 0 },
     };
     for (const auto& step : steps) {
         item.refreshUploadProgress(step.state, step.percent);

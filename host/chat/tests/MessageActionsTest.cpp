@@ -6,7 +6,10 @@
 #include "TargetChooserSteps.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
+#include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/MessageMenuRules.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "harness/TestSupport.h"
 #include "im/base/AlarmDto.h"
 #include "im/client/ChatSendFlow.h"
@@ -15,11 +18,8 @@
 #include "im/providers/MessagesProvider.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "os/Clock.h"
-#include "ui/Screenshot.h"
 #include "screens/TargetChooseViewController.h"
-#include "chat/chat_root/ChatTextInput.h"
-#include "chat/messages/CVXMessagesInputArea.h"
-#include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "ui/Screenshot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -62,7 +62,7 @@ TEST(MessageMenuRules, ItemsFollowTheKindTheSenderTheStateAndTheTwoMinutes)
         return m;
     };
     const QList<Action> all { Action::Copy, Action::Revoke, Action::Delete, Action::Forward, Action::Quote,
-                              Action::MultiSelect };
+        Action::MultiSelect };
     struct Case {
         const char* what;
         CVXMessage::Ptr m;
@@ -70,11 +70,11 @@ TEST(MessageMenuRules, ItemsFollowTheKindTheSenderTheStateAndTheTwoMinutes)
     } cases[] = {
         { "own text delivered 119 s ago", message(me, 0, 1, 119), all },
         { "own text delivered 120 s ago", message(me, 0, 1, 120),
-          { Action::Copy, Action::Delete, Action::Forward, Action::Quote, Action::MultiSelect } },
+            { Action::Copy, Action::Delete, Action::Forward, Action::Quote, Action::MultiSelect } },
         { "own text that failed", message(me, 0, 2, 5), { Action::Copy, Action::Delete, Action::MultiSelect } },
         { "own text in flight", message(me, 0, 0, 5), { Action::Copy, Action::Delete, Action::MultiSelect } },
         { "someone else's text", message("500002", 0, 0, 5),
-          { Action::Copy, Action::Delete, Action::Forward, Action::Quote, Action::MultiSelect } },
+            { Action::Copy, Action::Delete, Action::Forward, Action::Quote, Action::MultiSelect } },
         { "someone else's red packet", message("500002", 10, 0, 5), { Action::Delete, Action::MultiSelect } },
         { "someone else's call record", message("500002", 9, 0, 5), { Action::Delete, Action::MultiSelect } },
         { "a system notice", message("500002", 90, 0, 5), {} },
@@ -162,7 +162,8 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     // The menu points at the bubble, not at the whole row.
     QListView* list = listOf(chat);
     const QRect rowRect = list->visualRect(chat->messagesModel()->index(0));
-    const MessageCellGeometry g = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rowRect.width());
+    const MessageCellGeometry g
+        = chat->cellDelegate()->geometryFor(*chat->getChattingDatasList().at(0), rowRect.width());
     EXPECT_EQ(chat->messageActions()->menuTargetRect(),
         g.messageBubbleContainer.toAlignedRect().translated(rowRect.topLeft()));
     EXPECT_LT(chat->messageActions()->menuTargetRect().width(), rowRect.width() / 2);
@@ -291,7 +292,7 @@ TEST_F(MessageActions, DeleteForMeAndForEveryoneKeepTheRecentRowAndTheTimeLabels
     const QJsonObject command = bodyOf(fay.messagesOfTypeu(3).last());
     EXPECT_EQ(command.value("ty").toInt(), 92);
     EXPECT_EQ(QJsonDocument::fromJson(command.value("m").toString().toUtf8()).object().value("fpForMessage").toString(),
-              mine->fingerPrintOfProtocal);
+        mine->fingerPrintOfProtocal);
     const auto alarm = alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend);
     ASSERT_TRUE(alarm);
     EXPECT_EQ(alarm->alarmContent(), CVXMessage::parseMessageContentPreview(second->text, second->msgType));
@@ -392,7 +393,7 @@ TEST_F(MessageActions, MultiSelectTicksWhatCanBeForwardedAndForwardsInTickOrder)
     EXPECT_EQ(chat->checkBoxMark(*chat->getChattingDatasList().at(3)), int(MultiSelection::Mark::Ticked));
     const CVXMessage& picked = *chat->getChattingDatasList().at(1);
     EXPECT_GE(chat->cellDelegate()->geometryFor(picked, list->viewport()->width()).avatarContainer.left(),
-              ChatMessageActions::kMultiSelectInset);
+        ChatMessageActions::kMultiSelectInset);
     testsupport::screenshot(window->contentView(), QStringLiteral("chat-multi-select"));
     // The bar stays at the bottom, full width, when the screen changes size.
     chat->view()->resize(chat->view()->width() - 40, chat->view()->height() - 100);

@@ -2,11 +2,11 @@
 // cache, the row rules, the row geometry and taps, the unread balloon, how the
 // list follows changes, paging and the image browser's items.
 #include "chat/ChatListRules.h"
-#include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "chat/MessageCell.h"
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
 #include "chat/WrappedText.h"
+#include "chat/chat_root/sendfile/BigFileViewerController.h"
 #include "harness/TestSupport.h"
 
 #include <QFontMetricsF>
@@ -116,11 +116,13 @@ TEST(BubbleSizes, ShortTextsFaceCodesNoticesAndMargins)
     const QSizeF tiny = calc.messageBubbleSize(*text(kPeer, QStringLiteral("."), QStringLiteral("t")), layout, kMe);
     EXPECT_GE(tiny.width(), cvx::kCompactBubbleWidth + 2);
     EXPECT_EQ(calc.messageBubbleSize(*text(kPeer, QString(), QStringLiteral("e")), layout, kMe).width(),
-              cvx::kCompactBubbleWidth + 2) << "no text is measured as empty";
+        cvx::kCompactBubbleWidth + 2)
+        << "no text is measured as empty";
 
     EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile]")), QStringLiteral("hi[/smile]"))
         << "without faces, codes stay";
-    calc.setFaceLookup([](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
+    calc.setFaceLookup(
+        [](const QString& code) { return code.compare(QStringLiteral("[/smile]"), Qt::CaseInsensitive) == 0; });
     EXPECT_EQ(calc.textForMeasuring(QStringLiteral("hi[/smile][/SMILE][/nope]")), QStringLiteral("hi2b2b[/nope]"));
 
     auto notice = text(QStringLiteral("0"), QString(), QStringLiteral("n"));
@@ -233,7 +235,8 @@ TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
     EXPECT_EQ(MessageRows::statusHeight(*mine, chat), 0);
     auto upload = image(QStringLiteral("a.jpg"), QStringLiteral("u"));
     upload->senderId = kMe;
-    const std::pair<int, const char*> uploads[] = { { 1, "文件处理中.." }, { 2, "文件上传中.." }, { 4, "文件上传失败!" } };
+    const std::pair<int, const char*> uploads[]
+        = { { 1, "文件处理中.." }, { 2, "文件上传中.." }, { 4, "文件上传失败!" } };
     for (const auto& [state, label] : uploads) {
         upload->sendStatusSecondary = state;
         EXPECT_EQ(MessageRows::statusLabel(*upload, chat).text, QString::fromUtf8(label)) << state;
@@ -302,14 +305,14 @@ TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
     const IconCase icons[] = {
         { "image", 1, QStringLiteral("beach.jpg"), QStringLiteral("chatting_msg_item_quote_default"), false, false },
         { "file by its extension", 5, QStringLiteral(R"({"fileName":"plan.PDF","fileMd5":"m","fileLength":3})"),
-          QStringLiteral("file_type_pdf"), false, false },
+            QStringLiteral("file_type_pdf"), false, false },
         { "file that does not parse", 5, QStringLiteral("plan"), QStringLiteral("file_type_unknow"), false, false },
         { "video", 6, QStringLiteral(R"({"fileName":"9000_abc.mp4","fileMd5":"abc","fileLength":3})"),
-          QStringLiteral("chatting_msg_item_quote_default"), true, false },
+            QStringLiteral("chatting_msg_item_quote_default"), true, false },
         { "group card", 7, QStringLiteral(R"({"type":1,"uid":"700001","nickName":"Hikers"})"),
-          QStringLiteral("groupchat_groups_icon_default"), false, false },
+            QStringLiteral("groupchat_groups_icon_default"), false, false },
         { "user card", 7, QStringLiteral(R"({"type":0,"uid":"400003","nickName":"Otto"})"),
-          QStringLiteral("chat_avatar_default"), false, false },
+            QStringLiteral("chat_avatar_default"), false, false },
         { "text with faces", 0, QStringLiteral("[/smile] ok"), QString(), false, true },
     };
     for (const IconCase& c : icons) {
@@ -329,12 +332,19 @@ TEST(MessageRowRules, HeightsStatusQuotesAndNicknames)
     pathLike->quote_content = QStringLiteral("../../x.jpg");
     EXPECT_TRUE(MessageRows::quoteRow(*pathLike, chat).imageUrl.isEmpty()) << "only plain file names are fetched";
     const std::pair<const char*, const char*> extensions[] = {
-        { "a.XLSX", "file_type_excel" }, { "b.tar", "file_type_zip" }, { "c", "file_type_unknow" },
-        { "", "file_type_unknow" }, { "d.exe", "file_type_unknow" }, { "e.docx", "file_type_word" },
+        { "a.XLSX", "file_type_excel" },
+        { "b.tar", "file_type_zip" },
+        { "c", "file_type_unknow" },
+        { "", "file_type_unknow" },
+        { "d.exe", "file_type_unknow" },
+        { "e.docx", "file_type_word" },
     };
     for (const auto& [name, icon] : extensions)
-        EXPECT_EQ(BigFileViewerController::getFileIconByExtention(QString::fromUtf8(name), false), QString::fromUtf8(icon)) << name;
-    EXPECT_EQ(BigFileViewerController::getFileIconByExtention(QStringLiteral("f.pdf"), true), QStringLiteral("file_type_pdf_big"));
+        EXPECT_EQ(
+            BigFileViewerController::getFileIconByExtention(QString::fromUtf8(name), false), QString::fromUtf8(icon))
+            << name;
+    EXPECT_EQ(BigFileViewerController::getFileIconByExtention(QStringLiteral("f.pdf"), true),
+        QStringLiteral("file_type_pdf_big"));
 
     auto gift = text(kPeer, QStringLiteral("{}"));
     gift->msgType = 3;
@@ -397,7 +407,13 @@ TEST(ChatListRules, UnreadBalloonFollowingAndPaging)
     using A = ChatListFollow::Action;
     const auto mine = text(kMe, QStringLiteral("x"));
     const auto theirs = text(kPeer, QStringLiteral("y"));
-    struct Case { const CVXMessage* m; bool added; int rows; bool lastVisible; A action; };
+    struct Case {
+        const CVXMessage* m;
+        bool added;
+        int rows;
+        bool lastVisible;
+        A action;
+    };
     const Case follows[] = {
         { nullptr, false, 5, true, A::ReloadKeepPlace },
         { mine.get(), true, 5, false, A::ReloadAndScroll },
@@ -457,8 +473,8 @@ TEST(ChatViewUtilities, ColoursBubblesAndLabelInsets)
     EXPECT_EQ(cvx::insetTextRect(QRectF(0, 0, 100, 30), QMarginsF(10, 5, 10, 5)), QRectF(10, 5, 90, 25));
     const MessagesBubbleImageFactory factory;
     EXPECT_EQ(factory.messagesBubbleImage(true, true).messageBubbleImage,
-              factory.incomingMessagesBubbleImage().messageBubbleImage);
+        factory.incomingMessagesBubbleImage().messageBubbleImage);
     EXPECT_TRUE(factory.incomingMessagesBubbleImage().incoming);
     EXPECT_NE(factory.outgoingMessagesBubbleImage_light().messageBubbleImage,
-              factory.outgoingMessagesBubbleImage().messageBubbleImage);
+        factory.outgoingMessagesBubbleImage().messageBubbleImage);
 }

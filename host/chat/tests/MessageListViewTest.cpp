@@ -36,9 +36,8 @@ public:
 QString textOf(int n)
 {
     static const QString texts[] = { QStringLiteral("😀😀😀 ok"), QStringLiteral("好的，明天见，我们在车站门口等你🎉"),
-                                     QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"),
-                                     QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"),
-                                     QStringLiteral("one\ntwo\nthree") };
+        QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"),
+        QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"), QStringLiteral("one\ntwo\nthree") };
     return texts[n % 5] + QString::number(n);
 }
 
@@ -51,7 +50,7 @@ struct MessageList {
         QList<ListRow> rows;
         for (int i = 0; i < count; ++i) {
             auto m = std::make_shared<CVXMessage>(i % 3 ? kPeer : kMe, QStringLiteral("Fay"),
-                                                  QDateTime::fromSecsSinceEpoch(1700000000 + i), textOf(i), 0);
+                QDateTime::fromSecsSinceEpoch(1700000000 + i), textOf(i), 0);
             m->fingerPrintOfProtocal = QStringLiteral("fp-%1").arg(i);
             m->showTopTime = i % 7 == 0;
             ListRow row;

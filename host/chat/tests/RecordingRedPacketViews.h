@@ -12,14 +12,14 @@ public:
         opened.append(request);
         delegate = d;
     }
-    void showDetailSheet(const QString& packetId, const QString& groupId, StatusUpdate update,
-                         NavigationController*) override
+    void showDetailSheet(
+        const QString& packetId, const QString& groupId, StatusUpdate update, NavigationController*) override
     {
         sheets.append(packetId + u'|' + groupId);
         onStatusUpdate = std::move(update);
     }
     void showGroupSendSheet(const QString& groupId, int memberCount, std::function<void(const QString&)> done,
-                            NavigationController*) override
+        NavigationController*) override
     {
         sendSheets.append(groupId + u'|' + QString::number(memberCount));
         paid = std::move(done);
@@ -37,4 +37,3 @@ public:
     RedPacketOpenViewDelegate* delegate = nullptr;
     StatusUpdate onStatusUpdate;
 };
-

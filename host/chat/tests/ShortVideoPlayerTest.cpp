@@ -5,25 +5,24 @@
 // access; forwarding goes through the chooser and says so only once sent.
 #include "FriendChatFixture.h"
 #include "chat/ChatIcons.h"
-#include "chat/shortvideo/HWVideoProgress.h"
-#include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
 #include "chat/more/kmMoreMenuView.h"
+#include "chat/shortvideo/HWVideoProgress.h"
+#include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "chat/shortvideo/VideoPlayWrapper.h"
 #include "chat/tests/VideoClip.h"
 #include "im/base/FileTool.h"
 #include "im/files/ReceivedShortVideoHelper.h"
-#include "media/MediaAccess.h"
 #include "im/store/FileMeta.h"
+#include "media/MediaAccess.h"
 #include "os/Config.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
-
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -228,7 +227,8 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     ASSERT_TRUE(chat);
 
     // The more panel's short video opens the recorder; a 1.4 s recording comes back to the chat.
-    chat->inputArea()->moreMenu()->didSelecteMoreMenuItem(kmMoreMenuItem { {}, {}, {}, ChatMoreTargets::ShortVideo }, 0);
+    chat->inputArea()->moreMenu()->didSelecteMoreMenuItem(
+        kmMoreMenuItem { {}, {}, {}, ChatMoreTargets::ShortVideo }, 0);
     auto* recorder = qobject_cast<ShortVideoRecordViewController*>(nav->topViewController());
     ASSERT_TRUE(recorder && recorder->initOK());
     auto* record = recorder->view()->findChild<QPushButton*>(QStringLiteral("shortVideoRecord.record"));
@@ -243,8 +243,8 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     EXPECT_EQ(confirm->alertTitle(), QStringLiteral("短视频录制完成"));
     confirm->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click(); // send
     ASSERT_TRUE(time.runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
-    const QJsonObject body = QJsonDocument::fromJson(
-        fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
+    const QJsonObject body
+        = QJsonDocument::fromJson(fay.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object();
     EXPECT_EQ(body.value("ty").toInt(), 6);
     const auto meta = FileMeta::fromJSON(body.value("m").toString());
     ASSERT_TRUE(meta);
@@ -272,8 +272,11 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     top()->processTargetChooseComplete(
         target, QVariantMap { { "videoPath", top()->videoFileSavedPath() }, { "videoDuration", 2 } }, 1001);
     ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
-    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
-        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    const auto forwarded = FileMeta::fromJSON(
+        QJsonDocument::fromJson(other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
+            .object()
+            .value("m")
+            .toString());
     ASSERT_TRUE(forwarded);
     EXPECT_EQ(forwarded->fileName, meta->fileName);
     EXPECT_EQ(forwarded->fileMd5, meta->fileMd5);
@@ -303,8 +306,11 @@ TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItF
     target->targetChatType = TargetEntity::Friend;
     top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", local }, { "videoDuration", 1 } }, 1001);
     ASSERT_TRUE(time.runUntil([&] { return other.messagesOfTypeu(3).size() == 1; }));
-    const auto forwarded = FileMeta::fromJSON(QJsonDocument::fromJson(
-        other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8()).object().value("m").toString());
+    const auto forwarded = FileMeta::fromJSON(
+        QJsonDocument::fromJson(other.messagesOfTypeu(3).first().value("dataContent").toString().toUtf8())
+            .object()
+            .value("m")
+            .toString());
     ASSERT_TRUE(forwarded);
     EXPECT_EQ(forwarded->fileName, name);
     EXPECT_EQ(files->bigFile(md5), testsupport::readFile(clip)) << "the message went out only after the upload";

@@ -7,9 +7,9 @@
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "chat/tests/VideoClip.h"
 #include "harness/TestSupport.h"
-#include "os/NotificationCenter.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "os/Config.h"
+#include "os/NotificationCenter.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -30,11 +30,13 @@ protected:
     void SetUp() override
     {
         ShortVideoRecordViewController::install();
-        NotificationCenter::defaultCenter().addObserver(ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo,
-            nullptr, [this](const Notification& n) {
+        NotificationCenter::defaultCenter().addObserver(
+            ShortVideoRecordedDTO::kNotificationRecordCompleteShortVideo, nullptr,
+            [this](const Notification& n) {
                 if (const auto dto = ShortVideoRecordedDTO::fromUserInfo(n.userInfo))
                     posted << *dto;
-            }, this);
+            },
+            this);
         window = std::make_unique<ApplicationWindow>();
         nav = new NavigationController(new ViewController);
         window->setRootViewController(nav);
@@ -87,8 +89,9 @@ TEST_F(ShortVideoRecorder, ARecordingIsHandedOverWithItsLengthAndTheScreenLeaves
     auto* record = find<QPushButton>(recorder, "shortVideoRecord.record");
     auto* switchCamera = find<QPushButton>(recorder, "shortVideoRecord.switchCamera");
     auto* timeLabel = find<QLabel>(recorder, "shortVideoRecord.time");
-    ASSERT_TRUE(testsupport::runUntil([&] { return find<QLabel>(recorder, "shortVideoRecord.preview")->pixmap().width() > 0; }))
-        << "the camera's picture shows";
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return find<QLabel>(recorder, "shortVideoRecord.preview")->pixmap().width() > 0;
+    })) << "the camera's picture shows";
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-recorder"));
 
     // The other camera, and a tap that marks the focus, shrinking, for a second.

@@ -7,9 +7,9 @@
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatRedPackets.h"
+#include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/kmMoreMenuView.h"
-#include "chat/chat_root/ChatTextInput.h"
 #include "harness/TestSupport.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -62,7 +62,8 @@ TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersC
 {
     loginMe();
     PeerClient& stan = peer(kStranger);
-    stan.sendCommonData("0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger").toJSON(), 42);
+    stan.sendCommonData(
+        "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "hello stranger").toJSON(), 42);
     ASSERT_TRUE(testsupport::runUntil([&] { return messages()->getMessages(kStranger)->count() == 1; }));
     ASSERT_TRUE(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger));
 
@@ -135,7 +136,8 @@ TEST_F(StrangerChatScreen, RevokeAndDeleteForEveryoneFromTheMenuReachTheGuest)
     ASSERT_TRUE(testsupport::runUntil([&] { return stan.messagesOfTypeu(43).size() == 2; }));
     auto lastCommand = [&] {
         const auto body = MsgBody4Guest::fromJSON(stan.messagesOfTypeu(43).last().value("dataContent").toString());
-        return body ? std::make_pair(body->ty, RevokedMeta::fromJSON(body->m)) : std::make_pair(-1, std::optional<RevokedMeta>());
+        return body ? std::make_pair(body->ty, RevokedMeta::fromJSON(body->m))
+                    : std::make_pair(-1, std::optional<RevokedMeta>());
     };
     auto choose = [&](int row, const QString& item) {
         chat->messageActions()->didLongPressRow(row);

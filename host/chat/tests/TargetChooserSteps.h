@@ -15,7 +15,7 @@ inline void chooseOnlyTarget(TargetChooseViewController* chooser, int sourceBit,
     auto* list = chooser->view()->findChild<QListView*>(QStringLiteral("targetChoose.list"));
     ASSERT_TRUE(testsupport::runUntil([&] { return list->model()->rowCount() == 1; }));
     EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString(), name);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-        list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center() + QPoint(80, 0));
     chooser->doSave();
 }

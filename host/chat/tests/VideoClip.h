@@ -22,10 +22,10 @@ inline QString make(const QString& name, int seconds)
         return path;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 { "-v", "error", "-y", "-f", "lavfi", "-i",
-                   QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds), "-f", "lavfi", "-i",
-                   QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds), "-pix_fmt",
-                   "yuv420p", "-shortest", path });
+        { "-v", "error", "-y", "-f", "lavfi", "-i",
+            QStringLiteral("testsrc=size=160x120:rate=10:duration=%1").arg(seconds), "-f", "lavfi", "-i",
+            QStringLiteral("sine=frequency=440:sample_rate=8000:duration=%1").arg(seconds), "-pix_fmt", "yuv420p",
+            "-shortest", path });
     if (!ffmpeg.waitForFinished(20000) || ffmpeg.exitCode() != 0)
         return {};
     return path;

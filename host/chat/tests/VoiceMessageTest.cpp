@@ -13,17 +13,17 @@
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "chat/voice/HoldToTalkController.h"
 #include "chat/voice/VoiceIcons.h"
+#include "harness/FakeAudioPlayer.h"
 #include "im/base/md5.h"
 #include "im/files/SendVoiceHelper.h"
-#include "harness/FakeAudioPlayer.h"
 #include "media/AudioPlayback.h"
 #include "os/Config.h"
 #include "ui/AlertController.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -140,7 +140,8 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
     const CVXMessage::Ptr sent = chat->getChattingDatasList().last();
     EXPECT_EQ(sent->msgType, 2);
-    EXPECT_TRUE(QRegularExpression("^1500_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch()) << sent->text.toStdString();
+    EXPECT_TRUE(QRegularExpression("^1500_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch())
+        << sent->text.toStdString();
     EXPECT_EQ(ui.sentSounds, 0) << "voice goes without the sent sound";
     const auto uploads = files->uploads(QStringLiteral("MsgVoiceUploader"));
     ASSERT_EQ(uploads.size(), 1);
@@ -278,9 +279,10 @@ TEST(VoiceBubble, ShowsTheSecondsOfItsFileName)
         const char* name;
         const char* shown;
     } cases[] = { { "nodigits.amr", "0''" }, { "1999_ab.amr", "1''" }, { "0_ab.amr", "1''" }, { "2500_ab.amr", "2''" },
-                  { "61000_ab.amr", "61''" } };
+        { "61000_ab.amr", "61''" } };
     for (const auto& c : cases)
-        EXPECT_EQ(CVXAudioMediaItem(QString::fromLatin1(c.name)).durationText(), QString::fromLatin1(c.shown)) << c.name;
+        EXPECT_EQ(CVXAudioMediaItem(QString::fromLatin1(c.name)).durationText(), QString::fromLatin1(c.shown))
+            << c.name;
 }
 
 TEST(HoldToTalkMeter, LightsBarsByLevel)
@@ -318,8 +320,8 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     // Damaged on the device: nothing plays, the reason is logged.
     const QString damaged = QStringLiteral("1000_fedcba9876543210fedcba9876543210.amr");
     QDir().mkpath(SendVoiceHelper::getSendVoiceSavedDir());
-    testsupport::writeFile(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + damaged,
-                           AmrWavConverter::kAmrMagic + QByteArray(3, '\x3c'));
+    testsupport::writeFile(
+        SendVoiceHelper::getSendVoiceSavedDirHasSlash() + damaged, AmrWavConverter::kAmrMagic + QByteArray(3, '\x3c'));
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, damaged, 2), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 2; }));
     testsupport::LogCapture log;
@@ -336,8 +338,8 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 3; }));
     CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
-    EXPECT_EQ(qobject_cast<AlertController*>(window->topMostViewController())->message(),
-        CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_EQ(
+        qobject_cast<AlertController*>(window->topMostViewController())->message(), CVXAudioMediaItem::kDownloadFailed);
     EXPECT_FALSE(QFileInfo::exists(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + forged));
     EXPECT_TRUE(played.isEmpty());
     qobject_cast<AlertController*>(window->topMostViewController())

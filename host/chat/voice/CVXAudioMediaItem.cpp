@@ -119,8 +119,8 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
     }
     // The name comes from the peer's message: only a plain file name becomes a path.
     const QString path = SafeFileName::pathIn(SendVoiceHelper::getSendVoiceSavedDir(), audioFileName_);
-    const bool exists = !path.isEmpty() && SafeFileName::baseName(audioFileName_) == audioFileName_
-        && FileTool::fileExists(path);
+    const bool exists
+        = !path.isEmpty() && SafeFileName::baseName(audioFileName_) == audioFileName_ && FileTool::fileExists(path);
     Log::info(kTag + QStringLiteral("语音文件：%1，存在吗？%2").arg(path).arg(exists));
     if (exists) {
         setAudioData(readFile(path));
@@ -130,7 +130,7 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
     QPointer<ViewController> alertParent(parent);
     auto failed = [alertParent] {
         BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kDownloadFailed,
-                             BasicTool::localizedString(QStringLiteral("general_confirm_btn")), alertParent.data());
+            BasicTool::localizedString(QStringLiteral("general_confirm_btn")), alertParent.data());
     };
     if (path.isEmpty() || SafeFileName::baseName(audioFileName_) != audioFileName_) {
         Log::warn(kTag + QStringLiteral("语音文件名不可用：%1").arg(audioFileName_));
@@ -189,16 +189,15 @@ void CVXAudioMediaItem::playAudio()
     audioData2_ = data;
     stopPlayRequestNotificatin_ADD();
     QString error;
-    if (!media::AudioSession::sharedInstance().setCategory(media::AudioSession::Category::Playback, kPlaybackOptions,
-                                                           &error))
+    if (!media::AudioSession::sharedInstance().setCategory(
+            media::AudioSession::Category::Playback, kPlaybackOptions, &error))
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
     audioPlayer_ = media::AudioPlayer::create();
-    connect(audioPlayer_.get(), &media::AudioPlayer::finished, this,
-            [this](bool ok, const QString& error) {
-                if (!ok)
-                    audioPlayerDecodeErrorDidOccur(error);
-                audioPlayerDidFinishPlaying(ok);
-            });
+    connect(audioPlayer_.get(), &media::AudioPlayer::finished, this, [this](bool ok, const QString& error) {
+        if (!ok)
+            audioPlayerDecodeErrorDidOccur(error);
+        audioPlayerDidFinishPlaying(ok);
+    });
     if (!audioPlayer_->play(audioData2_)) {
         audioPlayer_.reset();
         return;
@@ -259,15 +258,16 @@ void CVXAudioMediaItem::stopPlayRequestNotificatin_ADD()
     if (observer_)
         return;
     Log::debug(kTag + QStringLiteral("%1 开始监听停止播放通知").arg(quint64(mediaHash())));
-    observer_ = NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kStopPlayRequest), nullptr,
-        [this](const Notification& n) { stopAudioforNotitication(n); });
+    observer_ = NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kStopPlayRequest), nullptr, [this](const Notification& n) { stopAudioforNotitication(n); });
 }
 
 void CVXAudioMediaItem::stopAudioforNotitication(const Notification& n)
 {
-    Log::info(kTag + QStringLiteral("%1 收到停止播放请求（来自 %2）")
-                         .arg(quint64(mediaHash()))
-                         .arg(n.userInfo.value(QStringLiteral("sender")).toString()));
+    Log::info(kTag
+        + QStringLiteral("%1 收到停止播放请求（来自 %2）")
+            .arg(quint64(mediaHash()))
+            .arg(n.userInfo.value(QStringLiteral("sender")).toString()));
     stopAudio();
 }
 
@@ -282,8 +282,8 @@ void CVXAudioMediaItem::stopPlayRequestNotificatin_REMOVE()
 
 void CVXAudioMediaItem::stopPlayRequestNotificatin_POST(const QString& sender)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(kStopPlayRequest), nullptr,
-                                             { { QStringLiteral("sender"), sender } });
+    NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(kStopPlayRequest), nullptr, { { QStringLiteral("sender"), sender } });
 }
 
 void CVXAudioMediaItem::clearCachedMediaViews()

@@ -121,7 +121,7 @@ void HoldToTalkController::applyBlackTintToToolbarButtons()
             keyboard ? weak->setLeftButton2ToKeyboardStyle() : weak->resetLeftButton2Style();
     };
     setBlackTintedKey(toolbar->rightBarButtonItem(), QStringLiteral("chatting_list_view_plus_normal_icon"),
-                      QStringLiteral("chatting_list_view_plus_pressed_icon"));
+        QStringLiteral("chatting_list_view_plus_pressed_icon"));
 }
 
 void HoldToTalkController::setBlackTintedKey(QPushButton* key, const QString& normal, const QString& pressed)
@@ -134,7 +134,7 @@ void HoldToTalkController::resetLeftButton2Style()
 {
     if (inputArea_)
         setBlackTintedKey(inputArea_->inputToolbar()->leftBarButton2Item(), QStringLiteral("chat_face_icon_normal"),
-                          QStringLiteral("chat_face_icon_pressed"));
+            QStringLiteral("chat_face_icon_pressed"));
 }
 
 void HoldToTalkController::setLeftButton2ToKeyboardStyle()
@@ -352,7 +352,8 @@ void HoldToTalkController::doStartHoldToTalkRecording()
 {
     QString error;
     auto& session = media::AudioSession::sharedInstance();
-    if (!session.setCategory(media::AudioSession::Category::PlayAndRecord, media::AudioSession::DefaultToSpeaker, &error)
+    if (!session.setCategory(
+            media::AudioSession::Category::PlayAndRecord, media::AudioSession::DefaultToSpeaker, &error)
         || !session.setMode(media::AudioSession::Mode::Default, &error) || !session.setActive(true, &error))
         Log::warn(kTag + QStringLiteral("音频会话设置失败：%1").arg(error));
     // The phone sets the input gain to 1.0 here; the desktop's input has no
@@ -382,8 +383,8 @@ void HoldToTalkController::stopHoldToTalkRecordingAndSend()
         path_.clear();
         return;
     }
-    const auto amr = written ? AmrWavConverter::convertCAFtoAMR(path_, SendVoiceHelper::getSendVoiceSavedDir())
-                             : std::nullopt;
+    const auto amr
+        = written ? AmrWavConverter::convertCAFtoAMR(path_, SendVoiceHelper::getSendVoiceSavedDir()) : std::nullopt;
     FileTool::removeFile(path_);
     path_.clear();
     if (!amr) {

@@ -8,10 +8,10 @@
 // are the static rules. Main thread only; owned by the chat screen's view.
 #include "os/Timer.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QList>
 #include <functional>
 #include <memory>
 

@@ -1,10 +1,8 @@
 #include "CompanionFixture.h"
 
-#include "companions/CompanionScreens.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
+#include "companions/CompanionScreens.h"
 #include "im/client/IMClientManager.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/core/PLoginInfo.h"
@@ -12,6 +10,7 @@
 #include "im/providers/GroupsProvider.h"
 #include "os/Clock.h"
 #include "os/Config.h"
+#include "screens/ViewControllerFactory.h"
 
 #include <QJsonDocument>
 
@@ -26,18 +25,18 @@ void CompanionFixture::SetUp()
     // whether the router went back to the root first.
     CompanionScreens::install();
     const auto poppedToRoot = [this] { return QString::number(int(nav->viewControllers().size() == 1)); };
-    ViewControllerFactory::setMaker(QStringLiteral("ChatViewController"), [this, poppedToRoot](const ScreenArguments& a) {
-        opened << QStringLiteral("chat:%1:%2:").arg(a.values.value(0).toString(), a.values.value(1).toString())
-                + poppedToRoot();
-        return new ViewController;
-    });
-    ViewControllerFactory::setMaker(QStringLiteral("GroupChattingViewController"),
-                                    [this, poppedToRoot](const ScreenArguments& a) {
-                                        opened << QStringLiteral("group:%1:%2:").arg(a.values.value(0).toString(),
-                                                                                     a.values.value(1).toString())
-                                                + poppedToRoot();
-                                        return new ViewController;
-                                    });
+    ViewControllerFactory::setMaker(
+        QStringLiteral("ChatViewController"), [this, poppedToRoot](const ScreenArguments& a) {
+            opened << QStringLiteral("chat:%1:%2:").arg(a.values.value(0).toString(), a.values.value(1).toString())
+                    + poppedToRoot();
+            return new ViewController;
+        });
+    ViewControllerFactory::setMaker(
+        QStringLiteral("GroupChattingViewController"), [this, poppedToRoot](const ScreenArguments& a) {
+            opened << QStringLiteral("group:%1:%2:").arg(a.values.value(0).toString(), a.values.value(1).toString())
+                    + poppedToRoot();
+            return new ViewController;
+        });
     ViewControllerFactory::setMaker(QStringLiteral("FriendRemarkEditViewController"), [this](const ScreenArguments& a) {
         opened << QStringLiteral("remark:") + a.values.value(0).toString();
         return new ViewController;
@@ -47,10 +46,11 @@ void CompanionFixture::SetUp()
     // query, and make friends when the requested user accepts.
     server->setCommonDataHandler([this](const QString& from, const QJsonObject& packet) {
         const int typeu = packet.value(QStringLiteral("typeu")).toInt();
-        const QJsonObject body = QJsonDocument::fromJson(packet.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
+        const QJsonObject body
+            = QJsonDocument::fromJson(packet.value(QStringLiteral("dataContent")).toString().toUtf8()).object();
         if (typeu == 5) {
-            rest->addFriendRequest(body.value(QStringLiteral("friendUserUid")).toString(), from, Clock::current().nowMs(),
-                                   body.value(QStringLiteral("desc")).toString());
+            rest->addFriendRequest(body.value(QStringLiteral("friendUserUid")).toString(), from,
+                Clock::current().nowMs(), body.value(QStringLiteral("desc")).toString());
             return false; // relayed to the requested user by the server's rules
         }
         if (typeu == 8 || typeu == 9) {
@@ -58,8 +58,8 @@ void CompanionFixture::SetUp()
             if (rest->answerFriendRequest(from, requester, typeu == 8) && typeu == 8) {
                 // Each of the two new friends hears of the other (typeu 10).
                 const auto tell = [this](const QString& to, const QString& about) {
-                    const QString user = QString::fromUtf8(
-                        QJsonDocument(rest->publicUser(about)).toJson(QJsonDocument::Compact));
+                    const QString user
+                        = QString::fromUtf8(QJsonDocument(rest->publicUser(about)).toJson(QJsonDocument::Compact));
                     server->sendPacket(to, FakeImServer::commonData(QStringLiteral("0"), to, user, 10));
                 };
                 tell(from, requester);

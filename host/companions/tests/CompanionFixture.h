@@ -6,10 +6,8 @@
 // hands friend requests and their answers to the REST fake, as the real
 // server keeps them.
 #include "MessagingFixture.h"
-
 #include "companions/CompanionHost.h"
 #include "companions/PhoneBook.h"
-
 #include "harness/ChannelCall.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -58,8 +56,7 @@ protected:
     // Logs in and waits until the roster holds rosterSize friends.
     void login(int rosterSize = 2);
     // Pushes the host and waits until its channel is open.
-    template <typename Host>
-    Host* show(Host* host)
+    template <typename Host> Host* show(Host* host)
     {
         nav->pushViewController(host, false);
         testsupport::runUntil([&] { return host->isViewLoaded(); });

@@ -1,7 +1,6 @@
 // The module's own companion pages, run at their entry points in the real
 // module library, against the hosts and the loopback fakes.
 #include "CompanionFixture.h"
-
 #include "companions/AddFriendVeneerViewController.h"
 #include "companions/ContactsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
@@ -9,14 +8,13 @@
 #include "companions/FriendRequestsVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
-
 #include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsViewController.h"
 #include "im/base/AlarmDto.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
-#include "im/providers/GroupsProvider.h"
 #include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsProvider.h"
 #include "im/store/CMDBody4AddFriendRequest.h"
 #include "os/Config.h"
 #include "os/Paths.h"
@@ -24,11 +22,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFileInfo>
 #include <QListView>
 #include <QTest>
 
@@ -107,7 +105,10 @@ TEST_F(CompanionPagesEndToEnd, ContactsPageShowsTheRosterByLetterAndOpensAFriend
 
 namespace {
 
-QListView* listOf(QWidget* root, const QString& name) { return root->findChild<QListView*>(name); }
+QListView* listOf(QWidget* root, const QString& name)
+{
+    return root->findChild<QListView*>(name);
+}
 
 void tapRow(QListView* list, int row)
 {
@@ -116,8 +117,7 @@ void tapRow(QListView* list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
-template <typename W>
-W* waitFor(QWidget* root, const QString& name)
+template <typename W> W* waitFor(QWidget* root, const QString& name)
 {
     W* found = nullptr;
     testsupport::runUntil([&] {
@@ -149,9 +149,11 @@ TEST_F(CompanionPagesEndToEnd, FriendInfoPageShowsTheRemarkAndSavesAnEditedOne)
     auto* save = host->view()->findChild<QAbstractButton*>("friendRemark.save");
     ASSERT_TRUE(save);
     save->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return rest->remarkOf(kMe, kFriend).value("remark").toString() == "小飞"; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return rest->remarkOf(kMe, kFriend).value("remark").toString() == "小飞"; }));
     EXPECT_EQ(rest->remarkOf(kMe, kFriend).value("mobile_num").toString(), "5550199") << "the other fields kept";
-    EXPECT_TRUE(testsupport::runUntil([&] { return roster()->getFriendInfoByUid2(kFriend)->friendRemark() == "小飞"; }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return roster()->getFriendInfoByUid2(kFriend)->friendRemark() == "小飞"; }));
     EXPECT_TRUE(testsupport::runUntil([&] { return remark->isVisible() && remark->text() == "小飞"; }))
         << "shown on the profile after the editor closed";
 }
@@ -171,12 +173,14 @@ TEST_F(CompanionPagesEndToEnd, CreateGroupPageCreatesTheGroupWithTheTickedFriend
     create->click();
 
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
-    const QJsonArray sent = QJsonDocument::fromJson(
-        rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8()).array();
+    const QJsonArray sent
+        = QJsonDocument::fromJson(rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8())
+              .array();
     QStringList ids;
     for (const QJsonValue& m : sent)
         ids << m.toObject().value("user_uid").toString();
-    EXPECT_EQ(ids, (QStringList { kFriend, kOtherFriend, kMe })) << "the preselected friend, the ticked one, the local user";
+    EXPECT_EQ(ids, (QStringList { kFriend, kOtherFriend, kMe }))
+        << "the preselected friend, the ticked one, the local user";
     EXPECT_TRUE(opened.first().startsWith("group:g"));
 }
 
@@ -197,18 +201,21 @@ TEST_F(CompanionPagesEndToEnd, AddFriendPageSendsARequestThatReachesTheOtherUser
     message->setText("hello from Me");
     host->view()->findChild<QAbstractButton*>("addFriend.dialog.button1")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !rest->roster(kStranger).contains(kMe) && rest->callCount(1008, 3, 8) > 0; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rest->roster(kStranger).contains(kMe) && rest->callCount(1008, 3, 8) > 0; }));
 }
 
 TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)
 {
-    rest->addGroup({ { "g_id", "700002" }, { "g_name", "Mine" }, { "g_owner_user_uid", kMe } }, { kMe, kFriend, kOtherFriend });
+    rest->addGroup(
+        { { "g_id", "700002" }, { "g_name", "Mine" }, { "g_owner_user_uid", kMe } }, { kMe, kFriend, kOtherFriend });
     login();
     ASSERT_TRUE(testsupport::runUntil([&] { return groups()->size() == 2; }));
     auto* below = new ViewController;
     nav->pushViewController(below, false);
 
-    auto* transfer = show(TransferOwnerVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid("700002")));
+    auto* transfer
+        = show(TransferOwnerVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid("700002")));
     QListView* members = listOf(transfer->view(), "transferOwner.list");
     ASSERT_TRUE(members);
     ASSERT_TRUE(testsupport::runUntil([&] { return rowWith(members->model(), "Otto") >= 0; }));
@@ -244,7 +251,8 @@ TEST_F(CompanionPagesEndToEnd, TransferAndMentionPagesReturnTheirChoice)
 // the chat. Every step is a tap on the app's own screens.
 TEST_F(CompanionPagesEndToEnd, NewUsersFindEachOtherFromTheMessagesTab)
 {
-    rest->addUser({ { "user_uid", "400009" }, { "nickname", "Nia" }, { "user_mail", "nia@example.org" } }, "tok-400009");
+    rest->addUser(
+        { { "user_uid", "400009" }, { "nickname", "Nia" }, { "user_mail", "nia@example.org" } }, "tok-400009");
     login();
     PeerClient& nia = peer("400009");
     PeerClient& stan = peer(kStranger);
@@ -306,7 +314,7 @@ TEST_F(CompanionPagesEndToEnd, NewUsersFindEachOtherFromTheMessagesTab)
     // The row draws its two buttons under the texts, right of the 50 pt avatar: accept first.
     const QRect stanRow = requests->visualRect(requests->model()->index(rowWith(requests->model(), "Stan"), 0));
     QTest::mouseClick(requests->viewport(), Qt::LeftButton, {},
-                      QPoint(stanRow.left() + 16 + 50 + 12 + 34, stanRow.bottom() - 38 + 14));
+        QPoint(stanRow.left() + 16 + 50 + 12 + 34, stanRow.bottom() - 38 + 14));
     ASSERT_TRUE(testsupport::runUntil([&] { return rest->roster(kMe).contains(kStranger); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return roster()->isUserInRoster2(kStranger); })) << "Stan is in my list";
 

@@ -1,12 +1,10 @@
 #include "CompanionFixture.h"
-
 #include "companions/AddFriendVeneerViewController.h"
 #include "companions/ContactsVeneerViewController.h"
-#include "companions/GroupsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
-
+#include "companions/GroupsVeneerViewController.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "os/Config.h"
@@ -76,13 +74,13 @@ TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoi
 {
     login();
     QList<TargetEntity> chosen;
-    auto* contacts = show(ContactsVeneerViewController::createForSelection(
-        0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
+    auto* contacts = show(
+        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
     EXPECT_EQ(uids(call(contacts, "getFriends")), QStringList { kOtherFriend + "/O" });
     EXPECT_EQ(call(contacts, "getContext").value.toMap().value("title"), "选择好友");
 
     EXPECT_EQ(call(contacts, "selectFriend", QVariantMap { { "uid", kOtherFriend }, { "nickname", "Otto" } }).value,
-              QVariant());
+        QVariant());
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen[0].targetId, kOtherFriend);
     EXPECT_EQ(chosen[0].targetName, "Otto");
@@ -90,7 +88,8 @@ TEST_F(CompanionFixture, ContactsSelectionLeavesOutTheChatPartnerAndHandsTheChoi
     EXPECT_TRUE(testsupport::runUntil([&] { return top() != contacts; })) << "closed after the choice";
 
     // Left with the back button: no choice, and the chooser's own engine ends with it.
-    auto* leftAlone = show(ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
+    auto* leftAlone = show(
+        ContactsVeneerViewController::createForSelection(0, kFriend, [&](const TargetEntity& t) { chosen << t; }));
     std::weak_ptr<veneer::Engine> scoped = leftAlone->sharedEngine();
     nav->popViewController(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return scoped.expired(); }));
@@ -137,7 +136,8 @@ TEST_F(CompanionFixture, PhoneContactsWithPermissionAndTheInvitation)
     auto* contacts = show(ContactsVeneerViewController::create());
     phoneBook.contacts = { { "Ann", "Lee", { "(555) 010-1" } } };
     EXPECT_EQ(call(contacts, "getPhoneContacts").value,
-              QVariant(QVariantMap { { "contacts", QVariantList { QVariantMap { { "name", "LeeAnn" }, { "phone", "5550101" } } } } }));
+        QVariant(QVariantMap {
+            { "contacts", QVariantList { QVariantMap { { "name", "LeeAnn" }, { "phone", "5550101" } } } } }));
 
     const QVariant denied = QVariantMap { { "contacts", QVariantList() }, { "permissionDenied", true } };
     phoneBook.status = PhoneBook::Authorization::Denied;
@@ -150,5 +150,6 @@ TEST_F(CompanionFixture, PhoneContactsWithPermissionAndTheInvitation)
     EXPECT_EQ(phoneBook.settingsOpened, 1);
     call(contacts, "invitePhoneContact", QVariantMap { { "phone", "5550101" }, { "name", "x" } });
     ASSERT_TRUE(testsupport::runUntil([&] { return !phoneBook.texts.isEmpty(); }));
-    EXPECT_EQ(phoneBook.texts, QStringList { "5550101|我在使用 Tolvana，邀请你一起加入！下载地址：https://get.example/app" });
+    EXPECT_EQ(
+        phoneBook.texts, QStringList { "5550101|我在使用 Tolvana，邀请你一起加入！下载地址：https://get.example/app" });
 }

@@ -1,6 +1,7 @@
 #include "companions/FriendCellDTO.h"
-#include "companions/PhoneBook.h"
+
 #include "companions/FriendRequestsVeneerViewController.h"
+#include "companions/PhoneBook.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,18 @@ TEST(FriendCellDTO, IndexLettersFromTheReadingOfTheFirstCharacter)
         const char* name;
         const char* letter;
     } cases[] = {
-        { "张三", "Z" }, { "李四", "L" }, { "王五", "W" }, { "阿明", "A" }, { "欧阳", "O" }, { "bob", "B" },
-        { "Alice", "A" }, { "  zoe", "#" }, { "123", "#" }, { "😀 smile", "#" }, { "", "#" }, { "-x", "#" },
+        { "张三", "Z" },
+        { "李四", "L" },
+        { "王五", "W" },
+        { "阿明", "A" },
+        { "欧阳", "O" },
+        { "bob", "B" },
+        { "Alice", "A" },
+        { "  zoe", "#" },
+        { "123", "#" },
+        { "😀 smile", "#" },
+        { "", "#" },
+        { "-x", "#" },
         { "Émile", "#" },
     };
     for (const auto& c : cases)
@@ -32,7 +43,7 @@ TEST(FriendCellDTO, IndexLettersFromTheReadingOfTheFirstCharacter)
 TEST(FriendCellDTO, SectionsInLetterOrderWithHashLastAndTheRemarkFirst)
 {
     const auto sections = FriendCellDTO::fromUserInfos({ user("9lives"), user("张伟"), user("bob"), user("阿明"),
-                                                         user("Zed", "安娜"), user("😀"), user("Alice"), nullptr });
+        user("Zed", "安娜"), user("😀"), user("Alice"), nullptr });
     QStringList shape;
     for (const auto& s : sections) {
         QStringList names;
@@ -59,8 +70,8 @@ TEST(FriendCellDTO, IndexKeepsTheCaseOfTheKeyAndFilesEmptyNamesUnderHash)
     EXPECT_TRUE(nameless.user) << "still carries its user";
     EXPECT_EQ(FriendCellDTO::fromUserInfo(user("李四")).nameWithPinyin, "LS");
 
-    const auto sections = FriendCellDTO::fromUserInfos(
-        { user("bob"), user("#1"), user("BEN"), user("Bob"), user("Émile"), user("alice"), user("ALICE"), user("Bob") });
+    const auto sections = FriendCellDTO::fromUserInfos({ user("bob"), user("#1"), user("BEN"), user("Bob"),
+        user("Émile"), user("alice"), user("ALICE"), user("Bob") });
     QStringList shape;
     for (const auto& s : sections) {
         QStringList keys;
@@ -75,12 +86,12 @@ TEST(PhoneBook, OneInvitableNumberPerContact)
 {
     const QList<PhoneBookContact> contacts {
         { "Ann", "Lee", { "(555) 010-1", "555 0102" } }, // first number, stripped
-        { "Bea", "", { "5550101", "5550103" } },         // first number taken: the second
-        { "Cai", "", { "5550103" } },                    // taken by Bea
-        { "Dan", "", { "555-0104" } },                   // a friend's number, as stored
-        { "Eve", "", { "555 0105" } },                   // differs from the stored "5550105" only by a space
-        { "", "", { "5550106" } },                       // no name
-        { "Fay", "", { " - " } },                        // nothing usable
+        { "Bea", "", { "5550101", "5550103" } }, // first number taken: the second
+        { "Cai", "", { "5550103" } }, // taken by Bea
+        { "Dan", "", { "555-0104" } }, // a friend's number, as stored
+        { "Eve", "", { "555 0105" } }, // differs from the stored "5550105" only by a space
+        { "", "", { "5550106" } }, // no name
+        { "Fay", "", { " - " } }, // nothing usable
     };
     const QVariantList entries = PhoneBook::invitableEntries(contacts, { "5550104", "555 0105" });
     QStringList shape;
@@ -93,10 +104,14 @@ TEST(FriendRequests, TimeOfARequest)
 {
     const QDateTime now(QDate(2026, 3, 10), QTime(18, 0));
     const auto ms = [](const QDateTime& t) { return t.toMSecsSinceEpoch(); };
-    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 10), QTime(9, 5))), now), "09:05");
-    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 9), QTime(23, 59))), now), "昨天");
-    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 7), QTime(8, 0))), now), "03-07");
-    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2025, 3, 10), QTime(9, 5))), now), "03-10");
+    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 10), QTime(9, 5))), now),
+        "09:05");
+    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 9), QTime(23, 59))), now),
+        "昨天");
+    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2026, 3, 7), QTime(8, 0))), now),
+        "03-07");
+    EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(ms(QDateTime(QDate(2025, 3, 10), QTime(9, 5))), now),
+        "03-10");
     EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(0, now), "");
     EXPECT_EQ(FriendRequestsVeneerViewController::formatTimestamp(-5, now), "");
 }

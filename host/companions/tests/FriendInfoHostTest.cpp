@@ -1,12 +1,10 @@
 #include "CompanionFixture.h"
-
 #include "companions/FriendInfoVeneerViewController.h"
-
-#include "im/base/NotificationCenterFactory.h"
 #include "im/base/AlarmDto.h"
+#include "im/base/NotificationCenterFactory.h"
 #include "im/providers/AlarmsProvider.h"
-#include "im/store/MsgBody4Guest.h"
 #include "im/providers/FriendsListProvider.h"
+#include "im/store/MsgBody4Guest.h"
 #include "ui/AlertController.h"
 
 #include <QFile>
@@ -29,7 +27,7 @@ TEST_F(FriendInfoHost, CardRemarkSavedAndShown)
     EXPECT_EQ(card.value("sex"), "1") << "no sex given";
     EXPECT_EQ(card.value("userDesc"), "");
     EXPECT_EQ(call(info, "getRemark").value,
-              QVariant(QVariantMap { { "remark", "" }, { "mobileNum", "" }, { "moreDesc", "" } }));
+        QVariant(QVariantMap { { "remark", "" }, { "mobileNum", "" }, { "moreDesc", "" } }));
 
     int notices = 0;
     NotificationCenterFactory::friendRemarkChanged_ADD(this, [&](const Notification&) { ++notices; });
@@ -69,10 +67,12 @@ TEST_F(FriendInfoHost, DeletingAFriendDropsOnlyAStrangerChatOfThatUser)
 {
     login();
     peer(kFriend).sendCommonData(kMe, friendBody(kFriend, kMe, "hi"), 3);
-    peer(kOtherFriend).sendCommonData(
-        "0", MsgBody4Guest::constructGuestChatMsgBody(0, kOtherFriend, "Otto", kMe, "psst").toJSON(), 42);
+    peer(kOtherFriend)
+        .sendCommonData(
+            "0", MsgBody4Guest::constructGuestChatMsgBody(0, kOtherFriend, "Otto", kMe, "psst").toJSON(), 42);
     ASSERT_TRUE(testsupport::runUntil([&] {
-        return alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend) && alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend);
+        return alarms()->getAlarmDto(AlarmDto::FriendChat, kFriend)
+            && alarms()->getAlarmDto(AlarmDto::StrangerChat, kOtherFriend);
     }));
     const MethodResponse first = call(open(kFriend), "deleteFriend");
     EXPECT_EQ(first.value, QVariant(true)) << first.code.toStdString() << " " << first.message.toStdString();

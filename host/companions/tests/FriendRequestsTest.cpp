@@ -1,16 +1,14 @@
 #include "CompanionFixture.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "companions/AddFriendVeneerViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
-
 #include "im/base/AlarmDto.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "im/store/CMDBody4AddFriendRequest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using veneer::MethodResponse;
 
@@ -35,11 +33,13 @@ TEST_F(CompanionFixture, AddFriendFindsByMailOrUidAndTheRequestReachesThePeer)
     http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
 
     EXPECT_EQ(call(add, "sendFriendRequest", QVariantMap { { "userId", kStranger }, { "message", "hi, Stan" } }).value,
-              QVariant(true));
+        QVariant(true));
     ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(7).isEmpty(); }));
     EXPECT_EQ(QJsonDocument::fromJson(stan.messagesOfTypeu(7).first().value("dataContent").toString().toUtf8())
-                  .object().value("user_uid").toString(),
-              kMe);
+                  .object()
+                  .value("user_uid")
+                  .toString(),
+        kMe);
 
     // Refusals: each shown as an alert and answered, never left hanging.
     const struct {
@@ -58,7 +58,8 @@ TEST_F(CompanionFixture, AddFriendFindsByMailOrUidAndTheRequestReachesThePeer)
     }
     IMClientManager::sharedInstance().localUserInfo()->setMaxFriend("2");
     ui.alerts.clear();
-    EXPECT_EQ(call(add, "sendFriendRequest", QVariantMap { { "userId", kStranger } }).kind, MethodResponse::Kind::Error);
+    EXPECT_EQ(
+        call(add, "sendFriendRequest", QVariantMap { { "userId", kStranger } }).kind, MethodResponse::Kind::Error);
     EXPECT_EQ(ui.alerts, QStringList { "不能再加更多好友了|当前的交友规则允许你拥有2个好友！" });
 }
 
@@ -71,7 +72,8 @@ TEST_F(CompanionFixture, FriendRequestsAreListedMarkedReadAndAnswered)
     request.friendUserUid = kMe;
     request.desc = QStringLiteral("我是 Stan");
     stan.sendCommonData("0", request.toJSON(), 5);
-    ASSERT_TRUE(testsupport::runUntil([&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
     const auto requestRow = [&] { return alarms()->getAlarmDto(AlarmDto::FriendRequests, QString()); };
     ASSERT_TRUE(requestRow());
     EXPECT_NE(requestRow()->flagNum().toInt(), 0) << "the recent chats show the new request";
@@ -87,7 +89,8 @@ TEST_F(CompanionFixture, FriendRequestsAreListedMarkedReadAndAnswered)
     EXPECT_EQ(IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount(), 0) << "fetching reads them";
     EXPECT_EQ(requestRow()->flagNum().toInt(), 0);
     time.advance(1000);
-    EXPECT_EQ(call(requests, "getRequests").value.toMap().value("requests").toList()[0].toMap().value("isUnread"), false);
+    EXPECT_EQ(
+        call(requests, "getRequests").value.toMap().value("requests").toList()[0].toMap().value("isUnread"), false);
 
     EXPECT_EQ(call(requests, "acceptRequest", QVariantMap { { "userId", "499999" } }).value, QVariant(0))
         << "only a request that came can be accepted";
@@ -103,7 +106,8 @@ TEST_F(CompanionFixture, ARefusedRequestMakesNoFriendsAndAFailedFetchMarksNothin
     login();
     // The login fetches the waiting requests by itself; the failure below is
     // for the page's own fetch, so that one has to be answered first.
-    ASSERT_TRUE(testsupport::runUntil([] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [] { return IMClientManager::sharedInstance().getFriendsReqProvider()->getUnreadCount() == 1; }));
     auto* requests = show(FriendRequestsVeneerViewController::create());
     EXPECT_EQ(call(requests, "rejectRequest", QVariantMap { { "userId", kStranger } }).value, QVariant(0))
         << "not fetched yet";
@@ -114,6 +118,9 @@ TEST_F(CompanionFixture, ARefusedRequestMakesNoFriendsAndAFailedFetchMarksNothin
 
     EXPECT_EQ(call(requests, "getRequests").value.toMap().value("requests").toList().size(), 1);
     EXPECT_EQ(call(requests, "rejectRequest", QVariantMap { { "userId", kStranger } }).value, QVariant(1));
-    ASSERT_TRUE(testsupport::runUntil([&] { return rest->callCount(1008, 4, 7) >= 2 && call(requests, "getRequests").value.toMap().value("requests").toList().isEmpty(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return rest->callCount(1008, 4, 7) >= 2
+            && call(requests, "getRequests").value.toMap().value("requests").toList().isEmpty();
+    }));
     EXPECT_FALSE(rest->roster(kMe).contains(kStranger));
 }

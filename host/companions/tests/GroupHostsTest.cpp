@@ -1,16 +1,14 @@
 #include "CompanionFixture.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
 #include "companions/MemberSelectVeneerViewController.h"
 #include "companions/MentionSelectVeneerViewController.h"
 #include "companions/TransferOwnerVeneerViewController.h"
-
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/providers/GroupsProvider.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using veneer::MethodResponse;
 
@@ -61,7 +59,8 @@ TEST_F(GroupHosts, GroupsListOwnershipAndMutingAndSelectACard)
     EXPECT_EQ(top(), list) << "no selection outside selection mode";
 
     QList<TargetEntity> chosen;
-    auto* picker = show(GroupsVeneerViewController::createForSelection(2, kGroup, [&](const TargetEntity& t) { chosen << t; }));
+    auto* picker
+        = show(GroupsVeneerViewController::createForSelection(2, kGroup, [&](const TargetEntity& t) { chosen << t; }));
     EXPECT_EQ(memberIds(call(picker, "getGroups"), "groups", "id"), QStringList { kMyGroup }) << "not inside itself";
     EXPECT_EQ(call(picker, "getContext").value.toMap().value("title"), "选择群聊");
     call(picker, "selectGroup", QVariantMap { { "groupId", kMyGroup }, { "groupName", "Mine" } });
@@ -77,9 +76,13 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
     EXPECT_EQ(friends.value("defaultSelectedUid"), kFriend);
     EXPECT_EQ(friends.value("friends").toList().size(), 2);
 
-    EXPECT_EQ(call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend, kOtherFriend, "499999" } } }).value,
-              QVariant(true));
-    const QJsonArray sent = QJsonDocument::fromJson(rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8()).array();
+    EXPECT_EQ(call(create, "createGroup",
+                  QVariantMap { { "selectedUserIds", QVariantList { kFriend, kOtherFriend, "499999" } } })
+                  .value,
+        QVariant(true));
+    const QJsonArray sent
+        = QJsonDocument::fromJson(rest->lastCall(1016, 24, 7)->newData.toObject().value("members").toString().toUtf8())
+              .array();
     QStringList sentIds;
     for (const QJsonValue& m : sent)
         sentIds << m.toObject().value("user_uid").toString() + ':' + m.toObject().value("nickname").toString();
@@ -91,10 +94,12 @@ TEST_F(GroupHosts, CreateGroupWithTheChosenFriendsAndTheLocalUserLast)
 
     http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop);
     EXPECT_EQ(call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } }).code,
-              "CREATE_GROUP_FAILED") << "an unreachable server is answered too";
+        "CREATE_GROUP_FAILED")
+        << "an unreachable server is answered too";
     http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
     rest->on(1016, 24, 7, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
-    const MethodResponse failed = call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } });
+    const MethodResponse failed
+        = call(create, "createGroup", QVariantMap { { "selectedUserIds", QVariantList { kFriend } } });
     EXPECT_EQ(failed.code, "CREATE_GROUP_FAILED");
     EXPECT_EQ(failed.message, "建群失败，请稍后重试");
     EXPECT_EQ(groups()->size(), 3);
@@ -104,7 +109,8 @@ TEST_F(GroupHosts, OnlyTheOwnerTransfersAndTheScreenClosesOnce)
 {
     auto* below = new ViewController;
     nav->pushViewController(below, false);
-    auto* transfer = show(TransferOwnerVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid(kMyGroup)));
+    auto* transfer
+        = show(TransferOwnerVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid(kMyGroup)));
     veneer::Engine* engine = transfer->engine();
     EXPECT_EQ(memberIds(call(transfer, "getGroupMembers")), QStringList { kFriend }) << "never the local user";
 
@@ -131,9 +137,8 @@ TEST_F(GroupHosts, MentionHandsOverTheLastChoiceOnlyOnClose)
 {
     QStringList chosen;
     const auto open = [&] {
-        auto* host = MentionSelectVeneerViewController::createWithGroupId(kGroup, true, [&](const QString& id, const QString& name) {
-            chosen << id + ':' + name;
-        });
+        auto* host = MentionSelectVeneerViewController::createWithGroupId(
+            kGroup, true, [&](const QString& id, const QString& name) { chosen << id + ':' + name; });
         return show(host);
     };
     auto* mention = open();
@@ -172,8 +177,8 @@ TEST_F(GroupHosts, MentionAsksThePageToReloadAfterEachAppearance)
 TEST_F(GroupHosts, MemberSelectMarksMembersAndInvites)
 {
     rest->addFriends(kMe, kStranger);
-    auto* select = show(MemberSelectVeneerViewController::createWithGroupInfo(groups()->getGroupInfoByGid(kMyGroup),
-                                                                             MemberSelectVeneerViewController::InviteMembers));
+    auto* select = show(MemberSelectVeneerViewController::createWithGroupInfo(
+        groups()->getGroupInfoByGid(kMyGroup), MemberSelectVeneerViewController::InviteMembers));
     const MethodResponse list = call(select, "getFriendList");
     EXPECT_EQ(list.value.toMap().value("title"), "邀请成员");
     QStringList marks;
@@ -182,16 +187,20 @@ TEST_F(GroupHosts, MemberSelectMarksMembersAndInvites)
     EXPECT_EQ(marks, (QStringList { kFriend + "=true", kOtherFriend + "=false" }));
 
     const int before = rest->callCount(1016, 24, 24);
-    EXPECT_EQ(call(select, "confirmInvite", QVariantMap { { "uids", QVariantList() } }).kind, MethodResponse::Kind::Success);
+    EXPECT_EQ(
+        call(select, "confirmInvite", QVariantMap { { "uids", QVariantList() } }).kind, MethodResponse::Kind::Success);
     EXPECT_EQ(rest->callCount(1016, 24, 24), before) << "nothing sent";
     EXPECT_EQ(call(select, "confirmInvite", QVariantMap { { "uids", QVariantList { kOtherFriend, kStranger } } }).kind,
-              MethodResponse::Kind::Success);
+        MethodResponse::Kind::Success);
     EXPECT_EQ(rest->groupMembers(kMyGroup), (QStringList { kMe, kFriend, kOtherFriend, kStranger }));
-    const QJsonArray rows = QJsonDocument::fromJson(rest->lastCall(1016, 24, 24)->newData.toObject().value("members").toString().toUtf8()).array();
+    const QJsonArray rows
+        = QJsonDocument::fromJson(rest->lastCall(1016, 24, 24)->newData.toObject().value("members").toString().toUtf8())
+              .array();
     EXPECT_EQ(rows.at(1).toArray().at(2).toString(), "") << "not in the roster: no nickname";
 
     rest->on(1016, 24, 24, [](const fakehttp::RestCall&) { return fakehttp::RestReply::refused(); });
-    const MethodResponse refused = call(select, "confirmInvite", QVariantMap { { "uids", QVariantList { kOtherFriend } } });
+    const MethodResponse refused
+        = call(select, "confirmInvite", QVariantMap { { "uids", QVariantList { kOtherFriend } } });
     EXPECT_EQ(refused.code, "FAILED");
     EXPECT_EQ(refused.message, "Invite failed");
     call(select, "onBackPressed");

@@ -3,7 +3,6 @@
 #include "contacts/AlarmRowState.h"
 #include "contacts/AlarmsListModel.h"
 #include "contacts/PopupPlacement.h"
-
 #include "im/base/UserEntity.h"
 #include "im/providers/AlarmsProvider.h"
 
@@ -124,7 +123,8 @@ TEST(AlarmRowState, IconFlagTitleAndAvatarByKind)
 
     EXPECT_EQ(AlarmRowState::of(*entry(AlarmDto::HelpRow, {}), src).placeholderIcon,
         QStringLiteral("main_alarms_sns_undefine_icon"));
-    EXPECT_EQ(AlarmRowState::of(*entry(99, {}), src).placeholderIcon, QStringLiteral("main_alarms_system_message_icon"));
+    EXPECT_EQ(
+        AlarmRowState::of(*entry(99, {}), src).placeholderIcon, QStringLiteral("main_alarms_system_message_icon"));
 }
 
 TEST(AlarmSwipeActions, ChatsGetThreeActionsOthersOnlyDelete)

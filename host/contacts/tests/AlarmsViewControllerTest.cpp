@@ -2,25 +2,25 @@
 // and the file servlets: messages from other clients come to the top with
 // their counts, pins and mutes show as the rows say, a tap opens the chat and
 // reads it, and rows are deleted by their swipe action.
-#include "FriendChatFixture.h"
-#include "contacts/AlarmRowState.h"
-#include "contacts/AlarmsListModel.h"
 #include "contacts/AlarmsViewController.h"
-#include "contacts/GroupInfoViewControllerV2.h"
-#include "contacts/SwitchButton.h"
 
+#include "FriendChatFixture.h"
 #include "app/HostNavigationController.h"
 #include "app/IMClientManagerBridge.h"
 #include "chat/ChatViewController.h"
+#include "contacts/AlarmRowState.h"
+#include "contacts/AlarmsListModel.h"
+#include "contacts/GroupInfoViewControllerV2.h"
+#include "contacts/SwitchButton.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
-#include "im/providers/FriendsReqProvider.h"
-#include "im/providers/GroupsProvider.h"
 #include "im/core/ClientCoreSDK.h"
 #include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/providers/GroupsProvider.h"
 #include "im/store/MsgBody4Guest.h"
 #include "imserver/FakeImServer.h"
 #include "screens/ViewControllerFactory.h"
@@ -68,14 +68,14 @@ protected:
     }
     bool topIs(const QString& id, const QString& flagNum)
     {
-        return testsupport::runUntil([&] {
-            return tab->model()->rowCount() > 0 && rowAt(0)->dataId() == id && rowAt(0)->flagNum() == flagNum;
-        });
+        return testsupport::runUntil(
+            [&] { return tab->model()->rowCount() > 0 && rowAt(0)->dataId() == id && rowAt(0)->flagNum() == flagNum; });
     }
     void tapRow(int row)
     {
         QListView* list = tab->tableView();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(ListHeaderRow::viewIndex(list, row)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, list->visualRect(ListHeaderRow::viewIndex(list, row)).center());
         settle();
     }
 
@@ -142,8 +142,10 @@ TEST_F(MessagesTab, MessagesFromOtherClientsComeToTheTopAndOpeningAChatReadsIt)
     EXPECT_TRUE(groupState.dotShown);
     EXPECT_EQ(groupState.prefix, QStringLiteral("[1条]"));
     // Avatars come from the file servlets; placeholders until they arrive.
-    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
-    EXPECT_TRUE(testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::FriendChat, kFriend)) == QColor(0, 0, 200); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::GroupChat, kGroup)) == QColor(200, 0, 0); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return avatarColour(rowOf(AlarmDto::FriendChat, kFriend)) == QColor(0, 0, 200); }));
     testsupport::screenshot(window->contentView(), QStringLiteral("messages-tab"));
 
     // A tap opens the chat and clears its count.
@@ -229,8 +231,8 @@ TEST_F(MessagesTab, AStrangerWhoBecameAFriendIsAskedAboutThenOpensAsAFriend)
 {
     loginMe();
     openTab();
-    alarms()->addSingleChatMessageAlarm(kFriend, QStringLiteral("Fay"), QStringLiteral("old"), 1, QDateTime(),
-        AlarmDto::StrangerChat);
+    alarms()->addSingleChatMessageAlarm(
+        kFriend, QStringLiteral("Fay"), QStringLiteral("old"), 1, QDateTime(), AlarmDto::StrangerChat);
     settle();
     ASSERT_EQ(tab->model()->rowCount(), 1);
     tapRow(0);

@@ -2,11 +2,10 @@
 // search over friends and address-book contacts, the invitation rows, and the
 // screen against the loopback IM server and REST fake.
 #include "MessagingFixture.h"
+#include "app/HostNavigationController.h"
 #include "contacts/ContactListCells.h"
 #include "contacts/ContactListData.h"
 #include "contacts/ContactViewController.h"
-
-#include "app/HostNavigationController.h"
 #include "harness/TestSupport.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
@@ -21,8 +20,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -104,9 +103,9 @@ TEST(ContactListData, FixedEntriesLettersAndFooter)
     EXPECT_EQ(none.footerText(), QStringLiteral("暂无好友"));
     EXPECT_EQ(none.indexTitles(), QStringList { QString() });
 
-    const auto data = listOf({ user("1", "张三"), user("2", "bob"), user("3", "9lives"), user("4", "Zed", "安娜"),
-        user("5", "李四"), user("6", "Émile"), user("7", "😀"), user("8", "Alice"), user("9", "王五"),
-        user("10", "欧阳") });
+    const auto data = listOf(
+        { user("1", "张三"), user("2", "bob"), user("3", "9lives"), user("4", "Zed", "安娜"), user("5", "李四"),
+            user("6", "Émile"), user("7", "😀"), user("8", "Alice"), user("9", "王五"), user("10", "欧阳") });
     EXPECT_EQ(data.footerText(), QStringLiteral("10个好友"));
     EXPECT_EQ(data.indexTitles(), (QStringList { "\u2191", "A", "B", "L", "O", "W", "Z", "#" }));
     EXPECT_EQ(shapeOf(data.rows()).mid(4),
@@ -142,8 +141,8 @@ TEST(ContactListData, SearchMatchesNicknameRemarkAndUidButNoPinyin)
 
 TEST(ContactListData, AddressBookRecordsAndTheirBadges)
 {
-    const auto records = ContactListData::recordsOf({ { "Ann", "Lee", { "(555) 010-1", "5550102" } },
-        { "Bea", "", {} }, { "", "", { "+1 555 0103" } }, { "", "", { " - " } } });
+    const auto records = ContactListData::recordsOf({ { "Ann", "Lee", { "(555) 010-1", "5550102" } }, { "Bea", "", {} },
+        { "", "", { "+1 555 0103" } }, { "", "", { " - " } } });
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].name, QStringLiteral("Lee Ann"));
     EXPECT_EQ(records[0].phone, QStringLiteral("5550101")) << "the first number, stripped";
@@ -329,7 +328,8 @@ TEST_F(ContactListScreen, DeletingAFriendTakesTheChatAndTheRosterEntry)
 {
     loginMe();
     peer(kOtherFriend).sendCommonData(kMe, friendBody(kOtherFriend, kMe, "bye"), 3);
-    ASSERT_TRUE(testsupport::runUntil([&] { return alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend) >= 0; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return alarms()->getAlarmIndex(AlarmDto::FriendChat, kOtherFriend) >= 0; }));
     std::optional<bool> result;
     ContactViewController::doDeleteFriendImpl(nullptr, kOtherFriend, [&](bool ok) { result = ok; });
     ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));

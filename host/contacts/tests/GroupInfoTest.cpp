@@ -7,7 +7,6 @@
 #include "contacts/GroupInfoViewControllerV2.h"
 #include "contacts/GroupMemberGridModel.h"
 #include "contacts/SwitchButton.h"
-
 #include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
@@ -25,12 +24,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QImage>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QImage>
-#include <QJsonDocument>
 #include <QTest>
 #include <functional>
 
@@ -303,8 +302,7 @@ TEST_F(GroupInfoScreens, ToneAndPinAreLocalSettings)
     const int row = alarms()->getAlarmIndex(AlarmDto::GroupChat, kGroup);
     ASSERT_GE(row, 0) << "pinning makes the entry";
     EXPECT_TRUE(alarms()->isAlwaysTop(AlarmDto::GroupChat, kGroup));
-    EXPECT_EQ(alarms()->getAlarmsData().getDataList().at(row)->alarmContent(),
-        QStringLiteral("点此随时可开始群聊。"));
+    EXPECT_EQ(alarms()->getAlarmsData().getDataList().at(row)->alarmContent(), QStringLiteral("点此随时可开始群聊。"));
     EXPECT_TRUE(pin->isChecked());
     EXPECT_EQ(rest->callCount(1016, 24, 27), 0);
 }
@@ -393,8 +391,8 @@ TEST_F(GroupInfoScreens, FirstScreenCountsRolesAndTheServersRefusals)
     ASSERT_TRUE(screen);
     EXPECT_EQ(find<QLabel>(screen, "groupInfo.memberCount")->text(), QStringLiteral("23人"));
     EXPECT_EQ(find<QPushButton>(screen, "groupInfo.viewMembers")->text(), QStringLiteral("查看群员"));
-    EXPECT_EQ(find<QLabel>(screen, "groupInfo.notice.value")->text(),
-        QStringLiteral("还没有设置公告，群主可点击进行设置!"));
+    EXPECT_EQ(
+        find<QLabel>(screen, "groupInfo.notice.value")->text(), QStringLiteral("还没有设置公告，群主可点击进行设置!"));
     EXPECT_TRUE(find(screen, "groupInfo.noAddFriend")->isHidden());
     EXPECT_EQ(find<QLabel>(screen, "groupInfo.noAddFriend.box")->property("imageName").toString(),
         QStringLiteral("main_more_switch_msgtone_checkbtn_checked"));

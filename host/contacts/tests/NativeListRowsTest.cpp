@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <typename Row>
-QImage render(const Row& row, bool selected)
+template <typename Row> QImage render(const Row& row, bool selected)
 {
     QImage image(375, Row::kHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

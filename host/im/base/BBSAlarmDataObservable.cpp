@@ -2,8 +2,8 @@
 
 #include "im/base/BasicTool.h"
 
-void BBSAlarmDataObservable::setData(const QString& title, const QString& msg, const QDateTime& date, const QString& fid,
-                                     const QString& flagNum)
+void BBSAlarmDataObservable::setData(
+    const QString& title, const QString& msg, const QDateTime& date, const QString& fid, const QString& flagNum)
 {
     if (!data_)
         data_ = std::make_shared<AlarmDto>();

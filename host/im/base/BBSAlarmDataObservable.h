@@ -9,7 +9,8 @@
 class BBSAlarmDataObservable {
 public:
     // Makes the row on first use, fills it and notifies.
-    void setData(const QString& title, const QString& msg, const QDateTime& date, const QString& fid, const QString& flagNum);
+    void setData(
+        const QString& title, const QString& msg, const QDateTime& date, const QString& fid, const QString& flagNum);
     // The row's unread count; 0 when no row is held.
     int getFlagNum() const;
     // Sets the count to "0" and notifies; nothing when no row is held.

@@ -125,7 +125,8 @@ QString BasicTool::getValidLocalUserUid()
     const QString uid = getLocalUserUid();
     if (isValidNumericUid(uid))
         return uid;
-    Log::warn(QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: %1），返回 nil").arg(Log::id(uid)));
+    Log::warn(
+        QStringLiteral("【BasicTool】getValidLocalUserUid: UID 无效（可能是邮箱: %1），返回 nil").arg(Log::id(uid)));
     return {};
 }
 
@@ -141,8 +142,8 @@ bool BasicTool::matchInStringArray(const std::optional<QStringList>& src, const 
 {
     if (!src || target.isNull()) {
         Log::warn(QStringLiteral("无效的参数（src=%1， target=%2）！")
-                      .arg(src ? src->join(QLatin1Char(',')) : QStringLiteral("(null)"),
-                           target.isNull() ? QStringLiteral("(null)") : target));
+                .arg(src ? src->join(QLatin1Char(',')) : QStringLiteral("(null)"),
+                    target.isNull() ? QStringLiteral("(null)") : target));
         return false;
     }
     return src->contains(target);

@@ -81,9 +81,9 @@ public:
     // Alerts (main thread unless said otherwise), presented on the parent. A
     // styled content becomes the styled message, and the plain one is then empty.
     static void showAlert(const QString& title, const QString& content, const QString& btnTitle, ViewController* parent,
-                          std::function<void()> handler = {});
+        std::function<void()> handler = {});
     static void showAlert(const QString& title, const StyledString& content, const QString& btnTitle,
-                          ViewController* parent, std::function<void()> handler = {});
+        ViewController* parent, std::function<void()> handler = {});
     // Queued on the main queue (callable from any thread): shown without a
     // handler over the key window's top-most screen, when there is one.
     static void showAlert(const QString& title, const QString& content, const QString& btnTitle);
@@ -95,10 +95,9 @@ public:
     static void showAlertAndGotoLogin(const QString& title, const QString& content);
     // Two buttons: the cancel button is added first, then the OK button.
     static void areYouSureAlert(const QString& title, const QString& content, const QString& okBtnTitle,
-                                const QString& cancelBtnTitle, ViewController* parent, std::function<void()> okHandler,
-                                std::function<void()> cancelHandler,
-                                AlertAction::Style okActionStyle = AlertAction::Style::Default,
-                                AlertAction::Style cencelActionStyle = AlertAction::Style::Default);
+        const QString& cancelBtnTitle, ViewController* parent, std::function<void()> okHandler,
+        std::function<void()> cancelHandler, AlertAction::Style okActionStyle = AlertAction::Style::Default,
+        AlertAction::Style cencelActionStyle = AlertAction::Style::Default);
     // A check-mark HUD with the text on the view for 2 s, then the completion.
     static void showUserDefintToast(const QString& text, QWidget* view, std::function<void()> atHide = {});
     // The text of a bundle string key in the device language.
@@ -118,16 +117,14 @@ public:
     static qreal getSafeAreaInsets_top();
     static qreal getSafeAreaInsets_bottom();
     // Clears the message's highlight-once flag and flashes the view's background.
-    template <typename Message>
-    static void highlightOnceMessageItem(QWidget* view, Message* msg)
+    template <typename Message> static void highlightOnceMessageItem(QWidget* view, Message* msg)
     {
         if (!view || !msg)
             return;
         msg->highlightOnce = false;
         flashBackground(view);
     }
-    template <typename Message>
-    static void highlightOnceMessageItem(QWidget* view, const std::shared_ptr<Message>& msg)
+    template <typename Message> static void highlightOnceMessageItem(QWidget* view, const std::shared_ptr<Message>& msg)
     {
         highlightOnceMessageItem(view, msg.get());
     }
@@ -140,10 +137,10 @@ public:
     static void setStretchImage(QLabel* imageView, const QMargins& capInsets, const QString& imgName);
     static void setStretchImage(QLabel* imageView, const QMargins& capInsets, const QImage& img);
     // state: "" (normal), "pressed", "disabled" or "checked".
-    static void setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QString& imgName,
-                                          const QString& forState = {});
-    static void setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QImage& img,
-                                          const QString& forState = {});
+    static void setStretchBackgroundImage(
+        QAbstractButton* button, const QMargins& capInsets, const QString& imgName, const QString& forState = {});
+    static void setStretchBackgroundImage(
+        QAbstractButton* button, const QMargins& capInsets, const QImage& img, const QString& forState = {});
 
     // Images.
     static QImage imageWithColor(const QColor& color, const QSize& size);
@@ -159,8 +156,8 @@ public:
     static QByteArray imageCompressForQuality(const QImage& image, qreal targetQuality);
     // Scales, encodes as JPEG and writes dir/savedName (making dir); returns the
     // path, or null when no picture could be made or written.
-    static QString imageCompressForQualityAndWidth(const QImage& image, qreal targetQuality, int targetWidth,
-                                                   const QString& saveToDir, const QString& savedName);
+    static QString imageCompressForQualityAndWidth(
+        const QImage& image, qreal targetQuality, int targetWidth, const QString& saveToDir, const QString& savedName);
 
 private:
     static void flashBackground(QWidget* view);

@@ -1,6 +1,5 @@
 // BasicTool: image helpers.
 #include "im/base/BasicTool.h"
-
 #include "os/Log.h"
 
 #include <QBuffer>
@@ -71,8 +70,8 @@ QByteArray BasicTool::imageCompressForQuality(const QImage& image, qreal targetQ
     return jpeg;
 }
 
-QString BasicTool::imageCompressForQualityAndWidth(const QImage& image, qreal targetQuality, int targetWidth,
-                                                   const QString& saveToDir, const QString& savedName)
+QString BasicTool::imageCompressForQualityAndWidth(
+    const QImage& image, qreal targetQuality, int targetWidth, const QString& saveToDir, const QString& savedName)
 {
     const QByteArray data = imageCompressForQuality(imageCompressForWidthScale(image, targetWidth), targetQuality);
     if (QFileInfo(saveToDir).isDir()) {

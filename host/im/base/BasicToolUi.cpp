@@ -1,7 +1,6 @@
 // BasicTool: alerts, toasts and view helpers.
-#include "im/base/BasicTool.h"
-
 #include "im/base/AppHooks.h"
+#include "im/base/BasicTool.h"
 #include "im/base/BundleStrings.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "os/Device.h"
@@ -33,14 +32,14 @@
 
 namespace {
 void presentAlert(const QString& title, const QString& plain, const QString& styled, const QString& btnTitle,
-                  ViewController* parent, std::function<void()> handler)
+    ViewController* parent, std::function<void()> handler)
 {
     if (!parent)
         return;
     auto* alert = new AlertController(title, plain);
     if (!styled.isNull())
         alert->setStyledMessage(styled);
-    alert->addAction({btnTitle, AlertAction::Style::Default, std::move(handler)});
+    alert->addAction({ btnTitle, AlertAction::Style::Default, std::move(handler) });
     alert->setModalPresentationStyle(ViewController::PresentationStyle::OverFullScreen);
     parent->presentViewController(alert, true);
 }
@@ -74,7 +73,9 @@ QPainterPath roundedPath(const QRectF& rect, int corners, const QSizeF& radii)
 class FingerClick : public QObject {
 public:
     FingerClick(QWidget* view, std::function<void()> action, QObject* target)
-        : QObject(view), action_(std::move(action)), target_(target)
+        : QObject(view)
+        , action_(std::move(action))
+        , target_(target)
     {
         view->installEventFilter(this);
     }
@@ -101,7 +102,10 @@ private:
 // Keeps a nine-patch image drawn at a label's current size.
 class StretchImage : public QObject {
 public:
-    StretchImage(QLabel* label, QImage image, QMargins caps) : QObject(label), image_(std::move(image)), caps_(caps)
+    StretchImage(QLabel* label, QImage image, QMargins caps)
+        : QObject(label)
+        , image_(std::move(image))
+        , caps_(caps)
     {
         label->installEventFilter(this);
         redraw(label);
@@ -153,16 +157,16 @@ QString imageFile(const QImage& image)
 }
 
 void BasicTool::showAlert(const QString& title, const QString& content, const QString& btnTitle, ViewController* parent,
-                          std::function<void()> handler)
+    std::function<void()> handler)
 {
     presentAlert(title, content, QString(), btnTitle, parent, std::move(handler));
 }
 
 void BasicTool::showAlert(const QString& title, const StyledString& content, const QString& btnTitle,
-                          ViewController* parent, std::function<void()> handler)
+    ViewController* parent, std::function<void()> handler)
 {
     presentAlert(title, QLatin1String(""), content.html.isNull() ? QLatin1String("") : content.html, btnTitle, parent,
-                 std::move(handler));
+        std::move(handler));
 }
 
 void BasicTool::showAlert(const QString& title, const QString& content, const QString& btnTitle)
@@ -176,8 +180,8 @@ void BasicTool::showAlert(const QString& title, const QString& content, const QS
 QString BasicTool::localizedString(const QString& key)
 {
     // the bundle's string table in the device language, Chinese and English
-#define TOLVANA_BUNDLE_STRING(k)                                                                                      \
-    if (key == QLatin1String(#k))                                                                                    \
+#define TOLVANA_BUNDLE_STRING(k)                                                                                       \
+    if (key == QLatin1String(#k))                                                                                      \
         return isChinese() ? bundlestrings::stringsZh::k : bundlestrings::stringsEn::k;
     TOLVANA_BUNDLE_STRING(general_tip)
     TOLVANA_BUNDLE_STRING(general_warn)
@@ -193,38 +197,37 @@ QString BasicTool::localizedString(const QString& key)
 
 void BasicTool::showAlertInfo(const QString& content, ViewController* parent)
 {
-    showAlert(localizedString(QStringLiteral("general_tip")), content, localizedString(QStringLiteral("general_confirm_btn")),
-              parent);
+    showAlert(localizedString(QStringLiteral("general_tip")), content,
+        localizedString(QStringLiteral("general_confirm_btn")), parent);
 }
 
 void BasicTool::showAlertWarn(const QString& content, ViewController* parent)
 {
-    showAlert(localizedString(QStringLiteral("general_warn")), content, localizedString(QStringLiteral("general_confirm_btn")),
-              parent);
+    showAlert(localizedString(QStringLiteral("general_warn")), content,
+        localizedString(QStringLiteral("general_confirm_btn")), parent);
 }
 
 void BasicTool::showAlertError(const QString& content, ViewController* parent)
 {
     showAlert(localizedString(QStringLiteral("general_error")), content,
-              localizedString(QStringLiteral("general_confirm_btn")), parent);
+        localizedString(QStringLiteral("general_confirm_btn")), parent);
 }
 
 void BasicTool::showAlertAndGotoLogin(const QString& title, const QString& content)
 {
     showAlert(title, content, QStringLiteral("知道了！"), AppHooks::mainViewController(),
-              [] { AppHooks::exitAndGotoLogin(false); });
+        [] { AppHooks::exitAndGotoLogin(false); });
 }
 
 void BasicTool::areYouSureAlert(const QString& title, const QString& content, const QString& okBtnTitle,
-                                const QString& cancelBtnTitle, ViewController* parent, std::function<void()> okHandler,
-                                std::function<void()> cancelHandler, AlertAction::Style okActionStyle,
-                                AlertAction::Style cencelActionStyle)
+    const QString& cancelBtnTitle, ViewController* parent, std::function<void()> okHandler,
+    std::function<void()> cancelHandler, AlertAction::Style okActionStyle, AlertAction::Style cencelActionStyle)
 {
     if (!parent)
         return;
     auto* alert = new AlertController(title, content);
-    alert->addAction({cancelBtnTitle, cencelActionStyle, std::move(cancelHandler)});
-    alert->addAction({okBtnTitle, okActionStyle, std::move(okHandler)});
+    alert->addAction({ cancelBtnTitle, cencelActionStyle, std::move(cancelHandler) });
+    alert->addAction({ okBtnTitle, okActionStyle, std::move(okHandler) });
     alert->setModalPresentationStyle(ViewController::PresentationStyle::OverFullScreen);
     parent->presentViewController(alert, true);
 }
@@ -269,11 +272,13 @@ void BasicTool::setBorder(QWidget* view, qreal width, const QColor& color, qreal
     view->setProperty("tolvanaBorder", true);
     view->setAttribute(Qt::WA_StyledBackground, true);
     view->setStyleSheet(QStringLiteral("*[tolvanaBorder=\"true\"] { border: %1px solid %2; border-radius: %3px; }")
-                            .arg(width)
-                            .arg(color.name(QColor::HexArgb))
-                            .arg(radius));
+            .arg(width)
+            .arg(color.name(QColor::HexArgb))
+            .arg(radius));
     if (radius > 0)
-        view->setMask(QRegion(roundedPath(QRectF(view->rect()), BasicTool::AllCorners, QSizeF(radius, radius)).toFillPolygon().toPolygon()));
+        view->setMask(QRegion(roundedPath(QRectF(view->rect()), BasicTool::AllCorners, QSizeF(radius, radius))
+                .toFillPolygon()
+                .toPolygon()));
 }
 
 void BasicTool::setCursorToEnd(QLineEdit* input)
@@ -291,11 +296,12 @@ void BasicTool::setClearGlassBgnConfig(QAbstractButton* button)
         return;
     // The system's clear glass: a faint white wash behind a thin light rim;
     // the button keeps its own shape, text and font.
-    const QString glass = QStringLiteral("background: rgba(255, 255, 255, 46); border: 1px solid rgba(255, 255, 255, 120);");
+    const QString glass
+        = QStringLiteral("background: rgba(255, 255, 255, 46); border: 1px solid rgba(255, 255, 255, 120);");
     const QString sheet = button->styleSheet().trimmed();
     button->setStyleSheet(sheet.contains(QLatin1Char('{'))
-                              ? sheet + QStringLiteral(" QAbstractButton { %1 }").arg(glass)
-                              : QStringLiteral("QAbstractButton { %1 %2 }").arg(sheet, glass));
+            ? sheet + QStringLiteral(" QAbstractButton { %1 }").arg(glass)
+            : QStringLiteral("QAbstractButton { %1 %2 }").arg(sheet, glass));
     button->setProperty("clearGlass", true);
 }
 
@@ -348,7 +354,7 @@ QVariantAnimation* BasicTool::startHighlightFlash(QObject* owner, std::function<
     animation->setKeyValueAt(0.5, grey);
     animation->setEndValue(QColor(grey.red(), grey.green(), grey.blue(), 0));
     QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                     [apply = std::move(apply)](const QVariant& value) { apply(value.value<QColor>()); });
+        [apply = std::move(apply)](const QVariant& value) { apply(value.value<QColor>()); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     return animation;
 }
@@ -376,8 +382,8 @@ void BasicTool::setStretchImage(QLabel* imageView, const QMargins& capInsets, co
     new StretchImage(imageView, img, capInsets);
 }
 
-void BasicTool::setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QString& imgName,
-                                          const QString& forState)
+void BasicTool::setStretchBackgroundImage(
+    QAbstractButton* button, const QMargins& capInsets, const QString& imgName, const QString& forState)
 {
     if (!button || imgName.isEmpty())
         return;
@@ -391,8 +397,8 @@ void BasicTool::setStretchBackgroundImage(QAbstractButton* button, const QMargin
     button->setStyleSheet(button->styleSheet() + rule);
 }
 
-void BasicTool::setStretchBackgroundImage(QAbstractButton* button, const QMargins& capInsets, const QImage& img,
-                                          const QString& forState)
+void BasicTool::setStretchBackgroundImage(
+    QAbstractButton* button, const QMargins& capInsets, const QImage& img, const QString& forState)
 {
     if (!button || img.isNull())
         return;

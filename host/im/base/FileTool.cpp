@@ -55,8 +55,9 @@ bool FileTool::tryCreateDirs(const QString& path)
         created = !path.isEmpty() && QDir().mkpath(path);
         if (!created)
             Log::error(QStringLiteral("[出错了] 创建目录 %1 时出错了，错误信息：%2")
-                           .arg(path, QFileInfo::exists(path) ? QStringLiteral("a file is in the way")
-                                                              : QStringLiteral("cannot create directory")));
+                    .arg(path,
+                        QFileInfo::exists(path) ? QStringLiteral("a file is in the way")
+                                                : QStringLiteral("cannot create directory")));
     }
     Log::debug(QStringLiteral("目录 %1 创建成功了吗？%2").arg(path).arg(created ? 1 : 0));
     return created;
@@ -79,7 +80,7 @@ QString FileTool::getConvenientFileSize(qint64 bytes)
 {
     if (bytes < 1024)
         return QStringLiteral("%1字节").arg(bytes);
-    static const char* const units[] = {"KB", "MB", "GB", "TB"};
+    static const char* const units[] = { "KB", "MB", "GB", "TB" };
     double size = double(bytes) / 1024.0;
     int unit = 0;
     while (size >= 1024.0 && unit < 3) {
@@ -112,7 +113,8 @@ bool FileTool::renameFile(const QString& from, const QString& to)
     // Without a source the existing target must survive: deleting it first
     // would lose the only copy.
     if (!fileExists(from)) {
-        Log::error(QStringLiteral("【重命名文件】重命名 %1 为 %2 时出错了，错误原因：%3").arg(from, to, QStringLiteral("Source file does not exist.")));
+        Log::error(QStringLiteral("【重命名文件】重命名 %1 为 %2 时出错了，错误原因：%3")
+                .arg(from, to, QStringLiteral("Source file does not exist.")));
         return false;
     }
     if (fileExists(to)) {
@@ -128,7 +130,8 @@ bool FileTool::renameFile(const QString& from, const QString& to)
         Log::info(QStringLiteral("【重命名文件】重命名 %1 为 %2 成功完成！").arg(from, to));
         return true;
     }
-    Log::error(QStringLiteral("【重命名文件】重命名 %1 为 %2 时出错了，错误原因：%3").arg(from, to, file.errorString()));
+    Log::error(
+        QStringLiteral("【重命名文件】重命名 %1 为 %2 时出错了，错误原因：%3").arg(from, to, file.errorString()));
     return false;
 }
 

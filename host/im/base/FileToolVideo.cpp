@@ -1,7 +1,6 @@
 // FileTool: the first frame of a video, decoded with FFmpeg's libraries on the
 // calling thread (no event loop runs meanwhile, so no caller is deleted under it).
 #include "im/base/FileTool.h"
-
 #include "os/Log.h"
 
 #include <QFile>
@@ -59,8 +58,8 @@ int rotationOf(const AVStream* stream)
 QImage toImage(const AVFrame* frame)
 {
     QImage image(frame->width, frame->height, QImage::Format_ARGB32);
-    SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width, frame->height,
-                                        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+        frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler || image.isNull()) {
         sws_freeContext(scaler);
         return {};
@@ -99,7 +98,8 @@ QImage firstFrame(const QString& path, QString& reason)
         reason = QStringLiteral("out of memory");
         return {};
     }
-    if ((rc = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0 || (rc = avcodec_open2(decoder.get(), codec, nullptr)) < 0) {
+    if ((rc = avcodec_parameters_to_context(decoder.get(), stream->codecpar)) < 0
+        || (rc = avcodec_open2(decoder.get(), codec, nullptr)) < 0) {
         reason = avError(rc);
         return {};
     }

@@ -2,7 +2,8 @@
 
 #include "im/base/ORUToolKits.h"
 
-std::shared_ptr<LoginInfoToSave> LoginInfoToSave::initWith(const QString& loginName, const QString& psw, const QString& pswCrypt)
+std::shared_ptr<LoginInfoToSave> LoginInfoToSave::initWith(
+    const QString& loginName, const QString& psw, const QString& pswCrypt)
 {
     auto info = std::make_shared<LoginInfoToSave>();
     info->setLoginName(loginName);
@@ -25,10 +26,10 @@ std::shared_ptr<LoginInfoToSave> LoginInfoToSave::fromJSON(const QString& json)
 const QList<RecordField<LoginInfoToSave>>& LoginInfoToSave::recordFields()
 {
     static const QList<RecordField<LoginInfoToSave>> fields {
-        {"loginName", &LoginInfoToSave::loginName_},
-        {"loginPsw", &LoginInfoToSave::loginPsw_},
-        {"loginPswCrypt", &LoginInfoToSave::loginPswCrypt_},
-        {"autoLogin", &LoginInfoToSave::autoLogin_},
+        { "loginName", &LoginInfoToSave::loginName_ },
+        { "loginPsw", &LoginInfoToSave::loginPsw_ },
+        { "loginPswCrypt", &LoginInfoToSave::loginPswCrypt_ },
+        { "autoLogin", &LoginInfoToSave::autoLogin_ },
     };
     return fields;
 }

@@ -14,7 +14,8 @@ public:
     bool autoLogin() const { return autoLogin_; }
     void setAutoLogin(bool on) { autoLogin_ = on; }
 
-    static std::shared_ptr<LoginInfoToSave> initWith(const QString& loginName, const QString& psw, const QString& pswCrypt);
+    static std::shared_ptr<LoginInfoToSave> initWith(
+        const QString& loginName, const QString& psw, const QString& pswCrypt);
     // The record's JSON text (all fields); a null text for nullptr.
     static QString toJSON(const std::shared_ptr<LoginInfoToSave>& info);
     // nullptr for a null text or one that is not a JSON object.

@@ -10,8 +10,7 @@
 #include <QList>
 #include <optional>
 
-template <typename T>
-class NSMutableArrayObservableEx {
+template <typename T> class NSMutableArrayObservableEx {
 public:
     void add(const T& row, bool needNotify = true)
     {

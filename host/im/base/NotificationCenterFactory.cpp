@@ -22,15 +22,15 @@ QVariant NotificationCenterFactory::postedObject(const Notification& notificatio
     return notification.userInfo.value(kObject);
 }
 
-#define TOLVANA_NC_ADD_REMOVE_IMPL(stem)                                                                 \
-    void NotificationCenterFactory::stem##_ADD(const void* observer, NotificationCenter::Handler handler) \
-    {                                                                                                    \
-        NotificationCenter::defaultCenter().addObserver(names::stem, nullptr, std::move(handler), observer); \
-    }                                                                                                    \
-    void NotificationCenterFactory::stem##_REMOVE(const void* observer)                                  \
-    {                                                                                                    \
-        if (observer)                                                                                    \
-            NotificationCenter::defaultCenter().removeObservers(observer, names::stem);                  \
+#define TOLVANA_NC_ADD_REMOVE_IMPL(stem)                                                                               \
+    void NotificationCenterFactory::stem##_ADD(const void* observer, NotificationCenter::Handler handler)              \
+    {                                                                                                                  \
+        NotificationCenter::defaultCenter().addObserver(names::stem, nullptr, std::move(handler), observer);           \
+    }                                                                                                                  \
+    void NotificationCenterFactory::stem##_REMOVE(const void* observer)                                                \
+    {                                                                                                                  \
+        if (observer)                                                                                                  \
+            NotificationCenter::defaultCenter().removeObservers(observer, names::stem);                                \
     }
 
 TOLVANA_NC_ADD_REMOVE_IMPL(refreshMainPageTotalUnread)
@@ -56,7 +56,8 @@ void NotificationCenterFactory::registerSucessBack_POST(const QVariant& data)
 
 void NotificationCenterFactory::processCompleteFriendReq_POST(const QString& uid)
 {
-    post(names::processCompleteFriendReq, QVariantMap {{QStringLiteral("uid"), uid}, {QStringLiteral("msgType"), 1}});
+    post(names::processCompleteFriendReq,
+        QVariantMap { { QStringLiteral("uid"), uid }, { QStringLiteral("msgType"), 1 } });
 }
 
 void NotificationCenterFactory::resetGroupAvatarCache_POST(const QString& gid)
@@ -81,7 +82,7 @@ void NotificationCenterFactory::shortVideoRecordComplete_POST(const QVariant& re
 
 void NotificationCenterFactory::revokeCMDRecieved_POST(const QString& fpForRevokeCMD, const QString& fpForRMessage)
 {
-    post(names::revokeCMDRecieved, QVariant::fromValue(RevokeCMDRecievedDTO {fpForRevokeCMD, fpForRMessage}));
+    post(names::revokeCMDRecieved, QVariant::fromValue(RevokeCMDRecievedDTO { fpForRevokeCMD, fpForRMessage }));
 }
 
 void NotificationCenterFactory::friendRemarkChanged_POST(const std::shared_ptr<UserEntity>& user)
@@ -91,6 +92,8 @@ void NotificationCenterFactory::friendRemarkChanged_POST(const std::shared_ptr<U
 
 void NotificationCenterFactory::groupNameChanged_POST(const QString& gid, const QString& newGroupName)
 {
-    Log::debug(QStringLiteral("【群名称更新】开始广播通知群名称被修改了。(gid=%1，newGroupName=%2)").arg(gid, newGroupName));
-    post(names::groupNameChanged, QVariantMap {{QStringLiteral("gid"), gid}, {QStringLiteral("newGroupName"), newGroupName}});
+    Log::debug(
+        QStringLiteral("【群名称更新】开始广播通知群名称被修改了。(gid=%1，newGroupName=%2)").arg(gid, newGroupName));
+    post(names::groupNameChanged,
+        QVariantMap { { QStringLiteral("gid"), gid }, { QStringLiteral("newGroupName"), newGroupName } });
 }

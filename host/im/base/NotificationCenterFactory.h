@@ -12,8 +12,8 @@
 #include <QVariant>
 #include <memory>
 
-#define TOLVANA_NC_ADD_REMOVE(stem)                                                   \
-    static void stem##_ADD(const void* observer, NotificationCenter::Handler handler); \
+#define TOLVANA_NC_ADD_REMOVE(stem)                                                                                    \
+    static void stem##_ADD(const void* observer, NotificationCenter::Handler handler);                                 \
     static void stem##_REMOVE(const void* observer);
 
 class NotificationCenterFactory {

@@ -16,8 +16,7 @@ public:
     static QByteArray getJSONBytesWithDictionary(const QVariantMap& map);
     static QByteArray getJSONBytesWithArray(const QVariantList& list);
     // Each record as its property map, then as getJSONBytesWithArray.
-    template <MappedRecord T>
-    static QByteArray getJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records);
+    template <MappedRecord T> static QByteArray getJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records);
 
     // Compact JSON of a map or list, with the reason in *error when it cannot be made.
     static QByteArray compactJson(const QVariant& value, QString* error);

@@ -9,8 +9,8 @@
 #include <QJsonParseError>
 #include <QLocale>
 #include <QSslConfiguration>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 QString ORUToolKits::toJSON(const QVariant& value)

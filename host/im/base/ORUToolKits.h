@@ -18,31 +18,30 @@ public:
     // Nothing (a null text) for an invalid value; a text as it is; a map or list
     // as compact JSON; bytes as their UTF-8 text.
     static QString toJSON(const QVariant& value);
-    template <MappedRecord T>
-    static QString toJSON(const T& record) { return toJSON(QVariant(toMutableDictionary(record))); }
-    template <MappedRecord T>
-    static QString toJSON(const std::shared_ptr<T>& record) { return record ? toJSON(*record) : QString(); }
-    template <MappedRecord T>
-    static QString toJSONForObjectsArray(const QList<std::shared_ptr<T>>& records);
+    template <MappedRecord T> static QString toJSON(const T& record)
+    {
+        return toJSON(QVariant(toMutableDictionary(record)));
+    }
+    template <MappedRecord T> static QString toJSON(const std::shared_ptr<T>& record)
+    {
+        return record ? toJSON(*record) : QString();
+    }
+    template <MappedRecord T> static QString toJSONForObjectsArray(const QList<std::shared_ptr<T>>& records);
 
     static QString toJSONString(const QByteArray& bytes);
     static QByteArray toJSONBytesWithDictionary(const QVariantMap& map);
     static QByteArray toJSONBytesWithArray(const QVariantList& list);
-    template <MappedRecord T>
-    static QByteArray toJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records);
+    template <MappedRecord T> static QByteArray toJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records);
 
-    template <MappedRecord T>
-    static QVariantMap toMutableDictionary(const T& record);
+    template <MappedRecord T> static QVariantMap toMutableDictionary(const T& record);
 
     // The parsed map or list; an invalid QVariant for empty bytes or a parse error.
     static QVariant fromJSONBytesToDictionary(const QByteArray& bytes);
     // A new record with every property whose name is a key of the map; nullptr
     // when the value is not a map.
-    template <MappedRecord T>
-    static std::shared_ptr<T> fromDictionaryToObject(const QVariant& map);
+    template <MappedRecord T> static std::shared_ptr<T> fromDictionaryToObject(const QVariant& map);
     // nullptr when the text is null or not a JSON object.
-    template <MappedRecord T>
-    static std::shared_ptr<T> fromJSON(const QString& text);
+    template <MappedRecord T> static std::shared_ptr<T> fromJSON(const QString& text);
 
     static bool isString(const QVariant& value);
     static bool isHttps(const QString& url);
@@ -62,8 +61,7 @@ public:
     static QDateTime dateFromJsonValue(const QVariant& v);
 };
 
-template <MappedRecord T>
-QVariantMap ORUToolKits::toMutableDictionary(const T& record)
+template <MappedRecord T> QVariantMap ORUToolKits::toMutableDictionary(const T& record)
 {
     QVariantMap map;
     for (const RecordField<T>& f : T::recordFields()) {
@@ -89,8 +87,7 @@ QVariantMap ORUToolKits::toMutableDictionary(const T& record)
     return map;
 }
 
-template <MappedRecord T>
-std::shared_ptr<T> ORUToolKits::fromDictionaryToObject(const QVariant& value)
+template <MappedRecord T> std::shared_ptr<T> ORUToolKits::fromDictionaryToObject(const QVariant& value)
 {
     if (value.typeId() != QMetaType::QVariantMap)
         return nullptr;
@@ -122,16 +119,14 @@ std::shared_ptr<T> ORUToolKits::fromDictionaryToObject(const QVariant& value)
     return record;
 }
 
-template <MappedRecord T>
-std::shared_ptr<T> ORUToolKits::fromJSON(const QString& text)
+template <MappedRecord T> std::shared_ptr<T> ORUToolKits::fromJSON(const QString& text)
 {
     if (text.isNull())
         return nullptr;
     return fromDictionaryToObject<T>(fromJSONBytesToDictionary(text.toUtf8()));
 }
 
-template <MappedRecord T>
-QString ORUToolKits::toJSONForObjectsArray(const QList<std::shared_ptr<T>>& records)
+template <MappedRecord T> QString ORUToolKits::toJSONForObjectsArray(const QList<std::shared_ptr<T>>& records)
 {
     QVariantList maps;
     for (const auto& r : records)
@@ -141,8 +136,7 @@ QString ORUToolKits::toJSONForObjectsArray(const QList<std::shared_ptr<T>>& reco
 
 #include "im/base/ORUCharsetHelper.h"
 
-template <MappedRecord T>
-QByteArray ORUToolKits::toJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records)
+template <MappedRecord T> QByteArray ORUToolKits::toJSONBytesWithObjectsArray(const QList<std::shared_ptr<T>>& records)
 {
     return ORUCharsetHelper::getJSONBytesWithObjectsArray(records);
 }

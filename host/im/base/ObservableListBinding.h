@@ -10,8 +10,7 @@
 #include <QPointer>
 #include <functional>
 
-template <typename T>
-class ObservableListBinding {
+template <typename T> class ObservableListBinding {
 public:
     using ToRow = std::function<ListRow(const T&)>;
 
@@ -21,9 +20,8 @@ public:
         , toRow_(std::move(toRow))
     {
         reload();
-        observer_ = makeObserver(IndexedObserverCallback([this](const QVariant& kind, const QVariant& extra, qsizetype index) {
-            apply(kind.toInt(), extra, index);
-        }));
+        observer_ = makeObserver(IndexedObserverCallback([this](const QVariant& kind, const QVariant& extra,
+                                                             qsizetype index) { apply(kind.toInt(), extra, index); }));
         list_.addObserver(observer_);
     }
     ~ObservableListBinding() { list_.removeObserver(observer_); }

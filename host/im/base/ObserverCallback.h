@@ -14,8 +14,14 @@ using IndexedObserverCallback = std::function<void(const QVariant& first, const 
 // index is called without it.
 class Observer {
 public:
-    explicit Observer(ObserverCallback fn) : plain_(std::move(fn)) {}
-    explicit Observer(IndexedObserverCallback fn) : indexed_(std::move(fn)) {}
+    explicit Observer(ObserverCallback fn)
+        : plain_(std::move(fn))
+    {
+    }
+    explicit Observer(IndexedObserverCallback fn)
+        : indexed_(std::move(fn))
+    {
+    }
 
     void operator()(const QVariant& first, const QVariant& data, qsizetype index = -1) const
     {

@@ -17,7 +17,7 @@ void Observers::add(const ObserverHandle& observer)
     QMutexLocker lock(&state_->mutex);
     if (state_->observers.contains(observer)) {
         Log::debug(QStringLiteral("【Observers中】obs对象%1已存在于观察者列表，不需要重复加入！")
-                       .arg(QStringLiteral("0x%1").arg(quintptr(observer.get()), 0, 16)));
+                .arg(QStringLiteral("0x%1").arg(quintptr(observer.get()), 0, 16)));
         return;
     }
     state_->observers.append(observer);

@@ -16,11 +16,11 @@
 struct ChangeKind {
     enum : int {
         CountChanged = -1, // extra: the new count
-        Cleared = 0,       // extra: null
-        Added = 1,         // extra: the added row
-        Removed = 2,       // extra: the removed row
-        Replaced = 3,      // extra: the new row
-        Refreshed = 4,     // extra: null, or the last row of a refilled list
+        Cleared = 0, // extra: null
+        Added = 1, // extra: the added row
+        Removed = 2, // extra: the removed row
+        Replaced = 3, // extra: the new row
+        Refreshed = 4, // extra: null, or the last row of a refilled list
     };
 };
 

@@ -154,7 +154,8 @@ void PhotoBrowserViewController::load(int index)
     connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
-            Log::warn(QStringLiteral("[PhotoBrowser] cannot load %1: %2").arg(reply->url().toString(), reply->errorString()));
+            Log::warn(
+                QStringLiteral("[PhotoBrowser] cannot load %1: %2").arg(reply->url().toString(), reply->errorString()));
             done(QImage());
             return;
         }

@@ -4,7 +4,8 @@
 #include "ui/ProgressHUD.h"
 
 ProgressHUDTimmer::ProgressHUDTimmer(int delay, const QString& contentString)
-    : delay_(delay < 1 ? 10000 : delay), content_(contentString.isNull() ? QStringLiteral("加载中") : contentString)
+    : delay_(delay < 1 ? 10000 : delay)
+    , content_(contentString.isNull() ? QStringLiteral("加载中") : contentString)
 {
 }
 

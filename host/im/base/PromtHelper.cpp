@@ -28,8 +28,14 @@ void PromtHelper::releasePlayer()
     }
 }
 
-void PromtHelper::scanQRPromt() { sw_playSoundFromCVXMessagesBundleWithName(sounds::scanQRPromt, QStringLiteral("wav")); }
-void PromtHelper::tixintPromt() { sw_playSoundFromCVXMessagesBundleWithName(sounds::tixintPromt, QStringLiteral("wav")); }
+void PromtHelper::scanQRPromt()
+{
+    sw_playSoundFromCVXMessagesBundleWithName(sounds::scanQRPromt, QStringLiteral("wav"));
+}
+void PromtHelper::tixintPromt()
+{
+    sw_playSoundFromCVXMessagesBundleWithName(sounds::tixintPromt, QStringLiteral("wav"));
+}
 void PromtHelper::newFriendAddSucessPromt()
 {
     sw_playSoundFromCVXMessagesBundleWithName(sounds::newFriendAddSucessPromt, QStringLiteral("wav"));
@@ -38,7 +44,10 @@ void PromtHelper::audioRecordingPromt()
 {
     sw_playSoundFromCVXMessagesBundleWithName(sounds::audioRecordingPromt, QStringLiteral("wav"));
 }
-void PromtHelper::msgSendPromt() { sw_playSoundFromCVXMessagesBundleWithName(sounds::msgSendPromt, QStringLiteral("wav")); }
+void PromtHelper::msgSendPromt()
+{
+    sw_playSoundFromCVXMessagesBundleWithName(sounds::msgSendPromt, QStringLiteral("wav"));
+}
 void PromtHelper::audioPlayEndPromt()
 {
     sw_playSoundFromCVXMessagesBundleWithName(sounds::audioPlayEndPromt, QStringLiteral("wav"));

@@ -8,8 +8,7 @@
 #include <concepts>
 #include <variant>
 
-template <typename T>
-struct RecordField {
+template <typename T> struct RecordField {
     using Member = std::variant<QString T::*, int T::*, qint64 T::*, double T::*, bool T::*, QDateTime T::*>;
     const char* key;
     Member member;
@@ -22,10 +21,16 @@ concept MappedRecord = std::default_initializable<T> && requires {
 };
 
 // Declares a property with a getter of the property's name and a setter.
-#define TOLVANA_RECORD_PROPERTY(Type, name, setter)             \
-public:                                                         \
-    const Type& name() const { return name##_; }                \
-    void setter(const Type& value) { name##_ = value; }         \
-                                                                \
-private:                                                        \
-    Type name##_ {}
+#define TOLVANA_RECORD_PROPERTY(Type, name, setter)                                                                    \
+public:                                                                                                                \
+    const Type& name() const                                                                                           \
+    {                                                                                                                  \
+        return name##_;                                                                                                \
+    }                                                                                                                  \
+    void setter(const Type& value)                                                                                     \
+    {                                                                                                                  \
+        name##_ = value;                                                                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    Type name##_ { }

@@ -26,7 +26,8 @@ bool zoneWatchRequested = false;
 
 // Where the system keeps its zone; the time settings replace the link in the
 // folder, so the folder is watched too.
-const QStringList kZonePaths{QStringLiteral("/etc"), QStringLiteral("/etc/localtime"), QStringLiteral("/etc/timezone")};
+const QStringList kZonePaths { QStringLiteral("/etc"), QStringLiteral("/etc/localtime"),
+    QStringLiteral("/etc/timezone") };
 
 void watchZonePaths(QFileSystemWatcher* watcher)
 {

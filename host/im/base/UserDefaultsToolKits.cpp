@@ -37,8 +37,8 @@ bool storePasswords(const LoginInfoToSave& info)
         secrets.insert(kPsw, info.loginPsw());
     if (!info.loginPswCrypt().isNull())
         secrets.insert(kPswCrypt, info.loginPswCrypt());
-    return Keychain::standard().set(keys::lastLoginName,
-                                    QString::fromUtf8(QJsonDocument(secrets).toJson(QJsonDocument::Compact)));
+    return Keychain::standard().set(
+        keys::lastLoginName, QString::fromUtf8(QJsonDocument(secrets).toJson(QJsonDocument::Compact)));
 }
 
 void loadPasswords(LoginInfoToSave* info)

@@ -75,7 +75,7 @@ void ChatBaseEventImpl::syncLocalUserAvatar()
     const QString uid = me->user_uid();
     const QString fileName = me->userAvatarFileName();
     Log::info(QStringLiteral("【头像同步】开始同步用户头像: uid=%1, avatarFileName=%2")
-                  .arg(uid, fileName.isEmpty() ? QStringLiteral("(无)") : fileName));
+            .arg(uid, fileName.isEmpty() ? QStringLiteral("(无)") : fileName));
     if (fileName.isEmpty()) {
         syncAvatarByUid(uid);
         return;

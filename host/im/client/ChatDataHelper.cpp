@@ -54,7 +54,7 @@ void ChatDataHelper::applyDeleteForEveryone(
     if (!MessageRevokingManager::mayRevoke(chatType, chatId, senderUid, meta->fpForMessage)) {
         if (chatType == 2)
             Log::warn(QStringLiteral("【消息删除】uid=%1无权删除群%2的消息parentFp=%3，已忽略")
-                          .arg(senderUid, chatId, meta->fpForMessage));
+                    .arg(senderUid, chatId, meta->fpForMessage));
         else
             Log::warn(QStringLiteral("【消息删除】uid=%1无权删除消息fp=%2，已忽略").arg(senderUid, meta->fpForMessage));
         return;
@@ -115,8 +115,8 @@ void ChatDataHelper::applyRevokeOneToOne(const QString& fp, const QString& uid, 
 }
 
 bool ChatDataHelper::putIncomingOneToOne(const QString& fp, const QString& uid, const QString& name,
-    const QString& content, const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio,
-    bool showNotify, bool stranger)
+    const QString& content, const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio, bool showNotify,
+    bool stranger)
 {
     IMClientManager& manager = IMClientManager::sharedInstance();
     const auto alarms = manager.getAlarmsProvider();

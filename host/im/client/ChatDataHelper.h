@@ -20,14 +20,13 @@ public:
 
     // A received revoke in the chat of uid, sent by uid: applied when that user
     // may, then the recent chat shows the revoke without counting it.
-    static void applyRevokeOneToOne(const QString& fp, const QString& uid, const QString& name,
-        const QString& content, const QDateTime& date, bool stranger);
+    static void applyRevokeOneToOne(const QString& fp, const QString& uid, const QString& name, const QString& content,
+        const QDateTime& date, bool stranger);
     // A received one-to-one message (not a command) into the chat of uid: put
     // it, then sound, notification and recent chat unless it is a repeat
     // (false). stranger: the stranger chat's screen, notification and row.
-    static bool putIncomingOneToOne(const QString& fp, const QString& uid, const QString& name,
-        const QString& content, const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio,
-        bool showNotify, bool stranger);
+    static bool putIncomingOneToOne(const QString& fp, const QString& uid, const QString& name, const QString& content,
+        const QDateTime& date, int msgType, const QuoteMeta* quote, bool playAudio, bool showNotify, bool stranger);
 
     // A received delete for everyone (content: its RevokedMeta) in the chat
     // chatId, sent by senderUid: removes the message and its stored row when

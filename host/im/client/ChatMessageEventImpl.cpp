@@ -78,12 +78,12 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
 {
     // Contents are private: only their length reaches the log.
     Log::info(QStringLiteral("[ChatMessageEventImpl] [typeu=%1] IM通道收到来自对象%2的数据:%3")
-                  .arg(typeu)
-                  .arg(userId, Log::redact(content)));
+            .arg(typeu)
+            .arg(userId, Log::redact(content)));
     if (isServerNotice(typeu) && userId != QStringLiteral("0")) {
         Log::warn(QStringLiteral("[ChatMessageEventImpl] 来自%1的typeu=%2的服务端通知并非服务端发出，已忽略！")
-                      .arg(userId)
-                      .arg(typeu));
+                .arg(userId)
+                .arg(typeu));
         return;
     }
     IMClientManager& manager = IMClientManager::sharedInstance();
@@ -122,7 +122,7 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         if (!requester)
             break;
         Log::info(QStringLiteral("[ChatMessageEventImpl] 收到了来自%1(%2)的加好友请求！！！")
-                      .arg(requester->nickname(), requester->user_uid()));
+                .arg(requester->nickname(), requester->user_uid()));
         LocalPushHelper::showAddFriendRequestPush(requester->nickname());
         const QDateTime time = TimeTool::convertJavaTimestampToiOSDate(requester->ex10());
         if (const auto alarms = manager.getAlarmsProvider())
@@ -136,7 +136,7 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         if (!user || !friends)
             break;
         Log::info(QStringLiteral("[ChatMessageEventImpl] 新好友%1(%2)已成功添加在好友列表中，可以聊天了！")
-                      .arg(user->nickname(), user->user_uid()));
+                .arg(user->nickname(), user->user_uid()));
         friends->putFriend(user);
         const auto me = manager.localUserInfo();
         friends->saveFriendToLocalDB(user, me ? me->user_uid() : QString());
@@ -149,7 +149,7 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         if (!user)
             break;
         Log::info(QStringLiteral("[ChatMessageEventImpl] %1(%2)拒绝了你的加好友请求哦！")
-                      .arg(user->nickname(), user->user_uid()));
+                .arg(user->nickname(), user->user_uid()));
         IMClientUi::current().playTixintPromt();
         LocalPushHelper::showAddFriendBeRejectPush(user->nickname());
         if (const auto alarms = manager.getAlarmsProvider())
@@ -193,8 +193,8 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         break;
     default:
         Log::warn(QStringLiteral("【非法】来自%1的未定义typeu=%2的数据包，但本客户端尚不支持此类消息，请核实协议定义！")
-                      .arg(userId)
-                      .arg(typeu));
+                .arg(userId)
+                .arg(typeu));
         break;
     }
 }
@@ -204,7 +204,7 @@ void ChatMessageEventImpl::onCallRequest(const QString& fp, const QString& uid, 
     if (uid.isEmpty()) {
         Log::warn((video ? QStringLiteral("收到了好友的实时视频聊天请求，但传过来的UID=%1,这中间肯定出错了！")
                          : QStringLiteral("收到了好友的实时语音聊天请求，但传过来的UID=%1,这中间肯定出错了！"))
-                      .arg(uid));
+                .arg(uid));
         return;
     }
     const auto friends = roster();
@@ -213,25 +213,25 @@ void ChatMessageEventImpl::onCallRequest(const QString& fp, const QString& uid, 
         return;
     }
     Log::info((video
-            ? QStringLiteral(
-                "收到来自userid=%1的一对一好友实时视频步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！")
+            ? QStringLiteral("收到来自userid=%"
+                             "1的一对一好友实时视频步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！")
             : QStringLiteral("收到来自userid=%"
                              "1的一对一好友实时语音步聊天指令虽，但此此人不在好友列表中，本条指令或指令处将被忽略！"))
-                  .arg(uid));
+            .arg(uid));
 }
 
 void ChatMessageEventImpl::onErrorResponse(int errorCode, const QString& errorMsg)
 {
     Log::warn(QStringLiteral("【ChatMessageEventImpl】收到服务端错误消息，errorCode=%1, errorMsg=%2")
-                  .arg(errorCode)
-                  .arg(errorMsg));
+            .arg(errorCode)
+            .arg(errorMsg));
 }
 
 void ChatMessageEventImpl::processMessageFromUnknownSender(
     const QString& fp, const QString& userid, const QString& msg, std::function<void(bool)> kept)
 {
     Log::info(QStringLiteral("[收到消息]来自userid=%1的消息，但在好友列表中找不到，正在尝试从服务器获取用户信息...")
-                  .arg(userid));
+            .arg(userid));
     // The message is stored only once the server said who sent it; whether
     // it was stored is told then, from a batch of its own.
     auto storing = [kept](const std::function<void()>& put) {
@@ -242,7 +242,7 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(
     };
     const auto friends = roster();
     if (!friends) {
-        storing([] {});
+        storing([] { });
         return;
     }
     auto asStranger = [fp, userid, msg, storing](const std::shared_ptr<UserEntity>& user) {
@@ -263,7 +263,7 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(
     friends->refreshFriendsDataAsync([fp, userid, msg, asStranger, storing](bool) {
         const auto current = roster();
         if (!current) {
-            storing([] {});
+            storing([] { });
             return;
         }
         if (const auto f = current->getFriendInfoByUserId(userid)) {
@@ -331,5 +331,5 @@ void ChatMessageEventImpl::addUnsupportFriendCmdHint(const QString& fp, const QS
     }
     Log::info(QStringLiteral("[收到不支持的消息或指令]来自userid=%"
                              "1的一对一好友聊天消息或指令虽收到，但此此人不在好友列表中，本条消息或指令处将被忽略！")
-                  .arg(uid));
+            .arg(uid));
 }

@@ -28,14 +28,14 @@ void ChatMessageEventProcessor::processMT45_OF_GROUP_CHAT_MSG_SERVER_TO_B(const 
         return;
     if (GroupEntity::isWorldChat(body->t)) {
         Log::info(QStringLiteral("[HIDDEN_WORLD_MSG] 世界频道消息已被开关隐藏，忽略来自userid=%1的世界频道消息。")
-                      .arg(body->f));
+                .arg(body->f));
         return;
     }
     const auto group = groupOf(body->t);
     if (!group) {
         Log::warn(QStringLiteral(
             "【%1】来自userid=%2的群聊消息虽收到，但目标群组%3并不在我的群组列表里，本条群消息将被忽略！！")
-                      .arg(kTag, body->f, body->t));
+                .arg(kTag, body->f, body->t));
         return;
     }
     GChatDataHelper::addChatMessageDataIncoming(
@@ -51,9 +51,9 @@ bool ChatMessageEventProcessor::addNotice(int typeu, const QString& userId, cons
     if (!group) {
         Log::warn(QStringLiteral("【%1】来自userid=%2的群聊系统MT%3指令/"
                                  "通知虽收到，但目标群组%4并不在我的群组列表里，本条群消息将被忽略！！")
-                      .arg(kTag, userId)
-                      .arg(typeu)
-                      .arg(body->t));
+                .arg(kTag, userId)
+                .arg(typeu)
+                .arg(body->t));
         return false;
     }
     GChatDataHelper::addChatMessageDataIncoming(

@@ -176,61 +176,61 @@ void ChatSendFlow::send(Request request, Completion completion)
         }
         if (sentHook())
             sentHook()();
-        DispatchQueue::main().async(
-            [request = std::move(request), completion = std::move(completion), code, displayName, message, chatType] {
-                // A message too large for a frame keeps its own code: sending
-                // it again can never work, unlike a send that found no link.
-                const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
-                const int result = code == 0 ? 0 : tooLarge ? code : 2;
-                if (request.makeModel) {
-                    if (message) {
-                        if (result != 0)
-                            message->sendStatus = 2;
-                        switch (request.family) {
-                        case Family::Friend:
-                            ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                            break;
-                        case Family::Stranger:
-                            TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                            break;
-                        case Family::Group:
-                            GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                            break;
-                        }
-                        // A message that never left waits for no QoS result.
-                        if (result != 0) {
-                            if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
-                                p->sendToFriendFaild(message->fingerPrintOfProtocal);
-                        }
+        DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code,
+                                        displayName, message, chatType] {
+            // A message too large for a frame keeps its own code: sending
+            // it again can never work, unlike a send that found no link.
+            const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
+            const int result = code == 0 ? 0 : tooLarge ? code : 2;
+            if (request.makeModel) {
+                if (message) {
+                    if (result != 0)
+                        message->sendStatus = 2;
+                    switch (request.family) {
+                    case Family::Friend:
+                        ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
+                    case Family::Stranger:
+                        TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
+                    case Family::Group:
+                        GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+                        break;
                     }
-                    if (completion)
-                        completion(
-                            QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
-                } else if (completion) {
-                    completion(QVariant(), result);
+                    // A message that never left waits for no QoS result.
+                    if (result != 0) {
+                        if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
+                            p->sendToFriendFaild(message->fingerPrintOfProtocal);
+                    }
                 }
-                if (result != 0) {
-                    IMClientUi::current().showToastError(IMClientUi::current().localizedString(
-                        tooLarge ? QStringLiteral("chat_message_too_large") : QStringLiteral("chat_message_send_error")));
-                    Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
-                    return;
-                }
-                if (isCommand(request.msgType))
-                    return;
-                switch (request.family) {
-                case Family::Friend:
-                    AlarmsProvider::addSingleChatMsgAlarmForLocal(
-                        request.toId, displayName, request.content, request.msgType, AlarmDto::FriendChat);
-                    break;
-                case Family::Stranger:
-                    AlarmsProvider::addSingleChatMsgAlarmForLocal(
-                        request.toId, request.toName, request.content, request.msgType, AlarmDto::StrangerChat);
-                    break;
-                case Family::Group:
-                    AlarmsProvider::addAGroupChatMsgAlarmForLocal(
-                        request.msgType, request.toId, displayName, request.content);
-                    break;
-                }
-            });
+                if (completion)
+                    completion(
+                        QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
+            } else if (completion) {
+                completion(QVariant(), result);
+            }
+            if (result != 0) {
+                IMClientUi::current().showToastError(IMClientUi::current().localizedString(
+                    tooLarge ? QStringLiteral("chat_message_too_large") : QStringLiteral("chat_message_send_error")));
+                Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
+                return;
+            }
+            if (isCommand(request.msgType))
+                return;
+            switch (request.family) {
+            case Family::Friend:
+                AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                    request.toId, displayName, request.content, request.msgType, AlarmDto::FriendChat);
+                break;
+            case Family::Stranger:
+                AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                    request.toId, request.toName, request.content, request.msgType, AlarmDto::StrangerChat);
+                break;
+            case Family::Group:
+                AlarmsProvider::addAGroupChatMsgAlarmForLocal(
+                    request.msgType, request.toId, displayName, request.content);
+                break;
+            }
+        });
     });
 }

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-
 #include <atomic>
 
 namespace {

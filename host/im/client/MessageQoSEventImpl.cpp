@@ -10,7 +10,7 @@ void MessageQoSEventImpl::messagesLost(const QList<Protocal>& lostMessages)
 {
     Log::info(QStringLiteral(
         "【QoS丢包通知】收到系统的未实时送达消息通知，当前共有%1个包QoS保证机制结束，判定为【无法实时送达】！")
-                  .arg(lostMessages.size()));
+            .arg(lostMessages.size()));
     IMClientUi::current().playMessageSentSound();
     QList<Protocal> remaining = lostMessages;
     if (!remaining.isEmpty())

@@ -21,19 +21,19 @@ void MessageQoSHelper::processMessagesLost(bool oneToOne, const QString& tag, QL
         const Protocal& p = lms.at(i);
         if (p.getType() != 2) {
             Log::warn(QStringLiteral("MessageQoSHelper【QoS】[%1]目前不能支持协议类型=%2的丢包处理哦~！！")
-                          .arg(tag)
-                          .arg(p.getType()));
+                    .arg(tag)
+                    .arg(p.getType()));
             continue;
         }
         Log::info(QStringLiteral("MessageQoSHelper【QoS】[%1]====当前待决消息ghost列表中共有%2条未决的消息=====")
-                      .arg(tag)
-                      .arg(ghost.size()));
+                .arg(tag)
+                .arg(ghost.size()));
         const QString fp = p.getFp().value_or(QString());
         const CVXMessage::Ptr message = ghost.value(fp);
         if (!message) {
             Log::info(QStringLiteral(
                 "MessageQoSHelper【QoS】[%1]指纹是%2的丢包不在AllFriendsMessagesGhostForNoReceived的消息记录里.")
-                          .arg(tag, fp));
+                    .arg(tag, fp));
             continue;
         }
         message->sendStatus = 2;
@@ -63,7 +63,7 @@ bool MessageQoSHelper::processMessagesBeReceived(bool oneToOne, const QString& t
     provider->notifyAllObserver();
     Log::debug(QStringLiteral(
         "MessageQoSHelper【QoS】[%1]指纹是%2的应答包在待决聊天消息ghost列表里，本次成功匹配到应答包目标哦.")
-                  .arg(tag, fp));
+            .arg(tag, fp));
     provider->friendReceivedMessage(fp);
     return true;
 }

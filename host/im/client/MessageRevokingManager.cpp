@@ -27,7 +27,7 @@ void MessageRevokingManager::revokeStart(
 {
     if (fpForRevokeCmd.isEmpty() || !messageBeRevoke) {
         Log::warn(QStringLiteral("【消息撤回】无效的参数，revokeStart无法继续，fpForRevokeCmd=%1、messageBeRevoke=%2")
-                      .arg(fpForRevokeCmd, messageBeRevoke ? messageBeRevoke->description() : QStringLiteral("null")));
+                .arg(fpForRevokeCmd, messageBeRevoke ? messageBeRevoke->description() : QStringLiteral("null")));
         return;
     }
     beRevokingMessages_.insert(fpForRevokeCmd, messageBeRevoke);
@@ -78,7 +78,7 @@ void MessageRevokingManager::fireRevokeSucess(
     updateSQLiteForMessage(messageBeRevoke->chatType, messageBeRevoke->toId, fpForMessage, meta);
     const bool ok = updateModelForMessage(meta, messageBeRevoke->message, fpForRevokeCmd, fpForMessage);
     Log::info(QStringLiteral("【消息撤回】撤回消息%1的模型更新%2")
-                  .arg(fpForMessage, ok ? QStringLiteral("成功") : QStringLiteral("失败")));
+            .arg(fpForMessage, ok ? QStringLiteral("成功") : QStringLiteral("失败")));
     updateModelForQuoteMessages(messageBeRevoke->chatType, messageBeRevoke->toId, fpForMessage);
     NotificationCenterFactory::revokeCMDRecieved_POST(fpForRevokeCmd, fpForMessage);
 }
@@ -177,7 +177,7 @@ bool MessageRevokingManager::updateModelForQuoteMessages(int chatType, const QSt
     if (!provider) {
         Log::warn(QStringLiteral("【消息撤回-更新引用消息状态】未知的chatType=%1，它对应的messagesProvider==null, "
                                  "updateModelForQuoteMessages 无法继续！")
-                      .arg(chatType));
+                .arg(chatType));
         return false;
     }
     const auto quoting = provider->findMessagesByQuoteFingerPrint(fromId, fp);
@@ -212,9 +212,9 @@ bool MessageRevokingManager::mayRevoke(int chatType, const QString& chatId, cons
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             std::unique_ptr<SqliteResultSet> rs = chatType == 2
                 ? database->groupChatHistoryTable().queryHistoryImpl(
-                    db, owner, QStringLiteral("_gid = ? AND finger_print_of_parent = ? LIMIT 1"), { chatId, fp })
+                      db, owner, QStringLiteral("_gid = ? AND finger_print_of_parent = ? LIMIT 1"), { chatId, fp })
                 : database->chatHistoryTable().queryHistoryImpl(
-                    db, owner, QStringLiteral("_uid = ? AND finger_print_of_protocal = ? LIMIT 1"), { chatId, fp });
+                      db, owner, QStringLiteral("_uid = ? AND finger_print_of_protocal = ? LIMIT 1"), { chatId, fp });
             if (rs && rs->next()) {
                 messageSender = rs->stringForColumn(rs->columnIndex(QStringLiteral("senderId")));
                 found = true;
@@ -247,9 +247,9 @@ bool MessageRevokingManager::processRevokeMessage_incoming(int chatType, const Q
     // and that one must own the message (or the group).
     if (meta->uid != senderUid || !mayRevoke(chatType, fromId, senderUid, meta->fpForMessage)) {
         Log::warn(QStringLiteral("【消息撤回】uid=%1无权撤回chatType=%2、id=%3中的消息fp=%4，已忽略")
-                      .arg(senderUid)
-                      .arg(chatType)
-                      .arg(fromId, meta->fpForMessage));
+                .arg(senderUid)
+                .arg(chatType)
+                .arg(fromId, meta->fpForMessage));
         return false;
     }
     updateSQLiteForMessage(chatType, fromId, meta->fpForMessage, meta);

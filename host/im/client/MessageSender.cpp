@@ -24,8 +24,7 @@ void flow(int msgType, const QString& uid, const QString& content, const QString
 void MessageSender::sendPlainTextMessageAsync(
     const QString& uid, const QString& text, const Quote& quote, Completion done)
 {
-    flow(0, uid, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote), false,
-        std::move(done));
+    flow(0, uid, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote), false, std::move(done));
 }
 
 void MessageSender::sendSystemInfoMessageAsync(const QString& uid, const QString& text, Completion done)

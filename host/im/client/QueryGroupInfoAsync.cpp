@@ -32,7 +32,7 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
             if (group->myselfIsInGroup()) {
                 Log::info(QStringLiteral("[QueryGroupInfoAsync]【查询群信息】gid=%1, myUserId=%2 "
                                          "【结果：YES-我在此群内】(尝试更新群列表缓存中的信息为最新）")
-                              .arg(gid, myUserId));
+                        .arg(gid, myUserId));
                 if (groups)
                     groups->updateGroup(group);
                 const auto listed = groups ? groups->getGroupInfoByGid(gid) : nullptr;

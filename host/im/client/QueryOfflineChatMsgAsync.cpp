@@ -18,11 +18,12 @@
 #include <QPointer>
 #include <QWidget>
 
-void QueryOfflineChatMsgAsync::storeRows(std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from,
-                                         quint64 session)
+void QueryOfflineChatMsgAsync::storeRows(
+    std::shared_ptr<const QList<QVariantMap>> rows, qsizetype from, quint64 session)
 {
     if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
-        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息存储中途已注销，其余%1条丢弃.").arg(rows->size() - from));
+        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息存储中途已注销，其余%1条丢弃.")
+                .arg(rows->size() - from));
         return;
     }
     const qsizetype to = std::min(rows->size(), from + kRowsPerTurn);
@@ -41,7 +42,8 @@ void QueryOfflineChatMsgAsync::storeRow(const QVariantMap& row)
     const OfflineMsgDTO m = OfflineMsgDTO::fromMap(row);
     const QString fp = m.msg_content2;
     if (!fp.isEmpty() && QoS4ReciveDaemon::sharedInstance().hasRecieved(fp)) {
-        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！").arg(fp));
+        Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息fp=%1已通过长连接收到过，本条是重复消息，忽略！")
+                .arg(fp));
         return;
     }
     const QDateTime date = m.getHistoryTime2Date();
@@ -73,7 +75,7 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
         [withHud, session, uid](bool ok, QList<QVariantMap> rows, RestOutcome outcome) {
             if (!IMClientManager::sharedInstance().isCurrentSession(session)) {
                 Log::info(QStringLiteral("【QueryOfflineChatMsgAsync】uid=%1的离线消息返回时已注销，本次结果丢弃.")
-                              .arg(Log::id(uid)));
+                        .arg(Log::id(uid)));
                 return;
             }
             if (outcome == RestOutcome::Transport)

@@ -23,8 +23,8 @@ void flow(int msgType, const QString& uid, const QString& tuname, const QString&
 void TMessageSender::sendPlainTextMessageAsync(
     const QString& uid, const QString& tuname, const QString& text, const Quote& quote, Completion done)
 {
-    flow(0, uid, tuname, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote),
-        std::move(done));
+    flow(
+        0, uid, tuname, text, Protocal::genFingerPrint(), quote, ChatSendFlow::textModel(text, quote), std::move(done));
 }
 
 void TMessageSender::sendImageMessageAsync(

@@ -60,8 +60,8 @@ void AutoReLoginDaemon::run()
     const bool debug = ClientCoreSDK::isENABLED_DEBUG();
     if (debug)
         Log::debug(QStringLiteral("【IMCORE-TCP】自动重新登陆线程执行中, autoReLogin? %1, socketReady? %2 ...")
-                       .arg(int(ClientCoreSDK::isAutoReLogin()))
-                       .arg(int(LocalSocketProvider::sharedInstance().isLocalSocketReady())));
+                .arg(int(ClientCoreSDK::isAutoReLogin()))
+                .arg(int(LocalSocketProvider::sharedInstance().isLocalSocketReady())));
     if (ClientCoreSDK::isAutoReLogin()) {
         if (const auto info = ClientCoreSDK::sharedInstance().getCurrentLoginInfo()) {
             const int code = LocalDataSender::sharedInstance().sendLogin(*info);

@@ -117,8 +117,7 @@ void ClientCoreSDK::reachabilityChanged(int status)
         // A new route: drop the link so that the automatic re-login builds one on it.
         LocalSocketProvider::sharedInstance().closeLocalSocket();
         if (debug)
-            Log::debug(
-                QStringLiteral("【IMCORE-TCP】【本地网络通知】检测本地网络已连接上了! WIFI? %1")
+            Log::debug(QStringLiteral("【IMCORE-TCP】【本地网络通知】检测本地网络已连接上了! WIFI? %1")
                     .arg(status == Reachability::ReachableViaWiFi ? QStringLiteral("YES") : QStringLiteral("NO")));
     } else if (status == Reachability::NotReachable) {
         LocalSocketProvider::sharedInstance().closeLocalSocket();

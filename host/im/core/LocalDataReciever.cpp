@@ -54,7 +54,7 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
     const bool toKeep = p.isQoS() && p.getType() == ProtocalType::COMMON_DATA && dataListener;
     if (toKeep && !dataListener->canKeepMessages()) {
         Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】本地无法保存消息，%1的包%2不处理也不应答，等待服务端重发。")
-                      .arg(p.getFrom(), p.getFp().value_or(QString())));
+                .arg(p.getFrom(), p.getFp().value_or(QString())));
         return;
     }
 
@@ -71,7 +71,7 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
             if (debugOn())
                 Log::debug(QStringLiteral(
                     "【IMCORE-TCP】【QoS机制】%1已经存在于发送列表中，这是重复包，通知应用层收到该包罗！")
-                               .arg(*p.getFp()));
+                        .arg(*p.getFp()));
             received.addRecieved(p);
             sendRecievedBack(p);
             return;
@@ -106,7 +106,7 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
         break;
     default:
         Log::warn(QStringLiteral("【IMCORE-TCP】收到的服务端消息类型：%1，但目前该类型客户端不支持解析和处理！")
-                      .arg(p.getType()));
+                .arg(p.getType()));
         break;
     }
 }
@@ -115,7 +115,7 @@ void LocalDataReciever::sendRecievedBack(const Protocal& p)
 {
     if (!p.getFp()) {
         Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】收到%1发过来需要QoS的包，但它的指纹码却为null！无法发应答包！")
-                      .arg(p.getFrom()));
+                .arg(p.getFrom()));
         return;
     }
     const int code = LocalDataSender::sharedInstance().sendCommonData(
@@ -126,8 +126,8 @@ void LocalDataReciever::sendRecievedBack(const Protocal& p)
         Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】向%1发送%2包的应答包成功！").arg(p.getFrom(), *p.getFp()));
     else
         Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】向%1发送%2包的应答包失败了,错误码=%3！")
-                       .arg(p.getFrom(), *p.getFp())
-                       .arg(code));
+                .arg(p.getFrom(), *p.getFp())
+                .arg(code));
 }
 
 void LocalDataReciever::onRecievedCommonData(const Protocal& p)
@@ -153,7 +153,7 @@ void LocalDataReciever::onRecievedCommonDataToKeep(const Protocal& p)
             }
             QoS4ReciveDaemon::sharedInstance().forget(fp);
             Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】%1的包%2未能保存，不发送应答包，等待服务端重发。")
-                          .arg(p.getFrom(), fp));
+                    .arg(p.getFrom(), fp));
         });
 }
 

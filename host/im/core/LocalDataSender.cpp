@@ -25,7 +25,7 @@ bool onMainThread()
 void logNotConnected(const QByteArray& bytes)
 {
     Log::warn(QStringLiteral("【IMCORE-TCP】scocket未连接，无法发送，本条将被忽略（data=%1）!")
-                  .arg(ToolKits::bodyForLog(bytes)));
+            .arg(ToolKits::bodyForLog(bytes)));
 }
 }
 
@@ -50,8 +50,8 @@ int LocalDataSender::sendImpl_(const QByteArray& bytes)
     const qint32 limit = TCPFrameCodec::getTCP_FRAME_MAX_BODY_LENGTH();
     if (bytes.size() > limit) {
         Log::warn(QStringLiteral("【IMCORE-TCP】数据包过大（%1字节，上限%2字节），本条将不会发送！")
-                      .arg(bytes.size())
-                      .arg(limit));
+                .arg(bytes.size())
+                .arg(limit));
         return SendCode::PACKET_TOO_LARGE;
     }
     LocalSocketProvider& provider = LocalSocketProvider::sharedInstance();

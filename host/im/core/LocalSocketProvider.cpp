@@ -219,8 +219,8 @@ void LocalSocketProvider::socketDidDisconnect(const QString& error)
     ClientCoreSDK& core = ClientCoreSDK::sharedInstance();
     if (ClientCoreSDK::isENABLED_DEBUG())
         Log::debug(QStringLiteral("【IMCORE-TCP】socket断开了, connectedToServer=%1, error=%2")
-                       .arg(core.isConnectedToServer())
-                       .arg(error));
+                .arg(core.isConnectedToServer())
+                .arg(error));
     if (core.isConnectedToServer())
         KeepAliveDaemon::sharedInstance().notifyConnectionLost();
 }

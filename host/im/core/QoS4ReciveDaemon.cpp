@@ -60,7 +60,7 @@ void QoS4ReciveDaemon::addRecievedWithFingerPrint(const std::optional<QString>& 
         Log::info(QStringLiteral(
             "【IMCORE-TCP】【QoS接收方】指纹为 %1 的消息已经存在于接收列表中，该消息重复了（原理可能是对方因未收到"
             "应答包而错误重传导致），更新收到时间戳哦.")
-                      .arg(*fingerPrint));
+                .arg(*fingerPrint));
     putImpl(*fingerPrint);
 }
 
@@ -104,7 +104,7 @@ void QoS4ReciveDaemon::run()
         QMutexLocker lock(&mutex_);
         if (debug)
             Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ START 暂存处理线程正在运行中，当前长度 %1")
-                           .arg(recievedMessages_.size()));
+                    .arg(recievedMessages_.size()));
         const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
         for (auto it = recievedMessages_.begin(); it != recievedMessages_.end();) {
             const qint64 age = now - it.value();
@@ -112,9 +112,9 @@ void QoS4ReciveDaemon::run()
                 if (debug)
                     Log::debug(QStringLiteral(
                         "【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
-                                   .arg(it.key())
-                                   .arg(age)
-                                   .arg(MESSAGES_VALID_TIME_MS));
+                            .arg(it.key())
+                            .arg(age)
+                            .arg(MESSAGES_VALID_TIME_MS));
                 it = recievedMessages_.erase(it);
             } else {
                 ++it;
@@ -122,7 +122,7 @@ void QoS4ReciveDaemon::run()
         }
         if (debug)
             Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ END 暂存处理线程正在运行中，当前长度 %1")
-                           .arg(recievedMessages_.size()));
+                    .arg(recievedMessages_.size()));
     }
     excuting_ = false;
     if (debugObserver_)

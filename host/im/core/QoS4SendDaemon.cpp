@@ -63,7 +63,7 @@ void QoS4SendDaemon::put(const std::optional<Protocal>& p)
     if (sentMessages_.contains(fp))
         Log::warn(QStringLiteral("【IMCORE-TCP】【QoS】指纹为 %1 的消息已经放入了发送质量保证队列，该消息为何会重复？"
                                  "（生成的指纹码重复？还是重复put？）")
-                      .arg(fp));
+                .arg(fp));
     sentMessages_.insert(fp, *p);
     sendMessagesTimestamp_.insert(fp, ToolKits::getTimeStampWithMillisecond_l());
 }
@@ -79,7 +79,7 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
     Log::debug(QStringLiteral(
         "【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
         "达到了重传的次数上限)，重试次数=%2")
-                  .arg(fingerPrint, count));
+            .arg(fingerPrint, count));
 }
 
 void QoS4SendDaemon::discard(const QString& fingerPrint)
@@ -152,29 +152,29 @@ void QoS4SendDaemon::run()
                 if (code != SendCode::OK)
                     Log::warn(QStringLiteral(
                         "【IMCORE-TCP】【QoS】指纹为%1的消息包重传失败，它的重传次数之前已累计为%2(最多%3次).")
-                                  .arg(fp)
-                                  .arg(p->getRetryCount())
-                                  .arg(QOS_TRY_COUNT));
+                            .arg(fp)
+                            .arg(p->getRetryCount())
+                            .arg(QOS_TRY_COUNT));
                 else if (debug)
                     Log::debug(QStringLiteral(
                         "【IMCORE-TCP】【QoS】指纹为%1的消息包已成功进行重传，此次之后重传次数已达%2(最多%3次).")
-                                   .arg(fp)
-                                   .arg(p->getRetryCount() + 1)
-                                   .arg(QOS_TRY_COUNT));
+                            .arg(fp)
+                            .arg(p->getRetryCount() + 1)
+                            .arg(QOS_TRY_COUNT));
             } else if (debug) {
                 Log::debug(QStringLiteral("【IMCORE-TCP】【QoS】指纹为%1的包距\"刚刚\"发出才%2ms(<=%"
                                           "3ms将被认定是\"刚刚\"), 本次不需要重传哦.")
-                               .arg(fp)
-                               .arg(age)
-                               .arg(MESSAGES_JUST_NOW_TIME_MS));
+                        .arg(fp)
+                        .arg(age)
+                        .arg(MESSAGES_JUST_NOW_TIME_MS));
             }
         } else {
             if (debug)
                 Log::debug(QStringLiteral(
                     "【IMCORE-TCP】【QoS】指纹为 %1 的消息包重传次数已达 %2 (最多 %3 次)上限，将判定为丢包！")
-                               .arg(fp)
-                               .arg(p->getRetryCount())
-                               .arg(QOS_TRY_COUNT));
+                        .arg(fp)
+                        .arg(p->getRetryCount())
+                        .arg(QOS_TRY_COUNT));
             lost.append(p->clone());
             remove(fp);
         }

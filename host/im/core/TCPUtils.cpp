@@ -14,13 +14,13 @@ bool TCPUtils::send(QAbstractSocket* socket, const QByteArray& body)
     }
     if (socket->state() != QAbstractSocket::ConnectedState) {
         Log::warn(QStringLiteral("【IMCORE】[skt isConnected]=NO，本次发送将被忽略(要发送的原始数据为：%1)!")
-                      .arg(ToolKits::bodyForLog(body)));
+                .arg(ToolKits::bodyForLog(body)));
         return false;
     }
     const QByteArray frame = TCPFrameCodec::encodeFrame(body);
     if (frame.isEmpty()) {
         Log::warn(QStringLiteral("【IMCORE】要发送的数据编码后frame=nil，本次发送将被忽略(要发送的原始数据为：%1)!")
-                      .arg(ToolKits::bodyForLog(body)));
+                .arg(ToolKits::bodyForLog(body)));
         return false;
     }
     return socket->write(frame) == frame.size();

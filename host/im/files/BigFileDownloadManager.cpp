@@ -23,10 +23,10 @@ bool BigFileDownloadManager::isCurrentFile(const QString& fileMd5) const
 void BigFileDownloadManager::printDebug() const
 {
     Log::debug(QStringLiteral("[BigFileDownloadManager] 状态=%1, 下载中=%2, 文件名=%3, 目录=%4, MD5=%5, 长度=%6")
-                   .arg(fileStatus_)
-                   .arg(isDownloading() ? "YES" : "NO")
-                   .arg(fileName_, fileDir_, fileMd5_)
-                   .arg(fileLength_));
+            .arg(fileStatus_)
+            .arg(isDownloading() ? "YES" : "NO")
+            .arg(fileName_, fileDir_, fileMd5_)
+            .arg(fileLength_));
 }
 
 void BigFileDownloadManager::startTask(

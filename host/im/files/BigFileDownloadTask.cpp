@@ -80,9 +80,9 @@ bool BigFileDownloadTask::checkResponse()
     responseChecked_ = true;
     const int status = statusAttr.toInt();
     Log::info(QStringLiteral("[%1] 响应状态 %2，Content-Range：%3")
-                  .arg(getTAG())
-                  .arg(status)
-                  .arg(QString::fromLatin1(downloadTask_->rawHeader("Content-Range"))));
+            .arg(getTAG())
+            .arg(status)
+            .arg(QString::fromLatin1(downloadTask_->rawHeader("Content-Range"))));
     bool ok = status == 206 || (status == 200 && heldAtStart_ == 0);
     if (ok && status == 206) {
         // The reply must continue exactly where the file on the device ends.

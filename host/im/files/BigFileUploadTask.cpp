@@ -121,9 +121,9 @@ void BigFileUploadTask::runChunks()
         || BasicTool::isStringEmpty(BasicTool::trim(mFileName)) || BasicTool::isStringEmpty(BasicTool::trim(mFilePath))
         || BasicTool::isStringEmpty(BasicTool::trim(mFileMd5)) || mChunck.load() < 1) {
         fail(FileCatalogue::text(QStringLiteral("bfutBadParams"))
-                 .arg(QStringLiteral("tid=%1, url=%2, fileName=%3, filePath=%4, fileMd5=%5, chunk=%6")
-                          .arg(tid, mUrl, mFileName, mFilePath, mFileMd5)
-                          .arg(mChunck.load())));
+                .arg(QStringLiteral("tid=%1, url=%2, fileName=%3, filePath=%4, fileMd5=%5, chunk=%6")
+                        .arg(tid, mUrl, mFileName, mFilePath, mFileMd5)
+                        .arg(mChunck.load())));
         return;
     }
     const qint64 fileSize = FileTool::fileExists(mFilePath) ? FileTool::fileSizeAtPath(mFilePath) : 0;

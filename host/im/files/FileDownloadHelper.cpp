@@ -205,7 +205,8 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& ur
         const QByteArray body = reply->readAll();
         // A body that is not the named file never lands on disk.
         if (!expectedMd5.isEmpty() && md5::md5HashOfData(body) != expectedMd5.toLower()) {
-            Log::warn(QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2").arg(expectedMd5, path));
+            Log::warn(
+                QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2").arg(expectedMd5, path));
             fail();
             return;
         }

@@ -44,8 +44,8 @@ public:
     // a plain base name; whatever name the server suggests is ignored. With an
     // expected MD5 a body that does not match is dropped and reported as a
     // failure. Returns the running transfer (null when refused at once).
-    static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir,
-        const QString& fileName, Progress pg, Complete complete, const QString& expectedMd5 = {});
+    static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir, const QString& fileName,
+        Progress pg, Complete complete, const QString& expectedMd5 = {});
     // The MD5 a voice or short-video file name carries ("<ms>_<md5>.<ext>"),
     // lower case; null when the name carries none.
     static QString md5InMediaFileName(const QString& fileName);

@@ -19,8 +19,8 @@ QString MediaUpload::dirHasSlash(const QString& kind)
     return d.isNull() ? QString() : d + u'/';
 }
 
-void MediaUpload::process(const Job& job, const QString& fileName, const QString& uid, Block processing,
-    Block processFaild, Block processOk)
+void MediaUpload::process(
+    const Job& job, const QString& fileName, const QString& uid, Block processing, Block processFaild, Block processOk)
 {
     if (processing)
         processing();

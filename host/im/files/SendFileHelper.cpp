@@ -118,7 +118,7 @@ void SendFileHelper::processChunkedUpload(const QString& fileName, const QString
     }
     if (fileName.isEmpty() || filePath.isEmpty() || fileMd5.isEmpty()) {
         Log::warn(QStringLiteral("[SendFileHelper] 无效的参数：fileName=%1, filePath=%2, fileMd5=%3")
-                      .arg(fileName, filePath, fileMd5));
+                .arg(fileName, filePath, fileMd5));
         reportError();
         return;
     }

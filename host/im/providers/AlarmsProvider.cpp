@@ -76,8 +76,8 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
         if (!r->dataId().isEmpty()) {
             if (keys.contains(key(r))) {
                 Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2")
-                              .arg(r->alarmType())
-                              .arg(r->dataId()));
+                        .arg(r->alarmType())
+                        .arg(r->dataId()));
                 continue;
             }
             keys.insert(key(r));
@@ -218,9 +218,9 @@ AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid
         row = alarmMessageData_.get(index);
         if (row->alarmType() != alarmType) {
             Log::info(QStringLiteral("[AlarmsProvider] uid=%1的单聊alarm类型由%2变为%3")
-                          .arg(uid)
-                          .arg(row->alarmType())
-                          .arg(alarmType));
+                    .arg(uid)
+                    .arg(row->alarmType())
+                    .arg(alarmType));
             row->setAlarmType(alarmType);
         }
         row->setAlarmContent(contentForShow);
@@ -608,8 +608,8 @@ void AlarmsProvider::removeAlarm(int index, bool notify, bool deleteAlarmLocalDa
 {
     if (!checkIndexValid(index)) {
         Log::warn(QStringLiteral("[AlarmsProvider] 无效的索引位置：index=%1，实际上当前列表数据个数=%2")
-                      .arg(index)
-                      .arg(alarmMessageData_.count()));
+                .arg(index)
+                .arg(alarmMessageData_.count()));
         return;
     }
     const Row row = alarmMessageData_.get(index);

@@ -151,7 +151,7 @@ void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> comp
     if (!isValidNumericUid(uid)) {
         Log::warn(QStringLiteral(
             "【RosterProvider】本地用户 UID 不是有效的数字格式（可能是email: %1），等待有效 UID 后再刷新")
-                      .arg(Log::id(uid)));
+                .arg(Log::id(uid)));
         return done(false);
     }
     // The provider lives as long as the IM side; a reply after logout finds it gone.
@@ -172,7 +172,7 @@ void FriendsListProvider::refreshFriendsDataAsync(std::function<void(bool)> comp
                 lastSyncTime_ = Clock::current().now();
                 Log::info(QStringLiteral(
                     "【RosterProvider】好友列表读取成功，共有好友数：%1，同步状态已更新，已保存到本地数据库")
-                              .arg(users.size()));
+                        .arg(users.size()));
             } else {
                 Log::warn(QStringLiteral("【RosterProvider】好友列表从服务端获取失败."));
             }
@@ -195,7 +195,7 @@ void FriendsListProvider::fetchFriendInfoAsync(const QString& uid, std::function
     if (!isValidNumericUid(own)) {
         Log::warn(QStringLiteral(
             "【RosterProvider】fetchAndAddFriendInfoAsync 失败：当前用户 UID 无效（可能是email: %1），等待有效 UID")
-                      .arg(Log::id(own)));
+                .arg(Log::id(own)));
         return done(nullptr);
     }
     if (UserPtr known = rosterDataHash_.value(uid)) {

@@ -70,8 +70,8 @@ RemoveResult GroupsMessagesProvider::removeMessageByParentFp(
     if (!result.deletedSucess)
         Log::info(QStringLiteral(
             "<%1:removeMessageByParentFp> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录，parentFp=%3")
-                      .arg(providerName())
-                      .arg(index)
-                      .arg(parentFp));
+                .arg(providerName())
+                .arg(index)
+                .arg(parentFp));
     return result;
 }

@@ -10,9 +10,9 @@
 #include "os/Log.h"
 
 #include <QJsonDocument>
-#include <algorithm>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 // An ordered set that forgets its oldest entries beyond a bound.
@@ -91,8 +91,8 @@ bool insertRowOf(bool group, SqliteConnection& db, MyDataBase& database, const Q
                  : database.chatHistoryTable().insertHistory(db, owner, chatId, &message);
 }
 
-bool deleteOldRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
-    const QString& chatId)
+bool deleteOldRowsOf(
+    bool group, SqliteConnection& db, MyDataBase& database, const QString& owner, const QString& chatId)
 {
     return group ? database.groupChatHistoryTable().deleteOldHistory(db, owner, chatId)
                  : database.chatHistoryTable().deleteOldHistory(db, owner, chatId);
@@ -101,13 +101,13 @@ bool deleteOldRowsOf(bool group, SqliteConnection& db, MyDataBase& database, con
 QList<CVXMessage::Ptr> findRowsOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
     const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit)
 {
-    return group ? database.groupChatHistoryTable().findHistory(
-                       db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit)
-                 : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
+    return group
+        ? database.groupChatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit)
+        : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
 }
 
-bool updateSendStatusOf(bool group, SqliteConnection& db, MyDataBase& database, const QString& owner,
-    const QString& fp, int sendStatus)
+bool updateSendStatusOf(
+    bool group, SqliteConnection& db, MyDataBase& database, const QString& owner, const QString& fp, int sendStatus)
 {
     return group ? database.groupChatHistoryTable().updateSendStatus(db, owner, fp, sendStatus)
                  : database.chatHistoryTable().updateSendStatus(db, owner, fp, sendStatus);
@@ -122,7 +122,7 @@ QString storableOwner(const QString& tag, const char* operation)
         return {};
     if (!BasicTool::isValidNumericUid(owner)) {
         Log::info(QStringLiteral("%1 %2 跳过：UID 无效（可能是邮箱: %3），等待有效 UID")
-                      .arg(tag, QLatin1String(operation), Log::id(owner)));
+                .arg(tag, QLatin1String(operation), Log::id(owner)));
         return {};
     }
     return owner;
@@ -285,8 +285,8 @@ bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& mes
         ghost_.insert(message->fingerPrintOfProtocal, message);
         Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------A0】fingerPrint=%1已发出，正在放入ghost列表中哦(size=%2).")
-                      .arg(message->fingerPrintOfProtocal)
-                      .arg(ghost_.size()));
+                .arg(message->fingerPrintOfProtocal)
+                .arg(ghost_.size()));
     }
     saveHistory(uid, message);
     return true;
@@ -374,8 +374,8 @@ RemoveResult MessagesProvider::removeMessage(const QString& uid, const QString& 
     if (!result.deletedSucess)
         Log::info(QStringLiteral(
             "<%1:removeMessage:fp:isDeleteLocalDatas> 内存中未找到消息(index=%2)，已尝试直接删除本地DB记录。")
-                      .arg(providerName())
-                      .arg(index));
+                .arg(providerName())
+                .arg(index));
     return result;
 }
 
@@ -453,8 +453,8 @@ void MessagesProvider::purgeOldRowsOnce(const QString& owner, const QString& uid
         },
         [tag, uid](bool purged) {
             Log::info(QStringLiteral("%1 尝试删除与uid:%2的超出存储期限的老聊天消息完成，成功完成？%3")
-                          .arg(tag, uid)
-                          .arg(int(purged)));
+                    .arg(tag, uid)
+                    .arg(int(purged)));
         });
 }
 
@@ -479,8 +479,8 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
     const bool group = storesGroupRows();
     QList<CVXMessage::Ptr> rows;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
-        rows = findRowsOf(group, db, *database, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime,
-            limit);
+        rows = findRowsOf(
+            group, db, *database, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
         if (rows.isEmpty())
             MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-findHistory"));
     });
@@ -504,9 +504,8 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
         Log::info(QStringLiteral("%1 尝试载入与uid:%2本地历史记录读取完成，但没有数据记录.").arg(tag, uid));
         return done(false);
     }
-    Log::info(QStringLiteral("%1 尝试载入与uid:%2的本地历史记录读取完成，读取的行数为：%3")
-                  .arg(tag, uid)
-                  .arg(rows.size()));
+    Log::info(
+        QStringLiteral("%1 尝试载入与uid:%2的本地历史记录读取完成，读取的行数为：%3").arg(tag, uid).arg(rows.size()));
     done(true);
 }
 
@@ -582,12 +581,12 @@ void MessagesProvider::friendReceivedMessage(const QString& fp)
     if (ghost_.remove(fp) > 0)
         Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
-                      .arg(fp)
-                      .arg(ghost_.size()));
+                .arg(fp)
+                .arg(ghost_.size()));
     else
         Log::info(QStringLiteral("[MessagesProvider]【QoS------------R1】fingerPrint=%1应答包对应的包不在self."
                                  "allFriendsMessagesGhostForNoReceived里了？！")
-                      .arg(fp));
+                .arg(fp));
 }
 
 void MessagesProvider::sendToFriendFaild(const QString& fp)
@@ -596,8 +595,8 @@ void MessagesProvider::sendToFriendFaild(const QString& fp)
     ghost_.remove(fp);
     Log::info(QStringLiteral(
         "[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
-                  .arg(fp)
-                  .arg(ghost_.size()));
+            .arg(fp)
+            .arg(ghost_.size()));
 }
 
 void MessagesProvider::setMessageShowTopTime(const CVXMessage::Ptr& message, const CVXMessage::Ptr& previous)

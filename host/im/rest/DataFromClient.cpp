@@ -11,15 +11,15 @@ DataFromClient::DataFromClient()
 
 const QList<RecordField<DataFromClient>>& DataFromClient::recordFields()
 {
-    static const QList<RecordField<DataFromClient>> fields{
-        {"doInput", &DataFromClient::doInput_},
-        {"processorId", &DataFromClient::processorId_},
-        {"jobDispatchId", &DataFromClient::jobDispatchId_},
-        {"actionId", &DataFromClient::actionId_},
-        {"data", &DataFromClient::data_},
-        {"oldData", &DataFromClient::oldData_},
-        {"token", &DataFromClient::token_},
-        {"device", &DataFromClient::device_},
+    static const QList<RecordField<DataFromClient>> fields {
+        { "doInput", &DataFromClient::doInput_ },
+        { "processorId", &DataFromClient::processorId_ },
+        { "jobDispatchId", &DataFromClient::jobDispatchId_ },
+        { "actionId", &DataFromClient::actionId_ },
+        { "data", &DataFromClient::data_ },
+        { "oldData", &DataFromClient::oldData_ },
+        { "token", &DataFromClient::token_ },
+        { "device", &DataFromClient::device_ },
     };
     return fields;
 }

@@ -55,7 +55,7 @@ DataFromServer DataFromServer::fromJson(const QJsonObject& object)
 
 std::optional<DataFromServer> DataFromServer::fromBody(const QByteArray& body)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;

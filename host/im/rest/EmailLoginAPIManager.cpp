@@ -28,7 +28,10 @@ struct EmailLoginAPIManager::Reply {
 namespace {
 constexpr qint64 kDefaultTimeoutMs = 30000;
 
-qint64 timeoutMs() { return Config::instance().integer(QStringLiteral("account.timeoutMs"), kDefaultTimeoutMs); }
+qint64 timeoutMs()
+{
+    return Config::instance().integer(QStringLiteral("account.timeoutMs"), kDefaultTimeoutMs);
+}
 
 bool onMainThread()
 {
@@ -37,7 +40,7 @@ bool onMainThread()
 
 EmailLoginError makeError(const QString& domain, int code, const QString& description)
 {
-    return EmailLoginError{domain, code, description};
+    return EmailLoginError { domain, code, description };
 }
 
 QString stringOrNull(const QJsonValue& v)
@@ -137,7 +140,10 @@ void EmailLoginAPIManager::clearTokens()
         Log::error(QStringLiteral("【EmailLogin】Token 清除失败：安全存储无法写入"));
 }
 
-QString EmailLoginAPIManager::getStoredToken() const { return Keychain::standard().get(kTokenKey).value_or(QString()); }
+QString EmailLoginAPIManager::getStoredToken() const
+{
+    return Keychain::standard().get(kTokenKey).value_or(QString());
+}
 
 QString EmailLoginAPIManager::getStoredRefreshToken() const
 {
@@ -202,60 +208,63 @@ void EmailLoginAPIManager::post(const QString& path, const QJsonObject& body, Re
 void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDone completion)
 {
     Log::info(QStringLiteral("【EmailLogin】发送验证码到: %1").arg(Log::redact(email)));
-    post(QStringLiteral("/api/auth/send-code"), QJsonObject{{"email", email}}, [completion](const std::shared_ptr<Reply>& r) {
-        if (r->transportFailed) {
-            Log::error(QStringLiteral("【EmailLogin】发送验证码失败: %1").arg(r->errorDescription));
+    post(QStringLiteral("/api/auth/send-code"), QJsonObject { { "email", email } },
+        [completion](const std::shared_ptr<Reply>& r) {
+            if (r->transportFailed) {
+                Log::error(QStringLiteral("【EmailLogin】发送验证码失败: %1").arg(r->errorDescription));
+                if (completion)
+                    completion(false, makeError(QStringLiteral("QtNetwork"), r->errorCode, r->errorDescription));
+                return;
+            }
+            if (r->status == 200) {
+                Log::info(QStringLiteral("【EmailLogin】验证码发送成功"));
+                if (completion)
+                    completion(true, std::nullopt);
+                return;
+            }
             if (completion)
-                completion(false, makeError(QStringLiteral("QtNetwork"), r->errorCode, r->errorDescription));
-            return;
-        }
-        if (r->status == 200) {
-            Log::info(QStringLiteral("【EmailLogin】验证码发送成功"));
-            if (completion)
-                completion(true, std::nullopt);
-            return;
-        }
-        if (completion)
-            completion(false, makeError(kErrorDomain, r->status, QStringLiteral("发送验证码失败")));
-    });
+                completion(false, makeError(kErrorDomain, r->status, QStringLiteral("发送验证码失败")));
+        });
 }
 
 void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QString& code, LoginDone completion)
 {
     Log::info(QStringLiteral("【EmailLogin】验证码登录: %1").arg(Log::redact(email)));
     const std::weak_ptr<bool> alive = alive_;
-    post(QStringLiteral("/api/auth/verify-code"), QJsonObject{{"email", email}, {"code", code}},
-         [this, alive, completion](const std::shared_ptr<Reply>& r) {
-             if (r->transportFailed) {
-                 Log::error(QStringLiteral("【EmailLogin】登录失败: %1").arg(r->errorDescription));
-                 if (completion)
-                     completion(false, QString(), QString(),
-                                makeError(QStringLiteral("QtNetwork"), r->errorCode, r->errorDescription));
-                 return;
-             }
-             if (r->status != 200 || r->body.isEmpty()) {
-                 if (completion)
-                     completion(false, QString(), QString(), makeError(kErrorDomain, r->status, QStringLiteral("登录失败")));
-                 return;
-             }
-             const QJsonObject object = QJsonDocument::fromJson(r->body).object();
-             const QString token = stringOrNull(object.value("token"));
-             const QString refresh = stringOrNull(object.value("refreshToken"));
-             if (token.isNull() || alive.expired()) {
-                 if (completion)
-                     completion(false, QString(), QString(), makeError(kErrorDomain, -1, QStringLiteral("响应解析失败")));
-                 return;
-             }
-             if (!setTokens(token, refresh)) {
-                 if (completion)
-                     completion(false, QString(), QString(),
-                                makeError(kErrorDomain, kSecureStoreWriteFailed, QStringLiteral("登录凭据无法保存到安全存储")));
-                 return;
-             }
-             Log::info(QStringLiteral("【EmailLogin】登录成功"));
-             if (completion)
-                 completion(true, token, refresh, std::nullopt);
-         });
+    post(QStringLiteral("/api/auth/verify-code"), QJsonObject { { "email", email }, { "code", code } },
+        [this, alive, completion](const std::shared_ptr<Reply>& r) {
+            if (r->transportFailed) {
+                Log::error(QStringLiteral("【EmailLogin】登录失败: %1").arg(r->errorDescription));
+                if (completion)
+                    completion(false, QString(), QString(),
+                        makeError(QStringLiteral("QtNetwork"), r->errorCode, r->errorDescription));
+                return;
+            }
+            if (r->status != 200 || r->body.isEmpty()) {
+                if (completion)
+                    completion(
+                        false, QString(), QString(), makeError(kErrorDomain, r->status, QStringLiteral("登录失败")));
+                return;
+            }
+            const QJsonObject object = QJsonDocument::fromJson(r->body).object();
+            const QString token = stringOrNull(object.value("token"));
+            const QString refresh = stringOrNull(object.value("refreshToken"));
+            if (token.isNull() || alive.expired()) {
+                if (completion)
+                    completion(
+                        false, QString(), QString(), makeError(kErrorDomain, -1, QStringLiteral("响应解析失败")));
+                return;
+            }
+            if (!setTokens(token, refresh)) {
+                if (completion)
+                    completion(false, QString(), QString(),
+                        makeError(kErrorDomain, kSecureStoreWriteFailed, QStringLiteral("登录凭据无法保存到安全存储")));
+                return;
+            }
+            Log::info(QStringLiteral("【EmailLogin】登录成功"));
+            if (completion)
+                completion(true, token, refresh, std::nullopt);
+        });
 }
 
 QString EmailLoginAPIManager::refreshTokenSync(const QString& refreshToken)
@@ -291,11 +300,11 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
         std::shared_ptr<Reply> reply;
     };
     auto wait = std::make_shared<Wait>();
-    post(QStringLiteral("/api/token/refresh"), QJsonObject{{"refresh_token", refreshToken}, {"device", "iOS"}},
-         [wait](const std::shared_ptr<Reply>& r) {
-             wait->reply = r;
-             wait->done.release();
-         });
+    post(QStringLiteral("/api/token/refresh"), QJsonObject { { "refresh_token", refreshToken }, { "device", "iOS" } },
+        [wait](const std::shared_ptr<Reply>& r) {
+            wait->reply = r;
+            wait->done.release();
+        });
     // The request's own time-out ends it; the margin only guards against a main
     // thread that never runs the request.
     if (!wait->done.tryAcquire(1, int(timeoutMs()) + 5000)) {
@@ -315,7 +324,8 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
     const QJsonDocument doc = QJsonDocument::fromJson(r->body);
     const QJsonObject object = doc.object();
     const QString logged = RestLogRedactor::redactedText(QString::fromUtf8(r->body));
-    Log::info(QStringLiteral("【EmailLogin】Refresh token 响应: %1").arg(doc.isObject() ? logged : Log::redact(r->body)));
+    Log::info(
+        QStringLiteral("【EmailLogin】Refresh token 响应: %1").arg(doc.isObject() ? logged : Log::redact(r->body)));
 
     // Some gateways send the code as text: its integer value is what counts.
     const QJsonValue code = object.value("code");
@@ -334,7 +344,8 @@ QString EmailLoginAPIManager::doRefreshTokenApi(const QString& refreshToken)
     }
     const QString token = stringOrNull(object.value("token"));
     if (token.isNull()) {
-        Log::warn(QStringLiteral("【EmailLogin】Token 刷新失败: 响应格式异常 %1").arg(doc.isObject() ? logged : Log::redact(r->body)));
+        Log::warn(QStringLiteral("【EmailLogin】Token 刷新失败: 响应格式异常 %1")
+                .arg(doc.isObject() ? logged : Log::redact(r->body)));
         return QString();
     }
     QString newRefresh = stringOrNull(object.value("refresh_token"));

@@ -35,8 +35,8 @@ public:
     static constexpr int kSecureStoreWriteFailed = -2;
 
     using SendCodeDone = std::function<void(bool success, const std::optional<EmailLoginError>& error)>;
-    using LoginDone = std::function<void(bool success, const QString& token, const QString& refreshToken,
-                                         const std::optional<EmailLoginError>& error)>;
+    using LoginDone = std::function<void(
+        bool success, const QString& token, const QString& refreshToken, const std::optional<EmailLoginError>& error)>;
     using RefreshDone = std::function<void(const QString& token, const std::optional<EmailLoginError>& error)>;
 
     static EmailLoginAPIManager& sharedInstance();
@@ -88,7 +88,7 @@ private:
     QNetworkAccessManager* session_ = nullptr;
     QMutex refreshLock_;
     mutable QMutex stateMutex_;
-    std::atomic<bool> isRefreshing_{false};
+    std::atomic<bool> isRefreshing_ { false };
     QString currentToken_;
     QString currentRefreshToken_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

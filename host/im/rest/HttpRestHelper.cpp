@@ -18,7 +18,10 @@ HttpRestHelper& HttpRestHelper::sharedInstance()
     return *instance;
 }
 
-HttpRestHelper::HttpRestHelper() { HttpServiceFactory::addServices(restUrl()); }
+HttpRestHelper::HttpRestHelper()
+{
+    HttpServiceFactory::addServices(restUrl());
+}
 
 QString HttpRestHelper::restUrl()
 {
@@ -30,10 +33,13 @@ QString HttpRestHelper::restUrl()
     return base + QStringLiteral("/sparrowtalk-pro/rest_post");
 }
 
-bool HttpRestHelper::isValidNumericUid(const QString& uid) { return BasicTool::isValidNumericUid(uid); }
+bool HttpRestHelper::isValidNumericUid(const QString& uid)
+{
+    return BasicTool::isValidNumericUid(uid);
+}
 
 void HttpRestHelper::send(const QString& method, const QVariant& newData, QWidget* hudParentView,
-                          HttpService::Complete complete, bool callerAlert, LocalError completeForLocalError)
+    HttpService::Complete complete, bool callerAlert, LocalError completeForLocalError)
 {
     const RestCallSpec& spec = RestCallCatalogue::call(method);
     const std::shared_ptr<HttpService> service = HttpServiceFactory::getDefaultService();
@@ -46,13 +52,12 @@ void HttpRestHelper::send(const QString& method, const QVariant& newData, QWidge
         return;
     }
     if (!spec.fullForm) {
-        service->sendObjToServer(spec.processorId, spec.jobDispatchId, spec.actionId, newData, std::move(complete),
-                                 hudParentView);
+        service->sendObjToServer(
+            spec.processorId, spec.jobDispatchId, spec.actionId, newData, std::move(complete), hudParentView);
         return;
     }
     service->sendObjToServer(spec.processorId, spec.jobDispatchId, spec.actionId, newData, QVariant(), nullptr,
-                             std::move(complete), hudParentView, spec.alert.value_or(callerAlert),
-                             std::move(completeForLocalError));
+        std::move(complete), hudParentView, spec.alert.value_or(callerAlert), std::move(completeForLocalError));
 }
 
 bool HttpRestHelper::passesGuard(const QString& method, const QString& uid, const std::function<void()>& fail)
@@ -64,8 +69,8 @@ bool HttpRestHelper::passesGuard(const QString& method, const QString& uid, cons
     return false;
 }
 
-void HttpRestHelper::sendValue(const QString& method, const QVariant& newData, TextDone complete,
-                               QWidget* hudParentView)
+void HttpRestHelper::sendValue(
+    const QString& method, const QVariant& newData, TextDone complete, QWidget* hudParentView)
 {
     send(method, newData, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
         if (complete)
@@ -73,8 +78,7 @@ void HttpRestHelper::sendValue(const QString& method, const QVariant& newData, T
     });
 }
 
-void HttpRestHelper::sendPass(const QString& method, const QVariant& newData, TextDone complete,
-                              QWidget* hudParentView)
+void HttpRestHelper::sendPass(const QString& method, const QVariant& newData, TextDone complete, QWidget* hudParentView)
 {
     send(method, newData, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
         if (complete)
@@ -82,8 +86,8 @@ void HttpRestHelper::sendPass(const QString& method, const QVariant& newData, Te
     });
 }
 
-void HttpRestHelper::sendUsers(const QString& method, const QVariant& newData, UsersDone complete,
-                               QWidget* hudParentView)
+void HttpRestHelper::sendUsers(
+    const QString& method, const QVariant& newData, UsersDone complete, QWidget* hudParentView)
 {
     send(method, newData, hudParentView, recordsReply<UserEntity>(std::move(complete)));
 }
@@ -91,7 +95,7 @@ void HttpRestHelper::sendUsers(const QString& method, const QVariant& newData, U
 // ---- Login, registration and own account -----------------------------------
 
 void HttpRestHelper::submitLoginToServerV2(const QVariant& loginInfo, JsonDone complete, QWidget* hudParentView,
-                                           bool showLocalErrorAlert, LocalError completeForLocalError)
+    bool showLocalErrorAlert, LocalError completeForLocalError)
 {
     send(
         QStringLiteral("submitLoginToServerV2"), loginInfo, hudParentView,
@@ -112,9 +116,9 @@ void HttpRestHelper::submitLogoutToServer(const QVariant& logoutInfo)
 }
 
 void HttpRestHelper::submitGetSMS(const QString& phoneNum, const QString& bizType, TextDone complete,
-                                  QWidget* hudParentView, bool showLocalErrorAlert, LocalError completeForLocalError)
+    QWidget* hudParentView, bool showLocalErrorAlert, LocalError completeForLocalError)
 {
-    const QVariantMap data{{"phone_num", text(phoneNum)}, {"biz_type", text(bizType)}};
+    const QVariantMap data { { "phone_num", text(phoneNum) }, { "biz_type", text(bizType) } };
     send(
         QStringLiteral("submitGetSMS"), data, hudParentView,
         [complete](bool ok, const QString& value, RestOutcome outcome) {
@@ -127,14 +131,14 @@ void HttpRestHelper::submitGetSMS(const QString& phoneNum, const QString& bizTyp
 void HttpRestHelper::submitRegisterToServer(const QVariant& registerInfo, JsonDone complete, QWidget* hudParentView)
 {
     send(QStringLiteral("submitRegisterToServer"), registerInfo, hudParentView,
-         [complete](bool ok, const QString& value, RestOutcome outcome) {
-             if (!complete)
-                 return;
-             if (ok && !value.isNull())
-                 complete(true, parseObject(value), outcome);
-             else
-                 complete(false, QVariant(), outcome);
-         });
+        [complete](bool ok, const QString& value, RestOutcome outcome) {
+            if (!complete)
+                return;
+            if (ok && !value.isNull())
+                complete(true, parseObject(value), outcome);
+            else
+                complete(false, QVariant(), outcome);
+        });
 }
 
 void HttpRestHelper::submitForgotPasswordToServer(const QString& mail, TextDone complete, QWidget* hudParentView)
@@ -142,35 +146,34 @@ void HttpRestHelper::submitForgotPasswordToServer(const QString& mail, TextDone 
     sendPass(QStringLiteral("submitForgotPasswordToServer"), text(mail), std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitUserBaseInfoModifiyToServer(const QString& uid, const QString& nick, const QString& sex,
-                                                       TextDone complete, QWidget* hudParentView)
+void HttpRestHelper::submitUserBaseInfoModifiyToServer(
+    const QString& uid, const QString& nick, const QString& sex, TextDone complete, QWidget* hudParentView)
 {
     sendValue(QStringLiteral("submitUserBaseInfoModifiyToServer"),
-              QVariantMap{{"nickName", text(nick)}, {"sex", text(sex)}, {"uid", text(uid)}}, std::move(complete),
-              hudParentView);
+        QVariantMap { { "nickName", text(nick) }, { "sex", text(sex) }, { "uid", text(uid) } }, std::move(complete),
+        hudParentView);
 }
 
-void HttpRestHelper::submitUserPasswordModifiyToServer(const QString& uid, const QString& oldPsw,
-                                                       const QString& newPsw, TextDone complete,
-                                                       QWidget* hudParentView)
+void HttpRestHelper::submitUserPasswordModifiyToServer(
+    const QString& uid, const QString& oldPsw, const QString& newPsw, TextDone complete, QWidget* hudParentView)
 {
     sendValue(QStringLiteral("submitUserPasswordModifiyToServer"),
-              QVariantMap{{"uid", text(uid)}, {"old_psw", text(oldPsw)}, {"psw", text(newPsw)}}, std::move(complete),
-              hudParentView);
+        QVariantMap { { "uid", text(uid) }, { "old_psw", text(oldPsw) }, { "psw", text(newPsw) } }, std::move(complete),
+        hudParentView);
 }
 
-void HttpRestHelper::submitUserWhatsUpModifiyToServer(const QString& uid, const QString& whatsUp, TextDone complete,
-                                                      QWidget* hudParentView)
+void HttpRestHelper::submitUserWhatsUpModifiyToServer(
+    const QString& uid, const QString& whatsUp, TextDone complete, QWidget* hudParentView)
 {
     sendValue(QStringLiteral("submitUserWhatsUpModifiyToServer"),
-              QVariantMap{{"whats_up", text(whatsUp)}, {"uid", text(uid)}}, std::move(complete), hudParentView);
+        QVariantMap { { "whats_up", text(whatsUp) }, { "uid", text(uid) } }, std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitUserOtherCaptionModifiyToServer(const QString& uid, const QString& otherCaption,
-                                                           TextDone complete, QWidget* hudParentView)
+void HttpRestHelper::submitUserOtherCaptionModifiyToServer(
+    const QString& uid, const QString& otherCaption, TextDone complete, QWidget* hudParentView)
 {
     sendValue(QStringLiteral("submitUserOtherCaptionModifiyToServer"),
-              QVariantMap{{"user_desc", text(otherCaption)}, {"uid", text(uid)}}, std::move(complete), hudParentView);
+        QVariantMap { { "user_desc", text(otherCaption) }, { "uid", text(uid) } }, std::move(complete), hudParentView);
 }
 
 // ---- Friends, roster and offline data ----------------------------------------
@@ -186,13 +189,14 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
     Log::info(QStringLiteral("【好友列表HTTP】开始请求好友列表，uid=%1").arg(Log::id(uid)));
     send(method, uid, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
         Log::info(QStringLiteral("【好友列表HTTP】请求返回：success=%1，返回值长度=%2")
-                      .arg(ok ? QStringLiteral("YES") : QStringLiteral("NO"))
-                      .arg(value.size()));
+                .arg(ok ? QStringLiteral("YES") : QStringLiteral("NO"))
+                .arg(value.size()));
         if (ok && !value.isEmpty()) {
             const QList<std::shared_ptr<UserEntity>> friends = parseRecords<UserEntity>(value);
             Log::info(QStringLiteral("【好友列表HTTP】好友数量：%1").arg(friends.size()));
             for (const auto& f : friends)
-                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2").arg(f->user_uid(), Log::redact(f->nickname())));
+                Log::info(QStringLiteral("【好友列表HTTP】好友 uid=%1，昵称=%2")
+                        .arg(f->user_uid(), Log::redact(f->nickname())));
             if (complete)
                 complete(true, friends, outcome);
             return;
@@ -204,9 +208,8 @@ void HttpRestHelper::submitGetRosterToServer(const QString& uid, UsersDone compl
 }
 
 void HttpRestHelper::submitRosterRemarkModifiyToServer(const QString& remark, const QString& mobileNum,
-                                                       const QString& moreDesc, const QString& localUid,
-                                                       const QString& friendUid, TextDone complete,
-                                                       QWidget* hudParentView)
+    const QString& moreDesc, const QString& localUid, const QString& friendUid, TextDone complete,
+    QWidget* hudParentView)
 {
     const QString method = QStringLiteral("submitRosterRemarkModifiyToServer");
     if (!passesGuard(method, localUid, [complete] {
@@ -215,13 +218,13 @@ void HttpRestHelper::submitRosterRemarkModifiyToServer(const QString& remark, co
         }))
         return;
     sendValue(method,
-              QVariantMap{{"remark", text(remark)}, {"mobile_num", text(mobileNum)}, {"more_desc", text(moreDesc)},
-                          {"user_uid", text(localUid)}, {"friend_user_uid", text(friendUid)}},
-              std::move(complete), hudParentView);
+        QVariantMap { { "remark", text(remark) }, { "mobile_num", text(mobileNum) }, { "more_desc", text(moreDesc) },
+            { "user_uid", text(localUid) }, { "friend_user_uid", text(friendUid) } },
+        std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitGetOfflineChatMessagesToServer(const QString& userUid, const QString& friendUid,
-                                                          MapsDone complete, QWidget* hudParentView)
+void HttpRestHelper::submitGetOfflineChatMessagesToServer(
+    const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView)
 {
     const QString method = QStringLiteral("submitGetOfflineChatMessagesToServer");
     if (!passesGuard(method, userUid, [complete] {
@@ -229,7 +232,7 @@ void HttpRestHelper::submitGetOfflineChatMessagesToServer(const QString& userUid
                 complete(false, {}, RestOutcome::Refused);
         }))
         return;
-    QVariantMap data{{"user_uid", userUid}, {"include_fp", QStringLiteral("1")}};
+    QVariantMap data { { "user_uid", userUid }, { "include_fp", QStringLiteral("1") } };
     if (!friendUid.isEmpty())
         data.insert(QStringLiteral("from_user_uid"), friendUid);
     send(method, data, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
@@ -242,31 +245,31 @@ void HttpRestHelper::submitGetOfflineChatMessagesToServer(const QString& userUid
     });
 }
 
-void HttpRestHelper::submitGetOfflineAddFriendsReqToServer(const QString& uid, UsersDone complete,
-                                                           QWidget* hudParentView)
+void HttpRestHelper::submitGetOfflineAddFriendsReqToServer(
+    const QString& uid, UsersDone complete, QWidget* hudParentView)
 {
     sendUsers(QStringLiteral("submitGetOfflineAddFriendsReqToServer"), text(uid), std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitDeleteFriendToServer(const QString& localUid, const QString& friendUid, TextDone complete,
-                                                QWidget* hudParentView)
+void HttpRestHelper::submitDeleteFriendToServer(
+    const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView)
 {
     sendPass(QStringLiteral("submitDeleteFriendToServer"),
-             QVariantMap{{"local_uid", text(localUid)}, {"friend_uid", text(friendUid)}}, std::move(complete),
-             hudParentView);
+        QVariantMap { { "local_uid", text(localUid) }, { "friend_uid", text(friendUid) } }, std::move(complete),
+        hudParentView);
 }
 
-void HttpRestHelper::submitGetRandomFindFriendsToServer(const QString& localUid, const QString& sex,
-                                                        const QString& online, UsersDone complete,
-                                                        QWidget* hudParentView)
+void HttpRestHelper::submitGetRandomFindFriendsToServer(
+    const QString& localUid, const QString& sex, const QString& online, UsersDone complete, QWidget* hudParentView)
 {
     sendUsers(QStringLiteral("submitGetRandomFindFriendsToServer"),
-              QVariantMap{{"local_uid", text(localUid)}, {"sex_condition", text(sex)}, {"online_condition", text(online)}},
-              std::move(complete), hudParentView);
+        QVariantMap {
+            { "local_uid", text(localUid) }, { "sex_condition", text(sex) }, { "online_condition", text(online) } },
+        std::move(complete), hudParentView);
 }
 
-void HttpRestHelper::submitGetFriendInfoToServer(bool useMail, const QString& mail, const QString& uid,
-                                                 UserDone complete, QWidget* hudParentView)
+void HttpRestHelper::submitGetFriendInfoToServer(
+    bool useMail, const QString& mail, const QString& uid, UserDone complete, QWidget* hudParentView)
 {
     const QString method = QStringLiteral("submitGetFriendInfoToServer");
     const QString myUid = ImTokenSource::current().uid;
@@ -275,21 +278,16 @@ void HttpRestHelper::submitGetFriendInfoToServer(bool useMail, const QString& ma
                 complete(false, nullptr, RestOutcome::Refused);
         }))
         return;
-    const QVariantMap data{{"use_mail", useMail ? QStringLiteral("1") : QStringLiteral("0")},
-                           {"friend_mail", text(mail)},
-                           {"friend_uid", text(uid)},
-                           {"my_uid", myUid}};
+    const QVariantMap data { { "use_mail", useMail ? QStringLiteral("1") : QStringLiteral("0") },
+        { "friend_mail", text(mail) }, { "friend_uid", text(uid) }, { "my_uid", myUid } };
     send(method, data, hudParentView, recordReply<UserEntity>(std::move(complete)));
 }
 
 void HttpRestHelper::submitInviteFriendToServer(const QString& receiverMail, const QString& localNick,
-                                                const QString& localMail, const QString& localUid,
-                                                TextDone complete, QWidget* hudParentView)
+    const QString& localMail, const QString& localUid, TextDone complete, QWidget* hudParentView)
 {
     sendPass(QStringLiteral("submitInviteFriendToServer"),
-             QVariantMap{{"receiver_mail", text(receiverMail)},
-                         {"local_nickname", text(localNick)},
-                         {"local_mail", text(localMail)},
-                         {"local_uid", text(localUid)}},
-             std::move(complete), hudParentView);
+        QVariantMap { { "receiver_mail", text(receiverMail) }, { "local_nickname", text(localNick) },
+            { "local_mail", text(localMail) }, { "local_uid", text(localUid) } },
+        std::move(complete), hudParentView);
 }

@@ -27,10 +27,9 @@ class QWidget;
 
 class HttpRestHelper {
 public:
-    template <typename T>
-    using Done = std::function<void(bool success, T value, RestOutcome outcome)>;
-    using TextDone = Done<QString>;      // null text: no value
-    using JsonDone = Done<QVariant>;     // parsed JSON (map or list); invalid: no value
+    template <typename T> using Done = std::function<void(bool success, T value, RestOutcome outcome)>;
+    using TextDone = Done<QString>; // null text: no value
+    using JsonDone = Done<QVariant>; // parsed JSON (map or list); invalid: no value
     using MapsDone = Done<QList<QVariantMap>>;
     using UserDone = Done<std::shared_ptr<UserEntity>>;
     using UsersDone = Done<QList<std::shared_ptr<UserEntity>>>;
@@ -49,105 +48,104 @@ public:
 
     // Login, registration and own account.
     void submitLoginToServerV2(const QVariant& loginInfo, JsonDone complete, QWidget* hudParentView,
-                               bool showLocalErrorAlert, LocalError completeForLocalError);
+        bool showLocalErrorAlert, LocalError completeForLocalError);
     template <MappedRecord T>
     void submitLoginToServerV2(const T& loginInfo, JsonDone complete, QWidget* hudParentView, bool showLocalErrorAlert,
-                               LocalError completeForLocalError)
+        LocalError completeForLocalError)
     {
         submitLoginToServerV2(QVariant(ORUToolKits::toMutableDictionary(loginInfo)), std::move(complete), hudParentView,
-                              showLocalErrorAlert, std::move(completeForLocalError));
+            showLocalErrorAlert, std::move(completeForLocalError));
     }
     void submitLogoutToServer(const QVariant& logoutInfo);
-    template <MappedRecord T>
-    void submitLogoutToServer(const T& logoutInfo) { submitLogoutToServer(QVariant(ORUToolKits::toMutableDictionary(logoutInfo))); }
+    template <MappedRecord T> void submitLogoutToServer(const T& logoutInfo)
+    {
+        submitLogoutToServer(QVariant(ORUToolKits::toMutableDictionary(logoutInfo)));
+    }
     void submitGetSMS(const QString& phoneNum, const QString& bizType, TextDone complete, QWidget* hudParentView,
-                      bool showLocalErrorAlert, LocalError completeForLocalError);
+        bool showLocalErrorAlert, LocalError completeForLocalError);
     void submitRegisterToServer(const QVariant& registerInfo, JsonDone complete, QWidget* hudParentView);
     template <MappedRecord T>
     void submitRegisterToServer(const T& registerInfo, JsonDone complete, QWidget* hudParentView)
     {
-        submitRegisterToServer(QVariant(ORUToolKits::toMutableDictionary(registerInfo)), std::move(complete), hudParentView);
+        submitRegisterToServer(
+            QVariant(ORUToolKits::toMutableDictionary(registerInfo)), std::move(complete), hudParentView);
     }
     void submitForgotPasswordToServer(const QString& mail, TextDone complete, QWidget* hudParentView);
-    void submitUserBaseInfoModifiyToServer(const QString& uid, const QString& nick, const QString& sex, TextDone complete,
-                                           QWidget* hudParentView);
-    void submitUserPasswordModifiyToServer(const QString& uid, const QString& oldPsw, const QString& newPsw,
-                                           TextDone complete, QWidget* hudParentView);
-    void submitUserWhatsUpModifiyToServer(const QString& uid, const QString& whatsUp, TextDone complete,
-                                          QWidget* hudParentView);
-    void submitUserOtherCaptionModifiyToServer(const QString& uid, const QString& otherCaption, TextDone complete,
-                                               QWidget* hudParentView);
+    void submitUserBaseInfoModifiyToServer(
+        const QString& uid, const QString& nick, const QString& sex, TextDone complete, QWidget* hudParentView);
+    void submitUserPasswordModifiyToServer(
+        const QString& uid, const QString& oldPsw, const QString& newPsw, TextDone complete, QWidget* hudParentView);
+    void submitUserWhatsUpModifiyToServer(
+        const QString& uid, const QString& whatsUp, TextDone complete, QWidget* hudParentView);
+    void submitUserOtherCaptionModifiyToServer(
+        const QString& uid, const QString& otherCaption, TextDone complete, QWidget* hudParentView);
 
     // Friends, roster and offline data.
     void submitGetRosterToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);
     void submitRosterRemarkModifiyToServer(const QString& remark, const QString& mobileNum, const QString& moreDesc,
-                                           const QString& localUid, const QString& friendUid, TextDone complete,
-                                           QWidget* hudParentView);
+        const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
     // Maps with the offline message's field names (user_uid, msg_content2, history_time2, ...).
-    void submitGetOfflineChatMessagesToServer(const QString& userUid, const QString& friendUid, MapsDone complete,
-                                              QWidget* hudParentView);
+    void submitGetOfflineChatMessagesToServer(
+        const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView);
     void submitGetOfflineAddFriendsReqToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);
-    void submitDeleteFriendToServer(const QString& localUid, const QString& friendUid, TextDone complete,
-                                    QWidget* hudParentView);
-    void submitGetRandomFindFriendsToServer(const QString& localUid, const QString& sex, const QString& online,
-                                            UsersDone complete, QWidget* hudParentView);
-    void submitGetFriendInfoToServer(bool useMail, const QString& mail, const QString& uid, UserDone complete,
-                                     QWidget* hudParentView);
+    void submitDeleteFriendToServer(
+        const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
+    void submitGetRandomFindFriendsToServer(
+        const QString& localUid, const QString& sex, const QString& online, UsersDone complete, QWidget* hudParentView);
+    void submitGetFriendInfoToServer(
+        bool useMail, const QString& mail, const QString& uid, UserDone complete, QWidget* hudParentView);
     void submitInviteFriendToServer(const QString& receiverMail, const QString& localNick, const QString& localMail,
-                                    const QString& localUid, TextDone complete, QWidget* hudParentView);
+        const QString& localUid, TextDone complete, QWidget* hudParentView);
 
     // Profile photos and voices.
     void submitDeleteProfileBinaryToServer(const QString& resourceId, const QString& fileName, const QString& resType,
-                                           TextDone complete, QWidget* hudParentView);
+        TextDone complete, QWidget* hudParentView);
     void queryPhotosOrVoicesCountFromServer(const QString& userUid, CountsDone complete, QWidget* hudParentView);
     // Maps with resource_id, user_uid, res_type, res_file_name, res_human_size, res_size, view_count, create_time.
-    void queryPhotosOrVoicesListFromServer(const QString& userUid, int resourceType, MapsDone complete,
-                                           QWidget* hudParentView);
+    void queryPhotosOrVoicesListFromServer(
+        const QString& userUid, int resourceType, MapsDone complete, QWidget* hudParentView);
     void queryPhotosPreviewListFromServer(const QString& userUid, JsonDone complete, QWidget* hudParentView);
 
     // Big files.
     void queryBigFileInfoFromServer(const QString& fileMd5, const QString& userUid, int fileType, BigFileDone complete,
-                                    QWidget* hudParentView, LocalError completeForLocalError);
+        QWidget* hudParentView, LocalError completeForLocalError);
 
     // Groups.
     void submitGetGroupsListFromServer(const QString& uid, GroupsDone complete, QWidget* hudParentView);
-    void submitGetGroupInfoToServer(const QString& gid, const QString& myUserId, GroupDone complete,
-                                    QWidget* hudParentView);
+    void submitGetGroupInfoToServer(
+        const QString& gid, const QString& myUserId, GroupDone complete, QWidget* hudParentView);
     void submitGetGroupMembersListFromServer(const QString& gid, MembersDone complete, QWidget* hudParentView);
     void submitCreateGroupToServer(const QString& localUid, const QString& localUserNickname,
-                                   const QList<std::shared_ptr<GroupMemberEntity>>& members, GroupDone complete,
-                                   QWidget* hudParentView);
+        const QList<std::shared_ptr<GroupMemberEntity>>& members, GroupDone complete, QWidget* hudParentView);
     void submitGroupNameModifiyToServer(const QString& groupName, const QString& gid, const QString& modifyByUid,
-                                        const QString& modifyByNickname, TextDone complete, QWidget* hudParentView);
+        const QString& modifyByNickname, TextDone complete, QWidget* hudParentView);
     void submitGroupNickNameModifiyToServer(const QString& nicknameInGroup, const QString& gid, const QString& userUid,
-                                            TextDone complete, QWidget* hudParentView);
+        TextDone complete, QWidget* hudParentView);
     void submitGroupNoticeModifiyToServer(const QString& notice, const QString& noticeUpdateUid, const QString& gid,
-                                          TextDone complete, QWidget* hudParentView);
+        TextDone complete, QWidget* hudParentView);
     // membersBeDelete and members: lists of [gid, uid, nickname].
     void submitDeleteOrQuitGroupToServer(const QString& delOprUid, const QString& delOprNickname, const QString& gid,
-                                         const QVariantList& membersBeDelete, TextDone complete, QWidget* hudParentView);
-    void submitInviteToGroupToServer(const QString& inviteUid, const QString& inviteNickname, const QString& inviteToGid,
-                                     const QVariantList& members, TextDone complete, QWidget* hudParentView);
+        const QVariantList& membersBeDelete, TextDone complete, QWidget* hudParentView);
+    void submitInviteToGroupToServer(const QString& inviteUid, const QString& inviteNickname,
+        const QString& inviteToGid, const QVariantList& members, TextDone complete, QWidget* hudParentView);
     void submitTransferGroupToServer(const QString& oldOwnerUid, const QString& newOwnerUid,
-                                     const QString& newOwnerNickname, const QString& gid, TextDone complete,
-                                     QWidget* hudParentView);
+        const QString& newOwnerNickname, const QString& gid, TextDone complete, QWidget* hudParentView);
     void submitDismissGroupToServer(const QString& ownerUid, const QString& ownerNickname, const QString& gid,
-                                    TextDone complete, QWidget* hudParentView);
-    void submitSetNoAddFriendToServer(const QString& ownerUid, const QString& gid, int noAddFriend, TextDone complete,
-                                      QWidget* hudParentView);
+        TextDone complete, QWidget* hudParentView);
+    void submitSetNoAddFriendToServer(
+        const QString& ownerUid, const QString& gid, int noAddFriend, TextDone complete, QWidget* hudParentView);
 
     // Red packets; tolvanaToken is the product token of the account client.
-    void createRedPacket(const QString& receiverUid, const QString& amount, const QString& currency, int count, int type,
-                         const QString& message, const QString& paymentMethod, const QString& imUid,
-                         const QString& tolvanaToken, TextDone complete, QWidget* hudParentView);
+    void createRedPacket(const QString& receiverUid, const QString& amount, const QString& currency, int count,
+        int type, const QString& message, const QString& paymentMethod, const QString& imUid,
+        const QString& tolvanaToken, TextDone complete, QWidget* hudParentView);
     void createGroupRedPacket(const QString& groupId, const QString& amount, const QString& currency, int count,
-                              int type, const QString& exclusiveUid, const QString& message,
-                              const QString& paymentMethod, const QString& imUid, const QString& tolvanaToken,
-                              TextDone complete, QWidget* hudParentView);
-    void queryRedPacketStatus(const QString& packetId, const QString& tolvanaToken, TextDone complete,
-                              QWidget* hudParentView);
+        int type, const QString& exclusiveUid, const QString& message, const QString& paymentMethod,
+        const QString& imUid, const QString& tolvanaToken, TextDone complete, QWidget* hudParentView);
+    void queryRedPacketStatus(
+        const QString& packetId, const QString& tolvanaToken, TextDone complete, QWidget* hudParentView);
     void claimRedPacket(const QString& packetId, const QString& imUid, const QString& tolvanaToken, TextDone complete,
-                        QWidget* hudParentView);
+        QWidget* hudParentView);
     void queryRedPacketRecords(const QString& packetId, TextDone complete, QWidget* hudParentView);
 
 private:
@@ -155,7 +153,7 @@ private:
 
     // Sends the named call with newData as its data, by the call's form.
     void send(const QString& method, const QVariant& newData, QWidget* hudParentView, HttpService::Complete complete,
-              bool callerAlert = true, LocalError completeForLocalError = nullptr);
+        bool callerAlert = true, LocalError completeForLocalError = nullptr);
     // The uid guard: false (after the log line and an immediate failed completion) when uid is not numeric.
     bool passesGuard(const QString& method, const QString& uid, const std::function<void()>& fail);
 

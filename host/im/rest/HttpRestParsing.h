@@ -13,10 +13,16 @@
 namespace restparsing {
 
 // The caller's text, or the empty text for none (the calls' stated default).
-inline QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+inline QString text(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
 
 // The text parsed as JSON (a map or a list); invalid when it is not JSON.
-inline QVariant parseJson(const QString& value) { return ORUToolKits::fromJSONBytesToDictionary(value.toUtf8()); }
+inline QVariant parseJson(const QString& value)
+{
+    return ORUToolKits::fromJSONBytesToDictionary(value.toUtf8());
+}
 
 // The text parsed as a JSON object; invalid when it is not one.
 inline QVariant parseObject(const QString& value)
@@ -39,8 +45,7 @@ inline QList<QVariantMap> parseMaps(const QString& value)
 }
 
 // "records of T": every object of a JSON array text mapped by field name.
-template <MappedRecord T>
-QList<std::shared_ptr<T>> parseRecords(const QString& value)
+template <MappedRecord T> QList<std::shared_ptr<T>> parseRecords(const QString& value)
 {
     QList<std::shared_ptr<T>> out;
     for (const QVariantMap& m : parseMaps(value))

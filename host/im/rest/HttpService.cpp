@@ -31,7 +31,8 @@ QString convertData(const QVariant& value)
 }
 }
 
-HttpService::HttpService(const QString& url) : url_(url)
+HttpService::HttpService(const QString& url)
+    : url_(url)
 {
     https_ = ORUToolKits::isHttps(url);
     initManager(https_);
@@ -70,22 +71,22 @@ QString HttpService::printRestNum(int processorId, int jobDispatchId, int action
 }
 
 void HttpService::sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                                  Complete complete, QWidget* hudParentView)
+    Complete complete, QWidget* hudParentView)
 {
     sendObjToServer(processorId, jobDispatchId, actionId, newData, QVariant(), nullptr, std::move(complete),
-                    hudParentView, true, nullptr);
+        hudParentView, true, nullptr);
 }
 
 void HttpService::sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                                  Progress progress, Complete complete, QWidget* hudParentView)
+    Progress progress, Complete complete, QWidget* hudParentView)
 {
-    sendObjToServer(processorId, jobDispatchId, actionId, newData, QVariant(), std::move(progress),
-                    std::move(complete), hudParentView, true, nullptr);
+    sendObjToServer(processorId, jobDispatchId, actionId, newData, QVariant(), std::move(progress), std::move(complete),
+        hudParentView, true, nullptr);
 }
 
 void HttpService::sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                                  const QVariant& oldData, Progress progress, Complete complete,
-                                  QWidget* hudParentView, bool showLocalErrorAlert, LocalError completeForLocalError)
+    const QVariant& oldData, Progress progress, Complete complete, QWidget* hudParentView, bool showLocalErrorAlert,
+    LocalError completeForLocalError)
 {
     DataFromClient envelope;
     envelope.setProcessorId(processorId);
@@ -99,7 +100,7 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
     } else {
         envelope.setToken(QStringLiteral(""));
         Log::warn(QStringLiteral("[ORU.HTTP] 警告：localUserInfo.token 为空，uid=%1")
-                      .arg(credentials.hasUser ? Log::id(credentials.uid) : QStringLiteral("(无用户信息)")));
+                .arg(credentials.hasUser ? Log::id(credentials.uid) : QStringLiteral("(无用户信息)")));
     }
 
     QVariantMap body = ORUToolKits::toMutableDictionary(envelope);
@@ -111,7 +112,8 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
         body.insert(QStringLiteral("oldData"), oldText);
 
     const QString tag = printRestNum(processorId, jobDispatchId, actionId);
-    Log::info(QStringLiteral("[ORU.HTTP]【接口%1】发送给服务端的JSON：%2").arg(tag, RestLogRedactor::redactedJson(body)));
+    Log::info(
+        QStringLiteral("[ORU.HTTP]【接口%1】发送给服务端的JSON：%2").arg(tag, RestLogRedactor::redactedJson(body)));
 
     const QPointer<QWidget> hud(hudParentView);
     const bool hadHud = hudParentView != nullptr;
@@ -142,20 +144,21 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
             if (completeForLocalError)
                 completeForLocalError(text);
             if (showLocalErrorAlert)
-                RestUi::current().showAlert(QStringLiteral("出错了"), QStringLiteral("网络请求失败，可能是网络或服务器故障！"),
-                                            QStringLiteral("确定"));
+                RestUi::current().showAlert(QStringLiteral("出错了"),
+                    QStringLiteral("网络请求失败，可能是网络或服务器故障！"), QStringLiteral("确定"));
             finish(false, QString(), RestOutcome::Transport);
         });
 }
 
-void HttpService::handleReply(const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud,
-                              bool hadHud)
+void HttpService::handleReply(
+    const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud, bool hadHud)
 {
     if (hadHud && hud)
         RestUi::current().hideHud(hud);
 
     if (body.isEmpty()) {
-        const QString text = QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，%1").arg(QStringLiteral("(null)"));
+        const QString text
+            = QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，%1").arg(QStringLiteral("(null)"));
         Log::error(text);
         complete(false, text, RestOutcome::Refused);
         return;
@@ -167,23 +170,24 @@ void HttpService::handleReply(const QByteArray& body, const Complete& complete, 
     }
     const QString& value = reply->returnValue();
     if (reply->success()) {
-        Log::info(QStringLiteral("[ORU.HTTP] 【服务端处理成功完成】请求返回了, retValue=%1").arg(RestLogRedactor::summarisedText(value)));
+        Log::info(QStringLiteral("[ORU.HTTP] 【服务端处理成功完成】请求返回了, retValue=%1")
+                .arg(RestLogRedactor::summarisedText(value)));
         complete(true, value, RestOutcome::Ok);
         return;
     }
     if (reply->code() == DataFromServer::kTokenInvalidCode) {
-        RestUi::current().showAlertAndGotoLogin(
-            QStringLiteral("请重新登录"),
+        RestUi::current().showAlertAndGotoLogin(QStringLiteral("请重新登录"),
             QStringLiteral("Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
         complete(false, value, RestOutcome::TokenExpired);
         return;
     }
-    Log::warn(QStringLiteral("[ORU.HTTP] 【服务端处理完成但出错了】请求返回了, retValue=%1").arg(RestLogRedactor::summarisedText(value)));
+    Log::warn(QStringLiteral("[ORU.HTTP] 【服务端处理完成但出错了】请求返回了, retValue=%1")
+            .arg(RestLogRedactor::summarisedText(value)));
     complete(false, value, RestOutcome::Refused);
 }
 
-void HttpService::requestWithMethod(int method, const QVariantMap& params, Progress progress, Success success,
-                                    Failure failure)
+void HttpService::requestWithMethod(
+    int method, const QVariantMap& params, Progress progress, Success success, Failure failure)
 {
     const QString url = url_;
     const bool https = https_;
@@ -207,14 +211,16 @@ void HttpService::requestWithMethod(int method, const QVariantMap& params, Progr
             target.setQuery(query);
         }
         QNetworkRequest request(target);
-        request.setTransferTimeout(int(Config::instance().integer(QStringLiteral("imrest.timeoutMs"), kDefaultTimeoutMs)));
+        request.setTransferTimeout(
+            int(Config::instance().integer(QStringLiteral("imrest.timeoutMs"), kDefaultTimeoutMs)));
         if (https)
             ORUToolKits::setupHttps(&request);
 
         QNetworkReply* reply = nullptr;
         if (method == kMethodPost) {
             request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            reply = manager->post(request, QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact));
+            reply = manager->post(
+                request, QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact));
         } else {
             reply = manager->get(request);
         }

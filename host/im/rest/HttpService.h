@@ -40,20 +40,19 @@ public:
     QNetworkAccessManager* manager() const { return manager_; }
 
     // Short forms: no old data, network-error alert on, no local-error block.
-    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                         Complete complete, QWidget* hudParentView);
-    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                         Progress progress, Complete complete, QWidget* hudParentView);
+    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData, Complete complete,
+        QWidget* hudParentView);
+    void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData, Progress progress,
+        Complete complete, QWidget* hudParentView);
     // Full form. newData and oldData: a text is sent as it is, other values as
     // their JSON text (ORUToolKits::toJSON); an invalid QVariant is left out.
     void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData,
-                         const QVariant& oldData, Progress progress, Complete complete, QWidget* hudParentView,
-                         bool showLocalErrorAlert, LocalError completeForLocalError);
+        const QVariant& oldData, Progress progress, Complete complete, QWidget* hudParentView, bool showLocalErrorAlert,
+        LocalError completeForLocalError);
 
     // method kMethodPost sends params as a JSON body, kMethodGet as the query;
     // any other method sends nothing and reports a failure.
-    void requestWithMethod(int method, const QVariantMap& params, Progress progress, Success success,
-                           Failure failure);
+    void requestWithMethod(int method, const QVariantMap& params, Progress progress, Success success, Failure failure);
 
     // "p-j-a", the tag of a call in the log.
     static QString printRestNum(int processorId, int jobDispatchId, int actionId);
@@ -62,8 +61,8 @@ public:
     void initManager(bool isHttps);
 
 private:
-    static void handleReply(const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud,
-                            bool hadHud);
+    static void handleReply(
+        const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud, bool hadHud);
 
     QString url_;
     bool https_ = false;

@@ -13,7 +13,10 @@ std::optional<QHash<QString, std::shared_ptr<HttpService>>>& registry()
 }
 }
 
-void HttpServiceFactory::addServices(const QString& url) { addServices(kDefaultServiceName, url, false); }
+void HttpServiceFactory::addServices(const QString& url)
+{
+    addServices(kDefaultServiceName, url, false);
+}
 
 void HttpServiceFactory::addServices(const QString& serviceName, const QString& url)
 {
@@ -44,13 +47,17 @@ std::shared_ptr<HttpService> HttpServiceFactory::getService(const QString& servi
     }
     QMutexLocker lock(&mutex);
     if (!registry() || !registry()->contains(serviceName)) {
-        Log::warn(QStringLiteral("【警告】获取服务失败，可能是你指定的服务尚未添加到服务列表中,serviceName=%1").arg(serviceName));
+        Log::warn(QStringLiteral("【警告】获取服务失败，可能是你指定的服务尚未添加到服务列表中,serviceName=%1")
+                .arg(serviceName));
         return nullptr;
     }
     return registry()->value(serviceName);
 }
 
-std::shared_ptr<HttpService> HttpServiceFactory::getDefaultService() { return getService(kDefaultServiceName); }
+std::shared_ptr<HttpService> HttpServiceFactory::getDefaultService()
+{
+    return getService(kDefaultServiceName);
+}
 
 std::optional<QHash<QString, std::shared_ptr<HttpService>>> HttpServiceFactory::getServices()
 {

@@ -10,7 +10,7 @@
 struct ImCredentials {
     bool hasUser = false; // a logged-in user (or a stored uid) is known
     QString uid;
-    QString token;        // empty when none
+    QString token; // empty when none
 };
 
 class ImTokenSource {

@@ -1,7 +1,7 @@
 #include "im/rest/RestCallCatalogue.h"
 
-#include "im/rest/ImRestCallsData.h"
 #include "im/rest/DataFromClient.h"
+#include "im/rest/ImRestCallsData.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -12,7 +12,8 @@ const QHash<QString, RestCallSpec>& table()
 {
     static const QHash<QString, RestCallSpec> calls = [] {
         QHash<QString, RestCallSpec> out;
-        const QJsonObject all = QJsonDocument::fromJson(QByteArray(kImRestCallsJson)).object().value("calls").toObject();
+        const QJsonObject all
+            = QJsonDocument::fromJson(QByteArray(kImRestCallsJson)).object().value("calls").toObject();
         for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
             const QJsonObject row = it.value().toObject();
             RestCallSpec spec;
@@ -34,11 +35,14 @@ const QHash<QString, RestCallSpec>& table()
 
 const RestCallSpec& RestCallCatalogue::call(const QString& method)
 {
-    static const RestCallSpec unknown{QString(), DataFromClient::kUnsetId, DataFromClient::kUnsetId,
-                                      DataFromClient::kUnsetId, false, std::nullopt, QString()};
+    static const RestCallSpec unknown { QString(), DataFromClient::kUnsetId, DataFromClient::kUnsetId,
+        DataFromClient::kUnsetId, false, std::nullopt, QString() };
     const auto it = table().constFind(method);
     Q_ASSERT_X(it != table().constEnd(), "RestCallCatalogue::call", qPrintable(method));
     return it == table().constEnd() ? unknown : *it;
 }
 
-QStringList RestCallCatalogue::methods() { return table().keys(); }
+QStringList RestCallCatalogue::methods()
+{
+    return table().keys();
+}

@@ -28,9 +28,19 @@ QString lengthOf(const QJsonValue& v)
 
 bool RestLogRedactor::isSecretKey(const QString& key)
 {
-    static const QStringList secrets{
-        "token", "tolvana_token", "refresh_token", "refreshToken", "loginPsw", "loginPswCrypt",
-        "psw", "old_psw", "user_psw", "userPsw", "authed_info", "phoneSms",
+    static const QStringList secrets {
+        "token",
+        "tolvana_token",
+        "refresh_token",
+        "refreshToken",
+        "loginPsw",
+        "loginPswCrypt",
+        "psw",
+        "old_psw",
+        "user_psw",
+        "userPsw",
+        "authed_info",
+        "phoneSms",
     };
     return secrets.contains(key);
 }
@@ -38,9 +48,20 @@ bool RestLogRedactor::isSecretKey(const QString& key)
 bool RestLogRedactor::isPersonalKey(const QString& key)
 {
     // Names and addresses come under many keys ("local_nickname", "friend_mail"): matched by their ending.
-    static const QStringList personal{
-        "loginName", "nickname_ingroup", "nick_name", "friendRemark", "friendMobileNum", "friendMoreDesc",
-        "phoneNum", "user_phone", "whatsUp", "userDesc", "user_desc", "desc", "remark",
+    static const QStringList personal {
+        "loginName",
+        "nickname_ingroup",
+        "nick_name",
+        "friendRemark",
+        "friendMobileNum",
+        "friendMoreDesc",
+        "phoneNum",
+        "user_phone",
+        "whatsUp",
+        "userDesc",
+        "user_desc",
+        "desc",
+        "remark",
     };
     return personal.contains(key) || key.endsWith(QLatin1String("nickname"), Qt::CaseInsensitive)
         || key.endsWith(QLatin1String("mail"), Qt::CaseInsensitive);
@@ -52,8 +73,9 @@ QJsonValue RestLogRedactor::redact(const QJsonValue& value)
         QJsonObject out;
         const QJsonObject in = value.toObject();
         for (auto it = in.constBegin(); it != in.constEnd(); ++it)
-            out.insert(it.key(), isSecretKey(it.key()) || isPersonalKey(it.key()) ? QJsonValue(lengthOf(it.value()))
-                                                                                  : redact(it.value()));
+            out.insert(it.key(),
+                isSecretKey(it.key()) || isPersonalKey(it.key()) ? QJsonValue(lengthOf(it.value()))
+                                                                 : redact(it.value()));
         return out;
     }
     if (value.isArray()) {
@@ -79,7 +101,7 @@ QString RestLogRedactor::redactedText(const QString& text)
         return Log::redact(text);
     if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
         return text;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return text;

@@ -20,7 +20,7 @@ public:
     }
 };
 
-std::atomic<RestUi*> installed{nullptr};
+std::atomic<RestUi*> installed { nullptr };
 }
 
 RestUi& RestUi::current()
@@ -30,4 +30,7 @@ RestUi& RestUi::current()
     return ui ? *ui : fallback;
 }
 
-void RestUi::setCurrent(RestUi* ui) { installed.store(ui); }
+void RestUi::setCurrent(RestUi* ui)
+{
+    installed.store(ui);
+}

@@ -10,8 +10,8 @@
 
 namespace {
 
-const QString kReadColumns =
-    QStringLiteral("alarmType,dataId,title,alarm_content,date,flag_num,extra_string1,is_always_top,is_at_me");
+const QString kReadColumns
+    = QStringLiteral("alarmType,dataId,title,alarm_content,date,flag_num,extra_string1,is_always_top,is_at_me");
 
 // The logged-in uid when it is a plain number; otherwise logs the skip (with
 // the operation's name) and gives a null text.
@@ -22,7 +22,7 @@ QString ownerOrSkip(const char* operation)
         return QString();
     if (!BasicTool::isValidNumericUid(uid)) {
         Log::warn(QStringLiteral("【AlarmsHistoryTable】%1 跳过：UID 无效（可能是邮箱: %2），等待有效 UID")
-                      .arg(QLatin1String(operation), Log::id(uid)));
+                .arg(QLatin1String(operation), Log::id(uid)));
         return QString();
     }
     return uid;
@@ -54,12 +54,11 @@ QString AlarmsHistoryTable::getCreateTableSQL()
         "'_update_time' TIMESTAMP default (datetime('now', 'localtime')))");
 }
 
-std::unique_ptr<SqliteResultSet> AlarmsHistoryTable::queryHistoryImpl(SqliteConnection& db, const QString& owner,
-                                                                      const QString& condition,
-                                                                      const QVariantList& args) const
+std::unique_ptr<SqliteResultSet> AlarmsHistoryTable::queryHistoryImpl(
+    SqliteConnection& db, const QString& owner, const QString& condition, const QVariantList& args) const
 {
     return queryOwnerRows(db, getTableName(), kReadColumns, owner, condition, args,
-                          QStringLiteral("AlarmsHistoryTable.queryHistoryImpl"));
+        QStringLiteral("AlarmsHistoryTable.queryHistoryImpl"));
 }
 
 QList<std::shared_ptr<AlarmDto>> AlarmsHistoryTable::findHistory(SqliteConnection& db, int kind) const
@@ -111,11 +110,10 @@ QList<std::shared_ptr<AlarmDto>> AlarmsHistoryTable::findHistory(SqliteConnectio
     return out;
 }
 
-AlarmsHistoryTable::Condition AlarmsHistoryTable::constructUpdateCondition(const QString& owner,
-                                                                           const QString& alarmType,
-                                                                           const QString& dataId)
+AlarmsHistoryTable::Condition AlarmsHistoryTable::constructUpdateCondition(
+    const QString& owner, const QString& alarmType, const QString& dataId)
 {
-    Condition c{QStringLiteral("_acount_uid = ?"), {owner}};
+    Condition c { QStringLiteral("_acount_uid = ?"), { owner } };
     if (!alarmType.isNull()) {
         c.sql += QStringLiteral(" and alarmType = ?");
         c.args << alarmType;
@@ -127,12 +125,12 @@ AlarmsHistoryTable::Condition AlarmsHistoryTable::constructUpdateCondition(const
     return c;
 }
 
-int AlarmsHistoryTable::existsAlarmHistoryCount(SqliteConnection& db, const QString& owner,
-                                                const QString& alarmType, const QString& dataId) const
+int AlarmsHistoryTable::existsAlarmHistoryCount(
+    SqliteConnection& db, const QString& owner, const QString& alarmType, const QString& dataId) const
 {
     const Condition c = constructUpdateCondition(owner, alarmType, dataId);
     auto rs = query(db, getTableName(), QStringLiteral("COUNT(*)"), c.sql, c.args,
-                    QStringLiteral("AlarmsHistoryTable.existsAlarmHistoryCount"));
+        QStringLiteral("AlarmsHistoryTable.existsAlarmHistoryCount"));
     if (!rs || !rs->next()) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsHistoryTable.existsAlarmHistoryCount"));
         return -1;
@@ -147,24 +145,22 @@ bool AlarmsHistoryTable::insertHistory(SqliteConnection& db, const AlarmDto* amd
     const QString owner = ownerOrSkip("insertHistory");
     if (owner.isEmpty())
         return false;
-    return insertHistory(db, owner, QString::number(amd->alarmType()), amd->dataId(), amd->title(),
-                         amd->alarmContent(), amd->date().isValid() ? amd->date().toSecsSinceEpoch() : 0,
-                         amd->flagNum(), amd->isAtMe(), amd->extraString1());
+    return insertHistory(db, owner, QString::number(amd->alarmType()), amd->dataId(), amd->title(), amd->alarmContent(),
+        amd->date().isValid() ? amd->date().toSecsSinceEpoch() : 0, amd->flagNum(), amd->isAtMe(), amd->extraString1());
 }
 
 bool AlarmsHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& alarmType,
-                                       const QString& dataId, const QString& title, const QString& msgContent,
-                                       qint64 date, const QString& flagNum, bool at,
-                                       const QString& extraString1) const
+    const QString& dataId, const QString& title, const QString& msgContent, qint64 date, const QString& flagNum,
+    bool at, const QString& extraString1) const
 {
     const QString sql = QStringLiteral(
         "INSERT OR REPLACE INTO alarms_history (_acount_uid, alarmType, dataId, title, alarm_content, date, "
         "flag_num, is_at_me, extra_string1, _update_time2025) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Log::debug(QStringLiteral("[sqlite-LarmsHistoryTable.insertHistory] 组织完成的SQL语句：%1").arg(sql));
-    const bool ok = db.executeUpdate(
-        sql, {MyDataBase::nullSafe(owner), MyDataBase::nullSafe(alarmType), MyDataBase::nullSafe(dataId),
-              MyDataBase::nullSafe(title), MyDataBase::nullSafe(msgContent), date, MyDataBase::nullSafe(flagNum),
-              flag(at), MyDataBase::nullSafe(extraString1), date});
+    const bool ok = db.executeUpdate(sql,
+        { MyDataBase::nullSafe(owner), MyDataBase::nullSafe(alarmType), MyDataBase::nullSafe(dataId),
+            MyDataBase::nullSafe(title), MyDataBase::nullSafe(msgContent), date, MyDataBase::nullSafe(flagNum),
+            flag(at), MyDataBase::nullSafe(extraString1), date });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsHistoryTable.insertHistory"));
     return ok;
@@ -178,27 +174,24 @@ bool AlarmsHistoryTable::updateHistory(SqliteConnection& db, const AlarmDto* amd
     if (owner.isEmpty())
         return false;
     return updateHistory(db, owner, amd->title(), amd->alarmContent(),
-                         amd->date().isValid() ? amd->date().toSecsSinceEpoch() : 0, amd->flagNum(),
-                         amd->extraString1(), amd->isAlwaysTop(), amd->isAtMe(), QString::number(amd->alarmType()),
-                         amd->dataId());
+        amd->date().isValid() ? amd->date().toSecsSinceEpoch() : 0, amd->flagNum(), amd->extraString1(),
+        amd->isAlwaysTop(), amd->isAtMe(), QString::number(amd->alarmType()), amd->dataId());
 }
 
 bool AlarmsHistoryTable::updateHistory(SqliteConnection& db, const QString& owner, const QString& newtitle,
-                                       const QString& newmsgContent, qint64 newdate, const QString& newflagNum,
-                                       const QString& newextraString1, bool isAlwaysTop, bool at,
-                                       const QString& alarmType, const QString& dataId) const
+    const QString& newmsgContent, qint64 newdate, const QString& newflagNum, const QString& newextraString1,
+    bool isAlwaysTop, bool at, const QString& alarmType, const QString& dataId) const
 {
     const Condition c = constructUpdateCondition(owner, alarmType, dataId);
-    const QString sql = QStringLiteral(
-                            "UPDATE alarms_history SET title = ?, alarm_content = ?, date = ?, flag_num = ?, "
-                            "extra_string1 = ?, is_always_top = ?, is_at_me = ?, _update_time2025 = ?, "
-                            "_update_time = datetime('now', 'localtime') WHERE ")
+    const QString sql
+        = QStringLiteral("UPDATE alarms_history SET title = ?, alarm_content = ?, date = ?, flag_num = ?, "
+                         "extra_string1 = ?, is_always_top = ?, is_at_me = ?, _update_time2025 = ?, "
+                         "_update_time = datetime('now', 'localtime') WHERE ")
         + c.sql;
     Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateHistory] 组织完成的SQL语句：%1").arg(sql));
-    QVariantList args{MyDataBase::nullSafe(newtitle),        MyDataBase::nullSafe(newmsgContent), newdate,
-                      MyDataBase::nullSafe(newflagNum),      MyDataBase::nullSafe(newextraString1),
-                      flag(isAlwaysTop),                     flag(at),
-                      nowSeconds()};
+    QVariantList args { MyDataBase::nullSafe(newtitle), MyDataBase::nullSafe(newmsgContent), newdate,
+        MyDataBase::nullSafe(newflagNum), MyDataBase::nullSafe(newextraString1), flag(isAlwaysTop), flag(at),
+        nowSeconds() };
     args += c.args;
     const bool ok = db.executeUpdate(sql, args);
     if (!ok)
@@ -218,10 +211,9 @@ bool AlarmsHistoryTable::clearAllUnread(SqliteConnection& db) const
     const QString owner = ownerOrSkip("clearAllUnread");
     if (owner.isEmpty())
         return false;
-    const QString sql =
-        QStringLiteral("UPDATE alarms_history SET flag_num = ?, is_at_me = ? WHERE _acount_uid = ?");
+    const QString sql = QStringLiteral("UPDATE alarms_history SET flag_num = ?, is_at_me = ? WHERE _acount_uid = ?");
     Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.clearAllUnread] 组织完成的SQL语句：%1").arg(sql));
-    const bool ok = db.executeUpdate(sql, {QStringLiteral("0"), QStringLiteral("0"), owner});
+    const bool ok = db.executeUpdate(sql, { QStringLiteral("0"), QStringLiteral("0"), owner });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsHistoryTable.clearAllUnread"));
     return ok;
@@ -237,15 +229,15 @@ bool AlarmsHistoryTable::updateAlwaysTop(SqliteConnection& db, const AlarmDto* a
     return updateAlwaysTop(db, owner, amd->isAlwaysTop(), QString::number(amd->alarmType()), amd->dataId());
 }
 
-bool AlarmsHistoryTable::updateAlwaysTop(SqliteConnection& db, const QString& owner, bool isAlwaysTop,
-                                         const QString& alarmType, const QString& dataId) const
+bool AlarmsHistoryTable::updateAlwaysTop(
+    SqliteConnection& db, const QString& owner, bool isAlwaysTop, const QString& alarmType, const QString& dataId) const
 {
     const Condition c = constructUpdateCondition(owner, alarmType, dataId);
     const QString sql = QStringLiteral("UPDATE alarms_history SET is_always_top = ?, _update_time2025 = ?, "
                                        "_update_time = datetime('now', 'localtime') WHERE ")
         + c.sql;
     Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateAlwaysTop] 组织完成的SQL语句：%1").arg(sql));
-    QVariantList args{flag(isAlwaysTop), nowSeconds()};
+    QVariantList args { flag(isAlwaysTop), nowSeconds() };
     args += c.args;
     const bool ok = db.executeUpdate(sql, args);
     if (!ok)

@@ -23,30 +23,29 @@ public:
     static QString getCreateTableSQL();
 
     std::unique_ptr<SqliteResultSet> queryHistoryImpl(SqliteConnection& db, const QString& acountUidOfOwner,
-                                                      const QString& condition, const QVariantList& args) const;
+        const QString& condition, const QVariantList& args) const;
     // kind 0 all by date, 1 unpinned by date, 2 pinned in pin order, else all.
     QList<std::shared_ptr<AlarmDto>> findHistory(SqliteConnection& db, int findHistotyType) const;
     // 1 when such a row exists, 0 when none, -1 when the query failed.
-    int existsAlarmHistoryCount(SqliteConnection& db, const QString& acountUidOfOwner, const QString& alarmType,
-                                const QString& dataId) const;
+    int existsAlarmHistoryCount(
+        SqliteConnection& db, const QString& acountUidOfOwner, const QString& alarmType, const QString& dataId) const;
 
     bool insertHistory(SqliteConnection& db, const AlarmDto* amd) const;
     bool insertHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& alarmType,
-                       const QString& dataId, const QString& title, const QString& msgContent, qint64 date,
-                       const QString& flagNum, bool at, const QString& extraString1) const;
+        const QString& dataId, const QString& title, const QString& msgContent, qint64 date, const QString& flagNum,
+        bool at, const QString& extraString1) const;
     bool updateHistory(SqliteConnection& db, const AlarmDto* amd) const;
     // The row's update, or its insert when the update found no row: one
     // statement for a chat that has its row already.
     bool saveHistory(SqliteConnection& db, const AlarmDto* amd) const;
     bool updateHistory(SqliteConnection& db, const QString& acountUidOfOwner, const QString& newtitle,
-                       const QString& newmsgContent, qint64 newdate, const QString& newflagNum,
-                       const QString& newextraString1, bool isAlwaysTop, bool at, const QString& alarmType,
-                       const QString& dataId) const;
+        const QString& newmsgContent, qint64 newdate, const QString& newflagNum, const QString& newextraString1,
+        bool isAlwaysTop, bool at, const QString& alarmType, const QString& dataId) const;
     bool clearAllUnread(SqliteConnection& db) const;
-    static Condition constructUpdateCondition(const QString& acountUidOfOwner, const QString& alarmType,
-                                              const QString& dataId);
+    static Condition constructUpdateCondition(
+        const QString& acountUidOfOwner, const QString& alarmType, const QString& dataId);
     bool updateAlwaysTop(SqliteConnection& db, const AlarmDto* amd) const;
     bool updateAlwaysTop(SqliteConnection& db, const QString& acountUidOfOwner, bool isAlwaysTop,
-                         const QString& alarmType, const QString& dataId) const;
+        const QString& alarmType, const QString& dataId) const;
     bool deleteHistory(SqliteConnection& db, int alarmType, const QString& dataId) const;
 };

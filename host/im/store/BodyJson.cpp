@@ -106,7 +106,7 @@ std::optional<QJsonObject> parseObject(const QString& text)
 {
     if (text.isNull())
         return std::nullopt;
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;

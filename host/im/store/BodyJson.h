@@ -30,8 +30,7 @@ QString compact(const QJsonObject& object);
 
 // The record a text holds, read field by field with Record::readFrom; none
 // when the text is not a JSON object.
-template <typename Record>
-std::optional<Record> parseRecord(const QString& text)
+template <typename Record> std::optional<Record> parseRecord(const QString& text)
 {
     const auto object = parseObject(text);
     if (!object)

@@ -52,21 +52,20 @@ QDateTime orNow(const QDateTime& time)
 
 CVXMessage::Ptr outgoing(const QString& text, int type, const QString& fp, int secondary)
 {
-    auto m = std::make_shared<CVXMessage>(currentLoginUserId(), utf8(texts::selfDisplayName),
-                                          TimeTool::getIOSDefaultDate(), text, type);
+    auto m = std::make_shared<CVXMessage>(
+        currentLoginUserId(), utf8(texts::selfDisplayName), TimeTool::getIOSDefaultDate(), text, type);
     m->fingerPrintOfProtocal = fp;
     m->sendStatusSecondary = secondary;
     return m;
 }
 
-CVXMessage::Ptr incoming(const QString& name, const QString& text, const QDateTime& time, const QString& senderId,
-                         int type)
+CVXMessage::Ptr incoming(
+    const QString& name, const QString& text, const QDateTime& time, const QString& senderId, int type)
 {
     return std::make_shared<CVXMessage>(senderId, name, orNow(time), text, type);
 }
 
-template <typename Meta>
-QString jsonOf(const std::optional<Meta>& meta)
+template <typename Meta> QString jsonOf(const std::optional<Meta>& meta)
 {
     return meta ? meta->toJSON() : QString();
 }
@@ -80,13 +79,20 @@ QString localUid()
 } // namespace
 
 CVXMessage::CVXMessage(const QString& senderId, const QString& senderDisplayName, const QDateTime& date, int msgType)
-    : senderId(senderId), senderDisplayName(senderDisplayName), date(date), msgType(msgType)
+    : senderId(senderId)
+    , senderDisplayName(senderDisplayName)
+    , date(date)
+    , msgType(msgType)
 {
 }
 
-CVXMessage::CVXMessage(const QString& senderId, const QString& senderDisplayName, const QDateTime& date,
-                       const QString& text, int msgType)
-    : senderId(senderId), senderDisplayName(senderDisplayName), date(date), text(text), msgType(msgType)
+CVXMessage::CVXMessage(
+    const QString& senderId, const QString& senderDisplayName, const QDateTime& date, const QString& text, int msgType)
+    : senderId(senderId)
+    , senderDisplayName(senderDisplayName)
+    , date(date)
+    , text(text)
+    , msgType(msgType)
 {
 }
 
@@ -140,9 +146,9 @@ QString CVXMessage::description() const
     return QStringLiteral("<CVXMessage: senderId=%1, senderDisplayName=%2, date=%3, isMediaMessage=%4, text=%5, "
                           "media=%6, fingerPringOfProtocal=%7, fingerPrintOfParent=%8>")
         .arg(senderId, senderDisplayName, date.toString(Qt::ISODate),
-             isMediaMessage() ? QStringLiteral("YES") : QStringLiteral("NO"), text,
-             media ? QStringLiteral("%1").arg(media->mediaHash()) : QStringLiteral("(null)"), fingerPrintOfProtocal,
-             fingerPrintOfParent);
+            isMediaMessage() ? QStringLiteral("YES") : QStringLiteral("NO"), text,
+            media ? QStringLiteral("%1").arg(media->mediaHash()) : QStringLiteral("(null)"), fingerPrintOfProtocal,
+            fingerPrintOfParent);
 }
 
 CVXMessage::Ptr CVXMessage::createChatMsgEntity_OUTGO_TEXT(const QString& text, const QString& fp)
@@ -187,81 +193,76 @@ CVXMessage::Ptr CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(const QString& r
     return m;
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_TEXT(const QString& name, const QString& text,
-                                                            const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_TEXT(
+    const QString& name, const QString& text, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, text, time, senderId, TM_TYPE_TEXT);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_IMAGE(const QString& name, const QString& fileName,
-                                                             const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_IMAGE(
+    const QString& name, const QString& fileName, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, fileName, time, senderId, TM_TYPE_IMAGE);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_VOICE(const QString& name, const QString& fileName,
-                                                             const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_VOICE(
+    const QString& name, const QString& fileName, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, fileName, time, senderId, TM_TYPE_VOICE);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_FILE(const QString& name, const std::optional<FileMeta>& meta,
-                                                            const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_FILE(
+    const QString& name, const std::optional<FileMeta>& meta, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, jsonOf(meta), time, senderId, TM_TYPE_FILE);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_SHORTVIDEO(const QString& name,
-                                                                  const std::optional<FileMeta>& meta,
-                                                                  const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_SHORTVIDEO(
+    const QString& name, const std::optional<FileMeta>& meta, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, jsonOf(meta), time, senderId, TM_TYPE_SHORTVIDEO);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_CONTACT(const QString& name,
-                                                               const std::optional<ContactMeta>& meta,
-                                                               const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_CONTACT(
+    const QString& name, const std::optional<ContactMeta>& meta, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, jsonOf(meta), time, senderId, TM_TYPE_CONTACT);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_LOCATION(const QString& name,
-                                                                const std::optional<LocationMeta>& meta,
-                                                                const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_LOCATION(
+    const QString& name, const std::optional<LocationMeta>& meta, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, jsonOf(meta), time, senderId, TM_TYPE_LOCATION);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_VOIPRECORD(const QString& name,
-                                                                  const std::optional<VoipRecordMeta>& meta,
-                                                                  const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_VOIPRECORD(
+    const QString& name, const std::optional<VoipRecordMeta>& meta, const QDateTime& time, const QString& senderId)
 {
     return incoming(name, jsonOf(meta), time, senderId, TM_TYPE_VOIPRECORD);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_REDPACKET(const QString& name, const QString& redPacketJson,
-                                                                 const QDateTime& time, const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_REDPACKET(
+    const QString& name, const QString& redPacketJson, const QDateTime& time, const QString& senderId)
 {
     auto m = incoming(name, redPacketJson, time, senderId, TM_TYPE_REDPACKET);
     m->media = RedPacketMediaItem::itemWithJson(redPacketJson, false);
     return m;
 }
 
-CVXMessage::Ptr CVXMessage::createSystemMsgEntity_TEXT(const QString& text, const QDateTime& time,
-                                                       const QString& senderId)
+CVXMessage::Ptr CVXMessage::createSystemMsgEntity_TEXT(
+    const QString& text, const QDateTime& time, const QString& senderId)
 {
     return incoming(QStringLiteral(""), text, time, senderId, TM_TYPE_SYSTEM_INFO);
 }
 
-CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_REVOKE(const QString& revokedMetaJson, const QDateTime& time,
-                                                              const QString& senderId)
+CVXMessage::Ptr CVXMessage::createChatMsgEntity_INCOME_REVOKE(
+    const QString& revokedMetaJson, const QDateTime& time, const QString& senderId)
 {
     return incoming(QStringLiteral(""), revokedMetaJson, time, senderId, TM_TYPE_REVOKE);
 }
 
-CVXMessage::Ptr CVXMessage::prepareChatMessageData_incoming(const QString& content, const QString& nickName,
-                                                            const QDateTime& time, int msgType,
-                                                            const QString& senderId)
+CVXMessage::Ptr CVXMessage::prepareChatMessageData_incoming(
+    const QString& content, const QString& nickName, const QDateTime& time, int msgType, const QString& senderId)
 {
     Ptr m;
     switch (msgType) {

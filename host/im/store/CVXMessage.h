@@ -28,8 +28,8 @@ public:
     int msgType = 0;
     QString fingerPrintOfProtocal;
     QString fingerPrintOfParent;
-    int sendStatus = 0;                  // 0 sending, 1 delivered, 2 failed
-    int sendStatusSecondary = 0;         // upload: 0 none, 1 preparing, 2 uploading, 3 uploaded, 4 failed
+    int sendStatus = 0; // 0 sending, 1 delivered, 2 failed
+    int sendStatusSecondary = 0; // upload: 0 none, 1 preparing, 2 uploading, 3 uploaded, 4 failed
     int sendStatusSecondaryProgress = 0; // percent
     // A failed outgoing message that was sent again (as a new message): it is
     // never sent again. Kept in the message database.
@@ -40,7 +40,7 @@ public:
 
     CVXMessage(const QString& senderId, const QString& senderDisplayName, const QDateTime& date, int msgType);
     CVXMessage(const QString& senderId, const QString& senderDisplayName, const QDateTime& date, const QString& text,
-               int msgType);
+        int msgType);
 
     bool isHighlightOnce() const { return highlightOnce; }
     bool isMediaMessage() const;
@@ -69,33 +69,32 @@ public:
     static Ptr createChatMsgEntity_OUTGO_REDPACKET(const QString& redPacketJson, const QString& fingerPrint);
 
     // Received and local messages; an invalid date means now.
-    static Ptr createChatMsgEntity_INCOME_TEXT(const QString& displayName, const QString& text, const QDateTime& time,
-                                               const QString& senderId);
-    static Ptr createChatMsgEntity_INCOME_IMAGE(const QString& displayName, const QString& fileName,
-                                                const QDateTime& time, const QString& senderId);
-    static Ptr createChatMsgEntity_INCOME_VOICE(const QString& displayName, const QString& fileName,
-                                                const QDateTime& time, const QString& senderId);
+    static Ptr createChatMsgEntity_INCOME_TEXT(
+        const QString& displayName, const QString& text, const QDateTime& time, const QString& senderId);
+    static Ptr createChatMsgEntity_INCOME_IMAGE(
+        const QString& displayName, const QString& fileName, const QDateTime& time, const QString& senderId);
+    static Ptr createChatMsgEntity_INCOME_VOICE(
+        const QString& displayName, const QString& fileName, const QDateTime& time, const QString& senderId);
     static Ptr createChatMsgEntity_INCOME_FILE(const QString& displayName, const std::optional<FileMeta>& meta,
-                                               const QDateTime& time, const QString& senderId);
+        const QDateTime& time, const QString& senderId);
     static Ptr createChatMsgEntity_INCOME_SHORTVIDEO(const QString& displayName, const std::optional<FileMeta>& meta,
-                                                     const QDateTime& time, const QString& senderId);
+        const QDateTime& time, const QString& senderId);
     static Ptr createChatMsgEntity_INCOME_CONTACT(const QString& displayName, const std::optional<ContactMeta>& meta,
-                                                  const QDateTime& time, const QString& senderId);
+        const QDateTime& time, const QString& senderId);
     static Ptr createChatMsgEntity_INCOME_LOCATION(const QString& displayName, const std::optional<LocationMeta>& meta,
-                                                   const QDateTime& time, const QString& senderId);
+        const QDateTime& time, const QString& senderId);
     static Ptr createChatMsgEntity_INCOME_VOIPRECORD(const QString& displayName,
-                                                     const std::optional<VoipRecordMeta>& meta, const QDateTime& time,
-                                                     const QString& senderId);
-    static Ptr createChatMsgEntity_INCOME_REDPACKET(const QString& displayName, const QString& redPacketJson,
-                                                    const QDateTime& time, const QString& senderId);
+        const std::optional<VoipRecordMeta>& meta, const QDateTime& time, const QString& senderId);
+    static Ptr createChatMsgEntity_INCOME_REDPACKET(
+        const QString& displayName, const QString& redPacketJson, const QDateTime& time, const QString& senderId);
     static Ptr createSystemMsgEntity_TEXT(const QString& text, const QDateTime& time, const QString& senderId);
-    static Ptr createChatMsgEntity_INCOME_REVOKE(const QString& revokedMetaJson, const QDateTime& time,
-                                                 const QString& senderId);
+    static Ptr createChatMsgEntity_INCOME_REVOKE(
+        const QString& revokedMetaJson, const QDateTime& time, const QString& senderId);
 
     // The one entry of the receive side: picks the factory by content type;
     // unknown types become text messages.
-    static Ptr prepareChatMessageData_incoming(const QString& content, const QString& nickName, const QDateTime& time,
-                                               int msgType, const QString& senderId);
+    static Ptr prepareChatMessageData_incoming(
+        const QString& content, const QString& nickName, const QDateTime& time, int msgType, const QString& senderId);
 
     // One-line preview for recent chats, notifications and quote rows.
     static QString parseMessageContentPreview(const QString& content, int msgType);

@@ -12,10 +12,8 @@ namespace {
 
 const QuoteFields::MessageTable& chatTable()
 {
-    static const QuoteFields::MessageTable table{
-        ChatHistoryTable::getTableName(),            QStringLiteral("_uid"),
-        QStringLiteral("ChatHistoryTable"),         QStringLiteral("finger_print_of_protocal"),
-        QStringLiteral("单聊"), false};
+    static const QuoteFields::MessageTable table { ChatHistoryTable::getTableName(), QStringLiteral("_uid"),
+        QStringLiteral("ChatHistoryTable"), QStringLiteral("finger_print_of_protocal"), QStringLiteral("单聊"), false };
     return table;
 }
 
@@ -45,38 +43,33 @@ QString ChatHistoryTable::likePattern(const QString& keyword)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-std::unique_ptr<SqliteResultSet> ChatHistoryTable::queryHistoryImpl(SqliteConnection& db,
-                                                                    const QString& acountUidOfOwner,
-                                                                    const QString& condition,
-                                                                    const QVariantList& args) const
+std::unique_ptr<SqliteResultSet> ChatHistoryTable::queryHistoryImpl(
+    SqliteConnection& db, const QString& acountUidOfOwner, const QString& condition, const QVariantList& args) const
 {
     return queryMessages(db, chatTable(), acountUidOfOwner, condition, args);
 }
 
 QList<CVXMessage::Ptr> ChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner, const QString& uid,
-                                                     const QString& afterFp, const QString& beforeFp,
-                                                     qint64 beforeDatetime, bool limit) const
+    const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
     return findPage(db, chatTable(), owner, uid, afterFp, beforeFp, beforeDatetime, limit);
 }
 
-bool ChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& uid,
-                                     const CVXMessage* cme) const
+bool ChatHistoryTable::insertHistory(
+    SqliteConnection& db, const QString& owner, const QString& uid, const CVXMessage* cme) const
 {
     return insertMessage(db, chatTable(), owner, uid, cme);
 }
 
 bool ChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& uid,
-                                     const QString& senderId, const QString& senderDisplayName, qint64 date,
-                                     const QString& text, const QString& msgType, const QString& fp,
-                                     const QuoteMeta& quote) const
+    const QString& senderId, const QString& senderDisplayName, qint64 date, const QString& text, const QString& msgType,
+    const QString& fp, const QuoteMeta& quote) const
 {
-    return insertMessage(db, chatTable(), owner, uid, senderId, senderDisplayName, date, text, msgType, fp, QString(),
-                         quote);
+    return insertMessage(
+        db, chatTable(), owner, uid, senderId, senderDisplayName, date, text, msgType, fp, QString(), quote);
 }
 
-CVXMessage::Ptr ChatHistoryTable::findLastMessage(SqliteConnection& db, const QString& owner,
-                                                  const QString& uid) const
+CVXMessage::Ptr ChatHistoryTable::findLastMessage(SqliteConnection& db, const QString& owner, const QString& uid) const
 {
     return lastMessage(db, chatTable(), owner, uid);
 }
@@ -91,33 +84,33 @@ bool ChatHistoryTable::deleteHistory(SqliteConnection& db, const QString& owner,
     return deleteChat(db, chatTable(), owner, srcUid);
 }
 
-bool ChatHistoryTable::deleteHistoryWithFp(SqliteConnection& db, const QString& owner, const QString& uid,
-                                           const QString& fp) const
+bool ChatHistoryTable::deleteHistoryWithFp(
+    SqliteConnection& db, const QString& owner, const QString& uid, const QString& fp) const
 {
     return deleteByFingerprint(db, chatTable(), owner, uid, QStringLiteral("finger_print_of_protocal"), fp,
-                               QStringLiteral("deleteHistoryWithFp"));
+        QStringLiteral("deleteHistoryWithFp"));
 }
 
-bool ChatHistoryTable::updateForRevoke(SqliteConnection& db, const QString& owner, const QString& uid,
-                                       const QString& fp, const RevokedMeta& meta) const
+bool ChatHistoryTable::updateForRevoke(
+    SqliteConnection& db, const QString& owner, const QString& uid, const QString& fp, const RevokedMeta& meta) const
 {
     return revoke(db, chatTable(), owner, uid, fp, meta);
 }
 
-bool ChatHistoryTable::updateMessageText(SqliteConnection& db, const QString& owner, const QString& fp,
-                                         const QString& newText) const
+bool ChatHistoryTable::updateMessageText(
+    SqliteConnection& db, const QString& owner, const QString& fp, const QString& newText) const
 {
     return updateText(db, chatTable(), owner, fp, newText);
 }
 
-QList<MsgSummaryContentDTO> ChatHistoryTable::searchMessagesSummery(SqliteConnection& db, const QString& keyword,
-                                                                     int /*limit*/) const
+QList<MsgSummaryContentDTO> ChatHistoryTable::searchMessagesSummery(
+    SqliteConnection& db, const QString& keyword, int /*limit*/) const
 {
     QList<MsgSummaryContentDTO> out;
     const QString localUid = BasicTool::getLocalUserUid();
     if (keyword.trimmed().isEmpty() || localUid.isEmpty()) {
         Log::warn(QStringLiteral("👉%1 [Line %2]👈 searchAllMessagesSummery()时，无效的参数：keyword=%3, localUid=%4")
-                      .arg(QLatin1String(__func__), QString::number(__LINE__), keyword, localUid));
+                .arg(QLatin1String(__func__), QString::number(__LINE__), keyword, localUid));
         return out;
     }
     // MAX(_id) makes the bare columns come from each chat's newest match.
@@ -132,7 +125,7 @@ QList<MsgSummaryContentDTO> ChatHistoryTable::searchMessagesSummery(SqliteConnec
         "GROUP BY _gid"
         ") ORDER BY date DESC");
     const QString pattern = likePattern(keyword);
-    auto rs = db.executeQuery(sql, {localUid, QStringLiteral("0"), pattern, localUid, QStringLiteral("0"), pattern});
+    auto rs = db.executeQuery(sql, { localUid, QStringLiteral("0"), pattern, localUid, QStringLiteral("0"), pattern });
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.searchMessagesSummery"));
         return out;
@@ -154,21 +147,20 @@ QList<MsgSummaryContentDTO> ChatHistoryTable::searchMessagesSummery(SqliteConnec
     return out;
 }
 
-QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(SqliteConnection& db, int chatType,
-                                                                   const QString& uidOrGid,
-                                                                   const QString& keyword) const
+QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(
+    SqliteConnection& db, int chatType, const QString& uidOrGid, const QString& keyword) const
 {
     QList<MsgDetailContentDTO> out;
     const QString localUid = BasicTool::getLocalUserUid();
     if (keyword.trimmed().isEmpty() || localUid.isEmpty()) {
         Log::warn(QStringLiteral("👉%1 [Line %2]👈 searchSomeoneMessages()时，无效的参数：keyword=%3, uidOrGid=%4, "
                                  "localUid=%5")
-                      .arg(QLatin1String(__func__), QString::number(__LINE__), keyword, uidOrGid, localUid));
+                .arg(QLatin1String(__func__), QString::number(__LINE__), keyword, uidOrGid, localUid));
         return out;
     }
     if (chatType != 0 && chatType != 1) {
         Log::warn(QStringLiteral("👉%1 [Line %2]👈 searchSomeoneMessages()时，无效的searchResultChatType=%3")
-                      .arg(QLatin1String(__func__), QString::number(__LINE__), QString::number(chatType)));
+                .arg(QLatin1String(__func__), QString::number(__LINE__), QString::number(chatType)));
         return out;
     }
     const QString table = chatType == 0 ? getTableName() : GroupChatHistoryTable::getTableName();
@@ -177,7 +169,7 @@ QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(SqliteConnecti
                                        "FROM %1 WHERE _acount_uid = ? AND %2 = ? AND msgType = ? AND text LIKE ? "
                                        "ESCAPE '\\' ORDER BY date DESC")
                             .arg(table, idColumn);
-    auto rs = db.executeQuery(sql, {localUid, uidOrGid, QStringLiteral("0"), likePattern(keyword)});
+    auto rs = db.executeQuery(sql, { localUid, uidOrGid, QStringLiteral("0"), likePattern(keyword) });
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("ChatHistoryTable.searchMessagesDetail"));
         return out;
@@ -201,7 +193,8 @@ QList<MsgDetailContentDTO> ChatHistoryTable::searchMessagesDetail(SqliteConnecti
     return out;
 }
 
-bool ChatHistoryTable::updateSendStatus(SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
+bool ChatHistoryTable::updateSendStatus(
+    SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
 {
     return QuoteFields::updateSendStatus(db, chatTable(), owner, fp, sendStatus);
 }

@@ -6,7 +6,8 @@
 #include <QMutexLocker>
 
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
-    : path_(path), queue_(DispatchQueue::serial(label))
+    : path_(path)
+    , queue_(DispatchQueue::serial(label))
 {
     // The connection is made on the queue's thread, where it will be used.
     queue_->sync([this] { connection_ = SqliteConnection::open(path_, &openError_); });
@@ -80,7 +81,7 @@ void DatabaseQueue::report(const Done& done, bool stored)
 void DatabaseQueue::write(Write write, Done done)
 {
     QMutexLocker lock(&pendingMutex_);
-    pending_.append(Pending{std::move(write), std::move(done)});
+    pending_.append(Pending { std::move(write), std::move(done) });
     if (drainQueued_)
         return;
     drainQueued_ = true;
@@ -176,5 +177,5 @@ void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
 void DatabaseQueue::waitForWrites()
 {
     if (queuedJobs_.load() > 0)
-        queue_->sync([] {});
+        queue_->sync([] { });
 }

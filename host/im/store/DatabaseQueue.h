@@ -78,7 +78,7 @@ private:
     std::shared_ptr<DispatchQueue> queue_;
     std::unique_ptr<SqliteConnection> connection_;
     QRecursiveMutex connectionMutex_;
-    std::atomic<int> queuedJobs_{0};
+    std::atomic<int> queuedJobs_ { 0 };
     QMutex pendingMutex_;
     QList<Pending> pending_;
     bool drainQueued_ = false;

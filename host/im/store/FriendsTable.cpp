@@ -8,11 +8,9 @@
 
 namespace {
 
-const char* const kColumns[] = {"_id",           "owner_uid",     "friend_uid",       "nickname",
-                                "user_mail",     "user_sex",      "avatar_file",      "whats_up",
-                                "user_desc",     "user_type",     "live_status",      "friend_remark",
-                                "friend_mobile", "friend_more_desc", "register_time", "latest_login_time",
-                                "update_time"};
+const char* const kColumns[] = { "_id", "owner_uid", "friend_uid", "nickname", "user_mail", "user_sex", "avatar_file",
+    "whats_up", "user_desc", "user_type", "live_status", "friend_remark", "friend_mobile", "friend_more_desc",
+    "register_time", "latest_login_time", "update_time" };
 
 QString column(int i)
 {
@@ -38,7 +36,7 @@ QString FriendsTable::getCreateTableSQL()
         "NULL, '%5' TEXT, '%6' TEXT, '%7' TEXT, '%8' TEXT, '%9' TEXT, '%10' TEXT, '%11' TEXT, '%12' INTEGER DEFAULT "
         "0, '%13' TEXT, '%14' TEXT, '%15' TEXT, '%16' TEXT, '%17' TEXT, '%18' TIMESTAMP DEFAULT (datetime('now', "
         "'localtime')), UNIQUE('%19', '%20') ON CONFLICT REPLACE)");
-    QStringList args{getTableName()};
+    QStringList args { getTableName() };
     for (int i = 0; i < 17; ++i)
         args << column(i);
     args << column(1) << column(2);
@@ -54,9 +52,9 @@ QList<std::shared_ptr<UserEntity>> FriendsTable::loadAllFriends(SqliteConnection
         Log::warn(QStringLiteral("[FriendsTable] loadAllFriends失败：ownerUid为空"));
         return out;
     }
-    auto rs = db.executeQuery(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 ASC")
-                                  .arg(getTableName(), column(1), column(3)),
-                              {ownerUid});
+    auto rs = db.executeQuery(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3 ASC").arg(getTableName(), column(1), column(3)),
+        { ownerUid });
     if (!rs) {
         MyDataBase::printErrorForDebug(&db, QStringLiteral("FriendsTable-loadAllFriends"));
         return out;
@@ -96,18 +94,18 @@ bool FriendsTable::saveFriend(SqliteConnection& db, const UserEntity* f, const Q
     const QString sql = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                        "?, ?, datetime('now', 'localtime'))")
                             .arg(getTableName(), names.join(QStringLiteral(", ")));
-    const bool ok = db.executeUpdate(
-        sql, {ownerUid, f->user_uid(), orEmpty(f->nickname()), orEmpty(f->user_mail()), orEmpty(f->user_sex()),
-              orEmpty(f->userAvatarFileName()), orEmpty(f->whatsUp()), orEmpty(f->userDesc()),
-              orEmpty(f->userType()), f->liveStatus(), orEmpty(f->friendRemark()), orEmpty(f->friendMobileNum()),
-              orEmpty(f->friendMoreDesc()), orEmpty(f->register_time()), orEmpty(f->latest_login_time())});
+    const bool ok = db.executeUpdate(sql,
+        { ownerUid, f->user_uid(), orEmpty(f->nickname()), orEmpty(f->user_mail()), orEmpty(f->user_sex()),
+            orEmpty(f->userAvatarFileName()), orEmpty(f->whatsUp()), orEmpty(f->userDesc()), orEmpty(f->userType()),
+            f->liveStatus(), orEmpty(f->friendRemark()), orEmpty(f->friendMobileNum()), orEmpty(f->friendMoreDesc()),
+            orEmpty(f->register_time()), orEmpty(f->latest_login_time()) });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("FriendsTable-saveFriend"));
     return ok;
 }
 
-bool FriendsTable::saveAllFriends(SqliteConnection& db, const QList<std::shared_ptr<UserEntity>>& friends,
-                                  const QString& ownerUid) const
+bool FriendsTable::saveAllFriends(
+    SqliteConnection& db, const QList<std::shared_ptr<UserEntity>>& friends, const QString& ownerUid) const
 {
     if (ownerUid.isEmpty()) {
         Log::warn(QStringLiteral("[FriendsTable] saveAllFriends失败：ownerUid为空"));
@@ -137,7 +135,7 @@ bool FriendsTable::saveAllFriends(SqliteConnection& db, const QList<std::shared_
     }
     if (!friends.isEmpty())
         Log::info(QStringLiteral("[FriendsTable] 保存好友列表到本地数据库完成，共 %1 个好友，结果=%2")
-                      .arg(QString::number(friends.size()), QString::number(ok)));
+                .arg(QString::number(friends.size()), QString::number(ok)));
     return ok;
 }
 
@@ -149,7 +147,7 @@ bool FriendsTable::deleteFriend(SqliteConnection& db, const QString& friendUid, 
     }
     const bool ok = db.executeUpdate(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(getTableName(), column(1), column(2)),
-        {ownerUid, friendUid});
+        { ownerUid, friendUid });
     if (ok)
         Log::info(QStringLiteral("[FriendsTable] 删除好友成功：friendUid=%1").arg(friendUid));
     else
@@ -161,8 +159,8 @@ bool FriendsTable::clearAllFriends(SqliteConnection& db, const QString& ownerUid
 {
     if (ownerUid.isEmpty())
         return false;
-    const bool ok =
-        db.executeUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(getTableName(), column(1)), {ownerUid});
+    const bool ok
+        = db.executeUpdate(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(getTableName(), column(1)), { ownerUid });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("FriendsTable-clearAllFriends"));
     return ok;

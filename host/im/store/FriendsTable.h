@@ -20,8 +20,8 @@ public:
     bool saveFriend(SqliteConnection& db, const UserEntity* friendUser, const QString& ownerUid) const;
     // Replaces the owner's whole cache in one transaction: when any row fails
     // the previous cache stays as it was.
-    bool saveAllFriends(SqliteConnection& db, const QList<std::shared_ptr<UserEntity>>& friends,
-                        const QString& ownerUid) const;
+    bool saveAllFriends(
+        SqliteConnection& db, const QList<std::shared_ptr<UserEntity>>& friends, const QString& ownerUid) const;
     bool deleteFriend(SqliteConnection& db, const QString& friendUid, const QString& ownerUid) const;
     bool clearAllFriends(SqliteConnection& db, const QString& ownerUid) const;
 };

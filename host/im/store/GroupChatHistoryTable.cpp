@@ -2,15 +2,13 @@
 
 #include "im/store/SqliteResultSet.h"
 
-
 namespace {
 
 const QuoteFields::MessageTable& groupTable()
 {
-    static const QuoteFields::MessageTable table{
-        GroupChatHistoryTable::getTableName(),       QStringLiteral("_gid"),
-        QStringLiteral("GroupChatHistoryTable"),    QStringLiteral("finger_print_of_parent"),
-        QStringLiteral("群聊"), true};
+    static const QuoteFields::MessageTable table { GroupChatHistoryTable::getTableName(), QStringLiteral("_gid"),
+        QStringLiteral("GroupChatHistoryTable"), QStringLiteral("finger_print_of_parent"), QStringLiteral("群聊"),
+        true };
     return table;
 }
 
@@ -28,37 +26,34 @@ QString GroupChatHistoryTable::getCreateTableSQL()
         "'_gid' TEXT, 'senderId' TEXT, 'senderDisplayName' TEXT, 'date' INTEGER, 'msgType' TEXT, "
         "'finger_print_of_protocal' TEXT, 'finger_print_of_parent' TEXT, 'quote_fp' TEXT, 'quote_sender_uid' TEXT, "
         "'quote_sender_nick' TEXT, 'quote_status' INTEGER, 'quote_content' TEXT, 'quote_type' INTEGER, "
-        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER, 'resent' INTEGER)");
+        "'text' TEXT, '_update_time' TIMESTAMP default (datetime('now', 'localtime')), 'send_status' INTEGER, 'resent' "
+        "INTEGER)");
 }
 
-std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(SqliteConnection& db, const QString& owner,
-                                                                         const QString& condition,
-                                                                         const QVariantList& args) const
+std::unique_ptr<SqliteResultSet> GroupChatHistoryTable::queryHistoryImpl(
+    SqliteConnection& db, const QString& owner, const QString& condition, const QVariantList& args) const
 {
     return queryMessages(db, groupTable(), owner, condition, args);
 }
 
 QList<CVXMessage::Ptr> GroupChatHistoryTable::findHistory(SqliteConnection& db, const QString& owner,
-                                                          const QString& gid, const QString& afterFp,
-                                                          const QString& beforeFp, qint64 beforeDatetime,
-                                                          bool limit) const
+    const QString& gid, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
     return findPage(db, groupTable(), owner, gid, afterFp, beforeFp, beforeDatetime, limit);
 }
 
-bool GroupChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& gid,
-                                          const CVXMessage* cme) const
+bool GroupChatHistoryTable::insertHistory(
+    SqliteConnection& db, const QString& owner, const QString& gid, const CVXMessage* cme) const
 {
     return insertMessage(db, groupTable(), owner, gid, cme);
 }
 
 bool GroupChatHistoryTable::insertHistory(SqliteConnection& db, const QString& owner, const QString& gid,
-                                          const QString& senderId, const QString& sendDisplayName, qint64 date,
-                                          const QString& text, const QString& msgType, const QString& fp,
-                                          const QString& parentFp, const QuoteMeta& quote) const
+    const QString& senderId, const QString& sendDisplayName, qint64 date, const QString& text, const QString& msgType,
+    const QString& fp, const QString& parentFp, const QuoteMeta& quote) const
 {
-    return insertMessage(db, groupTable(), owner, gid, senderId, sendDisplayName, date, text, msgType, fp, parentFp,
-                         quote);
+    return insertMessage(
+        db, groupTable(), owner, gid, senderId, sendDisplayName, date, text, msgType, fp, parentFp, quote);
 }
 
 bool GroupChatHistoryTable::deleteOldHistory(SqliteConnection& db, const QString& owner, const QString& gid) const
@@ -71,39 +66,40 @@ bool GroupChatHistoryTable::deleteHistory(SqliteConnection& db, const QString& o
     return deleteChat(db, groupTable(), owner, gid);
 }
 
-bool GroupChatHistoryTable::deleteHistoryWithFp(SqliteConnection& db, const QString& owner, const QString& gid,
-                                                const QString& fp) const
+bool GroupChatHistoryTable::deleteHistoryWithFp(
+    SqliteConnection& db, const QString& owner, const QString& gid, const QString& fp) const
 {
     return deleteByFingerprint(db, groupTable(), owner, gid, QStringLiteral("finger_print_of_protocal"), fp,
-                               QStringLiteral("deleteHistoryWithFp"));
+        QStringLiteral("deleteHistoryWithFp"));
 }
 
-bool GroupChatHistoryTable::deleteHistoryWithParentFp(SqliteConnection& db, const QString& owner, const QString& gid,
-                                                      const QString& parentFp) const
+bool GroupChatHistoryTable::deleteHistoryWithParentFp(
+    SqliteConnection& db, const QString& owner, const QString& gid, const QString& parentFp) const
 {
     return deleteByFingerprint(db, groupTable(), owner, gid, QStringLiteral("finger_print_of_parent"), parentFp,
-                               QStringLiteral("deleteHistoryWithParentFp"));
+        QStringLiteral("deleteHistoryWithParentFp"));
 }
 
-CVXMessage::Ptr GroupChatHistoryTable::findLastMessage(SqliteConnection& db, const QString& owner,
-                                                       const QString& gid) const
+CVXMessage::Ptr GroupChatHistoryTable::findLastMessage(
+    SqliteConnection& db, const QString& owner, const QString& gid) const
 {
     return lastMessage(db, groupTable(), owner, gid);
 }
 
 bool GroupChatHistoryTable::updateForRevoke(SqliteConnection& db, const QString& owner, const QString& gid,
-                                            const QString& parentFp, const RevokedMeta& meta) const
+    const QString& parentFp, const RevokedMeta& meta) const
 {
     return revoke(db, groupTable(), owner, gid, parentFp, meta);
 }
 
-bool GroupChatHistoryTable::updateMessageText(SqliteConnection& db, const QString& owner, const QString& fp,
-                                              const QString& newText) const
+bool GroupChatHistoryTable::updateMessageText(
+    SqliteConnection& db, const QString& owner, const QString& fp, const QString& newText) const
 {
     return updateText(db, groupTable(), owner, fp, newText);
 }
 
-bool GroupChatHistoryTable::updateSendStatus(SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
+bool GroupChatHistoryTable::updateSendStatus(
+    SqliteConnection& db, const QString& owner, const QString& fp, int sendStatus) const
 {
     return QuoteFields::updateSendStatus(db, groupTable(), owner, fp, sendStatus);
 }

@@ -15,7 +15,8 @@ public:
     static QString parseAddFriendRequestResponse_for_error_server_to_a(const QString& msg);
     // The requester; nullptr when the content is not a user record.
     static std::shared_ptr<UserEntity> parseAddFriendRequestInfo_server_to_b(const QString& msg);
-    static std::shared_ptr<UserEntity> parseProcessAdd_Friend_Req_friend_Info_Server_To_ClientMessage(const QString& msg);
+    static std::shared_ptr<UserEntity> parseProcessAdd_Friend_Req_friend_Info_Server_To_ClientMessage(
+        const QString& msg);
     static std::shared_ptr<UserEntity> parseProcessAdd_Friend_Req_SERVER_TO_A_REJECT_RESULTMessage(const QString& msg);
     static QString pareseVideoAndVoiceRequest_Requestting_from_a(const QString& msg);
 

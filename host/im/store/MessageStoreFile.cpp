@@ -74,8 +74,7 @@ QString damageOf(const QString& path)
     // The page count the header holds counts only while its change counter
     // matches the version it was written for.
     const quint32 pages = bigEndianAt(header, 28, 4);
-    if (pages > 0 && bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4)
-        && file.size() < qint64(pages) * pageSize)
+    if (pages > 0 && bigEndianAt(header, 24, 4) == bigEndianAt(header, 92, 4) && file.size() < qint64(pages) * pageSize)
         return QStringLiteral("cut short (%1 of %2 bytes)").arg(file.size()).arg(qint64(pages) * pageSize);
     file.close();
     auto db = SqliteConnection::open(path);
@@ -120,7 +119,7 @@ void MessageStoreFile::keepAsideIfDamaged(const QString& path)
         return;
     }
     Log::error(QStringLiteral("[sqlite-MyDataBase] 消息数据库已损坏（%1），原文件已保留为：%2，将使用新的数据库")
-                   .arg(damage, kept));
+            .arg(damage, kept));
     {
         QMutexLocker lock(&storeStates().mutex);
         storeStates().keptAs.insert(path, kept);

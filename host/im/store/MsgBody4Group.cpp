@@ -1,7 +1,7 @@
 #include "im/store/MsgBody4Group.h"
 
-#include "im/store/ImTypes.h"
 #include "im/store/BodyJson.h"
+#include "im/store/ImTypes.h"
 
 QJsonObject MsgBody4Group::toJsonObject() const
 {
@@ -19,8 +19,7 @@ void MsgBody4Group::readFrom(const QJsonObject& o)
 }
 
 MsgBody4Group MsgBody4Group::constructGroupChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,
-                                                       const QString& toGid, const QString& msg,
-                                                       const QString& parentFp, const QStringList& at)
+    const QString& toGid, const QString& msg, const QString& parentFp, const QStringList& at)
 {
     MsgBody4Group body;
     static_cast<MsgBody4Guest&>(body) = constructGuestChatMsgBody(ty, srcUserUid, srcNickName, toGid, msg);
@@ -32,8 +31,8 @@ MsgBody4Group MsgBody4Group::constructGroupChatMsgBody(int ty, const QString& sr
 
 MsgBody4Group MsgBody4Group::constructGroupSystenMsgBody(const QString& toGid, const QString& msg)
 {
-    return constructGroupChatMsgBody(imtypes::TM_TYPE_SYSTEM_INFO, QStringLiteral("0"), QStringLiteral(""), toGid, msg,
-                                     QString(), {});
+    return constructGroupChatMsgBody(
+        imtypes::TM_TYPE_SYSTEM_INFO, QStringLiteral("0"), QStringLiteral(""), toGid, msg, QString(), {});
 }
 
 std::optional<MsgBody4Group> MsgBody4Group::fromJSON(const QString& json)

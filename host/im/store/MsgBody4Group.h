@@ -14,8 +14,7 @@ public:
     void readFrom(const QJsonObject& object) override;
 
     static MsgBody4Group constructGroupChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,
-                                                   const QString& toGid, const QString& msg, const QString& parentFp,
-                                                   const QStringList& at);
+        const QString& toGid, const QString& msg, const QString& parentFp, const QStringList& at);
     // A group system notice: content type 90 from "0" with an empty nickname.
     static MsgBody4Group constructGroupSystenMsgBody(const QString& toGid, const QString& msg);
     static std::optional<MsgBody4Group> fromJSON(const QString& json);

@@ -1,7 +1,7 @@
 #include "im/store/MsgBody4Guest.h"
 
-#include "im/store/ImTypes.h"
 #include "im/store/BodyJson.h"
+#include "im/store/ImTypes.h"
 
 QJsonObject MsgBody4Guest::toJsonObject() const
 {
@@ -16,8 +16,8 @@ void MsgBody4Guest::readFrom(const QJsonObject& o)
     nickName = bodyjson::readText(o, "nickName");
 }
 
-MsgBody4Guest MsgBody4Guest::constructGuestChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,
-                                                       const QString& friendUid, const QString& msg)
+MsgBody4Guest MsgBody4Guest::constructGuestChatMsgBody(
+    int ty, const QString& srcUserUid, const QString& srcNickName, const QString& friendUid, const QString& msg)
 {
     MsgBody4Guest body;
     body.ty = ty;

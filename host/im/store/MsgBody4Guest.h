@@ -10,8 +10,8 @@ public:
     QJsonObject toJsonObject() const override;
     void readFrom(const QJsonObject& object) override;
 
-    static MsgBody4Guest constructGuestChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,
-                                                   const QString& friendUid, const QString& msg);
+    static MsgBody4Guest constructGuestChatMsgBody(
+        int ty, const QString& srcUserUid, const QString& srcNickName, const QString& friendUid, const QString& msg);
     // Copies f, t, m, cy, ty and nickName; the quote is not carried over.
     MsgBody4Guest clone() const;
     static std::optional<MsgBody4Guest> fromJSON(const QString& json);

@@ -9,8 +9,8 @@ public:
     virtual ~MsgSummaryContentDTO() = default;
     int chatType = -1; // 0 one-to-one, 1 group
     int resultCount = 0;
-    QString dataId;    // peer uid or group id
+    QString dataId; // peer uid or group id
     QDateTime date;
     QString text;
-    QString fp;        // packet fingerprint of the message
+    QString fp; // packet fingerprint of the message
 };

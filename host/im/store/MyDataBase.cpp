@@ -44,8 +44,8 @@ const char* const kIndexes[] = {
 };
 
 // A chat's recent-chat row, found by every message (version 12).
-const char* const kAlarmsRowIndex =
-    "CREATE INDEX IF NOT EXISTS idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId)";
+const char* const kAlarmsRowIndex
+    = "CREATE INDEX IF NOT EXISTS idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId)";
 
 // The columns later versions added to both message tables: the send state
 // (version 10) and the resent mark (version 11).
@@ -54,15 +54,15 @@ const char* const kResentColumn = "resent";
 
 bool hasColumn(SqliteConnection& db, const QString& table, const QString& column)
 {
-    auto rs = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
-                              {table, column});
+    auto rs = db.executeQuery(
+        QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"), { table, column });
     return rs && rs->next() && rs->longForColumn(0) > 0;
 }
 
 bool tableExists(SqliteConnection& db, const QString& table)
 {
-    auto rs = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                              {table});
+    auto rs = db.executeQuery(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), { table });
     return rs && rs->next() && rs->longForColumn(0) > 0;
 }
 
@@ -93,13 +93,13 @@ std::shared_ptr<MyDataBase> MyDataBase::sharedInstance()
     const int version = UserDefaultsToolKits::getDbVersion();
     const bool current = version == TARGET_DB_VERSION;
     Log::info(QStringLiteral("[sqlite-MyDataBase] 当前APP中的库版本：%1, 目标库版本：%2, 需要重建数据库吗？%3")
-                  .arg(version)
-                  .arg(TARGET_DB_VERSION)
-                  .arg(current ? QStringLiteral("【否】") : QStringLiteral("【是】")));
+            .arg(version)
+            .arg(TARGET_DB_VERSION)
+            .arg(current ? QStringLiteral("【否】") : QStringLiteral("【是】")));
     if (!current) {
         Log::info(QStringLiteral("[sqlite-MyDataBase] 开始执行数据库增量迁移，从版本 %1 升级到版本 %2")
-                      .arg(version)
-                      .arg(TARGET_DB_VERSION));
+                .arg(version)
+                .arg(TARGET_DB_VERSION));
         migrateDatabase(version, TARGET_DB_VERSION);
     }
     createAllTables();
@@ -254,7 +254,7 @@ void MyDataBase::createAllTables()
     for (const char* sql : kIndexes)
         createTable(QString::fromLatin1(sql));
     createTable(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_alarms_query ON %1(_acount_uid, _update_time2025)")
-                    .arg(AlarmsHistoryTable::getTableName()));
+            .arg(AlarmsHistoryTable::getTableName()));
     createTable(QString::fromLatin1(kAlarmsRowIndex));
     UserDefaultsToolKits::saveDbVersion(TARGET_DB_VERSION);
 }
@@ -289,8 +289,8 @@ void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
 void MyDataBase::dropAllTables()
 {
     Log::info(QStringLiteral("[sqlite-MyDataBase] 删除之前的数据库表结构."));
-    for (const QString& name : {ChatHistoryTable::getTableName(), AlarmsHistoryTable::getTableName(),
-                                GroupChatHistoryTable::getTableName(), FriendsTable::getTableName()})
+    for (const QString& name : { ChatHistoryTable::getTableName(), AlarmsHistoryTable::getTableName(),
+             GroupChatHistoryTable::getTableName(), FriendsTable::getTableName() })
         dropTable(QStringLiteral("DROP TABLE IF EXISTS '%1'").arg(name));
 }
 
@@ -304,5 +304,5 @@ void MyDataBase::printErrorForDebug(SqliteConnection* db, const QString& tag)
     if (!db)
         return;
     Log::error(QStringLiteral("[sqlite-ErrorDebug-%1] errorMsg=%2, errorCode=%3")
-                   .arg(tag, db->lastErrorMessage(), QString::number(db->lastErrorCode())));
+            .arg(tag, db->lastErrorMessage(), QString::number(db->lastErrorCode())));
 }

@@ -44,9 +44,8 @@ CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent)
     // An instant in UTC: screens show it in the device's zone (TimeTool), and a
     // local-time date would look the zone up on every comparison of a page.
     auto m = std::make_shared<CVXMessage>(rs.stringForColumn(0), rs.stringForColumn(1),
-                                          QDateTime::fromSecsSinceEpoch(rs.longForColumn(2), Qt::UTC),
-                                          rs.stringForColumn(3),
-                                          int(rs.intOrDefault(typeColumn(withParent), -1)));
+        QDateTime::fromSecsSinceEpoch(rs.longForColumn(2), Qt::UTC), rs.stringForColumn(3),
+        int(rs.intOrDefault(typeColumn(withParent), -1)));
     m->fingerPrintOfProtocal = rs.stringForColumn(4);
     return m;
 }
@@ -56,7 +55,10 @@ CVXMessage::Ptr messageFromRow(const SqliteResultSet& rs, bool withParent)
 // (the two senders, their names, quoted senders) share one string.
 class PageRowReader {
 public:
-    explicit PageRowReader(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    explicit PageRowReader(sqlite3_stmt* stmt)
+        : stmt_(stmt)
+    {
+    }
 
     // NULL reads as a null string (the text of a NULL column is nullptr).
     QString text(int column) const
@@ -74,7 +76,8 @@ public:
         const int c = column < kColumns ? column : kColumns - 1;
         Seen* seen = seen_[c];
         for (int i = 0; i < kSlots; ++i) {
-            if (seen[i].used && seen[i].bytes.size() == size && std::memcmp(seen[i].bytes.constData(), bytes, size) == 0)
+            if (seen[i].used && seen[i].bytes.size() == size
+                && std::memcmp(seen[i].bytes.constData(), bytes, size) == 0)
                 return seen[i].text;
         }
         Seen& slot = seen[next_[c]++ % kSlots];
@@ -149,9 +152,9 @@ QString tag(const QString& helper, const char* operation)
 const QString& QuoteFields::MessageTable::insertSql() const
 {
     std::call_once(insertSqlOnce_, [this] {
-        QStringList columns{QStringLiteral("_acount_uid"), chatColumn, QStringLiteral("senderId"),
-                            QStringLiteral("senderDisplayName"), QStringLiteral("date"), QStringLiteral("text"),
-                            QStringLiteral("msgType"), QStringLiteral("finger_print_of_protocal")};
+        QStringList columns { QStringLiteral("_acount_uid"), chatColumn, QStringLiteral("senderId"),
+            QStringLiteral("senderDisplayName"), QStringLiteral("date"), QStringLiteral("text"),
+            QStringLiteral("msgType"), QStringLiteral("finger_print_of_protocal") };
         if (withParent)
             columns << QStringLiteral("finger_print_of_parent");
         columns += quoteColumns();
@@ -197,9 +200,9 @@ const QString& QuoteFields::MessageTable::pageSql(bool beforeFp, bool beforeTime
 
 QStringList QuoteFields::quoteColumns()
 {
-    return {QLatin1String(COLUMN_QUOTE_FP),      QLatin1String(COLUMN_QUOTE_SENDER_UID),
-            QLatin1String(COLUMN_QUOTE_SENDER_NICK), QLatin1String(COLUMN_QUOTE_STATUS),
-            QLatin1String(COLUMN_QUOTE_CONTENT), QLatin1String(COLUMN_QUOTE_TYPE)};
+    return { QLatin1String(COLUMN_QUOTE_FP), QLatin1String(COLUMN_QUOTE_SENDER_UID),
+        QLatin1String(COLUMN_QUOTE_SENDER_NICK), QLatin1String(COLUMN_QUOTE_STATUS),
+        QLatin1String(COLUMN_QUOTE_CONTENT), QLatin1String(COLUMN_QUOTE_TYPE) };
 }
 
 QString QuoteFields::windowDate()
@@ -218,27 +221,25 @@ QString QuoteFields::windowDate()
 
 QVariantList QuoteFields::quoteValues(const QuoteMeta& q)
 {
-    return {MyDataBase::nullSafe(q.quote_fp), MyDataBase::nullSafe(q.quote_sender_uid),
-            MyDataBase::nullSafe(q.quote_sender_nick), q.quote_status,
-            MyDataBase::nullSafe(q.quote_content), q.quote_type};
+    return { MyDataBase::nullSafe(q.quote_fp), MyDataBase::nullSafe(q.quote_sender_uid),
+        MyDataBase::nullSafe(q.quote_sender_nick), q.quote_status, MyDataBase::nullSafe(q.quote_content),
+        q.quote_type };
 }
 
 std::unique_ptr<SqliteResultSet> QuoteFields::queryMessages(SqliteConnection& db, const MessageTable& t,
-                                                            const QString& owner, const QString& condition,
-                                                            const QVariantList& args) const
+    const QString& owner, const QString& condition, const QVariantList& args) const
 {
-    return queryOwnerRows(db, t.name, readColumns(t.withParent), owner, condition, args,
-                          tag(t.helper, "queryHistoryImpl"));
+    return queryOwnerRows(
+        db, t.name, readColumns(t.withParent), owner, condition, args, tag(t.helper, "queryHistoryImpl"));
 }
 
 QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                                             const QString& chatId, const QString& afterFp,
-                                             const QString& beforeFp, qint64 beforeDatetime, bool limit) const
+    const QString& chatId, const QString& afterFp, const QString& beforeFp, qint64 beforeDatetime, bool limit) const
 {
     const bool byFp = !beforeFp.isEmpty();
     const bool byTime = !byFp && beforeDatetime >= 1;
     const bool after = !afterFp.isEmpty();
-    QVariantList args{owner, chatId, windowDate()};
+    QVariantList args { owner, chatId, windowDate() };
     if (byFp)
         args << beforeFp << owner << kNoUpperBound;
     else if (byTime)
@@ -265,8 +266,7 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
         // An instant in UTC: screens show it in the device's zone (TimeTool),
         // and a local-time date would look the zone up on every comparison.
         auto m = std::make_shared<CVXMessage>(row.repeated(0), row.repeated(1),
-                                              QDateTime::fromSecsSinceEpoch(row.number(2, 0), Qt::UTC),
-                                              row.text(3), int(row.number(type, -1)));
+            QDateTime::fromSecsSinceEpoch(row.number(2, 0), Qt::UTC), row.text(3), int(row.number(type, -1)));
         m->fingerPrintOfProtocal = row.text(4);
         if (t.withParent)
             m->fingerPrintOfParent = row.text(5);
@@ -290,7 +290,7 @@ QList<CVXMessage::Ptr> QuoteFields::findPage(SqliteConnection& db, const Message
 }
 
 bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                                const QString& chatId, const CVXMessage* cme) const
+    const QString& chatId, const CVXMessage* cme) const
 {
     if (!cme) {
         Log::error(QStringLiteral("[sqlite-%1] 未知的text类型：%2").arg(t.helper, QStringLiteral("(null)")));
@@ -298,20 +298,18 @@ bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, con
     }
     // What others sent has arrived: only our own messages can still be sending or failed.
     return insertMessage(db, t, owner, chatId, cme->senderId, cme->senderDisplayName,
-                         cme->date.isValid() ? cme->date.toSecsSinceEpoch() : 0, cme->text,
-                         QString::number(cme->msgType), cme->fingerPrintOfProtocal, cme->fingerPrintOfParent, *cme,
-                         cme->isOutgoing() ? cme->sendStatus : 1);
+        cme->date.isValid() ? cme->date.toSecsSinceEpoch() : 0, cme->text, QString::number(cme->msgType),
+        cme->fingerPrintOfProtocal, cme->fingerPrintOfParent, *cme, cme->isOutgoing() ? cme->sendStatus : 1);
 }
 
 bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                                const QString& chatId, const QString& senderId, const QString& senderDisplayName,
-                                qint64 date, const QString& text, const QString& msgType, const QString& fp,
-                                const QString& parentFp, const QuoteMeta& quote, const QVariant& sendStatus) const
+    const QString& chatId, const QString& senderId, const QString& senderDisplayName, qint64 date, const QString& text,
+    const QString& msgType, const QString& fp, const QString& parentFp, const QuoteMeta& quote,
+    const QVariant& sendStatus) const
 {
-    QVariantList args{MyDataBase::nullSafe(owner),    MyDataBase::nullSafe(chatId),
-                      MyDataBase::nullSafe(senderId), MyDataBase::nullSafe(senderDisplayName),
-                      date,                           MyDataBase::nullSafe(text),
-                      MyDataBase::nullSafe(msgType),  MyDataBase::nullSafe(fp)};
+    QVariantList args { MyDataBase::nullSafe(owner), MyDataBase::nullSafe(chatId), MyDataBase::nullSafe(senderId),
+        MyDataBase::nullSafe(senderDisplayName), date, MyDataBase::nullSafe(text), MyDataBase::nullSafe(msgType),
+        MyDataBase::nullSafe(fp) };
     if (t.withParent)
         args << MyDataBase::nullSafe(parentFp);
     args += quoteValues(quote);
@@ -325,10 +323,10 @@ bool QuoteFields::insertMessage(SqliteConnection& db, const MessageTable& t, con
     return ok;
 }
 
-CVXMessage::Ptr QuoteFields::lastMessage(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                                         const QString& chatId) const
+CVXMessage::Ptr QuoteFields::lastMessage(
+    SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& chatId) const
 {
-    auto rs = queryMessages(db, t, owner, t.chatColumn + QStringLiteral(" = ? ORDER BY _id DESC LIMIT 1"), {chatId});
+    auto rs = queryMessages(db, t, owner, t.chatColumn + QStringLiteral(" = ? ORDER BY _id DESC LIMIT 1"), { chatId });
     if (!rs)
         return nullptr;
     CVXMessage::Ptr m;
@@ -338,32 +336,30 @@ CVXMessage::Ptr QuoteFields::lastMessage(SqliteConnection& db, const MessageTabl
     return m;
 }
 
-bool QuoteFields::deleteOld(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                            const QString& chatId) const
+bool QuoteFields::deleteOld(
+    SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& chatId) const
 {
     return deleteWhere(db, t.name,
-                       QStringLiteral("_acount_uid = ? AND %1 = ? AND _update_time <= datetime(?, '-365 day')")
-                           .arg(t.chatColumn),
-                       {owner, chatId, windowDate()}, tag(t.helper, "deleteOldHistory"));
+        QStringLiteral("_acount_uid = ? AND %1 = ? AND _update_time <= datetime(?, '-365 day')").arg(t.chatColumn),
+        { owner, chatId, windowDate() }, tag(t.helper, "deleteOldHistory"));
 }
 
-bool QuoteFields::deleteChat(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                             const QString& chatId) const
+bool QuoteFields::deleteChat(
+    SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& chatId) const
 {
-    return deleteWhere(db, t.name, QStringLiteral("_acount_uid = ? AND %1 = ?").arg(t.chatColumn), {owner, chatId},
-                       tag(t.helper, "deleteHistory"));
+    return deleteWhere(db, t.name, QStringLiteral("_acount_uid = ? AND %1 = ?").arg(t.chatColumn), { owner, chatId },
+        tag(t.helper, "deleteHistory"));
 }
 
 bool QuoteFields::deleteByFingerprint(SqliteConnection& db, const MessageTable& t, const QString& owner,
-                                      const QString& chatId, const QString& column, const QString& fp,
-                                      const QString& operation) const
+    const QString& chatId, const QString& column, const QString& fp, const QString& operation) const
 {
     return deleteWhere(db, t.name, QStringLiteral("_acount_uid = ? AND %1 = ? AND %2 = ?").arg(t.chatColumn, column),
-                       {owner, chatId, fp}, t.helper + QLatin1Char('.') + operation);
+        { owner, chatId, fp }, t.helper + QLatin1Char('.') + operation);
 }
 
 bool QuoteFields::revoke(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& chatId,
-                         const QString& fp, const RevokedMeta& meta) const
+    const QString& fp, const RevokedMeta& meta) const
 {
     const QString logTag = QStringLiteral("[sqlite-%1.updateForRevoke]").arg(t.helper);
     if (fp.isEmpty()) {
@@ -376,17 +372,17 @@ bool QuoteFields::revoke(SqliteConnection& db, const MessageTable& t, const QStr
                                              "AND %3 = ?")
                                   .arg(t.name, t.chatColumn, t.revokeColumn);
     Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + revokeSql);
-    const bool ok =
-        db.executeUpdate(revokeSql, {QStringLiteral("91"), MyDataBase::nullSafe(meta.toJSON()), owner, chatId, fp});
+    const bool ok
+        = db.executeUpdate(revokeSql, { QStringLiteral("91"), MyDataBase::nullSafe(meta.toJSON()), owner, chatId, fp });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateForRevoke"));
     Log::debug(logTag + QStringLiteral(" 更新结果: %1").arg(ok));
 
-    const QString quoteSql =
-        QStringLiteral("UPDATE %1 SET quote_status = 1 WHERE _acount_uid = ? AND %2 = ? AND quote_fp = ?")
-            .arg(t.name, t.chatColumn);
+    const QString quoteSql
+        = QStringLiteral("UPDATE %1 SET quote_status = 1 WHERE _acount_uid = ? AND %2 = ? AND quote_fp = ?")
+              .arg(t.name, t.chatColumn);
     Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + quoteSql);
-    const bool quoteOk = db.executeUpdate(quoteSql, {owner, chatId, fp});
+    const bool quoteOk = db.executeUpdate(quoteSql, { owner, chatId, fp });
     if (!quoteOk)
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateForRevoke-quote"));
     Log::debug(logTag + QStringLiteral(" 更新结果: %1").arg(quoteOk));
@@ -394,18 +390,18 @@ bool QuoteFields::revoke(SqliteConnection& db, const MessageTable& t, const QStr
     return ok;
 }
 
-bool QuoteFields::updateText(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp,
-                             const QString& newText) const
+bool QuoteFields::updateText(
+    SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp, const QString& newText) const
 {
     const QString logTag = QStringLiteral("[sqlite-%1.updateMessageText]").arg(t.helper);
     if (fp.isEmpty()) {
         Log::error(logTag + QStringLiteral(" 无效的指纹码"));
         return false;
     }
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET text = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?").arg(t.name);
+    const QString sql
+        = QStringLiteral("UPDATE %1 SET text = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?").arg(t.name);
     Log::debug(logTag + QStringLiteral(" 组织完成的SQL语句：") + sql);
-    const bool ok = db.executeUpdate(sql, {MyDataBase::nullSafe(newText), owner, fp});
+    const bool ok = db.executeUpdate(sql, { MyDataBase::nullSafe(newText), owner, fp });
     Log::debug(logTag + QStringLiteral(" 更新结果: %1, fp=%2").arg(QString::number(ok), fp));
     return ok;
 }
@@ -416,21 +412,21 @@ bool QuoteFields::markResent(SqliteConnection& db, const MessageTable& t, const 
         return false;
     const bool ok = db.executeUpdate(
         QStringLiteral("UPDATE %1 SET resent = 1 WHERE _acount_uid = ? AND finger_print_of_protocal = ?").arg(t.name),
-        {owner, fp});
+        { owner, fp });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "markResent"));
     return ok;
 }
 
-bool QuoteFields::updateSendStatus(SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp,
-                                   int sendStatus) const
+bool QuoteFields::updateSendStatus(
+    SqliteConnection& db, const MessageTable& t, const QString& owner, const QString& fp, int sendStatus) const
 {
     if (fp.isEmpty())
         return false;
     const bool ok = db.executeUpdate(
         QStringLiteral("UPDATE %1 SET send_status = ? WHERE _acount_uid = ? AND finger_print_of_protocal = ?")
             .arg(t.name),
-        {sendStatus, owner, fp});
+        { sendStatus, owner, fp });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, tag(t.helper, "updateSendStatus"));
     return ok;

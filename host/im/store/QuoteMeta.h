@@ -6,10 +6,10 @@
 
 class QuoteMeta {
 public:
-    QString quote_fp;          // group: the quoted message's parent fingerprint
+    QString quote_fp; // group: the quoted message's parent fingerprint
     QString quote_sender_uid;
     QString quote_sender_nick;
-    int quote_status = 0;      // 1 once the quoted message was revoked
+    int quote_status = 0; // 1 once the quoted message was revoked
     QString quote_content;
     int quote_type = 0;
 

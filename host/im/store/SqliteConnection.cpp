@@ -2,12 +2,15 @@
 
 #include "im/store/SqliteResultSet.h"
 #include "im/store/SqliteStatement.h"
-
 #include "os/Paths.h"
 
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {}
+SqliteConnection::SqliteConnection(sqlite3* db, QString path)
+    : db_(db)
+    , path_(std::move(path))
+{
+}
 
 SqliteConnection::~SqliteConnection()
 {
@@ -20,9 +23,8 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QS
     sqlite3* db = nullptr;
     // The user's messages: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));

@@ -3,8 +3,8 @@
 // touches it from inside a block on its DatabaseQueue. Values always travel as
 // bound parameters (see SqliteStatement); only constant table and column names
 // are ever written into statement text.
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QVariant>
 #include <memory>
 

@@ -9,7 +9,10 @@ SqliteResultSet::SqliteResultSet(std::unique_ptr<SqliteStatement> statement)
 {
 }
 
-SqliteResultSet::SqliteResultSet(std::shared_ptr<SqliteStatement> kept) : statement_(std::move(kept)) {}
+SqliteResultSet::SqliteResultSet(std::shared_ptr<SqliteStatement> kept)
+    : statement_(std::move(kept))
+{
+}
 
 SqliteResultSet::~SqliteResultSet()
 {
@@ -82,7 +85,8 @@ QString SqliteResultSet::stringForColumn(int column) const
 qint64 SqliteResultSet::longForColumn(int column) const
 {
     sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
-    if (stmt && column >= 0 && column < statement_->columnCount() && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+    if (stmt && column >= 0 && column < statement_->columnCount()
+        && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
         return sqlite3_column_int64(stmt, column);
     return value(column).toLongLong();
 }

@@ -25,8 +25,8 @@ public:
     int columnIndex(const QString& name) const; // -1 when unknown
     bool columnIsNull(int column) const;
     QVariant value(int column) const;
-    QString stringForColumn(int column) const;       // null text for NULL
-    qint64 longForColumn(int column) const;          // 0 for NULL or non-numbers
+    QString stringForColumn(int column) const; // null text for NULL
+    qint64 longForColumn(int column) const; // 0 for NULL or non-numbers
     // The integer in a column, or fallback when it is NULL or empty text.
     qint64 intOrDefault(int column, qint64 fallback) const;
     double doubleForColumn(int column) const;

@@ -44,14 +44,13 @@ bool SqliteStatement::bind(int index, const QVariant& value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()),
-                                     SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt_, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(
+                stmt_, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }
@@ -97,8 +96,7 @@ QString SqliteStatement::columnName(int column) const
 
 bool SqliteStatement::columnIsNull(int column) const
 {
-    return !stmt_ || column < 0 || column >= columnCount()
-        || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return !stmt_ || column < 0 || column >= columnCount() || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
 QVariant SqliteStatement::columnValue(int column) const

@@ -6,8 +6,7 @@
 #include "os/Log.h"
 
 std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QString& tableName,
-                                                  const QStringList& fieldNames, const QString& filterSQL,
-                                                  const QVariantList& args, const QString& debugTag) const
+    const QStringList& fieldNames, const QString& filterSQL, const QVariantList& args, const QString& debugTag) const
 {
     if (fieldNames.isEmpty())
         return nullptr;
@@ -15,8 +14,7 @@ std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QS
 }
 
 std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QString& tableName,
-                                                  const QString& fieldNamesStr, const QString& filterSQL,
-                                                  const QVariantList& args, const QString& debugTag) const
+    const QString& fieldNamesStr, const QString& filterSQL, const QVariantList& args, const QString& debugTag) const
 {
     if (fieldNamesStr.isEmpty() || tableName.isEmpty())
         return nullptr;
@@ -31,20 +29,19 @@ std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QS
 }
 
 std::unique_ptr<SqliteResultSet> TableRoot::queryOwnerRows(SqliteConnection& db, const QString& tableName,
-                                                           const QString& columns, const QString& owner,
-                                                           const QString& condition, const QVariantList& args,
-                                                           const QString& debugTag) const
+    const QString& columns, const QString& owner, const QString& condition, const QVariantList& args,
+    const QString& debugTag) const
 {
     QString filter = QStringLiteral("_acount_uid = ?");
     if (!condition.isEmpty())
         filter += QStringLiteral(" AND ") + condition;
-    QVariantList all{owner};
+    QVariantList all { owner };
     all += args;
     return query(db, tableName, columns, filter, all, debugTag);
 }
 
 bool TableRoot::deleteWhere(SqliteConnection& db, const QString& tableName, const QString& filterSQL,
-                            const QVariantList& args, const QString& debugTag) const
+    const QVariantList& args, const QString& debugTag) const
 {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName, filterSQL);
     Log::debug(QStringLiteral("[sqlite-%1] 组织完成的SQL语句：%2").arg(debugTag, sql));

@@ -18,22 +18,20 @@ public:
 
     // Columns joined with ","; nothing when no columns are given.
     std::unique_ptr<SqliteResultSet> query(SqliteConnection& db, const QString& tableName,
-                                           const QStringList& fieldNames, const QString& filterSQL,
-                                           const QVariantList& args, const QString& debugTag) const;
+        const QStringList& fieldNames, const QString& filterSQL, const QVariantList& args,
+        const QString& debugTag) const;
     // SELECT fieldNamesStr FROM tableName [WHERE filterSQL]; nothing when the
     // column list or table name is missing or the statement fails.
-    std::unique_ptr<SqliteResultSet> query(SqliteConnection& db, const QString& tableName,
-                                           const QString& fieldNamesStr, const QString& filterSQL,
-                                           const QVariantList& args, const QString& debugTag) const;
+    std::unique_ptr<SqliteResultSet> query(SqliteConnection& db, const QString& tableName, const QString& fieldNamesStr,
+        const QString& filterSQL, const QVariantList& args, const QString& debugTag) const;
     // DELETE FROM tableName WHERE filterSQL.
-    bool deleteWhere(SqliteConnection& db, const QString& tableName, const QString& filterSQL,
-                     const QVariantList& args, const QString& debugTag) const;
+    bool deleteWhere(SqliteConnection& db, const QString& tableName, const QString& filterSQL, const QVariantList& args,
+        const QString& debugTag) const;
 
 protected:
     // The listed columns of the owner's rows, narrowed by the condition (which
     // may end in ORDER BY / LIMIT); its values follow the owner's.
     std::unique_ptr<SqliteResultSet> queryOwnerRows(SqliteConnection& db, const QString& tableName,
-                                                    const QString& columns, const QString& owner,
-                                                    const QString& condition, const QVariantList& args,
-                                                    const QString& debugTag) const;
+        const QString& columns, const QString& owner, const QString& condition, const QVariantList& args,
+        const QString& debugTag) const;
 };

@@ -6,9 +6,9 @@
 
 class VoipRecordMeta {
 public:
-    int voipType = 1;   // 0 voice call, anything else video call
+    int voipType = 1; // 0 voice call, anything else video call
     int recordType = 3; // 0 cancelled, 1 rejected, 2 not answered, 3 connected
-    int duration = 0;   // seconds of a connected call
+    int duration = 0; // seconds of a connected call
 
     static VoipRecordMeta initWith(int voipType, int recordType, int duration = 0);
     QJsonObject toJsonObject() const;

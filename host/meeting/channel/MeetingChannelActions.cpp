@@ -1,14 +1,13 @@
 #include "meeting/channel/MeetingChannelActions.h"
 
-#include "meeting/conference/MeetingHelper.h"
-#include "meeting/meeting/MeetingAPIManager.h"
-
 #include "app/AppDelegate.h"
 #include "im/base/UserEntity.h"
-#include "ui/ViewController.h"
+#include "meeting/conference/MeetingHelper.h"
+#include "meeting/meeting/MeetingAPIManager.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/ViewController.h"
 
 #include <QPointer>
 
@@ -33,7 +32,7 @@ ApplicationWindow* applicationWindow()
 }
 
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
-                   VoiceRoomJoinFn joinVoiceRoomAudio)
+    VoiceRoomJoinFn joinVoiceRoomAudio)
 {
     const QString roomId = textArg(args, "roomId");
     if (roomId.isEmpty()) {
@@ -77,8 +76,8 @@ void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QS
         return;
     }
     const QVariant host = args.value(QStringLiteral("hostId"));
-    const std::optional<QString> hostId =
-        host.isValid() && !host.isNull() ? std::optional<QString>(host.toString()) : std::nullopt;
+    const std::optional<QString> hostId
+        = host.isValid() && !host.isNull() ? std::optional<QString>(host.toString()) : std::nullopt;
     MeetingAPIManager::sharedInstance().deleteMeetingWithId(
         meetingId, hostId, [reply, logTag](bool success, const MeetingAPIManager::Error& error) {
             if (!success && error)
@@ -87,8 +86,8 @@ void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QS
         });
 }
 
-MeetingMiniWindowView* showMiniWindow(const VoiceRoomMiniCard& card, std::function<void()> onTap,
-                                      std::function<void(const QPoint&)> onPan)
+MeetingMiniWindowView* showMiniWindow(
+    const VoiceRoomMiniCard& card, std::function<void()> onTap, std::function<void(const QPoint&)> onPan)
 {
     ApplicationWindow* window = applicationWindow();
     if (!window)
@@ -109,7 +108,8 @@ void panMiniWindow(MeetingMiniWindowView* card, const QPoint& translation)
     QWidget* area = card ? card->parentWidget() : nullptr;
     if (!card || !area)
         return;
-    card->setGeometry(VoiceRoomMiniCard::dragged(card->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
+    card->setGeometry(
+        VoiceRoomMiniCard::dragged(card->geometry(), translation.x(), translation.y(), area->size(), 0, 0));
 }
 
 void hideMiniWindow(MeetingMiniWindowView* card)

@@ -6,7 +6,6 @@
 // state and passes in what differs. Main thread only.
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
-
 #include "veneer/MethodReply.h"
 
 #include <QObject>
@@ -41,8 +40,7 @@ std::function<void(Args...)> whileAlive(Host* host, void (Host::*operation)(Args
             (self.data()->*operation)(args...);
     };
 }
-template <typename Host>
-PresenterFn whileAlive(Host* host, ViewController* (Host::*operation)())
+template <typename Host> PresenterFn whileAlive(Host* host, ViewController* (Host::*operation)())
 {
     QPointer<Host> self(host);
     return [self, operation]() -> ViewController* { return self ? (self.data()->*operation)() : nullptr; };
@@ -54,15 +52,15 @@ using VoiceRoomJoinFn = std::function<void(ViewController* presenter, const QStr
 // then on the main queue (while host lives) a voice-room audio join, an
 // observer join or a join with the camera and microphone choices.
 void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject* host, PresenterFn presenter,
-                   VoiceRoomJoinFn joinVoiceRoomAudio);
+    VoiceRoomJoinFn joinVoiceRoomAudio);
 
 // "deleteMeeting": "INVALID_ID" without a meeting id; otherwise true or false
 // from the meeting server (a failure is logged under the tag, never an error).
 void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QString& logTag);
 
 // A new card on the application window (none without a window).
-MeetingMiniWindowView* showMiniWindow(const VoiceRoomMiniCard& card, std::function<void()> onTap,
-                                      std::function<void(const QPoint&)> onPan);
+MeetingMiniWindowView* showMiniWindow(
+    const VoiceRoomMiniCard& card, std::function<void()> onTap, std::function<void(const QPoint&)> onPan);
 // Moves the card by the drag and keeps it 8 points inside its window.
 void panMiniWindow(MeetingMiniWindowView* card, const QPoint& translation);
 void hideMiniWindow(MeetingMiniWindowView* card);

@@ -2,7 +2,6 @@
 
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
-
 #include "os/DispatchQueue.h"
 
 namespace VoiceRoomConference {
@@ -19,7 +18,7 @@ void release(Slot& slot)
 }
 
 ConferaMeetManager* join(Slot& slot, QObject* owner, ConferaMeetEventDelegate* delegate, bool offScreen,
-                         ViewController* presenter, const QString& roomId, bool isHost)
+    ViewController* presenter, const QString& roomId, bool isHost)
 {
     release(slot);
     auto* manager = new ConferaMeetManager(owner);

@@ -22,7 +22,7 @@ void release(Slot& slot);
 // camera off, microphone on, a token fetched for this join. Off screen in
 // voice-room mode, otherwise shown over the presenter like a meeting.
 ConferaMeetManager* join(Slot& slot, QObject* owner, ConferaMeetEventDelegate* delegate, bool offScreen,
-                         ViewController* presenter, const QString& roomId, bool isHost);
+    ViewController* presenter, const QString& roomId, bool isHost);
 
 // From any thread: after delayMs on the main queue, releases the conference the
 // slot holds now unless a newer one took its place, then runs `then`; nothing

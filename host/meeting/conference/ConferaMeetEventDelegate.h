@@ -14,9 +14,13 @@ public:
     virtual void onParticipantJoined(const QString& participantId) { Q_UNUSED(participantId); }
     virtual void onParticipantLeft(const QString& participantId) { Q_UNUSED(participantId); }
     virtual void onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId, const QString& email,
-                                             const QString& displayName, bool audioMuted)
+        const QString& displayName, bool audioMuted)
     {
-        Q_UNUSED(participantId); Q_UNUSED(jwtId); Q_UNUSED(email); Q_UNUSED(displayName); Q_UNUSED(audioMuted);
+        Q_UNUSED(participantId);
+        Q_UNUSED(jwtId);
+        Q_UNUSED(email);
+        Q_UNUSED(displayName);
+        Q_UNUSED(audioMuted);
     }
     virtual void onError(const QString& message) { Q_UNUSED(message); }
     // Declared for the delegates' sake; the manager never calls these two.

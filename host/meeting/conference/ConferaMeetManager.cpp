@@ -144,27 +144,27 @@ std::optional<QString> ConferaMeetManager::getMeetingToken()
     return settings().token;
 }
 
-void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName)
+void ConferaMeetManager::startMeeting(
+    ViewController* presenter, const QString& roomName, const QString& userDisplayName)
 {
     startMeeting(presenter, roomName, userDisplayName, QString(), QString());
 }
 
-void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName,
-                                      const QString& userEmail, const QString& userAvatarUrl)
+void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& roomName,
+    const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl)
 {
     startMeeting(presenter, roomName, QString(), userDisplayName, userEmail, userAvatarUrl);
 }
 
 void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& roomName, const QString& meetingTitle,
-                                      const QString& userDisplayName, const QString& userEmail,
-                                      const QString& userAvatarUrl)
+    const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl)
 {
     startMeeting(presenter, roomName, meetingTitle, userDisplayName, userEmail, userAvatarUrl, true, true);
 }
 
 void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& roomName, const QString& meetingTitle,
-                                      const QString& userDisplayName, const QString& userEmail,
-                                      const QString& userAvatarUrl, bool enableCamera, bool enableMic)
+    const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl, bool enableCamera,
+    bool enableMic)
 {
     currentRoomName_ = roomName.isNull() ? QString(QLatin1String("")) : roomName;
     log(QStringLiteral("start room %1 server %2 user %3 avatar %4")
@@ -196,11 +196,12 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
         .setUserInfo(userInfo)
         .setSubject(subject)
         .setConfigOverride(QStringLiteral("userData"),
-                           QVariantMap{{QStringLiteral("displayName"), userDisplayName.isNull() ? QString(QLatin1String("")) : userDisplayName},
-                                       {QStringLiteral("email"), userEmail.isNull() ? QString(QLatin1String("")) : userEmail},
-                                       {QStringLiteral("avatar"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl},
-                                       {QStringLiteral("avatarURL"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl},
-                                       {QStringLiteral("avatarUrl"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl}});
+            QVariantMap { { QStringLiteral("displayName"),
+                              userDisplayName.isNull() ? QString(QLatin1String("")) : userDisplayName },
+                { QStringLiteral("email"), userEmail.isNull() ? QString(QLatin1String("")) : userEmail },
+                { QStringLiteral("avatar"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl },
+                { QStringLiteral("avatarURL"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl },
+                { QStringLiteral("avatarUrl"), userAvatarUrl.isNull() ? QString(QLatin1String("")) : userAvatarUrl } });
     ConferenceOptionsTable::apply(builder, ConferenceOptionsTable::main(), recordingAllowed);
     builder.setAudioMuted(!enableMic).setVideoMuted(!enableCamera);
     if (observerMode) {
@@ -298,8 +299,8 @@ QObject* externalCommands(const QString& command, bool logMissing)
 
 void sendExternal(QObject* api, const QString& name, const QVariantMap& body)
 {
-    QMetaObject::invokeMethod(api, "sendEventWithName", Qt::DirectConnection, Q_ARG(QString, name),
-                              Q_ARG(QVariantMap, body));
+    QMetaObject::invokeMethod(
+        api, "sendEventWithName", Qt::DirectConnection, Q_ARG(QString, name), Q_ARG(QVariantMap, body));
 }
 
 } // namespace
@@ -345,7 +346,7 @@ void ConferaMeetManager::muteParticipant(const QString& participantId)
     conference::ConferaMeet::sharedInstance()->setActiveView(conferaMeetView_);
     if (QObject* api = externalCommands(QStringLiteral("muteParticipant"), true)) {
         sendExternal(api, QString::fromLatin1(conference::wire::kMuteParticipant),
-                     {{QStringLiteral("participantId"), participantId}});
+            { { QStringLiteral("participantId"), participantId } });
         log(QStringLiteral("mute participant ") + participantId);
     }
 }
@@ -357,7 +358,7 @@ void ConferaMeetManager::kickParticipant(const QString& participantId)
     conference::ConferaMeet::sharedInstance()->setActiveView(conferaMeetView_);
     if (QObject* api = externalCommands(QStringLiteral("kickParticipant"), false))
         sendExternal(api, QString::fromLatin1(conference::wire::kKickParticipant),
-                     {{QStringLiteral("participantId"), participantId}});
+            { { QStringLiteral("participantId"), participantId } });
 }
 
 void ConferaMeetManager::retrieveParticipantsInfo(std::function<void(const QVariantList&)> completion)
@@ -368,14 +369,15 @@ void ConferaMeetManager::retrieveParticipantsInfo(std::function<void(const QVari
         completion({});
         return;
     }
-    if (conferaMeetView_->metaObject()->indexOfMethod("retrieveParticipantsInfo(conference::ParticipantsCompletion)") < 0) {
+    if (conferaMeetView_->metaObject()->indexOfMethod("retrieveParticipantsInfo(conference::ParticipantsCompletion)")
+        < 0) {
         log(QStringLiteral("retrieveParticipantsInfo not available"));
         completion({});
         return;
     }
     conference::ParticipantsCompletion done = [completion](const QVariantList& list) { completion(list); };
     QMetaObject::invokeMethod(conferaMeetView_, "retrieveParticipantsInfo", Qt::DirectConnection,
-                              Q_ARG(conference::ParticipantsCompletion, done));
+        Q_ARG(conference::ParticipantsCompletion, done));
 }
 
 void ConferaMeetManager::sendChatMessage(const QString& message, const QString& to)
@@ -665,9 +667,11 @@ QString ConferaMeetManager::audioLevelsText(const QVariant& levels)
 {
     switch (levels.typeId()) {
     case QMetaType::QVariantList:
-        return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(levels.toList())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(levels.toList())).toJson(QJsonDocument::Compact));
     case QMetaType::QVariantMap:
-        return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(levels.toMap())).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(levels.toMap())).toJson(QJsonDocument::Compact));
     case QMetaType::QString:
         return levels.toString();
     default:
@@ -713,7 +717,7 @@ void ConferaMeetManager::showRecordingStoppedNotice()
     alert->setObjectName(QStringLiteral("conferaMeet.recordingStopped"));
     alert->setStyledMessage(QStringLiteral("<div style=\"font-size:14px; text-align:center; line-height:140%;\">"
                                            "录制内容正在保存到云端，<br>请前往「会议详情」查看录制记录。</div>"));
-    alert->addAction(AlertAction{QStringLiteral("知道了"), AlertAction::Style::Default, {}});
+    alert->addAction(AlertAction { QStringLiteral("知道了"), AlertAction::Style::Default, {} });
     top->presentViewController(alert, true);
 }
 
@@ -804,8 +808,8 @@ void ConferaMeetManager::exitPictureInPicture()
         conference::ViewLayer::setBorder(view, 0, QString());
         if (ApplicationWindow* window = getKeyWindow())
             view->setGeometry(window->contentView()->rect());
-        const QList<conference::GestureRecognizer*> gestures =
-            view->findChildren<conference::GestureRecognizer*>(Qt::FindDirectChildrenOnly);
+        const QList<conference::GestureRecognizer*> gestures
+            = view->findChildren<conference::GestureRecognizer*>(Qt::FindDirectChildrenOnly);
         for (conference::GestureRecognizer* g : gestures)
             delete g;
     });

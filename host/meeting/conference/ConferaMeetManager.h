@@ -9,12 +9,11 @@
 // Class-level settings (server address, token model, conference token) are
 // shared by every instance. The token is kept in memory only and never logged.
 // Main thread only, unless an operation says otherwise.
-#include "meeting/conference/ConferaMeetEventDelegate.h"
-
 #include "conference/ConferaMeetView.h"
 #include "conference/ConferaMeetViewDelegate.h"
 #include "conference/PiPViewCoordinator.h"
 #include "conference/ScreenRecorder.h"
+#include "meeting/conference/ConferaMeetEventDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,12 +57,12 @@ public:
     // The start forms; each shorter one fills in the rest.
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName);
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& userDisplayName,
-                      const QString& userEmail, const QString& userAvatarUrl);
+        const QString& userEmail, const QString& userAvatarUrl);
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& meetingTitle,
-                      const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl);
+        const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl);
     void startMeeting(ViewController* presenter, const QString& roomName, const QString& meetingTitle,
-                      const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl,
-                      bool enableCamera, bool enableMic);
+        const QString& userDisplayName, const QString& userEmail, const QString& userAvatarUrl, bool enableCamera,
+        bool enableMic);
 
     // The options a start would give the conference (also what it gave).
     // The options of the last start, without its token; whether one went with them.

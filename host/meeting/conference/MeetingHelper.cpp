@@ -74,17 +74,16 @@ Identity identity()
 // form; the shorter ones only fill in a missing title and camera and
 // microphone on) on the main queue, while manager and screen still exist.
 void tokenThenStart(ConferaMeetManager* manager, ViewController* screen, const QString& roomName, bool tokenAsHost,
-                    const QString& title, bool camera, bool mic)
+    const QString& title, bool camera, bool mic)
 {
     const Identity id = identity();
     QPointer<ConferaMeetManager> guardManager(manager);
     QPointer<ViewController> guard(screen);
-    MeetingHelper::prepareMeetingTokenForRoom(roomName, id.user, tokenAsHost,
-                                              [guardManager, guard, roomName, id, title, camera, mic] {
-                                                  if (guardManager)
-                                                      guardManager->startMeeting(guard, roomName, title, id.displayName,
-                                                                                 id.email, id.avatar, camera, mic);
-                                              });
+    MeetingHelper::prepareMeetingTokenForRoom(
+        roomName, id.user, tokenAsHost, [guardManager, guard, roomName, id, title, camera, mic] {
+            if (guardManager)
+                guardManager->startMeeting(guard, roomName, title, id.displayName, id.email, id.avatar, camera, mic);
+        });
 }
 
 } // namespace
@@ -179,8 +178,8 @@ QString MeetingHelper::apiBaseUrl()
     return Config::instance().string(QStringLiteral("meeting.apiBaseUrl"));
 }
 
-void MeetingHelper::prepareMeetingTokenForRoom(const QString& roomName, const std::shared_ptr<UserEntity>& user,
-                                               bool isHost, std::function<void()> completion)
+void MeetingHelper::prepareMeetingTokenForRoom(
+    const QString& roomName, const std::shared_ptr<UserEntity>& user, bool isHost, std::function<void()> completion)
 {
     ConferaMeetManager::setTokenModel(int(Config::instance().integer(QStringLiteral("conference.tokenModel"), 1)));
     ConferaMeetManager::setMeetingToken(std::nullopt);
@@ -201,12 +200,10 @@ void MeetingHelper::prepareMeetingTokenForRoom(const QString& roomName, const st
         return;
     }
     const QString userAvatar = getUserAvatarUrl(user);
-    const QJsonObject body{{QStringLiteral("room_id"), roomName},
-                           {QStringLiteral("user_id"), user ? user->user_uid() : QString()},
-                           {QStringLiteral("user_name"), getUserDisplayName(user)},
-                           {QStringLiteral("user_email"), getUserEmail(user)},
-                           {QStringLiteral("user_avatar"), userAvatar},
-                           {QStringLiteral("is_host"), isHost}};
+    const QJsonObject body { { QStringLiteral("room_id"), roomName },
+        { QStringLiteral("user_id"), user ? user->user_uid() : QString() },
+        { QStringLiteral("user_name"), getUserDisplayName(user) }, { QStringLiteral("user_email"), getUserEmail(user) },
+        { QStringLiteral("user_avatar"), userAvatar }, { QStringLiteral("is_host"), isHost } };
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(kTokenTimeoutMs);
@@ -247,14 +244,14 @@ bool MeetingHelper::checkRoomId(ViewController* screen, const QString& roomId, Q
     }
     if (screen) {
         auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("请输入有效的会议ID"));
-        alert->addAction(AlertAction{QStringLiteral("确定"), AlertAction::Style::Default, {}});
+        alert->addAction(AlertAction { QStringLiteral("确定"), AlertAction::Style::Default, {} });
         screen->presentViewController(alert, true);
     }
     return false;
 }
 
-void MeetingHelper::joinMeeting(ViewController* screen, const QString& roomId, bool isHost, bool enableCamera,
-                                bool enableMic)
+void MeetingHelper::joinMeeting(
+    ViewController* screen, const QString& roomId, bool isHost, bool enableCamera, bool enableMic)
 {
     QString trimmed;
     if (!checkRoomId(screen, roomId, &trimmed))
@@ -294,8 +291,8 @@ void MeetingHelper::joinMeetingAsObserver(ViewController* screen, const QString&
     tokenThenStart(manager, screen, room, false, QString(), false, false);
 }
 
-void MeetingHelper::joinVoiceRoomWithManager(ConferaMeetManager* manager, ViewController* screen,
-                                             const QString& roomId, bool isHost)
+void MeetingHelper::joinVoiceRoomWithManager(
+    ConferaMeetManager* manager, ViewController* screen, const QString& roomId, bool isHost)
 {
     if (!manager || roomId.isEmpty())
         return;
@@ -341,9 +338,9 @@ namespace {
 
 // An alert with one text field, a cancel button and a confirm button that hands
 // the field's text on.
-void showInputDialog(ViewController* screen, const QString& title, const QString& message,
-                     const QString& placeholder, Qt::InputMethodHints hints, const QString& confirmTitle,
-                     std::function<void(ViewController*, const QString&)> confirmed)
+void showInputDialog(ViewController* screen, const QString& title, const QString& message, const QString& placeholder,
+    Qt::InputMethodHints hints, const QString& confirmTitle,
+    std::function<void(ViewController*, const QString&)> confirmed)
 {
     if (!screen)
         return;
@@ -354,11 +351,11 @@ void showInputDialog(ViewController* screen, const QString& title, const QString
         f->setInputMethodHints(hints);
     });
     QPointer<QLineEdit> fieldGuard(field);
-    alert->addAction(AlertAction{QStringLiteral("取消"), AlertAction::Style::Cancel, {}});
-    alert->addAction(AlertAction{confirmTitle, AlertAction::Style::Default, [guard, fieldGuard, confirmed] {
-                                     if (guard)
-                                         confirmed(guard, fieldGuard ? fieldGuard->text() : QString());
-                                 }});
+    alert->addAction(AlertAction { QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    alert->addAction(AlertAction { confirmTitle, AlertAction::Style::Default, [guard, fieldGuard, confirmed] {
+                                      if (guard)
+                                          confirmed(guard, fieldGuard ? fieldGuard->text() : QString());
+                                  } });
     screen->presentViewController(alert, true);
 }
 
@@ -367,13 +364,13 @@ void showInputDialog(ViewController* screen, const QString& title, const QString
 void MeetingHelper::showCreateMeetingDialog(ViewController* screen)
 {
     showInputDialog(screen, QStringLiteral("创建会议"), QStringLiteral("请输入会议主题"),
-                    QStringLiteral("会议主题（可选）"), Qt::ImhNoAutoUppercase, QStringLiteral("创建"),
-                    [](ViewController* s, const QString& text) { createAndJoinMeeting(s, text); });
+        QStringLiteral("会议主题（可选）"), Qt::ImhNoAutoUppercase, QStringLiteral("创建"),
+        [](ViewController* s, const QString& text) { createAndJoinMeeting(s, text); });
 }
 
 void MeetingHelper::showJoinMeetingDialog(ViewController* screen)
 {
     showInputDialog(screen, QStringLiteral("加入会议"), QStringLiteral("请输入会议ID"), QStringLiteral("会议ID"),
-                    Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText, QStringLiteral("加入"),
-                    [](ViewController* s, const QString& text) { joinMeeting(s, text); });
+        Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText, QStringLiteral("加入"),
+        [](ViewController* s, const QString& text) { joinMeeting(s, text); });
 }

@@ -38,20 +38,20 @@ public:
     static QString apiBaseUrl();
 
     static void prepareMeetingTokenForRoom(const QString& roomName, const std::shared_ptr<UserEntity>& user,
-                                           bool isHost, std::function<void()> completion);
+        bool isHost, std::function<void()> completion);
 
     static void startQuickMeeting(ViewController* screen);
     static void quickStartMeeting(ViewController* screen, const QString& roomName);
     static void createAndJoinMeeting(ViewController* screen, const QString& meetingSubject);
     static void joinMeeting(ViewController* screen, const QString& roomId);
     static void joinMeeting(ViewController* screen, const QString& roomId, bool enableCamera, bool enableMic);
-    static void joinMeeting(ViewController* screen, const QString& roomId, bool isHost, bool enableCamera,
-                            bool enableMic);
+    static void joinMeeting(
+        ViewController* screen, const QString& roomId, bool isHost, bool enableCamera, bool enableMic);
     static void joinMeetingAsObserver(ViewController* screen, const QString& roomId);
     static void startGroupMeeting(ViewController* screen, const QString& groupId, const QString& groupName);
     static QString getMeetingShareLink(const QString& roomName);
-    static void joinVoiceRoomWithManager(ConferaMeetManager* manager, ViewController* screen, const QString& roomId,
-                                         bool isHost);
+    static void joinVoiceRoomWithManager(
+        ConferaMeetManager* manager, ViewController* screen, const QString& roomId, bool isHost);
     static void showCreateMeetingDialog(ViewController* screen);
     static void showJoinMeetingDialog(ViewController* screen);
 

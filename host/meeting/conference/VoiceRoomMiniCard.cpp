@@ -31,7 +31,7 @@ int VoiceRoomMiniCard::width(int mainWindowWidth)
 
 double VoiceRoomMiniCard::barHeight(int i)
 {
-    static const double factors[4] = {0.4, 0.8, 0.55, 0.7};
+    static const double factors[4] = { 0.4, 0.8, 0.55, 0.7 };
     return 24 * factors[std::clamp(i, 0, 3)];
 }
 
@@ -54,5 +54,6 @@ bool VoiceRoomMiniCard::isFetchableAvatar(const QString& address)
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }

@@ -26,7 +26,7 @@ QNetworkAccessManager& avatarSession()
 // The level meter's keyframes: heights h, 24, 4, 14.4, h at 0, .25, .5, .75, 1.
 double waveHeight(double h, double t)
 {
-    const double keys[5] = {h, 24, 4, 14.4, h};
+    const double keys[5] = { h, 24, 4, 14.4, h };
     t = std::fmod(std::max(t, 0.0), 1.0);
     const int k = std::min(3, int(t / 0.25));
     const double local = (t - k * 0.25) / 0.25;
@@ -125,7 +125,7 @@ void VoiceRoomMiniWindow::fetchAvatar()
         Log::info(QStringLiteral("【VoiceRoom-iOS】mini window avatar skipped: not an http address"));
         return;
     }
-    QNetworkRequest request{QUrl(card_.hostAvatar)};
+    QNetworkRequest request { QUrl(card_.hostAvatar) };
     request.setTransferTimeout(kAvatarTimeoutMs);
     QNetworkReply* reply = avatarSession().get(request);
     QPointer<VoiceRoomMiniWindow> self(this);
@@ -185,11 +185,11 @@ void VoiceRoomMiniWindow::paintEvent(QPaintEvent*)
         p.setPen(Qt::NoPen);
         p.setBrush(kAccent);
         for (int i = 0; i < 4; ++i) {
-            const double h = wave_ ? waveHeight(VoiceRoomMiniCard::barHeight(i), barPhase(i)) : VoiceRoomMiniCard::barHeight(i);
+            const double h
+                = wave_ ? waveHeight(VoiceRoomMiniCard::barHeight(i), barPhase(i)) : VoiceRoomMiniCard::barHeight(i);
             const QRectF base = VoiceRoomMiniCard::barFrame(i);
             p.drawRoundedRect(QRectF(base.x(), 24 - h, base.width(), h), 1.5, 1.5);
         }
         p.restore();
     }
 }
-

@@ -1,14 +1,12 @@
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
-#include "meeting/channel/VoiceRoomConference.h"
-
 #include "app/AppDelegate.h"
 #include "im/base/UserEntity.h"
+#include "media/AudioSession.h"
+#include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniWindow.h"
-
-#include "media/AudioSession.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -161,7 +159,9 @@ void VoiceRoomVeneerViewController::openWithData(const QVariantMap& data, ViewCo
     if (s.window && s.window != window)
         s.window->deleteLater();
     s.window = window;
-    log(QStringLiteral("voice room window key %1 level %2").arg(yesNo(window->isKeyWindow())).arg(WindowLevel::of(window)));
+    log(QStringLiteral("voice room window key %1 level %2")
+            .arg(yesNo(window->isKeyWindow()))
+            .arg(WindowLevel::of(window)));
 }
 
 void VoiceRoomVeneerViewController::closeIfActive()
@@ -199,9 +199,8 @@ void VoiceRoomVeneerViewController::restoreFromMiniWindow()
     log(QStringLiteral("restored, key %1").arg(yesNo(window->isKeyWindow())));
 }
 
-void VoiceRoomVeneerViewController::showMiniWindowWithTitle(const QString& title, bool isListener,
-                                                            bool nativeAudioActive, bool isLive,
-                                                            const QString& hostAvatarUrl)
+void VoiceRoomVeneerViewController::showMiniWindowWithTitle(
+    const QString& title, bool isListener, bool nativeAudioActive, bool isLive, const QString& hostAvatarUrl)
 {
     hideMiniWindow();
     ApplicationWindow* main = mainWindow();
@@ -247,7 +246,8 @@ void VoiceRoomVeneerViewController::miniWindowPanned(const QPoint& translation)
     QWidget* host = mini ? mini->parentWidget() : nullptr;
     if (!mini || !host)
         return;
-    mini->setGeometry(VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), host->size(), 0, 0));
+    mini->setGeometry(
+        VoiceRoomMiniCard::dragged(mini->geometry(), translation.x(), translation.y(), host->size(), 0, 0));
 }
 
 // Screen
@@ -288,7 +288,8 @@ bool VoiceRoomVeneerViewController::handleCustomMethodCall(const veneer::MethodC
     QPointer<VoiceRoomVeneerViewController> self(this);
     if (m == QLatin1String("getInitialData")) {
         const QVariantMap data = initialData.value_or(QVariantMap());
-        log(QStringLiteral("getInitialData keys %1 meeting %2").arg(keysOf(data), yesNo(data.contains(QStringLiteral("meeting")))));
+        log(QStringLiteral("getInitialData keys %1 meeting %2")
+                .arg(keysOf(data), yesNo(data.contains(QStringLiteral("meeting")))));
         reply.success(data);
     } else if (m == QLatin1String("getUserInfo")) {
         reply.success(handleGetUserInfo());
@@ -301,7 +302,7 @@ bool VoiceRoomVeneerViewController::handleCustomMethodCall(const veneer::MethodC
             voiceRoomManager_->setAudioMuted(muted);
         reply.success();
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
-        reply.success(QVariantMap{{QStringLiteral("muted"), voiceRoomConferaMuted_}});
+        reply.success(QVariantMap { { QStringLiteral("muted"), voiceRoomConferaMuted_ } });
     } else if (m == QLatin1String("getVoiceRoomParticipants")) {
         handleGetParticipants(reply);
     } else if (m == QLatin1String("muteVoiceRoomParticipant")) {
@@ -346,7 +347,7 @@ bool VoiceRoomVeneerViewController::handleCustomMethodCall(const veneer::MethodC
                 self->prepareLivePlaybackAudioSession();
         });
     } else if (m == QLatin1String("getFriends")) {
-        reply.success(QVariantMap{{QStringLiteral("friends"), QVariantList()}});
+        reply.success(QVariantMap { { QStringLiteral("friends"), QVariantList() } });
     } else {
         return false;
     }
@@ -362,13 +363,15 @@ QVariantMap VoiceRoomVeneerViewController::handleGetUserInfo() const
     const QString uid = user->user_uid();
     if (!uid.isEmpty())
         info.insert(QStringLiteral("uid"), uid);
-    info.insert(QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
+    info.insert(
+        QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
     if (!uid.isEmpty()) {
         QString origin = Config::instance().string(QStringLiteral("meeting.imOrigin"));
         while (origin.endsWith(QLatin1Char('/')))
             origin.chop(1);
-        info.insert(QStringLiteral("avatar"), origin + QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=")
-                                                  + uid + QStringLiteral("&enforceDawnload=1"));
+        info.insert(QStringLiteral("avatar"),
+            origin + QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=") + uid
+                + QStringLiteral("&enforceDawnload=1"));
     }
     return info;
 }
@@ -467,55 +470,51 @@ void VoiceRoomVeneerViewController::onConferenceJoined(const QString&)
             return;
         if (self->voiceRoomManager_)
             self->voiceRoomManager_->dismissForVoiceRoomMode();
-        self->sendEvent({{QStringLiteral("type"), QStringLiteral("conferenceJoined")}});
+        self->sendEvent({ { QStringLiteral("type"), QStringLiteral("conferenceJoined") } });
     });
 }
 
 void VoiceRoomVeneerViewController::onConferenceTerminated(const QString&)
 {
-    sendEventOnMain({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")},
-                     {QStringLiteral("muted"), voiceRoomConferaMuted_}});
+    sendEventOnMain({ { QStringLiteral("type"), QStringLiteral("conferenceTerminated") },
+        { QStringLiteral("muted"), voiceRoomConferaMuted_ } });
     releaseManagerLater(false);
 }
 
 void VoiceRoomVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,
-                                                                const QString& email, const QString& displayName,
-                                                                bool audioMuted)
+    const QString& email, const QString& displayName, bool audioMuted)
 {
-    const QVariantMap event{{QStringLiteral("type"), QStringLiteral("participantJoined")},
-                            {QStringLiteral("participantId"), orEmpty(participantId)},
-                            {QStringLiteral("jwtId"), orEmpty(jwtId)},
-                            {QStringLiteral("email"), orEmpty(email)},
-                            {QStringLiteral("displayName"), orEmpty(displayName)},
-                            {QStringLiteral("name"), orEmpty(displayName)},
-                            {QStringLiteral("audioMuted"), audioMuted}};
+    const QVariantMap event { { QStringLiteral("type"), QStringLiteral("participantJoined") },
+        { QStringLiteral("participantId"), orEmpty(participantId) }, { QStringLiteral("jwtId"), orEmpty(jwtId) },
+        { QStringLiteral("email"), orEmpty(email) }, { QStringLiteral("displayName"), orEmpty(displayName) },
+        { QStringLiteral("name"), orEmpty(displayName) }, { QStringLiteral("audioMuted"), audioMuted } };
     sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onParticipantLeft(const QString& participantId)
 {
-    const QVariantMap event{{QStringLiteral("type"), QStringLiteral("participantLeft")},
-                            {QStringLiteral("participantId"), orEmpty(participantId)}};
+    const QVariantMap event { { QStringLiteral("type"), QStringLiteral("participantLeft") },
+        { QStringLiteral("participantId"), orEmpty(participantId) } };
     sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onAudioMutedChanged(bool muted)
 {
     voiceRoomConferaMuted_ = muted;
-    sendEventOnMain({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
+    sendEventOnMain({ { QStringLiteral("type"), QStringLiteral("muteChanged") }, { QStringLiteral("muted"), muted } });
 }
 
 void VoiceRoomVeneerViewController::onDominantSpeakerChanged(const QString& participantId)
 {
-    const QVariantMap event{{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")},
-                            {QStringLiteral("userId"), orEmpty(participantId)}};
+    const QVariantMap event { { QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged") },
+        { QStringLiteral("userId"), orEmpty(participantId) } };
     sendEventOnMain(event);
 }
 
 void VoiceRoomVeneerViewController::onAudioLevelsChanged(const QString& levelsJson)
 {
-    const QVariantMap event{{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
-                            {QStringLiteral("levels"), orEmpty(levelsJson)}};
+    const QVariantMap event { { QStringLiteral("type"), QStringLiteral("audioLevelsChanged") },
+        { QStringLiteral("levels"), orEmpty(levelsJson) } };
     sendEventOnMain(event);
 }
 
@@ -566,19 +565,20 @@ void VoiceRoomVeneerViewController::handleAudioInterruption(const Notification& 
             warn(QStringLiteral("interruption began: no channel"));
             return;
         }
-        sendEvent({{QStringLiteral("type"), QStringLiteral("livePlaybackInterrupted")},
-                   {QStringLiteral("source"), QStringLiteral("ios_interruption")}});
+        sendEvent({ { QStringLiteral("type"), QStringLiteral("livePlaybackInterrupted") },
+            { QStringLiteral("source"), QStringLiteral("ios_interruption") } });
     } else if (type == media::AudioSession::kInterruptionEnded) {
-        const bool shouldResume = (info.value(QStringLiteral("options")).toInt() & media::AudioSession::kShouldResume) != 0;
+        const bool shouldResume
+            = (info.value(QStringLiteral("options")).toInt() & media::AudioSession::kShouldResume) != 0;
         QPointer<VoiceRoomVeneerViewController> self(this);
         DispatchQueue::main().after(kResumeDelayMs, [self] {
             if (self)
                 self->prepareLivePlaybackAudioSession();
         });
         if (methodChannel())
-            sendEvent({{QStringLiteral("type"), QStringLiteral("livePlaybackInterruptionEnded")},
-                       {QStringLiteral("source"), QStringLiteral("ios_interruption")},
-                       {QStringLiteral("shouldResume"), shouldResume}});
+            sendEvent({ { QStringLiteral("type"), QStringLiteral("livePlaybackInterruptionEnded") },
+                { QStringLiteral("source"), QStringLiteral("ios_interruption") },
+                { QStringLiteral("shouldResume"), shouldResume } });
     }
 }
 
@@ -595,7 +595,8 @@ void VoiceRoomVeneerViewController::prepareLivePlaybackAudioSession()
         log(QStringLiteral("prepare live playback: the conference owns the audio session"));
         return;
     }
-    if (session.category() == media::AudioSession::Category::Playback && session.mode() == media::AudioSession::Mode::Default) {
+    if (session.category() == media::AudioSession::Category::Playback
+        && session.mode() == media::AudioSession::Mode::Default) {
         log(QStringLiteral("prepare live playback: already playback"));
         return;
     }

@@ -11,7 +11,6 @@
 #include "app/BaseVeneerViewController.h"
 #include "meeting/conference/ConferaMeetEventDelegate.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
-
 #include "os/NotificationCenter.h"
 
 #include <QPointer>
@@ -40,8 +39,8 @@ public:
     static void openWithData(const QVariantMap& data, ViewController* from = nullptr);
     static void closeIfActive();
     static void restoreFromMiniWindow();
-    static void showMiniWindowWithTitle(const QString& title, bool isListener, bool nativeAudioActive, bool isLive,
-                                        const QString& hostAvatarUrl);
+    static void showMiniWindowWithTitle(
+        const QString& title, bool isListener, bool nativeAudioActive, bool isLive, const QString& hostAvatarUrl);
     static void hideMiniWindow();
     static void miniWindowTapped();
     static void miniWindowPanned(const QPoint& translation);
@@ -67,7 +66,7 @@ public:
     void onConferenceJoined(const QString& url) override;
     void onConferenceTerminated(const QString& url) override;
     void onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId, const QString& email,
-                                     const QString& displayName, bool audioMuted) override;
+        const QString& displayName, bool audioMuted) override;
     void onParticipantLeft(const QString& participantId) override;
     void onAudioMutedChanged(bool muted) override;
     void onDominantSpeakerChanged(const QString& participantId) override;

@@ -1,8 +1,7 @@
 #include "meeting/live/LiveHlsWatcher.h"
 
-#include "meeting/live/VideoPlayerViewController.h"
-
 #include "hls_error_texts.h"
+#include "meeting/live/VideoPlayerViewController.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -81,8 +80,8 @@ void LiveHlsWatcher::watchLiveStreamNative(const QString& hlsUrl, const QString&
     if (url.scheme() == QLatin1String("http")) {
         if (!cleartextAllowed(url.host())) {
             Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机不在允许列表中，拒绝播放"));
-            showHlsErrorAlert(PlayerError{kCleartextRefused, QStringLiteral("NSURLErrorDomain"),
-                                          QStringLiteral("不允许以未加密的 http 连接该直播服务器"), url.host()});
+            showHlsErrorAlert(PlayerError { kCleartextRefused, QStringLiteral("NSURLErrorDomain"),
+                QStringLiteral("不允许以未加密的 http 连接该直播服务器"), url.host() });
             return;
         }
         Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机在允许列表中，按 https 同样播放"));
@@ -138,8 +137,9 @@ void LiveHlsWatcher::setupHlsOverlayForPlayerController(VideoPlayerViewControlle
     font.setBold(true);
     font.setPixelSize(14);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: rgba(0, 0, 0, 89); border-radius: 6px;"
-                                        " padding: 0 10px; }"));
+    label->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: rgba(0, 0, 0, 89); border-radius: 6px;"
+                       " padding: 0 10px; }"));
     // Centred on the button, 12 after it, at least 16 before the trailing edge.
     const int x = 16 + 36 + 12;
     const int width = qMin(label->sizeHint().width(), player->view()->width() - x - 16);
@@ -165,19 +165,20 @@ void LiveHlsWatcher::observe(PlayerItem* item)
             break;
         case PlayerItem::Status::Failed: {
             const PlayerError error = item->error();
-            Log::warn(tag_ + QStringLiteral("HLS 播放失败: %1 domain=%2 code=%3 %4")
-                                 .arg(error.description, error.domain)
-                                 .arg(error.code)
-                                 .arg(error.details));
+            Log::warn(tag_
+                + QStringLiteral("HLS 播放失败: %1 domain=%2 code=%3 %4")
+                    .arg(error.description, error.domain)
+                    .arg(error.code)
+                    .arg(error.details));
             showHlsErrorAlert(error);
             break;
         }
         }
     });
     connect(item, &PlayerItem::playbackLikelyToKeepUpChanged, this,
-            [this](bool likely) { Log::info(tag_ + QStringLiteral("playbackLikelyToKeepUp=%1").arg(likely)); });
+        [this](bool likely) { Log::info(tag_ + QStringLiteral("playbackLikelyToKeepUp=%1").arg(likely)); });
     connect(item, &PlayerItem::loadedTimeRangesChanged, this,
-            [this](double end) { Log::debug(tag_ + QStringLiteral("loadedTimeRanges end=%1s").arg(end, 0, 'f', 1)); });
+        [this](double end) { Log::debug(tag_ + QStringLiteral("loadedTimeRanges end=%1s").arg(end, 0, 'f', 1)); });
     connect(item, &PlayerItem::failedToPlayToEnd, this, &LiveHlsWatcher::hlsPlayerItemFailed);
     connect(item, &PlayerItem::didPlayToEnd, this, &LiveHlsWatcher::hlsPlayerItemDidEnd);
 }
@@ -220,7 +221,7 @@ void LiveHlsWatcher::showHlsErrorAlert(const PlayerError& error)
         if (!from)
             return;
         auto* alert = new AlertController(texts().value(QStringLiteral("alertTitle")).toString(), message);
-        alert->addAction({texts().value(QStringLiteral("button")).toString(), AlertAction::Style::Default, {}});
+        alert->addAction({ texts().value(QStringLiteral("button")).toString(), AlertAction::Style::Default, {} });
         // Over the player when it is up; the player stays open behind the alert.
         from->topMostPresentedViewController()->presentViewController(alert, true);
     });

@@ -46,8 +46,9 @@ void LivePlaybackAudio::prepareLivePlaybackAudioSessionWithRetry(int attempt)
         retry(attempt);
         return;
     }
-    Log::info(tag_ + QStringLiteral("直播播放音频已就绪 mode=%1 category=%2")
-                         .arg(AudioSession::name(session.mode()), AudioSession::name(session.category())));
+    Log::info(tag_
+        + QStringLiteral("直播播放音频已就绪 mode=%1 category=%2")
+            .arg(AudioSession::name(session.mode()), AudioSession::name(session.category())));
     QPointer<LivePlaybackAudio> self(this);
     DispatchQueue::main().after(kOverrideCheckMs, [self] {
         if (self)
@@ -71,8 +72,9 @@ void LivePlaybackAudio::checkOverride()
     AudioSession& session = AudioSession::sharedInstance();
     if (session.category() == AudioSession::Category::Playback && session.mode() == AudioSession::Mode::Default)
         return;
-    Log::warn(tag_ + QStringLiteral("音频被覆盖 category=%1 mode=%2，重新设置")
-                         .arg(AudioSession::name(session.category()), AudioSession::name(session.mode())));
+    Log::warn(tag_
+        + QStringLiteral("音频被覆盖 category=%1 mode=%2，重新设置")
+            .arg(AudioSession::name(session.category()), AudioSession::name(session.mode())));
     session.setMode(AudioSession::Mode::Default);
     if (session.setCategory(AudioSession::Category::Playback, AudioSession::MixWithOthers))
         session.setActive(true);
@@ -98,7 +100,8 @@ void LivePlaybackAudio::registerLivePlaybackAudioSessionNotifications()
 
 void LivePlaybackAudio::unregisterLivePlaybackAudioSessionNotifications()
 {
-    NotificationCenter::defaultCenter().removeObservers(this, QString::fromLatin1(AudioSession::kInterruptionNotification));
+    NotificationCenter::defaultCenter().removeObservers(
+        this, QString::fromLatin1(AudioSession::kInterruptionNotification));
 }
 
 void LivePlaybackAudio::handleLivePlaybackAudioInterruption(const QVariantMap& userInfo)
@@ -108,7 +111,7 @@ void LivePlaybackAudio::handleLivePlaybackAudioInterruption(const QVariantMap& u
     if (type == AudioSession::kInterruptionBegan) {
         Log::info(tag_ + QStringLiteral("音频中断开始"));
         if (notify_)
-            notify_(QStringLiteral("livePlaybackInterrupted"), {{QStringLiteral("source"), kSource}});
+            notify_(QStringLiteral("livePlaybackInterrupted"), { { QStringLiteral("source"), kSource } });
     } else if (type == AudioSession::kInterruptionEnded) {
         const bool shouldResume = userInfo.value(QStringLiteral("options")).toInt() & AudioSession::kShouldResume;
         Log::info(tag_ + QStringLiteral("音频中断结束 shouldResume=%1").arg(shouldResume));
@@ -119,6 +122,6 @@ void LivePlaybackAudio::handleLivePlaybackAudioInterruption(const QVariantMap& u
         });
         if (notify_)
             notify_(QStringLiteral("livePlaybackInterruptionEnded"),
-                    {{QStringLiteral("source"), kSource}, {QStringLiteral("shouldResume"), shouldResume}});
+                { { QStringLiteral("source"), kSource }, { QStringLiteral("shouldResume"), shouldResume } });
     }
 }

@@ -8,7 +8,6 @@
 // the publisher. The host's camera and microphone go with this object.
 // Main thread only.
 #include "meeting/live/RtmpPublisher.h"
-
 #include "veneer/BinaryMessenger.h"
 #include "veneer/EventChannel.h"
 #include "veneer/EventSink.h"

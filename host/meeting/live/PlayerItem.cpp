@@ -1,7 +1,7 @@
 #include "meeting/live/PlayerItem.h"
 
-#include <QAudioOutput>
 #include <QAudioDevice>
+#include <QAudioOutput>
 #include <QMediaDevices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -41,7 +41,8 @@ PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
             emit playbackLikelyToKeepUpChanged(likely);
         }
     });
-    connect(player_, &QMediaPlayer::bufferProgressChanged, this, [this](float) { emit loadedTimeRangesChanged(loadedSeconds()); });
+    connect(player_, &QMediaPlayer::bufferProgressChanged, this,
+        [this](float) { emit loadedTimeRangesChanged(loadedSeconds()); });
     connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
         if (error == QMediaPlayer::NoError)
             return;
@@ -104,7 +105,8 @@ void PlayerItem::probe(const QString& text)
             result.domain = QStringLiteral("AVFoundationErrorDomain");
             break;
         }
-        result.details += QStringLiteral(" HTTP %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        result.details
+            += QStringLiteral(" HTTP %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
         fail(result);
     });
 }
@@ -162,7 +164,7 @@ PlayerError PlayerItem::errorFor(QMediaPlayer::Error error, const QString& text)
         result.domain = QStringLiteral("NSURLErrorDomain");
         result.code = -1004;
     } else if (lower.contains(QLatin1String("unreachable")) || lower.contains(QLatin1String("resolve"))
-               || error == QMediaPlayer::NetworkError) {
+        || error == QMediaPlayer::NetworkError) {
         result.domain = QStringLiteral("NSURLErrorDomain");
         result.code = -1009;
     } else {

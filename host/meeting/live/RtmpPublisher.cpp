@@ -72,7 +72,7 @@ void RtmpPublisher::sendEvent(const QString& type, const QString& message)
 {
     if (!eventSink_)
         return;
-    QVariantMap event{{QStringLiteral("type"), type}};
+    QVariantMap event { { QStringLiteral("type"), type } };
     if (!message.isNull())
         event.insert(QStringLiteral("message"), message);
     deliver(event);
@@ -106,5 +106,5 @@ void RtmpPublisher::bridgeReportBitrateKbps(double kbps)
 {
     if (!eventSink_)
         return;
-    deliver({{QStringLiteral("type"), QStringLiteral("bitrate")}, {QStringLiteral("kbps"), double(kbps)}});
+    deliver({ { QStringLiteral("type"), QStringLiteral("bitrate") }, { QStringLiteral("kbps"), double(kbps) } });
 }

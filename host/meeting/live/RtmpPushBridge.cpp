@@ -14,7 +14,7 @@ const QString kTag = QStringLiteral("[RtmpPushBridge] ");
 rtmp::VideoCodecSettings liveVideoSettings()
 {
     rtmp::VideoCodecSettings settings;
-    settings.videoSize = {720, 1280};
+    settings.videoSize = { 720, 1280 };
     settings.bitRate = 2'000'000;
     settings.profileLevel = QStringLiteral("Baseline_3_1");
     settings.scalingMode = rtmp::VideoCodecSettings::ScalingMode::Trim;
@@ -50,9 +50,9 @@ RtmpPushBridge::PushTarget RtmpPushBridge::splitPushUrl(const QString& url)
     QStringList parts = url.split(QLatin1Char('/'));
     if (parts.size() >= 4) {
         const QString key = parts.takeLast();
-        return {parts.join(QLatin1Char('/')), key};
+        return { parts.join(QLatin1Char('/')), key };
     }
-    return {url, QString::fromLatin1(kDefaultStreamKey)};
+    return { url, QString::fromLatin1(kDefaultStreamKey) };
 }
 
 void RtmpPushBridge::stopBitrateTimer()
@@ -82,7 +82,7 @@ void RtmpPushBridge::startLiveWithUrl(const QString& url, bool useFront, bool mu
     auto& session = media::AudioSession::sharedInstance();
     QString error;
     if (!session.setCategory(media::AudioSession::Category::PlayAndRecord,
-                             media::AudioSession::AllowBluetooth | media::AudioSession::DefaultToSpeaker, &error)
+            media::AudioSession::AllowBluetooth | media::AudioSession::DefaultToSpeaker, &error)
         || !session.setMode(media::AudioSession::Mode::Default, &error) || !session.setActive(true, &error))
         Log::warn(kTag + QStringLiteral("AVAudioSession error: ") + error);
 
@@ -112,17 +112,17 @@ void RtmpPushBridge::startLiveWithUrl(const QString& url, bool useFront, bool mu
     QPointer<RtmpPushBridge> self(this);
     // On the connection's thread the bridge itself is not touched: it may be
     // going away on the main thread meanwhile.
-    listenerHandle_ = rtmpConnection_->addEventListener([self, generation](const rtmp::RtmpStatusEvent& event) {
-        onRtmpStatus(self, event, generation);
-    });
+    listenerHandle_ = rtmpConnection_->addEventListener(
+        [self, generation](const rtmp::RtmpStatusEvent& event) { onRtmpStatus(self, event, generation); });
     eventListenerAdded_ = true;
     rtmpConnection_->connect(target.connectionUrl);
     // The address and key are credentials of the stream: their lengths only.
-    Log::info(kTag + QStringLiteral("连接中: %1 key=%2").arg(Log::redact(target.connectionUrl), Log::redact(target.streamKey)));
+    Log::info(kTag
+        + QStringLiteral("连接中: %1 key=%2").arg(Log::redact(target.connectionUrl), Log::redact(target.streamKey)));
 }
 
-void RtmpPushBridge::onRtmpStatus(const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event,
-                                  quint64 generation)
+void RtmpPushBridge::onRtmpStatus(
+    const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event, quint64 generation)
 {
     const QVariant code = event.data.value(QStringLiteral("code"));
     if (event.data.isEmpty() || !code.canConvert<QString>() || code.toString().isEmpty())
@@ -140,8 +140,9 @@ void RtmpPushBridge::handleStatusCode(const QString& code)
 {
     if (code == QLatin1String(rtmp::RtmpConnection::kConnectSuccess)) {
         if (rtmpStream_)
-            rtmpStream_->publish(pendingStreamKey_.isEmpty() ? QString::fromLatin1(kDefaultStreamKey) : pendingStreamKey_,
-                                 QStringLiteral("live"));
+            rtmpStream_->publish(
+                pendingStreamKey_.isEmpty() ? QString::fromLatin1(kDefaultStreamKey) : pendingStreamKey_,
+                QStringLiteral("live"));
         if (delegate_)
             delegate_->bridgeDidConnect();
         bitrateTimer_ = std::make_unique<Timer>([this] { reportBitrate(); });

@@ -7,7 +7,6 @@
 // Main thread only; status events come on the connection's thread and are
 // moved to the main queue. The push address and key never reach the log.
 #include "meeting/live/RtmpPushBridgeDelegate.h"
-
 #include "os/Timer.h"
 #include "rtmp/RtmpConnection.h"
 #include "rtmp/RtmpStream.h"
@@ -50,7 +49,8 @@ public:
 
 private:
     void teardown();
-    static void onRtmpStatus(const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event, quint64 generation);
+    static void onRtmpStatus(
+        const QPointer<RtmpPushBridge>& self, const rtmp::RtmpStatusEvent& event, quint64 generation);
     void handleStatusCode(const QString& code);
     void reportBitrate();
     void stopBitrateTimer();

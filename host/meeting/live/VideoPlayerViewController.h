@@ -4,7 +4,6 @@
 // screen's own controls. The phone's playback controls, picture-in-picture and
 // seeking are switches that this player keeps off. Main thread only.
 #include "meeting/live/PlayerItem.h"
-
 #include "ui/ViewController.h"
 
 #include <QImage>

@@ -1,7 +1,6 @@
 #include "meeting/meeting/MeetingAPIManager.h"
 
 #include "meeting/meeting/MeetingJson.h"
-
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -39,9 +38,9 @@ MeetingChangeListener::~MeetingChangeListener()
 struct MeetingAPIManager::State {
     mutable QMutex cacheLock;
     MeetingList meetings;
-    std::atomic<bool> isLoading{false};
-    std::shared_ptr<MeetingChangeListener::Registration> listeners =
-        std::make_shared<MeetingChangeListener::Registration>();
+    std::atomic<bool> isLoading { false };
+    std::shared_ptr<MeetingChangeListener::Registration> listeners
+        = std::make_shared<MeetingChangeListener::Registration>();
 };
 
 struct MeetingAPIManager::Reply {
@@ -87,7 +86,7 @@ Envelope readEnvelope(const QByteArray& body)
 
 MeetingAPIError makeError(const QString& description)
 {
-    return MeetingAPIError{MeetingAPIManager::kErrorDomain, MeetingAPIManager::kErrorCode, description};
+    return MeetingAPIError { MeetingAPIManager::kErrorDomain, MeetingAPIManager::kErrorCode, description };
 }
 
 MeetingAPIError refusal(const Envelope& e, const QString& fallback)
@@ -109,7 +108,8 @@ QString percentEncoded(const QString& text)
 
 void sortByStart(MeetingAPIManager::MeetingList& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->startTime() < b->startTime(); });
+    std::stable_sort(
+        list.begin(), list.end(), [](const auto& a, const auto& b) { return a->startTime() < b->startTime(); });
 }
 } // namespace
 
@@ -120,7 +120,8 @@ MeetingAPIManager& MeetingAPIManager::sharedInstance()
 }
 
 MeetingAPIManager::MeetingAPIManager(const QString& baseUrl)
-    : state_(std::make_shared<State>()), baseUrl_(baseUrl)
+    : state_(std::make_shared<State>())
+    , baseUrl_(baseUrl)
 {
     session_ = new QNetworkAccessManager;
     if (QCoreApplication::instance() && session_->thread() != QCoreApplication::instance()->thread())
@@ -192,7 +193,7 @@ void MeetingAPIManager::notifyListeners(const std::shared_ptr<MeetingChangeListe
 }
 
 void MeetingAPIManager::send(const QByteArray& method, const QString& path, const QByteArray& query,
-                             const std::optional<QJsonObject>& body, int timeoutMs, ReplyDone done)
+    const std::optional<QJsonObject>& body, int timeoutMs, ReplyDone done)
 {
     QByteArray address = baseUrl().toUtf8();
     while (address.endsWith('/'))
@@ -205,7 +206,8 @@ void MeetingAPIManager::send(const QByteArray& method, const QString& path, cons
     DispatchQueue::runOnMain([=] {
         auto fail = [&done](const QString& why) {
             Reply reply;
-            reply.transportError = MeetingAPIError{QStringLiteral("QNetworkReply"), int(QNetworkReply::ProtocolUnknownError), why};
+            reply.transportError
+                = MeetingAPIError { QStringLiteral("QNetworkReply"), int(QNetworkReply::ProtocolUnknownError), why };
             DispatchQueue::global().async([done, reply] { done(reply); });
         };
         if (!session)
@@ -229,8 +231,8 @@ void MeetingAPIManager::send(const QByteArray& method, const QString& path, cons
             // A reply with an HTTP status is the server's answer, whatever the
             // status: only the envelope decides.
             if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
-                result.transportError =
-                    MeetingAPIError{QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString()};
+                result.transportError
+                    = MeetingAPIError { QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString() };
             } else {
                 result.body = reply->readAll();
             }
@@ -240,9 +242,8 @@ void MeetingAPIManager::send(const QByteArray& method, const QString& path, cons
 }
 
 void MeetingAPIManager::completeMeetingReply(const Reply& reply, const QString& failedLog, const QString& parseLog,
-                                             const QString& fallback,
-                                             const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
-                                             const MeetingCompletion& completion)
+    const QString& fallback, const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
+    const MeetingCompletion& completion)
 {
     auto complete = [&completion](std::shared_ptr<MeetingInfo> meeting, Error error) {
         if (completion)
@@ -284,7 +285,8 @@ void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(const QString& use
                 onMain([completion, list, error] { completion(list, error); });
         };
         if (reply.transportError) {
-            Log::warn(kTag + QStringLiteral("Failed to fetch meetings: %1").arg(reply.transportError->localizedDescription));
+            Log::warn(
+                kTag + QStringLiteral("Failed to fetch meetings: %1").arg(reply.transportError->localizedDescription));
             return complete(std::nullopt, reply.transportError);
         }
         const Envelope e = readEnvelope(reply.body);
@@ -319,145 +321,149 @@ void MeetingAPIManager::refresh(const QString& userId)
 }
 
 void MeetingAPIManager::createMeetingWithName(const QString& name, const std::optional<QString>& description,
-                                              qint64 startTime, qint32 duration, bool requirePassword,
-                                              const std::optional<QString>& password, const QString& hostId,
-                                              const QString& hostName, const std::optional<QString>& hostAvatar,
-                                              MeetingCompletion completion)
+    qint64 startTime, qint32 duration, bool requirePassword, const std::optional<QString>& password,
+    const QString& hostId, const QString& hostName, const std::optional<QString>& hostAvatar,
+    MeetingCompletion completion)
 {
-    QJsonObject body{
-        {QStringLiteral("name"), name},
-        {QStringLiteral("description"), description.value_or(QString())},
-        {QStringLiteral("host_id"), hostId},
-        {QStringLiteral("host_name"), hostName},
-        {QStringLiteral("start_time"), startTime},
-        {QStringLiteral("duration"), duration},
-        {QStringLiteral("require_password"), requirePassword},
+    QJsonObject body {
+        { QStringLiteral("name"), name },
+        { QStringLiteral("description"), description.value_or(QString()) },
+        { QStringLiteral("host_id"), hostId },
+        { QStringLiteral("host_name"), hostName },
+        { QStringLiteral("start_time"), startTime },
+        { QStringLiteral("duration"), duration },
+        { QStringLiteral("require_password"), requirePassword },
     };
     if (hostAvatar)
         body.insert(QStringLiteral("host_avatar"), *hostAvatar);
     if (password && !password->isEmpty())
         body.insert(QStringLiteral("password"), *password);
-    Log::info(kTag + QStringLiteral("Creating meeting with host_avatar: %1").arg(hostAvatar.value_or(QStringLiteral("(null)"))));
+    Log::info(kTag
+        + QStringLiteral("Creating meeting with host_avatar: %1").arg(hostAvatar.value_or(QStringLiteral("(null)"))));
 
     const auto state = state_;
     send("POST", QStringLiteral("/meetings"), {}, body, kWriteTimeoutMs, [state, completion](const Reply& reply) {
-        completeMeetingReply(reply, QStringLiteral("Failed to create meeting: %1"),
-                             QStringLiteral("Failed to parse create response: %1"), QStringLiteral("创建失败"),
-                             [state](const std::shared_ptr<MeetingInfo>& meeting) {
-                                 {
-                                     QMutexLocker locker(&state->cacheLock);
-                                     state->meetings.append(meeting);
-                                 }
-                                 notifyListeners(state->listeners);
-                             },
-                             completion);
+        completeMeetingReply(
+            reply, QStringLiteral("Failed to create meeting: %1"),
+            QStringLiteral("Failed to parse create response: %1"), QStringLiteral("创建失败"),
+            [state](const std::shared_ptr<MeetingInfo>& meeting) {
+                {
+                    QMutexLocker locker(&state->cacheLock);
+                    state->meetings.append(meeting);
+                }
+                notifyListeners(state->listeners);
+            },
+            completion);
     });
 }
 
 void MeetingAPIManager::quickCreateMeetingWithHostId(const QString& hostId, const QString& hostName,
-                                                     const std::optional<QString>& hostAvatar,
-                                                     MeetingCompletion completion)
+    const std::optional<QString>& hostAvatar, MeetingCompletion completion)
 {
     createMeetingWithName(QStringLiteral("%1的会议").arg(hostName), QStringLiteral("快速会议"),
-                          Clock::current().nowMs(), MeetingInfo::kDefaultDuration, false, std::nullopt, hostId,
-                          hostName, hostAvatar, std::move(completion));
+        Clock::current().nowMs(), MeetingInfo::kDefaultDuration, false, std::nullopt, hostId, hostName, hostAvatar,
+        std::move(completion));
 }
 
 void MeetingAPIManager::fetchMeetingDetailWithId(const QString& meetingId, MeetingCompletion completion)
 {
     const auto state = state_;
     send("GET", QStringLiteral("/meetings/") + percentEncoded(meetingId), {}, std::nullopt, 0,
-         [state, meetingId, completion](const Reply& reply) {
-             completeMeetingReply(reply, QStringLiteral("Failed to fetch meeting detail: %1"),
-                                  QStringLiteral("Failed to parse detail response: %1"), QStringLiteral("获取失败"),
-                                  [state, meetingId](const std::shared_ptr<MeetingInfo>& meeting) {
-                                      QMutexLocker locker(&state->cacheLock);
-                                      auto it = std::find_if(state->meetings.begin(), state->meetings.end(),
-                                                             [&](const auto& m) { return m->meetingId() == meetingId; });
-                                      if (it != state->meetings.end())
-                                          *it = meeting;
-                                      else
-                                          state->meetings.append(meeting);
-                                  },
-                                  completion);
-         });
+        [state, meetingId, completion](const Reply& reply) {
+            completeMeetingReply(
+                reply, QStringLiteral("Failed to fetch meeting detail: %1"),
+                QStringLiteral("Failed to parse detail response: %1"), QStringLiteral("获取失败"),
+                [state, meetingId](const std::shared_ptr<MeetingInfo>& meeting) {
+                    QMutexLocker locker(&state->cacheLock);
+                    auto it = std::find_if(state->meetings.begin(), state->meetings.end(),
+                        [&](const auto& m) { return m->meetingId() == meetingId; });
+                    if (it != state->meetings.end())
+                        *it = meeting;
+                    else
+                        state->meetings.append(meeting);
+                },
+                completion);
+        });
 }
 
-void MeetingAPIManager::deleteMeetingWithId(const QString& meetingId, const std::optional<QString>& hostId,
-                                            DeleteCompletion completion)
+void MeetingAPIManager::deleteMeetingWithId(
+    const QString& meetingId, const std::optional<QString>& hostId, DeleteCompletion completion)
 {
     QByteArray query;
     if (hostId && !hostId->isEmpty())
         query = "host_id=" + QUrl::toPercentEncoding(*hostId);
     const auto state = state_;
     send("DELETE", QStringLiteral("/meetings/") + percentEncoded(meetingId), query, std::nullopt, kWriteTimeoutMs,
-         [state, meetingId, completion](const Reply& reply) {
-             auto complete = [completion](bool success, Error error) {
-                 if (completion)
-                     onMain([completion, success, error] { completion(success, error); });
-             };
-             if (reply.transportError) {
-                 Log::warn(kTag + QStringLiteral("Failed to delete meeting: %1").arg(reply.transportError->localizedDescription));
-                 return complete(false, reply.transportError);
-             }
-             const Envelope e = readEnvelope(reply.body);
-             if (e.unreadable) {
-                 Log::warn(kTag + QStringLiteral("Failed to parse delete response: %1").arg(*e.unreadable));
-                 return complete(false, makeError(kParseFailed));
-             }
-             if (!e.success)
-                 return complete(false, refusal(e, QStringLiteral("删除失败")));
-             {
-                 QMutexLocker locker(&state->cacheLock);
-                 state->meetings.removeIf([&](const auto& m) { return m->meetingId() == meetingId; });
-             }
-             notifyListeners(state->listeners);
-             complete(true, std::nullopt);
-         });
+        [state, meetingId, completion](const Reply& reply) {
+            auto complete = [completion](bool success, Error error) {
+                if (completion)
+                    onMain([completion, success, error] { completion(success, error); });
+            };
+            if (reply.transportError) {
+                Log::warn(kTag
+                    + QStringLiteral("Failed to delete meeting: %1").arg(reply.transportError->localizedDescription));
+                return complete(false, reply.transportError);
+            }
+            const Envelope e = readEnvelope(reply.body);
+            if (e.unreadable) {
+                Log::warn(kTag + QStringLiteral("Failed to parse delete response: %1").arg(*e.unreadable));
+                return complete(false, makeError(kParseFailed));
+            }
+            if (!e.success)
+                return complete(false, refusal(e, QStringLiteral("删除失败")));
+            {
+                QMutexLocker locker(&state->cacheLock);
+                state->meetings.removeIf([&](const auto& m) { return m->meetingId() == meetingId; });
+            }
+            notifyListeners(state->listeners);
+            complete(true, std::nullopt);
+        });
 }
 
 void MeetingAPIManager::joinMeetingWithRoomId(const QString& roomId, const QString& userId, const QString& nickname,
-                                              const std::optional<QString>& avatar, MeetingCompletion completion)
+    const std::optional<QString>& avatar, MeetingCompletion completion)
 {
-    QJsonObject body{
-        {QStringLiteral("room_id"), roomId},
-        {QStringLiteral("user_id"), userId},
-        {QStringLiteral("nickname"), nickname},
+    QJsonObject body {
+        { QStringLiteral("room_id"), roomId },
+        { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname },
     };
     if (avatar)
         body.insert(QStringLiteral("avatar"), *avatar);
     const auto state = state_;
     send("POST", QStringLiteral("/participants/join"), {}, body, kWriteTimeoutMs,
-         [state, roomId, userId, nickname, avatar, completion](const Reply& reply) {
-             std::shared_ptr<MeetingInfo> meeting;
-             {
-                 QMutexLocker locker(&state->cacheLock);
-                 for (const auto& m : std::as_const(state->meetings)) {
-                     if (m->roomId() == roomId) {
-                         meeting = m;
-                         break;
-                     }
-                 }
-             }
-             if (reply.transportError) {
-                 Log::warn(kTag + QStringLiteral("Failed to join meeting: %1").arg(reply.transportError->localizedDescription));
-             } else {
-                 const Envelope e = readEnvelope(reply.body);
-                 if (!e.unreadable && e.success && meeting) {
-                     {
-                         QMutexLocker locker(&state->cacheLock);
-                         const auto& participants = meeting->participants();
-                         const bool present = std::any_of(participants.begin(), participants.end(),
-                                                          [&](const auto& p) { return p->userId() == userId; });
-                         if (!present)
-                             meeting->addParticipant(std::make_shared<MeetingParticipant>(userId, nickname, avatar, false));
-                     }
-                     notifyListeners(state->listeners);
-                 }
-             }
-             if (completion)
-                 onMain([completion, meeting] { completion(meeting, std::nullopt); });
-         });
+        [state, roomId, userId, nickname, avatar, completion](const Reply& reply) {
+            std::shared_ptr<MeetingInfo> meeting;
+            {
+                QMutexLocker locker(&state->cacheLock);
+                for (const auto& m : std::as_const(state->meetings)) {
+                    if (m->roomId() == roomId) {
+                        meeting = m;
+                        break;
+                    }
+                }
+            }
+            if (reply.transportError) {
+                Log::warn(kTag
+                    + QStringLiteral("Failed to join meeting: %1").arg(reply.transportError->localizedDescription));
+            } else {
+                const Envelope e = readEnvelope(reply.body);
+                if (!e.unreadable && e.success && meeting) {
+                    {
+                        QMutexLocker locker(&state->cacheLock);
+                        const auto& participants = meeting->participants();
+                        const bool present = std::any_of(participants.begin(), participants.end(),
+                            [&](const auto& p) { return p->userId() == userId; });
+                        if (!present)
+                            meeting->addParticipant(
+                                std::make_shared<MeetingParticipant>(userId, nickname, avatar, false));
+                    }
+                    notifyListeners(state->listeners);
+                }
+            }
+            if (completion)
+                onMain([completion, meeting] { completion(meeting, std::nullopt); });
+        });
 }
 
 MeetingAPIManager::MeetingList MeetingAPIManager::getAllMeetings() const

@@ -64,17 +64,16 @@ public:
     void fetchMeetingsFromServerWithCompletion(const QString& userId, ListCompletion completion);
     void refresh(const QString& userId);
     void createMeetingWithName(const QString& name, const std::optional<QString>& description, qint64 startTime,
-                               qint32 duration, bool requirePassword, const std::optional<QString>& password,
-                               const QString& hostId, const QString& hostName,
-                               const std::optional<QString>& hostAvatar, MeetingCompletion completion);
+        qint32 duration, bool requirePassword, const std::optional<QString>& password, const QString& hostId,
+        const QString& hostName, const std::optional<QString>& hostAvatar, MeetingCompletion completion);
     void quickCreateMeetingWithHostId(const QString& hostId, const QString& hostName,
-                                      const std::optional<QString>& hostAvatar, MeetingCompletion completion);
+        const std::optional<QString>& hostAvatar, MeetingCompletion completion);
     void fetchMeetingDetailWithId(const QString& meetingId, MeetingCompletion completion);
-    void deleteMeetingWithId(const QString& meetingId, const std::optional<QString>& hostId,
-                             DeleteCompletion completion);
+    void deleteMeetingWithId(
+        const QString& meetingId, const std::optional<QString>& hostId, DeleteCompletion completion);
     // Never reports an error: completes with the cached record of the room, or none.
     void joinMeetingWithRoomId(const QString& roomId, const QString& userId, const QString& nickname,
-                               const std::optional<QString>& avatar, MeetingCompletion completion);
+        const std::optional<QString>& avatar, MeetingCompletion completion);
 
     MeetingList getAllMeetings() const;
     MeetingList getOngoingMeetings() const;
@@ -97,14 +96,13 @@ private:
 
     // Sends the request on the main thread; done runs on a global queue.
     void send(const QByteArray& method, const QString& path, const QByteArray& query,
-              const std::optional<QJsonObject>& body, int timeoutMs, ReplyDone done);
+        const std::optional<QJsonObject>& body, int timeoutMs, ReplyDone done);
 
     // The reply of a create or detail: logged and completed on failure, else
     // the record (when the data makes one) goes to onRecord before the completion.
     static void completeMeetingReply(const Reply& reply, const QString& failedLog, const QString& parseLog,
-                                     const QString& fallback,
-                                     const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
-                                     const MeetingCompletion& completion);
+        const QString& fallback, const std::function<void(const std::shared_ptr<MeetingInfo>&)>& onRecord,
+        const MeetingCompletion& completion);
     static void notifyListeners(const std::shared_ptr<MeetingChangeListener::Registration>& registration);
 
     std::shared_ptr<State> state_;

@@ -1,8 +1,7 @@
 #include "meeting/meeting/MeetingInfo.h"
 
-#include "meeting/meeting/MeetingJson.h"
-
 #include "im/base/JsonNumber.h"
+#include "meeting/meeting/MeetingJson.h"
 #include "os/Clock.h"
 
 #include <QJsonArray>
@@ -57,15 +56,15 @@ std::shared_ptr<MeetingInfo> MeetingInfo::meetingFromDictionary(const QJsonValue
 
 QJsonObject MeetingInfo::toDictionary() const
 {
-    QJsonObject json{
-        {QStringLiteral("id"), meetingId_},
-        {QStringLiteral("room_id"), roomId_},
-        {QStringLiteral("name"), meetingName_},
-        {QStringLiteral("host_id"), hostId_},
-        {QStringLiteral("start_time"), startTime_},
-        {QStringLiteral("duration"), duration_},
-        {QStringLiteral("require_password"), requirePassword_},
-        {QStringLiteral("status"), status_},
+    QJsonObject json {
+        { QStringLiteral("id"), meetingId_ },
+        { QStringLiteral("room_id"), roomId_ },
+        { QStringLiteral("name"), meetingName_ },
+        { QStringLiteral("host_id"), hostId_ },
+        { QStringLiteral("start_time"), startTime_ },
+        { QStringLiteral("duration"), duration_ },
+        { QStringLiteral("require_password"), requirePassword_ },
+        { QStringLiteral("status"), status_ },
     };
     auto putOptional = [&json](const char* key, const std::optional<QString>& value) {
         if (value)

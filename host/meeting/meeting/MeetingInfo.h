@@ -3,9 +3,8 @@
 // (snake_case keys). The module keeps its own record; the two never cross a
 // channel. Records in the meeting cache are shared by reference; the cache's
 // lock guards their participant list.
-#include "meeting/meeting/MeetingParticipant.h"
-
 #include "im/base/RecordField.h"
+#include "meeting/meeting/MeetingParticipant.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -41,7 +40,10 @@ public:
     static std::shared_ptr<MeetingInfo> meetingFromDictionary(const QJsonValue& value);
     QJsonObject toDictionary() const;
 
-    void addParticipant(std::shared_ptr<MeetingParticipant> participant) { participants_.append(std::move(participant)); }
+    void addParticipant(std::shared_ptr<MeetingParticipant> participant)
+    {
+        participants_.append(std::move(participant));
+    }
 
     // Derived from the start and duration against the clock's now.
     qint64 endTime() const;

@@ -1,9 +1,8 @@
 #include "meeting/meeting/MeetingListLogic.h"
 
+#include "im/base/UserEntity.h"
 #include "meeting/meeting/MeetingJson.h"
 #include "meeting/meeting/MeetingListTexts.h"
-
-#include "im/base/UserEntity.h"
 
 using MeetingListTexts::format;
 using MeetingListTexts::text;
@@ -24,15 +23,15 @@ MeetingEmptyArea MeetingListLogic::emptyArea(MeetingEmptyState state)
 {
     switch (state) {
     case MeetingEmptyState::Loading:
-        return {true, text("emptyLoading"), QString()};
+        return { true, text("emptyLoading"), QString() };
     case MeetingEmptyState::Failed:
-        return {true, text("emptyFailed"), text("emptyFailedHint")};
+        return { true, text("emptyFailed"), text("emptyFailedHint") };
     case MeetingEmptyState::Empty:
-        return {true, text("emptyNoMeetings"), text("emptyNoMeetingsHint")};
+        return { true, text("emptyNoMeetings"), text("emptyNoMeetingsHint") };
     case MeetingEmptyState::Hidden:
         break;
     }
-    return {false, text("emptyNoMeetings"), text("emptyNoMeetingsHint")};
+    return { false, text("emptyNoMeetings"), text("emptyNoMeetingsHint") };
 }
 
 MeetingEmptyState MeetingListLogic::afterRebuild(bool anyListed)
@@ -74,13 +73,13 @@ QString MeetingListLogic::rowBadge(bool ongoing)
 
 QString MeetingListLogic::rowHostLine(const MeetingInfo& meeting)
 {
-    return format("hostLine", {hostNameOf(meeting)});
+    return format("hostLine", { hostNameOf(meeting) });
 }
 
 QString MeetingListLogic::rowTimeLine(const MeetingInfo& meeting, bool ongoing)
 {
     return format(ongoing ? "timeOngoing" : "timeUpcoming",
-                  {localTime(meeting.startTime(), "rowTimeFormat"), QString::number(meeting.duration())});
+        { localTime(meeting.startTime(), "rowTimeFormat"), QString::number(meeting.duration()) });
 }
 
 QString MeetingListLogic::detailTitle(const MeetingInfo& meeting)
@@ -90,14 +89,14 @@ QString MeetingListLogic::detailTitle(const MeetingInfo& meeting)
 
 QString MeetingListLogic::detailMessage(const MeetingInfo& meeting)
 {
-    return format("detailMessage", {meeting.meetingId(), meeting.roomId(), hostNameOf(meeting),
-                                    localTime(meeting.startTime(), "detailTimeFormat"),
-                                    QString::number(meeting.duration())});
+    return format("detailMessage",
+        { meeting.meetingId(), meeting.roomId(), hostNameOf(meeting),
+            localTime(meeting.startTime(), "detailTimeFormat"), QString::number(meeting.duration()) });
 }
 
 QString MeetingListLogic::createdMessage(const MeetingInfo& meeting)
 {
-    return format("createdMessage", {meeting.meetingId(), meeting.roomId()});
+    return format("createdMessage", { meeting.meetingId(), meeting.roomId() });
 }
 
 bool MeetingListLogic::canDelete(const MeetingInfo& meeting, const QString& localUserId)
@@ -110,7 +109,7 @@ MeetingHostIdentity MeetingListLogic::hostIdentity(const std::shared_ptr<UserEnt
     MeetingHostIdentity identity;
     identity.hostId = user ? user->user_uid() : QString();
     const QString nickname = user ? user->nickname() : QString();
-    identity.hostName = nickname.isEmpty() ? format("defaultHostName", {identity.hostId}) : nickname;
+    identity.hostName = nickname.isEmpty() ? format("defaultHostName", { identity.hostId }) : nickname;
     return identity;
 }
 

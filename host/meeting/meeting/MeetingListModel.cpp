@@ -2,7 +2,11 @@
 
 #include "meeting/meeting/MeetingListLogic.h"
 
-MeetingListModel::MeetingListModel(bool ongoing, QObject* parent) : QAbstractListModel(parent), ongoing_(ongoing) {}
+MeetingListModel::MeetingListModel(bool ongoing, QObject* parent)
+    : QAbstractListModel(parent)
+    , ongoing_(ongoing)
+{
+}
 
 void MeetingListModel::setMeetings(const QList<std::shared_ptr<MeetingInfo>>& meetings)
 {

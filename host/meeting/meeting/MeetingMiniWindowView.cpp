@@ -16,7 +16,7 @@ const QColor kIconColor(42, 32, 68);
 const QColor kWaveColor(233, 30, 140);
 const QColor kSubtitleColor(148, 163, 184);
 constexpr int kWaveBox = 24;
-constexpr qint64 kWaveOffsetsMs[4] = {0, 150, 300, 450};
+constexpr qint64 kWaveOffsetsMs[4] = { 0, 150, 300, 450 };
 
 QLabel* label(QWidget* parent, const QString& text, int pixels, bool bold, const QColor& colour)
 {
@@ -35,7 +35,7 @@ double MeetingMiniWindowView::waveHeight(int i, qint64 elapsedMs)
 {
     i = std::clamp(i, 0, 3);
     const double h = VoiceRoomMiniCard::barHeight(i);
-    const double frames[5] = {h, 24, 4, 14.4, h};
+    const double frames[5] = { h, 24, 4, 14.4, h };
     const qint64 duration = 1000 + 100 * i;
     const qint64 t = elapsedMs - kWaveOffsetsMs[i];
     if (t <= 0)
@@ -47,7 +47,8 @@ double MeetingMiniWindowView::waveHeight(int i, qint64 elapsedMs)
 }
 
 MeetingMiniWindowView::MeetingMiniWindowView(const VoiceRoomMiniCard& card, int cardWidth, QWidget* parent)
-    : TapOrDragCard(parent), card_(card)
+    : TapOrDragCard(parent)
+    , card_(card)
 {
     setObjectName(QStringLiteral("meetingHost.miniWindow"));
     setFixedSize(cardWidth, kHeight);
@@ -105,4 +106,3 @@ void MeetingMiniWindowView::paintEvent(QPaintEvent*)
         p.fillPath(bar, kWaveColor);
     }
 }
-

@@ -1,11 +1,10 @@
 #include "meeting/meeting/MeetingParticipant.h"
 
 #include "meeting/meeting/MeetingJson.h"
-
 #include "os/Clock.h"
 
-MeetingParticipant::MeetingParticipant(const QString& userId, const QString& nickname,
-                                       const std::optional<QString>& avatar, bool isHost)
+MeetingParticipant::MeetingParticipant(
+    const QString& userId, const QString& nickname, const std::optional<QString>& avatar, bool isHost)
 {
     userId_ = userId;
     nickname_ = nickname;

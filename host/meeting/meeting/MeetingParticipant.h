@@ -18,8 +18,8 @@ class MeetingParticipant {
 
 public:
     // initWithUserId:nickname:avatar:isHost:; joinTime is now.
-    MeetingParticipant(const QString& userId, const QString& nickname, const std::optional<QString>& avatar,
-                       bool isHost);
+    MeetingParticipant(
+        const QString& userId, const QString& nickname, const std::optional<QString>& avatar, bool isHost);
     // An entry of a meeting's "participants" list.
     static std::shared_ptr<MeetingParticipant> fromJson(const QJsonObject& json);
 };

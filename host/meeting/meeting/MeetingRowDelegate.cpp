@@ -31,8 +31,8 @@ QFont sized(QFont font, int pixels, bool bold = false)
 QRect MeetingRowDelegate::joinButtonRect(const QRect& row)
 {
     const QRect card = cardRect(row);
-    return QRect(card.right() - kPadding - kButtonWidth + 1, card.center().y() - kButtonHeight / 2, kButtonWidth,
-                 kButtonHeight);
+    return QRect(
+        card.right() - kPadding - kButtonWidth + 1, card.center().y() - kButtonHeight / 2, kButtonWidth, kButtonHeight);
 }
 
 QSize MeetingRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -84,9 +84,9 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(QColor(0x80, 0x80, 0x86));
     const int lineWidth = qMax(0, textRight - textLeft);
     painter->drawText(QRect(textLeft, nameTop + 25, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                      lineMetrics.elidedText(index.data(MeetingListModel::HostLineRole).toString(), Qt::ElideRight, lineWidth));
+        lineMetrics.elidedText(index.data(MeetingListModel::HostLineRole).toString(), Qt::ElideRight, lineWidth));
     painter->drawText(QRect(textLeft, nameTop + 43, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
-                      lineMetrics.elidedText(index.data(MeetingListModel::TimeLineRole).toString(), Qt::ElideRight, lineWidth));
+        lineMetrics.elidedText(index.data(MeetingListModel::TimeLineRole).toString(), Qt::ElideRight, lineWidth));
 
     QPainterPath buttonPath;
     buttonPath.addRoundedRect(button, kButtonHeight / 2.0, kButtonHeight / 2.0);

@@ -1,21 +1,19 @@
 #include "meeting/meeting/MeetingVeneerViewController.h"
 
-#include "meeting/meeting/MeetingMiniWindowView.h"
+#include "app/MainTabsViewController.h"
+#include "im/base/UserEntity.h"
+#include "im/files/AvatarHelper.h"
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
 #include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
-
-#include "meeting/live/VideoPlayerViewController.h"
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LivePlaybackAudio.h"
 #include "meeting/live/LiveStreamHandoff.h"
-
-#include "app/MainTabsViewController.h"
-#include "im/base/UserEntity.h"
-#include "im/files/AvatarHelper.h"
+#include "meeting/live/VideoPlayerViewController.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
@@ -44,13 +42,16 @@ MeetingVeneerViewController::MeetingVeneerViewController(QObject* parent)
 {
     live_ = new LiveStreamHandoff(LiveStreamHandoff::Variant::Meeting, this);
     QPointer<MeetingVeneerViewController> self(this);
-    playbackAudio_ = new LivePlaybackAudio(kTag, [self](const QString& type, const QVariantMap& extra) {
-        if (!self)
-            return;
-        QVariantMap event = extra;
-        event.insert(QStringLiteral("type"), type);
-        self->sendVoiceRoomEvent(event);
-    }, this);
+    playbackAudio_ = new LivePlaybackAudio(
+        kTag,
+        [self](const QString& type, const QVariantMap& extra) {
+            if (!self)
+                return;
+            QVariantMap event = extra;
+            event.insert(QStringLiteral("type"), type);
+            self->sendVoiceRoomEvent(event);
+        },
+        this);
     hlsWatcher_ = new LiveHlsWatcher(this, QStringLiteral("【HLS-会议】"), LiveHlsWatcher::Texts::Meeting, this);
 }
 
@@ -67,7 +68,7 @@ MeetingVeneerViewController::~MeetingVeneerViewController()
 void MeetingVeneerViewController::install()
 {
     ViewControllerFactory::setMaker(QStringLiteral("MeetingVeneerViewController"),
-                                    [](const ScreenArguments&) -> ViewController* { return createDefault(); });
+        [](const ScreenArguments&) -> ViewController* { return createDefault(); });
 }
 
 void MeetingVeneerViewController::viewDidLoad()
@@ -107,10 +108,11 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         // startLiveStream, stopLiveStream, flipCamera, muteLive, unmuteLive
     } else if (m == QLatin1String("watchLiveStream")) {
         const QString url = MeetingChannelActions::textArg(args, "hlsUrl");
-        const QString title =
-            MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle));
+        const QString title
+            = MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle));
         reply.success();
-        later([url, title](MeetingVeneerViewController* host) { host->hlsWatcher_->watchLiveStreamNative(url, title); });
+        later(
+            [url, title](MeetingVeneerViewController* host) { host->hlsWatcher_->watchLiveStreamNative(url, title); });
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
         playbackAudio_->prepareLivePlaybackAudioSession();
         reply.success(true);
@@ -124,7 +126,7 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         }
         reply.success();
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
-        reply.success(QVariantMap{{QStringLiteral("muted"), voiceRoomConferaMuted_}});
+        reply.success(QVariantMap { { QStringLiteral("muted"), voiceRoomConferaMuted_ } });
     } else if (m == QLatin1String("openVoiceRoom")) {
         reply.success();
         later([args](MeetingVeneerViewController* host) { VoiceRoomVeneerViewController::openWithData(args, host); });
@@ -143,7 +145,7 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         updateSubPageStateOnly(args.value(QStringLiteral("active")).toBool());
         reply.success();
     } else if (m == QLatin1String("getCurrentSubPageState")) {
-        reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
+        reply.success(QVariantMap { { QStringLiteral("isInSubPage"), isInSubPage() } });
     } else if (m == QLatin1String("refreshBottomNavigationForCurrentState")) {
         reply.success();
         later([](MeetingVeneerViewController* host) { host->refreshBottomNavFromMeetingContext(); });
@@ -169,7 +171,8 @@ QVariantMap MeetingVeneerViewController::handleGetUserInfo() const
         const QString uid = user->user_uid();
         if (!uid.isEmpty())
             info.insert(QStringLiteral("uid"), uid);
-        info.insert(QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
+        info.insert(
+            QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
         if (!uid.isEmpty())
             info.insert(QStringLiteral("avatar"), AvatarHelper::getUserAvatarDownloadURL(uid));
         if (!user->user_mail().isEmpty())
@@ -190,8 +193,9 @@ ViewController* MeetingVeneerViewController::presentingScreen()
 void MeetingVeneerViewController::handleLaunchMeeting(const QVariantMap& args, veneer::MethodReply& reply)
 {
     using Self = MeetingVeneerViewController;
-    MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presentingScreen),
-                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
+    MeetingChannelActions::launchMeeting(args, reply, this,
+        MeetingChannelActions::whileAlive(this, &Self::presentingScreen),
+        MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MeetingVeneerViewController::handleDeleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
@@ -237,7 +241,8 @@ void MeetingVeneerViewController::onAudioMutedChanged(bool muted)
     QPointer<MeetingVeneerViewController> self(this);
     DispatchQueue::main().async([self, muted] {
         if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
+            self->sendVoiceRoomEvent(
+                { { QStringLiteral("type"), QStringLiteral("muteChanged") }, { QStringLiteral("muted"), muted } });
     });
 }
 
@@ -247,18 +252,19 @@ void MeetingVeneerViewController::onConferenceTerminated(const QString&)
     QPointer<MeetingVeneerViewController> self(this);
     DispatchQueue::main().async([self, muted] {
         if (self)
-            self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), muted}});
+            self->sendVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("conferenceTerminated") },
+                { QStringLiteral("muted"), muted } });
     });
     VoiceRoomConference::releaseLater(this, voiceRoomManager_, kVoiceRoomReleaseDelayMs);
 }
 
-void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
-                                                                   bool nativeAudioActive, bool isLive)
+void MeetingVeneerViewController::showVoiceRoomMiniWindowWithTitle(
+    const QString& title, bool isListener, bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
     using Self = MeetingVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
-        VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
+        VoiceRoomMiniCard { title, isListener, nativeAudioActive, isLive, QString() },
         MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
         MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
 }

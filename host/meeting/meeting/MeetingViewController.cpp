@@ -1,15 +1,14 @@
 #include "meeting/meeting/MeetingViewController.h"
 
+#include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/files/AvatarHelper.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "meeting/meeting/MeetingAPIManager.h"
 #include "meeting/meeting/MeetingLabels.h"
 #include "meeting/meeting/MeetingListModel.h"
 #include "meeting/meeting/MeetingListTexts.h"
 #include "meeting/meeting/MeetingRowDelegate.h"
-#include "meeting/conference/MeetingHelper.h"
-
-#include "im/base/UserEntity.h"
-#include "im/client/IMClientManager.h"
-#include "im/files/AvatarHelper.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
@@ -61,8 +60,8 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& colour
     case Glyph::Video: {
         p.setBrush(colour);
         p.drawRoundedRect(QRectF(o.x() + w * 0.12, o.y() + h * 0.28, w * 0.5, h * 0.44), w * 0.08, w * 0.08);
-        QPolygonF lens{QPointF(o.x() + w * 0.66, o.y() + h * 0.5), QPointF(o.x() + w * 0.88, o.y() + h * 0.32),
-                       QPointF(o.x() + w * 0.88, o.y() + h * 0.68)};
+        QPolygonF lens { QPointF(o.x() + w * 0.66, o.y() + h * 0.5), QPointF(o.x() + w * 0.88, o.y() + h * 0.32),
+            QPointF(o.x() + w * 0.88, o.y() + h * 0.68) };
         p.drawPolygon(lens);
         break;
     }
@@ -79,8 +78,8 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& colour
         p.drawLine(QPointF(o.x() + w * 0.58, o.y() + h * 0.48), QPointF(o.x() + w * 0.86, o.y() + h * 0.48));
         break;
     case Glyph::ChevronLeft:
-        p.drawPolyline(QPolygonF{QPointF(o.x() + w * 0.62, o.y() + h * 0.2), QPointF(o.x() + w * 0.32, o.y() + h * 0.5),
-                                 QPointF(o.x() + w * 0.62, o.y() + h * 0.8)});
+        p.drawPolyline(QPolygonF { QPointF(o.x() + w * 0.62, o.y() + h * 0.2),
+            QPointF(o.x() + w * 0.32, o.y() + h * 0.5), QPointF(o.x() + w * 0.62, o.y() + h * 0.8) });
         break;
     case Glyph::Plus:
         p.drawLine(QPointF(o.x() + w * 0.5, o.y() + h * 0.2), QPointF(o.x() + w * 0.5, o.y() + h * 0.8));
@@ -122,7 +121,8 @@ void fillRounded(QWidget* widget, const QColor& colour)
 }
 } // namespace
 
-MeetingViewController::MeetingViewController(QObject* parent) : CommonViewController(parent)
+MeetingViewController::MeetingViewController(QObject* parent)
+    : CommonViewController(parent)
 {
     setTitle(text("screenTitle"));
     setHidesBottomBarWhenPushed(true);
@@ -177,14 +177,14 @@ void MeetingViewController::applyNavigationBarAppearance()
 void MeetingViewController::setupUI()
 {
     QPointer<MeetingViewController> self(this);
-    setLeftBarButtonItem({QString(), glyphIcon(Glyph::ChevronLeft, Qt::white), [self] {
+    setLeftBarButtonItem({ QString(), glyphIcon(Glyph::ChevronLeft, Qt::white), [self] {
                               if (self)
                                   self->backButtonTapped();
-                          }});
-    setRightBarButtonItem({QString(), glyphIcon(Glyph::Plus, Qt::white), [self] {
+                          } });
+    setRightBarButtonItem({ QString(), glyphIcon(Glyph::Plus, Qt::white), [self] {
                                if (self)
                                    self->addMeetingTapped();
-                           }});
+                           } });
 
     auto* outer = new QVBoxLayout(view());
     outer->setContentsMargins(0, 0, 0, 0);
@@ -248,10 +248,12 @@ QWidget* MeetingViewController::makeQuickActionsCard(QWidget* parent)
         void (MeetingViewController::*tap)();
     };
     const Action actions[] = {
-        {"meeting.quickMeeting", "quickMeeting", Glyph::Video, QColor(255, 149, 0), &MeetingViewController::quickMeetingTapped},
-        {"meeting.scheduleMeeting", "scheduleMeeting", Glyph::Calendar, MeetingListModel::upcomingColor(),
-         &MeetingViewController::scheduleMeetingTapped},
-        {"meeting.joinMeeting", "joinMeeting", Glyph::PersonPlus, QColor(52, 199, 89), &MeetingViewController::joinMeetingTapped},
+        { "meeting.quickMeeting", "quickMeeting", Glyph::Video, QColor(255, 149, 0),
+            &MeetingViewController::quickMeetingTapped },
+        { "meeting.scheduleMeeting", "scheduleMeeting", Glyph::Calendar, MeetingListModel::upcomingColor(),
+            &MeetingViewController::scheduleMeetingTapped },
+        { "meeting.joinMeeting", "joinMeeting", Glyph::PersonPlus, QColor(52, 199, 89),
+            &MeetingViewController::joinMeetingTapped },
     };
     for (const Action& a : actions) {
         auto* button = new QToolButton(card);
@@ -262,8 +264,9 @@ QWidget* MeetingViewController::makeQuickActionsCard(QWidget* parent)
         button->setText(text(a.textKey));
         button->setAutoRaise(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; font-size: 13px; }")
-                                  .arg(kTitleColor.name()));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; color: %1; font-size: 13px; }")
+                .arg(kTitleColor.name()));
         const auto tap = a.tap;
         connect(button, &QToolButton::clicked, this, [this, tap] { (this->*tap)(); });
         row->addWidget(button, 1);
@@ -275,7 +278,8 @@ QWidget* MeetingViewController::makeSection(QWidget* parent, bool ongoing)
 {
     const QColor accent = ongoing ? MeetingListModel::ongoingColor() : MeetingListModel::upcomingColor();
     auto* section = new QWidget(parent);
-    section->setObjectName(ongoing ? QStringLiteral("meeting.ongoingSection") : QStringLiteral("meeting.upcomingSection"));
+    section->setObjectName(
+        ongoing ? QStringLiteral("meeting.ongoingSection") : QStringLiteral("meeting.upcomingSection"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -287,7 +291,8 @@ QWidget* MeetingViewController::makeSection(QWidget* parent, bool ongoing)
     bar->setFixedSize(4, 16);
     fillBackground(bar, accent);
     titleRow->addWidget(bar);
-    titleRow->addWidget(plainLabel(text(ongoing ? "sectionOngoing" : "sectionUpcoming"), 17, kTitleColor, true, section));
+    titleRow->addWidget(
+        plainLabel(text(ongoing ? "sectionOngoing" : "sectionUpcoming"), 17, kTitleColor, true, section));
     if (ongoing) {
         // A live dot that pulses without end.
         auto* dot = new QWidget(section);
@@ -389,8 +394,8 @@ void MeetingViewController::loadMeetings()
 {
     setEmptyState(MeetingEmptyState::Loading);
     QPointer<MeetingViewController> self(this);
-    MeetingAPIManager::sharedInstance().fetchMeetingsFromServerWithCompletion(
-        localUserId(), [self](const std::optional<MeetingAPIManager::MeetingList>&, const MeetingAPIManager::Error& error) {
+    MeetingAPIManager::sharedInstance().fetchMeetingsFromServerWithCompletion(localUserId(),
+        [self](const std::optional<MeetingAPIManager::MeetingList>&, const MeetingAPIManager::Error& error) {
             if (!self)
                 return;
             self->endRefreshing();
@@ -495,21 +500,21 @@ void MeetingViewController::showScheduleMeetingDialog()
             QString name, description;
             int duration;
         };
-        return Fields{MeetingListLogic::meetingNameFromTopic(topicField ? topicField->text() : QString()),
-                      descriptionField ? descriptionField->text() : QString(),
-                      MeetingListLogic::parseDuration(durationField ? durationField->text() : QString())};
+        return Fields { MeetingListLogic::meetingNameFromTopic(topicField ? topicField->text() : QString()),
+            descriptionField ? descriptionField->text() : QString(),
+            MeetingListLogic::parseDuration(durationField ? durationField->text() : QString()) };
     };
-    alert->addAction({text("cancel"), AlertAction::Style::Cancel, nullptr});
-    alert->addAction({text("createNow"), AlertAction::Style::Default, [self, read] {
+    alert->addAction({ text("cancel"), AlertAction::Style::Cancel, nullptr });
+    alert->addAction({ text("createNow"), AlertAction::Style::Default, [self, read] {
                           const auto f = read();
                           if (self)
                               self->createScheduledMeetingWithName(f.name, f.description, f.duration, true);
-                      }});
-    alert->addAction({text("pickTime"), AlertAction::Style::Default, [self, read] {
+                      } });
+    alert->addAction({ text("pickTime"), AlertAction::Style::Default, [self, read] {
                           const auto f = read();
                           if (self)
                               self->showDatePickerForMeetingName(f.name, f.description, f.duration);
-                      }});
+                      } });
     presentViewController(alert, true);
 }
 
@@ -538,33 +543,34 @@ void MeetingViewController::showDatePickerForMeetingName(const QString& name, co
     QPointer<MeetingViewController> self(this);
     QPointer<QCalendarWidget> calendarGuard(calendar);
     QPointer<QTimeEdit> timeGuard(time);
-    alert->addAction({text("datePickerCancel"), AlertAction::Style::Cancel, nullptr});
-    alert->addAction({text("datePickerOk"), AlertAction::Style::Default,
-                      [self, calendarGuard, timeGuard, name, description, duration] {
-                          if (!self || !calendarGuard || !timeGuard)
-                              return;
-                          const QDateTime picked(calendarGuard->selectedDate(), timeGuard->time());
-                          const QDateTime start = MeetingListLogic::clampStart(picked, Clock::current().now());
-                          self->createScheduledMeetingWithName(name, description, duration, start.toMSecsSinceEpoch());
-                      }});
+    alert->addAction({ text("datePickerCancel"), AlertAction::Style::Cancel, nullptr });
+    alert->addAction({ text("datePickerOk"), AlertAction::Style::Default,
+        [self, calendarGuard, timeGuard, name, description, duration] {
+            if (!self || !calendarGuard || !timeGuard)
+                return;
+            const QDateTime picked(calendarGuard->selectedDate(), timeGuard->time());
+            const QDateTime start = MeetingListLogic::clampStart(picked, Clock::current().now());
+            self->createScheduledMeetingWithName(name, description, duration, start.toMSecsSinceEpoch());
+        } });
     presentViewController(alert, true);
 }
 
-void MeetingViewController::createScheduledMeetingWithName(const QString& name, const QString& description,
-                                                           int duration, bool startNow)
+void MeetingViewController::createScheduledMeetingWithName(
+    const QString& name, const QString& description, int duration, bool startNow)
 {
     Q_UNUSED(startNow) // the only caller starts now
     createScheduledMeetingWithName(name, description, duration, Clock::current().nowMs());
 }
 
-void MeetingViewController::createScheduledMeetingWithName(const QString& name, const QString& description,
-                                                           int duration, qint64 startTime)
+void MeetingViewController::createScheduledMeetingWithName(
+    const QString& name, const QString& description, int duration, qint64 startTime)
 {
     const MeetingHostIdentity host = MeetingListLogic::hostIdentity(IMClientManager::sharedInstance().localUserInfo());
     std::optional<QString> avatar;
     const QString avatarUrl = AvatarHelper::getUserAvatarDownloadURL(host.hostId);
     if (avatarUrl.isEmpty())
-        Log::warn(kTag + QStringLiteral("Failed to get avatar: %1").arg(QStringLiteral("no avatar address for the user")));
+        Log::warn(
+            kTag + QStringLiteral("Failed to get avatar: %1").arg(QStringLiteral("no avatar address for the user")));
     else
         avatar = avatarUrl;
 
@@ -572,8 +578,8 @@ void MeetingViewController::createScheduledMeetingWithName(const QString& name, 
     presentViewController(progress, true);
 
     QPointer<MeetingViewController> self(this);
-    MeetingAPIManager::sharedInstance().createMeetingWithName(
-        name, description, startTime, duration, false, std::nullopt, host.hostId, host.hostName, avatar,
+    MeetingAPIManager::sharedInstance().createMeetingWithName(name, description, startTime, duration, false,
+        std::nullopt, host.hostId, host.hostName, avatar,
         [self, progress](const std::shared_ptr<MeetingInfo>& meeting, const MeetingAPIManager::Error& error) {
             auto showOutcome = [self, meeting, error] {
                 if (!self)
@@ -586,14 +592,14 @@ void MeetingViewController::createScheduledMeetingWithName(const QString& name, 
                     return;
                 auto* created = new AlertController(text("createdTitle"), MeetingListLogic::createdMessage(*meeting));
                 const QString roomId = meeting->roomId();
-                created->addAction({text("joinNow"), AlertAction::Style::Default, [self, roomId] {
+                created->addAction({ text("joinNow"), AlertAction::Style::Default, [self, roomId] {
                                         if (self)
                                             MeetingHelper::joinMeeting(self, roomId);
-                                    }});
-                created->addAction({text("joinLater"), AlertAction::Style::Cancel, [self] {
+                                    } });
+                created->addAction({ text("joinLater"), AlertAction::Style::Cancel, [self] {
                                         if (self)
                                             self->loadMeetings();
-                                    }});
+                                    } });
                 self->presentViewController(created, true);
             };
             if (progress && progress->presentingViewController())
@@ -607,20 +613,21 @@ void MeetingViewController::showMeetingDetailAlert(const std::shared_ptr<Meeting
 {
     if (!meeting)
         return;
-    auto* alert = new AlertController(MeetingListLogic::detailTitle(*meeting), MeetingListLogic::detailMessage(*meeting));
+    auto* alert
+        = new AlertController(MeetingListLogic::detailTitle(*meeting), MeetingListLogic::detailMessage(*meeting));
     QPointer<MeetingViewController> self(this);
     const QString roomId = meeting->roomId();
-    alert->addAction({text("detailJoin"), AlertAction::Style::Default, [self, roomId] {
+    alert->addAction({ text("detailJoin"), AlertAction::Style::Default, [self, roomId] {
                           if (self)
                               MeetingHelper::joinMeeting(self, roomId);
-                      }});
+                      } });
     if (MeetingListLogic::canDelete(*meeting, localUserId())) {
-        alert->addAction({text("detailDelete"), AlertAction::Style::Destructive, [self, meeting] {
+        alert->addAction({ text("detailDelete"), AlertAction::Style::Destructive, [self, meeting] {
                               if (self)
                                   self->deleteMeeting(meeting);
-                          }});
+                          } });
     }
-    alert->addAction({text("detailClose"), AlertAction::Style::Cancel, nullptr});
+    alert->addAction({ text("detailClose"), AlertAction::Style::Cancel, nullptr });
     presentViewController(alert, true);
 }
 
@@ -630,26 +637,26 @@ void MeetingViewController::deleteMeeting(const std::shared_ptr<MeetingInfo>& me
         return;
     auto* confirm = new AlertController(text("deleteConfirmTitle"), text("deleteConfirmMessage"));
     QPointer<MeetingViewController> self(this);
-    confirm->addAction({text("deleteCancel"), AlertAction::Style::Cancel, nullptr});
-    confirm->addAction({text("deleteConfirm"), AlertAction::Style::Destructive, [self, meeting] {
-                            MeetingAPIManager::sharedInstance().deleteMeetingWithId(
-                                meeting->meetingId(), meeting->hostId(), [self](bool success, const MeetingAPIManager::Error& error) {
+    confirm->addAction({ text("deleteCancel"), AlertAction::Style::Cancel, nullptr });
+    confirm->addAction({ text("deleteConfirm"), AlertAction::Style::Destructive, [self, meeting] {
+                            MeetingAPIManager::sharedInstance().deleteMeetingWithId(meeting->meetingId(),
+                                meeting->hostId(), [self](bool success, const MeetingAPIManager::Error& error) {
                                     if (!self)
                                         return;
                                     if (success)
                                         self->loadMeetings();
                                     else
-                                        self->showMessageAlert(text("deleteFailedTitle"),
-                                                               error ? error->localizedDescription : QString());
+                                        self->showMessageAlert(
+                                            text("deleteFailedTitle"), error ? error->localizedDescription : QString());
                                 });
-                        }});
+                        } });
     presentViewController(confirm, true);
 }
 
 void MeetingViewController::showMessageAlert(const QString& title, const QString& message)
 {
     auto* alert = new AlertController(title, message);
-    alert->addAction({text("ok"), AlertAction::Style::Default, nullptr});
+    alert->addAction({ text("ok"), AlertAction::Style::Default, nullptr });
     presentViewController(alert, true);
 }
 

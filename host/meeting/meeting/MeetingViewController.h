@@ -15,7 +15,6 @@
 #include "meeting/meeting/MeetingChangeListener.h"
 #include "meeting/meeting/MeetingInfo.h"
 #include "meeting/meeting/MeetingListLogic.h"
-
 #include "screens/CommonViewController.h"
 
 #include <QList>
@@ -54,7 +53,8 @@ public:
     void showScheduleMeetingDialog();
     void showDatePickerForMeetingName(const QString& name, const QString& description, int duration);
     void createScheduledMeetingWithName(const QString& name, const QString& description, int duration, bool startNow);
-    void createScheduledMeetingWithName(const QString& name, const QString& description, int duration, qint64 startTime);
+    void createScheduledMeetingWithName(
+        const QString& name, const QString& description, int duration, qint64 startTime);
     void showMeetingDetailAlert(const std::shared_ptr<MeetingInfo>& meeting);
     void deleteMeeting(const std::shared_ptr<MeetingInfo>& meeting);
 

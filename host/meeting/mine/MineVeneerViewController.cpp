@@ -1,19 +1,18 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
+#include "app/ScreenHostServices.h"
+#include "app/VeneerContainerViewController.h"
+#include "companions/CompanionRecords.h"
+#include "companions/FriendCellDTO.h"
+#include "im/files/AvatarHelper.h"
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
 #include "meeting/conference/ConferaMeetManager.h"
 #include "meeting/conference/MeetingHelper.h"
+#include "meeting/conference/VoiceRoomMiniCard.h"
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
-
-#include "app/ScreenHostServices.h"
-#include "app/VeneerContainerViewController.h"
 #include "meeting/mine/HelpDeskPage.h"
 #include "os/Config.h"
-#include "meeting/conference/VoiceRoomMiniCard.h"
-#include "companions/CompanionRecords.h"
-#include "companions/FriendCellDTO.h"
-#include "im/files/AvatarHelper.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
@@ -188,7 +187,8 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
         reply.success(true);
     } else if (m == QLatin1String("watchLiveStream")) {
         reply.success(true);
-        watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"), MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
+        watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"),
+            MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
         reply.success(true);
         prepareLivePlaybackAudioSession();
@@ -209,13 +209,14 @@ bool MineVeneerViewController::handleVoiceRoomCall(const veneer::MethodCall& cal
         }
         reply.success();
     } else if (m == QLatin1String("getVoiceRoomMuteState")) {
-        reply.success(QVariantMap{{QStringLiteral("muted"), bool(vrConferaMuted_)}});
+        reply.success(QVariantMap { { QStringLiteral("muted"), bool(vrConferaMuted_) } });
     } else if (m == QLatin1String("getVoiceRoomParticipants")) {
         if (!vrManager_) {
             reply.success(QVariantList());
             return true;
         }
-        vrManager_->retrieveParticipantsInfo([reply](const QVariantList& participants) { reply.success(participants); });
+        vrManager_->retrieveParticipantsInfo(
+            [reply](const QVariantList& participants) { reply.success(participants); });
     } else if (m == QLatin1String("muteVoiceRoomParticipant") || m == QLatin1String("kickVoiceRoomParticipant")) {
         const QString participant = MeetingChannelActions::textArg(args, "participantId");
         if (vrManager_ && hostsVoiceRoom(m)) {
@@ -260,7 +261,7 @@ bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, 
         updateSubPageStateOnly(MeetingChannelActions::flagArg(args, "active", false));
         reply.success();
     } else if (m == QLatin1String("getCurrentSubPageState")) {
-        reply.success(QVariantMap{{QStringLiteral("isInSubPage"), isInSubPage()}});
+        reply.success(QVariantMap { { QStringLiteral("isInSubPage"), isInSubPage() } });
     } else if (m == QLatin1String("refreshBottomNavigationForCurrentState")) {
         reply.success();
         DispatchQueue::main().async([self] {
@@ -278,7 +279,8 @@ bool MineVeneerViewController::handleScreenCall(const veneer::MethodCall& call, 
         reply.success();
         DispatchQueue::main().async([self, card] {
             if (self)
-                self->showVoiceRoomMiniWindowWithTitle(card.title, card.isListener, card.nativeAudioActive, card.isLive);
+                self->showVoiceRoomMiniWindowWithTitle(
+                    card.title, card.isListener, card.nativeAudioActive, card.isLive);
         });
     } else if (m == QLatin1String("hideVoiceRoomMiniWindow")) {
         reply.success();
@@ -310,13 +312,13 @@ void MineVeneerViewController::switchToTab(int index)
         tabs->setSelectedIndex(index);
 }
 
-void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(const QString& title, bool isListener,
-                                                                bool nativeAudioActive, bool isLive)
+void MineVeneerViewController::showVoiceRoomMiniWindowWithTitle(
+    const QString& title, bool isListener, bool nativeAudioActive, bool isLive)
 {
     hideVoiceRoomMiniWindow();
     using Self = MineVeneerViewController;
     voiceRoomMiniWindowView_ = MeetingChannelActions::showMiniWindow(
-        VoiceRoomMiniCard{title, isListener, nativeAudioActive, isLive, QString()},
+        VoiceRoomMiniCard { title, isListener, nativeAudioActive, isLive, QString() },
         MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowTapped),
         MeetingChannelActions::whileAlive(this, &Self::voiceRoomMiniWindowPanned));
     if (voiceRoomMiniWindowView_)
@@ -369,21 +371,22 @@ void MineVeneerViewController::getFriends(veneer::MethodReply reply)
                     if (!row.user)
                         continue;
                     const UserEntity& f = *row.user;
-                    friends.append(QVariantMap{
-                        {QStringLiteral("uid"), f.user_uid()},
-                        {QStringLiteral("nickname"), f.nickname()},
-                        {QStringLiteral("remarkName"), f.friendRemark()},
-                        {QStringLiteral("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(f.user_uid())},
-                        {QStringLiteral("firstLetter"), section.letter},
-                        {QStringLiteral("sex"), f.user_sex()},
-                        {QStringLiteral("whatsUp"), f.whatsUp()},
-                        {QStringLiteral("userDesc"), f.userDesc()},
-                        {QStringLiteral("isOnline"), f.isOnline()},
+                    friends.append(QVariantMap {
+                        { QStringLiteral("uid"), f.user_uid() },
+                        { QStringLiteral("nickname"), f.nickname() },
+                        { QStringLiteral("remarkName"), f.friendRemark() },
+                        { QStringLiteral("avatarUrl"), AvatarHelper::getUserAvatarDownloadURL(f.user_uid()) },
+                        { QStringLiteral("firstLetter"), section.letter },
+                        { QStringLiteral("sex"), f.user_sex() },
+                        { QStringLiteral("whatsUp"), f.whatsUp() },
+                        { QStringLiteral("userDesc"), f.userDesc() },
+                        { QStringLiteral("isOnline"), f.isOnline() },
                     });
                 }
             }
         }
-        DispatchQueue::main().async([reply, friends] { reply.success(QVariantMap{{QStringLiteral("friends"), friends}}); });
+        DispatchQueue::main().async(
+            [reply, friends] { reply.success(QVariantMap { { QStringLiteral("friends"), friends } }); });
     });
 }
 
@@ -391,7 +394,7 @@ void MineVeneerViewController::launchMeeting(const QVariantMap& args, veneer::Me
 {
     using Self = MineVeneerViewController;
     MeetingChannelActions::launchMeeting(args, reply, this, MeetingChannelActions::whileAlive(this, &Self::presenter),
-                                         MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
+        MeetingChannelActions::whileAlive(this, &Self::joinVoiceRoomAudio));
 }
 
 void MineVeneerViewController::deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply)
@@ -437,7 +440,7 @@ void MineVeneerViewController::notifyVeneerLivePlaybackEvent(const QString& type
     DispatchQueue::main().async([self, type, extra] {
         if (!self || type.isEmpty())
             return;
-        QVariantMap event{{QStringLiteral("type"), type}};
+        QVariantMap event { { QStringLiteral("type"), type } };
         for (auto it = extra.begin(); it != extra.end(); ++it)
             event.insert(it.key(), it.value());
         self->sendVoiceRoomEvent(event);
@@ -460,7 +463,7 @@ void MineVeneerViewController::onConferenceJoined(const QString&)
             return;
         if (self->vrManager_)
             self->vrManager_->dismissForVoiceRoomMode();
-        self->sendVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceJoined")}});
+        self->sendVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("conferenceJoined") } });
     });
 }
 
@@ -476,38 +479,40 @@ void MineVeneerViewController::postVoiceRoomEvent(const QVariantMap& event)
 void MineVeneerViewController::onAudioMutedChanged(bool muted)
 {
     vrConferaMuted_ = muted;
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("muteChanged")}, {QStringLiteral("muted"), muted}});
+    postVoiceRoomEvent(
+        { { QStringLiteral("type"), QStringLiteral("muteChanged") }, { QStringLiteral("muted"), muted } });
 }
 
 void MineVeneerViewController::onDominantSpeakerChanged(const QString& participantId)
 {
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged")}, {QStringLiteral("userId"), orEmpty(participantId)}});
+    postVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("dominantSpeakerChanged") },
+        { QStringLiteral("userId"), orEmpty(participantId) } });
 }
 
 void MineVeneerViewController::onAudioLevelsChanged(const QString& levels)
 {
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("audioLevelsChanged")},
-                        {QStringLiteral("levels"), levels.isEmpty() ? QStringLiteral("[]") : levels}});
+    postVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("audioLevelsChanged") },
+        { QStringLiteral("levels"), levels.isEmpty() ? QStringLiteral("[]") : levels } });
 }
 
 void MineVeneerViewController::onConferenceTerminated(const QString&)
 {
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("conferenceTerminated")}, {QStringLiteral("muted"), bool(vrConferaMuted_)}});
+    postVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("conferenceTerminated") },
+        { QStringLiteral("muted"), bool(vrConferaMuted_) } });
     VoiceRoomConference::releaseLater(this, vrManager_, kReleaseDelayMs);
 }
 
 void MineVeneerViewController::onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId,
-                                                           const QString& email, const QString& displayName, bool audioMuted)
+    const QString& email, const QString& displayName, bool audioMuted)
 {
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantJoined")},
-                        {QStringLiteral("participantId"), orEmpty(participantId)},
-                        {QStringLiteral("jwtId"), orEmpty(jwtId)},
-                        {QStringLiteral("email"), orEmpty(email)},
-                        {QStringLiteral("displayName"), orEmpty(displayName)},
-                        {QStringLiteral("audioMuted"), audioMuted}});
+    postVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("participantJoined") },
+        { QStringLiteral("participantId"), orEmpty(participantId) }, { QStringLiteral("jwtId"), orEmpty(jwtId) },
+        { QStringLiteral("email"), orEmpty(email) }, { QStringLiteral("displayName"), orEmpty(displayName) },
+        { QStringLiteral("audioMuted"), audioMuted } });
 }
 
 void MineVeneerViewController::onParticipantLeft(const QString& participantId)
 {
-    postVoiceRoomEvent({{QStringLiteral("type"), QStringLiteral("participantLeft")}, {QStringLiteral("participantId"), orEmpty(participantId)}});
+    postVoiceRoomEvent({ { QStringLiteral("type"), QStringLiteral("participantLeft") },
+        { QStringLiteral("participantId"), orEmpty(participantId) } });
 }

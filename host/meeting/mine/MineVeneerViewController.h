@@ -14,13 +14,11 @@
 #include "meeting/live/LivePlaybackAudio.h"
 #include "meeting/live/LiveStreamHandoff.h"
 #include "meeting/meeting/MeetingMiniWindowView.h"
-
 #include "veneer/MethodChannel.h"
 
 #include <QPointer>
 #include <memory>
 #include <optional>
-
 
 class MineVeneerViewController : public BaseVeneerViewController, public ConferaMeetEventDelegate {
     Q_OBJECT
@@ -62,7 +60,7 @@ public:
     void onAudioLevelsChanged(const QString& levels) override;
     void onConferenceTerminated(const QString& url) override;
     void onParticipantJoinedWithInfo(const QString& participantId, const QString& jwtId, const QString& email,
-                                     const QString& displayName, bool audioMuted) override;
+        const QString& displayName, bool audioMuted) override;
     void onParticipantLeft(const QString& participantId) override;
 
     // The mine channel's "getUserInfo": "uid", "nickname", "email" and

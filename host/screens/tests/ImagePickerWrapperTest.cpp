@@ -1,8 +1,7 @@
 // The image-picker wrapper over a scripted device: permissions, camera, album,
 // crop and video, and what reaches the delegate.
-#include "screens/SWImagePickerWrapper.h"
-
 #include "ScreenTestSupport.h"
+#include "screens/SWImagePickerWrapper.h"
 
 using namespace screentest;
 
@@ -41,7 +40,8 @@ struct ScriptedDevice : SWImagePickerPlatform {
         events << "camera closed";
         done(photo);
     }
-    void presentAlbum(ViewController*, const AlbumOptions& options, std::function<void(const AlbumResult&)> done) override
+    void presentAlbum(
+        ViewController*, const AlbumOptions& options, std::function<void(const AlbumResult&)> done) override
     {
         events << "album";
         lastOptions = options;
@@ -66,7 +66,10 @@ struct ScriptedDevice : SWImagePickerPlatform {
 };
 
 struct RecordingPickerDelegate : QObject, ImagePickerDelegate {
-    explicit RecordingPickerDelegate(QStringList* events) : events(events) { }
+    explicit RecordingPickerDelegate(QStringList* events)
+        : events(events)
+    {
+    }
     void processImagePickerCancelled() override { *events << "cancelled"; }
     void processImagePickerComplete(const QImage& image, const QString& tag) override
     {
@@ -137,11 +140,11 @@ TEST_F(ImagePickerWrapperTest, AlbumSettingsCountsAndTags)
     const QList<Case> cases {
         { "one image", { false, { picture(4, 3) }, {} }, {}, "one 4x3 图片选择wrapper处理完成从【相册】" },
         { "three images", { false, { picture(1, 1), picture(1, 1), picture(1, 1) }, {} }, {},
-          "3 images 图片选择wrapper处理完成从【相册】-多图" },
+            "3 images 图片选择wrapper处理完成从【相册】-多图" },
         { "cancelled", { true, {}, {} }, {}, "cancelled" },
         { "nothing picked", { false, {}, {} }, {}, QString() },
         { "video, duration cut to whole seconds", { false, {}, "item.mov" }, { "/tmp/v.mp4", 12.9, {} },
-          "video /tmp/v.mp4 12s 视频选择wrapper处理完成从【相册】" },
+            "video /tmp/v.mp4 12s 视频选择wrapper处理完成从【相册】" },
         { "video without a path", { false, {}, "item.mov" }, { {}, 3, {} }, QString() },
         { "video export failed", { false, {}, "item.mov" }, { {}, 0, "disk full" }, QString() },
     };
@@ -175,20 +178,24 @@ TEST_F(ImagePickerWrapperTest, CameraPermissionsSaveAndCrop)
     using A = SWImagePickerPlatform::Access;
     const QString tag = SWImagePickerWrapper::kTagCamera;
     const QList<Case> cases {
-        { "camera denied", A::Denied, A::Authorized, true, true, {}, false, picture(8, 6), {}, "请在iPhone的\"设置-隐私-相机\"中允许访问相机" },
-        { "photos restricted", A::Authorized, A::Restricted, true, true, {}, false, picture(8, 6), {}, "请在iPhone的\"设置-隐私-相册\"中允许访问相册" },
-        { "camera refused at the prompt", A::NotDetermined, A::Authorized, false, true, {}, false, picture(8, 6), { "ask camera" }, {} },
+        { "camera denied", A::Denied, A::Authorized, true, true, {}, false, picture(8, 6), {},
+            "请在iPhone的\"设置-隐私-相机\"中允许访问相机" },
+        { "photos restricted", A::Authorized, A::Restricted, true, true, {}, false, picture(8, 6), {},
+            "请在iPhone的\"设置-隐私-相册\"中允许访问相册" },
+        { "camera refused at the prompt", A::NotDetermined, A::Authorized, false, true, {}, false, picture(8, 6),
+            { "ask camera" }, {} },
         { "camera granted at the prompt", A::NotDetermined, A::NotDetermined, true, true, {}, false, picture(8, 6),
-          { "ask camera", "ask photos", "camera", "camera closed", "saved", "one 8x6 " + tag }, {} },
-        { "no camera", A::Authorized, A::Authorized, true, false, {}, false, picture(8, 6), {}, "模拟器中无法打开照相机,请在真机中使用！" },
+            { "ask camera", "ask photos", "camera", "camera closed", "saved", "one 8x6 " + tag }, {} },
+        { "no camera", A::Authorized, A::Authorized, true, false, {}, false, picture(8, 6), {},
+            "模拟器中无法打开照相机,请在真机中使用！" },
         { "uncropped photo after saving", A::Authorized, A::Authorized, true, true, {}, false, picture(8, 6),
-          { "camera", "camera closed", "saved", "one 8x6 " + tag }, {} },
+            { "camera", "camera closed", "saved", "one 8x6 " + tag }, {} },
         { "cropped photo", A::Authorized, A::Authorized, true, true, {}, true, picture(80, 60),
-          { "camera", "camera closed", "saved", "crop", "one 10x10 " + tag }, {} },
+            { "camera", "camera closed", "saved", "crop", "one 10x10 " + tag }, {} },
         { "saving failed", A::Authorized, A::Authorized, true, true, "disk full", false, picture(8, 6),
-          { "camera", "camera closed", "saved" }, {} },
+            { "camera", "camera closed", "saved" }, {} },
         { "cancelled after the camera closed", A::Authorized, A::Authorized, true, true, {}, false, std::nullopt,
-          { "camera", "camera closed", "cancelled" }, {} },
+            { "camera", "camera closed", "cancelled" }, {} },
     };
     for (const Case& c : cases) {
         device.events.clear();

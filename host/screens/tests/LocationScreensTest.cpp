@@ -1,11 +1,5 @@
 // The location helpers, the picker against the loopback geocoder and file
 // servlets, and the viewer with its hand-off to map applications.
-#include "screens/GetLocationViewController.h"
-#include "screens/LocationPickResult.h"
-#include "screens/LocationUtils.h"
-#include "screens/MapNaviUtils.h"
-#include "screens/ViewLocationViewController.h"
-
 #include "ScreenTestSupport.h"
 #include "geocoder/FakeGeocoder.h"
 #include "im/files/tests/FilesTestSupport.h"
@@ -13,6 +7,11 @@
 #include "maps/LocationManager.h"
 #include "maps/MapApps.h"
 #include "maps/MapView.h"
+#include "screens/GetLocationViewController.h"
+#include "screens/LocationPickResult.h"
+#include "screens/LocationUtils.h"
+#include "screens/MapNaviUtils.h"
+#include "screens/ViewLocationViewController.h"
 
 #include <QImageReader>
 #include <QLabel>
@@ -57,26 +56,29 @@ TEST(LocationUtils, DisplayRulesAndAddresses)
     EXPECT_NE(a, LocationUtils::generateLocationPreviewFileName());
 
     EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL2(116.5, 39.9),
-              "https://restmap.tolvana.app/v3/staticmap?location=116.500000,39.900000&zoom=14&scale=2&size=240*100&key="
-              "############################")
+        "https://restmap.tolvana.app/v3/staticmap?location=116.500000,39.900000&zoom=14&scale=2&size=240*100&key="
+        "############################")
         << "longitude first";
     filestest::logOut();
     EXPECT_TRUE(LocationUtils::getPreviewImageDownloadURL("a.jpg", false).isNull()) << "nobody logged in";
     filestest::logIn("400001", "tok");
     const QString base = QStringLiteral("https://im.tolvana.app/sparrowtalk-pro/BinaryDownloader?action=location_d&");
     Config::instance().set(QStringLiteral("imrest.baseUrl"), QStringLiteral("https://im.tolvana.app"));
-    EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL("a.jpg", false), base + "user_uid=400001&file_name=a.jpg&need_dump=0");
-    EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL("a.jpg", true), base + "user_uid=400001&file_name=a.jpg&need_dump=1");
+    EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL("a.jpg", false),
+        base + "user_uid=400001&file_name=a.jpg&need_dump=0");
+    EXPECT_EQ(
+        LocationUtils::getPreviewImageDownloadURL("a.jpg", true), base + "user_uid=400001&file_name=a.jpg&need_dump=1");
     EXPECT_EQ(LocationUtils::getPreviewImageDownloadURL("a&user_uid=9.jpg", true),
-              base + "user_uid=400001&file_name=a%26user_uid%3D9.jpg&need_dump=1")
+        base + "user_uid=400001&file_name=a%26user_uid%3D9.jpg&need_dump=1")
         << "a peer's file name cannot add query keys";
     filestest::logOut();
 
-    EXPECT_EQ(LocationUtils::getLocationPreviewFileSavedDirHasSlash(),
-              LocationUtils::getLocationPreviewFileSavedDir() + "/");
+    EXPECT_EQ(
+        LocationUtils::getLocationPreviewFileSavedDirHasSlash(), LocationUtils::getLocationPreviewFileSavedDir() + "/");
     EXPECT_TRUE(LocationUtils::getLocationPreviewFileSavedDir().endsWith("/sparrowtalk_pro/location"));
     EXPECT_TRUE(LocationUtils::getLocationPreviewFilePath("../../etc/x.jpg").isNull());
-    EXPECT_EQ(LocationUtils::getLocationPreviewFilePath("A.jpg"), LocationUtils::getLocationPreviewFileSavedDirHasSlash() + "A.jpg");
+    EXPECT_EQ(LocationUtils::getLocationPreviewFilePath("A.jpg"),
+        LocationUtils::getLocationPreviewFileSavedDirHasSlash() + "A.jpg");
 }
 
 TEST(LocationUtils, SavingThePreviewReportsWhatWasWritten)
@@ -99,13 +101,13 @@ TEST(LocationUtils, SavingThePreviewReportsWhatWasWritten)
         int calls = 0;
         bool success = false;
         QString path;
-        LocationUtils::saveMapScreenShot(c.image, 1, "Square", c.fileName,
-                                         [&](bool ok, const QString& saved, const QString& title) {
-                                             ++calls;
-                                             success = ok;
-                                             path = saved;
-                                             EXPECT_EQ(title, "Square");
-                                         });
+        LocationUtils::saveMapScreenShot(
+            c.image, 1, "Square", c.fileName, [&](bool ok, const QString& saved, const QString& title) {
+                ++calls;
+                success = ok;
+                path = saved;
+                EXPECT_EQ(title, "Square");
+            });
         EXPECT_EQ(calls, 1) << c.name << ": the completion runs before the call returns";
         EXPECT_EQ(success, c.saved) << c.name;
         if (c.saved) {
@@ -140,7 +142,8 @@ TEST(LocationUtils, PointOfInterestAndErrorTexts)
     EXPECT_EQ(LocationUtils::errorInfoMapping().value(1807), "连接取消");
     EXPECT_EQ(LocationUtils::errorInfoMapping().value(4001), "短串请求失败");
     EXPECT_EQ(LocationUtils::errorDescriptionWithCode(1001),
-              "错误信息：无效签名。请在MapSearchErrorCode.h头文件中查看错误信息或者访问【https://maps.tolvana.app/errorcode】了解详细信息。");
+        "错误信息：无效签名。请在MapSearchErrorCode.h头文件中查看错误信息或者访问【https://maps.tolvana.app/"
+        "errorcode】了解详细信息。");
     EXPECT_TRUE(LocationUtils::errorDescriptionWithCode(5).startsWith("错误信息：(null)。"));
 }
 
@@ -148,7 +151,8 @@ TEST(LocationPickResult, AddressLinesFromPlacemarks)
 {
     using maps::Placemark;
     const QList<std::pair<Placemark, QString>> cases {
-        { Placemark { "Square", "Beijing", "Beijing", "Dongcheng", "Chang'an Ave", "1" }, "Beijing Dongcheng Chang'an Ave 1" },
+        { Placemark { "Square", "Beijing", "Beijing", "Dongcheng", "Chang'an Ave", "1" },
+            "Beijing Dongcheng Chang'an Ave 1" },
         { Placemark { "", "Hebei", "Shijiazhuang", "", "", "" }, "Hebei Shijiazhuang" },
         { Placemark {}, QString() },
     };
@@ -175,9 +179,8 @@ protected:
         ImTokenSource::setProvider([] { return ImCredentials { true, filestest::kUid, filestest::kToken }; });
         filestest::logIn(filestest::kUid, filestest::kToken);
         geocoder.addPlace({ kLat, kLng,
-                            QJsonObject { { "name", "Tolvana Square" }, { "administrativeArea", "Beijing" },
-                                          { "locality", "Beijing" }, { "subLocality", "Dongcheng" },
-                                          { "thoroughfare", "Chang'an Ave" }, { "subThoroughfare", "1" } } });
+            QJsonObject { { "name", "Tolvana Square" }, { "administrativeArea", "Beijing" }, { "locality", "Beijing" },
+                { "subLocality", "Dongcheng" }, { "thoroughfare", "Chang'an Ave" }, { "subThoroughfare", "1" } } });
         Config::instance().set(QStringLiteral("maps.geocoder.url"), geocoder.url());
         setPosition(kLat, kLng);
         maps::MapApps::setOpener([this](const QUrl& url) {
@@ -225,7 +228,10 @@ protected:
 
 // Fixes handed in by the test, one request at a time.
 struct ManualPositions : maps::PositionProvider {
-    maps::AuthorizationStatus authorizationStatus() const override { return maps::AuthorizationStatus::AuthorizedWhenInUse; }
+    maps::AuthorizationStatus authorizationStatus() const override
+    {
+        return maps::AuthorizationStatus::AuthorizedWhenInUse;
+    }
     void requestAuthorization(std::function<void(maps::AuthorizationStatus)> a) override { a(authorizationStatus()); }
     void requestLocation(Answer answer) override { *pending = std::move(answer); }
     void stop() override { }
@@ -329,9 +335,8 @@ TEST_F(LocationScreens, FailuresShowTheirHintsAndAFixWithoutAnAddressUsesTheCoor
     EXPECT_EQ(hint(picker, "getLocation.loadingHint"), "正在获取当前位置...");
     EXPECT_TRUE(rightButton()->isEnabled()) << "the earlier record can still be sent";
     (*manual->pending)({ maps::Location { { kLat, kLng }, 100, 0 } }, {});
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return listed(picker) && picker->result().results().first().locationTitle == "Tolvana Square";
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return listed(picker) && picker->result().results().first().locationTitle == "Tolvana Square"; }));
 
     // Off screen the preview is a card with the place instead of the map.
     EXPECT_EQ(picker->captureLocationPreview(picker->result().results().first()).size(), picker->mapView()->size());
@@ -357,8 +362,7 @@ TEST_F(LocationScreens, ViewerShowsThePlaceRecentresAndHandsOffToMapApplications
     nav->pushViewController(viewer, false);
     EXPECT_EQ(viewer->title(), "位置信息");
     EXPECT_EQ(viewer->view()->findChild<QLabel*>("viewLocation.title")->text(), "天安门");
-    EXPECT_EQ(viewer->view()->findChild<QLabel*>("viewLocation.content")->text(),
-              "经度：116.397470 纬度：39.908823");
+    EXPECT_EQ(viewer->view()->findChild<QLabel*>("viewLocation.content")->text(), "经度：116.397470 纬度：39.908823");
     EXPECT_NEAR(viewer->mapView()->centerCoordinate().longitude, kLng, 1e-9);
     EXPECT_EQ(viewer->mapView()->spanMeters(), 600);
     testsupport::screenshot(window.contentView(), "location-viewer");
@@ -382,21 +386,25 @@ TEST_F(LocationScreens, ViewerShowsThePlaceRecentresAndHandsOffToMapApplications
     };
     const QList<Choice> choices {
         { 3, { "qqmap" },
-          "qqmap://map/marker?marker=coord:39.908823,116.397470;title:" + name + ";addr:" + name
-              + "&referer=WQ7KE-HDL2V-PFR8N-XM3TC-YBG5A-UZ9DS" },
+            "qqmap://map/marker?marker=coord:39.908823,116.397470;title:" + name + ";addr:" + name
+                + "&referer=WQ7KE-HDL2V-PFR8N-XM3TC-YBG5A-UZ9DS" },
         { 3, {},
-          "https://marker-a.tolvana.app/uri/v1/marker?marker=coord:39.908823,116.397470;title:" + name + ";addr:" + name
-              + "&referer=WQ7KE-HDL2V-PFR8N-XM3TC-YBG5A-UZ9DS" },
+            "https://marker-a.tolvana.app/uri/v1/marker?marker=coord:39.908823,116.397470;title:" + name
+                + ";addr:" + name + "&referer=WQ7KE-HDL2V-PFR8N-XM3TC-YBG5A-UZ9DS" },
         { 1, { "baidumap" },
-          "baidumap://map/navi?location=39.908823,116.397470&coord_type=gcj02&type=BLK@&src=com.oru.chat" },
-        { 1, {}, "https://marker-b.tolvana.app/marker?location=39.908823,116.397470&title=" + name + "&content=" + name
-                     + "&output=html" },
+            "baidumap://map/navi?location=39.908823,116.397470&coord_type=gcj02&type=BLK@&src=com.oru.chat" },
+        { 1, {},
+            "https://marker-b.tolvana.app/marker?location=39.908823,116.397470&title=" + name + "&content=" + name
+                + "&output=html" },
         // The link is written "viewMap"; as a URL its host reads in lower case.
         { 2, { "iosamap" },
-          "iosamap://viewmap?sourceApplication=Sparrowtalk4i&poiname=" + name + "&lat=39.908823&lon=116.397470&dev=1" },
-        { 2, {}, "https://marker-c.tolvana.app/marker?position=39.908823,116.397470&name=" + name
-                     + "&coordinate=gaode&src=Sparrowtalk4i&callnative=0" },
-        { 4, {}, "geo:39.908823,116.397470?q=39.908823,116.397470(" + name + ")&maptype=standard&traffic=1&dirflg=driving" },
+            "iosamap://viewmap?sourceApplication=Sparrowtalk4i&poiname=" + name
+                + "&lat=39.908823&lon=116.397470&dev=1" },
+        { 2, {},
+            "https://marker-c.tolvana.app/marker?position=39.908823,116.397470&name=" + name
+                + "&coordinate=gaode&src=Sparrowtalk4i&callnative=0" },
+        { 4, {},
+            "geo:39.908823,116.397470?q=39.908823,116.397470(" + name + ")&maptype=standard&traffic=1&dirflg=driving" },
         { 0, {}, QString() },
     };
     for (const Choice& c : choices) {

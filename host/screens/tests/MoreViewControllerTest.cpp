@@ -2,7 +2,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/LoginVeneerViewController.h"
-
 #include "harness/FakeIMBridge.h"
 #include "harness/TestSupport.h"
 #include "im/base/IMClientHooks.h"
@@ -15,8 +14,8 @@
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -115,7 +114,7 @@ TEST_F(MoreViewControllerTest, TappingTheAvatarOpensTheViewerOnlyWithAnAvatarFil
     ASSERT_TRUE(avatar);
     const auto tap = [avatar] {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), avatar->mapToGlobal(QPointF(5, 5)),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(avatar, &release);
     };
 

@@ -1,13 +1,12 @@
 // The target record and its sources, the filters, and the chooser screen.
-#include "screens/TargetChooseViewController.h"
-#include "screens/TargetChooser.h"
-#include "screens/TargetListModel.h"
-
 #include "ScreenTestSupport.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
 #include "im/files/tests/FilesTestSupport.h"
+#include "screens/TargetChooseViewController.h"
+#include "screens/TargetChooser.h"
+#include "screens/TargetListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -113,12 +112,12 @@ TEST(TargetSourceFilterFactory, FiltersKeepWhatEachFlowOffers)
     using F = TargetSourceFilterFactory;
     const auto chats = TargetChooser::buildLatestChatting(
         { alarm(AlarmDto::FriendChat, "7", "Fay"), alarm(AlarmDto::StrangerChat, "8", "Stan"),
-          alarm(AlarmDto::GroupChat, "7", "Group seven"), alarm(AlarmDto::AddFriendFailed, "9", "notice"),
-          alarm(AlarmDto::FriendRequests, "1", "requests") },
+            alarm(AlarmDto::GroupChat, "7", "Group seven"), alarm(AlarmDto::AddFriendFailed, "9", "notice"),
+            alarm(AlarmDto::FriendRequests, "1", "requests") },
         F::createTargetSourceFilterLatestChatting4MsgForward(0, "7"));
     EXPECT_EQ(names(chats), QStringList({ "Stan" })) << "chats only, the chat itself left out";
     EXPECT_EQ(names(TargetChooser::buildLatestChatting({ alarm(AlarmDto::AddFriendFailed, "9", "notice") }, {})),
-              QStringList({ "notice" }))
+        QStringList({ "notice" }))
         << "no filter keeps notices";
 
     const QList<std::shared_ptr<UserEntity>> friends { user("7", "Seven"), user("70", "Seventy") };
@@ -132,16 +131,16 @@ TEST(TargetSourceFilterFactory, FiltersKeepWhatEachFlowOffers)
     };
     const QList<Case> cases {
         { "forward from the chat with user 7", { "Seventy" }, { "G8" },
-          F::createTargetSourceFilterFriend4MsgForward(0, "7"), F::createTargetSourceFilterGroup4MsgForward(0, "7") },
+            F::createTargetSourceFilterFriend4MsgForward(0, "7"), F::createTargetSourceFilterGroup4MsgForward(0, "7") },
         { "forward with no id", { "Seven", "Seventy" }, { "G7", "G8" },
-          F::createTargetSourceFilterFriend4MsgForward(0, QString()),
-          F::createTargetSourceFilterGroup4MsgForward(0, QString()) },
+            F::createTargetSourceFilterFriend4MsgForward(0, QString()),
+            F::createTargetSourceFilterGroup4MsgForward(0, QString()) },
         { "contact card in a friend chat", { "Seventy" }, { "G7", "G8" },
-          F::createTargetSourceFilter4UserContact(0, "7"), F::createTargetSourceFilter4GroupContact(0, "7") },
+            F::createTargetSourceFilter4UserContact(0, "7"), F::createTargetSourceFilter4GroupContact(0, "7") },
         { "contact card in a stranger chat", { "Seventy" }, { "G7", "G8" },
-          F::createTargetSourceFilter4UserContact(1, "7"), F::createTargetSourceFilter4GroupContact(1, "7") },
-        { "contact card in group 7", { "Seven", "Seventy" }, { "G8" },
-          F::createTargetSourceFilter4UserContact(2, "7"), F::createTargetSourceFilter4GroupContact(2, "7") },
+            F::createTargetSourceFilter4UserContact(1, "7"), F::createTargetSourceFilter4GroupContact(1, "7") },
+        { "contact card in group 7", { "Seven", "Seventy" }, { "G8" }, F::createTargetSourceFilter4UserContact(2, "7"),
+            F::createTargetSourceFilter4GroupContact(2, "7") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(names(TargetChooser::buildFriends(friends, c.friendFilter)), c.friends) << c.name;
@@ -207,8 +206,8 @@ protected:
 
     TargetChooseViewController* open(int sources, const QString& gid = {})
     {
-        auto* chooser = new TargetChooseViewController(sources, {}, {}, {}, {}, QVariant("the message"), gid, 2,
-                                                       &delegate);
+        auto* chooser
+            = new TargetChooseViewController(sources, {}, {}, {}, {}, QVariant("the message"), gid, 2, &delegate);
         nav->pushViewController(chooser, false);
         tester = std::make_unique<QAbstractItemModelTester>(chooser->model());
         return chooser;
@@ -282,8 +281,8 @@ protected:
         TargetChooseScreen::SetUp();
         ASSERT_TRUE(server.listen());
         Config::instance().set(QStringLiteral("imrest.baseUrl"), server.baseUrl());
-        HttpServiceFactory::addServices(HttpServiceFactory::kDefaultServiceName,
-                                        server.baseUrl() + fakehttp::FakeImRest::kPath, true);
+        HttpServiceFactory::addServices(
+            HttpServiceFactory::kDefaultServiceName, server.baseUrl() + fakehttp::FakeImRest::kPath, true);
         rest.addUser(QJsonObject { { "user_uid", "1" }, { "nickname", "Me" } }, "tok-1");
         ImTokenSource::setProvider([] { return ImCredentials { true, "1", "tok-1" }; });
     }
@@ -303,18 +302,19 @@ protected:
 TEST_F(GroupMemberScreen, MembersComeFromTheServerWithEveryoneFirstForTheOwner)
 {
     rest.on(1016, 25, 9, [](const fakehttp::RestCall&) {
-        return fakehttp::RestReply::ok(QStringLiteral(R"([{"user_uid":"1","nickname":"Me"},)"
-                                                      R"({"user_uid":"7","nickname":"Fay","nickname_ingroup":"Fay F."},)"
-                                                      R"({"user_uid":"9","nickname":"Nina"}])"));
+        return fakehttp::RestReply::ok(
+            QStringLiteral(R"([{"user_uid":"1","nickname":"Me"},)"
+                           R"({"user_uid":"7","nickname":"Fay","nickname_ingroup":"Fay F."},)"
+                           R"({"user_uid":"9","nickname":"Nina"}])"));
     });
     auto* chooser = new TargetChooseViewController(TargetSource::GroupMember, {}, {}, {},
-                                                   TargetSourceFilterFactory::createTargetSourceFilterGroupMember4At(),
-                                                   QVariant(true), "g1", 3, &delegate);
+        TargetSourceFilterFactory::createTargetSourceFilterGroupMember4At(), QVariant(true), "g1", 3, &delegate);
     nav->pushViewController(chooser, false);
     EXPECT_TRUE(chooser->chooser().shown().isEmpty());
     EXPECT_TRUE(chooser->view()->findChild<QLabel*>("targetChoose.emptyHint")->isVisible())
         << "the empty hint shows while the members load";
-    ASSERT_TRUE(testsupport::runUntil([&] { return !chooser->chooser().shown().isEmpty(); })) << (topAlert() ? topAlert()->message().toStdString() : "no alert");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chooser->chooser().shown().isEmpty(); }))
+        << (topAlert() ? topAlert()->message().toStdString() : "no alert");
     QStringList got;
     for (const auto& t : chooser->chooser().shown())
         got << describe(t);

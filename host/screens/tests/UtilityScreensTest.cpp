@@ -1,15 +1,3 @@
-#include "screens/ChattingEntrance.h"
-#include "screens/DiscoverViewController.h"
-#include "screens/PlaceholderViewController.h"
-#include "screens/QQLBXScanViewController.h"
-#include "screens/QRCodeGenerateViewController.h"
-#include "screens/QRCodeScheme.h"
-#include "screens/SearchSections.h"
-#include "screens/SearchViewController.h"
-#include "screens/SWBadgeView.h"
-#include "screens/ScanAreaView.h"
-#include "screens/ViewControllerFactory.h"
-
 #include "app/ScreenHostServices.h"
 #include "harness/FakeDevice.h"
 #include "harness/TestSupport.h"
@@ -29,6 +17,17 @@
 #include "im/store/SqliteConnection.h"
 #include "media/QrCode.h"
 #include "os/Config.h"
+#include "screens/ChattingEntrance.h"
+#include "screens/DiscoverViewController.h"
+#include "screens/PlaceholderViewController.h"
+#include "screens/QQLBXScanViewController.h"
+#include "screens/QRCodeGenerateViewController.h"
+#include "screens/QRCodeScheme.h"
+#include "screens/SWBadgeView.h"
+#include "screens/ScanAreaView.h"
+#include "screens/SearchSections.h"
+#include "screens/SearchViewController.h"
+#include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -40,10 +39,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -75,7 +73,7 @@ public:
         , image_(std::move(image))
     {
     }
-    void takePhoto() override {}
+    void takePhoto() override { }
     void takeAlbum(bool) override { delegate_->processImagePickerComplete(image_, QString()); }
 
 private:
@@ -185,13 +183,14 @@ TEST_F(UtilityScreensTest, FactoryOpensEachScreenItNames)
         { [&] { F::goGroupInfoViewControllerV2(nav, group("g1", "G")); }, "GroupInfoVeneerViewController" },
         { [&] { F::goGroupMemberViewController(nav, 0, QString(), true, QString()); }, "GroupMemberViewController" },
         { [&] { F::goVoicesViewController(nav, "7", false); }, "voices" },
-        { [&] { F::goShortVideoPlayerViewController_fromUrl(nav, 3, "http://x/v.mp4"); }, "ShortVideoPlayViewController" },
+        { [&] { F::goShortVideoPlayerViewController_fromUrl(nav, 3, "http://x/v.mp4"); },
+            "ShortVideoPlayViewController" },
         { [&] {
              TargetChooseRequest request;
              request.supportedTargetSource = 7;
              F::goTargetChooseViewController(nav, request);
          },
-          "targetChoose" },
+            "targetChoose" },
         { [&] { F::goLocationChooseViewController(nav, nullptr); }, "getLocation" },
         { [&] { F::goViewLocationViewController(nav, LocationMeta()); }, "viewLocation" },
         { [&] { F::goGroupsViewController(nav); }, "GroupsVeneerViewController" },
@@ -338,9 +337,8 @@ TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
     Config::instance().set("media.cameraFile", testsupport::home() + "/none.png");
     QImage picked(300, 300, QImage::Format_RGB32);
     picked.fill(Qt::white);
-    ScreenHostServices::setPickerFactory([&](ViewController*, ImagePickerDelegate* d, bool) {
-        return std::make_unique<FakePicker>(d, picked);
-    });
+    ScreenHostServices::setPickerFactory(
+        [&](ViewController*, ImagePickerDelegate* d, bool) { return std::make_unique<FakePicker>(d, picked); });
     QStringList scanned;
     QRCodeScheme::gotoQrCodeScan(nav, [&](const QString& text) { scanned << text; });
     auto* scanner = qobject_cast<QQLBXScanViewController*>(nav->topViewController());
@@ -370,8 +368,11 @@ TEST_F(UtilityScreensTest, ScannerReadsAlbumPhotosAndSaysWhenNoneHoldsACode)
         bool picks;
         bool asks;
     } cases[] = {
-        { "full", true, false },     { "denied", false, true },     { "limited", false, true },
-        { "deniedNow", false, false }, { "limitedNow", false, false },
+        { "full", true, false },
+        { "denied", false, true },
+        { "limited", false, true },
+        { "deniedNow", false, false },
+        { "limitedNow", false, false },
     };
     for (const auto& c : cases) {
         Config::instance().set("media.photoAccess", c.access);
@@ -495,22 +496,23 @@ TEST_F(UtilityScreensTest, ScannerButtonsTakeTheGlassFromSystem26On)
 TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
 {
     friends->putFriends(QList<std::shared_ptr<UserEntity>> { user("7", "Alice"), user("8", "Bob", "Alfred"),
-                                                             user("9", "alina"), user("10", "Carl"),
-                                                             user("11", "Malcolm") });
+        user("9", "alina"), user("10", "Carl"), user("11", "Malcolm") });
     groups->putGroups({ group("g1", "Alpine club"), group("g2", "Chess") });
     ASSERT_TRUE(MyDataBase::inTransaction([](SqliteConnection& c, bool&) {
         const auto& table = MyDataBase::sharedInstance()->chatHistoryTable();
         for (int i = 0; i < 5000; ++i) {
             const QString peer = QString::number(7 + i % 4);
-            const QString body = i % 50 == 0 ? QStringLiteral("meet at the ALps %1").arg(i) : QStringLiteral("hello %1").arg(i);
-            table.insertHistory(c, "100", peer, peer, "p", 1'700'000'000 + i, body, "0", QStringLiteral("fp%1").arg(i),
-                                QuoteMeta());
+            const QString body
+                = i % 50 == 0 ? QStringLiteral("meet at the ALps %1").arg(i) : QStringLiteral("hello %1").arg(i);
+            table.insertHistory(
+                c, "100", peer, peer, "p", 1'700'000'000 + i, body, "0", QStringLiteral("fp%1").arg(i), QuoteMeta());
         }
     }));
 
     // The section list is in another order; the screen shows friends, groups, messages.
-    ViewControllerFactory::goSearchViewController(
-        nav, { std::make_shared<MsgSummaryContent>(), std::make_shared<GroupsContent>(), std::make_shared<FriendsContent>() },
+    ViewControllerFactory::goSearchViewController(nav,
+        { std::make_shared<MsgSummaryContent>(), std::make_shared<GroupsContent>(),
+            std::make_shared<FriendsContent>() },
         QString(), false);
     auto* search = qobject_cast<SearchViewController*>(nav->topViewController());
     ASSERT_TRUE(search);
@@ -540,7 +542,7 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     avatar.fill(Qt::darkCyan);
     QList<int> redrawn;
     QObject::connect(model, &QAbstractItemModel::dataChanged, search,
-                     [&](const QModelIndex& from, const QModelIndex&) { redrawn << from.row(); });
+        [&](const QModelIndex& from, const QModelIndex&) { redrawn << from.row(); });
     model->setAvatar("g:g1", avatar);
     EXPECT_EQ(redrawn, QList<int> { 6 });
     EXPECT_EQ(model->index(6, 0).data(SearchResultModel::AvatarRole).value<QImage>(), avatar);
@@ -582,7 +584,12 @@ TEST_F(UtilityScreensTest, LocalSearchOverFriendsGroupsAndThousandsOfMessages)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> busy { false };
-    std::thread holder([&] { MyDataBase::inDatabase([&](SqliteConnection&) { busy = true; released.wait(); }); });
+    std::thread holder([&] {
+        MyDataBase::inDatabase([&](SqliteConnection&) {
+            busy = true;
+            released.wait();
+        });
+    });
     while (!busy)
         std::this_thread::yield();
     emit field->textEdited("ALps");
@@ -610,8 +617,10 @@ TEST_F(UtilityScreensTest, DiscoverOpensItsEntries)
         QString screen;
     };
     const Case cases[] = {
-        { "discover.moment", "MomentViewController" }, { "discover.nearby", "NearbyViewController" },
-        { "discover.ai", "AIViewController" },         { "discover.invite", "InviteFriendViewController" },
+        { "discover.moment", "MomentViewController" },
+        { "discover.nearby", "NearbyViewController" },
+        { "discover.ai", "AIViewController" },
+        { "discover.invite", "InviteFriendViewController" },
         { "discover.scan", "scan" },
     };
     for (const Case& c : cases) {
@@ -621,8 +630,8 @@ TEST_F(UtilityScreensTest, DiscoverOpensItsEntries)
     }
     nav->popToRootViewController(false);
     auto* row = discover->view()->findChild<QWidget*>("discover.meeting");
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(40, 30), QPointF(40, 30), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(row, &release);
     EXPECT_EQ(top(), "MeetingVeneerViewController");
     nav->popToRootViewController(false);

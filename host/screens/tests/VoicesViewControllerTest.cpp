@@ -1,14 +1,13 @@
 // The profile voices against the loopback IM server: the list, playing with
 // and without a download, recording and uploading, and deleting.
-#include "FilesTestSupport.h"
-
-#include "screens/AudioRecorderViewController.h"
 #include "screens/VoicesViewController.h"
 
+#include "FilesTestSupport.h"
 #include "chat/AmrWavConverter.h"
-#include "im/files/UploadPVoiceHelper.h"
 #include "harness/FakeAudioPlayer.h"
+#include "im/files/UploadPVoiceHelper.h"
 #include "media/AudioPlayback.h"
+#include "screens/AudioRecorderViewController.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -83,9 +82,10 @@ protected:
 TEST_F(VoicesTest, ListsPlaysAndDownloadsVoices)
 {
     QString longName, shortName;
-    const QByteArray longVoice = amrVoice(120, &longName);   // 2400 ms
-    const QByteArray shortVoice = amrVoice(45, &shortName);  // 900 ms
-    rest.setProfileMediaRows("7", 1, { row("r1", longName, "5"), row("r2", shortName, "0"), row("r3", "nounderscore.amr", "1") });
+    const QByteArray longVoice = amrVoice(120, &longName); // 2400 ms
+    const QByteArray shortVoice = amrVoice(45, &shortName); // 900 ms
+    rest.setProfileMediaRows(
+        "7", 1, { row("r1", longName, "5"), row("r2", shortName, "0"), row("r3", "nounderscore.amr", "1") });
     files.putBinary(longName, longVoice);
     QDir().mkpath(UploadPVoiceHelper::getSendVoiceSavedDir());
     ASSERT_TRUE(testsupport::writeFile(UploadPVoiceHelper::getSendVoiceSavedDirHasSlash() + shortName, shortVoice));

@@ -1,7 +1,6 @@
+#include "harness/TestSupport.h"
 #include "screens/WebViewController.h"
 #include "screens/WebViewPolicy.h"
-
-#include "harness/TestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -109,8 +108,7 @@ class WebViewPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WebViewController::setDialogPresenters(
-            [this](WebViewController*, const QString& m) { alerts << m; },
+        WebViewController::setDialogPresenters([this](WebViewController*, const QString& m) { alerts << m; },
             [this](WebViewController*, const QString& m) {
                 confirms << m;
                 return confirmAnswer;
@@ -151,14 +149,16 @@ protected:
 TEST_F(WebViewPageTest, HtmlWinsConfirmAnswersAndNewWindowsStayInTheView)
 {
     screen->webUrl = QStringLiteral("https://never.invalid/");
-    screen->htmlContent = QStringLiteral(
-        "<html><head><title>ready</title></head><body>"
-        "<a id='n' target='_blank' href='data:text/html,<title>popup</title>'>n</a>"
-        "</body></html>");
+    screen->htmlContent = QStringLiteral("<html><head><title>ready</title></head><body>"
+                                         "<a id='n' target='_blank' href='data:text/html,<title>popup</title>'>n</a>"
+                                         "</body></html>");
     loadOrSkip();
 
-    EXPECT_EQ(titleAfter([&] { screen->webView()->page()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); }, "no"),
-              "no");
+    EXPECT_EQ(
+        titleAfter(
+            [&] { screen->webView()->page()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); },
+            "no"),
+        "no");
     EXPECT_EQ(confirms, QStringList { "sure?" });
     screen->webView()->page()->runJavaScript("alert('hello')");
     EXPECT_TRUE(testsupport::runUntil([&] { return alerts == QStringList { "hello" }; }, 15000));

@@ -1,10 +1,9 @@
 #pragma once
 // One engine with its finance client, the fake finance API, and the host's
 // side of the finance channel answering from scripted token lists.
+#include "FakeFinance.h"
 #include "api/ApiService.h"
 #include "api/TolvanaApiService.h"
-
-#include "FakeFinance.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "os/Clock.h"
@@ -29,8 +28,8 @@ struct ApiRun {
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance { server };
     veneer::Engine engine { QStringLiteral("finance_engine") };
-    QStringList authTokens;    // successive "getAuthToken" answers (the last one repeats)
-    QStringList refreshed;     // successive "refreshAuthToken" answers
+    QStringList authTokens; // successive "getAuthToken" answers (the last one repeats)
+    QStringList refreshed; // successive "refreshAuthToken" answers
     QStringList hostCalls;
 
     ApiRun()
@@ -109,8 +108,9 @@ struct ApiRun {
         {
             veneer::EngineContext::Scope scope(engine.context());
             [](TolvanaApiService& api, std::function<QCoro::Task<ApiReply>(TolvanaApiService&)> op,
-               std::optional<ApiReply>* out) -> QCoro::Task<void> { *out = co_await op(api); }(
-                TolvanaApiService::instance(), std::move(operation), &result);
+                std::optional<ApiReply>* out) -> QCoro::Task<void> {
+                *out = co_await op(api);
+            }(TolvanaApiService::instance(), std::move(operation), &result);
         }
         finish(result);
         return result;
@@ -123,12 +123,14 @@ struct ApiRun {
         finish(result);
         return result;
     }
-    void shopStart(std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> operation, std::optional<ApiReply>* result)
+    void shopStart(
+        std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> operation, std::optional<ApiReply>* result)
     {
         veneer::EngineContext::Scope scope(engine.context());
         [](shellapi::ApiService& api, std::function<QCoro::Task<ApiReply>(shellapi::ApiService&)> op,
-           std::optional<ApiReply>* out) -> QCoro::Task<void> { *out = co_await op(api); }(
-            shellapi::ApiService::instance(), std::move(operation), result);
+            std::optional<ApiReply>* out) -> QCoro::Task<void> {
+            *out = co_await op(api);
+        }(shellapi::ApiService::instance(), std::move(operation), result);
     }
     shellapi::ApiService& shopApi()
     {

@@ -20,7 +20,10 @@ QJsonArray listOf(const std::optional<ApiReply>& reply)
     return reply ? reply->body.value("data").toArray() : QJsonArray();
 }
 
-int codeOf(const std::optional<ApiReply>& reply) { return reply ? reply->body.value("code").toInt() : -1; }
+int codeOf(const std::optional<ApiReply>& reply)
+{
+    return reply ? reply->body.value("code").toInt() : -1;
+}
 
 } // namespace
 
@@ -49,7 +52,8 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
         { "an amount in exponent form", "friend@b.co", "USDT", "1e2" },
     };
     for (const auto& [what, to, currency, amount] : refused) {
-        const auto reply = run.call([to, currency, amount](auto& a) { return a.coinTransfer(to, currency, amount, ""); });
+        const auto reply
+            = run.call([to, currency, amount](auto& a) { return a.coinTransfer(to, currency, amount, ""); });
         EXPECT_NE(codeOf(reply), 200) << what;
         EXPECT_FALSE(reply->body.value("msg").toString().isEmpty()) << what;
     }
@@ -64,13 +68,20 @@ TEST(FakeFinanceMoney, TransfersConversionsAndCardsMoveExactAmounts)
     EXPECT_EQ(ledger.balance(me, "USDT"), "106.532");
 
     // A card paid partly in KWO, recharged from USDT and drawn back.
-    ASSERT_EQ(codeOf(run.call([](auto& a) { return a.createCard({ { "card_type_id", 1 }, { "kwo_amount", "15" } }); })), 200);
+    ASSERT_EQ(
+        codeOf(run.call([](auto& a) { return a.createCard({ { "card_type_id", 1 }, { "kwo_amount", "15" } }); })), 200);
     const QJsonArray cards = listOf(run.call([](auto& a) { return a.getUserCardList(); }));
     ASSERT_EQ(cards.size(), 1);
     const int cardId = cards.first().toObject().value("id").toInt();
-    ASSERT_EQ(codeOf(run.call([cardId](auto& a) { return a.cardRecharge({ { "card_id", cardId }, { "amount", "6.53" } }); })), 200);
-    ASSERT_EQ(codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "1.03" } }); })), 200);
-    EXPECT_NE(codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "9" } }); })), 200);
+    ASSERT_EQ(
+        codeOf(run.call([cardId](auto& a) { return a.cardRecharge({ { "card_id", cardId }, { "amount", "6.53" } }); })),
+        200);
+    ASSERT_EQ(
+        codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "1.03" } }); })),
+        200);
+    EXPECT_NE(
+        codeOf(run.call([cardId](auto& a) { return a.cardWithdraw({ { "card_id", cardId }, { "amount", "9" } }); })),
+        200);
     const QJsonObject card = dataOf(run.call([cardId](auto& a) { return a.getCardDetail(QString::number(cardId)); }));
     EXPECT_EQ(card.value("balance").toString(), "5.50");
 
@@ -90,7 +101,7 @@ TEST(FakeFinanceMoney, StatementsPageAndFilterByChannelAndDays)
     const QDateTime start(QDate(2025, 3, 1), QTime(9, 30));
     for (int i = 0; i < 25; ++i) {
         ledger.addRecord(me, "USDT", i % 5 == 0 ? fakefinance::FakeLedger::Exchange : fakefinance::FakeLedger::Transfer,
-                         i % 2 == 0, QString::number(i + 1), QString(), start.addDays(i));
+            i % 2 == 0, QString::number(i + 1), QString(), start.addDays(i));
     }
     ledger.addRecord(me, "KWO", fakefinance::FakeLedger::Deposit, true, "5", "奖励", start);
 
@@ -138,7 +149,8 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
     run.authTokens = { run.valid() };
     QJsonArray items;
     for (int i = 1; i <= 6; ++i)
-        items.append(QJsonObject { { "id", i == 2 ? QJsonValue("2") : QJsonValue(i) }, { "title", QString("t%1").arg(i) }, { "is_read", false } });
+        items.append(QJsonObject { { "id", i == 2 ? QJsonValue("2") : QJsonValue(i) },
+            { "title", QString("t%1").arg(i) }, { "is_read", false } });
     run.finance.setAnnouncements(items);
     EXPECT_EQ(listOf(run.call([](auto& a) { return a.getAnnouncementList(); })).size(), 5);
     EXPECT_TRUE(dataOf(run.call([](auto& a) { return a.getAnnouncementDetail("2"); })).value("is_read").toBool());
@@ -146,7 +158,8 @@ TEST(FakeFinanceMoney, AnnouncementsRemittancesAndWithdrawals)
 
     fakefinance::FakeLedger& ledger = run.finance.ledger();
     ledger.setBalance("a@b.co", "USDT", "100");
-    const shellapi::JsonMembers order { { "request_id", "q1" }, { "transfer_amount", "40" }, { "receiver_first_name", "Ana" } };
+    const shellapi::JsonMembers order { { "request_id", "q1" }, { "transfer_amount", "40" },
+        { "receiver_first_name", "Ana" } };
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
     ASSERT_EQ(codeOf(run.call([order](auto& a) { return a.createTransaction(order); })), 200);
     EXPECT_EQ(ledger.balance("a@b.co", "USDT"), "60.00") << "one request id, one remittance";

@@ -1,7 +1,6 @@
 // The shop client's token rules: what it asks the host before a request,
 // which token the request carries, and the one refresh after a refusal.
 #include "ApiRun.h"
-
 #include "FakeShop.h"
 
 using apitest::ApiRun;
@@ -22,10 +21,10 @@ TEST(ShopApiServiceTokens, FreshnessBeforeEachRequest)
 {
     const struct {
         const char* what;
-        qint64 held;          // seconds left on the held token; 0 for no JWT at all
-        bool hostHasNewer;    // the host's token differs from the held one
-        bool expectRefresh;   // "refreshAuthToken" goes out before the request
-        bool expectNewer;     // the request carries the host's newer token
+        qint64 held; // seconds left on the held token; 0 for no JWT at all
+        bool hostHasNewer; // the host's token differs from the held one
+        bool expectRefresh; // "refreshAuthToken" goes out before the request
+        bool expectNewer; // the request carries the host's newer token
     } cases[] = {
         { "six minutes left", 360, true, false, false },
         { "four minutes, newer in the host", 240, true, false, true },
@@ -61,7 +60,8 @@ TEST(ShopApiServiceTokens, RefusalsRefreshOnceAndRepeatOnce)
 {
     ApiRun run;
     run.finance.setRequireBearer(true);
-    run.finance.addShopOrder(QStringLiteral("O-1"), QStringLiteral("3"), QStringLiteral("USDT"), QStringLiteral("a@b.co"));
+    run.finance.addShopOrder(
+        QStringLiteral("O-1"), QStringLiteral("3"), QStringLiteral("USDT"), QStringLiteral("a@b.co"));
     const QString stale = run.revoked();
     const QString fresh = run.valid();
     run.shopApi().setToken(stale);
@@ -101,12 +101,14 @@ TEST(ShopApiServiceTokens, ARefreshThatYieldsTheSameTokenDoesNotRepeat)
 {
     ApiRun run;
     run.finance.setRequireBearer(true);
-    run.finance.addShopOrder(QStringLiteral("O-1"), QStringLiteral("3"), QStringLiteral("USDT"), QStringLiteral("a@b.co"));
+    run.finance.addShopOrder(
+        QStringLiteral("O-1"), QStringLiteral("3"), QStringLiteral("USDT"), QStringLiteral("a@b.co"));
     const QString stale = run.revoked();
     run.shopApi().setToken(stale);
     run.authTokens = { stale };
     run.refreshed = { stale };
-    const auto refused = run.shop([](ApiService& api) { return api.queryTolvanaPayment(QStringLiteral("O-1"), std::nullopt); });
+    const auto refused
+        = run.shop([](ApiService& api) { return api.queryTolvanaPayment(QStringLiteral("O-1"), std::nullopt); });
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->ok);
     EXPECT_EQ(refused->status, 401);

@@ -6,9 +6,9 @@ TEST(TolvanaApiService, ProactiveRefreshLead)
 {
     const QList<std::pair<qint64, std::optional<qint64>>> cases {
         { 60 * 60'000, 55 * 60'000 }, // 60 min left: refresh 5 min ahead
-        { 10 * 60'000, 5 * 60'000 },  // exactly 10 min: still 5 min ahead
-        { 5 * 60'000, 4 * 60'000 },   // 5 min left: 20 % lead (60 s)
-        { 100'000, 70'000 },          // 20 % would be 20 s: at least 30 s
+        { 10 * 60'000, 5 * 60'000 }, // exactly 10 min: still 5 min ahead
+        { 5 * 60'000, 4 * 60'000 }, // 5 min left: 20 % lead (60 s)
+        { 100'000, 70'000 }, // 20 % would be 20 s: at least 30 s
         { 30'000, 0 },
         { 29'999, std::nullopt },
         { -5'000, std::nullopt },
@@ -37,7 +37,8 @@ TEST(TolvanaApiService, SendsTheHeldTokenAndRefreshesOnceOn401)
     EXPECT_EQ(run.api().token(), fresh);
     EXPECT_TRUE(run.api().hasProactiveRefresh());
     const QString all = log.lines().join('\n');
-    EXPECT_FALSE(all.contains(stale) || all.contains(fresh) || all.contains("a@b.co")) << "no tokens or query values in the log";
+    EXPECT_FALSE(all.contains(stale) || all.contains(fresh) || all.contains("a@b.co"))
+        << "no tokens or query values in the log";
 }
 
 TEST(TolvanaApiService, RefreshFailuresSendTheUserToLogin)
@@ -141,7 +142,8 @@ TEST(TolvanaApiService, LoginBodyAndTokensWithoutExpiry)
     EXPECT_TRUE(run.finance.authorizationsSeen().last().isEmpty()) << "no token: no Authorization header";
 
     // Query values arrive as they were given, whatever reserved characters they hold.
-    for (const QString& email : { QStringLiteral("user+tag@b.co"), QStringLiteral("a&event=export@b.co"), QStringLiteral("x#y %41@b.co") }) {
+    for (const QString& email :
+        { QStringLiteral("user+tag@b.co"), QStringLiteral("a&event=export@b.co"), QStringLiteral("x#y %41@b.co") }) {
         ASSERT_TRUE(run.getEmailCode(email)->ok);
         const QUrlQuery sent = run.server.requests().last().query;
         EXPECT_EQ(sent.queryItems(QUrl::FullyDecoded).size(), 2) << email.toStdString();
@@ -152,11 +154,12 @@ TEST(TolvanaApiService, LoginBodyAndTokensWithoutExpiry)
     }
 
     for (const std::optional<QString>& invite : { std::optional<QString>(), std::optional<QString>(QString()),
-                                                  std::optional<QString>(QStringLiteral("INV")) }) {
+             std::optional<QString>(QStringLiteral("INV")) }) {
         std::optional<ApiReply> reply;
         {
             veneer::EngineContext::Scope scope(run.engine.context());
-            [](TolvanaApiService& api, std::optional<QString> invite, std::optional<ApiReply>* out) -> QCoro::Task<void> {
+            [](TolvanaApiService& api, std::optional<QString> invite,
+                std::optional<ApiReply>* out) -> QCoro::Task<void> {
                 *out = co_await api.loginWithEmailCode(QStringLiteral("0000"), QStringLiteral("n@b.co"), invite);
             }(TolvanaApiService::instance(), invite, &reply);
         }

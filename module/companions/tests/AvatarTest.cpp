@@ -41,17 +41,21 @@ struct Pictures {
     Pictures()
     {
         EXPECT_TRUE(server.listen());
-        server.route("GET", "/ok.png", [](const fakehttp::Request&) { return fakehttp::Response::make(200, png(), "image/png"); });
+        server.route("GET", "/ok.png",
+            [](const fakehttp::Request&) { return fakehttp::Response::make(200, png(), "image/png"); });
         server.route("GET", "/gone.png", [](const fakehttp::Request&) { return fakehttp::Response::text("no", 404); });
-        server.route("GET", "/junk.png", [](const fakehttp::Request&) { return fakehttp::Response::make(200, "not a picture", "image/png"); });
-        server.route("GET", "/flaky.png", [](const fakehttp::Request&) { return fakehttp::Response::make(200, png(), "image/png"); });
+        server.route("GET", "/junk.png",
+            [](const fakehttp::Request&) { return fakehttp::Response::make(200, "not a picture", "image/png"); });
+        server.route("GET", "/flaky.png",
+            [](const fakehttp::Request&) { return fakehttp::Response::make(200, png(), "image/png"); });
         server.route("GET", "/big.png", [](const fakehttp::Request&) {
             return fakehttp::Response::make(200, testsupport::pngBytes(Qt::red, 1200), "image/png");
         });
         server.route("GET", "/blue.png", [](const fakehttp::Request&) {
             return fakehttp::Response::make(200, testsupport::pngBytes(Qt::blue), "image/png");
         });
-        server.route("GET", "/clear.png", [](const fakehttp::Request&) { return fakehttp::Response::make(200, clearPng(), "image/png"); });
+        server.route("GET", "/clear.png",
+            [](const fakehttp::Request&) { return fakehttp::Response::make(200, clearPng(), "image/png"); });
     }
     QString url(const QString& path) const { return server.baseUrl() + path; }
 };
@@ -61,7 +65,9 @@ struct Pictures {
 TEST(LetterAvatar, LetterColourAndSize)
 {
     const QList<std::tuple<QString, QString, QString>> names {
-        { "alice", "A", "#52c41a" }, { "", "?", "#1890ff" }, { QStringLiteral("张三"), QStringLiteral("张"), "#1890ff" },
+        { "alice", "A", "#52c41a" },
+        { "", "?", "#1890ff" },
+        { QStringLiteral("张三"), QStringLiteral("张"), "#1890ff" },
         { QStringLiteral("😀x"), QStringLiteral("😀"), LetterAvatar::color(QStringLiteral("😀")).name() },
     };
     for (const auto& [name, letter, colour] : names) {
@@ -75,10 +81,11 @@ TEST(LetterAvatar, LetterColourAndSize)
     EXPECT_EQ(companions::groupAvatarCacheKey("9"), "avatar_g_9");
     EXPECT_EQ(companions::userAvatarUrl(""), "");
     Config::instance().set("imrest.baseUrl", "http://im.test/");
-    EXPECT_EQ(companions::userAvatarUrl("12"), "http://im.test/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=12&enforceDawnload=1");
+    EXPECT_EQ(companions::userAvatarUrl("12"),
+        "http://im.test/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=12&enforceDawnload=1");
     // An id cannot add query parameters.
     EXPECT_EQ(companions::userAvatarUrl("1&x=2"),
-              "http://im.test/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=1%26x%3D2&enforceDawnload=1");
+        "http://im.test/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=1%26x%3D2&enforceDawnload=1");
     Config::instance().reload();
 }
 
@@ -171,7 +178,8 @@ TEST(AvatarCache, AStaleFileShowsAtOnceAndIsFetchedAgainBehindIt)
 {
     testsupport::VirtualTime time;
     const QString key = companions::userAvatarCacheKey("77");
-    const auto colourOf = [](const QPixmap& pixmap) { return pixmap.isNull() ? QColor() : pixmap.toImage().pixelColor(2, 2); };
+    const auto colourOf
+        = [](const QPixmap& pixmap) { return pixmap.isNull() ? QColor() : pixmap.toImage().pixelColor(2, 2); };
     {
         // A file from an earlier run, older than 6 hours.
         AvatarCache earlier;
@@ -180,8 +188,9 @@ TEST(AvatarCache, AStaleFileShowsAtOnceAndIsFetchedAgainBehindIt)
         file.write(png());
         file.close(); // written out before it is dated back
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(file.setFileTime(QDateTime::fromMSecsSinceEpoch(Clock::current().nowMs() - AvatarCache::kStaleMs - 1000),
-                                     QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::fromMSecsSinceEpoch(Clock::current().nowMs() - AvatarCache::kStaleMs - 1000),
+                QFileDevice::FileModificationTime));
     }
 
     // Started again with the server out of reach: the stale picture shows.
@@ -193,7 +202,8 @@ TEST(AvatarCache, AStaleFileShowsAtOnceAndIsFetchedAgainBehindIt)
         testsupport::LogCapture logs;
         AvatarCache offline;
         EXPECT_EQ(colourOf(offline.picture(unreachable, key, 16)), QColor(Qt::red));
-        ASSERT_TRUE(testsupport::runUntil([&] { return logs.contains("[AvatarCache] ERROR"); })) << "it was asked for again";
+        ASSERT_TRUE(testsupport::runUntil([&] { return logs.contains("[AvatarCache] ERROR"); }))
+            << "it was asked for again";
         EXPECT_EQ(colourOf(offline.picture(unreachable, key, 16)), QColor(Qt::red)) << "and still shows";
     }
 
@@ -231,14 +241,15 @@ TEST(CachedAvatar, APictureFadesInOverALightGreyBacking)
     EXPECT_NE(half, grey);
     time.advance(AvatarCache::kFadeInMs / 2);
     EXPECT_EQ(shown(), grey) << "a transparent picture shows the backing, not the letter";
-    EXPECT_EQ(cache.picture(pictures.url("/clear.png"), QStringLiteral("clear"), 80).width(), 80) << "decoded at twice its size";
+    EXPECT_EQ(cache.picture(pictures.url("/clear.png"), QStringLiteral("clear"), 80).width(), 80)
+        << "decoded at twice its size";
 
     // Side by side: a round picture, a transparent one, one that failed, a square one.
     QWidget strip;
     strip.setFixedSize(4 * 48, 48);
     strip.setStyleSheet(QStringLiteral("background: white;"));
     const QList<std::pair<QString, QString>> avatars { { "/blue.png", "blue" }, { "/clear.png", "clear" },
-                                                       { "/gone.png", "gone" }, { "/ok.png", "ok" } };
+        { "/gone.png", "gone" }, { "/ok.png", "ok" } };
     for (int i = 0; i < avatars.size(); ++i) {
         auto* one = new companions::CachedAvatar(40, i == 0 ? 0 : 6, &strip);
         one->move(4 + 48 * i, 4);

@@ -3,21 +3,18 @@
 // entry point behind a FakeHost that answers the language preference and the
 // page's channel, with finders for the page's named widgets and list rows.
 #include "ShellTestSupport.h"
-
 #include "companions/CompanionRows.h"
-
 #include "harness/TestSupport.h"
 #include "veneer/Engine.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QLabel>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace companiontest {
@@ -31,7 +28,7 @@ struct Screen {
 
     // Serve the page's answers with setUp before the entry runs.
     Screen(const QString& entry, const QString& channelWord, const QString& screenName,
-           const std::function<void(shelltest::FakeHost&, const QString& channel)>& setUp, const QString& language = "zh")
+        const std::function<void(shelltest::FakeHost&, const QString& channel)>& setUp, const QString& language = "zh")
         : channel(QStringLiteral("com.oru.chat/") + channelWord)
         , name(screenName)
     {
@@ -48,8 +45,7 @@ struct Screen {
     }
 
     QWidget* page() const { return engine->view()->findChild<QWidget*>(name); }
-    template <typename T = QWidget>
-    T* find(const QString& widget) const
+    template <typename T = QWidget> T* find(const QString& widget) const
     {
         QWidget* p = page();
         return p ? p->findChild<T*>(name + QLatin1Char('.') + widget) : nullptr;
@@ -60,11 +56,7 @@ struct Screen {
     {
         return static_cast<companions::CompanionListView*>(find<QListView>(widget));
     }
-    template <typename Page>
-    Page* pageAs() const
-    {
-        return static_cast<Page*>(page());
-    }
+    template <typename Page> Page* pageAs() const { return static_cast<Page*>(page()); }
     // The texts of the list's rows (title role), in order.
     QStringList rowTitles(const QString& widget = QStringLiteral("list")) const
     {

@@ -1,19 +1,18 @@
-#include "CompanionTestSupport.h"
-
-#include "companions/ContactsDirectory.h"
 #include "companions/ContactsPage.h"
-#include "im/base/HanziPinyin.h"
 
+#include "CompanionTestSupport.h"
+#include "companions/ContactsDirectory.h"
+#include "im/base/HanziPinyin.h"
 #include "shell/ShellContext.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-using companions::ContactsDirectory;
 using companions::ContactItem;
+using companions::ContactsDirectory;
 using companiontest::map;
 using companiontest::Screen;
 
@@ -31,27 +30,29 @@ QVariantList hostFriends(const QStringList& names)
     int uid = 1000;
     for (const auto& [key, name] : keyed)
         out.append(map({ { "uid", QString::number(uid++) }, { "nickname", name }, { "avatarUrl", "" },
-                         { "firstLetter", HanziPinyin::getFirstUpperLetterFromPinyin(key) }, { "whatsUp", "" },
-                         { "isOnline", name == QStringLiteral("alice") } }));
+            { "firstLetter", HanziPinyin::getFirstUpperLetterFromPinyin(key) }, { "whatsUp", "" },
+            { "isOnline", name == QStringLiteral("alice") } }));
     return out;
 }
 
 struct ContactsRun : Screen {
     explicit ContactsRun(QVariantList friends, QVariantMap context = {}, QVariantMap phone = {}, int newFriends = 3,
-                         const QString& language = "zh")
-        : Screen("contactsMain", "contacts", "contacts",
-                 [&](shelltest::FakeHost& host, const QString& ch) {
-                     host.serveValue(ch, "getContext", context.isEmpty() ? map({ { "selectionMode", false } }) : context);
-                     host.serveValue(ch, "getFriends", map({ { "friends", friends } }));
-                     host.serveValue(ch, "getNewFriendCount", map({ { "count", newFriends } }));
-                     host.serveValue(ch, "getPhoneContacts", phone);
-                     for (const char* m : { "gotoFriendRequests", "gotoAddFriend", "gotoGroups", "gotoCreateGroup", "gotoFriendInfo",
-                                            "selectFriend", "invitePhoneContact", "openAppSettings", "close" })
-                         host.serveValue(ch, m, QVariant());
-                 },
-                 language)
+        const QString& language = "zh")
+        : Screen(
+              "contactsMain", "contacts", "contacts",
+              [&](shelltest::FakeHost& host, const QString& ch) {
+                  host.serveValue(ch, "getContext", context.isEmpty() ? map({ { "selectionMode", false } }) : context);
+                  host.serveValue(ch, "getFriends", map({ { "friends", friends } }));
+                  host.serveValue(ch, "getNewFriendCount", map({ { "count", newFriends } }));
+                  host.serveValue(ch, "getPhoneContacts", phone);
+                  for (const char* m : { "gotoFriendRequests", "gotoAddFriend", "gotoGroups", "gotoCreateGroup",
+                           "gotoFriendInfo", "selectFriend", "invitePhoneContact", "openAppSettings", "close" })
+                      host.serveValue(ch, m, QVariant());
+              },
+              language)
     {
-        EXPECT_TRUE(testsupport::runUntil([this] { return !contacts()->isLoading() && count("getPhoneContacts") > 0; }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return !contacts()->isLoading() && count("getPhoneContacts") > 0; }));
         testsupport::drainEvents();
     }
     companions::ContactsPage* contacts() const { return pageAs<companions::ContactsPage>(); }
@@ -70,13 +71,14 @@ TEST(ContactsDirectory, GroupsFiltersAndPlacesLetters)
         c.remarkName = remark;
         return c;
     };
-    d.setFriends({ item("1", "Bob", "b"), item("2", "Amy", "A"), item("3", "😀", ""), item("4", "Ben", "B"), item("5", "Cy", "C"),
-                   item("6", "Bo", "B"), item("7", "Cat", "C", "Kitty") });
+    d.setFriends({ item("1", "Bob", "b"), item("2", "Amy", "A"), item("3", "😀", ""), item("4", "Ben", "B"),
+        item("5", "Cy", "C"), item("6", "Bo", "B"), item("7", "Cat", "C", "Kitty") });
     d.applyFilter("");
     EXPECT_EQ(d.letters(), QStringList({ "A", "B", "C", "#" }));
     EXPECT_EQ(d.friendsUnder("B"), QList<int>({ 0, 3, 5 }));
     // A, B and C hold 1, 3 and 2 friends.
-    d.setFriends({ item("1", "a", "A"), item("2", "b", "B"), item("3", "b", "B"), item("4", "b", "B"), item("5", "c", "C"), item("6", "c", "C") });
+    d.setFriends({ item("1", "a", "A"), item("2", "b", "B"), item("3", "b", "B"), item("4", "b", "B"),
+        item("5", "c", "C"), item("6", "c", "C") });
     d.applyFilter("");
     const QMap<QString, int> o = d.offsets();
     EXPECT_EQ(o.value("A"), 232);
@@ -110,12 +112,12 @@ TEST(ContactsDirectory, GroupsFiltersAndPlacesLetters)
 
 TEST(ContactsPage, ListsFriendsUnderTheirLettersInTheHostsOrder)
 {
-    ContactsRun run(hostFriends({ "张三", "alice", "李雷Lee", "7号", "😀笑", "曾", "Bob", "王a1", "阿宝" }),
-                    {}, map({ { "contacts", QVariantList { map({ { "name", "Carol" }, { "phone", "13800000000" } }) } } }), 120);
+    ContactsRun run(hostFriends({ "张三", "alice", "李雷Lee", "7号", "😀笑", "曾", "Bob", "王a1", "阿宝" }), {},
+        map({ { "contacts", QVariantList { map({ { "name", "Carol" }, { "phone", "13800000000" } }) } } }), 120);
     const QStringList titles = run.rowTitles();
-    const QStringList expected { "新的朋友", "添加好友", "群聊", "发起群聊", "",
-                                 "A", "阿宝", "alice", "B", "Bob", "C", "曾", "L", "李雷Lee", "W", "王a1", "Z", "张三",
-                                 "#", "7号", "😀笑", "", "邀请手机联系人加入", "Carol", "9 位朋友" };
+    const QStringList expected { "新的朋友", "添加好友", "群聊", "发起群聊", "", "A", "阿宝", "alice", "B", "Bob", "C",
+        "曾", "L", "李雷Lee", "W", "王a1", "Z", "张三", "#", "7号", "😀笑", "", "邀请手机联系人加入", "Carol",
+        "9 位朋友" };
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(run.contacts()->directory().letters(), QStringList({ "A", "B", "C", "L", "W", "Z", "#" }));
     EXPECT_EQ(run.list()->model()->index(0, 0).data(companions::Row::Badge).toString(), "99+");
@@ -199,7 +201,7 @@ TEST(ContactsPage, TheLetterIndexLetsATouchGoAfter400msAndADragWhenItEnds)
 TEST(ContactsPage, SearchFindsFriendsAndPhoneContacts)
 {
     ContactsRun run(hostFriends({ "张三", "alice", "Bob" }), {},
-                    map({ { "contacts", QVariantList { map({ { "name", "Zed" }, { "phone", "555" } }) } } }));
+        map({ { "contacts", QVariantList { map({ { "name", "Zed" }, { "phone", "555" } }) } } }));
     run.type("search", "ALI");
     EXPECT_EQ(run.contacts()->bodyState(), "search");
     EXPECT_EQ(run.rowTitles(), QStringList({ "alice" }));
@@ -241,7 +243,8 @@ TEST(ContactsPage, TheSearchFieldsClearButtonEmptiesItAndTakesTheKeyboardAway)
 
 TEST(ContactsPage, SelectionModePicksOneFriend)
 {
-    ContactsRun run(hostFriends({ "张三", "alice" }), map({ { "selectionMode", true }, { "title", "" }, { "hint", "发送名片" } }));
+    ContactsRun run(
+        hostFriends({ "张三", "alice" }), map({ { "selectionMode", true }, { "title", "" }, { "hint", "发送名片" } }));
     EXPECT_EQ(run.contacts()->bodyState(), "selection");
     EXPECT_EQ(run.find<QLabel>("title")->text(), "选择好友");
     EXPECT_EQ(run.rowTitles(), QStringList({ "发送名片", "张三", "alice" }));
@@ -271,7 +274,8 @@ TEST(ContactsPage, AFailedLoadIsLoggedAndReloadsAnswerWhenDone)
 {
     testsupport::VirtualTime time;
     ContactsRun run(hostFriends({ "Bob" }));
-    run.host->serve(run.channel, "getFriends", [](const QVariant&, veneer::MethodReply reply) { reply.error("E1", "boom"); });
+    run.host->serve(
+        run.channel, "getFriends", [](const QVariant&, veneer::MethodReply reply) { reply.error("E1", "boom"); });
     const auto answer = run.host->call(run.channel, "reloadContacts");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->isSuccess());
@@ -293,10 +297,12 @@ TEST(ContactsPage, PullingTheListDownLoadsAgain)
     QWidget* viewport = run.list()->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(100, 20));
     QMouseEvent move(QEvent::MouseMove, QPointF(100, 20 + companions::CompanionListView::kPullDistance + 1), QPointF(),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 20 + companions::CompanionListView::kPullDistance + 1));
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.count("getFriends") == friendsAsked + 1 && !run.contacts()->isRefreshing(); }));
+    QTest::mouseRelease(
+        viewport, Qt::LeftButton, {}, QPoint(100, 20 + companions::CompanionListView::kPullDistance + 1));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return run.count("getFriends") == friendsAsked + 1 && !run.contacts()->isRefreshing(); }));
     EXPECT_EQ(run.count("getPhoneContacts"), 2);
     EXPECT_FALSE(run.find<QLineEdit>("search")->hasFocus());
     // The pull was no tap on the first entry.

@@ -1,5 +1,4 @@
 #include "CompanionTestSupport.h"
-
 #include "companions/AddFriendPage.h"
 #include "companions/FriendInfoPage.h"
 #include "companions/FriendInfoPageWrapper.h"
@@ -23,8 +22,8 @@ void answerError(shelltest::FakeHost& host, const QString& ch, const QString& me
 
 QVariantMap request(const QString& uid, const QString& nick, bool unread = false)
 {
-    return map({ { "userId", uid }, { "nickname", nick }, { "avatarUrl", "" }, { "message", "hi " + nick }, { "time", "10:20" },
-                 { "isUnread", unread } });
+    return map({ { "userId", uid }, { "nickname", nick }, { "avatarUrl", "" }, { "message", "hi " + nick },
+        { "time", "10:20" }, { "isUnread", unread } });
 }
 
 } // namespace
@@ -32,11 +31,13 @@ QVariantMap request(const QString& uid, const QString& nick, bool unread = false
 TEST(FriendRequestsPage, AcceptAndDeclineRemoveEveryRowOfThatUser)
 {
     QVariantList requests { request("u1", "Ann", true), request("u2", ""), request("u1", "Ann again") };
-    Screen run("friendRequestsMain", "friendrequests", "friendRequests", [&](shelltest::FakeHost& host, const QString& ch) {
-        host.serve(ch, "getRequests", [&](const QVariant&, veneer::MethodReply reply) { reply.success(map({ { "requests", requests } })); });
-        host.serveValue(ch, "acceptRequest", true);
-        host.serveValue(ch, "rejectRequest", QVariant());
-    });
+    Screen run(
+        "friendRequestsMain", "friendrequests", "friendRequests", [&](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, "getRequests",
+                [&](const QVariant&, veneer::MethodReply reply) { reply.success(map({ { "requests", requests } })); });
+            host.serveValue(ch, "acceptRequest", true);
+            host.serveValue(ch, "rejectRequest", QVariant());
+        });
     auto* page = run.pageAs<companions::FriendRequestsPage>();
     ASSERT_TRUE(testsupport::runUntil([&] { return !page->isLoading(); }));
     EXPECT_EQ(run.rowTitles(), QStringList({ "Ann", "未知用户", "Ann again" }));
@@ -84,11 +85,10 @@ struct FoundUser {
 struct AddFriendRun : FoundUser, Screen {
     explicit AddFriendRun(QVariant user)
         : FoundUser { std::move(user) }
-        , Screen("addFriendMain", "addfriend", "addFriend",
-                 [&](shelltest::FakeHost& host, const QString& ch) {
-                     host.serve(ch, "searchUser", [this](const QVariant&, veneer::MethodReply reply) { reply.success(found); });
-                     host.serveValue(ch, "sendFriendRequest", true);
-                 })
+        , Screen("addFriendMain", "addfriend", "addFriend", [&](shelltest::FakeHost& host, const QString& ch) {
+            host.serve(ch, "searchUser", [this](const QVariant&, veneer::MethodReply reply) { reply.success(found); });
+            host.serveValue(ch, "sendFriendRequest", true);
+        })
     {
     }
     companions::AddFriendPage* add() const { return pageAs<companions::AddFriendPage>(); }
@@ -102,8 +102,8 @@ struct AddFriendRun : FoundUser, Screen {
 
 TEST(AddFriendPage, SearchesAndSendsARequestWithItsMessage)
 {
-    AddFriendRun run(map({ { "userId", "77" }, { "nickname", "Mia" }, { "avatarUrl", "" }, { "whatsUp", "hey" }, { "isFriend", false },
-                           { "isSelf", false }, { "isRequested", false } }));
+    AddFriendRun run(map({ { "userId", "77" }, { "nickname", "Mia" }, { "avatarUrl", "" }, { "whatsUp", "hey" },
+        { "isFriend", false }, { "isSelf", false }, { "isRequested", false } }));
     EXPECT_EQ(run.add()->state(), "hint");
     run.type("search", "   ");
     run.click("searchButton");
@@ -153,7 +153,8 @@ TEST(AddFriendPage, ShowsWhyNothingWasFoundOrSent)
     answerError(*run.host, run.channel, "searchUser", "E5");
     run.click("searchButton");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.add()->state() == "error"; }));
-    EXPECT_TRUE(run.find<QLabel>("error")->text().startsWith("搜索失败: ")) << run.find<QLabel>("error")->text().toStdString();
+    EXPECT_TRUE(run.find<QLabel>("error")->text().startsWith("搜索失败: "))
+        << run.find<QLabel>("error")->text().toStdString();
 
     // Friend wins over pending, pending over the own account.
     const QList<std::pair<QVariantMap, QString>> tips {
@@ -193,27 +194,32 @@ struct FriendInfoState {
 struct FriendInfoRun : FriendInfoState, Screen {
     explicit FriendInfoRun(QVariantMap stored, const QString& language = "zh")
         : FriendInfoState { std::move(stored), {}, true }
-        , Screen("friendInfoMain", "friendinfo", "friendInfoWrapper",
-                 [&](shelltest::FakeHost& host, const QString& ch) {
-                     host.serveValue(ch, "getFriendInfo",
-                                     map({ { "friendId", "42" }, { "nickname", "Lin" }, { "avatarUrl", "" }, { "whatsUp", "on a trip" } }));
-                     host.serve(ch, "getRemark", [this](const QVariant&, veneer::MethodReply reply) { reply.success(remark); });
-                     host.serve(ch, "saveRemark", [this](const QVariant& args, veneer::MethodReply reply) {
-                         saved = args.toMap();
-                         remark = map({ { "remark", saved.value("remark") }, { "mobileNum", saved.value("mobileNum") },
-                                        { "moreDesc", saved.value("moreDesc") } });
-                         reply.success(true);
-                     });
-                     host.serveValue(ch, "getFriendPhotos",
-                                     QVariantList { map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
-                     host.serveValue(ch, "getFriendVoices", QVariantList {});
-                     host.serve(ch, "deleteFriend", [this](const QVariant&, veneer::MethodReply reply) { reply.success(deleteAnswer); });
-                     for (const char* m : { "openChat", "voiceCall", "videoCall", "close" })
-                         host.serveValue(ch, m, QVariant());
-                 },
-                 language)
+        , Screen(
+              "friendInfoMain", "friendinfo", "friendInfoWrapper",
+              [&](shelltest::FakeHost& host, const QString& ch) {
+                  host.serveValue(ch, "getFriendInfo",
+                      map({ { "friendId", "42" }, { "nickname", "Lin" }, { "avatarUrl", "" },
+                          { "whatsUp", "on a trip" } }));
+                  host.serve(
+                      ch, "getRemark", [this](const QVariant&, veneer::MethodReply reply) { reply.success(remark); });
+                  host.serve(ch, "saveRemark", [this](const QVariant& args, veneer::MethodReply reply) {
+                      saved = args.toMap();
+                      remark = map({ { "remark", saved.value("remark") }, { "mobileNum", saved.value("mobileNum") },
+                          { "moreDesc", saved.value("moreDesc") } });
+                      reply.success(true);
+                  });
+                  host.serveValue(ch, "getFriendPhotos",
+                      QVariantList { map({ { "url", "" }, { "createTime", "1700000000" }, { "resourceId", "p1" } }) });
+                  host.serveValue(ch, "getFriendVoices", QVariantList {});
+                  host.serve(ch, "deleteFriend",
+                      [this](const QVariant&, veneer::MethodReply reply) { reply.success(deleteAnswer); });
+                  for (const char* m : { "openChat", "voiceCall", "videoCall", "close" })
+                      host.serveValue(ch, m, QVariant());
+              },
+              language)
     {
-        EXPECT_TRUE(testsupport::runUntil([this] { return info() && !info()->isMediaLoading() && count("getRemark") >= 2; }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return info() && !info()->isMediaLoading() && count("getRemark") >= 2; }));
         testsupport::drainEvents();
     }
     companions::FriendInfoPage* info() const
@@ -221,8 +227,7 @@ struct FriendInfoRun : FriendInfoState, Screen {
         auto* w = static_cast<companions::FriendInfoPageWrapper*>(page());
         return w && !w->isLoading() ? w->page() : nullptr;
     }
-    template <typename T = QWidget>
-    T* in(const QString& name) const { return engine->view()->findChild<T*>(name); }
+    template <typename T = QWidget> T* in(const QString& name) const { return engine->view()->findChild<T*>(name); }
     void tap(const QString& name) const
     {
         QWidget* w = in(name);
@@ -282,7 +287,8 @@ TEST(FriendInfoPage, RemarkEditSavedAndShown)
     run.in<QPushButton>("friendRemark.save")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendRemark") == nullptr; }));
     EXPECT_EQ(run.count("saveRemark"), 1);
-    EXPECT_EQ(run.saved, map({ { "friendId", "42" }, { "remark", "Lynn" }, { "mobileNum", "" }, { "moreDesc", "met in Oslo" } }));
+    EXPECT_EQ(run.saved,
+        map({ { "friendId", "42" }, { "remark", "Lynn" }, { "mobileNum", "" }, { "moreDesc", "met in Oslo" } }));
     // The page reads the details again and shows what was saved.
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in<QLabel>("friendInfo.name")->text() == "Lynn"; }));
     EXPECT_EQ(run.in<QLabel>("friendInfo.nicknameLine")->text(), "昵称: Lin");
@@ -318,7 +324,8 @@ TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)
         ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.menu.button1") != nullptr; }));
         run.in<QPushButton>("friendInfo.menu.button1")->click();
         ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendInfo.dialog.button1") != nullptr; }));
-        EXPECT_EQ(run.in<QLabel>("friendInfo.dialog.text")->text(), "Remove \"Lin\" from your friends? This cannot be undone.");
+        EXPECT_EQ(run.in<QLabel>("friendInfo.dialog.text")->text(),
+            "Remove \"Lin\" from your friends? This cannot be undone.");
         run.in<QPushButton>(confirm ? "friendInfo.dialog.button1" : "friendInfo.dialog.button0")->click();
         testsupport::drainEvents();
     };
@@ -344,11 +351,14 @@ TEST(FriendMomentsPage, OpensFromTheMediaRowAndFetchesAVoiceBeforePlayingIt)
     MediaBackend::ensure();
     FriendInfoRun run(map({ { "remark", "" } }));
     run.host->serveValue(run.channel, "getFriendVoices",
-                         QVariantList { map({ { "url", "http://127.0.0.1:1/v.amr" }, { "createTime", "1800000000" }, { "resourceId", "v1" } }) });
-    run.host->serve(run.channel, "downloadVoiceFile", [](const QVariant&, veneer::MethodReply reply) { reply.error("E4", "offline"); });
+        QVariantList {
+            map({ { "url", "http://127.0.0.1:1/v.amr" }, { "createTime", "1800000000" }, { "resourceId", "v1" } }) });
+    run.host->serve(run.channel, "downloadVoiceFile",
+        [](const QVariant&, veneer::MethodReply reply) { reply.error("E4", "offline"); });
     // A fresh page after the host's reload reads the voices too.
     run.host->call(run.channel, "reloadFriendInfo");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.info() && !run.info()->isMediaLoading() && run.info()->voices().size() == 1; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return run.info() && !run.info()->isMediaLoading() && run.info()->voices().size() == 1; }));
     run.tap("friendInfo.mediaRow");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.in("friendMoments") != nullptr; }));
     auto* moments = run.in<QListView>("friendMoments.list");
@@ -367,7 +377,11 @@ TEST(FriendMomentsPage, OpensFromTheMediaRowAndFetchesAVoiceBeforePlayingIt)
 TEST(MomentsFeed, ReadsTimesAndOrdersNewestFirst)
 {
     const QList<std::pair<QString, qint64>> times {
-        { "1700000000", 1700000000000LL }, { "1700000000000", 1700000000000LL }, { "", 0 }, { "null", 0 }, { "soon", 0 },
+        { "1700000000", 1700000000000LL },
+        { "1700000000000", 1700000000000LL },
+        { "", 0 },
+        { "null", 0 },
+        { "soon", 0 },
         { "2024-03-07T10:00:00Z", QDateTime(QDate(2024, 3, 7), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch() },
     };
     for (const auto& [raw, ms] : times)
@@ -381,6 +395,7 @@ TEST(MomentsFeed, ReadsTimesAndOrdersNewestFirst)
     EXPECT_EQ(feed[0].kind, "voice");
     EXPECT_EQ(feed[0].key(), "9");
     EXPECT_EQ(feed[2].dateLabel, "");
-    EXPECT_EQ(companions::MomentsFeed::photoUrls({ map({ { "url", "a" } }), map({ { "url", "" } }), map({ { "url", "a" } }) }),
-              QStringList({ "a", "a" }));
+    EXPECT_EQ(companions::MomentsFeed::photoUrls(
+                  { map({ { "url", "a" } }), map({ { "url", "" } }), map({ { "url", "a" } }) }),
+        QStringList({ "a", "a" }));
 }

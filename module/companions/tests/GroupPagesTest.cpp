@@ -1,5 +1,4 @@
 #include "CompanionTestSupport.h"
-
 #include "companions/CreateGroupPage.h"
 #include "companions/GroupMember.h"
 #include "companions/GroupsPage.h"
@@ -46,8 +45,8 @@ TEST(CreateGroupPage, CreatesAGroupWithTheChosenMembersInOrder)
 {
     Screen run("createGroupMain", "creategroup", "createGroup", [](shelltest::FakeHost& host, const QString& ch) {
         host.serveValue(ch, "getFriends",
-                        map({ { "friends", QVariantList { person("a1", "Anna"), person("b2", "aBby"), person("c3", "") } },
-                              { "defaultSelectedUid", "zz" } }));
+            map({ { "friends", QVariantList { person("a1", "Anna"), person("b2", "aBby"), person("c3", "") } },
+                { "defaultSelectedUid", "zz" } }));
         answerError(host, ch, "createGroup");
     });
     auto* page = run.pageAs<companions::CreateGroupPage>();
@@ -105,12 +104,15 @@ TEST(TransferOwnerPage, ConfirmsAndTransfersToTheChosenMember)
 {
     Screen run("transferOwnerMain", "transferowner", "transferOwner", [](shelltest::FakeHost& host, const QString& ch) {
         host.serveValue(ch, "getGroupMembers",
-                        map({ { "members", QVariantList { map({ { "userId", "u1" }, { "nickname", "Li" }, { "nicknameInGroup", "" } }),
-                                                          map({ { "userId", "u2" }, { "nickname", "Wang" }, { "nicknameInGroup", "Boss" } }) } } }));
+            map({ { "members",
+                QVariantList { map({ { "userId", "u1" }, { "nickname", "Li" }, { "nicknameInGroup", "" } }),
+                    map({ { "userId", "u2" }, { "nickname", "Wang" }, { "nicknameInGroup", "Boss" } }) } } }));
         answerError(host, ch, "transferTo");
         host.serveValue(ch, "close", QVariant());
     });
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles() == QStringList({ "Li", "Wang" }) || run.rowTitles() == QStringList({ "Li", "Boss" }); }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return run.rowTitles() == QStringList({ "Li", "Wang" }) || run.rowTitles() == QStringList({ "Li", "Boss" });
+    }));
     EXPECT_EQ(run.rowTitles(), QStringList({ "Li", "Boss" }));
     EXPECT_EQ(run.list()->model()->index(0, 0).data(companions::Row::Initial).toString(), "L");
     run.type("search", "li");
@@ -130,7 +132,8 @@ TEST(TransferOwnerPage, ConfirmsAndTransfersToTheChosenMember)
     // Cancel sends nothing.
     run.click("confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return inView(run, "transferOwner.dialog.button0"); }));
-    EXPECT_EQ(run.engine->view()->findChild<QLabel*>("transferOwner.dialog.text")->text(), "确定将群主转让给\"Li\"吗？转让后你将成为普通成员。");
+    EXPECT_EQ(run.engine->view()->findChild<QLabel*>("transferOwner.dialog.text")->text(),
+        "确定将群主转让给\"Li\"吗？转让后你将成为普通成员。");
     inView(run, "transferOwner.dialog.button0")->click();
     testsupport::drainEvents();
     EXPECT_EQ(run.count("transferTo"), 0);
@@ -158,9 +161,10 @@ TEST(MentionSelectPage, ReportsTheChoiceThenClosesAndCancelsOnBack)
 {
     Screen run("mentionSelectMain", "mentionselect", "mentionSelect", [](shelltest::FakeHost& host, const QString& ch) {
         host.serveValue(ch, "getGroupMembers",
-                        map({ { "members", QVariantList { map({ { "userId", "me" }, { "nickname", "Me" } }),
-                                                          map({ { "userId", "u2" }, { "nickname", "Wang" }, { "nicknameInGroup", "Boss" } }),
-                                                          map({ { "userId", "u3" }, { "nickname", "Zoe" }, { "nicknameInGroup", "Zoe" } }) } } }));
+            map({ { "members",
+                QVariantList { map({ { "userId", "me" }, { "nickname", "Me" } }),
+                    map({ { "userId", "u2" }, { "nickname", "Wang" }, { "nicknameInGroup", "Boss" } }),
+                    map({ { "userId", "u3" }, { "nickname", "Zoe" }, { "nicknameInGroup", "Zoe" } }) } } }));
         answerError(host, ch, "selectMember");
         host.serveValue(ch, "close", QVariant());
         host.serveValue(ch, "cancel", QVariant());
@@ -176,7 +180,8 @@ TEST(MentionSelectPage, ReportsTheChoiceThenClosesAndCancelsOnBack)
     // A failed choice still asks to close.
     ASSERT_TRUE(run.waitFor("close"));
     EXPECT_EQ(run.lastArgs("selectMember"), map({ { "userId", "u2" }, { "nickname", "Boss" } }));
-    EXPECT_EQ(run.host->methods(run.channel).mid(run.host->methods(run.channel).indexOf("selectMember")), QStringList({ "selectMember", "close" }));
+    EXPECT_EQ(run.host->methods(run.channel).mid(run.host->methods(run.channel).indexOf("selectMember")),
+        QStringList({ "selectMember", "close" }));
     // The host's reload empties the search and loads again.
     EXPECT_TRUE(run.host->call(run.channel, "reload")->value.isNull());
     ASSERT_TRUE(testsupport::runUntil([&] { return run.rowTitles().size() == 3; }));
@@ -193,11 +198,11 @@ TEST(MemberSelectPage, InvitesPickedFriendsNotInTheGroup)
 {
     Screen run("memberSelectMain", "memberselect", "memberSelect", [](shelltest::FakeHost& host, const QString& ch) {
         host.serveValue(ch, "getFriendList",
-                        QVariantList { map({ { "userId", "u1" }, { "nickname", "bob" } }),
-                                       map({ { "userId", "u2" }, { "nickname", "Alice" }, { "isInGroup", true } }),
-                                       map({ { "userId", "u3" }, { "nickname", "alice" }, { "remark", "Al" } }),
-                                       map({ { "userId", "xal9" }, { "nickname", "Alice" } }),
-                                       map({ { "userId", "u5" }, { "nickname", "Zed" } }) });
+            QVariantList { map({ { "userId", "u1" }, { "nickname", "bob" } }),
+                map({ { "userId", "u2" }, { "nickname", "Alice" }, { "isInGroup", true } }),
+                map({ { "userId", "u3" }, { "nickname", "alice" }, { "remark", "Al" } }),
+                map({ { "userId", "xal9" }, { "nickname", "Alice" } }),
+                map({ { "userId", "u5" }, { "nickname", "Zed" } }) });
         answerError(host, ch, "confirmInvite");
         host.serveValue(ch, "close", QVariant());
     });
@@ -240,11 +245,13 @@ TEST(MemberSelectPage, InvitesPickedFriendsNotInTheGroup)
 TEST(GroupsPage, ListsGroupsAndPicksOneInSelectionMode)
 {
     QVariantMap context = map({ { "selectionMode", false } });
-    QVariantList groups { map({ { "id", "g1" }, { "name", "Team" }, { "memberCount", 12 }, { "isOwner", true }, { "createTime", "2024-01-02" } }),
-                          map({ { "id", "g2" }, { "name", "" } }) };
+    QVariantList groups { map({ { "id", "g1" }, { "name", "Team" }, { "memberCount", 12 }, { "isOwner", true },
+                              { "createTime", "2024-01-02" } }),
+        map({ { "id", "g2" }, { "name", "" } }) };
     Screen run("groupsMain", "groups", "groups", [&](shelltest::FakeHost& host, const QString& ch) {
         host.serve(ch, "getContext", [&](const QVariant&, veneer::MethodReply reply) { reply.success(context); });
-        host.serve(ch, "getGroups", [&](const QVariant&, veneer::MethodReply reply) { reply.success(map({ { "groups", groups } })); });
+        host.serve(ch, "getGroups",
+            [&](const QVariant&, veneer::MethodReply reply) { reply.success(map({ { "groups", groups } })); });
         for (const char* m : { "gotoGroupChat", "selectGroup", "createGroup", "close" })
             host.serveValue(ch, m, QVariant());
     });

@@ -1,11 +1,10 @@
 #include "FinanceRun.h"
-
 #include "finance/AllAccountsPage.h"
-#include "shell/LanguageService.h"
 #include "finance/FiatAccountPage.h"
 #include "finance/KwoAccountPage.h"
 #include "finance/KwoBillsPage.h"
 #include "finance/UsdtAccountPage.h"
+#include "shell/LanguageService.h"
 
 #include <QJsonArray>
 
@@ -13,15 +12,15 @@ using namespace financerun;
 
 namespace {
 
-template <typename Page>
-struct AccountScreen : FinanceRun {
+template <typename Page> struct AccountScreen : FinanceRun {
     Page* page = nullptr;
     explicit AccountScreen(const std::function<void(FinanceRun&)>& setUp = {})
     {
         if (setUp)
             setUp(*this);
         page = start<Page>();
-        EXPECT_TRUE(testsupport::runUntil([this] { return requestsTo("/api/user/usertoken") > 0 && !page->loading(); }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return requestsTo("/api/user/usertoken") > 0 && !page->loading(); }));
         testsupport::drainEvents();
     }
 };
@@ -58,15 +57,16 @@ TEST(AccountPages, FailuresShowTheErrorViewAndRetryLoads)
         fiat.click("account.retry");
         EXPECT_TRUE(testsupport::runUntil([&] { return !fiat.page->loading() && !fiat.page->message(); }));
     }
-    AccountScreen<finance::UsdtAccountPage> offline([](FinanceRun& s) {
-        s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Http500, 1);
-    });
-    EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: ")) << offline.page->message().value_or("<none>").toStdString();
+    AccountScreen<finance::UsdtAccountPage> offline(
+        [](FinanceRun& s) { s.server.setFailure("/api/user/usertoken", fakehttp::Failure::Http500, 1); });
+    EXPECT_TRUE(offline.page->message().value_or("").startsWith("网络错误: "))
+        << offline.page->message().value_or("<none>").toStdString();
 }
 
 TEST(AccountPages, UsdtBalanceAndActionsThatAreNotReady)
 {
-    AccountScreen<finance::UsdtAccountPage> usdt([](FinanceRun& s) { s.finance.ledger().setBalance(kUser, "USDT", "1234.5"); });
+    AccountScreen<finance::UsdtAccountPage> usdt(
+        [](FinanceRun& s) { s.finance.ledger().setBalance(kUser, "USDT", "1234.5"); });
     EXPECT_EQ(usdt.text("account.amount"), "1,234.50");
     EXPECT_EQ(usdt.text("account.unit"), "USDT");
     usdt.click("account.action.withdraw");
@@ -81,7 +81,8 @@ TEST(AccountPages, KwoBalanceRecentRecordsAndTheStatementEntry)
         s.finance.ledger().setBalance(kUser, "KWO", "100");
         const QDateTime at(QDate(2025, 5, 12), QTime(13, 45));
         s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Deposit, true, "12.5", "", at);
-        s.finance.ledger().addRecord(kUser, "KWO", fakefinance::FakeLedger::Transfer, false, "3", "转给 Bo", at.addSecs(-60));
+        s.finance.ledger().addRecord(
+            kUser, "KWO", fakefinance::FakeLedger::Transfer, false, "3", "转给 Bo", at.addSecs(-60));
     });
     EXPECT_EQ(kwo.text("account.amount"), "100.00");
     ASSERT_TRUE(testsupport::runUntil([&] { return kwo.page->recentRecords().size() == 2; }));
@@ -129,8 +130,10 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     testsupport::screenshot(all.page, QStringLiteral("finance-all-accounts"));
 
     all.click("allAccounts.cryptoSwitch");
-    EXPECT_TRUE(testsupport::runUntil([&] { return all.prefs.value("usdt_account_visible") == QVariant(false)
-                                                   && all.prefs.value("kwo_account_visible") == QVariant(false); }));
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return all.prefs.value("usdt_account_visible") == QVariant(false)
+            && all.prefs.value("kwo_account_visible") == QVariant(false);
+    }));
     EXPECT_TRUE(testsupport::runUntil([&] { return all.toast() == "加密货币账户已在主页隐藏"; }));
 
     all.click("allAccounts.fiatHeader");
@@ -138,7 +141,8 @@ TEST(AllAccounts, SectionsTotalsAndSwitches)
     all.root->pop();
     // The card list is this page's alone (the fiat page, popped at once, may or
     // may not have asked for the user record by then).
-    EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/card/list") >= 2; })) << "a return loads again";
+    EXPECT_TRUE(testsupport::runUntil([&] { return all.requestsTo("/api/user/card/list") >= 2; }))
+        << "a return loads again";
 }
 
 TEST(AllAccounts, CardRowsFromSparseMaps)
@@ -161,9 +165,8 @@ TEST(AllAccounts, CardRowsFromSparseMaps)
     EXPECT_EQ(failing.page->fiatTotal(), "100.00") << "the user info still loads";
     EXPECT_NE(failing.find("allAccounts.noCards"), nullptr);
 
-    AccountScreen<AllAccountsPage> japanese([](FinanceRun& s) {
-        s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); });
-    });
+    AccountScreen<AllAccountsPage> japanese(
+        [](FinanceRun& s) { s.in([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("ja")); }); });
     japanese.click("allAccounts.fiatSwitch");
     EXPECT_TRUE(testsupport::runUntil([&] { return japanese.toast() == "法定通貨 account hidden from homepage"; }));
 }

@@ -1,5 +1,4 @@
 #include "FinanceScreen.h"
-
 #include "finance/AnnouncementCards.h"
 #include "finance/AnnouncementDetailPage.h"
 #include "finance/AnnouncementMarkup.h"
@@ -54,7 +53,8 @@ TEST(AnnouncementCards, ShowsTheFirstTwoAndNothingForAnEmptyList)
     CardsRun run;
     QJsonArray five;
     for (int i = 1; i <= 5; ++i)
-        five.append(item(i, QStringLiteral("Notice %1").arg(i), i == 2, i == 1 ? QStringLiteral("<p>only&nbsp;text</p>") : QStringLiteral("<br>")));
+        five.append(item(i, QStringLiteral("Notice %1").arg(i), i == 2,
+            i == 1 ? QStringLiteral("<p>only&nbsp;text</p>") : QStringLiteral("<br>")));
     run.finance.setAnnouncements(five);
     run.build();
     run.settle();
@@ -65,7 +65,8 @@ TEST(AnnouncementCards, ShowsTheFirstTwoAndNothingForAnEmptyList)
     EXPECT_FALSE(run.card(0)->property("read").toBool());
     EXPECT_TRUE(run.card(1)->property("read").toBool());
     EXPECT_NE(run.find<QLabel>(QStringLiteral("announcements.card0.summary")), nullptr);
-    EXPECT_EQ(run.find<QLabel>(QStringLiteral("announcements.card1.summary")), nullptr) << "markup only: no summary line";
+    EXPECT_EQ(run.find<QLabel>(QStringLiteral("announcements.card1.summary")), nullptr)
+        << "markup only: no summary line";
     testsupport::screenshot(run.root, QStringLiteral("finance-announcement-cards"));
 
     CardsRun empty;
@@ -100,9 +101,9 @@ TEST(AnnouncementCards, ShowsTheFirstTwoAndNothingForAnEmptyList)
 TEST(AnnouncementCards, OpeningMarksReadFetchesByIdAndReloads)
 {
     CardsRun run;
-    run.finance.setAnnouncements(QJsonArray { item(QStringLiteral("7"), QStringLiteral("Text id"), false,
-                                                   QStringLiteral("<p>two&nbsp;words<br>third</p>")),
-                                              item(QJsonValue::Undefined, QStringLiteral("No id"), false) });
+    run.finance.setAnnouncements(QJsonArray {
+        item(QStringLiteral("7"), QStringLiteral("Text id"), false, QStringLiteral("<p>two&nbsp;words<br>third</p>")),
+        item(QJsonValue::Undefined, QStringLiteral("No id"), false) });
     run.build();
     run.settle();
 
@@ -118,11 +119,16 @@ TEST(AnnouncementCards, OpeningMarksReadFetchesByIdAndReloads)
     EXPECT_TRUE(run.host.methods(kFinance).contains(QStringLiteral("enterFullscreen")));
     auto* page = dynamic_cast<AnnouncementDetailPage*>(run.root->top());
     ASSERT_NE(page, nullptr);
-    run.until([&] { return run.server.requestCount(QStringLiteral("/api/announcement/detail")) == 1 && page->data()->contains("release_time"); });
+    run.until([&] {
+        return run.server.requestCount(QStringLiteral("/api/announcement/detail")) == 1
+            && page->data()->contains("release_time");
+    });
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("id"), QStringLiteral("7"));
     run.settle();
-    EXPECT_EQ(run.find<QLabel>(QStringLiteral("announcementDetail.content"))->text(), QStringLiteral("two words\nthird"));
-    EXPECT_EQ(run.find<QLabel>(QStringLiteral("announcementDetail.release"))->text(), QStringLiteral("📅 发布于 2025-03-14 09:30"));
+    EXPECT_EQ(
+        run.find<QLabel>(QStringLiteral("announcementDetail.content"))->text(), QStringLiteral("two words\nthird"));
+    EXPECT_EQ(run.find<QLabel>(QStringLiteral("announcementDetail.release"))->text(),
+        QStringLiteral("📅 发布于 2025-03-14 09:30"));
     testsupport::screenshot(run.root, QStringLiteral("finance-announcement-detail"));
 
     // The server still says unread: the reload after closing restores its value.
@@ -154,8 +160,10 @@ TEST(AnnouncementCards, CardsGoneWhileTheDetailIsOpenAreNotReadFrom)
     run.find<QPushButton>(QStringLiteral("announcementDetail.back"))->click();
     ASSERT_TRUE(run.until([&] { return run.root->depth() == 1; }));
     run.settle();
-    EXPECT_TRUE(run.host.methods(kFinance).contains(QStringLiteral("exitFullscreen"))) << "the full screen ends all the same";
-    EXPECT_EQ(run.server.requestCount(QStringLiteral("/api/announcement/list")), lists) << "no reload for cards that are gone";
+    EXPECT_TRUE(run.host.methods(kFinance).contains(QStringLiteral("exitFullscreen")))
+        << "the full screen ends all the same";
+    EXPECT_EQ(run.server.requestCount(QStringLiteral("/api/announcement/list")), lists)
+        << "no reload for cards that are gone";
 }
 
 TEST(AnnouncementDetailPage, KeepsShownDataOnFailureAndOffersRetryWithoutData)
@@ -163,10 +171,15 @@ TEST(AnnouncementDetailPage, KeepsShownDataOnFailureAndOffersRetryWithoutData)
     FinanceScreen screen;
     screen.finance.setAnnouncements(QJsonArray { item(3, QStringLiteral("Server title"), false) });
     screen.finance.failNextWithCode(QStringLiteral("/api/announcement/detail"), 500, QStringLiteral("维护中"));
-    auto* shown = screen.inEngine([&] { return new AnnouncementDetailPage(3, item(3, QStringLiteral("Card title"), false)); });
+    auto* shown
+        = screen.inEngine([&] { return new AnnouncementDetailPage(3, item(3, QStringLiteral("Card title"), false)); });
     screen.root->push(shown);
-    screen.until([&] { return screen.server.requestCount(QStringLiteral("/api/announcement/detail")) == 1 && !shown->errorText().isEmpty(); });
-    EXPECT_EQ(screen.find<QLabel>(QStringLiteral("announcementDetail.title"), shown)->text(), QStringLiteral("Card title"));
+    screen.until([&] {
+        return screen.server.requestCount(QStringLiteral("/api/announcement/detail")) == 1
+            && !shown->errorText().isEmpty();
+    });
+    EXPECT_EQ(
+        screen.find<QLabel>(QStringLiteral("announcementDetail.title"), shown)->text(), QStringLiteral("Card title"));
     EXPECT_FALSE(screen.find<QWidget>(QStringLiteral("announcementDetail.retry"), shown)->isVisible());
     screen.root->pop();
 
@@ -181,10 +194,14 @@ TEST(AnnouncementDetailPage, KeepsShownDataOnFailureAndOffersRetryWithoutData)
     // A reply whose "data" is not one announcement is a failure too.
     screen.finance.failNext(QStringLiteral("/api/announcement/detail"), 200, R"({"code":200,"data":[1]})");
     screen.find<QPushButton>(QStringLiteral("announcementDetail.retry"), bare)->click();
-    screen.until([&] { return screen.server.requestCount(QStringLiteral("/api/announcement/detail")) == 3 && bare->errorText().contains("data"); });
+    screen.until([&] {
+        return screen.server.requestCount(QStringLiteral("/api/announcement/detail")) == 3
+            && bare->errorText().contains("data");
+    });
     EXPECT_FALSE(bare->data().has_value());
     screen.find<QPushButton>(QStringLiteral("announcementDetail.retry"), bare)->click();
     screen.until([&] { return bare->data().has_value(); });
     EXPECT_TRUE(bare->errorText().isEmpty());
-    EXPECT_EQ(screen.find<QLabel>(QStringLiteral("announcementDetail.title"), bare)->text(), QStringLiteral("Server title"));
+    EXPECT_EQ(
+        screen.find<QLabel>(QStringLiteral("announcementDetail.title"), bare)->text(), QStringLiteral("Server title"));
 }

@@ -1,7 +1,7 @@
 // The shop client's two payment operations and its token rules.
-#include "FinanceScreen.h"
-
 #include "api/ApiService.h"
+
+#include "FinanceScreen.h"
 
 #include <QJsonDocument>
 
@@ -46,11 +46,13 @@ TEST(ShopApiService, PaymentRequestsCarryTheExactAmountAndTheRawToken)
     const struct {
         std::optional<QString> tradeNo;
         QString query;
-    } queries[] = { { std::nullopt, "orderId=O-1" }, { QString(), "orderId=O-1" }, { QStringLiteral("T 1"), "tradeNo=T%201&orderId=O-1" } };
+    } queries[] = { { std::nullopt, "orderId=O-1" }, { QString(), "orderId=O-1" },
+        { QStringLiteral("T 1"), "tradeNo=T%201&orderId=O-1" } };
     for (const auto& q : queries) {
         reply = call(screen, [q](ApiService& api) { return api.queryTolvanaPayment("O-1", q.tradeNo); });
         ASSERT_TRUE(reply && reply->ok);
-        EXPECT_EQ(screen.server.requests().last().target.mid(screen.server.requests().last().target.indexOf('?') + 1), q.query.toLatin1());
+        EXPECT_EQ(screen.server.requests().last().target.mid(screen.server.requests().last().target.indexOf('?') + 1),
+            q.query.toLatin1());
     }
 
     // Amounts that are not plain positive decimals never leave the device.
@@ -69,7 +71,8 @@ TEST(ShopApiService, ARefusedRequestIsRepeatedOnceWithARenewedToken)
     screen.finance.setRequireBearer(true);
     const QString stale = screen.token;
     screen.finance.revoke(stale);
-    const QString fresh = screen.finance.issueTokens(fakefinance::FakeFinance::defaultEmail()).value("token").toString();
+    const QString fresh
+        = screen.finance.issueTokens(fakefinance::FakeFinance::defaultEmail()).value("token").toString();
     screen.host.serveValue(kFinance, QStringLiteral("refreshAuthToken"), fresh);
     screen.finance.addShopOrder(QStringLiteral("O-2"), QStringLiteral("5"));
     screen.inEngine([] { ApiService::instance().initTokenFromNative(); });

@@ -5,7 +5,10 @@
 using finance::DateRangeSelection;
 
 namespace {
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
 int emptyLeading(const QList<QList<QDate>>& grid)
 {
     int n = 0;
@@ -86,11 +89,11 @@ TEST(DateRangeSelection, OpensOnTheGivenRangeAndRoundsTheBandAtWeekEdges)
     EXPECT_FALSE(s.startHighlighted());
     EXPECT_FALSE(s.endHighlighted());
     EXPECT_TRUE(s.canConfirm());
-    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 2, 25)));  // start
-    EXPECT_TRUE(s.bandRoundedRight(d(2025, 3, 2)));  // a Sunday
-    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 3, 3)));   // a Monday
+    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 2, 25))); // start
+    EXPECT_TRUE(s.bandRoundedRight(d(2025, 3, 2))); // a Sunday
+    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 3, 3))); // a Monday
     EXPECT_TRUE(s.bandRoundedRight(d(2025, 2, 28))); // the month's last day
-    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 3, 1)));   // the 1st
+    EXPECT_TRUE(s.bandRoundedLeft(d(2025, 3, 1))); // the 1st
     EXPECT_FALSE(s.bandRoundedLeft(d(2025, 2, 26)));
     EXPECT_FALSE(s.bandRoundedRight(d(2025, 3, 4)));
     EXPECT_TRUE(s.isInRange(d(2025, 2, 28)));

@@ -1,11 +1,9 @@
 #include "FinanceRun.h"
-
 #include "finance/AllAccountsPage.h"
 #include "finance/BalanceDisplayCard.h"
 #include "finance/BillsPage.h"
 #include "finance/FinanceHomeModel.h"
 #include "finance/FinanceHomePage.h"
-
 #include "shell/LanguageService.h"
 
 #include <QAbstractButton>
@@ -20,7 +18,8 @@ namespace {
 struct Home : FinanceRun {
     FinanceHomePage* page = nullptr;
 
-    explicit Home(const QVariantMap& stored = {}, bool withCard = false, const std::function<void(FinanceRun&)>& setUp = {})
+    explicit Home(
+        const QVariantMap& stored = {}, bool withCard = false, const std::function<void(FinanceRun&)>& setUp = {})
     {
         prefs = stored;
         if (setUp)
@@ -37,8 +36,10 @@ struct Home : FinanceRun {
     }
     void loaded()
     {
-        EXPECT_TRUE(testsupport::runUntil([this] { return !page->loading() && requestsTo("/api/user/usertoken") > 0; }));
-        EXPECT_TRUE(testsupport::runUntil([this] { return page->balanceCard() && !page->balanceCard()->accountVisibility().toString().isEmpty(); }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return !page->loading() && requestsTo("/api/user/usertoken") > 0; }));
+        EXPECT_TRUE(testsupport::runUntil(
+            [this] { return page->balanceCard() && !page->balanceCard()->accountVisibility().toString().isEmpty(); }));
         testsupport::drainEvents();
     }
     QString shown() const { return text(QStringLiteral("balanceCard.amount")); }
@@ -47,7 +48,7 @@ struct Home : FinanceRun {
 QVariantMap flags(bool card, bool fiat, bool usdt, bool kwo)
 {
     return { { "card_account_visible", card }, { "fiat_account_visible", fiat }, { "usdt_account_visible", usdt },
-             { "kwo_account_visible", kwo } };
+        { "kwo_account_visible", kwo } };
 }
 
 } // namespace
@@ -76,9 +77,10 @@ TEST(FinanceHome, TotalInUsdOverTheCountedAccounts)
 TEST(FinanceHome, CardBalancesCountAtTheirCurrencyRate)
 {
     finance::UsdTotal total;
-    finance::HomeTotal::addCards(total, QJsonArray { QJsonObject { { "balance", 50 }, { "currency_code", "EUR" } },
-                                                     QJsonObject { { "balance", "10.5" } } },
-                                 [](const QString& code) { return code == "EUR" ? 1.08 : 1.0; });
+    finance::HomeTotal::addCards(total,
+        QJsonArray {
+            QJsonObject { { "balance", 50 }, { "currency_code", "EUR" } }, QJsonObject { { "balance", "10.5" } } },
+        [](const QString& code) { return code == "EUR" ? 1.08 : 1.0; });
     EXPECT_EQ(total.formatted(), "64.50");
 
     Home home;
@@ -90,7 +92,8 @@ TEST(FinanceHome, CardBalancesCountAtTheirCurrencyRate)
     home.finance.failNext("/api/user/card/list", 500);
     home.finance.ledger().addCard(kUser, 1).balance = *fakefinance::Money::parse(QStringLiteral("54"));
     home.click("balanceCard.amountRow");
-    EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/card/list") == 2 && !home.page->loading(); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return home.requestsTo("/api/user/card/list") == 2 && !home.page->loading(); }));
     EXPECT_EQ(home.page->totalText(), "96.30") << "a failed card list counts 0";
 }
 
@@ -104,7 +107,8 @@ TEST(FinanceHome, HiddenAmountsAndTheCollapsedCard)
         // A refresh keeps the amount hidden; a tap on the amount row reloads.
         const int before = home.requestsTo("/api/user/usertoken");
         home.click("balanceCard.amountRow");
-        EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") > before && !home.page->loading(); }));
+        EXPECT_TRUE(testsupport::runUntil(
+            [&] { return home.requestsTo("/api/user/usertoken") > before && !home.page->loading(); }));
         EXPECT_EQ(home.shown(), "****");
     }
     Home hidden(QVariantMap { { "balance_visible", false } });
@@ -123,7 +127,8 @@ TEST(FinanceHome, AFailedUserRecordKeepsTheLastTotalAndEndsLoading)
     EXPECT_EQ(home.page->totalText(), "96.30");
     home.finance.failNextWithCode("/api/user/usertoken", 500, "维护中");
     home.click("balanceCard.amountRow");
-    EXPECT_TRUE(testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 2 && !home.page->loading(); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return home.requestsTo("/api/user/usertoken") == 2 && !home.page->loading(); }));
     EXPECT_EQ(home.page->totalText(), "96.30");
     home.finance.ledger().setBalance(kUser, "USDT", "105.5");
     home.click("balanceCard.amountRow");
@@ -165,7 +170,8 @@ TEST(FinanceHome, ScannedCodesOpenTheIdTransfer)
         const char* email; // empty: the toast instead
         const char* toast;
     } cases[] = {
-        { R"({"type":"tolvana_receive","email":"bo@tolvana.test","name":"Bo","id":"B1","v":2})", "bo@tolvana.test", "" },
+        { R"({"type":"tolvana_receive","email":"bo@tolvana.test","name":"Bo","id":"B1","v":2})", "bo@tolvana.test",
+            "" },
         { R"({"email":"cy@tolvana.test"})", "cy@tolvana.test", "" },
         { "dee@example.org", "dee@example.org", "" },
         { "https://example.org/pay", "", "无法识别的二维码" },
@@ -219,8 +225,10 @@ TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
     Home home;
     home.click("funcCard.receive");
     ASSERT_EQ(home.root->overlayCount(), 1);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QWidget* idReceive = home.find("receiveSheet.option2");
     ASSERT_NE(idReceive, nullptr);
     QApplication::sendEvent(idReceive, &press);
@@ -259,8 +267,10 @@ TEST(FinanceHome, IdReceiveWaitsForTheUserRecord)
     home.click("funcCard.receive");
     QWidget* idReceive = home.find("receiveSheet.option2");
     ASSERT_NE(idReceive, nullptr);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(idReceive, &press);
     QApplication::sendEvent(idReceive, &release);
     EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == "用户信息加载中，请稍后再试"; }));
@@ -271,9 +281,8 @@ TEST(FinanceHome, WhileLoadingTheCardShimmersAndTakesNoRefresh)
 {
     FinanceRun screen;
     int refreshes = 0, accounts = 0;
-    finance::BalanceDisplayCard* card = screen.start<finance::BalanceDisplayCard>([&] {
-        return new finance::BalanceDisplayCard("12.00", true, [&] { ++accounts; }, [&] { ++refreshes; });
-    });
+    finance::BalanceDisplayCard* card = screen.start<finance::BalanceDisplayCard>(
+        [&] { return new finance::BalanceDisplayCard("12.00", true, [&] { ++accounts; }, [&] { ++refreshes; }); });
     testsupport::drainEvents();
     EXPECT_FALSE(screen.find("balanceCard.shimmer")->isHidden());
     EXPECT_FALSE(screen.find("balanceCard.spinner")->isHidden());

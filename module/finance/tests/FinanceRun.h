@@ -3,9 +3,8 @@
 // host (token, preferences, full screen, scanner) with the loopback finance
 // fake as the back end, and a root navigator whose home the test chooses.
 // Taps arrive with no engine current, as real taps do.
-#include "ShellTestSupport.h"
-
 #include "FakeFinance.h"
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "os/Config.h"
@@ -59,8 +58,7 @@ struct FinanceRun {
     ~FinanceRun() { Config::instance().reload(); }
 
     // Builds the home inside the engine, as the root app does, and shows it.
-    template <typename Page>
-    Page* start(std::function<Page*()> make = [] { return new Page(); })
+    template <typename Page> Page* start(std::function<Page*()> make = [] { return new Page(); })
     {
         Page* page = nullptr;
         {
@@ -75,23 +73,14 @@ struct FinanceRun {
         return page;
     }
     // Runs work with the engine current (a page built as a push would build it).
-    template <typename Work>
-    decltype(auto) in(Work&& work)
+    template <typename Work> decltype(auto) in(Work&& work)
     {
         veneer::EngineContext::Scope scope(engine.context());
         return work();
     }
 
-    template <typename T = QWidget>
-    T* find(const QString& name) const
-    {
-        return window.findChild<T*>(name);
-    }
-    template <typename T = QWidget>
-    T* top() const
-    {
-        return dynamic_cast<T*>(root->top());
-    }
+    template <typename T = QWidget> T* find(const QString& name) const { return window.findChild<T*>(name); }
+    template <typename T = QWidget> T* top() const { return dynamic_cast<T*>(root->top()); }
     void click(const QString& name)
     {
         QWidget* widget = find(name);

@@ -4,7 +4,6 @@
 // also serves the shop's payment routes) on loopback. Only the set-up runs
 // inside the engine; tests tap with no engine current, as real taps arrive.
 #include "../../shell/tests/ShellTestSupport.h"
-
 #include "FakeFinance.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
@@ -55,14 +54,12 @@ struct FinanceScreen {
     ~FinanceScreen() { Config::instance().reload(); }
 
     // Runs work inside the engine (building a page, calling a service).
-    template <typename Work>
-    decltype(auto) inEngine(Work&& work)
+    template <typename Work> decltype(auto) inEngine(Work&& work)
     {
         veneer::EngineContext::Scope scope(engine.context());
         return work();
     }
-    template <typename T>
-    T* find(const QString& name, QWidget* in = nullptr) const
+    template <typename T> T* find(const QString& name, QWidget* in = nullptr) const
     {
         return (in ? in : const_cast<QWidget*>(&window))->findChild<T*>(name);
     }

@@ -1,5 +1,4 @@
 #include "FinanceScreen.h"
-
 #include "finance/BalanceVisibilityService.h"
 #include "finance/ExchangeRateService.h"
 #include "finance/TolvanaStatus.h"
@@ -10,8 +9,7 @@ using financetest::kFinance;
 
 namespace {
 
-template <typename T>
-std::optional<T> await(FinanceScreen& screen, std::function<QCoro::Task<T>()> start)
+template <typename T> std::optional<T> await(FinanceScreen& screen, std::function<QCoro::Task<T>()> start)
 {
     std::optional<T> out;
     screen.inEngine([&] {
@@ -55,7 +53,8 @@ TEST(BalanceVisibilityService, ReadsOnceCachesAndStores)
 {
     FinanceScreen screen;
     const auto settings = [&] {
-        return await<AccountVisibilitySettings>(screen, [] { return BalanceVisibilityService::instance().getAllSettings(); });
+        return await<AccountVisibilitySettings>(
+            screen, [] { return BalanceVisibilityService::instance().getAllSettings(); });
     };
     const auto prefReads = [&] { return screen.host.methods(kFinance).count(QStringLiteral("getPreference")); };
 
@@ -71,7 +70,9 @@ TEST(BalanceVisibilityService, ReadsOnceCachesAndStores)
             EXPECT_EQ(call.arguments.toMap().value("type").toString(), "bool");
             EXPECT_EQ(call.arguments.toMap().value("defaultValue").toBool(), true);
         }
-    EXPECT_EQ(keys, (QStringList { "card_account_visible", "fiat_account_visible", "usdt_account_visible", "kwo_account_visible" }));
+    EXPECT_EQ(keys,
+        (QStringList {
+            "card_account_visible", "fiat_account_visible", "usdt_account_visible", "kwo_account_visible" }));
     settings();
     EXPECT_EQ(prefReads(), 4);
     EXPECT_EQ(await<bool>(screen, [] { return BalanceVisibilityService::instance().isBalanceVisible(); }), true);
@@ -99,11 +100,12 @@ TEST(BalanceVisibilityService, AHostThatFailsEveryReadShowsEverything)
 {
     FinanceScreen screen;
     screen.host.serve(kFinance, QStringLiteral("getPreference"),
-                      [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no store"); });
+        [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no store"); });
     screen.host.serve(kFinance, QStringLiteral("savePreference"),
-                      [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no store"); });
+        [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no store"); });
     testsupport::LogCapture log;
-    const auto settings = await<AccountVisibilitySettings>(screen, [] { return BalanceVisibilityService::instance().getAllSettings(); });
+    const auto settings = await<AccountVisibilitySettings>(
+        screen, [] { return BalanceVisibilityService::instance().getAllSettings(); });
     EXPECT_EQ(settings, AccountVisibilitySettings {});
     EXPECT_EQ(await<bool>(screen, [] { return BalanceVisibilityService::instance().isBalanceVisible(); }), true);
     EXPECT_TRUE(log.contains(QStringLiteral("【VisibilityService】读取 card_account_visible 失败: ")));

@@ -1,5 +1,4 @@
 #include "FinanceScreen.h"
-
 #include "finance/ReceiveBottomSheet.h"
 #include "finance/TransferBottomSheet.h"
 #include "shell/AppStrings.h"
@@ -16,8 +15,11 @@ TEST(FinanceSheets, AnOptionClosesTheSheetThenCallsItsCallback)
         QString expected;
     };
     const QList<Case> cases {
-        { "transferSheet", 1, "chain" },  { "transferSheet", 2, "remit" }, { "transferSheet", 3, "id" },
-        { "receiveSheet", 1, "deposit" }, { "receiveSheet", 2, "receive" },
+        { "transferSheet", 1, "chain" },
+        { "transferSheet", 2, "remit" },
+        { "transferSheet", 3, "id" },
+        { "receiveSheet", 1, "deposit" },
+        { "receiveSheet", 2, "receive" },
     };
     for (const Case& c : cases) {
         FinanceScreen screen;
@@ -48,13 +50,14 @@ TEST(FinanceSheets, DismissingCallsNothingAndTextsFollowTheLanguage)
     screen.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
     TransferBottomSheet::show(screen.root->home(), count, count, count);
     EXPECT_EQ(screen.find<QLabel>(QStringLiteral("transferSheet.title"))->text(), QStringLiteral("Transfer"));
-    EXPECT_EQ(screen.find<QLabel>(QStringLiteral("transferSheet.option2.title"))->text(), QStringLiteral("Global Remittance"));
+    EXPECT_EQ(screen.find<QLabel>(QStringLiteral("transferSheet.option2.title"))->text(),
+        QStringLiteral("Global Remittance"));
     testsupport::screenshot(screen.root, QStringLiteral("finance-transfer-sheet"));
     // A tap on the backdrop closes it without a choice.
     QWidget* overlay = screen.find<QWidget>(QStringLiteral("sheet.overlay"));
     ASSERT_NE(overlay, nullptr);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), overlay->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), overlay->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(overlay, &release);
     EXPECT_EQ(screen.root->overlayCount(), 0);
     EXPECT_EQ(calls, 0);
@@ -62,7 +65,8 @@ TEST(FinanceSheets, DismissingCallsNothingAndTextsFollowTheLanguage)
     screen.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("zh")); });
     ReceiveBottomSheet::show(screen.root->home(), count, count);
     EXPECT_EQ(screen.find<QLabel>(QStringLiteral("receiveSheet.option1.title"))->text(),
-              screen.inEngine([] { return shell::S().chainRechargeTitle(); }));
-    EXPECT_NE(screen.find<QLabel>(QStringLiteral("receiveSheet.option1.title"))->text(), QStringLiteral("Chain Deposit"));
+        screen.inEngine([] { return shell::S().chainRechargeTitle(); }));
+    EXPECT_NE(
+        screen.find<QLabel>(QStringLiteral("receiveSheet.option1.title"))->text(), QStringLiteral("Chain Deposit"));
     testsupport::screenshot(screen.root, QStringLiteral("finance-receive-sheet"));
 }

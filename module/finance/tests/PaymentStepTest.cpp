@@ -1,8 +1,6 @@
 #include "FinanceScreen.h"
-
 #include "finance/PaymentSuccessPage.h"
 #include "finance/TolvanaPaymentPage.h"
-
 #include "ui/Toast.h"
 
 #include <QApplication>
@@ -10,8 +8,8 @@
 #include <QPushButton>
 
 using namespace finance;
-using financetest::FinanceScreen;
 using fakefinance::FakeFinance;
+using financetest::FinanceScreen;
 
 namespace {
 
@@ -24,12 +22,13 @@ struct PaymentRun : FinanceScreen {
         finance.ledger().setBalance(FakeFinance::defaultEmail(), "USDT", balance);
         finance.addShopOrder(QStringLiteral("O-1"), amount);
         page = inEngine([&] {
-            return new TolvanaPaymentPage(QStringLiteral("O-1"), amount, QStringLiteral("USDT"), [this](const QString& id) {
-                opened << id;
-                auto* detail = new QLabel(QStringLiteral("order ") + id);
-                detail->setObjectName(QStringLiteral("orderDetail"));
-                return detail;
-            });
+            return new TolvanaPaymentPage(
+                QStringLiteral("O-1"), amount, QStringLiteral("USDT"), [this](const QString& id) {
+                    opened << id;
+                    auto* detail = new QLabel(QStringLiteral("order ") + id);
+                    detail->setObjectName(QStringLiteral("orderDetail"));
+                    return detail;
+                });
         });
         inEngine([&] { root->push(page); });
         testsupport::drainEvents();
@@ -42,7 +41,10 @@ struct PaymentRun : FinanceScreen {
         time.advance(TolvanaPaymentFlow::kPollIntervalMs);
         until([&] { return server.requestCount(FakeFinance::kShopQuery) > before && !page->flow().state().querying; });
     }
-    QString text(const QString& name) { return find<QLabel>(name) ? find<QLabel>(name)->text() : QStringLiteral("<none>"); }
+    QString text(const QString& name)
+    {
+        return find<QLabel>(name) ? find<QLabel>(name)->text() : QStringLiteral("<none>");
+    }
     void click(const QString& name)
     {
         auto* button = find<QPushButton>(name);
@@ -165,7 +167,8 @@ TEST(PaymentStep, TimeOutThenPayAgainWithoutPayingTwice)
     run.time.advance(200);
     EXPECT_EQ(notice(), QString());
     // The polls those four seconds started have answered.
-    run.until([&] { return run.server.requestCount(FakeFinance::kShopQuery) == queriesBefore + 2 && !run.state().querying; });
+    run.until(
+        [&] { return run.server.requestCount(FakeFinance::kShopQuery) == queriesBefore + 2 && !run.state().querying; });
     run.tick();
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("tradeNo"), *run.state().tradeNo);
 
@@ -191,8 +194,10 @@ TEST(PaymentStep, CreateFailuresShowTheirMessages)
     const QList<Case> cases {
         { "refused with a message", 200, R"({"code":409,"msg":"订单已关闭"})", "订单已关闭" },
         { "refused without one", 200, R"({"code":1})", "创建支付订单失败" },
-        { "refused, its trade number no text", 200, R"({"code":409,"msg":"订单已关闭","data":{"trade_no":12}})", "订单已关闭" },
-        { "trade number not a text", 200, R"({"code":0,"data":{"trade_no":12,"status":"PENDING"}})", "创建支付订单失败，请重试" },
+        { "refused, its trade number no text", 200, R"({"code":409,"msg":"订单已关闭","data":{"trade_no":12}})",
+            "订单已关闭" },
+        { "trade number not a text", 200, R"({"code":0,"data":{"trade_no":12,"status":"PENDING"}})",
+            "创建支付订单失败，请重试" },
         { "server error", 500, "{}", "创建支付订单失败，请重试" },
     };
     for (const Case& c : cases) {

@@ -1,10 +1,8 @@
 #include "FinanceRun.h"
-
 #include "finance/BillsPage.h"
 #include "finance/DateRangeSheet.h"
 #include "finance/KwoBillsPage.h"
 #include "finance/StatementList.h"
-
 #include "os/Clock.h"
 
 #include <QListView>
@@ -16,8 +14,7 @@ namespace {
 
 using fakefinance::FakeLedger;
 
-template <typename Page>
-struct StatementScreen : FinanceRun {
+template <typename Page> struct StatementScreen : FinanceRun {
     Page* page = nullptr;
     QString path;
 
@@ -30,7 +27,8 @@ struct StatementScreen : FinanceRun {
     }
     void idle()
     {
-        EXPECT_TRUE(testsupport::runUntil([this] { return !page->state().loading() && !page->state().channelLoading(); }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return !page->state().loading() && !page->state().channelLoading(); }));
         testsupport::drainEvents();
     }
     QUrlQuery lastQuery() const { return requests(path).last().query; }
@@ -49,7 +47,8 @@ void cashRecords(FinanceRun& s, int n, const QString& currency = QStringLiteral(
 {
     const QDateTime now = Clock::current().now();
     for (int i = 0; i < n; ++i)
-        s.finance.ledger().addRecord(kUser, currency, FakeLedger::Deposit, i % 2 == 0, QString::number(10 + i), QString(), now.addSecs(-i));
+        s.finance.ledger().addRecord(
+            kUser, currency, FakeLedger::Deposit, i % 2 == 0, QString::number(10 + i), QString(), now.addSecs(-i));
 }
 
 } // namespace
@@ -147,9 +146,8 @@ TEST(Statements, FailuresShowTheErrorViewAndReloadRunsTheFullLoad)
     EXPECT_EQ(bills.page->state().rows().size(), 2);
     EXPECT_FALSE(bills.page->state().channelOptions().isEmpty()) << "the full load asks for the options again";
 
-    StatementScreen<finance::BillsPage> refused("/api/user/cash/history", [](FinanceRun& s) {
-        s.finance.failNextWithCode("/api/user/cash/history", 500, "稍后再试");
-    });
+    StatementScreen<finance::BillsPage> refused("/api/user/cash/history",
+        [](FinanceRun& s) { s.finance.failNextWithCode("/api/user/cash/history", 500, "稍后再试"); });
     EXPECT_EQ(refused.text("statement.errorMessage"), "稍后再试");
 }
 

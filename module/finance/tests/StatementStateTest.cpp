@@ -130,9 +130,7 @@ TEST(StatementState, TimePresetsAndCustomRanges)
 
 TEST(StatementState, RowsAndTypeOptionsFromReplies)
 {
-    const auto row = [](const char* json) {
-        return StatementRow::fromJson(QJsonDocument::fromJson(json).object());
-    };
+    const auto row = [](const char* json) { return StatementRow::fromJson(QJsonDocument::fromJson(json).object()); };
     auto in = row(R"({"outorin": 1, "amount": 12.5, "create_time": "2025-03-14 09:30:12", "cashtype": "HKD"})");
     EXPECT_EQ(in.signedAmount(), "+12.5");
     EXPECT_EQ(in.time, "03-14 09:30");
@@ -148,8 +146,11 @@ TEST(StatementState, RowsAndTypeOptionsFromReplies)
     s.finishChannels(StatementOutcome::of(shellapi::ApiReply::failure(0, "x")), "All");
     EXPECT_TRUE(s.channelOptions().isEmpty());
     EXPECT_FALSE(s.channelLoading());
-    s.finishChannels(StatementOutcome::of(shellapi::ApiReply::success(200, QJsonDocument::fromJson(
-        R"({"code": 200, "data": [{"value": 3, "label": "充值"}, {"value": 4}]})").object())), "All");
+    s.finishChannels(
+        StatementOutcome::of(shellapi::ApiReply::success(200,
+            QJsonDocument::fromJson(R"({"code": 200, "data": [{"value": 3, "label": "充值"}, {"value": 4}]})")
+                .object())),
+        "All");
     ASSERT_EQ(s.channelOptions().size(), 3);
     EXPECT_FALSE(s.channelOptions()[0].value);
     EXPECT_EQ(s.channelOptions()[0].label, "All");

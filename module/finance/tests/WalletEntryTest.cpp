@@ -1,13 +1,11 @@
 #include "FinanceRun.h"
-
+#include "api/HostCall.h"
 #include "finance/FinanceHomePage.h"
 #include "finance/WalletEntryFlow.h"
-
-#include "api/HostCall.h"
-#include "kit/CustomPop.h"
-#include "wallet/data/db/DbError.h"
 #include "harness/FakeKeychain.h"
+#include "kit/CustomPop.h"
 #include "wallet/core/SecureKeyManager.h"
+#include "wallet/data/db/DbError.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
 #include <QCoroFuture>

@@ -1,7 +1,6 @@
+#include "harness/TestSupport.h"
 #include "kit/BiometricUtil.h"
 #include "kit/ImageSelectUtils.h"
-
-#include "harness/TestSupport.h"
 #include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
@@ -41,14 +40,12 @@ struct FakeAuth : LocalAuthentication {
     }
 };
 
-template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
+template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
 {
     *out = co_await std::move(task);
 }
 
-template <typename T>
-T run(QCoro::Task<T> task)
+template <typename T> T run(QCoro::Task<T> task)
 {
     std::optional<T> out;
     capture(std::move(task), &out);
@@ -98,7 +95,8 @@ TEST(KitServices, BiometricKindAndPrompt)
     EXPECT_EQ(toString(BiometricsType::TouchID), "BiometricsType.TouchID");
 
     EXPECT_TRUE(run(BiometricUtil::authBiometricNew()));
-    EXPECT_EQ(auth->prompts, (QStringList { "本次授权用于安全加密授权，使用私钥对你的钱包密码进行加密解密", "授权认证", "取消" }));
+    EXPECT_EQ(auth->prompts,
+        (QStringList { "本次授权用于安全加密授权，使用私钥对你的钱包密码进行加密解密", "授权认证", "取消" }));
     auth->promptFails = true;
     EXPECT_FALSE(run(BiometricUtil::authBiometricNew()));
     auth->canCheck = false;
@@ -144,7 +142,7 @@ TEST(KitServices, PickingAnImageStoresItOnce)
     const QString original = QDir(testsupport::home()).filePath(QStringLiteral("original.png"));
     QFile(original).open(QIODevice::WriteOnly);
     library->assets = QList<PickedAsset> { { [] { return std::optional<QString>(); } },
-                                           { [original] { return std::optional<QString>(original); } } };
+        { [original] { return std::optional<QString>(original); } } };
     compressor->output = QByteArray("jpeg-bytes");
     const auto first = pick();
     const auto second = pick();

@@ -1,10 +1,9 @@
+#include "harness/TestSupport.h"
 #include "kit/Common.h"
 #include "kit/FileUtils.h"
 #include "kit/HttpMagic.h"
 #include "kit/Localization.h"
 #include "kit/ThemeColorData.h"
-
-#include "harness/TestSupport.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -18,14 +17,22 @@ using namespace kit;
 TEST(KitUtils, SafeParsersNeverFail)
 {
     const QList<std::pair<QString, qint64>> ints {
-        { "12a", 0 }, { "0x1F", 31 }, { "-7", -7 }, { "", 0 }, { " 42 ", 42 }, { "9223372036854775808", 0 }, { "1.5", 0 }, { "+3", 3 },
+        { "12a", 0 },
+        { "0x1F", 31 },
+        { "-7", -7 },
+        { "", 0 },
+        { " 42 ", 42 },
+        { "9223372036854775808", 0 },
+        { "1.5", 0 },
+        { "+3", 3 },
     };
     for (const auto& [text, value] : ints)
         EXPECT_EQ(Common::safeParesInt(text), value) << text.toStdString();
     EXPECT_EQ(StringCommon::safeParesInt(QStringLiteral("-0x10")), -16);
     EXPECT_DOUBLE_EQ(Common::safeParesDouble(QStringLiteral("1e3")), 1000.0);
     EXPECT_DOUBLE_EQ(StringCommon::safeToDouble(QStringLiteral("abc")), 0.0);
-    EXPECT_EQ(safeParesBigInt(QStringLiteral("123456789012345678901234567890")), BigInt("123456789012345678901234567890"));
+    EXPECT_EQ(
+        safeParesBigInt(QStringLiteral("123456789012345678901234567890")), BigInt("123456789012345678901234567890"));
     EXPECT_EQ(safeParesBigInt(QStringLiteral("12x")), BigInt(0));
     // Leading zeros are decimal, not octal.
     EXPECT_EQ(safeParesBigInt(QStringLiteral("010")), BigInt(10));
@@ -42,14 +49,25 @@ TEST(KitUtils, SafeParsersNeverFail)
 TEST(KitUtils, DecimalTexts)
 {
     const QList<std::pair<QString, QString>> trims {
-        { "1.500", "1.5" }, { "2.000", "2" }, { "100", "100" }, { "0.0", "0" }, { "10.0100", "10.01" }, { "5.", "5" },
+        { "1.500", "1.5" },
+        { "2.000", "2" },
+        { "100", "100" },
+        { "0.0", "0" },
+        { "10.0100", "10.01" },
+        { "5.", "5" },
     };
     for (const auto& [in, out] : trims)
         EXPECT_EQ(StringCommon::removeTrailingZero(in), out) << in.toStdString();
 
     const QList<std::tuple<QString, QString, QString>> sums {
-        { "1.10", "2.20", "3.3" }, { "--", "5", "5" }, { "", "--", "0" }, { "0.1", "0.2", "0.3" },
-        { "-1.5", "1.25", "-0.25" }, { "0.09", "0.01", "0.1" }, { "0.08", "009", "9.08" }, { "99999999999999999999.99", "0.01", "100000000000000000000" },
+        { "1.10", "2.20", "3.3" },
+        { "--", "5", "5" },
+        { "", "--", "0" },
+        { "0.1", "0.2", "0.3" },
+        { "-1.5", "1.25", "-0.25" },
+        { "0.09", "0.01", "0.1" },
+        { "0.08", "009", "9.08" },
+        { "99999999999999999999.99", "0.01", "100000000000000000000" },
     };
     for (const auto& [a, b, sum] : sums)
         EXPECT_EQ(StringCommon::addStr(a, b), sum) << a.toStdString() << " + " << b.toStdString();
@@ -68,7 +86,12 @@ TEST(KitUtils, WordsPasswordsAndDigests)
     EXPECT_EQ(StringCommon::breakWord(QString::fromUcs4(U"😀x")), QString::fromUcs4(U"😀x") + zw);
 
     const QList<std::pair<QString, int>> passwords {
-        { "abcde", 1 }, { "abcdef", 1 }, { "abcDEF", 2 }, { "aB3$xy", 3 }, { "AB12cd!!", 3 }, { "ABCDEF", 1 },
+        { "abcde", 1 },
+        { "abcdef", 1 },
+        { "abcDEF", 2 },
+        { "aB3$xy", 3 },
+        { "AB12cd!!", 3 },
+        { "ABCDEF", 1 },
     };
     for (const auto& [password, score] : passwords)
         EXPECT_EQ(rexPws(password), score) << password.toStdString();
@@ -112,8 +135,10 @@ TEST(KitUtils, PaletteAndDecorations)
     EXPECT_EQ(plain.borderColor->rgba(), 0x1A2D2C2Eu);
     EXPECT_EQ(plain.borderWidth, 1.5);
     EXPECT_EQ(plain.radius, 12);
-    EXPECT_EQ(DecorationFactory::borderDecoration(std::nullopt, 1.5, std::nullopt, true).borderColor->rgba(), 0xFF201F22u);
-    const BoxDecoration given = DecorationFactory::borderDecoration(QColor(Qt::red), 0.5, QColor(Qt::transparent), true);
+    EXPECT_EQ(
+        DecorationFactory::borderDecoration(std::nullopt, 1.5, std::nullopt, true).borderColor->rgba(), 0xFF201F22u);
+    const BoxDecoration given
+        = DecorationFactory::borderDecoration(QColor(Qt::red), 0.5, QColor(Qt::transparent), true);
     EXPECT_EQ(given.borderColor, QColor(Qt::red));
     EXPECT_EQ(given.borderWidth, 0.5);
     const BoxDecoration input = DecorationFactory::inputDecoration(std::nullopt, 6);
@@ -127,7 +152,8 @@ TEST(KitUtils, StoredImagesShareOneFileOnlyWhenTheBytesMatch)
     EXPECT_THROW(FileUtils::writeDataToTmpFolder({}), std::runtime_error);
     const QByteArray photo("\xFF\xD8\xFF\xE0 jpeg bytes", 16);
     const QString first = FileUtils::writeDataToTmpFolder(photo);
-    EXPECT_TRUE(first.endsWith(QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Md5).toHex()) + ".jpg"));
+    EXPECT_TRUE(
+        first.endsWith(QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Md5).toHex()) + ".jpg"));
     EXPECT_EQ(FileUtils::writeDataToTmpFolder(photo), first);
     // A file of that name with other bytes (empty, or a collision) is replaced.
     for (const QByteArray& other : { QByteArray(), QByteArray("something else") }) {

@@ -1,18 +1,18 @@
+#include "kit/KitWidgets.h"
+
+#include "harness/TestSupport.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
-#include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
-
-#include "harness/TestSupport.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/Navigator.h"
+#include "shell/ShellContext.h"
 #include "ui/ProgressHUD.h"
 #include "ui/Toast.h"
-#include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -45,8 +45,7 @@ struct KitScreen {
     }
 };
 
-template <typename T>
-QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
+template <typename T> QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
 {
     *out = co_await std::move(task);
 }
@@ -69,7 +68,8 @@ TEST(KitWidgets, SubmitButtons)
     white->click();
     EXPECT_EQ(taps, 1);
 
-    std::unique_ptr<SubmitButton> primary(primarySubmitButton([] {}, QStringLiteral("A rather long title for a narrow button")));
+    std::unique_ptr<SubmitButton> primary(
+        primarySubmitButton([] { }, QStringLiteral("A rather long title for a narrow button")));
     primary->show();
     primary->resize(120, 40);
     EXPECT_LT(primary->shownTitleSize(), 16);
@@ -106,8 +106,10 @@ TEST(KitWidgets, KeypadStatusViewCellsAndImages)
 
     EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/images/empty_data.webp"), std::nullopt), "ui_kit_base");
     EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/icons/app_logo.png"), std::nullopt), "");
-    EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet")), "nimbo_wallet");
-    EXPECT_TRUE(SvgImage::assetFile(QStringLiteral("assets/images/x.webp"), std::nullopt).endsWith("assets/ui_kit_base/assets/images/x.webp"));
+    EXPECT_EQ(SvgImage::packageFor(QStringLiteral("assets/img/checked5.webp"), QStringLiteral("nimbo_wallet")),
+        "nimbo_wallet");
+    EXPECT_TRUE(SvgImage::assetFile(QStringLiteral("assets/images/x.webp"), std::nullopt)
+            .endsWith("assets/ui_kit_base/assets/images/x.webp"));
 
     auto* arrow = new QLabel(QStringLiteral("‹"));
     VerticalMirrorView mirror(arrow);
@@ -187,7 +189,8 @@ TEST(KitWidgets, ListSelectionSheet)
         std::optional<QVariant> result;
         capture(showBottomSelectWidget(screen.root->home(), rows(), selected, QStringLiteral("网络")), &result);
         testsupport::drainEvents();
-        auto* sheet = dynamic_cast<BottomSelectWidget*>(screen.root->findChild<QWidget*>(QStringLiteral("bottomSelect")));
+        auto* sheet
+            = dynamic_cast<BottomSelectWidget*>(screen.root->findChild<QWidget*>(QStringLiteral("bottomSelect")));
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->height(), 316);
         int shown = 0;
@@ -241,7 +244,7 @@ TEST(KitWidgets, DeleteConfirmationAnswers)
         EXPECT_EQ(*result, c.expected) << c.what;
         EXPECT_EQ(screen.root->overlayCount(), 0) << c.what;
     }
-    std::unique_ptr<SubmitButton> bottom(setBottomButton(QStringLiteral("确定"), [] {}));
+    std::unique_ptr<SubmitButton> bottom(setBottomButton(QStringLiteral("确定"), [] { }));
     EXPECT_EQ(bottom->height(), 50);
     EXPECT_EQ(bottom->fillColor().rgba(), 0xFF201F22u);
 }
@@ -255,7 +258,8 @@ TEST(KitWidgets, ATapOpensSheetsAndDialogsWithNoEngineCurrent)
     std::optional<QVariant> picked;
     std::optional<QVariant> confirmed;
     QObject::connect(button, &QPushButton::clicked, button, [&, button] {
-        capture(showBottomSelectWidget(button, { new QLabel(QStringLiteral("ETH")) }, 0, QStringLiteral("网络")), &picked);
+        capture(
+            showBottomSelectWidget(button, { new QLabel(QStringLiteral("ETH")) }, 0, QStringLiteral("网络")), &picked);
     });
     screen.root->push(page);
     ASSERT_EQ(veneer::EngineContext::current(), nullptr);

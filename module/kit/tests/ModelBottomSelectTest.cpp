@@ -41,14 +41,16 @@ struct Screen {
     Screen()
     {
         pick->setObjectName(QStringLiteral("tokens.pick"));
-        QObject::connect(pick, &QPushButton::clicked, pick, [this] {
-            capture(showModelBottomSelect(pick, &model, 1, QStringLiteral("代币")), &result);
-        });
+        QObject::connect(pick, &QPushButton::clicked, pick,
+            [this] { capture(showModelBottomSelect(pick, &model, 1, QStringLiteral("代币")), &result); });
         window.resize(390, 844);
         root->resize(390, 844);
         window.show();
     }
-    ModelBottomSelect* sheet() const { return root->findChild<ModelBottomSelect*>(QStringLiteral("modelBottomSelect")); }
+    ModelBottomSelect* sheet() const
+    {
+        return root->findChild<ModelBottomSelect*>(QStringLiteral("modelBottomSelect"));
+    }
 };
 
 } // namespace
@@ -61,16 +63,23 @@ TEST(ModelBottomSelect, OpensFromATapAndYieldsTheTappedRowOrNothing)
         QVariant expected;
     };
     const Case cases[] = {
-        { "row", [](ModelBottomSelect* sheet) {
-             QListView* list = sheet->listView();
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
-         }, 3 },
-        { "cancel", [](ModelBottomSelect* sheet) {
-             sheet->findChild<QAbstractButton*>(QStringLiteral("modelBottomSelect.cancel"))->click();
-         }, QVariant() },
-        { "close", [](ModelBottomSelect* sheet) {
-             QTest::mouseClick(sheet->findChild<QWidget*>(QStringLiteral("sheet.close")), Qt::LeftButton);
-         }, QVariant() },
+        { "row",
+            [](ModelBottomSelect* sheet) {
+                QListView* list = sheet->listView();
+                QTest::mouseClick(
+                    list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+            },
+            3 },
+        { "cancel",
+            [](ModelBottomSelect* sheet) {
+                sheet->findChild<QAbstractButton*>(QStringLiteral("modelBottomSelect.cancel"))->click();
+            },
+            QVariant() },
+        { "close",
+            [](ModelBottomSelect* sheet) {
+                QTest::mouseClick(sheet->findChild<QWidget*>(QStringLiteral("sheet.close")), Qt::LeftButton);
+            },
+            QVariant() },
     };
     for (const Case& c : cases) {
         Screen screen;

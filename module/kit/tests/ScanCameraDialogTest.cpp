@@ -1,9 +1,9 @@
-#include "kit/ImageSelectUtils.h"
 #include "kit/ScanCameraDialog.h"
-#include "kit/SwitchCameraButton.h"
-#include "kit/ToggleFlashlightButton.h"
 
 #include "harness/TestSupport.h"
+#include "kit/ImageSelectUtils.h"
+#include "kit/SwitchCameraButton.h"
+#include "kit/ToggleFlashlightButton.h"
 #include "media/QrCode.h"
 #include "os/Config.h"
 #include "shell/Navigator.h"

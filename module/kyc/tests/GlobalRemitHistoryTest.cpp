@@ -3,13 +3,11 @@
 // uploaded and submitted, the detail reloaded; paging, an order without a
 // number, a detail that fails; the pick and upload failures and file checks.
 #include "FinanceRun.h"
-
+#include "api/TolvanaApiService.h"
 #include "kyc/GlobalRemitCompliancePage.h"
 #include "kyc/GlobalRemitDetailPage.h"
 #include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
-
-#include "api/TolvanaApiService.h"
 #include "shell/LanguageService.h"
 
 #include <QCoroTask>
@@ -31,9 +29,9 @@ namespace {
 // Books a remittance for the signed-in user as the wizard would.
 QString book(FinanceRun& run, const QString& amount, const QString& account = QStringLiteral("6222000011112222"))
 {
-    const shellapi::JsonMembers body { { "payout_currency", "CNY" }, { "transfer_amount", amount }, { "request_id", QUuid::createUuid().toString() },
-                             { "receiver_first_name", "Bo" }, { "receiver_last_name", "Lee" },
-                             { "receiver_bank_account_number", account } };
+    const shellapi::JsonMembers body { { "payout_currency", "CNY" }, { "transfer_amount", amount },
+        { "request_id", QUuid::createUuid().toString() }, { "receiver_first_name", "Bo" },
+        { "receiver_last_name", "Lee" }, { "receiver_bank_account_number", account } };
     auto task = run.in([&] { return shellapi::TolvanaApiService::instance().createTransaction(body); });
     EXPECT_EQ(QCoro::waitFor(std::move(task)).body.value("code").toInt(), 200);
     return run.finance.remittanceOrders().last();
@@ -144,7 +142,8 @@ TEST(GlobalRemitHistory, WizardHistoryToDetailToDocumentsAndBack)
     EXPECT_EQ(answers.first().toObject().value("rfiId").toString(), "invoice");
     EXPECT_EQ(answers.first().toObject().value("rfiValue").toString(), "F1");
     // The detail reloads: under review now, and no way back to the documents.
-    ASSERT_TRUE(testsupport::runUntil([&] { return !detail->isLoading() && run.text("remitDetail.complianceStatus") == "Under Review"; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !detail->isLoading() && run.text("remitDetail.complianceStatus") == "Under Review"; }));
     EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
 }
 
@@ -170,7 +169,9 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     EXPECT_FALSE(history->list().hasMore);
 
     // A row without an order number opens nothing.
-    const QByteArray odd = QJsonDocument(QJsonObject { { "code", 200 }, { "data", QJsonArray { QJsonObject { { "transfer_amount", "5" } } } } }).toJson();
+    const QByteArray odd = QJsonDocument(
+        QJsonObject { { "code", 200 }, { "data", QJsonArray { QJsonObject { { "transfer_amount", "5" } } } } })
+                               .toJson();
     run.finance.failNext("/api/transaction/list", 200, odd);
     auto* other = run.in([] { return new kyc::GlobalRemitHistoryPage("en"); });
     run.root->push(other);
@@ -182,7 +183,8 @@ TEST(GlobalRemitHistory, PagesOnScrollAndRefusesRowsWithoutANumber)
     EXPECT_EQ(run.root->top(), other);
 
     // An empty first page shows the empty state.
-    run.finance.failNext("/api/transaction/list", 200, QJsonDocument(QJsonObject { { "code", 200 }, { "data", QJsonObject { { "list", QJsonArray() } } } }).toJson());
+    run.finance.failNext("/api/transaction/list", 200,
+        QJsonDocument(QJsonObject { { "code", 200 }, { "data", QJsonObject { { "list", QJsonArray() } } } }).toJson());
     auto* empty = run.in([] { return new kyc::GlobalRemitHistoryPage("en"); });
     run.root->push(empty);
     ASSERT_TRUE(testsupport::runUntil([&] { return !empty->isLoading(); }));
@@ -203,7 +205,8 @@ TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocumen
     ASSERT_TRUE(testsupport::runUntil([&] { return !pending->isLoading() && pending->compliance(); }));
     EXPECT_EQ(run.text("remitDetail.complianceStatus"), "Pending");
     EXPECT_EQ(run.find<QPushButton>("remitDetail.submitDocuments"), nullptr);
-    EXPECT_EQ(run.text("remitDetail.notice"), "To comply with regulatory requirements, please submit the following documents:");
+    EXPECT_EQ(run.text("remitDetail.notice"),
+        "To comply with regulatory requirements, please submit the following documents:");
     run.click("remitDetail.back");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.root->depth() == 1; }));
 
@@ -239,23 +242,27 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     // A cancelled picker, and several paths at once, both count as a failed pick.
     picker.fails = true;
     pick(run, "work_certificate");
-    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 1 && !page->uploads().isUploading("work_certificate"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return picker.calls == 1 && !page->uploads().isUploading("work_certificate"); }));
     EXPECT_EQ(run.toast(), "Image picker not implemented yet");
     picker.fails = false;
     picker.answer = QVariantList { writeFile("a.jpg", jpegBytes()), writeFile("b.jpg", jpegBytes()) };
     pick(run, "work_certificate");
-    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 2 && !page->uploads().isUploading("work_certificate"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return picker.calls == 2 && !page->uploads().isUploading("work_certificate"); }));
     EXPECT_EQ(run.toast(), "Image picker not implemented yet");
 
     // Too large, or not an image: refused before anything is sent.
     Config::instance().set(QStringLiteral("finance.uploadMaxBytes"), 1024 * 1024);
     picker.answer = writeFile("big.jpg", jpegBytes(1024 * 1024));
     pick(run, "fund_source");
-    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 3 && !page->uploads().isUploading("fund_source"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return picker.calls == 3 && !page->uploads().isUploading("fund_source"); }));
     EXPECT_EQ(run.toast(), "Upload failed: File too large (max 1 MB)");
     picker.answer = writeFile("statement.jpg", "%PDF-1.7\n");
     pick(run, "fund_source");
-    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 4 && !page->uploads().isUploading("fund_source"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return picker.calls == 4 && !page->uploads().isUploading("fund_source"); }));
     EXPECT_EQ(run.toast(), "Upload failed: Only JPEG or PNG images are supported");
     EXPECT_TRUE(run.finance.uploads().isEmpty());
     EXPECT_FALSE(page->uploads().anyFile());
@@ -266,7 +273,8 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     ASSERT_TRUE(testsupport::runUntil([&] { return page->uploads().hasFile("relationship"); }));
     run.finance.failNextWithCode("/api/file/upload", 500, "storage full");
     pick(run, "relationship");
-    ASSERT_TRUE(testsupport::runUntil([&] { return picker.calls == 6 && !page->uploads().isUploading("relationship"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return picker.calls == 6 && !page->uploads().isUploading("relationship"); }));
     EXPECT_EQ(run.toast(), "Upload failed: Exception: storage full");
     EXPECT_EQ(page->uploads().answers().first().second, "F1");
 

@@ -2,6 +2,7 @@
 // currency record and rate replies, the step checks, the debounce sequence
 // and the order body.
 #include "kyc/GlobalRemitModel.h"
+
 #include "kyc/GlobalRemitPage.h"
 
 #include <QJsonArray>
@@ -54,9 +55,9 @@ TEST(GlobalRemitModel, PaymentRateFeeAndLimitTexts)
         double value;
         int decimals;
         const char* text;
-    } cases[] = { { 0.125, 2, "0.13" }, { -0.125, 2, "-0.13" }, { 2.675, 2, "2.67" }, { 1.115, 2, "1.11" }, { 1.005, 2, "1.00" },
-                  { 9.995, 2, "9.99" }, { 99.5, 0, "100" }, { 0.5, 0, "1" }, { -0.001, 2, "0.00" }, { 7.0, 3, "7.000" },
-                  { 123456789.125, 2, "123456789.13" } };
+    } cases[] = { { 0.125, 2, "0.13" }, { -0.125, 2, "-0.13" }, { 2.675, 2, "2.67" }, { 1.115, 2, "1.11" },
+        { 1.005, 2, "1.00" }, { 9.995, 2, "9.99" }, { 99.5, 0, "100" }, { 0.5, 0, "1" }, { -0.001, 2, "0.00" },
+        { 7.0, 3, "7.000" }, { 123456789.125, 2, "123456789.13" } };
     for (const auto& c : cases)
         EXPECT_EQ(GlobalRemitModel::fixed(c.value, c.decimals), c.text) << c.value << " with " << c.decimals;
 }
@@ -70,8 +71,13 @@ TEST(GlobalRemitModel, StepChecksStopAtTheFirstFailure)
         const char* amount;
         const char* en;
     } cases[] = {
-        { "", "Enter amount" }, { "abc", "Please enter valid amount" }, { "0", "Please enter valid amount" },
-        { "99.99", "Minimum amount is 100 CNY" }, { "5000.01", "Maximum amount is 5000 CNY" }, { "100", "" }, { "5000", "" },
+        { "", "Enter amount" },
+        { "abc", "Please enter valid amount" },
+        { "0", "Please enter valid amount" },
+        { "99.99", "Minimum amount is 100 CNY" },
+        { "5000.01", "Maximum amount is 5000 CNY" },
+        { "100", "" },
+        { "5000", "" },
     };
     for (const auto& c : cases) {
         m.amountText = c.amount;
@@ -89,16 +95,18 @@ TEST(GlobalRemitModel, StepChecksStopAtTheFirstFailure)
 
 TEST(GlobalRemitModel, StartUpRepliesAndCurrencyRecords)
 {
-    EXPECT_EQ(GlobalRemitModel::balanceOf({ { "code", 200 }, { "data", QJsonObject { { "usd_amount", 12.5 } } } }), "12.5");
+    EXPECT_EQ(
+        GlobalRemitModel::balanceOf({ { "code", 200 }, { "data", QJsonObject { { "usd_amount", 12.5 } } } }), "12.5");
     EXPECT_EQ(GlobalRemitModel::balanceOf({ { "code", 200 }, { "data", QJsonObject { { "kwo_amount", "3" } } } }), "3");
     EXPECT_EQ(GlobalRemitModel::balanceOf({ { "code", 500 } }), "0.00");
     const QJsonArray list {
         QJsonObject { { "payoutCurrency", "PHP" }, { "transferType", QJsonObject { { "valueId", 2 } } },
-                      { "payoutMethod", QJsonObject { { "valueId", "9" } } }, { "exchangeRate", "56.1" }, { "minQuota", 10 } },
+            { "payoutMethod", QJsonObject { { "valueId", "9" } } }, { "exchangeRate", "56.1" }, { "minQuota", 10 } },
         QJsonObject { { "currency", "CNY" }, { "exchangeRate", "x" }, { "fixedFee", "1.5" } },
         QJsonObject { { "payoutCurrency", "CNY" }, { "feeRate", 0.3 } },
     };
-    const auto currencies = GlobalRemitModel::currenciesOf({ { "code", 200 }, { "data", QJsonObject { { "data", list } } } });
+    const auto currencies
+        = GlobalRemitModel::currenciesOf({ { "code", 200 }, { "data", QJsonObject { { "data", list } } } });
     ASSERT_EQ(currencies.size(), 3);
     EXPECT_EQ(GlobalRemitModel::currenciesOf({ { "code", 200 }, { "data", list } }).size(), 3);
     EXPECT_TRUE(GlobalRemitModel::currenciesOf({ { "code", 200 }, { "data", "x" } }).isEmpty());

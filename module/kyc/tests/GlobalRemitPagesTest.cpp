@@ -1,7 +1,6 @@
 // The remittance currency page: the preselected row, the flags of its own
 // table, rows per payout method, and the record handed back.
 #include "FinanceRun.h"
-
 #include "kyc/GlobalRemitCurrencyPage.h"
 #include "kyc/GlobalRemitPartyPage.h"
 
@@ -107,8 +106,10 @@ const QString kParties = QStringLiteral("/api/transaction/parties/history");
 TEST(GlobalRemitPartyPage, ListModePicksManagesAndDeletesLocally)
 {
     const kyc::RemitPartyInputs sender { true, false, "PHP", "1", "2", "en" };
-    const QList<QByteArray> shapes { R"({"code":200,"data":[{"first_name":"Ada","last_name":"L"},{"last_name":""},{"first_name":"Bo"}]})",
-                                     R"({"code":200,"data":{"list":[{"first_name":"Ada","last_name":"L"},{"last_name":""},{"first_name":"Bo"}]}})" };
+    const QList<QByteArray> shapes {
+        R"({"code":200,"data":[{"first_name":"Ada","last_name":"L"},{"last_name":""},{"first_name":"Bo"}]})",
+        R"({"code":200,"data":{"list":[{"first_name":"Ada","last_name":"L"},{"last_name":""},{"first_name":"Bo"}]}})"
+    };
     for (const QByteArray& body : shapes) {
         PartyRun run(sender, kParties, body);
         ASSERT_EQ(run.page->parties().size(), 3);

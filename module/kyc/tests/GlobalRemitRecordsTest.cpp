@@ -1,10 +1,10 @@
 // The remittance history and detail decisions: what a row and a detail show
 // with their fallbacks, statuses, the date form, the masked account, the
 // list's paging, and the compliance page's documents and file checks.
-#include "kyc/ComplianceUploads.h"
 #include "kyc/GlobalRemitRecords.h"
 
 #include "harness/TestSupport.h"
+#include "kyc/ComplianceUploads.h"
 #include "os/Config.h"
 
 #include <QDir>
@@ -19,10 +19,10 @@ using kyc::RemitRecordText;
 
 TEST(RemitOrder, ReadsEachValueFromTheFirstKeyPresent)
 {
-    const QJsonObject full { { "amount", 99 }, { "transfer_amount", "120.5" }, { "currency", "PHP" }, { "send_amount", 2.25 },
-                             { "receiver_name", "Bo Lee" }, { "status", "PENDING" }, { "created_at", "x" },
-                             { "merchant_order_no", "M1" }, { "order_no", "GT1" }, { "rate", 56.1 }, { "fee", "2" },
-                             { "receiver_bank_account_number", "6222000011112222" } };
+    const QJsonObject full { { "amount", 99 }, { "transfer_amount", "120.5" }, { "currency", "PHP" },
+        { "send_amount", 2.25 }, { "receiver_name", "Bo Lee" }, { "status", "PENDING" }, { "created_at", "x" },
+        { "merchant_order_no", "M1" }, { "order_no", "GT1" }, { "rate", 56.1 }, { "fee", "2" },
+        { "receiver_bank_account_number", "6222000011112222" } };
     EXPECT_EQ(RemitOrder::amountReceived(full), "120.5");
     EXPECT_EQ(RemitOrder::payoutCurrency(full, false), "PHP");
     EXPECT_EQ(RemitOrder::amountPaid(full), "2.25");
@@ -46,7 +46,8 @@ TEST(RemitOrder, ReadsEachValueFromTheFirstKeyPresent)
     EXPECT_EQ(RemitOrder::exchangeRate(bare), "1.00");
     EXPECT_EQ(RemitOrder::fee(bare), "0");
     // An empty name does not fall back to first and last name.
-    EXPECT_EQ(RemitOrder::receiver(QJsonObject { { "receiver_name", "" }, { "receiver_first_name", "Bo" } }, false), "Unknown");
+    EXPECT_EQ(RemitOrder::receiver(QJsonObject { { "receiver_name", "" }, { "receiver_first_name", "Bo" } }, false),
+        "Unknown");
     EXPECT_EQ(RemitOrder::receiver(QJsonObject { { "receiver_last_name", "Lee" } }, false), "Lee");
     EXPECT_EQ(RemitOrder::complianceStatus(bare), "pending");
 }
@@ -101,7 +102,8 @@ TEST(RemitHistoryList, PagesByTwentyInEitherReplyForm)
             a.append(QJsonObject { { "order_no", QString("GT%1").arg(from + i) } });
         return a;
     };
-    auto reply = [](const QJsonValue& data, int code = 200) { return QJsonObject { { "code", code }, { "data", data } }; };
+    auto reply
+        = [](const QJsonValue& data, int code = 200) { return QJsonObject { { "code", code }, { "data", data } }; };
 
     RemitHistoryList list;
     list.applyFirstPage(reply(QJsonObject { { "list", rows(20) } }));
@@ -146,7 +148,8 @@ TEST(ComplianceUploads, KeepsFirstUploadOrderAndChecksFilesByContent)
     EXPECT_TRUE(uploads.hasFile("fund_source")); // an empty reference is a file too
     uploads.setFile("work_certificate", "F3");
     uploads.setFile("invoice", "F4");
-    const QList<std::pair<QString, QString>> expected { { "invoice", "F4" }, { "fund_source", "" }, { "work_certificate", "F3" } };
+    const QList<std::pair<QString, QString>> expected { { "invoice", "F4" }, { "fund_source", "" },
+        { "work_certificate", "F3" } };
     EXPECT_EQ(uploads.answers(), expected);
     uploads.setUploading("invoice", true);
     EXPECT_TRUE(uploads.isUploading("invoice"));
@@ -165,8 +168,11 @@ TEST(ComplianceUploads, KeepsFirstUploadOrderAndChecksFilesByContent)
     Config::instance().set(QStringLiteral("finance.uploadMaxBytes"), 200);
     EXPECT_EQ(ComplianceUploads::checkFile(write("a.jpg", jpeg)), std::nullopt);
     EXPECT_EQ(ComplianceUploads::checkFile(write("b.png", png)), std::nullopt);
-    EXPECT_EQ(ComplianceUploads::checkFile(write("c.jpg", "%PDF-1.7 not an image")), ComplianceUploads::FileProblem::WrongType);
-    EXPECT_EQ(ComplianceUploads::checkFile(write("d.jpg", jpeg + QByteArray(200, 'x'))), ComplianceUploads::FileProblem::TooLarge);
-    EXPECT_EQ(ComplianceUploads::checkFile(QDir(dir).filePath("missing.jpg")), ComplianceUploads::FileProblem::Unreadable);
+    EXPECT_EQ(ComplianceUploads::checkFile(write("c.jpg", "%PDF-1.7 not an image")),
+        ComplianceUploads::FileProblem::WrongType);
+    EXPECT_EQ(ComplianceUploads::checkFile(write("d.jpg", jpeg + QByteArray(200, 'x'))),
+        ComplianceUploads::FileProblem::TooLarge);
+    EXPECT_EQ(
+        ComplianceUploads::checkFile(QDir(dir).filePath("missing.jpg")), ComplianceUploads::FileProblem::Unreadable);
     Config::instance().reload();
 }

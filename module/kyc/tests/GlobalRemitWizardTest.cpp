@@ -2,11 +2,9 @@
 // the payment following the amount and the rate query after a pause, the
 // step checks, a new sender and receiver, the confirmation and the order.
 #include "FinanceRun.h"
-
 #include "kyc/GlobalRemitDetailPage.h"
 #include "kyc/GlobalRemitHistoryPage.h"
 #include "kyc/GlobalRemitPage.h"
-
 #include "shell/LanguageService.h"
 
 #include <QJsonDocument>
@@ -126,11 +124,11 @@ TEST(GlobalRemitPage, SendsARemittanceThroughTheFourSteps)
     EXPECT_EQ(body.value("sender_id_number").toString(), "P1234567");
     EXPECT_EQ(body.value("receiver_bank_account_number").toString(), "6222000011112222");
     EXPECT_EQ(memberOrder(orders.first().body),
-              QStringList({ "payout_currency", "transfer_type_id", "payout_method_id", "transfer_amount", "request_id",
-                            "sender_first_name", "sender_last_name", "sender_id_type", "sender_id_number",
-                            "sender_mobile_area_code", "sender_mobile_number", "sender_country", "sender_address",
-                            "receiver_first_name", "receiver_last_name", "receiver_bank_account_number", "receiver_bank_name",
-                            "receiver_mobile_area_code", "receiver_mobile_number" }));
+        QStringList({ "payout_currency", "transfer_type_id", "payout_method_id", "transfer_amount", "request_id",
+            "sender_first_name", "sender_last_name", "sender_id_type", "sender_id_number", "sender_mobile_area_code",
+            "sender_mobile_number", "sender_country", "sender_address", "receiver_first_name", "receiver_last_name",
+            "receiver_bank_account_number", "receiver_bank_name", "receiver_mobile_area_code",
+            "receiver_mobile_number" }));
     EXPECT_EQ(run.text("remit.successTitle"), "Remittance Submitted");
     testsupport::screenshot(page, QStringLiteral("remit-wizard-done"));
 

@@ -16,8 +16,8 @@ KycFormValues completeForm()
     v.country = Entry { { "code", "JP" }, { "name", "Japan" } };
     v.occupation = Entry { { "occupation_code", "E01" }, { "name", "Engineer" } };
     v.texts = { { "firstName", " Ada " }, { "lastName", "Lovelace" }, { "phone", "9012345678" }, { "state", "TK" },
-                { "city", "SHJ" }, { "address", "1-1 Chiyoda" }, { "postCode", "1000001" }, { "annualSalary", "50000" },
-                { "accountPurpose", "Living Expense" }, { "monthlyVolume", "10000" } };
+        { "city", "SHJ" }, { "address", "1-1 Chiyoda" }, { "postCode", "1000001" }, { "annualSalary", "50000" },
+        { "accountPurpose", "Living Expense" }, { "monthlyVolume", "10000" } };
     v.gender = "F";
     v.issueDate = QDate(2020, 1, 5);
     v.expiryDate = QDate(2019, 12, 31);
@@ -44,7 +44,8 @@ TEST(KycState, ProviderStatusPicksTheViewButtonAndNotice)
         { true, "rejected", "Declined", std::nullopt, V::success, B::done, "", "reVerify" },
         { false, "pending", "Approved", std::nullopt, V::success, B::done, "", "reVerify" },
         { false, "pending", "In Review", std::nullopt, V::review, B::goBack, "", "reVerify" },
-        { false, "pending", "Not Started", QString("https://verify.example/s/1"), V::continueSession, B::continueVerification, "", "reVerify" },
+        { false, "pending", "Not Started", QString("https://verify.example/s/1"), V::continueSession,
+            B::continueVerification, "", "reVerify" },
         { false, "pending", "In Progress", QString(""), V::continueSession, B::continueVerification, "", "reVerify" },
         { false, "pending", "Not Started", std::nullopt, V::form, B::submit, "", "reVerify" },
         { false, "noRecord", "Not Started", std::nullopt, V::form, B::submit, "", "startVerificationNow" },
@@ -99,16 +100,32 @@ TEST(KycForm, ChecksRunInOrderAndStopAtTheFirstMissingValue)
         { [](KycFormValues& v) { v.texts["firstName"] = "   "; }, "enterFirstName" },
         { [](KycFormValues& v) { v.texts["lastName"] = ""; }, "enterLastName" },
         { [](KycFormValues& v) { v.texts["phone"] = "\t"; }, "enterPhoneNumber" },
-        { [](KycFormValues& v) { v.texts["state"] = ""; v.texts["city"] = ""; }, "enterState" },
+        { [](KycFormValues& v) {
+             v.texts["state"] = "";
+             v.texts["city"] = "";
+         },
+            "enterState" },
         { [](KycFormValues& v) { v.texts["city"] = ""; }, "enterCity" },
-        { [](KycFormValues& v) { v.texts["address"] = ""; v.gender = ""; }, "enterAddress" },
+        { [](KycFormValues& v) {
+             v.texts["address"] = "";
+             v.gender = "";
+         },
+            "enterAddress" },
         { [](KycFormValues& v) { v.texts["postCode"] = ""; }, "enterPostalCode" },
-        { [](KycFormValues& v) { v.gender = ""; v.occupation.reset(); }, "selectGender" },
+        { [](KycFormValues& v) {
+             v.gender = "";
+             v.occupation.reset();
+         },
+            "selectGender" },
         { [](KycFormValues& v) { v.occupation.reset(); }, "selectOccupation" },
         { [](KycFormValues& v) { v.texts["annualSalary"] = " "; }, "enterAnnualSalary" },
         { [](KycFormValues& v) { v.texts["accountPurpose"] = ""; }, "enterAccountPurpose" },
         { [](KycFormValues& v) { v.texts["monthlyVolume"] = ""; }, "enterMonthlyVolume" },
-        { [](KycFormValues& v) { v.issueDate.reset(); v.expiryDate.reset(); }, "selectIssueDate" },
+        { [](KycFormValues& v) {
+             v.issueDate.reset();
+             v.expiryDate.reset();
+         },
+            "selectIssueDate" },
         { [](KycFormValues& v) { v.expiryDate.reset(); }, "selectExpiryDate" },
         { [](KycFormValues& v) { v.texts["monthlyVolume"] = "not a number"; }, "" },
     };
@@ -159,13 +176,14 @@ TEST(KycRegions, CallingCodesNamesAndTheFirstCountry)
     EXPECT_EQ(KycRegions::getAreaCode(Entry { { "code", "HK" }, { "region_code", 852 } }), "852");
     EXPECT_EQ(KycRegions::getAreaCode(Entry { { "region_short", "HK" } }), "852");
     EXPECT_EQ(KycRegions::getAreaCode(Entry { { "code", "AF" } }), "86");
-    for (const auto& [code, calling] : QList<std::pair<QString, QString>> {
-             { "CA", "1" }, { "US", "1" }, { "KZ", "7" }, { "RU", "7" }, { "MO", "853" }, { "TW", "886" }, { "GB", "44" } })
+    for (const auto& [code, calling] : QList<std::pair<QString, QString>> { { "CA", "1" }, { "US", "1" }, { "KZ", "7" },
+             { "RU", "7" }, { "MO", "853" }, { "TW", "886" }, { "GB", "44" } })
         EXPECT_EQ(KycRegions::callingCode(code), calling) << code.toStdString();
     EXPECT_EQ(KycRegions::getRegionName(Entry { { "region_hk", "日本" }, { "region_en", "Japan" } }), "日本");
     EXPECT_EQ(KycRegions::getRegionCode(Entry { { "region_short", "JP" } }), "JP");
 
-    const QList<Entry> countries { Entry { { "code", "SG" } }, Entry { { "code", "CN" } }, Entry { { "region_short", "JP" } } };
+    const QList<Entry> countries { Entry { { "code", "SG" } }, Entry { { "code", "CN" } },
+        Entry { { "region_short", "JP" } } };
     EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries, "JP")), "JP");
     EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries, "FR")), "CN");
     EXPECT_EQ(KycRegions::getRegionCode(KycRegions::firstCountry(countries.mid(2), "FR")), "JP");
@@ -185,12 +203,14 @@ TEST(KycRegions, ListsComeFromDataOrItsInnerData)
 
 TEST(KycRegions, OccupationsNormaliseAndSearchByNameOrCode)
 {
-    const Entry normalised = KycRegions::normaliseOccupation(Entry { { "code", "X9" }, { "description", "Pilot" }, { "rank", 2 } });
+    const Entry normalised
+        = KycRegions::normaliseOccupation(Entry { { "code", "X9" }, { "description", "Pilot" }, { "rank", 2 } });
     EXPECT_EQ(normalised.value("occupationCode").toString(), "X9");
     EXPECT_EQ(normalised.value("name").toString(), "Pilot");
     EXPECT_EQ(normalised.value("rank").toInt(), 2);
-    const QList<Entry> list { KycRegions::normaliseOccupation(Entry { { "occupation_code", "E01" }, { "description", "Software Engineer" } }),
-                              KycRegions::normaliseOccupation(Entry { { "occupation_code", "T02" }, { "description", "Teacher" } }) };
+    const QList<Entry> list { KycRegions::normaliseOccupation(
+                                  Entry { { "occupation_code", "E01" }, { "description", "Software Engineer" } }),
+        KycRegions::normaliseOccupation(Entry { { "occupation_code", "T02" }, { "description", "Teacher" } }) };
     EXPECT_EQ(KycRegions::filterOccupations(list, "  ENGINE ").size(), 1);
     EXPECT_EQ(KycRegions::filterOccupations(list, "t0").size(), 1);
     EXPECT_EQ(KycRegions::filterOccupations(list, "ware eng").size(), 1);

@@ -1,11 +1,11 @@
 // The identity page behind a fake host (preferences and the hand-over) and
 // the loopback finance fake: the load with the saved form, the pickers, the
 // checks, the create request and the hand-over; the status views; failures.
-#include "FinanceRun.h"
+#include "kyc/KycPage.h"
 
+#include "FinanceRun.h"
 #include "api/TolvanaApiService.h"
 #include "kyc/KycFormSection.h"
-#include "kyc/KycPage.h"
 #include "kyc/KycSavedForm.h"
 #include "shell/LanguageService.h"
 
@@ -43,7 +43,10 @@ struct KycScreen : FinanceRun {
         testsupport::drainEvents();
     }
     kyc::KycFormSection* form() const { return page->form(); }
-    QString user() { return kyc::KycSavedForm::userOfToken(in([] { return shellapi::TolvanaApiService::instance().token(); })); }
+    QString user()
+    {
+        return kyc::KycSavedForm::userOfToken(in([] { return shellapi::TolvanaApiService::instance().token(); }));
+    }
     QString label(const QString& name) const { return text(name); }
     QString buttonText() const { return find<QPushButton>("kyc.submit")->text(); }
     void type(const QString& field, const QString& value) { find<QLineEdit>("kyc." + field)->setText(value); }
@@ -198,7 +201,8 @@ TEST(KycPage, SavedFormStaysWithItsUserAndLeavesThePreferences)
     {
         // Another account on the device starts with an empty form.
         KycScreen s(false, [](KycScreen& k) {
-            k.host.serveValue(kFinance, QStringLiteral("getAuthToken"), k.finance.issueTokens("bo@tolvana.test").value("token").toString());
+            k.host.serveValue(kFinance, QStringLiteral("getAuthToken"),
+                k.finance.issueTokens("bo@tolvana.test").value("token").toString());
         });
         EXPECT_NE(s.user(), ada);
         EXPECT_EQ(s.find<QLineEdit>("kyc.firstName")->text(), "");
@@ -224,10 +228,13 @@ TEST(KycPage, StatusViewsPickTheirButtonsAndTheContinueHandOver)
         QString title;
     };
     const QList<Case> cases {
-        { true, { { "status", "rejected" }, { "diditstatus", "Declined" } }, "success", "Done", "Verification Successful" },
-        { false, { { "status", "pending" }, { "diditstatus", "In Review" } }, "review", "Go Back", "Verification Under Review" },
-        { false, { { "status", "pending" }, { "diditstatus", "Not Started" }, { "session_url", "https://verify.test/s/9" } }, "continue",
-          "Continue Verification", "Continue Verification" },
+        { true, { { "status", "rejected" }, { "diditstatus", "Declined" } }, "success", "Done",
+            "Verification Successful" },
+        { false, { { "status", "pending" }, { "diditstatus", "In Review" } }, "review", "Go Back",
+            "Verification Under Review" },
+        { false,
+            { { "status", "pending" }, { "diditstatus", "Not Started" }, { "session_url", "https://verify.test/s/9" } },
+            "continue", "Continue Verification", "Continue Verification" },
         { false, { { "status", "rejected" }, { "diditstatus", "Declined" } }, "form", "Re-verify", "" },
     };
     for (const Case& c : cases) {
@@ -273,7 +280,8 @@ TEST(KycPage, FailuresKeepDefaultsAndShowTheirMessages)
     // An in-progress session with an empty address: the host refuses it.
     {
         KycScreen s(false, [](KycScreen& k) {
-            k.finance.setKycStatus({ { "status", "pending" }, { "diditstatus", "In Progress" }, { "session_url", "" } });
+            k.finance.setKycStatus(
+                { { "status", "pending" }, { "diditstatus", "In Progress" }, { "session_url", "" } });
         });
         EXPECT_EQ(s.page->shown(), "continue");
         s.click("kyc.submit");
@@ -305,7 +313,8 @@ TEST(KycPage, CreateRepliesThatCarryNoSessionShowWhy)
     const QList<Case> cases {
         { R"({"code":500,"msg":"Quota used up"})", "Quota used up" },
         { R"({"code":200})", "Submission failed" },
-        { R"({"code":200,"data":{"order_no":"K1","data":{"link":"x"}}})", "Verification init failed. Please try again later." },
+        { R"({"code":200,"data":{"order_no":"K1","data":{"link":"x"}}})",
+            "Verification init failed. Please try again later." },
     };
     for (const Case& c : cases) {
         KycScreen s;
@@ -317,7 +326,8 @@ TEST(KycPage, CreateRepliesThatCarryNoSessionShowWhy)
             form->setDate(true, QDate(2020, 1, 5));
             form->setDate(false, QDate(2030, 1, 5));
         });
-        for (const char* f : { "firstName", "lastName", "phone", "address", "postCode", "annualSalary", "accountPurpose", "monthlyVolume" })
+        for (const char* f : { "firstName", "lastName", "phone", "address", "postCode", "annualSalary",
+                 "accountPurpose", "monthlyVolume" })
             s.type(f, "x");
         s.click("kyc.genderF");
         s.finance.failNext("/api/card/didit/create", 200, c.body);

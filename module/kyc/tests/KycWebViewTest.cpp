@@ -2,10 +2,9 @@
 // report, which are dropped, who gets the camera, the loading cover, the
 // result and exit dialogs, and a provider page on loopback that sends the
 // user back.
-#include "kyc/KycWebViewPage.h"
-
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
+#include "kyc/KycWebViewPage.h"
 #include "os/Config.h"
 
 #include <QLabel>
@@ -19,8 +18,8 @@ namespace {
 
 KycWebPolicy policy()
 {
-    return { QStringLiteral("https://verify.didit.test/session/abc?token=1"), QStringLiteral("https://app.tolvana.test/#/card/Kyc"),
-             QStringLiteral("app.tolvana.test") };
+    return { QStringLiteral("https://verify.didit.test/session/abc?token=1"),
+        QStringLiteral("https://app.tolvana.test/#/card/Kyc"), QStringLiteral("app.tolvana.test") };
 }
 
 } // namespace
@@ -65,7 +64,8 @@ TEST(KycWebPolicy, SortsNavigationsIntoCallbacksDroppedAndAllowed)
     EXPECT_FALSE(p.grantsMedia(QUrl("https://other.test")));
     EXPECT_FALSE(p.grantsMedia(QUrl("http://verify.didit.test")));
     EXPECT_FALSE(p.grantsMedia(QUrl("https://verify.didit.test:8443")));
-    EXPECT_EQ(KycWebPolicy::forLog("https://verify.didit.test/session/abc?token=1#x"), "https://verify.didit.test/session/abc");
+    EXPECT_EQ(KycWebPolicy::forLog("https://verify.didit.test/session/abc?token=1#x"),
+        "https://verify.didit.test/session/abc");
 }
 
 TEST(KycWebViewPage, CallbacksShowTheResultAndTheExitAsksFirst)
@@ -74,8 +74,9 @@ TEST(KycWebViewPage, CallbacksShowTheResultAndTheExitAsksFirst)
     QList<bool> results;
     QWidget window;
     window.resize(390, 844);
-    auto* page = new kyc::KycWebViewPage(QStringLiteral("about:blank"), QStringLiteral("https://app.tolvana.test/#/card/Kyc"),
-                                         [&](bool ok) { results << ok; }, &window);
+    auto* page = new kyc::KycWebViewPage(
+        QStringLiteral("about:blank"), QStringLiteral("https://app.tolvana.test/#/card/Kyc"),
+        [&](bool ok) { results << ok; }, &window);
     page->resize(390, 844);
     window.show();
     auto find = [&](const char* name) { return page->findChild<QWidget*>(QLatin1String(name)); };
@@ -127,20 +128,22 @@ TEST(KycWebViewPage, AProviderPageOnLoopbackSendsTheUserBack)
     ASSERT_TRUE(server.listen());
     server.route("GET", "/session/1", [](const fakehttp::Request&) {
         return fakehttp::Response::make(200,
-                                        "<html><head><title>ready</title></head><body>"
-                                        "<a id='done' target='_blank' href='/back?success=true'>done</a>"
-                                        "<script>setTimeout(function(){ document.getElementById('done').click(); }, 50);</script>"
-                                        "</body></html>",
-                                        "text/html");
+            "<html><head><title>ready</title></head><body>"
+            "<a id='done' target='_blank' href='/back?success=true'>done</a>"
+            "<script>setTimeout(function(){ document.getElementById('done').click(); }, 50);</script>"
+            "</body></html>",
+            "text/html");
     });
     QList<bool> results;
     QWidget window;
-    auto* page = new kyc::KycWebViewPage(server.baseUrl() + "/session/1", server.baseUrl() + "/back", [&](bool ok) { results << ok; }, &window);
+    auto* page = new kyc::KycWebViewPage(
+        server.baseUrl() + "/session/1", server.baseUrl() + "/back", [&](bool ok) { results << ok; }, &window);
     page->resize(390, 844);
     window.show();
     if (!testsupport::runUntil([&] { return page->webView()->title() == "ready"; }, 10000))
         GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
-    ASSERT_TRUE(testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000));
     static_cast<QPushButton*>(page->findChild<QWidget*>("kycWeb.resultBack"))->click();
     EXPECT_EQ(results, QList<bool> { true });
 }

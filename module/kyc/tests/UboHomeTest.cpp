@@ -1,7 +1,6 @@
 // The Cloud tab's home: only the switch between its two tabs works.
-#include "kyc/UboHomePage.h"
-
 #include "harness/TestSupport.h"
+#include "kyc/UboHomePage.h"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

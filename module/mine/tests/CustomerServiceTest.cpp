@@ -1,5 +1,4 @@
 #include "MineScreen.h"
-
 #include "mine/CustomerServicePage.h"
 
 #include <QPointer>
@@ -7,9 +6,9 @@
 #include <QToolButton>
 #include <optional>
 
+using mine::CustomerServicePage;
 using minetest::kMine;
 using minetest::MineScreen;
-using mine::CustomerServicePage;
 
 namespace {
 
@@ -45,7 +44,7 @@ TEST(CustomerService, OpensTheHelpDeskOrSaysWhyNot)
     EXPECT_EQ(s.find<QPushButton>("service.open")->text(), "온라인 상담 열기");
     s.host.serveValue(kMine, QStringLiteral("openZendeskSupportWeb"), QVariant());
     s.host.serve(kMine, QStringLiteral("enterFullscreen"),
-                 [](const QVariant&, veneer::MethodReply reply) { reply.error("BUSY", "no"); });
+        [](const QVariant&, veneer::MethodReply reply) { reply.error("BUSY", "no"); });
     s.find<QPushButton>("service.open")->click();
     ASSERT_TRUE(s.until([&] { return s.toastText() == "Zendesk를 지금 열 수 없습니다. 잠시 후 다시 시도해 주세요."; }))
         << "a failed full-screen call fails the action";
@@ -97,7 +96,8 @@ TEST(CustomerService, APageClosedWhileTheHostAnswersIsNotReadFrom)
     ASSERT_TRUE(page);
     s.until([] { return false; }, 20);
     std::optional<veneer::MethodReply> held;
-    s.host.serve(kMine, QStringLiteral("enterFullscreen"), [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
+    s.host.serve(
+        kMine, QStringLiteral("enterFullscreen"), [&](const QVariant&, veneer::MethodReply reply) { held = reply; });
     s.host.serveValue(kMine, QStringLiteral("openZendeskSupportWeb"), QVariant());
     s.find<QPushButton>("service.open")->click();
     ASSERT_TRUE(s.until([&] { return held.has_value(); }));

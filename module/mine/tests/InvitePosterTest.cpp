@@ -1,5 +1,4 @@
 #include "MineScreen.h"
-
 #include "media/QrCode.h"
 #include "mine/InvitePosterPage.h"
 
@@ -8,14 +7,17 @@
 #include <QPushButton>
 #include <QToolButton>
 
-using minetest::MineScreen;
 using mine::InvitePosterPage;
+using minetest::MineScreen;
 
 namespace {
 
 struct PosterScreen : MineScreen {
     InvitePosterPage* poster = nullptr;
-    PosterScreen() { Config::instance().set(QStringLiteral("finance.webAppHost"), QStringLiteral("https://app.example")); }
+    PosterScreen()
+    {
+        Config::instance().set(QStringLiteral("finance.webAppHost"), QStringLiteral("https://app.example"));
+    }
     void setCode(const QString& code)
     {
         finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).inviteCode = code;
@@ -24,7 +26,8 @@ struct PosterScreen : MineScreen {
     {
         open();
         MineScreen::tap(find<QWidget>("mine.inviteBanner"));
-        ASSERT_TRUE(until([&] { return (poster = find<InvitePosterPage>("InvitePosterPage")) && !poster->isLoading(); }));
+        ASSERT_TRUE(
+            until([&] { return (poster = find<InvitePosterPage>("InvitePosterPage")) && !poster->isLoading(); }));
         testsupport::runUntil([] { return false; }, 1);
     }
     QString shown(const QString& name) const { return find<QLabel>(name)->property("fullText").toString(); }
@@ -38,7 +41,8 @@ TEST(InvitePoster, ShowsTheCodeAndItsLinkAsAScannableQrCode)
     s.setCode(QStringLiteral("AB&12?x"));
     s.openPoster();
     EXPECT_EQ(s.poster->inviteCode(), "AB&12?x");
-    EXPECT_EQ(s.poster->inviteLink(), "https://app.example/#/login/index?invite_code=AB%2612%3Fx") << "the code is one query value";
+    EXPECT_EQ(s.poster->inviteLink(), "https://app.example/#/login/index?invite_code=AB%2612%3Fx")
+        << "the code is one query value";
     EXPECT_EQ(s.shown("invite.code.value"), "AB&12?x");
     EXPECT_EQ(s.text("invite.title"), "邀请好友");
     auto* qr = s.find<QLabel>("invite.qr");

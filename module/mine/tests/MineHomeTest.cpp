@@ -1,7 +1,5 @@
 #include "MineScreen.h"
-
 #include "kyc/KycPage.h"
-
 #include "mine/MineUser.h"
 
 #include <QAbstractButton>
@@ -60,7 +58,7 @@ TEST(MineHome, ShowsTheCardFromTheHostAndTheFinanceAccount)
     MineScreen s;
     s.finance.ledger().account(fakefinance::FakeFinance::defaultEmail()).isKyc = true;
     s.host.serveValue(kMine, QStringLiteral("checkForUpdate"),
-                      QVariantMap { { "status", "already_latest" }, { "localName", "1.4.2" }, { "localCode", 142 } });
+        QVariantMap { { "status", "already_latest" }, { "localName", "1.4.2" }, { "localCode", 142 } });
     testsupport::LogCapture log;
     s.open();
     EXPECT_EQ(s.text("mine.id"), "---") << "nothing before the first reply";
@@ -89,7 +87,7 @@ TEST(MineHome, KeepsItsDefaultsWhenTheSourcesFail)
 {
     MineScreen s;
     s.host.serve(kMine, QStringLiteral("getUserInfo"),
-                 [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no IM user"); });
+        [](const QVariant&, veneer::MethodReply reply) { reply.error("UNAVAILABLE", "no IM user"); });
     s.finance.failNext(QStringLiteral("/api/user/usertoken"), 500);
     s.open();
     ASSERT_TRUE(s.until([&] { return s.count("checkForUpdate") == 1 && s.count("getUserInfo") == 1; }));
@@ -128,19 +126,17 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     const struct {
         const char* row;
         const char* page;
-    } entries[] = { { "mine.kycRow", "KycPage" },
-                    { "mine.meetingsRow", "placeholder_MeetingPage" },
-                    { "mine.ordersRow", "MyOrdersPage" },
-                    { "mine.addressesRow", "AddressManagePage" },
-                    { "mine.serviceRow", "CustomerServicePage" },
-                    { "mine.inviteBanner", "InvitePosterPage" } };
+    } entries[] = { { "mine.kycRow", "KycPage" }, { "mine.meetingsRow", "placeholder_MeetingPage" },
+        { "mine.ordersRow", "MyOrdersPage" }, { "mine.addressesRow", "AddressManagePage" },
+        { "mine.serviceRow", "CustomerServicePage" }, { "mine.inviteBanner", "InvitePosterPage" } };
     // The verification state comes with the finance account's reply, which
     // the reload after the profile asked for again.
     ASSERT_TRUE(s.until([&] { return s.home->user().isKycVerified; }));
     for (const auto& entry : entries) {
         const int entered = s.count("enterFullscreen");
         MineScreen::tap(s.find<QWidget>(entry.row));
-        ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String(entry.page)); })) << entry.row;
+        ASSERT_TRUE(s.until([&] { return s.root->top()->objectName().endsWith(QLatin1String(entry.page)); }))
+            << entry.row;
         if (auto* kycPage = dynamic_cast<kyc::KycPage*>(s.root->top())) {
             EXPECT_TRUE(kycPage->state().alreadyVerified) << "the page learns the home's verification state";
         }
@@ -159,7 +155,8 @@ TEST(MineHome, LogsOutOnlyAfterConfirmingAndReportsAFailure)
     ASSERT_TRUE(s.until([&] { return s.find<QWidget>("mine.logoutDialog") != nullptr; }));
     EXPECT_EQ(s.text("mine.logoutTitle"), s.inEngine([] { return shell::S().confirmLogout(); }));
     testsupport::screenshot(&s.window, QStringLiteral("mine-logout"));
-    EXPECT_EQ(s.find<QWidget>("mine.logoutDialog")->width(), int(s.root->width() * 0.78)) << "the card at its share of the screen";
+    EXPECT_EQ(s.find<QWidget>("mine.logoutDialog")->width(), int(s.root->width() * 0.78))
+        << "the card at its share of the screen";
     MineScreen::tapAt(s.find<QWidget>("sheet.overlay"), QPointF(5, 5));
     ASSERT_TRUE(s.until([&] { return s.root->overlayCount() == 0; }));
     s.until([] { return false; }, 20);

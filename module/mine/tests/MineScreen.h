@@ -3,7 +3,6 @@
 // the host's mine channel served: the user's IM identity, the version check
 // and the full-screen calls. The mine home is pushed over the root's home.
 #include "../../finance/tests/FinanceScreen.h"
-
 #include "mine/MineHomePage.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
@@ -19,7 +18,7 @@ struct MineScreen : financetest::FinanceScreen {
     MineScreen()
     {
         host.serveValue(kMine, QStringLiteral("getUserInfo"),
-                        QVariantMap { { "uid", "1001" }, { "nickname", "Alice" }, { "avatarUrl", "" }, { "email", "ignored@x" } });
+            QVariantMap { { "uid", "1001" }, { "nickname", "Alice" }, { "avatarUrl", "" }, { "email", "ignored@x" } });
         host.serveValue(kMine, QStringLiteral("checkForUpdate"), QVariantMap { { "status", "not_implemented" } });
         host.serveValue(kMine, QStringLiteral("enterFullscreen"), true);
         host.serveValue(kMine, QStringLiteral("exitFullscreen"), true);
@@ -48,8 +47,10 @@ struct MineScreen : financetest::FinanceScreen {
     }
     static void tapAt(QWidget* widget, QPointF at)
     {
-        QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &press);
         QApplication::sendEvent(widget, &release);
     }

@@ -1,6 +1,5 @@
-#include "MineScreen.h"
-
 #include "FakeUpdateServer.h"
+#include "MineScreen.h"
 #include "mine/UpdateCheck.h"
 #include "mine/UpdateFlow.h"
 
@@ -13,9 +12,9 @@
 #include <QNetworkReply>
 #include <QPushButton>
 
+using mine::UpdateCheck;
 using minetest::kMine;
 using minetest::MineScreen;
-using mine::UpdateCheck;
 
 TEST(UpdateCheck, ReadsTheHostsReplyByItsRules)
 {
@@ -27,23 +26,24 @@ TEST(UpdateCheck, ReadsTheHostsReplyByItsRules)
     EXPECT_EQ(other.outcome, UpdateCheck::Outcome::failed);
     EXPECT_EQ(other.message, "") << "a message counts only with check_failed";
 
-    const UpdateCheck fallback = UpdateCheck::read(
-        { { "status", "already_latest" }, { "localName", "1.0" }, { "localCode", "12" }, { "serverName", "0" }, { "serverCode", 0 } });
+    const UpdateCheck fallback = UpdateCheck::read({ { "status", "already_latest" }, { "localName", "1.0" },
+        { "localCode", "12" }, { "serverName", "0" }, { "serverCode", 0 } });
     EXPECT_EQ(fallback.outcome, UpdateCheck::Outcome::alreadyLatest);
     EXPECT_EQ(fallback.installedLabel(), "v1.0 (12)");
-    EXPECT_EQ(fallback.newestLabel(), "v1.0 (12)") << "serverName \"0\" and serverCode 0 fall back to the installed ones";
+    EXPECT_EQ(fallback.newestLabel(), "v1.0 (12)")
+        << "serverName \"0\" and serverCode 0 fall back to the installed ones";
 
     struct Case {
         QVariant value;
         qint64 read;
-    } integers[] = { { QVariant(), 0 }, { 12, 12 }, { qlonglong(5000000000LL), 5000000000LL }, { "12", 12 }, { "1.0", 0 },
-                     { 1.5, 0 }, { "x", 0 } };
+    } integers[] = { { QVariant(), 0 }, { 12, 12 }, { qlonglong(5000000000LL), 5000000000LL }, { "12", 12 },
+        { "1.0", 0 }, { 1.5, 0 }, { "x", 0 } };
     for (const Case& c : integers)
         EXPECT_EQ(UpdateCheck::readInteger(c.value), c.read) << c.value.toString().toStdString();
 
     EXPECT_EQ(UpdateCheck::read({ { "status", "not_implemented" } }).outcome, UpdateCheck::Outcome::notImplemented);
-    const UpdateCheck need = UpdateCheck::read({ { "status", "need_update" }, { "serverName", "2.0" }, { "serverCode", 20 },
-                                                 { "fileSize", "2048" }, { "updateUrl", "http://u" }, { "sha256", " ABC " } });
+    const UpdateCheck need = UpdateCheck::read({ { "status", "need_update" }, { "serverName", "2.0" },
+        { "serverCode", 20 }, { "fileSize", "2048" }, { "updateUrl", "http://u" }, { "sha256", " ABC " } });
     EXPECT_EQ(need.outcome, UpdateCheck::Outcome::needUpdate);
     EXPECT_EQ(need.newestLabel(), "v2.0 (20)");
     EXPECT_EQ(need.fileSize, 2048);
@@ -53,7 +53,7 @@ TEST(UpdateCheck, ReadsTheHostsReplyByItsRules)
         qint64 bytes;
         const char* text;
     } sizes[] = { { 0, "0 B" }, { -3, "0 B" }, { 512, "512 B" }, { 1536, "1.5 KB" }, { 5 * 1024 * 1024, "5.0 MB" },
-                  { 5000LL * 1024 * 1024 * 1024, "5000.0 GB" } };
+        { 5000LL * 1024 * 1024 * 1024, "5000.0 GB" } };
     for (const auto& s : sizes)
         EXPECT_EQ(UpdateCheck::formatFileSize(s.bytes), s.text) << s.bytes;
 }
@@ -156,8 +156,9 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), s.updates.package());
     EXPECT_EQ(s.updateHttp.requests().last().header("user-agent"), "Tolvana-Veneer-Update");
-    EXPECT_TRUE(s.until([&] { return s.find<QWidget>("update.bar")->width() == s.find<QWidget>("update.track")->width(); }))
-        << "the bar moves on to full";
+    EXPECT_TRUE(s.until([&] {
+        return s.find<QWidget>("update.bar")->width() == s.find<QWidget>("update.track")->width();
+    })) << "the bar moves on to full";
     testsupport::screenshot(&s.window, QStringLiteral("mine-update-ready"));
 
     s.find<QPushButton>("update.action")->click();
@@ -172,7 +173,7 @@ TEST(UpdateFlow, DownloadsAVerifiedPackageAndHandsItToTheHost)
     ASSERT_TRUE(s.until([&] { return s.count("doAppUpdate") == 1; }));
     const QVariantMap asked = s.host.calls(kMine).last().arguments.toMap();
     EXPECT_EQ(asked.value("sha256").toString(),
-              QString::fromLatin1(QCryptographicHash::hash(s.updates.package(), QCryptographicHash::Sha256).toHex()));
+        QString::fromLatin1(QCryptographicHash::hash(s.updates.package(), QCryptographicHash::Sha256).toHex()));
     EXPECT_FALSE(asked.value("url").toString().isEmpty());
 }
 
@@ -208,33 +209,41 @@ TEST(UpdateFlow, ShowsWhatTheHostAnswers)
         const char* dialog;
         QString message; // empty: the default failure text
     } cases[] = {
-        { "phone host", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "not_implemented" } }); }, "update.alert",
-          QStringLiteral("@notImplemented") },
-        { "check failed", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "check_failed" }, { "message", "服务器维护" } }); },
-          "update.alert", QStringLiteral("服务器维护") },
-        { "check failed, no message", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "check_failed" } }); },
-          "update.alert", {} },
-        { "host error", [](veneer::MethodReply r) { r.error("UPDATE", "版本服务不可用"); }, "update.alert", QStringLiteral("版本服务不可用") },
+        { "phone host", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "not_implemented" } }); },
+            "update.alert", QStringLiteral("@notImplemented") },
+        { "check failed",
+            [](veneer::MethodReply r) {
+                r.success(QVariantMap { { "status", "check_failed" }, { "message", "服务器维护" } });
+            },
+            "update.alert", QStringLiteral("服务器维护") },
+        { "check failed, no message",
+            [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "check_failed" } }); }, "update.alert",
+            {} },
+        { "host error", [](veneer::MethodReply r) { r.error("UPDATE", "版本服务不可用"); }, "update.alert",
+            QStringLiteral("版本服务不可用") },
         { "no handler", [](veneer::MethodReply r) { r.notImplemented(); }, "update.alert", {} },
         { "not a map", [](veneer::MethodReply r) { r.success(QStringLiteral("need_update")); }, "update.alert", {} },
-        { "latest", [](veneer::MethodReply r) { r.success(QVariantMap { { "status", "already_latest" }, { "localName", "1.0" }, { "localCode", 3 } }); },
-          "update.latest", {} },
+        { "latest",
+            [](veneer::MethodReply r) {
+                r.success(QVariantMap { { "status", "already_latest" }, { "localName", "1.0" }, { "localCode", 3 } });
+            },
+            "update.latest", {} },
     };
     for (const auto& c : cases) {
         MineScreen s;
-        s.host.serve(kMine, QStringLiteral("checkForUpdate"), [&c](const QVariant&, veneer::MethodReply reply) { c.answer(reply); });
+        s.host.serve(kMine, QStringLiteral("checkForUpdate"),
+            [&c](const QVariant&, veneer::MethodReply reply) { c.answer(reply); });
         s.open();
         MineScreen::tap(s.find<QWidget>("mine.updateRow"));
         ASSERT_TRUE(s.until([&] { return s.find<QWidget>(c.dialog) != nullptr; })) << c.what;
         EXPECT_EQ(s.find<QWidget>("update.checking"), nullptr) << c.what << ": the checking dialog has closed";
-        if (QString(c.dialog) == "update.alert")
-        {
-            const QString expected = c.message.isEmpty()             ? s.inEngine([] { return shell::S().checkUpdateFailed(); })
-                : c.message == QLatin1String("@notImplemented") ? s.inEngine([] { return shell::S().checkUpdateNotImplemented(); })
-                                                                  : c.message;
+        if (QString(c.dialog) == "update.alert") {
+            const QString expected = c.message.isEmpty() ? s.inEngine([] { return shell::S().checkUpdateFailed(); })
+                : c.message == QLatin1String("@notImplemented")
+                ? s.inEngine([] { return shell::S().checkUpdateNotImplemented(); })
+                : c.message;
             EXPECT_EQ(s.text("update.message"), expected) << c.what;
-        }
-        else
+        } else
             EXPECT_EQ(s.text("update.newest"), "v1.0 (3)") << c.what;
         s.find<QPushButton>("update.confirm")->click();
         EXPECT_TRUE(s.until([&] { return s.root->overlayCount() == 0; })) << c.what;
@@ -259,5 +268,6 @@ TEST(UpdateFlow, ClosingTheMineScreenStopsTheDownload)
     s.until([] { return false; }, 20);
     EXPECT_EQ(s.root->depth(), 1) << "the mine screen has gone without a crash";
     for (const QString& name : before)
-        EXPECT_FALSE(temp.packages().contains(name)) << "the part-downloaded package is removed: " << name.toStdString();
+        EXPECT_FALSE(temp.packages().contains(name))
+            << "the part-downloaded package is removed: " << name.toStdString();
 }

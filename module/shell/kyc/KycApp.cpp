@@ -1,12 +1,11 @@
 #include "KycApp.h"
 
-#include "kyc/KycWebViewPage.h"
-#include "shell/AppStrings.h"
-
 #include "api/HostCall.h"
 #include "kit/ThemeColorData.h"
+#include "kyc/KycWebViewPage.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
@@ -61,7 +60,8 @@ QString KycApp::shown() const
         return {};
     if (current_->objectName() == QLatin1String("kyc.web"))
         return QStringLiteral("web");
-    return current_->objectName() == QLatin1String("kyc.failure") ? QStringLiteral("failure") : QStringLiteral("loading");
+    return current_->objectName() == QLatin1String("kyc.failure") ? QStringLiteral("failure")
+                                                                  : QStringLiteral("loading");
 }
 
 QCoro::Task<void> KycApp::loadSession()
@@ -98,10 +98,13 @@ void KycApp::showResult()
             ? Config::instance().string(QStringLiteral("shell.kyc.defaultCallbackUrl"))
             : callbackUrl_;
         QPointer<KycApp> self(this);
-        page = new kyc::KycWebViewPage(sessionUrl_, callback, [self](bool success) {
-            if (self)
-                self->send(QStringLiteral("closeWithResult"), closeResult(success));
-        }, this);
+        page = new kyc::KycWebViewPage(
+            sessionUrl_, callback,
+            [self](bool success) {
+                if (self)
+                    self->send(QStringLiteral("closeWithResult"), closeResult(success));
+            },
+            this);
     } else {
         page = new QWidget(this);
         page->setObjectName(QStringLiteral("kyc.failure"));

@@ -19,9 +19,8 @@ constexpr qint64 kPollMs = 50;
 // literals inside a co_await expression.
 QVariantMap onboardingDone()
 {
-    return { { QStringLiteral("key"), QStringLiteral("has_completed_onboarding") },
-             { QStringLiteral("value"), true },
-             { QStringLiteral("type"), QStringLiteral("bool") } };
+    return { { QStringLiteral("key"), QStringLiteral("has_completed_onboarding") }, { QStringLiteral("value"), true },
+        { QStringLiteral("type"), QStringLiteral("bool") } };
 }
 
 } // namespace
@@ -43,8 +42,10 @@ LaunchFlow::Limits LaunchFlow::Limits::fromConfig()
 {
     const Config& config = Config::instance();
     Limits limits;
-    limits.firstLaunchAnswerMs = config.integer(QStringLiteral("shell.launch.firstLaunchAnswerMs"), limits.firstLaunchAnswerMs);
-    limits.autoLoginResultMs = config.integer(QStringLiteral("shell.launch.autoLoginResultMs"), limits.autoLoginResultMs);
+    limits.firstLaunchAnswerMs
+        = config.integer(QStringLiteral("shell.launch.firstLaunchAnswerMs"), limits.firstLaunchAnswerMs);
+    limits.autoLoginResultMs
+        = config.integer(QStringLiteral("shell.launch.autoLoginResultMs"), limits.autoLoginResultMs);
     return limits;
 }
 
@@ -68,11 +69,13 @@ void LaunchFlow::start()
         .setMethodCallHandler([self](const veneer::MethodCall& call, veneer::MethodReply reply) {
             if (call.method == QLatin1String("onAutoLoginResult")) {
                 if (call.arguments.typeId() != QMetaType::Bool) {
-                    reply.error(QStringLiteral("INVALID_ARGUMENTS"), QStringLiteral("onAutoLoginResult expects a boolean"));
+                    reply.error(
+                        QStringLiteral("INVALID_ARGUMENTS"), QStringLiteral("onAutoLoginResult expects a boolean"));
                     return;
                 }
                 const bool ok = call.arguments.toBool();
-                Log::info(kTag + QStringLiteral("自动登录结果: ") + (ok ? QStringLiteral("true") : QStringLiteral("false")));
+                Log::info(
+                    kTag + QStringLiteral("自动登录结果: ") + (ok ? QStringLiteral("true") : QStringLiteral("false")));
                 if (self && !self->hasLeft()) {
                     self->awaitingAutoLogin_ = false;
                     if (ok)
@@ -99,7 +102,8 @@ QCoro::Task<void> LaunchFlow::checkFirstLaunch()
     firstLaunchAnswered_ = true;
     if (response.isSuccess()) {
         firstLaunch_ = response.value.typeId() == QMetaType::Bool && response.value.toBool();
-        Log::info(kTag + QStringLiteral("首次启动: ") + (firstLaunch_ ? QStringLiteral("true") : QStringLiteral("false")));
+        Log::info(
+            kTag + QStringLiteral("首次启动: ") + (firstLaunch_ ? QStringLiteral("true") : QStringLiteral("false")));
     } else {
         Log::warn(kTag + QStringLiteral("检查首次启动失败: ") + shellapi::describeFailure(response));
         firstLaunch_ = true;
@@ -179,14 +183,14 @@ QCoro::Task<void> LaunchFlow::onOnboardingComplete()
     QPointer<LaunchFlow> self(this);
     const veneer::MethodChannel channel(engine->messenger(), kChannel);
     engine.reset();
-    const veneer::MethodResponse saved = co_await shellapi::callHost(
-        channel, QStringLiteral("savePreference"),
-        onboardingDone());
+    const veneer::MethodResponse saved
+        = co_await shellapi::callHost(channel, QStringLiteral("savePreference"), onboardingDone());
     if (!self)
         co_return;
     if (!saved.isSuccess())
         Log::warn(kTag + QStringLiteral("保存引导状态失败: ") + shellapi::describeFailure(saved));
-    const veneer::MethodResponse permissions = co_await shellapi::callHost(channel, QStringLiteral("requestPermissions"));
+    const veneer::MethodResponse permissions
+        = co_await shellapi::callHost(channel, QStringLiteral("requestPermissions"));
     if (!self)
         co_return;
     if (!permissions.isSuccess())

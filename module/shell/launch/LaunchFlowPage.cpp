@@ -5,8 +5,8 @@
 #include "PermissionPage.h"
 #include "SplashPage.h"
 
-#include <QVariantAnimation>
 #include <QStackedLayout>
+#include <QVariantAnimation>
 
 namespace shell {
 
@@ -27,16 +27,32 @@ void LaunchFlowPage::showStage(LaunchStage stage)
     QWidget* screen = nullptr;
     switch (stage) {
     case LaunchStage::splash:
-        screen = new SplashPage([flow] { if (flow) flow->onSplashComplete(); }, this);
+        screen = new SplashPage(
+            [flow] {
+                if (flow)
+                    flow->onSplashComplete();
+            },
+            this);
         break;
     case LaunchStage::onboarding: {
-        const auto done = [flow] { if (flow) flow->onOnboardingComplete(); };
+        const auto done = [flow] {
+            if (flow)
+                flow->onOnboardingComplete();
+        };
         screen = new OnboardingPage(done, done, this);
         break;
     }
     case LaunchStage::permission:
-        screen = new PermissionPage([flow] { if (flow) flow->onPermissionAgree(); },
-                                    [flow] { if (flow) flow->onPermissionDisagree(); }, this);
+        screen = new PermissionPage(
+            [flow] {
+                if (flow)
+                    flow->onPermissionAgree();
+            },
+            [flow] {
+                if (flow)
+                    flow->onPermissionDisagree();
+            },
+            this);
         break;
     }
     QPointer<QWidget> previous = current_;

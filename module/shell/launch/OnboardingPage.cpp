@@ -1,11 +1,9 @@
 #include "OnboardingPage.h"
 
-#include "shell/RootApp.h"
-#include "shell/ShellContext.h"
-
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-
+#include "shell/RootApp.h"
+#include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
 #include <QHBoxLayout>
@@ -89,14 +87,17 @@ QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWi
     column->addStretch();
     column->addWidget(new IconTile(iconTile(item, 140), index, page), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page, Qt::AlignCenter);
+    auto* title
+        = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("onboarding.title%1").arg(index));
     column->addWidget(title);
-    auto* subtitle = kit::plainLabel(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page, Qt::AlignCenter);
+    auto* subtitle
+        = kit::plainLabel(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page, Qt::AlignCenter);
     column->addWidget(subtitle);
     column->addSpacing(20);
-    auto* description = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"),
-                                        page, Qt::AlignCenter);
+    auto* description = kit::plainLabel(
+        kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"), page,
+        Qt::AlignCenter);
     column->addWidget(description);
     column->addStretch();
     *texts << title << subtitle << description;
@@ -109,14 +110,14 @@ QList<OnboardingItem> OnboardingPage::items(const AppStrings& s)
 {
     const auto c = [](QRgb value) { return Dark::color(value); };
     return {
-        { QStringLiteral("$"), s.onboardingWalletTitle(), QStringLiteral("Multi-Currency Wallet"), s.onboardingWalletText(),
-          { c(Dark::brandBlue), c(Dark::brandNavy) } },
-        { QStringLiteral("⇄"), s.onboardingExchangeTitle(), QStringLiteral("Instant Exchange"), s.onboardingExchangeText(),
-          { c(Dark::brandSky), c(Dark::brandBlue) } },
-        { QStringLiteral("✓"), s.onboardingSecurityTitle(), QStringLiteral("Bank-Level Security"), s.onboardingSecurityText(),
-          { c(Dark::emerald), c(Dark::emeraldDeep) } },
-        { QStringLiteral("◎"), s.onboardingTransferTitle(), QStringLiteral("Global Transfers"), s.onboardingTransferText(),
-          { c(Dark::blue), c(Dark::blueDeep) } },
+        { QStringLiteral("$"), s.onboardingWalletTitle(), QStringLiteral("Multi-Currency Wallet"),
+            s.onboardingWalletText(), { c(Dark::brandBlue), c(Dark::brandNavy) } },
+        { QStringLiteral("⇄"), s.onboardingExchangeTitle(), QStringLiteral("Instant Exchange"),
+            s.onboardingExchangeText(), { c(Dark::brandSky), c(Dark::brandBlue) } },
+        { QStringLiteral("✓"), s.onboardingSecurityTitle(), QStringLiteral("Bank-Level Security"),
+            s.onboardingSecurityText(), { c(Dark::emerald), c(Dark::emeraldDeep) } },
+        { QStringLiteral("◎"), s.onboardingTransferTitle(), QStringLiteral("Global Transfers"),
+            s.onboardingTransferText(), { c(Dark::blue), c(Dark::blueDeep) } },
     };
 }
 
@@ -143,7 +144,8 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     skip_ = new QPushButton(this);
     skip_->setObjectName(QStringLiteral("onboarding.skipButton"));
     skip_->setFlat(true);
-    skip_->setStyleSheet(kit::textStyle(Dark::color(Dark::textSkip), FontSize::callout) + QStringLiteral(" border: none;"));
+    skip_->setStyleSheet(
+        kit::textStyle(Dark::color(Dark::textSkip), FontSize::callout) + QStringLiteral(" border: none;"));
     connect(skip_, &QPushButton::clicked, this, [this] { skip(); });
     header->addWidget(skip_);
     column->addLayout(header);
@@ -170,9 +172,10 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     action_->setObjectName(QStringLiteral("onboarding.actionButton"));
     action_->setFixedHeight(56);
     action_->setStyleSheet(QStringLiteral("QPushButton { %1 border: none; border-radius: %2px; background: %3; }")
-                               .arg(kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
-                               .arg(kit::Radius::card)
-                               .arg(kit::LinearGradient { { Dark::color(Dark::brandBlue), Dark::color(Dark::brandNavy) }, true }.styleSheet()));
+            .arg(kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+            .arg(kit::Radius::card)
+            .arg(kit::LinearGradient { { Dark::color(Dark::brandBlue), Dark::color(Dark::brandNavy) }, true }
+                    .styleSheet()));
     connect(action_, &QPushButton::clicked, this, [this] { nextPage(); });
     column->addWidget(action_);
     retranslate();
@@ -236,13 +239,14 @@ void OnboardingPage::refresh()
         const bool on = i == current_;
         indicator_[i]->setFixedWidth(on ? 32 : 8);
         indicator_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                                         .arg(kit::css(Dark::color(on ? Dark::blue : Dark::indicatorOff)))
-                                         .arg(kit::Radius::indicator));
+                .arg(kit::css(Dark::color(on ? Dark::blue : Dark::indicatorOff)))
+                .arg(kit::Radius::indicator));
     }
     setGlow(items_.value(current_).gradient.value(0));
     // The current page's tile grows from 0.8 to 1.0 over 600 ms; the others stay at 0.8.
     for (int i = 0; i < pager_->count(); ++i) {
-        auto* tile = dynamic_cast<IconTile*>(pager_->widget(i)->findChild<QWidget*>(QStringLiteral("onboarding.tile%1").arg(i)));
+        auto* tile = dynamic_cast<IconTile*>(
+            pager_->widget(i)->findChild<QWidget*>(QStringLiteral("onboarding.tile%1").arg(i)));
         if (!tile)
             continue;
         if (i != current_) {
@@ -254,7 +258,8 @@ void OnboardingPage::refresh()
         grow->setStartValue(0.8);
         grow->setEndValue(1.0);
         grow->setEasingCurve(QEasingCurve::OutElastic);
-        QObject::connect(grow, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) { tile->setScale(v.toDouble()); });
+        QObject::connect(
+            grow, &QVariantAnimation::valueChanged, tile, [tile](const QVariant& v) { tile->setScale(v.toDouble()); });
         grow->start(QAbstractAnimation::DeleteWhenStopped);
     }
 }

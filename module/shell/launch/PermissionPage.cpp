@@ -1,11 +1,9 @@
 #include "PermissionPage.h"
 
 #include "Brand.h"
-
 #include "kit/KitWidgets.h"
-#include "shell/RootApp.h"
-
 #include "kit/ThemeColorData.h"
+#include "shell/RootApp.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -37,9 +35,9 @@ QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWid
     QColor faint = item.colour;
     faint.setAlpha(40);
     icon->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; %3")
-                            .arg(kit::css(faint))
-                            .arg(kit::Radius::box)
-                            .arg(kit::textStyle(item.colour, FontSize::title2)));
+            .arg(kit::css(faint))
+            .arg(kit::Radius::box)
+            .arg(kit::textStyle(item.colour, FontSize::title2)));
     row->addWidget(icon);
     auto* column = new QVBoxLayout();
     auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::callout, 600), box);
@@ -62,7 +60,8 @@ QList<PermissionItem> PermissionPage::items(const AppStrings& s)
         { QStringLiteral("▣"), s.permissionPhotos(), s.permissionPhotosReason(), Dark::color(Dark::blue) },
         { QStringLiteral("◉"), s.permissionCamera(), s.permissionCameraReason(), Dark::color(Dark::violet) },
         { QStringLiteral("♪"), s.permissionAudio(), s.permissionAudioReason(), Dark::color(Dark::pink) },
-        { QStringLiteral("!"), s.permissionNotifications(), s.permissionNotificationsReason(), Dark::color(Dark::highlight) },
+        { QStringLiteral("!"), s.permissionNotifications(), s.permissionNotificationsReason(),
+            Dark::color(Dark::highlight) },
         { QStringLiteral("▤"), s.permissionStorage(), s.permissionStorageReason(), Dark::color(Dark::emerald) },
     };
 }
@@ -81,9 +80,9 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     shield->setFixedSize(56, 56);
     shield->setAlignment(Qt::AlignCenter);
     shield->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; %3")
-                              .arg(kit::css(Dark::color(Dark::highlight)))
-                              .arg(kit::Radius::card)
-                              .arg(kit::textStyle(Dark::color(Dark::text), FontSize::glyph)));
+            .arg(kit::css(Dark::color(Dark::highlight)))
+            .arg(kit::Radius::card)
+            .arg(kit::textStyle(Dark::color(Dark::text), FontSize::glyph)));
     column->addWidget(shield);
     auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::title1, 700), this);
     column->addWidget(title);
@@ -110,9 +109,10 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     column->addWidget(scroll, 1);
 
     auto* note = kit::plainLabel(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
-                          .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), kit::css(Dark::color(Dark::surfaceFaint)))
-                          .arg(kit::Radius::box),
-                      this);
+                                     .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead),
+                                         kit::css(Dark::color(Dark::surfaceFaint)))
+                                     .arg(kit::Radius::box),
+        this);
     note->setWordWrap(true);
     column->addWidget(note);
     texts_ << note;
@@ -120,8 +120,8 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     agree->setObjectName(QStringLiteral("permission.agreeButton"));
     agree->setFixedHeight(56);
     agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; %2 border: none; border-radius: %3px; }")
-                             .arg(kit::css(Dark::color(Dark::highlight)), kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
-                             .arg(kit::Radius::card));
+            .arg(kit::css(Dark::color(Dark::highlight)), kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+            .arg(kit::Radius::card));
     connect(agree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("medium"), engine_.get());
         if (onAgree_)
@@ -131,7 +131,8 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     auto* disagree = new QPushButton(this);
     disagree->setObjectName(QStringLiteral("permission.disagreeButton"));
     disagree->setFlat(true);
-    disagree->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" border: none;"));
+    disagree->setStyleSheet(
+        kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" border: none;"));
     connect(disagree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("light"), engine_.get());
         if (onDisagree_)

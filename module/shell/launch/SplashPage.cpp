@@ -1,12 +1,10 @@
 #include "SplashPage.h"
 
+#include "kit/KitWidgets.h"
+#include "kit/ThemeColorData.h"
 #include "shell/AppStrings.h"
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
-
-#include "kit/KitWidgets.h"
-#include "kit/ThemeColorData.h"
-
 #include "veneer/EngineContext.h"
 
 #include <QEasingCurve>
@@ -47,15 +45,15 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     column->addSpacing(8);
 
     auto* brand = centred(QStringLiteral("splash.brand"),
-                          QStringLiteral("color: %1; font-size: %2px; font-weight: 800; letter-spacing: 2px;")
-                              .arg(kit::LinearGradient { { Dark::color(Dark::brandSky), Dark::color(Dark::text) }, true }.styleSheet())
-                              .arg(FontSize::display),
-                          this);
+        QStringLiteral("color: %1; font-size: %2px; font-weight: 800; letter-spacing: 2px;")
+            .arg(kit::LinearGradient { { Dark::color(Dark::brandSky), Dark::color(Dark::text) }, true }.styleSheet())
+            .arg(FontSize::display),
+        this);
     brand->setText(QStringLiteral("Tolvana"));
     column->addWidget(brand);
     auto* slogan = slogan_ = centred(QStringLiteral("splash.slogan"),
-                                     kit::textStyle(Dark::color(Dark::textSoft), FontSize::headline) + QStringLiteral(" letter-spacing: 4px;"),
-                                     this);
+        kit::textStyle(Dark::color(Dark::textSoft), FontSize::headline) + QStringLiteral(" letter-spacing: 4px;"),
+        this);
     column->addWidget(slogan);
     column->addStretch(2);
 
@@ -70,13 +68,16 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
                        "QProgressBar::chunk { border-radius: %2px; background: %3; }")
             .arg(kit::css(Dark::color(Dark::trackFill)))
             .arg(kit::Radius::track)
-            .arg(kit::LinearGradient { { Dark::color(Dark::brandNavy), Dark::color(Dark::brandSky) }, true }.styleSheet()));
+            .arg(kit::LinearGradient { { Dark::color(Dark::brandNavy), Dark::color(Dark::brandSky) }, true }
+                    .styleSheet()));
     column->addWidget(progress_);
-    loading_ = centred(QStringLiteral("splash.loading"), kit::textStyle(Dark::color(Dark::textLoading), FontSize::subhead), this);
+    loading_ = centred(
+        QStringLiteral("splash.loading"), kit::textStyle(Dark::color(Dark::textLoading), FontSize::subhead), this);
     column->addWidget(loading_);
     column->addStretch(1);
 
-    auto* footer = centred(QStringLiteral("splash.footer"), kit::textStyle(Dark::color(Dark::textLegal), FontSize::caption), this);
+    auto* footer = centred(
+        QStringLiteral("splash.footer"), kit::textStyle(Dark::color(Dark::textLegal), FontSize::caption), this);
     footer->setText(Brand::legalNotice());
     column->addWidget(footer);
     retranslate();
@@ -93,7 +94,8 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     grow->setStartValue(0.0);
     grow->setEndValue(1.0);
     grow->setEasingCurve(QEasingCurve::OutElastic);
-    connect(grow, &QVariantAnimation::valueChanged, logo_, [this](const QVariant& v) { logo_->setScale(v.toDouble()); });
+    connect(
+        grow, &QVariantAnimation::valueChanged, logo_, [this](const QVariant& v) { logo_->setScale(v.toDouble()); });
     // The brand texts rise into place by 0.3 of their height while they fade in.
     auto* rise = new QVariantAnimation(this);
     rise->setDuration(800);
@@ -109,7 +111,8 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     fill->setStartValue(0);
     fill->setEndValue(1000);
     fill->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(fill, &QVariantAnimation::valueChanged, progress_, [this](const QVariant& v) { progress_->setValue(v.toInt()); });
+    connect(fill, &QVariantAnimation::valueChanged, progress_,
+        [this](const QVariant& v) { progress_->setValue(v.toInt()); });
     for (QVariantAnimation* animation : { logoFade, grow, rise, brandFade, sloganFade, footerFade, fill })
         animation->start();
     startSequence();

@@ -11,7 +11,10 @@ namespace {
 QString span(qint64 seconds)
 {
     const qint64 magnitude = std::abs(seconds);
-    return QStringLiteral("%1%2分%3秒").arg(seconds < 0 ? QStringLiteral("-") : QString()).arg(magnitude / 60).arg(magnitude % 60);
+    return QStringLiteral("%1%2分%3秒")
+        .arg(seconds < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 60)
+        .arg(magnitude % 60);
 }
 
 } // namespace
@@ -107,14 +110,13 @@ QStringList LoginForm::tokenExpiryLines(const QString& token, qint64 nowMs)
     const auto iat = shellapi::Jwt::secondsField(*payload, QStringLiteral("iat"));
     if (!exp || (hasIat && !iat))
         return { tag + QStringLiteral("解析失败: ") + (exp ? QStringLiteral("iat") : QStringLiteral("exp"))
-                 + QStringLiteral(" is not a whole number of seconds") };
+            + QStringLiteral(" is not a whole number of seconds") };
     const qint64 remaining = *exp - nowMs / 1000;
     const QString rule(43, QChar(0x2550));
-    QStringList lines { rule,
-                        QStringLiteral("【登录Token·过期信息】"),
-                        QStringLiteral("  当前时间: ") + shellapi::Jwt::clockText(nowMs),
-                        QStringLiteral("  过期时间: ") + shellapi::Jwt::clockText(*exp * 1000),
-                        QStringLiteral("  剩余有效: ") + span(remaining) };
+    QStringList lines { rule, QStringLiteral("【登录Token·过期信息】"),
+        QStringLiteral("  当前时间: ") + shellapi::Jwt::clockText(nowMs),
+        QStringLiteral("  过期时间: ") + shellapi::Jwt::clockText(*exp * 1000),
+        QStringLiteral("  剩余有效: ") + span(remaining) };
     if (iat)
         lines << QStringLiteral("  总有效期: ") + span(*exp - *iat);
     if (remaining < 0)

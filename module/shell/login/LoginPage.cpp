@@ -1,8 +1,5 @@
 #include "LoginPage.h"
 
-#include "shell/AppStrings.h"
-#include "shell/launch/Brand.h"
-
 #include "api/HostCall.h"
 #include "api/TolvanaApiService.h"
 #include "kit/KitWidgets.h"
@@ -10,6 +7,8 @@
 #include "kit/Toast.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
+#include "shell/launch/Brand.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
@@ -49,11 +48,11 @@ QLineEdit* field(const QString& name, QWidget* parent)
     edit->setFixedHeight(52);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; font-size: %3px; border: 1px solid %4;"
                                        " border-radius: %5px; padding: 0 14px; } QLineEdit:focus { border-color: %6; }")
-                            .arg(dark(Dark::surface), dark(Dark::text))
-                            .arg(FontSize::headline)
-                            .arg(dark(Dark::surfaceBorder))
-                            .arg(Radius::control)
-                            .arg(dark(Dark::highlight)));
+            .arg(dark(Dark::surface), dark(Dark::text))
+            .arg(FontSize::headline)
+            .arg(dark(Dark::surfaceBorder))
+            .arg(Radius::control)
+            .arg(dark(Dark::highlight)));
     return edit;
 }
 
@@ -74,12 +73,14 @@ QString replyMessage(const QJsonObject& body, const QString& fallback)
 // literals inside a co_await expression.
 QVariantMap emailPreference(const QString& valueKey, const QString& value)
 {
-    return { { QStringLiteral("key"), kSavedEmailKey }, { valueKey, value }, { QStringLiteral("type"), QStringLiteral("string") } };
+    return { { QStringLiteral("key"), kSavedEmailKey }, { valueKey, value },
+        { QStringLiteral("type"), QStringLiteral("string") } };
 }
 
 QVariantMap loginSuccess(const QString& email, const QString& token, const QString& refreshToken)
 {
-    return { { QStringLiteral("email"), email }, { QStringLiteral("token"), token }, { QStringLiteral("refreshToken"), refreshToken } };
+    return { { QStringLiteral("email"), email }, { QStringLiteral("token"), token },
+        { QStringLiteral("refreshToken"), refreshToken } };
 }
 
 bool isSuccessCode(const QJsonObject& body)
@@ -116,9 +117,11 @@ LoginPage::LoginPage(QWidget* parent)
     logo->setPixmap(Brand::logo(64));
     column->addWidget(logo);
     column->addSpacing(20);
-    title_ = label(QStringLiteral("login.title"), kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), content);
+    title_ = label(
+        QStringLiteral("login.title"), kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), content);
     column->addWidget(title_);
-    subtitle_ = label(QStringLiteral("login.subtitle"), kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), content);
+    subtitle_ = label(
+        QStringLiteral("login.subtitle"), kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), content);
     column->addWidget(subtitle_);
     column->addSpacing(32);
 
@@ -142,13 +145,14 @@ LoginPage::LoginPage(QWidget* parent)
     sendCodeButton_ = new QPushButton(content);
     sendCodeButton_->setObjectName(QStringLiteral("login.sendCodeButton"));
     sendCodeButton_->setFixedSize(112, 52);
-    sendCodeButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                                  " font-size: %4px; font-weight: 600; }"
-                                                  " QPushButton:disabled { color: %5; background: %6; }")
-                                       .arg(dark(Dark::highlightFaint), dark(Dark::highlight))
-                                       .arg(Radius::control)
-                                       .arg(FontSize::body)
-                                       .arg(dark(Dark::textFaint), dark(Dark::surface)));
+    sendCodeButton_->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " font-size: %4px; font-weight: 600; }"
+                       " QPushButton:disabled { color: %5; background: %6; }")
+            .arg(dark(Dark::highlightFaint), dark(Dark::highlight))
+            .arg(Radius::control)
+            .arg(FontSize::body)
+            .arg(dark(Dark::textFaint), dark(Dark::surface)));
     connect(sendCodeButton_, &QPushButton::clicked, this, [this] { sendCode(); });
     codeRow->addWidget(sendCodeButton_);
     column->addLayout(codeRow);
@@ -159,7 +163,8 @@ LoginPage::LoginPage(QWidget* parent)
     inviteToggle_ = new QPushButton(content);
     inviteToggle_->setObjectName(QStringLiteral("login.inviteToggle"));
     inviteToggle_->setFlat(true);
-    inviteToggle_->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::body) + QStringLiteral(" border: none; text-align: left;"));
+    inviteToggle_->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::body)
+        + QStringLiteral(" border: none; text-align: left;"));
     connect(inviteToggle_, &QPushButton::clicked, this, [this] { toggleInvite(); });
     column->addWidget(inviteToggle_);
     invite_ = field(QStringLiteral("login.inviteField"), content);
@@ -175,27 +180,30 @@ LoginPage::LoginPage(QWidget* parent)
     loginButton_ = new QPushButton(content);
     loginButton_->setObjectName(QStringLiteral("login.loginButton"));
     loginButton_->setFixedHeight(56);
-    loginButton_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                                               " font-size: %4px; font-weight: 700; } QPushButton:disabled { background: %5; }")
-                                    .arg(dark(Dark::highlight), dark(Dark::onHighlight))
-                                    .arg(Radius::card)
-                                    .arg(FontSize::button)
-                                    .arg(dark(Dark::highlightDisabled)));
+    loginButton_->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                       " font-size: %4px; font-weight: 700; } QPushButton:disabled { background: %5; }")
+            .arg(dark(Dark::highlight), dark(Dark::onHighlight))
+            .arg(Radius::card)
+            .arg(FontSize::button)
+            .arg(dark(Dark::highlightDisabled)));
     connect(loginButton_, &QPushButton::clicked, this, [this] { login(); });
     column->addWidget(loginButton_);
     column->addSpacing(32);
 
-    securityTitle_ = label(QStringLiteral("login.securityTitle"), kit::textStyle(Dark::color(Dark::textFaint), FontSize::subhead), content);
+    securityTitle_ = label(QStringLiteral("login.securityTitle"),
+        kit::textStyle(Dark::color(Dark::textFaint), FontSize::subhead), content);
     securityTitle_->setAlignment(Qt::AlignCenter);
     column->addWidget(securityTitle_);
     securityNotice_ = label(QStringLiteral("login.securityNotice"),
-                            QStringLiteral("%1 background: %2; border-radius: %3px; padding: 14px;")
-                                .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), dark(Dark::surface))
-                                .arg(Radius::box),
-                            content);
+        QStringLiteral("%1 background: %2; border-radius: %3px; padding: 14px;")
+            .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), dark(Dark::surface))
+            .arg(Radius::box),
+        content);
     column->addWidget(securityNotice_);
     column->addStretch();
-    foot_ = label(QStringLiteral("login.foot"), kit::textStyle(Dark::color(Dark::textFoot), FontSize::caption), content);
+    foot_
+        = label(QStringLiteral("login.foot"), kit::textStyle(Dark::color(Dark::textFoot), FontSize::caption), content);
     foot_->setAlignment(Qt::AlignCenter);
     column->addWidget(foot_);
     scroll->setWidget(content);
@@ -266,9 +274,9 @@ QCoro::Task<void> LoginPage::loadSavedEmail()
     if (!engine)
         co_return;
     QPointer<LoginPage> self(this);
-    const veneer::MethodResponse response = co_await shellapi::callHost(
-        veneer::MethodChannel(engine->messenger(), kChannel), QStringLiteral("getPreference"),
-        emailPreference(QStringLiteral("defaultValue"), QString()));
+    const veneer::MethodResponse response
+        = co_await shellapi::callHost(veneer::MethodChannel(engine->messenger(), kChannel),
+            QStringLiteral("getPreference"), emailPreference(QStringLiteral("defaultValue"), QString()));
     if (!self)
         co_return;
     if (!response.isSuccess()) {
@@ -362,8 +370,8 @@ QCoro::Task<void> LoginPage::login()
     loading_ = true;
     refresh();
 
-    QCoro::Task<shellapi::ApiReply> task = engine_.run(
-        [&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
+    QCoro::Task<shellapi::ApiReply> task
+        = engine_.run([&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
     const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
@@ -383,9 +391,9 @@ QCoro::Task<void> LoginPage::login()
         } else {
             for (const QString& line : LoginForm::tokenExpiryLines(token.toString(), Clock::current().nowMs()))
                 Log::info(line);
-            const veneer::MethodResponse saved = co_await shellapi::callHost(
-                veneer::MethodChannel(engine->messenger(), kChannel), QStringLiteral("savePreference"),
-                emailPreference(QStringLiteral("value"), email));
+            const veneer::MethodResponse saved
+                = co_await shellapi::callHost(veneer::MethodChannel(engine->messenger(), kChannel),
+                    QStringLiteral("savePreference"), emailPreference(QStringLiteral("value"), email));
             if (!self)
                 co_return;
             if (!saved.isSuccess())
@@ -394,11 +402,13 @@ QCoro::Task<void> LoginPage::login()
             showMessage(true, S(this).loginSucceeded());
             if (veneer::EngineContext* current = engine_.get())
                 veneer::MethodChannel(current->messenger(), kChannel)
-                    .invokeMethod(QStringLiteral("onLoginSuccess"), loginSuccess(email, token.toString(), refreshToken.toString()),
-                                  [](const veneer::MethodResponse& response) {
-                                      if (!response.isSuccess())
-                                          Log::warn(QStringLiteral("通知原生端登录成功失败: ") + shellapi::describeFailure(response));
-                                  });
+                    .invokeMethod(QStringLiteral("onLoginSuccess"),
+                        loginSuccess(email, token.toString(), refreshToken.toString()),
+                        [](const veneer::MethodResponse& response) {
+                            if (!response.isSuccess())
+                                Log::warn(
+                                    QStringLiteral("通知原生端登录成功失败: ") + shellapi::describeFailure(response));
+                        });
         }
     }
     if (failed)

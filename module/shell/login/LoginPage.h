@@ -7,10 +7,9 @@
 // re-applied on a language change. Messages show as the kit's brief toasts.
 // Widgets are named "login.<widget>".
 #include "LoginForm.h"
+#include "os/Timer.h"
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
-
-#include "os/Timer.h"
 
 #include <QCoroTask>
 #include <QPointer>

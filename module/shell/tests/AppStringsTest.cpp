@@ -1,7 +1,7 @@
 #include "shell/AppStrings.h"
+
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
-
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -65,7 +65,7 @@ TEST(AppStrings, ChoosesByLanguageAtEachRead)
         { "ja", [] { return S().times(); }, QStringLiteral(" 回") },
         { "ko", [] { return S().financeCenter(); }, QStringLiteral("Tolvana") },
         { "en", [] { return S().continueSessionDesc1(); },
-          QStringLiteral("You have created a request but not yet started.\nTap the button below to continue.") },
+            QStringLiteral("You have created a request but not yet started.\nTap the button below to continue.") },
         { "ko", [] { return S().nParticipants(3); }, QStringLiteral("3") },
         { "zh", [] { return S().nParticipants(3); }, QStringLiteral("3人") },
         { "en", [] { return S().countdownHoursMinutes(2, 5); }, QStringLiteral("In 2h 5m") },
@@ -80,8 +80,10 @@ TEST(AppStrings, ChoosesByLanguageAtEachRead)
         { "en", [] { return S().dayLabel(7); }, QStringLiteral("7") },
         { "en", [] { return S().yearSuffix(2025); }, QStringLiteral("2025") },
         { "ko", [] { return S().yearSuffix(2025); }, QStringLiteral("2025년") },
-        { "zh", [] { return S().deleteMeetingConfirm(QStringLiteral("Weekly")); }, QStringLiteral("确定要删除「Weekly」吗？") },
-        { "en", [] { return S().deleteMeetingConfirm(QStringLiteral("{0}")); }, QStringLiteral("Are you sure you want to delete \"{0}\"?") },
+        { "zh", [] { return S().deleteMeetingConfirm(QStringLiteral("Weekly")); },
+            QStringLiteral("确定要删除「Weekly」吗？") },
+        { "en", [] { return S().deleteMeetingConfirm(QStringLiteral("{0}")); },
+            QStringLiteral("Are you sure you want to delete \"{0}\"?") },
         { "ja", [] { return S().submitFailedWithError(QStringLiteral("x")); }, QStringLiteral("送信失敗: x") },
         { "ja", [] { return S().totalRecords(4); }, QStringLiteral("4 records") },
         { "en", [] { return S().userFallbackName(QVariant(qlonglong(42))); }, QStringLiteral("User 42") },

@@ -25,8 +25,8 @@ struct Outcome {
 
 QCoro::Task<void> callWithRetry(veneer::Engine* engine, Outcome* outcome, qint64 start)
 {
-    outcome->response = co_await shell::invokeMethodWithRetry(MethodChannel(engine->context()->messenger(), kChannel),
-                                                             QStringLiteral("getPreference"));
+    outcome->response = co_await shell::invokeMethodWithRetry(
+        MethodChannel(engine->context()->messenger(), kChannel), QStringLiteral("getPreference"));
     outcome->doneAtMs = Clock::current().nowMs() - start;
 }
 
@@ -47,13 +47,15 @@ TEST(ChannelRetry, RetriesOnlyWhileTheOtherSideIsMissing)
     };
     const QList<Case> cases {
         { "handler installed 300 ms late", 300, [](MethodReply r) { r.success(QStringLiteral("ko")); }, 3, 360,
-          MethodResponse::Kind::Success, {} },
-        { "channel-error six times", 0, [](MethodReply r) { r.error(QStringLiteral("channel-error"), QStringLiteral("not ready")); },
-          6, 3720, MethodResponse::Kind::Error, QStringLiteral("channel-error") },
+            MethodResponse::Kind::Success, {} },
+        { "channel-error six times", 0,
+            [](MethodReply r) { r.error(QStringLiteral("channel-error"), QStringLiteral("not ready")); }, 6, 3720,
+            MethodResponse::Kind::Error, QStringLiteral("channel-error") },
         { "not implemented is like no handler", 0, [](MethodReply r) { r.notImplemented(); }, 6, 3720,
-          MethodResponse::Kind::NotImplemented, {} },
-        { "other platform error is not retried", 0, [](MethodReply r) { r.error(QStringLiteral("FAILED"), QStringLiteral("no")); },
-          1, 0, MethodResponse::Kind::Error, QStringLiteral("FAILED") },
+            MethodResponse::Kind::NotImplemented, {} },
+        { "other platform error is not retried", 0,
+            [](MethodReply r) { r.error(QStringLiteral("FAILED"), QStringLiteral("no")); }, 1, 0,
+            MethodResponse::Kind::Error, QStringLiteral("FAILED") },
         { "null success is an answer", 0, [](MethodReply r) { r.success(); }, 1, 0, MethodResponse::Kind::Success, {} },
     };
     for (const Case& c : cases) {
@@ -95,5 +97,6 @@ TEST(ChannelRetry, ClassifiesFailures)
     EXPECT_TRUE(shell::ChannelRetry::isRetryable(MethodResponse::notImplemented()));
     EXPECT_TRUE(shell::ChannelRetry::isRetryable(MethodResponse::error(QStringLiteral("channel-error"), {})));
     EXPECT_FALSE(shell::ChannelRetry::isRetryable(MethodResponse::error(QStringLiteral("Channel-Error"), {})));
-    EXPECT_FALSE(shell::ChannelRetry::isRetryable(MethodResponse::error(QString::fromLatin1(MethodResponse::kCodecError), {})));
+    EXPECT_FALSE(
+        shell::ChannelRetry::isRetryable(MethodResponse::error(QString::fromLatin1(MethodResponse::kCodecError), {})));
 }

@@ -1,15 +1,12 @@
 #include "ShellTestSupport.h"
-
+#include "harness/TestSupport.h"
+#include "os/Config.h"
 #include "shell/EntryTable.h"
 #include "shell/LanguageService.h"
 #include "shell/Navigator.h"
 #include "shell/RootApp.h"
 #include "shell/ShellContext.h"
-
 #include "shell/launch/LaunchFlowPage.h"
-
-#include "harness/TestSupport.h"
-#include "os/Config.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -52,37 +49,42 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         host.servePreferences(kFinance, &prefs);
         ASSERT_TRUE(engine.run(spec.entry)) << spec.entry.toStdString();
         if (spec.languageLoad) {
-            EXPECT_EQ(rootApp(engine, spec.rootApp), nullptr) << "no screen before the language load: " << spec.entry.toStdString();
+            EXPECT_EQ(rootApp(engine, spec.rootApp), nullptr)
+                << "no screen before the language load: " << spec.entry.toStdString();
         }
         time.advance(100);
         shell::RootApp* app = rootApp(engine, spec.rootApp);
         ASSERT_NE(app, nullptr) << spec.entry.toStdString();
         EXPECT_EQ(languageOf(engine), spec.languageLoad ? "en" : "zh") << spec.entry.toStdString();
-        EXPECT_EQ(host.methods(kFinance).contains(QStringLiteral("getPreference")), spec.languageLoad) << spec.entry.toStdString();
+        EXPECT_EQ(host.methods(kFinance).contains(QStringLiteral("getPreference")), spec.languageLoad)
+            << spec.entry.toStdString();
         {
             veneer::EngineContext::Scope scope(engine.context());
             EXPECT_EQ(shell::ShellContext::systemUi().name, spec.loginSystemBars ? "login" : "standard");
             EXPECT_EQ(shell::ShellContext::navigator() != nullptr, spec.navigatorKey) << spec.entry.toStdString();
         }
         // The language channel answers null when the entry follows pushes, else nobody is there.
-        const auto pushed = host.call(kLanguage, QStringLiteral("onLanguageChanged"), QVariantMap { { "language", "ko" } });
+        const auto pushed
+            = host.call(kLanguage, QStringLiteral("onLanguageChanged"), QVariantMap { { "language", "ko" } });
         ASSERT_TRUE(pushed.has_value());
         EXPECT_EQ(pushed->isSuccess(), spec.languageChannel) << spec.entry.toStdString();
         EXPECT_EQ(languageOf(engine), spec.languageChannel ? "ko" : (spec.languageLoad ? "en" : "zh"));
         // Only root apps with the language provider pass a push on to their pages.
-        EXPECT_EQ(app->languageRebuilds(), spec.languageChannel && spec.languageProvider ? 1 : 0) << spec.entry.toStdString();
+        EXPECT_EQ(app->languageRebuilds(), spec.languageChannel && spec.languageProvider ? 1 : 0)
+            << spec.entry.toStdString();
         languageChannels += spec.languageChannel;
         languageLoads += spec.languageLoad;
         // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home;
         // the companion pages whose back is their close action answer true.
         const QStringList backActionHomes { QStringLiteral("TransferOwnerPage"), QStringLiteral("MemberSelectPage"),
-                                            QStringLiteral("MentionSelectPage") };
+            QStringLiteral("MentionSelectPage") };
         for (const QString& channel : spec.channels) {
             const auto back = host.call(channel, QStringLiteral("onBackPressed"));
-            ASSERT_TRUE(back.has_value() && back->isSuccess()) << spec.entry.toStdString() << " " << channel.toStdString();
+            ASSERT_TRUE(back.has_value() && back->isSuccess())
+                << spec.entry.toStdString() << " " << channel.toStdString();
             const QVariant expected = spec.entry == QLatin1String("launchMain") ? QVariant()
-                                      : backActionHomes.contains(spec.home)    ? QVariant(true)
-                                                                               : QVariant(false);
+                : backActionHomes.contains(spec.home)                           ? QVariant(true)
+                                                                                : QVariant(false);
             EXPECT_EQ(back->value, expected) << spec.entry.toStdString();
         }
     }
@@ -134,7 +136,8 @@ TEST(EntryPoints, LanguageLoadWithoutAHostGivesUpAfterTheRetriesInChinese)
         time.advance(10);
     ASSERT_NE(rootApp(engine, QStringLiteral("FinanceApp")), nullptr);
     EXPECT_EQ(languageOf(engine), "zh");
-    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("FinanceHomePage")), nullptr) << "the Finance tab shows the finance home";
+    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("FinanceHomePage")), nullptr)
+        << "the Finance tab shows the finance home";
 }
 
 TEST(EntryPoints, TwoEnginesKeepTheirOwnLanguageAndNavigator)
@@ -167,8 +170,10 @@ TEST(EntryPoints, TwoEnginesKeepTheirOwnLanguageAndNavigator)
     EXPECT_EQ(appA->languageRebuilds(), rebuilds + 1);
     EXPECT_EQ(navA->depth(), 2) << "a language change keeps the page stack";
 
-    EXPECT_EQ(hostB.call(QStringLiteral("com.oru.chat/contacts"), QStringLiteral("onBackPressed"))->value, QVariant(false));
-    EXPECT_EQ(hostA.call(QStringLiteral("com.oru.chat/contacts"), QStringLiteral("onBackPressed"))->value, QVariant(true));
+    EXPECT_EQ(
+        hostB.call(QStringLiteral("com.oru.chat/contacts"), QStringLiteral("onBackPressed"))->value, QVariant(false));
+    EXPECT_EQ(
+        hostA.call(QStringLiteral("com.oru.chat/contacts"), QStringLiteral("onBackPressed"))->value, QVariant(true));
     EXPECT_EQ(navA->depth(), 1);
     EXPECT_EQ(hostA.call(QStringLiteral("com.oru.chat/contacts"), QStringLiteral("getContext"))->value, QVariant());
 }
@@ -212,7 +217,8 @@ TEST(EntryPoints, MineEngineAnswersBackOnTheMeetingChannelThroughItsRouter)
     host.servePreferences(kFinance, &prefs);
     ASSERT_TRUE(engine.run(QStringLiteral("mineMain")));
     time.advance(100);
-    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("MineHomePage")), nullptr) << "the Mine tab shows the mine home";
+    EXPECT_NE(engine.view()->findChild<QWidget*>(QStringLiteral("MineHomePage")), nullptr)
+        << "the Mine tab shows the mine home";
     const QString meeting = QStringLiteral("com.oru.chat/meeting");
     EXPECT_EQ(host.call(meeting, QStringLiteral("onBackPressed"))->value, QVariant(false));
     {
@@ -230,7 +236,7 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
         const char* entry;
         const char* channel;
     } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" },
-                  { "chatInfoMain", "com.oru.chat/chatinfo" } };
+        { "chatInfoMain", "com.oru.chat/chatinfo" } };
     for (const auto& c : cases) {
         testsupport::VirtualTime time;
         veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
@@ -248,7 +254,9 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
         auto* back = page->findChild<QAbstractButton*>(QStringLiteral("appBar.back"));
         ASSERT_TRUE(back) << c.entry;
         back->click();
-        EXPECT_TRUE(testsupport::runUntil([&] { return host.methods(QString::fromLatin1(c.channel)).contains("onBackPressed"); }))
-            << c.entry << ": the host is asked to take the screen away";
+        EXPECT_TRUE(testsupport::runUntil([&] {
+            return host.methods(QString::fromLatin1(c.channel)).contains("onBackPressed");
+        })) << c.entry
+            << ": the host is asked to take the screen away";
     }
 }

@@ -1,9 +1,8 @@
-#include "ShellTestSupport.h"
-
 #include "shell/kyc/KycApp.h"
-#include "kyc/KycWebViewPage.h"
 
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
+#include "kyc/KycWebViewPage.h"
 #include "os/Config.h"
 #include "veneer/Engine.h"
 
@@ -23,10 +22,14 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
         QString callback;
     };
     const QList<Case> cases {
-        { "session and callback", QVariantMap { { "sessionUrl", "https://verify.example/s/1?t=secret" }, { "callbackUrl", "https://cb.example" } },
-          "web", "https://cb.example" },
-        { "no callback address", QVariantMap { { "sessionUrl", "https://verify.example/s/1?t=secret" } }, "web", fallback },
-        { "empty session address", QVariantMap { { "sessionUrl", "" }, { "callbackUrl", "https://cb.example" } }, "failure", {} },
+        { "session and callback",
+            QVariantMap {
+                { "sessionUrl", "https://verify.example/s/1?t=secret" }, { "callbackUrl", "https://cb.example" } },
+            "web", "https://cb.example" },
+        { "no callback address", QVariantMap { { "sessionUrl", "https://verify.example/s/1?t=secret" } }, "web",
+            fallback },
+        { "empty session address", QVariantMap { { "sessionUrl", "" }, { "callbackUrl", "https://cb.example" } },
+            "failure", {} },
         { "a success without an answer", QVariant(), "failure", {} },
         { "the call fails", std::nullopt, "failure", {} },
     };
@@ -45,7 +48,8 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
         QVariantMap prefs;
         host.servePreferences(QStringLiteral("com.oru.chat/finance"), &prefs);
         ASSERT_TRUE(engine.run(QStringLiteral("kycMain")));
-        auto* app = dynamic_cast<shell::KycApp*>(engine.view() ? engine.view()->findChild<QWidget*>(QStringLiteral("kyc")) : nullptr);
+        auto* app = dynamic_cast<shell::KycApp*>(
+            engine.view() ? engine.view()->findChild<QWidget*>(QStringLiteral("kyc")) : nullptr);
         ASSERT_TRUE(testsupport::runUntil([&] {
             app = dynamic_cast<shell::KycApp*>(engine.view()->findChild<QWidget*>(QStringLiteral("kyc")));
             return app && !app->isLoading();
@@ -59,7 +63,8 @@ TEST(KycApp, ShowsTheWebPageOrTheFailurePage)
             ASSERT_TRUE(testsupport::runUntil([&] { return host.methods(kKyc).contains("closeWithResult"); }));
             EXPECT_EQ(host.calls(kKyc).last().arguments, QVariant(QVariantMap { { "success", false } }));
             EXPECT_EQ(host.methods(kKyc).count("closeWithResult"), 1);
-            EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("secret"))) << "the session address stays out of the log";
+            EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("secret")))
+                << "the session address stays out of the log";
         } else {
             app->findChild<QPushButton*>(QStringLiteral("kyc.closeButton"))->click();
             ASSERT_TRUE(testsupport::runUntil([&] { return host.methods(kKyc).contains("close"); })) << c.what;

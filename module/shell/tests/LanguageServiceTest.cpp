@@ -1,9 +1,8 @@
-#include "ShellTestSupport.h"
-
 #include "shell/LanguageService.h"
-#include "shell/ShellContext.h"
 
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
+#include "shell/ShellContext.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -31,8 +30,7 @@ struct Fixture {
         LanguageService& s = service();
         s.addListener([this, &s] { events << QStringLiteral("notify:") + s.currentLanguage(); });
     }
-    template <typename F>
-    void inEngine(F f)
+    template <typename F> void inEngine(F f)
     {
         veneer::EngineContext::Scope scope(engine.context());
         f();
@@ -44,9 +42,16 @@ struct Fixture {
 TEST(LanguageService, NormalisesCodes)
 {
     const QList<std::pair<std::optional<QString>, QString>> cases {
-        { std::nullopt, "zh" }, { QString(), "zh" },      { QStringLiteral("  "), "zh" },    { QStringLiteral("zh_CN"), "zh" },
-        { QStringLiteral("zh-Hant"), "zh" }, { QStringLiteral(" EN-us "), "en" }, { QStringLiteral("ja"), "ja" },
-        { QStringLiteral("ko-KR"), "ko" },  { QStringLiteral("fr"), "zh" },     { QStringLiteral("-en"), "zh" },
+        { std::nullopt, "zh" },
+        { QString(), "zh" },
+        { QStringLiteral("  "), "zh" },
+        { QStringLiteral("zh_CN"), "zh" },
+        { QStringLiteral("zh-Hant"), "zh" },
+        { QStringLiteral(" EN-us "), "en" },
+        { QStringLiteral("ja"), "ja" },
+        { QStringLiteral("ko-KR"), "ko" },
+        { QStringLiteral("fr"), "zh" },
+        { QStringLiteral("-en"), "zh" },
         { QStringLiteral("KO_kr"), "ko" },
     };
     for (const auto& [code, expected] : cases)
@@ -68,7 +73,8 @@ TEST(LanguageService, PicksTextsWithFallbacks)
         { "current language", { { "zh", "中" }, { "en", "E" }, { "ko", "K" } }, QStringLiteral("K") },
         { "empty Korean gives English", { { "zh", "中" }, { "en", "E" }, { "ko", "" } }, QStringLiteral("E") },
         { "then Chinese", { { "zh", "中" }, { "en", "" }, { "ko", "" } }, QStringLiteral("中") },
-        { "then the first non-empty", { { "zh", "" }, { "en", "" }, { "ja", "J" }, { "ko", "" } }, QStringLiteral("J") },
+        { "then the first non-empty", { { "zh", "" }, { "en", "" }, { "ja", "J" }, { "ko", "" } },
+            QStringLiteral("J") },
         { "all empty gives the fallback", { { "zh", "" }, { "en", "" } }, QStringLiteral("fb") },
     };
     for (const Case& c : cases)
@@ -117,7 +123,7 @@ TEST(LanguageService, LoadsTheStoredLanguageAtStart)
         EXPECT_EQ(f.events, c.events) << c.what;
         if (c.served) {
             EXPECT_EQ(f.host.calls(kFinance).value(0).arguments.toMap(),
-                      (QVariantMap { { "key", "app_language" }, { "defaultValue", "zh" }, { "type", "string" } }));
+                (QVariantMap { { "key", "app_language" }, { "defaultValue", "zh" }, { "type", "string" } }));
         }
     }
 }

@@ -1,14 +1,12 @@
 #include "ShellTestSupport.h"
-
+#include "harness/TestSupport.h"
+#include "os/Clock.h"
+#include "os/Config.h"
+#include "shell/ShellContext.h"
 #include "shell/launch/LaunchFlowPage.h"
 #include "shell/launch/OnboardingPage.h"
 #include "shell/launch/PermissionPage.h"
 #include "shell/launch/SplashPage.h"
-#include "shell/ShellContext.h"
-
-#include "harness/TestSupport.h"
-#include "os/Clock.h"
-#include "os/Config.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -30,7 +28,8 @@ struct LaunchRun {
     QWidget* stage() const
     {
         QWidget* view = const_cast<veneer::Engine&>(engine).view();
-        auto* page = view ? dynamic_cast<shell::LaunchFlowPage*>(view->findChild<QWidget*>(QStringLiteral("launch"))) : nullptr;
+        auto* page = view ? dynamic_cast<shell::LaunchFlowPage*>(view->findChild<QWidget*>(QStringLiteral("launch")))
+                          : nullptr;
         return page ? page->stageScreen() : nullptr;
     }
     qint64 now() const { return Clock::current().nowMs() - start; }
@@ -49,11 +48,11 @@ TEST(LaunchFlow, FollowsTheHostsAnswers)
 {
     struct Case {
         const char* what;
-        QVariant firstLaunch;       // invalid: the call fails
-        qint64 firstLaunchDelayMs;  // the host answers this late
+        QVariant firstLaunch; // invalid: the call fails
+        qint64 firstLaunchDelayMs; // the host answers this late
         QVariant checkAnswer;
         std::optional<bool> autoLoginResult; // sent 1 s after "checking"
-        QStringList expected;       // the calls the flow makes, in order
+        QStringList expected; // the calls the flow makes, in order
         bool onboardingShown;
     };
     const QStringList onboardingEnd { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" };
@@ -61,11 +60,14 @@ TEST(LaunchFlow, FollowsTheHostsAnswers)
         { "first launch", true, 0, {}, {}, onboardingEnd, true },
         { "isFirstLaunch fails", QVariant(), 0, {}, {}, onboardingEnd, true },
         { "no token", false, 0, "no_token", {}, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
-        { "checking, then valid", false, 0, "checking", true, { "isFirstLaunch", "checkAutoLogin", "navigateToMain" }, false },
-        { "checking, then invalid", false, 0, "checking", false, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+        { "checking, then valid", false, 0, "checking", true, { "isFirstLaunch", "checkAutoLogin", "navigateToMain" },
+            false },
+        { "checking, then invalid", false, 0, "checking", false,
+            { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
         { "returning user answered after the splash", false, 900, "no_token", {},
-          { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
-        { "checkAutoLogin fails", false, 0, QVariant(), {}, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+            { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" }, false },
+        { "checkAutoLogin fails", false, 0, QVariant(), {}, { "isFirstLaunch", "checkAutoLogin", "navigateToLogin" },
+            false },
     };
     for (const Case& c : cases) {
         LaunchRun run;
@@ -97,7 +99,8 @@ TEST(LaunchFlow, FollowsTheHostsAnswers)
                 pendingFirst->success(c.firstLaunch);
                 pendingFirst.reset();
             }
-            if (QWidget* onboarding = run.stage(); onboarding && onboarding->objectName() == QLatin1String("onboarding")) {
+            if (QWidget* onboarding = run.stage();
+                onboarding && onboarding->objectName() == QLatin1String("onboarding")) {
                 sawOnboarding = true;
                 if (!run.host.methods(kLaunch).contains("savePreference"))
                     onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->click();
@@ -114,7 +117,7 @@ TEST(LaunchFlow, FollowsTheHostsAnswers)
         EXPECT_EQ(sawOnboarding, c.onboardingShown) << c.what;
         if (c.onboardingShown) {
             EXPECT_EQ(run.host.calls(kLaunch).value(1).arguments.toMap(),
-                      (QVariantMap { { "key", "has_completed_onboarding" }, { "value", true }, { "type", "bool" } }));
+                (QVariantMap { { "key", "has_completed_onboarding" }, { "value", true }, { "type", "bool" } }));
         }
         if (c.autoLoginResult) {
             // The splash stays while the host checks; the flow leaves when the result comes.
@@ -131,8 +134,10 @@ TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
     LaunchRun run;
     run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), true);
     std::optional<veneer::MethodReply> save, permissions;
-    run.host.serve(kLaunch, QStringLiteral("savePreference"), [&](const QVariant&, veneer::MethodReply r) { save = r; });
-    run.host.serve(kLaunch, QStringLiteral("requestPermissions"), [&](const QVariant&, veneer::MethodReply r) { permissions = r; });
+    run.host.serve(
+        kLaunch, QStringLiteral("savePreference"), [&](const QVariant&, veneer::MethodReply r) { save = r; });
+    run.host.serve(kLaunch, QStringLiteral("requestPermissions"),
+        [&](const QVariant&, veneer::MethodReply r) { permissions = r; });
     run.host.serveValue(kLaunch, QStringLiteral("navigateToLogin"), true);
     ASSERT_TRUE(run.engine.run(QStringLiteral("launchMain")));
     run.time.advance(600);
@@ -161,7 +166,7 @@ TEST(LaunchFlow, OnboardingEndsOnlyAfterTheSaveAndPermissionAnswers)
     EXPECT_EQ(run.host.methods(kLaunch).last(), QStringLiteral("navigateToLogin"));
     veneer::EngineContext::Scope scope(run.engine.context());
     EXPECT_EQ(shell::ShellContext::haptics().impacts,
-              (QStringList { "light", "selection", "selection", "selection", "medium" }));
+        (QStringList { "light", "selection", "selection", "selection", "medium" }));
 }
 
 TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
@@ -176,7 +181,9 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
     auto* onboarding = dynamic_cast<shell::OnboardingPage*>(run.stage());
     ASSERT_NE(onboarding, nullptr);
     onboarding->onPageChanged(3);
-    EXPECT_EQ(onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label").toString(), QStringLiteral("立即开始"));
+    EXPECT_EQ(
+        onboarding->findChild<QPushButton*>(QStringLiteral("onboarding.actionButton"))->property("label").toString(),
+        QStringLiteral("立即开始"));
     run.stage()->findChild<QPushButton*>(QStringLiteral("onboarding.skipButton"))->click();
     // Further taps while the end runs start nothing more.
     run.stage()->findChild<QPushButton*>(QStringLiteral("onboarding.skipButton"))->click();
@@ -184,7 +191,7 @@ TEST(LaunchFlow, SkipAndTheUnusedPermissionStageEndTheSameWay)
     for (int i = 0; i < 10; ++i)
         run.time.advance(10);
     EXPECT_EQ(run.host.methods(kLaunch),
-              (QStringList { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" }));
+        (QStringList { "isFirstLaunch", "savePreference", "requestPermissions", "navigateToLogin" }));
 
     // The permission page is built but the flow never enters it; both of its buttons finish the flow.
     for (const char* button : { "permission.agreeButton", "permission.disagreeButton" }) {
@@ -232,7 +239,7 @@ TEST(LaunchFlow, AnEngineEndedDuringAWaitIsNotKeptAlive)
         bool hostHoldsTheCheck; // else the check answers "checking" and the flow waits for the result
     };
     for (const Case& c : { Case { "waiting for the auto-login result", false },
-                           Case { "waiting for the answer to checkAutoLogin", true } }) {
+             Case { "waiting for the answer to checkAutoLogin", true } }) {
         LaunchRun run;
         std::optional<veneer::MethodReply> heldCheck;
         run.host.serveValue(kLaunch, QStringLiteral("isFirstLaunch"), false);

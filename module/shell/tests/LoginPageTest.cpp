@@ -1,16 +1,15 @@
-#include "ShellTestSupport.h"
-
-#include "shell/login/LoginForm.h"
 #include "shell/login/LoginPage.h"
 
 #include "FakeFinance.h"
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
-#include "os/Config.h"
 #include "kit/Toast.h"
-#include "ui/Toast.h"
+#include "os/Config.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
+#include "shell/login/LoginForm.h"
+#include "ui/Toast.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
@@ -55,8 +54,10 @@ struct LoginRun {
     }
     ~LoginRun() { Config::instance().reload(); }
 
-    template <typename T = QWidget>
-    T* find(const char* name) const { return page->findChild<T*>(QStringLiteral("login.") + QString::fromLatin1(name)); }
+    template <typename T = QWidget> T* find(const char* name) const
+    {
+        return page->findChild<T*>(QStringLiteral("login.") + QString::fromLatin1(name));
+    }
     void type(const char* field, const QString& text) { find<QLineEdit>(field)->setText(text); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     QStringList messages() const
@@ -66,7 +67,10 @@ struct LoginRun {
             out << (m.success ? QStringLiteral("ok:") : QStringLiteral("error:")) + m.text;
         return out;
     }
-    bool waitIdle() { return testsupport::runUntil([this] { return !page->isLoading() && !page->isSendingCode(); }); }
+    bool waitIdle()
+    {
+        return testsupport::runUntil([this] { return !page->isLoading() && !page->isSendingCode(); });
+    }
     void requestCode(const QString& email)
     {
         type("emailField", email);
@@ -84,16 +88,34 @@ TEST(LoginForm, Validators)
     // Parts each within their limits that together pass 254 characters.
     const QString longHost = label63 + "." + label63 + "." + label63 + "." + label63.left(57) + ".com";
     const QList<std::pair<QString, bool>> emails {
-        { "a@b.co", true },         { "first.last-1_x@mail.example.com", true }, { "x@y.info", true },
-        { "x@y.museum", true },     { "ann+news@tolvana.app", true },            { "o'neil@x-y.example.org", true },
-        { local64 + "@b.com", true }, { "a@" + label63 + ".com", true },
-        { "x@y.c", false },         { "x@y", false },                            { "x y@b.com", false },
-        { "a@b.com ", false },      { "ä@b.com", false },                        { "@b.com", false },
-        { "a@b..com", false },      { "a@b.com\n", false },                      { ".a@b.com", false },
-        { "a..b@c.com", false },    { "a.@c.com", false },                       { "a@-b.com", false },
-        { "a@b-.com", false },      { "a@b_c.com", false },                      { "a@b.c0m", false },
-        { "a@@b.com", false },      { local64 + "a@b.com", false },              { QString(300, 'a') + "@b.com", false },
-        { "a@" + label63 + "b.com", false }, { local64 + "@" + longHost, false },
+        { "a@b.co", true },
+        { "first.last-1_x@mail.example.com", true },
+        { "x@y.info", true },
+        { "x@y.museum", true },
+        { "ann+news@tolvana.app", true },
+        { "o'neil@x-y.example.org", true },
+        { local64 + "@b.com", true },
+        { "a@" + label63 + ".com", true },
+        { "x@y.c", false },
+        { "x@y", false },
+        { "x y@b.com", false },
+        { "a@b.com ", false },
+        { "ä@b.com", false },
+        { "@b.com", false },
+        { "a@b..com", false },
+        { "a@b.com\n", false },
+        { ".a@b.com", false },
+        { "a..b@c.com", false },
+        { "a.@c.com", false },
+        { "a@-b.com", false },
+        { "a@b-.com", false },
+        { "a@b_c.com", false },
+        { "a@b.c0m", false },
+        { "a@@b.com", false },
+        { local64 + "a@b.com", false },
+        { QString(300, 'a') + "@b.com", false },
+        { "a@" + label63 + "b.com", false },
+        { local64 + "@" + longHost, false },
     };
     ASSERT_GT((local64 + "@" + longHost).size(), 254);
     for (const auto& [email, valid] : emails)
@@ -114,22 +136,23 @@ TEST(LoginForm, Validators)
 TEST(LoginForm, TokenExpiryLinesCarryNoAccountData)
 {
     const qint64 now = 1'700'000'000'000;
-    const QString token = fakefinance::FakeFinance::makeToken(
-        { { "exp", 1'700'000'000 + 3725 }, { "iat", 1'700'000'000 - 75 }, { "user_id", 4242 }, { "account", "who@x.com" } });
+    const QString token = fakefinance::FakeFinance::makeToken({ { "exp", 1'700'000'000 + 3725 },
+        { "iat", 1'700'000'000 - 75 }, { "user_id", 4242 }, { "account", "who@x.com" } });
     const QStringList lines = LoginForm::tokenExpiryLines(token, now);
     EXPECT_TRUE(lines.contains(QStringLiteral("  剩余有效: 62分5秒"))) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("  总有效期: 63分20秒")));
     EXPECT_EQ(lines.first(), QString(43, QChar(0x2550)));
     const QString all = lines.join('\n');
     EXPECT_FALSE(all.contains("4242") || all.contains("who@x.com") || all.contains(token));
-    EXPECT_TRUE(LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "exp", 1 } }), now).join("").contains("⚠️"));
+    EXPECT_TRUE(
+        LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "exp", 1 } }), now).join("").contains("⚠️"));
     EXPECT_EQ(LoginForm::tokenExpiryLines("a.b", now), QStringList { "【登录Token】无法解析: 不是有效的JWT格式" });
     EXPECT_EQ(LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken({ { "iat", 1 } }), now),
-              QStringList { "【登录Token】JWT中没有exp字段" });
+        QStringList { "【登录Token】JWT中没有exp字段" });
     EXPECT_TRUE(LoginForm::tokenExpiryLines("a.!!!.c", now).value(0).startsWith("【登录Token】解析失败: "));
     // Times that are not whole seconds are a decoding failure, not a made-up expiry.
     for (const QJsonObject& payload : { QJsonObject { { "exp", "soon" } }, QJsonObject { { "exp", 1e300 } },
-                                        QJsonObject { { "exp", 1.5 } }, QJsonObject { { "exp", 1'700'000'000 }, { "iat", "x" } } }) {
+             QJsonObject { { "exp", 1.5 } }, QJsonObject { { "exp", 1'700'000'000 }, { "iat", "x" } } }) {
         const QStringList lines = LoginForm::tokenExpiryLines(fakefinance::FakeFinance::makeToken(payload), now);
         EXPECT_EQ(lines.size(), 1) << QJsonDocument(payload).toJson().toStdString();
         EXPECT_TRUE(lines.value(0).startsWith("【登录Token】解析失败: ")) << lines.join('\n').toStdString();
@@ -149,7 +172,7 @@ TEST(LoginPage, ShowsTheRememberedAddress)
     LoginRun empty;
     testsupport::drainEvents(20);
     EXPECT_EQ(empty.host->calls(kLogin).value(0).arguments.toMap(),
-              (QVariantMap { { "key", "saved_login_email" }, { "defaultValue", QString() }, { "type", "string" } }));
+        (QVariantMap { { "key", "saved_login_email" }, { "defaultValue", QString() }, { "type", "string" } }));
     EXPECT_TRUE(empty.find<QLineEdit>("emailField")->text().isEmpty());
 }
 
@@ -202,7 +225,7 @@ TEST(LoginPage, SendCodeChecksTheAddressAndCountsDownSixtySeconds)
     run.finance.failNext(fakefinance::FakeFinance::kEmailCode, 502, "bad gateway");
     run.requestCode(QStringLiteral("new@tolvana.app"));
     EXPECT_EQ(run.messages().mid(3),
-              (QStringList { "error:请求过于频繁", "error:发送验证码失败", "error:网络错误，请稍后重试" }));
+        (QStringList { "error:请求过于频繁", "error:发送验证码失败", "error:网络错误，请稍后重试" }));
     EXPECT_EQ(send->text(), QStringLiteral("获取验证码"));
 }
 
@@ -221,7 +244,9 @@ TEST(LoginPage, LogsInAgainstTheFinanceApiAndHandsTheTokensToTheHost)
     run.waitIdle();
 
     const QJsonObject sent = run.finance.lastLoginBody();
-    EXPECT_EQ(sent, (QJsonObject { { "email", "new@tolvana.app" }, { "captcha", "246810" }, { "device", "iOS" }, { "invite_code", "INV42" } }));
+    EXPECT_EQ(sent,
+        (QJsonObject { { "email", "new@tolvana.app" }, { "captcha", "246810" }, { "device", "iOS" },
+            { "invite_code", "INV42" } }));
     const QStringList methods = run.host->methods(kLogin);
     EXPECT_EQ(methods.mid(methods.indexOf("savePreference")), (QStringList { "savePreference", "onLoginSuccess" }));
     EXPECT_EQ(run.prefs.value("saved_login_email"), QVariant("new@tolvana.app"));
@@ -245,7 +270,7 @@ TEST(LoginPage, ShowsWhyALoginFailed)
     struct Case {
         const char* what;
         int status;
-        QByteArray body;  // empty: the fake answers itself
+        QByteArray body; // empty: the fake answers itself
         QString email;
         QString code;
         QStringList messages; // after the code request's message
@@ -258,9 +283,9 @@ TEST(LoginPage, ShowsWhyALoginFailed)
         { "not an object", 200, "[1,2]", "u@tolvana.app", "246810", { "error:网络错误，请稍后重试" }, false },
         // Success is said only once both tokens are there.
         { "no refresh token", 200, R"({"code":200,"data":{"token":"a.b.c"}})", "u@tolvana.app", "246810",
-          { "error:网络错误，请稍后重试" }, false },
+            { "error:网络错误，请稍后重试" }, false },
         { "token not a text", 200, R"({"code":200,"data":{"token":5,"refresh_token":"r"}})", "u@tolvana.app", "246810",
-          { "error:网络错误，请稍后重试" }, false },
+            { "error:网络错误，请稍后重试" }, false },
         { "address with blanks around it", 0, {}, " u@tolvana.app ", "246810", { "ok:登录成功！" }, true },
         { "malformed address", 0, {}, "u@tolvana", "246810", {}, false },
         { "three-character code", 0, {}, "u@tolvana.app", "123", {}, false },
@@ -274,21 +299,26 @@ TEST(LoginPage, ShowsWhyALoginFailed)
         run.type("codeField", c.code);
         const int before = run.server.requestCount(fakefinance::FakeFinance::kLogin);
         run.click("loginButton");
-        testsupport::runUntil([&] { return run.messages().size() > c.messages.size(); }, c.messages.isEmpty() ? 200 : 5000);
+        testsupport::runUntil(
+            [&] { return run.messages().size() > c.messages.size(); }, c.messages.isEmpty() ? 200 : 5000);
         run.waitIdle();
         testsupport::drainEvents(10);
         EXPECT_EQ(run.messages().mid(1), c.messages) << c.what;
         EXPECT_EQ(run.host->methods(kLogin).contains("onLoginSuccess"), c.hostTold) << c.what;
-        EXPECT_EQ(run.host->methods(kLogin).contains("savePreference"), c.hostTold) << c.what << ": only a login remembers the address";
+        EXPECT_EQ(run.host->methods(kLogin).contains("savePreference"), c.hostTold)
+            << c.what << ": only a login remembers the address";
         if (c.hostTold) {
-            EXPECT_EQ(run.host->calls(kLogin).last().arguments.toMap().value("email"), QVariant("u@tolvana.app")) << c.what;
+            EXPECT_EQ(run.host->calls(kLogin).last().arguments.toMap().value("email"), QVariant("u@tolvana.app"))
+                << c.what;
         }
         EXPECT_TRUE(run.find<QPushButton>("loginButton")->isEnabled()) << c.what;
         if (c.messages.isEmpty()) {
             EXPECT_EQ(run.server.requestCount(fakefinance::FakeFinance::kLogin), before) << c.what;
             const QString shown = !run.find<QLabel>("emailError")->isHidden() ? run.find<QLabel>("emailError")->text()
-                                                                             : run.find<QLabel>("codeError")->text();
-            EXPECT_EQ(shown, c.code.size() < 4 ? QStringLiteral("验证码格式不正确") : QStringLiteral("请输入有效的邮箱地址")) << c.what;
+                                                                              : run.find<QLabel>("codeError")->text();
+            EXPECT_EQ(
+                shown, c.code.size() < 4 ? QStringLiteral("验证码格式不正确") : QStringLiteral("请输入有效的邮箱地址"))
+                << c.what;
         }
     }
     // An empty invite code is left out of the request.

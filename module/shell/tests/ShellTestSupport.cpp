@@ -48,7 +48,8 @@ void FakeHost::servePreferences(const QString& channel, QVariantMap* store)
 {
     serve(channel, QStringLiteral("getPreference"), [store](const QVariant& args, veneer::MethodReply reply) {
         const QVariantMap map = args.toMap();
-        reply.success(store->value(map.value(QStringLiteral("key")).toString(), map.value(QStringLiteral("defaultValue"))));
+        reply.success(
+            store->value(map.value(QStringLiteral("key")).toString(), map.value(QStringLiteral("defaultValue"))));
     });
     serve(channel, QStringLiteral("savePreference"), [store](const QVariant& args, veneer::MethodReply reply) {
         const QVariantMap map = args.toMap();
@@ -79,7 +80,8 @@ QStringList FakeHost::methods(const QString& channel) const
     return out;
 }
 
-std::optional<veneer::MethodResponse> FakeHost::call(const QString& channel, const QString& method, const QVariant& arguments)
+std::optional<veneer::MethodResponse> FakeHost::call(
+    const QString& channel, const QString& method, const QVariant& arguments)
 {
     return testsupport::callChannel(engine_.messenger(), channel, method, arguments, 2000);
 }

@@ -14,7 +14,10 @@
 #include <ostream>
 
 // Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace shelltest {
 
@@ -41,7 +44,8 @@ public:
     QStringList methods(const QString& channel = {}) const;
 
     // Calls the module's handler and runs the event loop until it answers.
-    std::optional<veneer::MethodResponse> call(const QString& channel, const QString& method, const QVariant& arguments = {});
+    std::optional<veneer::MethodResponse> call(
+        const QString& channel, const QString& method, const QVariant& arguments = {});
 
 private:
     void install(const QString& channel);

@@ -1,8 +1,9 @@
 // The address editor's and the address list's decisions: the supply
 // platform's name match, the edited address's province and city, the save
 // checks and fields, and the list's default fields and texts.
-#include "shop/AddressBook.h"
 #include "shop/AddressForm.h"
+
+#include "shop/AddressBook.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@ namespace {
 
 shellapi::ApiReply tree()
 {
-    return shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 0, "data": [
+    return shellapi::ApiReply::success(200,
+        QJsonDocument::fromJson(R"({"code": 0, "data": [
         {"id": 11, "name": "广东省", "children": [{"id": 1101, "name": "深圳市"}, {"id": 1102, "name": "广州市"}]},
-        {"id": 12, "name": "北京市", "children": [{"id": 1201, "name": "北京市"}]}]})").object());
+        {"id": 12, "name": "北京市", "children": [{"id": 1201, "name": "北京市"}]}]})")
+            .object());
 }
 
 Address edited(const QString& province, const QString& city)
@@ -39,15 +42,19 @@ TEST(AddressForm, NormalisesAndMatchesRegionNames)
     const struct {
         const char* name;
         const char* normalised;
-    } names[] = { { "广西壮族自治区", "广西自治" }, { "新疆维吾尔自治区", "新疆自治" }, { "宁夏回族自治区", "宁夏自治" },
-                  { "香港特别行政区", "香港特别行政" }, { "延边朝鲜族自治州", "延边朝鲜族" }, { "北京市", "北京" }, { " 江苏省 ", "江苏" } };
+    } names[] = { { "广西壮族自治区", "广西自治" }, { "新疆维吾尔自治区", "新疆自治" },
+        { "宁夏回族自治区", "宁夏自治" }, { "香港特别行政区", "香港特别行政" }, { "延边朝鲜族自治州", "延边朝鲜族" },
+        { "北京市", "北京" }, { " 江苏省 ", "江苏" } };
     for (const auto& n : names)
-        EXPECT_EQ(AddressForm::normalizeRegionName(QString::fromUtf8(n.name)), QString::fromUtf8(n.normalised)) << n.name;
+        EXPECT_EQ(AddressForm::normalizeRegionName(QString::fromUtf8(n.name)), QString::fromUtf8(n.normalised))
+            << n.name;
 
-    const QList<QJsonObject> entries { { { "id", 1 }, { "name", "市" } }, { { "id", 2 }, { "name", "江苏" } }, { { "id", 3 }, { "name", "浙江" } } };
+    const QList<QJsonObject> entries { { { "id", 1 }, { "name", "市" } }, { { "id", 2 }, { "name", "江苏" } },
+        { { "id", 3 }, { "name", "浙江" } } };
     EXPECT_EQ(AddressForm::findByName(entries, QStringLiteral("江苏省"))->value("id").toInt(), 2)
         << "a name that normalises to nothing matches nothing";
-    EXPECT_EQ(AddressForm::findByName(entries, QStringLiteral("浙江省杭州"))->value("id").toInt(), 3) << "containment counts";
+    EXPECT_EQ(AddressForm::findByName(entries, QStringLiteral("浙江省杭州"))->value("id").toInt(), 3)
+        << "containment counts";
     EXPECT_FALSE(AddressForm::findByName(entries, QStringLiteral("市")));
     EXPECT_FALSE(AddressForm::findByName(entries, QStringLiteral("上海")));
 }
@@ -114,16 +121,20 @@ TEST(AddressBook, DefaultFieldsQuestionsAndRefusals)
     EXPECT_FALSE(fields.contains("street"));
     EXPECT_FALSE(fields.contains("pingkuCommunityId"));
     EXPECT_EQ(AddressBook::deleteQuestion(a), QStringLiteral("确认删除\"张三\"的收货地址？"));
-    EXPECT_EQ(AddressBook::refusalText(QJsonDocument::fromJson(R"({"code": 1, "msg": 42})").object(), "x"), QStringLiteral("42"));
-    EXPECT_EQ(AddressBook::refusalText(QJsonDocument::fromJson(R"({"code": 1})").object(), "删除失败"), QStringLiteral("删除失败"));
+    EXPECT_EQ(AddressBook::refusalText(QJsonDocument::fromJson(R"({"code": 1, "msg": 42})").object(), "x"),
+        QStringLiteral("42"));
+    EXPECT_EQ(AddressBook::refusalText(QJsonDocument::fromJson(R"({"code": 1})").object(), "删除失败"),
+        QStringLiteral("删除失败"));
 
     AddressBook book;
-    book.applyList(shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 0, "data": [{"id": 1}, {"id": 2}, {"id": 1}]})").object()));
+    book.applyList(shellapi::ApiReply::success(
+        200, QJsonDocument::fromJson(R"({"code": 0, "data": [{"id": 1}, {"id": 2}, {"id": 1}]})").object()));
     EXPECT_FALSE(book.loading);
     book.remove(QStringLiteral("1"));
     ASSERT_EQ(book.shown.size(), 1);
     book.applyList(shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 3, "data": []})").object()));
     EXPECT_EQ(book.shown.size(), 1) << "a refusal leaves the list";
-    book.applyList(shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 0, "data": {"list": null}})").object()));
+    book.applyList(
+        shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 0, "data": {"list": null}})").object()));
     EXPECT_TRUE(book.shown.isEmpty());
 }

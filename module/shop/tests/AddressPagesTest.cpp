@@ -2,7 +2,6 @@
 // address with the area picker and the supply platform's region sheets,
 // edit it, make another the default, delete from the list and the editor.
 #include "ShopScreen.h"
-
 #include "shop/AddressEditPage.h"
 #include "shop/AddressManagePage.h"
 
@@ -13,9 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using shoptest::ShopScreen;
 using shop::AddressEditPage;
 using shop::AddressManagePage;
+using shoptest::ShopScreen;
 
 namespace {
 
@@ -89,7 +88,8 @@ TEST(AddressPages, AddWithTheRegionPickersThenEditAndDelete)
     testsupport::screenshot(&screen.window, QStringLiteral("shop-address-editor"));
 
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
-    ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 1 && !screen.find<AddressEditPage>("AddressEditPage"); }));
+    ASSERT_TRUE(screen.until(
+        [&] { return list->book().shown.size() == 1 && !screen.find<AddressEditPage>("AddressEditPage"); }));
     const QJsonObject stored = screen.shop.addresses().first().toObject();
     EXPECT_EQ(stored.value("contactName").toString(), QStringLiteral("王五"));
     EXPECT_EQ(stored.value("pingkuCommunityId").toInteger(), 63757);
@@ -138,7 +138,8 @@ TEST(AddressPages, TheListMakesADefaultAndDeletes)
         ASSERT_TRUE(screen.until([&] { return screen.root->overlayCount() == 0; }));
         screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("西湖边"));
         ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
-        ASSERT_TRUE(screen.until([&] { return screen.root->depth() == 1 && screen.shop.addresses().size() == list->book().shown.size(); }));
+        ASSERT_TRUE(screen.until(
+            [&] { return screen.root->depth() == 1 && screen.shop.addresses().size() == list->book().shown.size(); }));
     }
     ASSERT_EQ(list->book().shown.size(), 2);
     testsupport::drainEvents();
@@ -148,7 +149,8 @@ TEST(AddressPages, TheListMakesADefaultAndDeletes)
     ASSERT_TRUE(screen.until([&] { return list->book().shown.size() == 2 && list->book().shown[1].isDefault; }));
     EXPECT_FALSE(list->book().shown[0].isDefault) << "the server decides which is the default";
     const auto sent = screen.server.requests();
-    const auto update = std::find_if(sent.rbegin(), sent.rend(), [](const fakehttp::Request& r) { return r.path == "/address/update"; });
+    const auto update = std::find_if(
+        sent.rbegin(), sent.rend(), [](const fakehttp::Request& r) { return r.path == "/address/update"; });
     ASSERT_NE(update, sent.rend());
     EXPECT_TRUE(update->body.contains("default=true"));
     EXPECT_FALSE(update->body.contains("pingku")) << "absent region ids are not sent";

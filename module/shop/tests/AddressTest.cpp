@@ -1,6 +1,7 @@
 // Delivery address and area records from the shop's JSON: the id rules of the
 // supply platform's regions, the one-line address, and the list replies.
 #include "shop/Address.h"
+
 #include "shop/ShopJson.h"
 
 #include <QJsonDocument>
@@ -51,7 +52,8 @@ TEST(ShopAddress, ListRepliesAndTheAreaTree)
     EXPECT_THROW(Address::listFromData(QJsonDocument::fromJson("[1]").array()), ShopJson::TypeError);
 
     const QList<AreaData> tree = AreaData::listFromData(QJsonDocument::fromJson(
-        R"([{"id": 11, "name": "广东省", "children": [{"id": 1101, "name": "深圳市"}]}, {"id": 12, "name": 7}])").array());
+        R"([{"id": 11, "name": "广东省", "children": [{"id": 1101, "name": "深圳市"}]}, {"id": 12, "name": 7}])")
+            .array());
     ASSERT_EQ(tree.size(), 2);
     EXPECT_EQ(tree[0].children.first().name, QStringLiteral("深圳市"));
     EXPECT_EQ(tree[0].children.first().id, QStringLiteral("1101"));

@@ -1,27 +1,28 @@
 // The order confirmation against the shop and finance fakes: what it shows,
 // one order per tap however often the buyer taps, the hand-over to the
 // payment step, and what it does without an address or when the shop refuses.
-#include "OrderScreen.h"
+#include "shop/ConfirmOrderPage.h"
 
+#include "OrderScreen.h"
 #include "finance/PaymentSuccessPage.h"
 #include "finance/TolvanaPaymentPage.h"
 #include "shop/OrderDetailPage.h"
 #include "shop/ShopPicture.h"
-#include "shop/ConfirmOrderPage.h"
 
 #include <QJsonDocument>
 #include <QPushButton>
 
+using shop::ConfirmOrderPage;
 using shoptest::OrderScreen;
 using shoptest::ShopScreen;
-using shop::ConfirmOrderPage;
 
 namespace {
 
 struct ConfirmRun : OrderScreen {
     ConfirmOrderPage* page = nullptr;
 
-    void openPage(const QString& addressId, int quantity = 3, const QString& product = "102", const QString& spec = "1021")
+    void openPage(
+        const QString& addressId, int quantity = 3, const QString& product = "102", const QString& spec = "1021")
     {
         // The product detail below it, as in the shop.
         open<QWidget>([] { return new QWidget(); });
@@ -84,9 +85,11 @@ TEST(ConfirmOrderPage, ShowsTheOrderAndPaysItOnce)
     }
     ASSERT_EQ(buyerIds.size(), 2);
     EXPECT_NE(buyerIds[0], buyerIds[1]) << "each request makes its own order number";
-    const QJsonObject order = QJsonDocument::fromJson(std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) {
-                                                          return r.path == "/payment/tolvana/order";
-                                                      })->body).object();
+    const QJsonObject order
+        = QJsonDocument::fromJson(std::find_if(sent.begin(), sent.end(),
+                                      [](const fakehttp::Request& r) { return r.path == "/payment/tolvana/order"; })
+                                      ->body)
+              .object();
     EXPECT_EQ(order.value("address").toString(), QStringLiteral("南山区粤海街道科技园1号"));
     EXPECT_EQ(order.value("pingkuProvinceId").toInteger(), 19);
     EXPECT_FALSE(order.contains("pingkuCityId"));
@@ -121,9 +124,11 @@ TEST(ConfirmOrderPage, CurrenciesBalancesAndTheirAmounts)
 {
     ConfirmRun run;
     run.finance.ledger().setBalance(fakefinance::FakeFinance::defaultEmail(), "KWO", "12.3");
-    run.shop.addProduct({ { "id", "301" }, { "name", QStringLiteral("茶叶") }, { "categoryId", "2" }, { "price", "6.80" },
-                          { "supportedCurrencies", "KWO,USDT" },
-                          { "specs", QJsonArray { QJsonObject { { "id", "3011" }, { "name", QStringLiteral("一盒") }, { "price", "6.80" }, { "stock", 9 } } } } });
+    run.shop.addProduct({ { "id", "301" }, { "name", QStringLiteral("茶叶") }, { "categoryId", "2" },
+        { "price", "6.80" }, { "supportedCurrencies", "KWO,USDT" },
+        { "specs",
+            QJsonArray { QJsonObject {
+                { "id", "3011" }, { "name", QStringLiteral("一盒") }, { "price", "6.80" }, { "stock", 9 } } } } });
     run.openPage(run.addAddress(), 2, "301", "3011");
     run.waitLoaded();
     EXPECT_EQ(run.text("confirm.currency.KWO.balance"), QStringLiteral("12.30"));
@@ -154,7 +159,8 @@ TEST(ConfirmOrderPage, WithoutAnAddressOrWhenTheShopRefuses)
     sold.openPage(sold.addAddress(), 200);
     sold.waitLoaded();
     ShopScreen::tap(sold.find<QPushButton>("confirm.pay"));
-    ASSERT_TRUE(sold.until([&] { return sold.server.requestCount("/payment/tolvana/order") == 1 && !sold.page->state().submitting; }));
+    ASSERT_TRUE(sold.until(
+        [&] { return sold.server.requestCount("/payment/tolvana/order") == 1 && !sold.page->state().submitting; }));
     EXPECT_EQ(sold.toastText(), QStringLiteral("库存不足"));
     EXPECT_EQ(sold.root->top(), sold.page) << "the buyer may pay again";
     EXPECT_TRUE(sold.find<QPushButton>("confirm.pay")->isEnabled());
@@ -167,7 +173,8 @@ TEST(ConfirmOrderPage, WithoutAnAddressOrWhenTheShopRefuses)
         return fakehttp::Response::json(R"({"code":0,"msg":"ok","data":{"usdtAmount":10.3,"tradeNo":"T1"}})");
     });
     ShopScreen::tap(noId.find<QPushButton>("confirm.pay"));
-    ASSERT_TRUE(noId.until([&] { return noId.server.requestCount("/payment/tolvana/order") == 1 && !noId.page->state().submitting; }));
+    ASSERT_TRUE(noId.until(
+        [&] { return noId.server.requestCount("/payment/tolvana/order") == 1 && !noId.page->state().submitting; }));
     EXPECT_EQ(noId.toastText(), QStringLiteral("创建订单失败"));
     EXPECT_EQ(noId.root->top(), noId.page) << "no payment step for an order that has no id";
 }

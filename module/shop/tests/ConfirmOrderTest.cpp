@@ -1,6 +1,7 @@
 // The confirmation's decisions without widgets: amounts in hundredths, the
 // balance texts, order numbers and the bodies of the two order requests.
 #include "shop/ConfirmOrder.h"
+
 #include "shop/ShopMoney.h"
 
 #include <QJsonArray>
@@ -39,12 +40,18 @@ TEST(ConfirmOrder, BalanceTexts)
         QJsonValue value;
         const char* shown;
     } cases[] = {
-        { QStringLiteral("12.3"), "12.30" }, { QStringLiteral("0"), "0.00" },     { QStringLiteral("0.00"), "0.00" },
-        { QJsonValue(), "0.00" },            { QStringLiteral("abc"), "abc" },    { 5, "5.00" },
-        { QStringLiteral("1.005"), "1.01" }, { QStringLiteral(""), "0.00" },
+        { QStringLiteral("12.3"), "12.30" },
+        { QStringLiteral("0"), "0.00" },
+        { QStringLiteral("0.00"), "0.00" },
+        { QJsonValue(), "0.00" },
+        { QStringLiteral("abc"), "abc" },
+        { 5, "5.00" },
+        { QStringLiteral("1.005"), "1.01" },
+        { QStringLiteral(""), "0.00" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ConfirmOrder::balanceText(c.value), QString::fromUtf8(c.shown)) << c.value.toVariant().toString().toStdString();
+        EXPECT_EQ(ConfirmOrder::balanceText(c.value), QString::fromUtf8(c.shown))
+            << c.value.toVariant().toString().toStdString();
 }
 
 TEST(ConfirmOrder, OrderNumbersEndInOneThousandToNineteenNinetyNine)
@@ -69,7 +76,8 @@ TEST(ConfirmOrder, AmountsFollowTheCurrencyButNotTheFee)
     ASSERT_TRUE(order.selectedSpec);
     EXPECT_EQ(order.selectedCurrency, QStringLiteral("KWO")) << "the first supported currency";
     EXPECT_EQ(order.specText(), QStringLiteral("颜色:白"));
-    EXPECT_EQ(order.formatAmount(order.unitPriceCents()), QStringLiteral("KWO 0.15")) << "0.1 at the platform token's rate";
+    EXPECT_EQ(order.formatAmount(order.unitPriceCents()), QStringLiteral("KWO 0.15"))
+        << "0.1 at the platform token's rate";
     EXPECT_EQ(order.formatAmount(order.totalCents()), QStringLiteral("KWO 0.65"));
     EXPECT_TRUE(order.selectCurrency("USDT"));
     EXPECT_FALSE(order.selectCurrency("HKD"));
@@ -97,8 +105,7 @@ TEST(ConfirmOrder, AmountsMultiplyTheExactPriceAndRoundOnce)
         const char* product;
         const char* total;
     } cases[] = {
-        { "1.994", 5, "0", "¥1.99", "¥9.97", "¥9.97" },
-        { "0.333", 3, "0", "¥0.33", "¥1.00", "¥1.00" },
+        { "1.994", 5, "0", "¥1.99", "¥9.97", "¥9.97" }, { "0.333", 3, "0", "¥0.33", "¥1.00", "¥1.00" },
         { "0.125", 2, "0", "¥0.13", "¥0.25", "¥0.25" },
         { "0.125", 1, "0", "¥0.13", "¥0.13", "¥0.13" }, // halves go away from zero
         { "1.993", 5, "0.005", "¥1.99", "¥9.97", "¥9.97" }, // 9.965 + 0.005, rounded once
@@ -108,7 +115,9 @@ TEST(ConfirmOrder, AmountsMultiplyTheExactPriceAndRoundOnce)
     for (const auto& c : cases) {
         ConfirmOrder order("P1", "S1", "A1", c.quantity);
         order.applyProduct(json(QStringLiteral(R"({"id":"P1","productSpecsList":[{"id":"S1","status":1,"price":%1}]})")
-                                    .arg(QLatin1String(c.price)).toUtf8().constData()));
+                .arg(QLatin1String(c.price))
+                .toUtf8()
+                .constData()));
         order.prepareData = json(QStringLiteral(R"({"expressFee":%1})").arg(QLatin1String(c.fee)).toUtf8().constData());
         const std::string what = std::string(c.price) + " x " + std::to_string(c.quantity) + " + " + c.fee;
         EXPECT_EQ(order.formatAmount(order.unitPriceCents()).toStdString(), c.unit) << what;
@@ -130,13 +139,14 @@ TEST(ConfirmOrder, RequestBodiesCarryOnlyTheRegionIdsTheAddressHas)
         EXPECT_FALSE(prepare.contains(key)) << key;
     EXPECT_TRUE(prepare.value("ignorePrice").toBool());
     EXPECT_EQ(prepare.value("orderSubList").toArray().first().toObject(),
-              (QJsonObject { { "quantity", 2 }, { "productSpecsId", "S1" } }));
+        (QJsonObject { { "quantity", 2 }, { "productSpecsId", "S1" } }));
     const auto request = order.orderRequest("B2");
     EXPECT_EQ(request.buyerOrderId, QStringLiteral("B2"));
     EXPECT_EQ(request.pingkuProvinceId, 19);
     EXPECT_FALSE(request.pingkuCityId);
     order.applyAddress(json(R"({"district":"南山区","street":"粤海街道","address":"1号","province":"广东省"})"));
-    EXPECT_EQ(order.deliveryLine(), QStringLiteral("南山区粤海街道1号")) << "province and city travel in their own keys";
+    EXPECT_EQ(order.deliveryLine(), QStringLiteral("南山区粤海街道1号"))
+        << "province and city travel in their own keys";
     EXPECT_EQ(order.address->fullAddress(), QStringLiteral("广东省南山区粤海街道1号"));
 }
 

@@ -39,8 +39,10 @@ TEST(MallCatalog, CardTexts)
         { R"({"productSpecsList": [{"settlementPrice": 9.9, "price": 12}]})", "¥9.90", "¥12", "", "" },
         { R"({"productSpecsList": [{"price": 12}]})", "¥12", "", "", "" },
         { R"({"productSpecsList": [{"price": 12.5, "status": 0}], "salesVolume": 15})", "¥12.50", "", "已售15件", "" },
-        { R"({"productSpecsList": [{"settlementPrice": "abc", "price": "n/a"}], "salesVolume": 0})", "¥abc", "", "", "" },
-        { R"({"fileList": [{"smallImageUrl": "/upload/a.jpg", "url": "x"}]})", "¥0", "", "", "http://shop.test/upload/a.jpg" },
+        { R"({"productSpecsList": [{"settlementPrice": "abc", "price": "n/a"}], "salesVolume": 0})", "¥abc", "", "",
+            "" },
+        { R"({"fileList": [{"smallImageUrl": "/upload/a.jpg", "url": "x"}]})", "¥0", "", "",
+            "http://shop.test/upload/a.jpg" },
         { R"({"fileList": [{"middleImageUrl": "https://cdn/b.png"}]})", "¥0", "", "", "https://cdn/b.png" },
         { R"({"fileList": [{"middleImageUrl": "", "url": "x"}]})", "¥0", "", "", "" },
     };
@@ -82,12 +84,14 @@ TEST(MallCatalog, PagingFiltersAndReplies)
     EXPECT_EQ(catalog.pageNumber(), 1);
     ASSERT_TRUE(catalog.startLoadMore());
     EXPECT_EQ(catalog.pageNumber(), 2) << "the failed page is asked for again";
-    catalog.applyPage(ApiReply::success(200, json(R"({"code": 0, "data": {"list": {}, "total": 1}})")), catalog.beginFetch(false));
+    catalog.applyPage(
+        ApiReply::success(200, json(R"({"code": 0, "data": {"list": {}, "total": 1}})")), catalog.beginFetch(false));
     EXPECT_EQ(catalog.products.size(), 30) << "a list of the wrong kind changes nothing";
     EXPECT_EQ(catalog.pageNumber(), 1);
 
     // "success" without "code" is success; "code" 0 without "data" empties the list.
-    catalog.applyPage(ApiReply::success(200, json(R"({"success": true, "data": {"list": [{"id": 1}], "total": 1}})")), catalog.beginFetch(true));
+    catalog.applyPage(ApiReply::success(200, json(R"({"success": true, "data": {"list": [{"id": 1}], "total": 1}})")),
+        catalog.beginFetch(true));
     EXPECT_EQ(catalog.products.size(), 1);
     catalog.applyPage(ApiReply::success(200, json(R"({"code": 0})")), catalog.beginFetch(true));
     EXPECT_TRUE(catalog.products.isEmpty());
@@ -119,7 +123,8 @@ TEST(MallCatalog, PagingFiltersAndReplies)
     EXPECT_FALSE(slow.loading);
     EXPECT_FALSE(slow.loadingMore());
 
-    catalog.applyCategories(ApiReply::success(200, json(R"({"code": 0, "data": [{"id": 1, "name": "数码"}, 3, {"name": "无号"}]})")));
+    catalog.applyCategories(
+        ApiReply::success(200, json(R"({"code": 0, "data": [{"id": 1, "name": "数码"}, 3, {"name": "无号"}]})")));
     const auto chips = catalog.categoryChips();
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(chips[0], std::make_pair(QString(), QStringLiteral("全部")));

@@ -1,26 +1,26 @@
 // The mall home against the shop fake: the token hand-over, the first page
 // and its cards, categories, search, paging on scroll, and opening a product.
-#include "ShopScreen.h"
-
-#include "api/ApiService.h"
 #include "shop/MallHomePage.h"
+
+#include "ShopScreen.h"
+#include "api/ApiService.h"
 #include "shop/MallProductModel.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QAbstractItemView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 
+using shop::MallHomePage;
 using shoptest::kMall;
 using shoptest::ShopScreen;
-using shop::MallHomePage;
 
 TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
 {
@@ -36,12 +36,14 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->model()->rowCount(), 3);
     const auto sent = screen.server.requests();
-    const auto list = std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) { return r.path == "/product/list"; });
+    const auto list
+        = std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) { return r.path == "/product/list"; });
     ASSERT_NE(list, sent.end());
     EXPECT_EQ(list->header("Authorization"), screen.token.toLatin1());
     ASSERT_TRUE(screen.until([&] {
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
-            if (grid->model()->index(row, 0).data(shop::MallProductModel::PictureStateRole).toInt() != shop::MallProductModel::Loaded)
+            if (grid->model()->index(row, 0).data(shop::MallProductModel::PictureStateRole).toInt()
+                != shop::MallProductModel::Loaded)
                 return false;
         }
         return true;
@@ -75,20 +77,24 @@ TEST(MallHomePage, ShowsTheCatalogueFiltersItAndOpensAProduct)
         send(QEvent::MouseMove, QPointF(100, 120), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, QPointF(100, 120), {});
         EXPECT_EQ(indicator->maximum(), 0) << "busy while the refresh runs";
-        ASSERT_TRUE(screen.until([&] { return screen.server.requestCount("/product/list") == lists + 1 && !indicator->isVisible(); }));
+        ASSERT_TRUE(screen.until(
+            [&] { return screen.server.requestCount("/product/list") == lists + 1 && !indicator->isVisible(); }));
     }
     EXPECT_TRUE(screen.find<QPushButton>("mallSearchClear")->isVisible());
     ShopScreen::tap(screen.find<QPushButton>("mallSearchClear"));
-    ASSERT_TRUE(screen.until([&] { return page->catalog().products.size() == 1 && page->catalog().selectedCategoryId == "2"; }));
+    ASSERT_TRUE(screen.until(
+        [&] { return page->catalog().products.size() == 1 && page->catalog().selectedCategoryId == "2"; }));
 
     // Another tab is not open yet.
     ShopScreen::tap(screen.find<QPushButton>("mallTab1"));
 
     // Opening a product hides the tab bar until its page closes.
     QLabel* detail = nullptr;
-    page->setProductPageFactory([&detail](const QString& id) { return detail = new QLabel(QStringLiteral("detail ") + id); });
+    page->setProductPageFactory(
+        [&detail](const QString& id) { return detail = new QLabel(QStringLiteral("detail ") + id); });
     ShopScreen::tapAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center());
-    ASSERT_TRUE(screen.until([&] { return detail != nullptr && screen.host.methods(kMall).contains("enterFullscreen"); }));
+    ASSERT_TRUE(
+        screen.until([&] { return detail != nullptr && screen.host.methods(kMall).contains("enterFullscreen"); }));
     EXPECT_EQ(detail->text(), QStringLiteral("detail 201"));
     EXPECT_FALSE(screen.host.methods(kMall).contains("exitFullscreen"));
     screen.root->pop();
@@ -100,9 +106,13 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
     ShopScreen screen(false);
     for (int i = 1; i <= 31; ++i)
         screen.shop.addProduct({ { "id", QString::number(1000 + i) },
-                                 { "name", i % 3 ? QStringLiteral("商品%1").arg(i) : QStringLiteral("名字很长的商品，两行才能放下它的全名%1").arg(i) },
-                                 { "categoryId", "1" },
-                                 { "price", "1.50" }, { "specs", QJsonArray { QJsonObject { { "id", QString::number(5000 + i) }, { "price", "1.50" }, { "stock", 1 } } } } });
+            { "name",
+                i % 3 ? QStringLiteral("商品%1").arg(i)
+                      : QStringLiteral("名字很长的商品，两行才能放下它的全名%1").arg(i) },
+            { "categoryId", "1" }, { "price", "1.50" },
+            { "specs",
+                QJsonArray {
+                    QJsonObject { { "id", QString::number(5000 + i) }, { "price", "1.50" }, { "stock", 1 } } } } });
     MallHomePage* page = screen.open<MallHomePage>([] { return new MallHomePage(); });
     ASSERT_TRUE(screen.until([&] { return !page->catalog().loading; }));
     EXPECT_EQ(page->catalog().products.size(), 30);
@@ -129,7 +139,8 @@ TEST(MallHomePage, ScrollingNearTheEndLoadsTheNextPageUntilTheLast)
     EXPECT_FALSE(page->catalog().hasMore());
     EXPECT_EQ(screen.find<QLabel>("mallFooter")->text(), QStringLiteral("——  已经到底了  ——"));
     testsupport::drainEvents();
-    EXPECT_TRUE(grid->viewport()->isAncestorOf(screen.find<QLabel>("mallFooter"))) << "the end line scrolls with the cards";
+    EXPECT_TRUE(grid->viewport()->isAncestorOf(screen.find<QLabel>("mallFooter")))
+        << "the end line scrolls with the cards";
     const int lists = screen.server.requestCount("/product/list");
     grid->verticalScrollBar()->setValue(0);
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());

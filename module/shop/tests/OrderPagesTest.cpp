@@ -3,7 +3,6 @@
 // to delivery with its express trace, and an after-sale return from the
 // application to the refund.
 #include "OrderScreen.h"
-
 #include "shop/MyOrderSubsPage.h"
 #include "shop/MyOrdersPage.h"
 #include "shop/OrderDetailPage.h"
@@ -32,8 +31,7 @@ struct OrderRun : OrderScreen {
     OrderRun() { addressId = addAddress(); }
 
     // A page pushed over a plain home, as the mine home and the shop push them.
-    template <typename Page>
-    Page* push(std::function<Page*()> make)
+    template <typename Page> Page* push(std::function<Page*()> make)
     {
         if (!root)
             open<QWidget>([] { return new QWidget(); });
@@ -56,7 +54,10 @@ struct OrderRun : OrderScreen {
         EXPECT_TRUE(until([&] { return page->state().loads > before; }));
         testsupport::drainEvents();
     }
-    QString subId(const QString& orderId) { return shop.order(orderId).value("orderSubList").toArray()[0].toObject().value("id").toString(); }
+    QString subId(const QString& orderId)
+    {
+        return shop.order(orderId).value("orderSubList").toArray()[0].toObject().value("id").toString();
+    }
     bool tapNamed(const QString& name)
     {
         auto* button = find<QPushButton>(name);
@@ -96,7 +97,9 @@ TEST(MyOrdersPage, ListsFiltersSearchesAndOpensOrders)
     EXPECT_EQ(page->model()->card(1).chipText, QStringLiteral("待付款"));
     EXPECT_EQ(page->model()->card(1).footerRight, QStringLiteral("¥10.30"));
     EXPECT_EQ(page->model()->index(2).data(OrderCardModel::FooterRole).toString(), QStringLiteral("没有更多数据啦～"));
-    ASSERT_TRUE(run.until([&] { return page->model()->index(0).data(OrderCardModel::PictureStateRole).toInt() == PictureCache::Loaded; }));
+    ASSERT_TRUE(run.until([&] {
+        return page->model()->index(0).data(OrderCardModel::PictureStateRole).toInt() == PictureCache::Loaded;
+    }));
     testsupport::screenshot(&run.window, QStringLiteral("shop-orders-list"));
 
     ShopScreen::tap(run.find<QPushButton>("orders.tab1"));
@@ -171,7 +174,8 @@ TEST(MyOrderSubsPage, TabsAndOneSearchField)
     EXPECT_EQ(run.server.requestCount("/order/get-my-order-sub-list"), 1) << "choosing a chip does not reload";
     run.find<QLineEdit>("subOrders.search")->setText("88");
     ShopScreen::tap(run.find<QPushButton>("subOrders.searchButton"));
-    ASSERT_TRUE(run.until([&] { return run.server.requestCount("/order/get-my-order-sub-list") == 2 && !page->state().pager.loading; }));
+    ASSERT_TRUE(run.until(
+        [&] { return run.server.requestCount("/order/get-my-order-sub-list") == 2 && !page->state().pager.loading; }));
     const QUrlQuery query = run.server.requests().last().query;
     EXPECT_EQ(query.queryItemValue("id"), "88");
     EXPECT_FALSE(query.hasQueryItem("productName"));
@@ -179,7 +183,8 @@ TEST(MyOrderSubsPage, TabsAndOneSearchField)
 
     run.find<QLineEdit>("subOrders.search")->clear();
     ShopScreen::tap(run.find<QPushButton>("subOrders.tab3")); // 已完成
-    ASSERT_TRUE(run.until([&] { return run.server.requestCount("/order/get-my-order-sub-list") == 3 && !page->state().pager.loading; }));
+    ASSERT_TRUE(run.until(
+        [&] { return run.server.requestCount("/order/get-my-order-sub-list") == 3 && !page->state().pager.loading; }));
     EXPECT_EQ(run.server.requests().last().query.queryItemValue("expressStatus"), "3");
     EXPECT_EQ(page->model()->cardCount(), 0);
     EXPECT_TRUE(run.find<QLabel>("subOrders.empty")->isVisible());
@@ -212,7 +217,8 @@ TEST(OrderDetailPage, FollowsAnOrderToDeliveryWithItsTrace)
     EXPECT_EQ(run.text("detail.expressNumber"), QStringLiteral("SF123456"));
     EXPECT_EQ(run.text("detail.trace0.context"), QStringLiteral("运输中")) << "the newest entry first, highlighted";
     EXPECT_EQ(run.text("detail.trace0.time"), QStringLiteral("2024-05-02 09:30:00"));
-    EXPECT_EQ(run.text("detail.trace1.time"), QDateTime::fromSecsSinceEpoch(1714528800).toString("yyyy-MM-dd HH:mm:ss")) << "ten digits are seconds";
+    EXPECT_EQ(run.text("detail.trace1.time"), QDateTime::fromSecsSinceEpoch(1714528800).toString("yyyy-MM-dd HH:mm:ss"))
+        << "ten digits are seconds";
     ShopScreen::tap(run.find<QPushButton>("detail.copyExpressNumber"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("SF123456"));
     EXPECT_EQ(run.toastText(), QStringLiteral("已复制"));
@@ -282,8 +288,10 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     run.find<QPlainTextEdit>("refundForm.reason")->setPlainText(QStringLiteral("  屏幕破损  "));
     ASSERT_TRUE(run.tapNamed("refundForm.slot0.upload"));
     ASSERT_TRUE(run.tapNamed("imageSource.gallery"));
-    ASSERT_TRUE(run.until([&] { return run.shop.uploads().size() == 1 && run.find<QPushButton>("refundForm.slot0.upload")
-                                                                           && run.find<QPushButton>("refundForm.slot0.upload")->text() == QStringLiteral("重新上传"); }));
+    ASSERT_TRUE(run.until([&] {
+        return run.shop.uploads().size() == 1 && run.find<QPushButton>("refundForm.slot0.upload")
+            && run.find<QPushButton>("refundForm.slot0.upload")->text() == QStringLiteral("重新上传");
+    }));
     EXPECT_EQ(run.host.calls(shoptest::kMall).last().arguments.toMap().value("source"), "gallery");
     testsupport::screenshot(&run.window, QStringLiteral("shop-after-sale-form"));
     ASSERT_TRUE(run.tapNamed("refundForm.submit"));
@@ -310,9 +318,11 @@ TEST(OrderDetailPage, AnAfterSaleReturnFromApplicationToRefund)
     run.reload(page);
     EXPECT_EQ(run.text("afterSale.card0.record0.contactName"), QStringLiteral("退货联系人：售后仓"));
     ASSERT_TRUE(run.tapNamed("afterSale.card0.record0.copyContact"));
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("联系人：售后仓，电话：075500000000，地址：深圳市南山区退货仓"));
+    EXPECT_EQ(QApplication::clipboard()->text(),
+        QStringLiteral("联系人：售后仓，电话：075500000000，地址：深圳市南山区退货仓"));
     ASSERT_TRUE(run.tapNamed("afterSale.card0.record0.sendWaybill"));
-    EXPECT_EQ(run.find<QLineEdit>("waybill.contactName")->text(), QStringLiteral("售后仓")) << "prefilled from the record";
+    EXPECT_EQ(run.find<QLineEdit>("waybill.contactName")->text(), QStringLiteral("售后仓"))
+        << "prefilled from the record";
     ASSERT_TRUE(run.tapNamed("waybill.submit"));
     EXPECT_EQ(run.text("waybill.error"), QStringLiteral("请填写快递公司和快递单号"));
     run.find<QLineEdit>("waybill.company")->setText(QStringLiteral(" 圆通 "));
@@ -357,7 +367,8 @@ TEST(OrderDetailPage, CancellingAnAfterSaleAndAPickWithoutAHandler)
     ASSERT_TRUE(run.tapNamed("cancelRefund.yes"));
     ASSERT_TRUE(run.until([&] { return run.text("detail.statusText") == QStringLiteral("待发货"); }));
     const auto sent = run.server.requests();
-    const auto cancel = std::find_if(sent.begin(), sent.end(), [](const fakehttp::Request& r) { return r.path == "/order/cancel-apply-for-refund"; });
+    const auto cancel = std::find_if(sent.begin(), sent.end(),
+        [](const fakehttp::Request& r) { return r.path == "/order/cancel-apply-for-refund"; });
     EXPECT_EQ(cancel->body, run.subId(orderId).toUtf8()) << "the sub-order id alone is the body";
     EXPECT_TRUE(run.find<QPushButton>("detail.applyRefund")->isVisible());
     Q_UNUSED(page);

@@ -2,12 +2,12 @@
 // paging (no skipped page, no stale answer), sub-order queries and cards,
 // the order detail's state table, express trace and merge, and the
 // after-sale rules.
+#include "harness/TestSupport.h"
 #include "shop/AfterSale.h"
 #include "shop/OrderDetail.h"
 #include "shop/OrdersList.h"
 #include "shop/ShopJson.h"
 #include "shop/SubOrdersList.h"
-#include "harness/TestSupport.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -28,7 +28,8 @@ shellapi::ApiReply page(int count, bool last = false)
     QJsonArray list;
     for (int i = 0; i < count; ++i)
         list.append(QJsonObject { { "id", QString::number(i) }, { "status", 2 } });
-    return shellapi::ApiReply::success(200, { { "code", 0 }, { "data", QJsonObject { { "list", list }, { "isLastPage", last } } } });
+    return shellapi::ApiReply::success(
+        200, { { "code", 0 }, { "data", QJsonObject { { "list", list }, { "isLastPage", last } } } });
 }
 
 } // namespace
@@ -71,11 +72,12 @@ TEST(ShopOrder, RowValuesAndTypeChecks)
     EXPECT_EQ(full.amountText(), QStringLiteral("¥12.50"));
     EXPECT_EQ(full.quantity, 3);
     EXPECT_EQ(full.createTime, QDateTime::fromMSecsSinceEpoch(0));
-    EXPECT_EQ(Order::fromJson(json(R"({"createTime":"2024-05-01T10:00:00Z"})")).createTime, QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate));
+    EXPECT_EQ(Order::fromJson(json(R"({"createTime":"2024-05-01T10:00:00Z"})")).createTime,
+        QDateTime::fromString("2024-05-01T10:00:00Z", Qt::ISODate));
     testsupport::VirtualTime time;
     EXPECT_EQ(Order::fromJson(json(R"({"createTime":"昨天"})")).createTime, time.clock().now()) << "unreadable: now";
     for (const char* bad : { R"({"totalPay":"12"})", R"({"orderSubList":{}})", R"({"orderSubList":[{"quantity":1.5}]})",
-                             R"({"orderSubList":[{"productName":3}]})", R"({"totalQuantity":"2"})", R"({"orderSubList":[5]})" })
+             R"({"orderSubList":[{"productName":3}]})", R"({"totalQuantity":"2"})", R"({"orderSubList":[5]})" })
         EXPECT_THROW(Order::fromJson(json(bad)), ShopJson::TypeError) << bad;
 }
 
@@ -107,7 +109,8 @@ TEST(ShopPager, EndsOnAShortOrLastPageAndNeverSkipsOrMixesPages)
     EXPECT_EQ(list.orders.size(), 2);
     // A page with an order of the wrong kind fails as a whole.
     auto bad = list.pager.begin(true);
-    const auto wrong = shellapi::ApiReply::success(200, json(R"({"code":0,"data":{"list":[{"id":"1"},{"totalPay":"x"}]}})"));
+    const auto wrong
+        = shellapi::ApiReply::success(200, json(R"({"code":0,"data":{"list":[{"id":"1"},{"totalPay":"x"}]}})"));
     EXPECT_EQ(list.apply(bad, wrong), std::nullopt);
     EXPECT_EQ(list.orders.size(), 2) << "the shown orders stay";
     EXPECT_FALSE(list.pager.loading);
@@ -118,7 +121,8 @@ TEST(ShopOrder, SearchIsTriedAsABuyerOrderNumberOnlyAfterAnEmptyGoodAnswer)
     const auto empty = shellapi::ApiReply::success(200, json(R"({"code":0,"data":{"list":[]}})"));
     EXPECT_TRUE(OrdersList::tryAsBuyerOrderId("B1", empty));
     EXPECT_FALSE(OrdersList::tryAsBuyerOrderId("", empty));
-    EXPECT_FALSE(OrdersList::tryAsBuyerOrderId("B1", shellapi::ApiReply::success(200, json(R"({"code":500,"data":{"list":[]}})"))));
+    EXPECT_FALSE(OrdersList::tryAsBuyerOrderId(
+        "B1", shellapi::ApiReply::success(200, json(R"({"code":500,"data":{"list":[]}})"))));
     EXPECT_FALSE(OrdersList::tryAsBuyerOrderId("B1", page(1)));
 }
 
@@ -141,12 +145,14 @@ TEST(SubOrders, QueriesAndCards)
     EXPECT_TRUE(bare.openId.isEmpty()) << "no order, nothing to open";
     EXPECT_EQ(SubOrdersList::cardOf(json(R"({"expressStatus":5})")).chipColor, QColor("#9C27B0"));
     EXPECT_EQ(SubOrdersList::cardOf(json(R"({"expressStatus":7})")).chipColor, QColor("#FF7043"));
-    const OrderCard card = SubOrdersList::cardOf(json(R"({"id":"S2","orderId":9,"productSpecsName":"红","quantity":2,"expressStatusString":"拣货中"})"));
+    const OrderCard card = SubOrdersList::cardOf(
+        json(R"({"id":"S2","orderId":9,"productSpecsName":"红","quantity":2,"expressStatusString":"拣货中"})"));
     EXPECT_EQ(card.details, QStringList { QStringLiteral("红  x2") });
     EXPECT_EQ(card.openId, QStringLiteral("9"));
     EXPECT_EQ(card.chipText, QStringLiteral("拣货中"));
     auto ticket = list.pager.begin(true);
-    const auto mixed = shellapi::ApiReply::success(200, json(R"({"code":0,"data":{"list":[{"id":1},3,"x",{"id":2}]}})"));
+    const auto mixed
+        = shellapi::ApiReply::success(200, json(R"({"code":0,"data":{"list":[{"id":1},3,"x",{"id":2}]}})"));
     EXPECT_EQ(list.apply(ticket, mixed), 2) << "elements that are not objects are skipped";
     EXPECT_TRUE(list.pager.endReached);
 }
@@ -161,15 +167,23 @@ TEST(OrderDetail, StateTable)
         OrderStates::Bar bar;
     } cases[] = {
         { R"({})", "待付款", "请尽快完成支付", "#FF6B00", OrderStates::Bar::none },
-        { R"({"status":1,"orderSubList":[{"expressStatus":7}]})", "待付款", "请尽快完成支付", "#FF6B00", OrderStates::Bar::none },
+        { R"({"status":1,"orderSubList":[{"expressStatus":7}]})", "待付款", "请尽快完成支付", "#FF6B00",
+            OrderStates::Bar::none },
         { R"({"status":2})", "待发货", "当前状态：待发货", "#5669FF", OrderStates::Bar::apply },
-        { R"({"status":2,"orderSubList":[{"expressStatus":1,"expressStatusString":"拣货中"}]})", "拣货中", "当前状态：拣货中", "#5669FF", OrderStates::Bar::apply },
-        { R"({"status":2,"orderSubList":[{"expressStatus":2}]})", "已发货", "当前状态：已发货", "#FFB151", OrderStates::Bar::apply },
-        { R"({"status":2,"orderSubList":[{"expressStatus":3}]})", "已完成", "当前状态：已完成", "#65C97A", OrderStates::Bar::none },
-        { R"({"status":2,"orderSubList":[{"expressStatus":7}]})", "售后中", "当前状态：售后中", "#FFB151", OrderStates::Bar::cancel },
-        { R"({"status":2,"orderSubList":[{"expressStatus":42}]})", "未知", "当前状态：未知", "#999999", OrderStates::Bar::none },
-        { R"({"status":2,"orderSubList":[{"expressStatus":999}]})", "下单失败", "当前状态：下单失败", "#E7615B", OrderStates::Bar::none },
-        { R"({"status":2,"orderSubList":[{"expressStatus":"2"}]})", "未知", "当前状态：未知", "#999999", OrderStates::Bar::none },
+        { R"({"status":2,"orderSubList":[{"expressStatus":1,"expressStatusString":"拣货中"}]})", "拣货中",
+            "当前状态：拣货中", "#5669FF", OrderStates::Bar::apply },
+        { R"({"status":2,"orderSubList":[{"expressStatus":2}]})", "已发货", "当前状态：已发货", "#FFB151",
+            OrderStates::Bar::apply },
+        { R"({"status":2,"orderSubList":[{"expressStatus":3}]})", "已完成", "当前状态：已完成", "#65C97A",
+            OrderStates::Bar::none },
+        { R"({"status":2,"orderSubList":[{"expressStatus":7}]})", "售后中", "当前状态：售后中", "#FFB151",
+            OrderStates::Bar::cancel },
+        { R"({"status":2,"orderSubList":[{"expressStatus":42}]})", "未知", "当前状态：未知", "#999999",
+            OrderStates::Bar::none },
+        { R"({"status":2,"orderSubList":[{"expressStatus":999}]})", "下单失败", "当前状态：下单失败", "#E7615B",
+            OrderStates::Bar::none },
+        { R"({"status":2,"orderSubList":[{"expressStatus":"2"}]})", "未知", "当前状态：未知", "#999999",
+            OrderStates::Bar::none },
     };
     for (const auto& c : cases) {
         OrderDetail detail("O1");
@@ -184,7 +198,8 @@ TEST(OrderDetail, StateTable)
 TEST(OrderDetail, AmountsChannelAndTimes)
 {
     OrderDetail detail("O1");
-    detail.order = json(R"({"totalPay":30.3,"expressFee":10.1,"payChannel":"Tolvana","payChannelAmount":12.3456,"payChannelCurrency":"USDT"})");
+    detail.order = json(
+        R"({"totalPay":30.3,"expressFee":10.1,"payChannel":"Tolvana","payChannelAmount":12.3456,"payChannelCurrency":"USDT"})");
     EXPECT_EQ(detail.totalPayCents() - detail.expressFeeCents(), 2020) << "30.3 - 10.1, exactly";
     ASSERT_TRUE(detail.payChannel());
     EXPECT_EQ(detail.payChannel()->tag, QStringLiteral("USDT 12.35"));
@@ -194,8 +209,10 @@ TEST(OrderDetail, AmountsChannelAndTimes)
     EXPECT_FALSE(detail.payChannel()) << "no currency, no channel rows";
 
     const QDateTime tenDigits = QDateTime::fromSecsSinceEpoch(1700000000);
-    EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue(qint64(1700000000))), tenDigits.toString("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue(qint64(1700000000000))), tenDigits.toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue(qint64(1700000000))),
+        tenDigits.toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue(qint64(1700000000000))),
+        tenDigits.toString("yyyy-MM-dd HH:mm:ss"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 10:00:00"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QStringLiteral("昨天")), QStringLiteral("昨天"));
     EXPECT_EQ(OrderDetail::_formatExpressTraceTime(QJsonValue()), QString());
@@ -206,16 +223,21 @@ TEST(OrderDetail, AmountsChannelAndTimes)
 
 TEST(OrderDetail, ExpressInfoAndTheMerge)
 {
-    for (const QJsonValue& none : { QJsonValue(), QJsonValue("null"), QJsonValue(" "), QJsonValue("[1]"), QJsonValue("{bad"), QJsonValue(3) })
+    for (const QJsonValue& none :
+        { QJsonValue(), QJsonValue("null"), QJsonValue(" "), QJsonValue("[1]"), QJsonValue("{bad"), QJsonValue(3) })
         EXPECT_FALSE(OrderDetail::_parseExpressInfo(none));
     EXPECT_TRUE(OrderDetail::_parseExpressInfo(QStringLiteral(R"( {"a":1} )")));
 
-    const QJsonObject trace = json(R"({"showapi_res_body":"{\"data\":[{\"time\":\"2024-05-01 10:00:00\",\"context\":\"已签收\"},{\"datetime\":1700000000,\"remark\":\"运输中\"},5]}"})");
-    QJsonObject order { { "status", 2 }, { "orderSubList", QJsonArray { QJsonObject { { "id", "S1" }, { "expressInfo", QJsonValue::Null } } } } };
+    const QJsonObject trace = json(
+        R"({"showapi_res_body":"{\"data\":[{\"time\":\"2024-05-01 10:00:00\",\"context\":\"已签收\"},{\"datetime\":1700000000,\"remark\":\"运输中\"},5]}"})");
+    QJsonObject order { { "status", 2 },
+        { "orderSubList", QJsonArray { QJsonObject { { "id", "S1" }, { "expressInfo", QJsonValue::Null } } } } };
     const QJsonObject list { { "code", 0 },
-                             { "data", QJsonObject { { "list", QJsonArray { QJsonObject { { "id", "S9" }, { "orderId", "O2" } },
-                                                                             QJsonObject { { "id", "S1" }, { "orderId", "O1" }, { "expressInfoEntity", trace },
-                                                                                           { "expressCompany", "SF" }, { "expressNumber", "W1" } } } } } } };
+        { "data",
+            QJsonObject { { "list",
+                QJsonArray { QJsonObject { { "id", "S9" }, { "orderId", "O2" } },
+                    QJsonObject { { "id", "S1" }, { "orderId", "O1" }, { "expressInfoEntity", trace },
+                        { "expressCompany", "SF" }, { "expressNumber", "W1" } } } } } } };
     const QJsonObject merged = OrderDetail::_mergeExpressInfoFromOrderSubList(order, "O1", list);
     OrderDetail detail("O1");
     detail.order = merged;
@@ -230,36 +252,53 @@ TEST(OrderDetail, ExpressInfoAndTheMerge)
     // "null" text is present and kept; an empty object hides the entity's trace.
     QJsonObject nullText = order;
     nullText["orderSubList"] = QJsonArray { QJsonObject { { "id", "S1" }, { "expressInfo", "null" } } };
-    EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(nullText, "O1", list).value("orderSubList").toArray()[0].toObject().value("expressInfo"),
-              QJsonValue("null"));
+    EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(nullText, "O1", list)
+                  .value("orderSubList")
+                  .toArray()[0]
+                  .toObject()
+                  .value("expressInfo"),
+        QJsonValue("null"));
     OrderDetail emptyInfo("O1");
-    emptyInfo.order = QJsonObject { { "orderSubList", QJsonArray { QJsonObject { { "expressInfo", QJsonObject() }, { "expressInfoEntity", trace } } } } };
+    emptyInfo.order = QJsonObject { { "orderSubList",
+        QJsonArray { QJsonObject { { "expressInfo", QJsonObject() }, { "expressInfoEntity", trace } } } } };
     EXPECT_TRUE(emptyInfo.express().trace.isEmpty());
     EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(order, "O1", json(R"({"code":500})")), order);
-    EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(order, "O7", json(R"({"code":0,"data":{"list":[{"id":"S8"}]}})")), order);
+    EXPECT_EQ(OrderDetail::_mergeExpressInfoFromOrderSubList(
+                  order, "O7", json(R"({"code":0,"data":{"list":[{"id":"S8"}]}})")),
+        order);
 }
 
 TEST(AfterSale, RecordsPicturesAndPicks)
 {
     EXPECT_EQ(AfterSale::_findLatestRefundIndex({}), -1);
-    EXPECT_EQ(AfterSale::_findLatestRefundIndex(json(R"({"l":[{"createTime":5},{"createTime":"9"},{"createTime":9},{"createTime":"x"}]})").value("l").toArray()), 1)
+    EXPECT_EQ(AfterSale::_findLatestRefundIndex(
+                  json(R"({"l":[{"createTime":5},{"createTime":"9"},{"createTime":9},{"createTime":"x"}]})")
+                      .value("l")
+                      .toArray()),
+        1)
         << "the earlier of two equal times";
-    EXPECT_EQ(AfterSale::_parseImageUrls(QStringLiteral("a.png,，b.png \n c.png ,")), (QStringList { "a.png", "b.png", "c.png" }));
+    EXPECT_EQ(AfterSale::_parseImageUrls(QStringLiteral("a.png,，b.png \n c.png ,")),
+        (QStringList { "a.png", "b.png", "c.png" }));
     EXPECT_TRUE(AfterSale::_parseImageUrls(QStringLiteral("")).isEmpty());
     EXPECT_EQ(AfterSale::_formatTimestamp(QJsonValue()), QString());
     EXPECT_EQ(AfterSale::_formatTimestamp(QStringLiteral("垃圾")), QString());
-    EXPECT_EQ(AfterSale::_formatTimestamp(QStringLiteral("0")), QDateTime::fromMSecsSinceEpoch(0).toString("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_EQ(AfterSale::pickedPaths(QVariantList { " /tmp/a.jpg ", QVariant(), "", "/tmp/b.jpg" }), (QStringList { "/tmp/a.jpg", "/tmp/b.jpg" }));
+    EXPECT_EQ(AfterSale::_formatTimestamp(QStringLiteral("0")),
+        QDateTime::fromMSecsSinceEpoch(0).toString("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(AfterSale::pickedPaths(QVariantList { " /tmp/a.jpg ", QVariant(), "", "/tmp/b.jpg" }),
+        (QStringList { "/tmp/a.jpg", "/tmp/b.jpg" }));
     EXPECT_EQ(AfterSale::pickedPaths(QStringLiteral(" /tmp/c.jpg ")), QStringList { "/tmp/c.jpg" });
     EXPECT_TRUE(AfterSale::pickedPaths(QVariant()).isEmpty());
     EXPECT_EQ(AfterSale::failureText(QStringLiteral("Exception: 网络错误"), "x"), QStringLiteral("网络错误"));
-    EXPECT_EQ(AfterSale::failureText(QStringLiteral("Exception: "), QStringLiteral("请重试")), QStringLiteral("请重试"));
-    EXPECT_EQ(AfterSale::contactText(json(R"({"refundContactName":"仓","refundPhone":"1"})")), QStringLiteral("联系人：仓，电话：1，地址："));
+    EXPECT_EQ(
+        AfterSale::failureText(QStringLiteral("Exception: "), QStringLiteral("请重试")), QStringLiteral("请重试"));
+    EXPECT_EQ(AfterSale::contactText(json(R"({"refundContactName":"仓","refundPhone":"1"})")),
+        QStringLiteral("联系人：仓，电话：1，地址："));
 
     const auto reply = [](const char* body) { return shellapi::ApiReply::success(200, json(body)); };
     EXPECT_EQ(AfterSale::uploadedUrl(reply(R"({"code":0,"data":"http://x/1"})")).url, QStringLiteral("http://x/1"));
     EXPECT_EQ(AfterSale::uploadedUrl(reply(R"({"code":0,"data":{"fileUrl":"u2"}})")).url, QStringLiteral("u2"));
-    EXPECT_EQ(AfterSale::uploadedUrl(reply(R"({"code":0,"data":{}})")).error, QStringLiteral("上传成功但未返回图片地址"));
+    EXPECT_EQ(
+        AfterSale::uploadedUrl(reply(R"({"code":0,"data":{}})")).error, QStringLiteral("上传成功但未返回图片地址"));
     EXPECT_EQ(AfterSale::uploadedUrl(reply(R"({"code":1})")).error, QStringLiteral("上传失败"));
 }
 
@@ -277,7 +316,8 @@ TEST(AfterSale, FormAndWaybill)
     form.imageSlots = { {} };
     EXPECT_FALSE(form.submit()->contains("images"));
 
-    const QJsonArray records { QJsonObject { { "refundContactName", "仓" }, { "refundPhone", "1" }, { "refundAddress", "A" } } };
+    const QJsonArray records { QJsonObject {
+        { "refundContactName", "仓" }, { "refundPhone", "1" }, { "refundAddress", "A" } } };
     const auto fresh = AfterSale::prefill(records, std::nullopt);
     EXPECT_EQ(fresh.contactName, QStringLiteral("仓"));
     EXPECT_TRUE(fresh.expressCompany.isEmpty());
@@ -287,5 +327,5 @@ TEST(AfterSale, FormAndWaybill)
     EXPECT_EQ(again.phone, QStringLiteral("1"));
     EXPECT_FALSE(AfterSale::waybillBody("S1", { " ", "N", "", "", "" }));
     EXPECT_EQ(*AfterSale::waybillBody("S1", { " SF ", "N1", "", " 2 ", "" }),
-              json(R"({"orderSubId":"S1","expressCompany":"SF","expressNumber":"N1","phone":"2"})"));
+        json(R"({"orderSubId":"S1","expressCompany":"SF","expressNumber":"N1","phone":"2"})"));
 }

@@ -3,7 +3,6 @@
 // finance side of the host (token, balances), a delivery address on the shop
 // fake, and helpers to place an order as the confirmation does.
 #include "ShopScreen.h"
-
 #include "shop/ShopCalls.h"
 #include "ui/Toast.h"
 
@@ -27,10 +26,9 @@ struct OrderScreen : ShopScreen {
     QString addAddress(QJsonObject fields = {})
     {
         QJsonObject address { { "contactName", QStringLiteral("王小明") }, { "phone", "13800138000" },
-                              { "province", QStringLiteral("广东省") },   { "city", QStringLiteral("深圳市") },
-                              { "district", QStringLiteral("南山区") },   { "street", QStringLiteral("粤海街道") },
-                              { "address", QStringLiteral("科技园1号") }, { "isDefault", "true" },
-                              { "pingkuProvinceId", "19" } };
+            { "province", QStringLiteral("广东省") }, { "city", QStringLiteral("深圳市") },
+            { "district", QStringLiteral("南山区") }, { "street", QStringLiteral("粤海街道") },
+            { "address", QStringLiteral("科技园1号") }, { "isDefault", "true" }, { "pingkuProvinceId", "19" } };
         for (auto it = fields.begin(); it != fields.end(); ++it)
             address.insert(it.key(), it.value());
         shellapi::ApiReply reply;
@@ -63,9 +61,11 @@ struct OrderScreen : ShopScreen {
         until([&] { return done; });
         return reply.body.value("data").toObject().value("orderId").toString();
     }
-    static QCoro::Task<void> create(shell::EngineRef engine, shellapi::ApiService::TolvanaOrder order, shellapi::ApiReply* out, bool* finished)
+    static QCoro::Task<void> create(
+        shell::EngineRef engine, shellapi::ApiService::TolvanaOrder order, shellapi::ApiReply* out, bool* finished)
     {
-        auto awaited = shop::shopCall(engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
+        auto awaited
+            = shop::shopCall(engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
         const shellapi::ApiReply reply = co_await std::move(awaited);
         *out = reply;
         *finished = true;

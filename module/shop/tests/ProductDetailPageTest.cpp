@@ -1,8 +1,9 @@
 // The product detail against the shop fake: browse to it from the mall, the
 // price and variant rows, the order sheet with its quantity stepper,
 // chips and address picker, and the hand-over to the order confirmation.
-#include "ShopScreen.h"
+#include "shop/ProductDetailPage.h"
 
+#include "ShopScreen.h"
 #include "api/ApiService.h"
 #include "shop/AddressEditPage.h"
 #include "shop/AddressPickerSheet.h"
@@ -10,7 +11,6 @@
 #include "shop/DetailPicture.h"
 #include "shop/MallHomePage.h"
 #include "shop/OrderSheet.h"
-#include "shop/ProductDetailPage.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -20,8 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-using shoptest::ShopScreen;
 using shop::ProductDetailPage;
+using shoptest::ShopScreen;
 
 namespace {
 
@@ -43,15 +43,23 @@ QString addAddress(ShopScreen& screen, QJsonObject fields)
 
 void addSizedProduct(ShopScreen& screen)
 {
-    const auto picture = [&](const char* path) { return QJsonObject { { "bigImageUrl", screen.server.baseUrl() + path } }; };
-    screen.shop.addProduct({ { "id", "301" }, { "fileList", QJsonArray { picture("/img/301.png"), picture("/img/101.png") } },
-                             { "detailsImageList", QJsonArray { picture("/img/201.png") } }, { "name", QStringLiteral("纯棉T恤") }, { "categoryId", "2" }, { "price", "89.00" },
-                             { "description", QStringLiteral("透气舒适，四季可穿") },
-                             { "nonPostalAreaNameString", QStringLiteral("新疆、西藏") }, { "noDeliveryAreaNameString", QStringLiteral("无") },
-                             { "specs", QJsonArray {
-                                            QJsonObject { { "id", "3011" }, { "name", QStringLiteral("红色 M") }, { "properties", QStringLiteral("颜色:红色,尺码:M") }, { "price", "89.00" }, { "settlementPrice", 79.9 }, { "stock", 9 } },
-                                            QJsonObject { { "id", "3012" }, { "name", QStringLiteral("红色 L") }, { "properties", QStringLiteral("颜色:红色,尺码:L") }, { "price", "89.00" }, { "settlementPrice", 79.9 }, { "stock", 9 } },
-                                            QJsonObject { { "id", "3013" }, { "name", QStringLiteral("蓝色 M") }, { "properties", QStringLiteral("颜色:蓝色,尺码:M") }, { "price", "99.00" }, { "stock", 9 } } } } });
+    const auto picture
+        = [&](const char* path) { return QJsonObject { { "bigImageUrl", screen.server.baseUrl() + path } }; };
+    screen.shop.addProduct({ { "id", "301" },
+        { "fileList", QJsonArray { picture("/img/301.png"), picture("/img/101.png") } },
+        { "detailsImageList", QJsonArray { picture("/img/201.png") } }, { "name", QStringLiteral("纯棉T恤") },
+        { "categoryId", "2" }, { "price", "89.00" }, { "description", QStringLiteral("透气舒适，四季可穿") },
+        { "nonPostalAreaNameString", QStringLiteral("新疆、西藏") },
+        { "noDeliveryAreaNameString", QStringLiteral("无") },
+        { "specs",
+            QJsonArray { QJsonObject { { "id", "3011" }, { "name", QStringLiteral("红色 M") },
+                             { "properties", QStringLiteral("颜色:红色,尺码:M") }, { "price", "89.00" },
+                             { "settlementPrice", 79.9 }, { "stock", 9 } },
+                QJsonObject { { "id", "3012" }, { "name", QStringLiteral("红色 L") },
+                    { "properties", QStringLiteral("颜色:红色,尺码:L") }, { "price", "89.00" },
+                    { "settlementPrice", 79.9 }, { "stock", 9 } },
+                QJsonObject { { "id", "3013" }, { "name", QStringLiteral("蓝色 M") },
+                    { "properties", QStringLiteral("颜色:蓝色,尺码:M") }, { "price", "99.00" }, { "stock", 9 } } } } });
 }
 
 // The class has no meta-object of its own, so it is found by name.
@@ -63,8 +71,7 @@ QList<shop::DetailPicture*> pagePictures(QWidget* page)
     return out;
 }
 
-template <typename T>
-T* in(QWidget* root, const QString& name)
+template <typename T> T* in(QWidget* root, const QString& name)
 {
     return root ? root->findChild<T*>(name) : nullptr;
 }
@@ -75,10 +82,14 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
 {
     ShopScreen screen;
     addSizedProduct(screen);
-    const QString home = addAddress(screen, { { "contactName", QStringLiteral("李四") }, { "phone", "13900000000" }, { "province", QStringLiteral("浙江省") },
-                                              { "city", QStringLiteral("杭州市") }, { "address", QStringLiteral("文三路1号") } });
-    const QString office = addAddress(screen, { { "contactName", QStringLiteral("李四") }, { "phone", "13900000000" }, { "province", QStringLiteral("广东省") },
-                                                { "city", QStringLiteral("深圳市") }, { "district", QStringLiteral("南山区") }, { "address", QStringLiteral("科技园2号") } });
+    const QString home = addAddress(screen,
+        { { "contactName", QStringLiteral("李四") }, { "phone", "13900000000" },
+            { "province", QStringLiteral("浙江省") }, { "city", QStringLiteral("杭州市") },
+            { "address", QStringLiteral("文三路1号") } });
+    const QString office = addAddress(screen,
+        { { "contactName", QStringLiteral("李四") }, { "phone", "13900000000" },
+            { "province", QStringLiteral("广东省") }, { "city", QStringLiteral("深圳市") },
+            { "district", QStringLiteral("南山区") }, { "address", QStringLiteral("科技园2号") } });
 
     // Browse: the mall's product tap opens the detail.
     auto* mall = screen.open<shop::MallHomePage>([] { return new shop::MallHomePage(); });
@@ -109,14 +120,16 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
     EXPECT_EQ(screen.find<QLabel>("productDetail.noDeliveryAreas"), nullptr) << "\"无\" names no area";
     ASSERT_TRUE(screen.until([&] {
         const auto pictures = pagePictures(page);
-        return pictures.size() == 3
-            && std::all_of(pictures.begin(), pictures.end(), [](auto* p) { return p->state() == shop::DetailPicture::State::loaded; });
-    })) << "two gallery pages and one detail picture, from the addresses as given" << [&] {
-        std::string out;
-        for (auto* p : pagePictures(page))
-            out += p->url().toStdString() + "=" + std::to_string(int(p->state())) + " ";
-        return out;
-    }();
+        return pictures.size() == 3 && std::all_of(pictures.begin(), pictures.end(), [](auto* p) {
+            return p->state() == shop::DetailPicture::State::loaded;
+        });
+    })) << "two gallery pages and one detail picture, from the addresses as given"
+        << [&] {
+               std::string out;
+               for (auto* p : pagePictures(page))
+                   out += p->url().toStdString() + "=" + std::to_string(int(p->state())) + " ";
+               return out;
+           }();
     testsupport::drainEvents();
     EXPECT_EQ(screen.find<QLabel>("productDetail.galleryBadge")->text(), QStringLiteral("1/2"));
     testsupport::screenshot(&screen.window, QStringLiteral("shop-product-detail"));
@@ -124,8 +137,10 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
     // A drag to the left turns the gallery to its next picture, not beyond the last.
     auto* gallery = screen.find<QWidget>("productDetail.gallery");
     for (int i = 0; i < 2; ++i) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 100), gallery->mapToGlobal(QPointF(300, 100)), Qt::LeftButton, Qt::LeftButton, {});
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), gallery->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, {}, {});
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(300, 100), gallery->mapToGlobal(QPointF(300, 100)),
+            Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(100, 100), gallery->mapToGlobal(QPointF(100, 100)),
+            Qt::LeftButton, {}, {});
         QApplication::sendEvent(gallery, &press);
         QApplication::sendEvent(gallery, &release);
     }
@@ -165,7 +180,8 @@ TEST(ProductDetailPage, BrowseChooseAndConfirmAnOrder)
 
     ShopScreen::tap(in<QPushButton>(sheet, "orderSheet.confirm"));
     shop::ConfirmOrderPage* confirm = nullptr;
-    ASSERT_TRUE(screen.until([&] { return (confirm = screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage")) != nullptr; }));
+    ASSERT_TRUE(
+        screen.until([&] { return (confirm = screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage")) != nullptr; }));
     EXPECT_EQ(confirm->productId(), QStringLiteral("301"));
     EXPECT_EQ(confirm->productSpecsId(), QStringLiteral("3013"));
     EXPECT_EQ(confirm->addressId(), office);
@@ -177,7 +193,8 @@ TEST(ProductDetailPage, ClosingTheSheetKeepsTheQuantityAndNoAddressStopsTheOrder
 {
     ShopScreen screen;
     auto* page = screen.open<ProductDetailPage>([] { return new ProductDetailPage(QStringLiteral("102")); });
-    ASSERT_TRUE(screen.until([&] { return page->state().product && screen.server.requestCount("/address/list") == 1; }));
+    ASSERT_TRUE(
+        screen.until([&] { return page->state().product && screen.server.requestCount("/address/list") == 1; }));
     testsupport::drainEvents();
     ShopScreen::tap(screen.find<QPushButton>("productDetail.specRow"));
     auto* sheet = screen.find<shop::OrderSheet>("orderSheet");
@@ -221,12 +238,14 @@ TEST(ProductDetailPage, ClosingTheSheetKeepsTheQuantityAndNoAddressStopsTheOrder
     ASSERT_TRUE(screen.until([&] { return editor->form().city.has_value(); }));
     screen.find<QPlainTextEdit>("addressEdit.detail")->setPlainText(QStringLiteral("滨海大道8号"));
     ShopScreen::tap(screen.find<QPushButton>("addressEdit.save"));
-    ASSERT_TRUE(screen.until([&] { return !screen.find<shop::AddressPickerSheet>("addressPicker") && page->state().selectedAddress; }));
+    ASSERT_TRUE(screen.until(
+        [&] { return !screen.find<shop::AddressPickerSheet>("addressPicker") && page->state().selectedAddress; }));
     EXPECT_EQ(page->state().addressList.size(), 1) << "the page hears of the reloaded list";
     EXPECT_EQ(in<QLabel>(sheet, "orderSheet.addressLine")->text(), QStringLiteral("广东省深圳市滨海大道8号"));
     ShopScreen::tap(in<QPushButton>(sheet, "orderSheet.confirm"));
     shop::ConfirmOrderPage* confirm = nullptr;
-    ASSERT_TRUE(screen.until([&] { return (confirm = screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage")) != nullptr; }));
+    ASSERT_TRUE(
+        screen.until([&] { return (confirm = screen.find<shop::ConfirmOrderPage>("ConfirmOrderPage")) != nullptr; }));
     EXPECT_EQ(confirm->addressId(), page->state().selectedAddress->id);
     EXPECT_EQ(confirm->quantity(), 2);
     EXPECT_EQ(confirm->productSpecsId(), QStringLiteral("1021"));
@@ -238,5 +257,6 @@ TEST(ProductDetailPage, AMissingProductSaysSo)
     auto* page = screen.open<ProductDetailPage>([] { return new ProductDetailPage(QStringLiteral("999")); });
     ASSERT_TRUE(screen.until([&] { return !page->state().loading; }));
     EXPECT_TRUE(screen.find<QWidget>("productDetail.missing")->isVisible());
-    EXPECT_TRUE(screen.until([&] { return screen.server.requestCount("/address/list") == 1; })) << "a refusal still loads the addresses";
+    EXPECT_TRUE(screen.until([&] { return screen.server.requestCount("/address/list") == 1; }))
+        << "a refusal still loads the addresses";
 }

@@ -1,8 +1,9 @@
 // The product detail's choice and the order sheet's copy of it: groups from
 // the variants, matching (the page keeps its match, the sheet falls
 // back to the first), prices and totals in exact hundredths, the address pick.
-#include "shop/OrderSheetState.h"
 #include "shop/ProductDetailState.h"
+
+#include "shop/OrderSheetState.h"
 #include "shop/ShopMoney.h"
 
 #include <QJsonDocument>
@@ -16,7 +17,8 @@ namespace {
 
 shellapi::ApiReply detail(const char* data)
 {
-    return shellapi::ApiReply::success(200, QJsonDocument::fromJson(QByteArray(R"({"code": 0, "data": )") + data + "}").object());
+    return shellapi::ApiReply::success(
+        200, QJsonDocument::fromJson(QByteArray(R"({"code": 0, "data": )") + data + "}").object());
 }
 
 ProductDetailState loaded(const char* data)
@@ -28,7 +30,8 @@ ProductDetailState loaded(const char* data)
 
 OrderSheetState sheetOf(const ProductDetailState& s)
 {
-    return OrderSheetState(*s.product, s.specGroups, s.selectedSpecs, s.selectedSpec, s.quantity, s.addressList, s.selectedAddress);
+    return OrderSheetState(
+        *s.product, s.specGroups, s.selectedSpecs, s.selectedSpec, s.quantity, s.addressList, s.selectedAddress);
 }
 
 const char* kSized = R"({"productSpecsList": [
@@ -97,14 +100,17 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
         EXPECT_EQ(s.priceRow().list, row.list) << row.product;
     }
 
-    const ProductDetailState currencies = loaded(R"({"supportedCurrencies": "USDT,KWO", "productSpecsList": [{"id": 1, "price": 10, "status": 1}]})");
-    EXPECT_EQ(currencies.priceRow().currencyChips, (QList<std::pair<QString, QString>> { { "USDT", "10" }, { "KWO", "14.71" } }));
+    const ProductDetailState currencies
+        = loaded(R"({"supportedCurrencies": "USDT,KWO", "productSpecsList": [{"id": 1, "price": 10, "status": 1}]})");
+    EXPECT_EQ(currencies.priceRow().currencyChips,
+        (QList<std::pair<QString, QString>> { { "USDT", "10" }, { "KWO", "14.71" } }));
     EXPECT_TRUE(currencies.priceRow().pay.isEmpty());
     OrderSheetState sheet = sheetOf(currencies);
     sheet.increase();
     EXPECT_EQ(sheet.currencyTotals(), (QList<std::pair<QString, QString>> { { "USDT", "20.00" }, { "KWO", "29.42" } }));
 
-    OrderSheetState settled = sheetOf(loaded(R"({"productSpecsList": [{"price": 10, "settlementPrice": 9.9, "status": 1}]})"));
+    OrderSheetState settled
+        = sheetOf(loaded(R"({"productSpecsList": [{"price": 10, "settlementPrice": 9.9, "status": 1}]})"));
     EXPECT_FALSE(settled.canDecrease());
     settled.decrease();
     EXPECT_EQ(settled.quantity, 1) << "minus does nothing at 1";
@@ -113,7 +119,8 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
     settled.increase();
     EXPECT_EQ(settled.totalText(), QStringLiteral("¥29.70"));
     EXPECT_EQ(settled.totalCents(), 2970);
-    EXPECT_EQ(sheetOf(loaded(R"({"productSpecsList": [{"price": 10, "status": 1}]})")).totalText(), QStringLiteral("¥10"));
+    EXPECT_EQ(
+        sheetOf(loaded(R"({"productSpecsList": [{"price": 10, "status": 1}]})")).totalText(), QStringLiteral("¥10"));
 
     // A price of many hundredths times a large quantity stays exact.
     OrderSheetState many = sheetOf(loaded(R"({"productSpecsList": [{"price": 0.1, "status": 1}]})"));
@@ -141,7 +148,8 @@ TEST(ProductDetailState, PricesAndTotalsInHundredths)
 TEST(ProductDetailState, RepliesAddressesAndTheConfirmation)
 {
     ProductDetailState refused;
-    EXPECT_TRUE(refused.applyDetail(shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 1})").object())));
+    EXPECT_TRUE(
+        refused.applyDetail(shellapi::ApiReply::success(200, QJsonDocument::fromJson(R"({"code": 1})").object())));
     EXPECT_FALSE(refused.product);
     EXPECT_FALSE(refused.loading);
     ProductDetailState nullData;
@@ -155,7 +163,8 @@ TEST(ProductDetailState, RepliesAddressesAndTheConfirmation)
     ProductDetailState s = loaded(kSized);
     EXPECT_FALSE(s.confirmArgs("p1")) << "no address, no confirmation";
     const auto list = [](const char* data) {
-        return shellapi::ApiReply::success(200, QJsonDocument::fromJson(QByteArray(R"({"code": 0, "data": )") + data + "}").object());
+        return shellapi::ApiReply::success(
+            200, QJsonDocument::fromJson(QByteArray(R"({"code": 0, "data": )") + data + "}").object());
     };
     s.applyAddresses(list(R"({"list": [{"id": 1}, {"id": 2, "default": true}]})"));
     EXPECT_EQ(s.selectedAddress->id, QStringLiteral("2"));

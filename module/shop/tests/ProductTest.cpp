@@ -1,6 +1,7 @@
 // Product records from the shop's JSON: which variants survive, the
 // currency price rules, and the wrong-kind values that fail the whole record.
 #include "shop/Product.h"
+
 #include "shop/ShopJson.h"
 
 #include <QJsonDocument>
@@ -47,7 +48,8 @@ TEST(ShopProduct, KeepsSpecsOnSaleAndReadsItsLists)
     EXPECT_EQ(bare.defaultPrice(), 0.0);
     EXPECT_EQ(bare.settlementPrice(), 0.0);
     EXPECT_EQ(Product::fromJson(json(R"({"supportedCurrencies": " USDT, KWO"})")).supportedCurrencies,
-              (QStringList { " USDT", " KWO" })) << "the pieces are not trimmed";
+        (QStringList { " USDT", " KWO" }))
+        << "the pieces are not trimmed";
 }
 
 TEST(ShopProduct, WrongKindsFailTheWholeRecord)
@@ -89,5 +91,6 @@ TEST(ShopProduct, PriceForCurrency)
         EXPECT_DOUBLE_EQ(spec.priceForCurrency(QString::fromLatin1(c.code)), c.expected) << c.spec << " " << c.code;
     }
     EXPECT_TRUE(ProductSpec::fromJson(json(R"({"currencyPrices": "not json"})")).currencyPrices.isEmpty());
-    EXPECT_EQ(ProductSpec::fromJson(json(R"({"currencyPrices": {"USDT": 2, "KWO": {}}})")).currencyPrices.keys(), QStringList { "KWO" });
+    EXPECT_EQ(ProductSpec::fromJson(json(R"({"currencyPrices": {"USDT": 2, "KWO": {}}})")).currencyPrices.keys(),
+        QStringList { "KWO" });
 }

@@ -3,7 +3,6 @@
 // the mall channel, and the shop fake (beside the finance fake that takes
 // its payments) on loopback. Tests tap with no engine current, as real taps arrive.
 #include "../../shell/tests/ShellTestSupport.h"
-
 #include "FakeFinance.h"
 #include "FakeShop.h"
 #include "harness/TestSupport.h"
@@ -49,8 +48,7 @@ struct ShopScreen {
     ~ShopScreen() { Config::instance().reload(); }
 
     // Builds the home page inside the engine as the root app does.
-    template <typename Page>
-    Page* open(std::function<Page*()> make)
+    template <typename Page> Page* open(std::function<Page*()> make)
     {
         veneer::EngineContext::Scope scope(engine.context());
         Page* page = make();
@@ -60,8 +58,7 @@ struct ShopScreen {
         window.show();
         return page;
     }
-    template <typename T>
-    T* find(const QString& name) const
+    template <typename T> T* find(const QString& name) const
     {
         return const_cast<QWidget&>(window).findChild<T*>(name);
     }

@@ -1,10 +1,9 @@
 // The audience player on a real live HLS stream: ffmpeg makes it at test time
 // from a test tone and picture, a loopback HTTP server serves its files.
 #include "RoomTestSupport.h"
+#include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "voiceroom/VoiceRoomAudioPlayerBar.h"
-
-#include "harness/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,14 +45,15 @@ public:
     bool start()
     {
         ffmpeg_.setProgram(QStringLiteral("ffmpeg"));
-        ffmpeg_.setArguments({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-re"),
-                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=44100"),
-                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=10"),
-                              QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("64k"),
-                              QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
-                              QStringLiteral("-g"), QStringLiteral("10"), QStringLiteral("-f"), QStringLiteral("hls"),
-                              QStringLiteral("-hls_time"), QStringLiteral("1"), QStringLiteral("-hls_list_size"), QStringLiteral("4"),
-                              QStringLiteral("-hls_flags"), QStringLiteral("delete_segments+omit_endlist"), dir_ + QStringLiteral("/live.m3u8")});
+        ffmpeg_.setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+            QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("sine=frequency=440:sample_rate=44100"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+            QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-c:a"),
+            QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-c:v"),
+            QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+            QStringLiteral("10"), QStringLiteral("-f"), QStringLiteral("hls"), QStringLiteral("-hls_time"),
+            QStringLiteral("1"), QStringLiteral("-hls_list_size"), QStringLiteral("4"), QStringLiteral("-hls_flags"),
+            QStringLiteral("delete_segments+omit_endlist"), dir_ + QStringLiteral("/live.m3u8") });
         ffmpeg_.start();
         return ffmpeg_.waitForStarted(3000);
     }
@@ -132,7 +132,7 @@ private:
 VoiceRoomAudioPlayerBar::Timings quickTimings()
 {
     VoiceRoomAudioPlayerBar::Timings t;
-    t.retryDelaysMs = {300, 300, 300, 500, 500, 500};
+    t.retryDelaysMs = { 300, 300, 300, 500, 500, 500 };
     t.longRetryMs = 1000;
     t.stallCheckMs = 250;
     t.stallPlayingMs = 800;
@@ -164,17 +164,19 @@ TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
     QElapsedTimer startTime;
     startTime.start();
     // The playlist does not exist yet: the first start meets a 404.
-    VoiceRoomAudioPlayerBar bar(&shared, url, false, true,
-                                [&](bool playing, bool, bool error) {
-                                    playingStates.append(playing);
-                                    everFailed = everFailed || error;
-                                },
-                                quickTimings());
+    VoiceRoomAudioPlayerBar bar(
+        &shared, url, false, true,
+        [&](bool playing, bool, bool error) {
+            playingStates.append(playing);
+            everFailed = everFailed || error;
+        },
+        quickTimings());
     ASSERT_TRUE(runUntil([&] { return stream.notFound > 0; }, 3000));
     ASSERT_TRUE(stream.start());
     const bool played = runUntil([&] { return bar.isPlaying(); }, 8000);
     if (!played && (bar.hasError() || bar.retryCount() > 0) && shared.player()->error() == QMediaPlayer::FormatError)
-        GTEST_SKIP() << "this machine's media backend cannot play HLS: " << shared.player()->errorString().toStdString();
+        GTEST_SKIP() << "this machine's media backend cannot play HLS: "
+                     << shared.player()->errorString().toStdString();
     ASSERT_TRUE(played) << shared.player()->errorString().toStdString();
     EXPECT_GT(stream.segmentsServed, 0);
     const qint64 position = shared.player()->position();
@@ -201,7 +203,8 @@ TEST(AudiencePlayer, ANewBarTakesOverAndTheOldOneStopsActing)
     VoiceRoomAudioPlayback shared(&native);
     VoiceRoomAudioPlayerBar::Timings t = quickTimings();
     testsupport::VirtualTime time;
-    auto first = std::make_unique<VoiceRoomAudioPlayerBar>(&shared, QStringLiteral("http://127.0.0.1:1/a.m3u8"), false, false, nullptr, t);
+    auto first = std::make_unique<VoiceRoomAudioPlayerBar>(
+        &shared, QStringLiteral("http://127.0.0.1:1/a.m3u8"), false, false, nullptr, t);
     EXPECT_TRUE(first->ownsSharedPlayback());
     VoiceRoomAudioPlayerBar second(&shared, QStringLiteral("http://127.0.0.1:1/a.m3u8"), true, false, nullptr, t);
     EXPECT_TRUE(second.ownsSharedPlayback());
@@ -212,7 +215,8 @@ TEST(AudiencePlayer, ANewBarTakesOverAndTheOldOneStopsActing)
     struct Case {
         const char* error;
         bool recreate;
-    } cases[] = {{"TimeoutException", true}, {"PlatformException(x)", true}, {"Failed to set source", true}, {"404 Not Found", false}};
+    } cases[] = { { "TimeoutException", true }, { "PlatformException(x)", true }, { "Failed to set source", true },
+        { "404 Not Found", false } };
     for (const Case& c : cases)
         EXPECT_EQ(VoiceRoomAudioPlayerBar::shouldHardRecreate(QString::fromLatin1(c.error)), c.recreate) << c.error;
 

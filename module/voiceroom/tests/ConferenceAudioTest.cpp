@@ -1,8 +1,7 @@
 #include "FakeMeetingServer.h"
 #include "RoomTestSupport.h"
-#include "voiceroom/VoiceRoomPageState.h"
-
 #include "harness/TestSupport.h"
+#include "voiceroom/VoiceRoomPageState.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -17,7 +16,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        fakemeeting::Room& room = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
+        fakemeeting::Room& room
+            = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
         room.seats.append(fakemeeting::FakeMeetingServer::seat(1, QStringLiteral("sam"), QStringLiteral("Sam")));
     }
 
@@ -33,7 +33,8 @@ protected:
         args.nickname = userId;
         args.apiBaseUrl = server.apiBaseUrl();
         auto page = std::make_unique<VoiceRoomPageState>(args, &native);
-        QObject::connect(page.get(), &VoiceRoomPageState::message, [this](const QString& text) { messages.append(text); });
+        QObject::connect(
+            page.get(), &VoiceRoomPageState::message, [this](const QString& text) { messages.append(text); });
         page->_loadSnapshot();
         EXPECT_TRUE(runUntil([&] {
             time.advance(50);
@@ -62,10 +63,9 @@ protected:
 
     static QVariantMap participant(const char* pid, const char* jwt, const char* email = "")
     {
-        return {{QStringLiteral("participantId"), QLatin1String(pid)},
-                {QStringLiteral("jwtId"), QLatin1String(jwt)},
-                {QStringLiteral("email"), QLatin1String(email)},
-                {QStringLiteral("displayName"), QStringLiteral("n")}};
+        return { { QStringLiteral("participantId"), QLatin1String(pid) },
+            { QStringLiteral("jwtId"), QLatin1String(jwt) }, { QStringLiteral("email"), QLatin1String(email) },
+            { QStringLiteral("displayName"), QStringLiteral("n") } };
     }
 
     testsupport::VirtualTime time;
@@ -83,11 +83,19 @@ TEST(ConferaParticipant, ReadsMapsAndTellsBotsApart)
         bool bot;
         bool muted;
     } cases[] = {
-        {{{QStringLiteral("participantId"), QStringLiteral("p1")}}, true, false},
-        {{{QStringLiteral("participantId"), QStringLiteral("p1")}, {QStringLiteral("jwtId"), QStringLiteral("u")}, {QStringLiteral("audioMuted"), QStringLiteral("true")}}, false, false},
-        {{{QStringLiteral("participantId"), QStringLiteral("p1")}, {QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("audioMuted"), true}}, false, true},
-        {{{QStringLiteral("participantId"), QStringLiteral("p1")}, {QStringLiteral("displayName"), QStringLiteral("VRBgmBot")}}, true, false},
-        {{{QStringLiteral("participantId"), QStringLiteral("p1")}, {QStringLiteral("email"), QStringLiteral("vrbridge@meet.local")}}, true, false},
+        { { { QStringLiteral("participantId"), QStringLiteral("p1") } }, true, false },
+        { { { QStringLiteral("participantId"), QStringLiteral("p1") }, { QStringLiteral("jwtId"), QStringLiteral("u") },
+              { QStringLiteral("audioMuted"), QStringLiteral("true") } },
+            false, false },
+        { { { QStringLiteral("participantId"), QStringLiteral("p1") }, { QStringLiteral("name"), QStringLiteral("x") },
+              { QStringLiteral("audioMuted"), true } },
+            false, true },
+        { { { QStringLiteral("participantId"), QStringLiteral("p1") },
+              { QStringLiteral("displayName"), QStringLiteral("VRBgmBot") } },
+            true, false },
+        { { { QStringLiteral("participantId"), QStringLiteral("p1") },
+              { QStringLiteral("email"), QStringLiteral("vrbridge@meet.local") } },
+            true, false },
     };
     for (const Case& c : cases) {
         const auto info = VoiceRoomConferaParticipantInfo::fromMap(c.map);
@@ -103,12 +111,12 @@ TEST_F(ConferenceAudio, ThreeEmptyAnswersWhileOnTheAudioEndItSilently)
     sam->_conferenceAudioOn = true;
     native.answers.insert(QStringLiteral("hangUpVoiceRoom"), true);
 
-    native.answers.insert(QStringLiteral("getVoiceRoomParticipants"), QVariantList{participant("p1", "sam")});
+    native.answers.insert(QStringLiteral("getVoiceRoomParticipants"), QVariantList { participant("p1", "sam") });
     settle(sam->_refreshConferaParticipants());
     ASSERT_EQ(sam->_conferaParticipants.size(), 1);
 
     // An empty answer while participants are known keeps them; two do not end anything.
-    native.answers.insert(QStringLiteral("getVoiceRoomParticipants"), QVariantList{});
+    native.answers.insert(QStringLiteral("getVoiceRoomParticipants"), QVariantList {});
     settle(sam->_refreshConferaParticipants());
     settle(sam->_refreshConferaParticipants());
     EXPECT_EQ(sam->_conferaParticipants.size(), 1);
@@ -121,7 +129,9 @@ TEST_F(ConferenceAudio, ThreeEmptyAnswersWhileOnTheAudioEndItSilently)
     const int hangUp = int(native.methods.indexOf(QStringLiteral("hangUpVoiceRoom")));
     ASSERT_GE(hangUp, 0);
     EXPECT_GT(native.methods.lastIndexOf(QStringLiteral("prepareLivePlaybackAudio")), hangUp);
-    ASSERT_TRUE(runUntil([&] { return !server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/voice-rooms/r1/seat/sam")).isEmpty(); }));
+    ASSERT_TRUE(runUntil([&] {
+        return !server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/voice-rooms/r1/seat/sam")).isEmpty();
+    }));
 }
 
 TEST_F(ConferenceAudio, DominantSpeakerMapsParksAndDecays)
@@ -141,13 +151,16 @@ TEST_F(ConferenceAudio, DominantSpeakerMapsParksAndDecays)
     // An unknown id with participants known is parked until a refresh maps it.
     host->_applyDominantSpeaker(QStringLiteral("p2"));
     EXPECT_EQ(host->_pendingDominantPid, "p2");
-    native.answers.insert(QStringLiteral("getVoiceRoomParticipants"), QVariantList{participant("p2", "", "sam@tolvana.app")});
+    native.answers.insert(
+        QStringLiteral("getVoiceRoomParticipants"), QVariantList { participant("p2", "", "sam@tolvana.app") });
     host->_joiningUserIds.insert(QStringLiteral("sam"));
     settle(host->_refreshConferaParticipants(true));
     EXPECT_FALSE(host->_pendingDominantPid);
     EXPECT_DOUBLE_EQ(host->_audioLevels.value(QStringLiteral("sam")), 1.0);
     EXPECT_TRUE(host->_joiningUserIds.isEmpty()) << "the e-mail names the joining user";
-    ASSERT_TRUE(runUntil([&] { return !server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/dominant-speaker")).isEmpty(); }));
+    ASSERT_TRUE(runUntil([&] {
+        return !server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/dominant-speaker")).isEmpty();
+    }));
 }
 
 TEST_F(ConferenceAudio, AJoinThatTimesOutIsRetriedOnceThenGivenUp)
@@ -163,7 +176,7 @@ TEST_F(ConferenceAudio, AJoinThatTimesOutIsRetriedOnceThenGivenUp)
     EXPECT_EQ(sam->_audioRetryCount, 1);
     time.advance(20000);
     EXPECT_EQ(native.count(QStringLiteral("launchMeeting")), 2);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("音频连接超时，如无声音请重新申请上麦")});
+    EXPECT_EQ(messages, QStringList { QStringLiteral("音频连接超时，如无声音请重新申请上麦") });
     EXPECT_FALSE(sam->_speakerAudioConnecting);
 
     // A room without its room id cannot join the audio at all.
@@ -175,7 +188,7 @@ TEST_F(ConferenceAudio, AJoinThatTimesOutIsRetriedOnceThenGivenUp)
     QStringList said;
     QObject::connect(&broken, &VoiceRoomPageState::message, [&](const QString& t) { said.append(t); });
     broken._enterAudio();
-    EXPECT_EQ(said, QStringList{QStringLiteral("房间 ID 无效，无法进入音频")});
+    EXPECT_EQ(said, QStringList { QStringLiteral("房间 ID 无效，无法进入音频") });
 }
 
 TEST_F(ConferenceAudio, MuteTogglesThePageFirstThenNativeThenTheSeat)
@@ -184,7 +197,9 @@ TEST_F(ConferenceAudio, MuteTogglesThePageFirstThenNativeThenTheSeat)
     native.answers.insert(QStringLiteral("setAudioMuted"), true);
     settle(sam->_toggleMuteSelf());
     EXPECT_TRUE(sam->_selfMuted);
-    EXPECT_EQ(native.arguments[native.methods.indexOf(QStringLiteral("setAudioMuted"))].toMap().value(QStringLiteral("muted")), true);
+    EXPECT_EQ(native.arguments[native.methods.indexOf(QStringLiteral("setAudioMuted"))].toMap().value(
+                  QStringLiteral("muted")),
+        true);
     EXPECT_TRUE(server.room(QStringLiteral("r1")).seats[1].value(QStringLiteral("is_muted")).toBool());
     EXPECT_TRUE(sam->_mySeat()->isMuted) << "the snapshot was reloaded";
 

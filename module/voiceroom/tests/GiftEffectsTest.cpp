@@ -1,8 +1,7 @@
+#include "harness/TestSupport.h"
 #include "voiceroom/GiftEffectPainters.h"
 #include "voiceroom/VoiceRoomBgEffect.h"
 #include "voiceroom/VoiceRoomGiftOverlay.h"
-
-#include "harness/TestSupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -42,16 +41,16 @@ TEST(GiftQueue, MergesRepeatsAndKeepsArrivalOrder)
     q.enqueue(gift("flower", "a", 0));
     ASSERT_TRUE(q.current());
     EXPECT_EQ(q.playSerial(), 1);
-    q.enqueue(gift("flower", "a", 2499));           // merges into the playing one
-    q.enqueue(gift("flower", "a", 4998));           // the window slid with the last merge
+    q.enqueue(gift("flower", "a", 2499)); // merges into the playing one
+    q.enqueue(gift("flower", "a", 4998)); // the window slid with the last merge
     EXPECT_EQ(q.current()->count, 3);
     EXPECT_EQ(q.current()->ts, 0);
     EXPECT_TRUE(q.queue().isEmpty());
-    q.enqueue(gift("flower", "a", 7498));           // 2500 after the newest: its own event
-    q.enqueue(gift("flower", "b", 7500));           // another sender
-    q.enqueue(gift("flower", "a", 7600));           // not last in the queue: cannot merge
-    q.enqueue(gift("flower", "a", 7590));           // older, yet within the window of the last
-    q.enqueue(gift("unknown", "a", 7700));          // outside the catalogue: dropped
+    q.enqueue(gift("flower", "a", 7498)); // 2500 after the newest: its own event
+    q.enqueue(gift("flower", "b", 7500)); // another sender
+    q.enqueue(gift("flower", "a", 7600)); // not last in the queue: cannot merge
+    q.enqueue(gift("flower", "a", 7590)); // older, yet within the window of the last
+    q.enqueue(gift("unknown", "a", 7700)); // outside the catalogue: dropped
     ASSERT_EQ(q.queue().size(), 3);
     EXPECT_EQ(q.queue()[2].count, 2);
     EXPECT_EQ(q.queue()[2].ts, 7590);
@@ -158,7 +157,9 @@ TEST(RoomBackground, PresetsAreStableAndUnknownNamesAreFlat)
         const auto paint = [&](QPainter& p, QSizeF s) { paintVoiceRoomBg(p, s, name, 0.3, 0.4, bgConfigFor(name)); };
         EXPECT_EQ(frame(paint), frame(paint));
     }
-    const QImage flat = frame([](QPainter& p, QSizeF s) { paintVoiceRoomBg(p, s, QStringLiteral("disco"), 0.1, 0.9, bgConfigFor(QStringLiteral("disco"))); });
+    const QImage flat = frame([](QPainter& p, QSizeF s) {
+        paintVoiceRoomBg(p, s, QStringLiteral("disco"), 0.1, 0.9, bgConfigFor(QStringLiteral("disco")));
+    });
     EXPECT_EQ(flat.pixelColor(100, 150), QColor(0x11, 0x11, 0x11)) << "only the base and the vignette's clear middle";
 }
 

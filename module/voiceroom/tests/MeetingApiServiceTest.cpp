@@ -1,6 +1,6 @@
-#include "FakeMeetingServer.h"
 #include "voiceroom/MeetingApiService.h"
 
+#include "FakeMeetingServer.h"
 #include "harness/TestSupport.h"
 
 #include <QCoroTask>
@@ -37,29 +37,33 @@ QJsonObject lastBody(fakemeeting::FakeMeetingServer& server)
 TEST_F(MeetingApi, SnapshotComesFromTheEnvelopeAndFailuresAreAbsentOrErrors)
 {
     fakemeeting::Room& room = server.room(QStringLiteral("r1"));
-    room.listeners.append({{QStringLiteral("user_id"), QStringLiteral("a/b c")}, {QStringLiteral("nickname"), QStringLiteral("L")}});
-    const SnapshotResult ok = QCoro::waitFor(client->getVoiceRoomSnapshot(QStringLiteral("r1"), QStringLiteral("a/b c")));
+    room.listeners.append({ { QStringLiteral("user_id"), QStringLiteral("a/b c") },
+        { QStringLiteral("nickname"), QStringLiteral("L") } });
+    const SnapshotResult ok
+        = QCoro::waitFor(client->getVoiceRoomSnapshot(QStringLiteral("r1"), QStringLiteral("a/b c")));
     ASSERT_TRUE(ok.snapshot);
     EXPECT_EQ(ok.snapshot->hostId, "host");
     EXPECT_EQ(ok.snapshot->seats.size(), 1);
-    EXPECT_EQ(server.http().requests().last().query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded), "a/b c");
+    EXPECT_EQ(
+        server.http().requests().last().query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded), "a/b c");
 
     struct Case {
         int status;
         QByteArray body;
         bool error;
     } cases[] = {
-        {404, R"({"success":false,"error":"gone"})", false},
-        {200, R"({"success":true})", false},
-        {200, "not json", false},
-        {500, "", false},
-        {200, R"({"success":true,"data":{"seats":{}}})", true},
-        {200, R"({"success":true,"data":[1]})", true},
+        { 404, R"({"success":false,"error":"gone"})", false },
+        { 200, R"({"success":true})", false },
+        { 200, "not json", false },
+        { 500, "", false },
+        { 200, R"({"success":true,"data":{"seats":{}}})", true },
+        { 200, R"({"success":true,"data":[1]})", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());
         server.failNext(QStringLiteral("/voice-rooms/r1/snapshot"), c.status, c.body);
-        const SnapshotResult r = QCoro::waitFor(client->getVoiceRoomSnapshot(QStringLiteral("r1"), QStringLiteral("u")));
+        const SnapshotResult r
+            = QCoro::waitFor(client->getVoiceRoomSnapshot(QStringLiteral("r1"), QStringLiteral("u")));
         EXPECT_FALSE(r.snapshot);
         EXPECT_EQ(!r.error.isEmpty(), c.error);
     }
@@ -74,14 +78,18 @@ TEST_F(MeetingApi, IdsInPathsAreEncodedSoTheyCannotNameAnotherResource)
 
 TEST_F(MeetingApi, HostActionsNeedTheHostAndTheTokenNamesWhoActs)
 {
-    server.room(QStringLiteral("r1")).seats.append(fakemeeting::FakeMeetingServer::seat(1, QStringLiteral("guest"), QStringLiteral("G")));
+    server.room(QStringLiteral("r1"))
+        .seats.append(fakemeeting::FakeMeetingServer::seat(1, QStringLiteral("guest"), QStringLiteral("G")));
     client->setAuthToken(server.issueToken(QStringLiteral("guest")));
     // A guest cannot stop the stream or free the host's seat, whatever ids it sends.
     EXPECT_FALSE(QCoro::waitFor(client->stopStream(QStringLiteral("r1"), QStringLiteral("host"))));
-    EXPECT_FALSE(QCoro::waitFor(client->leaveSeat(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("host"))));
+    EXPECT_FALSE(
+        QCoro::waitFor(client->leaveSeat(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("host"))));
     EXPECT_EQ(server.room(QStringLiteral("r1")).seats.size(), 2);
-    EXPECT_TRUE(QCoro::waitFor(client->muteSeat(QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("guest"))));
-    EXPECT_TRUE(QCoro::waitFor(client->leaveSeat(QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("guest"))));
+    EXPECT_TRUE(
+        QCoro::waitFor(client->muteSeat(QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("guest"))));
+    EXPECT_TRUE(
+        QCoro::waitFor(client->leaveSeat(QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("guest"))));
     EXPECT_EQ(server.room(QStringLiteral("r1")).seats.size(), 1);
 
     MeetingApiService host(server.apiBaseUrl());
@@ -109,7 +117,8 @@ TEST_F(MeetingApi, CoinsClaimsAndGiftsReadTheirStructuredAnswers)
     gift.meetingId = QStringLiteral("r1");
     gift.userId = QStringLiteral("u");
     gift.giftId = QStringLiteral("flower");
-    server.failNext(QStringLiteral("/voice-rooms/r1/gifts"), 402, R"({"success":false,"data":{"coins":3,"required":5}})");
+    server.failNext(
+        QStringLiteral("/voice-rooms/r1/gifts"), 402, R"({"success":false,"data":{"coins":3,"required":5}})");
     const VoiceRoomGiftSendResult poor = QCoro::waitFor(client->sendVoiceRoomGift(gift));
     EXPECT_TRUE(poor.insufficientCoins);
     EXPECT_EQ(poor.coins, 3);
@@ -140,7 +149,7 @@ TEST_F(MeetingApi, CreatedMeetingsSendTheirFormAndReadTheRecordBack)
     form.hostId = QStringLiteral("host");
     form.hostName = QStringLiteral("Hostess");
     form.startTime = 1'700'000'100'000;
-    form.invitees = {QStringLiteral("a"), QStringLiteral("b")};
+    form.invitees = { QStringLiteral("a"), QStringLiteral("b") };
     const auto open = QCoro::waitFor(client->createMeeting(form));
     ASSERT_TRUE(open);
     EXPECT_EQ(open->name, "周会");
@@ -160,10 +169,12 @@ TEST_F(MeetingApi, CreatedMeetingsSendTheirFormAndReadTheRecordBack)
 
     form.showToPublic = false;
     ASSERT_TRUE(QCoro::waitFor(client->createMeeting(form)));
-    EXPECT_EQ(lastBody(server).value(QStringLiteral("invitees")).toArray(), QJsonArray({QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(lastBody(server).value(QStringLiteral("invitees")).toArray(),
+        QJsonArray({ QStringLiteral("a"), QStringLiteral("b") }));
 
     testsupport::VirtualTime time(1'700'000'500'000);
-    const auto quick = QCoro::waitFor(client->quickCreateMeeting(QStringLiteral("av"), QStringLiteral("host"), QStringLiteral("Hostess")));
+    const auto quick = QCoro::waitFor(
+        client->quickCreateMeeting(QStringLiteral("av"), QStringLiteral("host"), QStringLiteral("Hostess")));
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->name, "Hostess的会议");
     EXPECT_EQ(quick->duration, 60);
@@ -173,7 +184,8 @@ TEST_F(MeetingApi, CreatedMeetingsSendTheirFormAndReadTheRecordBack)
 
     // Nobody creates a meeting in another's name.
     client->setAuthToken(server.issueToken(QStringLiteral("guest")));
-    EXPECT_FALSE(QCoro::waitFor(client->quickCreateMeeting(QString(), QStringLiteral("host"), QStringLiteral("Hostess"))));
+    EXPECT_FALSE(
+        QCoro::waitFor(client->quickCreateMeeting(QString(), QStringLiteral("host"), QStringLiteral("Hostess"))));
     server.failNext(QStringLiteral("/meetings"), 200, R"({"success":true})");
     EXPECT_FALSE(QCoro::waitFor(client->createMeeting(form)));
 }
@@ -195,9 +207,9 @@ TEST_F(MeetingApi, StreamStartGivesThePlayAddressOrTheTextToShow)
         QByteArray body;
         const char* error;
     } cases[] = {
-        {500, "", "服务器返回错误 (HTTP 500)"},
-        {200, R"({"success":false})", "服务器返回错误 (HTTP 200)"},
-        {409, R"({"success":false,"error":"已在直播"})", "已在直播"},
+        { 500, "", "服务器返回错误 (HTTP 500)" },
+        { 200, R"({"success":false})", "服务器返回错误 (HTTP 200)" },
+        { 409, R"({"success":false,"error":"已在直播"})", "已在直播" },
     };
     for (const Case& c : cases) {
         server.failNext(QStringLiteral("/meetings/r1/stream/start"), c.status, c.body);
@@ -208,7 +220,8 @@ TEST_F(MeetingApi, StreamStartGivesThePlayAddressOrTheTextToShow)
 
     MeetingApiService guest(server.apiBaseUrl());
     guest.setAuthToken(server.issueToken(QStringLiteral("guest")));
-    EXPECT_EQ(QCoro::waitFor(guest.startStream(QStringLiteral("r1"), QStringLiteral("guest"))).error, "only the host may do this");
+    EXPECT_EQ(QCoro::waitFor(guest.startStream(QStringLiteral("r1"), QStringLiteral("guest"))).error,
+        "only the host may do this");
     QCoro::waitFor(guest.startStream(QStringLiteral("r1/../r2"), QStringLiteral("guest")));
     EXPECT_EQ(server.http().requests().last().target, "/api/meetings/r1%2F..%2Fr2/stream/start");
     MeetingApiService gone(QStringLiteral("http://127.0.0.1:1/api"));
@@ -218,34 +231,42 @@ TEST_F(MeetingApi, StreamStartGivesThePlayAddressOrTheTextToShow)
 TEST_F(MeetingApi, OnlyTheHostChangesTheBackgroundAndItsMusic)
 {
     client->setAuthToken(server.issueToken(QStringLiteral("host")));
-    EXPECT_TRUE(QCoro::waitFor(client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("preset:aurora"),
-                                                                 QStringLiteral("http://x/bg.png"))));
+    EXPECT_TRUE(QCoro::waitFor(client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"),
+        QStringLiteral("preset:aurora"), QStringLiteral("http://x/bg.png"))));
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgColor, "preset:aurora");
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgImage, "http://x/bg.png");
     // Without a colour only the picture changes, and no picture is sent as null.
-    EXPECT_TRUE(QCoro::waitFor(client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"), std::nullopt, std::nullopt)));
+    EXPECT_TRUE(QCoro::waitFor(
+        client->updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("host"), std::nullopt, std::nullopt)));
     const QJsonObject sent = lastBody(server);
     EXPECT_FALSE(sent.contains(QStringLiteral("bg_color")));
     EXPECT_TRUE(sent.value(QStringLiteral("bg_image")).isNull());
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgColor, "preset:aurora");
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgImage, "");
 
-    auto started = QCoro::waitFor(client->startVoiceRoomBgm(QStringLiteral("host"), QStringLiteral("r1"), std::nullopt,
-                                                            QStringLiteral("http://x/song.mp3"), 0.5));
+    auto started = QCoro::waitFor(client->startVoiceRoomBgm(
+        QStringLiteral("host"), QStringLiteral("r1"), std::nullopt, QStringLiteral("http://x/song.mp3"), 0.5));
     ASSERT_TRUE(started);
     EXPECT_EQ(started->status, "playing");
     EXPECT_EQ(lastBody(server).value(QStringLiteral("title")), QJsonValue(QString()));
-    EXPECT_EQ(QCoro::waitFor(client->pauseVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host")))->status, "paused");
-    EXPECT_EQ(QCoro::waitFor(client->resumeVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host")))->status, "playing");
-    EXPECT_DOUBLE_EQ(QCoro::waitFor(client->seekVoiceRoomBgm(QStringLiteral("host"), QStringLiteral("r1"), 42.5))->currentTime, 42.5);
-    EXPECT_DOUBLE_EQ(QCoro::waitFor(client->updateVoiceRoomBgmVolume(QStringLiteral("host"), QStringLiteral("r1"), 0.8))->volume, 0.8);
+    EXPECT_EQ(
+        QCoro::waitFor(client->pauseVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host")))->status, "paused");
+    EXPECT_EQ(
+        QCoro::waitFor(client->resumeVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host")))->status, "playing");
+    EXPECT_DOUBLE_EQ(
+        QCoro::waitFor(client->seekVoiceRoomBgm(QStringLiteral("host"), QStringLiteral("r1"), 42.5))->currentTime,
+        42.5);
+    EXPECT_DOUBLE_EQ(
+        QCoro::waitFor(client->updateVoiceRoomBgmVolume(QStringLiteral("host"), QStringLiteral("r1"), 0.8))->volume,
+        0.8);
     const auto status = QCoro::waitFor(client->getVoiceRoomBgmStatus(QStringLiteral("r1")));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->url, "http://x/song.mp3");
 
     MeetingApiService guest(server.apiBaseUrl());
     guest.setAuthToken(server.issueToken(QStringLiteral("guest")));
-    EXPECT_FALSE(QCoro::waitFor(guest.updateVoiceRoomBackground(QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("#000"), std::nullopt)));
+    EXPECT_FALSE(QCoro::waitFor(guest.updateVoiceRoomBackground(
+        QStringLiteral("r1"), QStringLiteral("guest"), QStringLiteral("#000"), std::nullopt)));
     EXPECT_FALSE(QCoro::waitFor(guest.stopVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host"))));
     EXPECT_EQ(server.room(QStringLiteral("r1")).bgColor, "preset:aurora");
     EXPECT_EQ(QCoro::waitFor(client->stopVoiceRoomBgm(QStringLiteral("r1"), QStringLiteral("host")))->status, "idle");
@@ -259,8 +280,14 @@ TEST_F(MeetingApi, MediaUploadsGuessTheTypeFromTheNameAndReadTheTopLevelAnswer)
         const char* name;
         const char* type;
     } cases[] = {
-        {"Song.MP3", "audio/mpeg"}, {"a.m4a", "audio/x-m4a"}, {"clip.webm", "video/webm"}, {"m.MOV", "video/quicktime"},
-        {"p.jpeg", "image/jpeg"},   {"p.JPG", "image/jpeg"},  {"a.tar.gz", "application/octet-stream"}, {"noext", "application/octet-stream"},
+        { "Song.MP3", "audio/mpeg" },
+        { "a.m4a", "audio/x-m4a" },
+        { "clip.webm", "video/webm" },
+        { "m.MOV", "video/quicktime" },
+        { "p.jpeg", "image/jpeg" },
+        { "p.JPG", "image/jpeg" },
+        { "a.tar.gz", "application/octet-stream" },
+        { "noext", "application/octet-stream" },
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -289,7 +316,8 @@ TEST_F(MeetingApi, MediaUploadsGuessTheTypeFromTheNameAndReadTheTopLevelAnswer)
     ASSERT_TRUE(url);
     EXPECT_TRUE(url->endsWith(QStringLiteral("/bg.png")));
 
-    server.failNext(QStringLiteral("/meeting/upload-media"), 201, R"({"success":true,"url":"http://x/m","filename":"  "})");
+    server.failNext(
+        QStringLiteral("/meeting/upload-media"), 201, R"({"success":true,"url":"http://x/m","filename":"  "})");
     EXPECT_EQ(QCoro::waitFor(client->uploadMeetingMedia(picture))->displayName(), "http://x/m");
 
     testsupport::LogCapture log;
@@ -309,8 +337,10 @@ TEST_F(MeetingApi, RechargeConfigFallsBackFieldByField)
     EXPECT_EQ(defaults->claimedButton, "今日已领取");
     EXPECT_EQ(defaults->limitHint, "每日限领 1 次");
 
-    server.setRechargeConfig(QJsonDocument::fromJson(R"({"success":true,"data":{"title":"充值","paymentDisabledHint":"暂停",
-        "dailyGrant":{"amount":12.7,"claimButton":"领"}}})").object());
+    server.setRechargeConfig(
+        QJsonDocument::fromJson(R"({"success":true,"data":{"title":"充值","paymentDisabledHint":"暂停",
+        "dailyGrant":{"amount":12.7,"claimButton":"领"}}})")
+            .object());
     const auto config = QCoro::waitFor(client->fetchRechargeConfig());
     ASSERT_TRUE(config);
     EXPECT_EQ(config->title, "充值");
@@ -319,7 +349,7 @@ TEST_F(MeetingApi, RechargeConfigFallsBackFieldByField)
     EXPECT_EQ(config->claimButton, "领");
     EXPECT_EQ(config->description, "每日可领取免费金币");
 
-    for (const QByteArray& body : {QByteArray(R"({"success":false})"), QByteArray("not json")}) {
+    for (const QByteArray& body : { QByteArray(R"({"success":false})"), QByteArray("not json") }) {
         server.failNext(QStringLiteral("/voice-rooms/recharge-config"), 200, body);
         EXPECT_FALSE(QCoro::waitFor(client->fetchRechargeConfig()));
     }

@@ -1,15 +1,15 @@
-#include "FakeMeetingServer.h"
-#include "RoomTestSupport.h"
 #include "voiceroom/VoiceRoomPageState.h"
 
+#include "FakeMeetingServer.h"
+#include "RoomTestSupport.h"
 #include "harness/TestSupport.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 using namespace voiceroom;
@@ -44,7 +44,8 @@ protected:
         args.authToken = server.issueToken(userId);
         client->page = std::make_unique<VoiceRoomPageState>(args, &client->native, &client->audience);
         Client* raw = client.get();
-        QObject::connect(raw->page.get(), &VoiceRoomPageState::message, [raw](const QString& text) { raw->messages.append(text); });
+        QObject::connect(
+            raw->page.get(), &VoiceRoomPageState::message, [raw](const QString& text) { raw->messages.append(text); });
         if (start) {
             client->page->start();
             EXPECT_TRUE(runUntil([raw] { return raw->page->_snapshot && raw->page->_wsConnected; }));
@@ -60,7 +61,10 @@ protected:
         return texts;
     }
 
-    int snapshotLoads() const { return int(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/voice-rooms/r1/snapshot")).size()); }
+    int snapshotLoads() const
+    {
+        return int(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/voice-rooms/r1/snapshot")).size());
+    }
 
     testsupport::VirtualTime time;
     fakemeeting::FakeMeetingServer server;
@@ -84,14 +88,17 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     EXPECT_EQ(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/listener/join")).size(), 1);
 
     // Asking, approval by the host, and the speaker's audio join.
-    ASSERT_TRUE(QCoro::waitFor(ann->page->api().requestSeat(QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("<b>Ann</b>"), QString())));
-    ASSERT_TRUE(QCoro::waitFor(host->page->api().approveSeatRequest(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("ann"))));
+    ASSERT_TRUE(QCoro::waitFor(ann->page->api().requestSeat(
+        QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("<b>Ann</b>"), QString())));
+    ASSERT_TRUE(QCoro::waitFor(
+        host->page->api().approveSeatRequest(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("ann"))));
     ASSERT_TRUE(runUntil([&] { return ann->page->_isSpeaker(); }));
-    EXPECT_EQ(ann->messages, QStringList{QStringLiteral("主持人已同意，正在连接音频...")});
+    EXPECT_EQ(ann->messages, QStringList { QStringLiteral("主持人已同意，正在连接音频...") });
     EXPECT_TRUE(ann->page->_speakerAudioConnecting);
     time.advance(300);
     ASSERT_EQ(ann->native.count(QStringLiteral("launchMeeting")), 1);
-    const QVariantMap launch = ann->native.arguments[ann->native.methods.indexOf(QStringLiteral("launchMeeting"))].toMap();
+    const QVariantMap launch
+        = ann->native.arguments[ann->native.methods.indexOf(QStringLiteral("launchMeeting"))].toMap();
     EXPECT_EQ(launch.value(QStringLiteral("roomId")), "room-r1");
     EXPECT_EQ(launch.value(QStringLiteral("isHost")), false);
     EXPECT_TRUE(ann->audience.destroys.contains(true)) << "a device on the conference must not play the stream";
@@ -103,11 +110,15 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     EXPECT_TRUE(ann->page->speakerHeartbeatRunning());
     // The first heartbeat goes at once; it must be answered before the seat goes,
     // or its refusal would take the guest off quietly first.
-    ASSERT_TRUE(runUntil([&] { return server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/seat/ann/heartbeat")).size() == 1; }));
+    ASSERT_TRUE(runUntil([&] {
+        return server.requestsTo(QStringLiteral("POST"), QStringLiteral("/voice-rooms/r1/seat/ann/heartbeat")).size()
+            == 1;
+    }));
     testsupport::drainEvents(20);
 
     // The host frees the seat: the guest hangs up, is told, and falls back to listening.
-    ASSERT_TRUE(QCoro::waitFor(host->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("host"))));
+    ASSERT_TRUE(QCoro::waitFor(
+        host->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("ann"), QStringLiteral("host"))));
     ASSERT_TRUE(runUntil([&] { return ann->messages.contains(QStringLiteral("你已被移出麦位")); }));
     // A load that left before the removal may answer after it; the reload the event asked for settles it.
     ASSERT_TRUE(runUntil([&] {
@@ -119,7 +130,8 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
     EXPECT_FALSE(ann->page->speakerHeartbeatRunning());
 
     // A guest cannot free the host's seat, whatever ids it names.
-    EXPECT_FALSE(QCoro::waitFor(ann->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("host"))));
+    EXPECT_FALSE(QCoro::waitFor(
+        ann->page->api().leaveSeat(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("host"))));
 
     // Leaving: the listener's leave goes once, and the native screen closes each time.
     QCoro::waitFor(ann->page->_exitVoiceRoom());
@@ -136,7 +148,8 @@ TEST_F(VoiceRoom, JoinApprovalRemovalAndExitAcrossTwoClients)
 
 TEST_F(VoiceRoom, SeatChangesLandBeforeTheirNoticeAndReload)
 {
-    server.room(QStringLiteral("r1")).seats.append(fakemeeting::FakeMeetingServer::seat(4, QStringLiteral("carl"), QStringLiteral("CARL")));
+    server.room(QStringLiteral("r1"))
+        .seats.append(fakemeeting::FakeMeetingServer::seat(4, QStringLiteral("carl"), QStringLiteral("CARL")));
     auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"));
     VoiceRoomPageState& page = *ann->page;
     // The room announces the listener's own arrival first.
@@ -152,8 +165,9 @@ TEST_F(VoiceRoom, SeatChangesLandBeforeTheirNoticeAndReload)
             return;
         lastNotice = page._systemNotices.last().id;
         const bool seated = std::any_of(page._snapshot->seats.begin(), page._snapshot->seats.end(),
-                                        [&](const VoiceRoomSeat& seat) { return seat.userId == seatOf; });
-        steps.append(page._systemNotices.last().content + (seated ? QStringLiteral(" [seated]") : QStringLiteral(" [not seated]")));
+            [&](const VoiceRoomSeat& seat) { return seat.userId == seatOf; });
+        steps.append(page._systemNotices.last().content
+            + (seated ? QStringLiteral(" [seated]") : QStringLiteral(" [not seated]")));
     });
     // One event: what it shows, then the reload it asks for.
     const auto push = [&](const QString& uid, const QString& action, int seatIndex, const QStringList& expected) {
@@ -161,20 +175,21 @@ TEST_F(VoiceRoom, SeatChangesLandBeforeTheirNoticeAndReload)
         steps.clear();
         const int loads = snapshotLoads();
         server.push(QStringLiteral("r1"), QStringLiteral("seat_changed"),
-                    QJsonObject{{QStringLiteral("userId"), uid}, {QStringLiteral("nickname"), uid.toUpper()},
-                                {QStringLiteral("action"), action}, {QStringLiteral("seatIndex"), seatIndex}});
+            QJsonObject { { QStringLiteral("userId"), uid }, { QStringLiteral("nickname"), uid.toUpper() },
+                { QStringLiteral("action"), action }, { QStringLiteral("seatIndex"), seatIndex } });
         EXPECT_TRUE(runUntil([&] { return steps.size() >= expected.size(); })) << action.toStdString();
         EXPECT_EQ(steps.mid(0, expected.size()).join(QStringLiteral(" | ")).toStdString(),
-                  expected.join(QStringLiteral(" | ")).toStdString())
+            expected.join(QStringLiteral(" | ")).toStdString())
             << action.toStdString();
-        EXPECT_TRUE(time.runUntil([&] { return snapshotLoads() > loads && !page._snapshotLoading; })) << action.toStdString();
+        EXPECT_TRUE(time.runUntil([&] { return snapshotLoads() > loads && !page._snapshotLoading; }))
+            << action.toStdString();
     };
 
-    push(QStringLiteral("bob"), QStringLiteral("approved"), 3, {QStringLiteral("BOB 上麦了 [seated]")});
+    push(QStringLiteral("bob"), QStringLiteral("approved"), 3, { QStringLiteral("BOB 上麦了 [seated]") });
     push(QStringLiteral("ann"), QStringLiteral("approved"), 2,
-         {QStringLiteral("主持人已同意，正在连接音频..."), QStringLiteral("ANN 上麦了 [seated]")});
+        { QStringLiteral("主持人已同意，正在连接音频..."), QStringLiteral("ANN 上麦了 [seated]") });
     server.room(QStringLiteral("r1")).seats.removeLast();
-    push(QStringLiteral("carl"), QStringLiteral("left"), 4, {QStringLiteral("CARL 下麦了 [not seated]")});
+    push(QStringLiteral("carl"), QStringLiteral("left"), 4, { QStringLiteral("CARL 下麦了 [not seated]") });
 }
 
 TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
@@ -187,11 +202,13 @@ TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
     ASSERT_TRUE(host->page->_isLive());
     // The listener's arrival sets off snapshot loads; one still on the way when
     // the stream stops would answer after the stop and replace what it left.
-    ASSERT_TRUE(runUntil([&] { return notices(*host).contains(QStringLiteral("Bo 进入了房间")) && listener->page->_listenerJoinReported; }));
+    ASSERT_TRUE(runUntil([&] {
+        return notices(*host).contains(QStringLiteral("Bo 进入了房间")) && listener->page->_listenerJoinReported;
+    }));
     ASSERT_TRUE(runUntil([&] {
         time.advance(10);
-        return !listener->page->_snapshotLoading && !listener->page->_snapshotReloadPending && !host->page->_snapshotLoading
-            && !host->page->_snapshotReloadPending;
+        return !listener->page->_snapshotLoading && !listener->page->_snapshotReloadPending
+            && !host->page->_snapshotLoading && !host->page->_snapshotReloadPending;
     }));
     testsupport::drainEvents(20);
     bool done = false;
@@ -246,8 +263,10 @@ TEST_F(VoiceRoom, SocketAddressFollowsTheBase)
         QString base;
         QString expected;
     } cases[] = {
-        {QStringLiteral("https://meet.example/api"), QStringLiteral("wss://meet.example/ws/voice-rooms/r1?user_id=a%2Fb")},
-        {QStringLiteral("http://meet.example:8080/api"), QStringLiteral("ws://meet.example:8080/ws/voice-rooms/r1?user_id=a%2Fb")},
+        { QStringLiteral("https://meet.example/api"),
+            QStringLiteral("wss://meet.example/ws/voice-rooms/r1?user_id=a%2Fb") },
+        { QStringLiteral("http://meet.example:8080/api"),
+            QStringLiteral("ws://meet.example:8080/ws/voice-rooms/r1?user_id=a%2Fb") },
     };
     for (const Case& c : cases) {
         VoiceRoomPageState::Args args;
@@ -261,7 +280,7 @@ TEST_F(VoiceRoom, SocketAddressFollowsTheBase)
 
 TEST_F(VoiceRoom, ReconnectsBackOffAndStopAfterTheBound)
 {
-    const qint64 table[][2] = {{0, 2000}, {1, 4000}, {2, 8000}, {3, 15000}, {4, 30000}, {9, 30000}};
+    const qint64 table[][2] = { { 0, 2000 }, { 1, 4000 }, { 2, 8000 }, { 3, 15000 }, { 4, 30000 }, { 9, 30000 } };
     for (const auto& row : table)
         EXPECT_EQ(VoiceRoomPageState::wsReconnectBaseDelay(int(row[0])), row[1]);
 
@@ -278,7 +297,8 @@ TEST_F(VoiceRoom, ReconnectsBackOffAndStopAfterTheBound)
     server.setRefuseSockets(true);
     for (int attempt = 2; attempt <= VoiceRoomPageState::kMaxWsReconnectAttempts; ++attempt) {
         time.advance(page.wsReconnectDelay());
-        ASSERT_TRUE(runUntil([&] { return page._wsReconnectAttempts == attempt && page.wsReconnectArmed(); })) << attempt;
+        ASSERT_TRUE(runUntil([&] { return page._wsReconnectAttempts == attempt && page.wsReconnectArmed(); }))
+            << attempt;
         EXPECT_GE(page.wsReconnectDelay(), VoiceRoomPageState::wsReconnectBaseDelay(attempt));
     }
     time.advance(page.wsReconnectDelay());
@@ -328,20 +348,24 @@ TEST_F(VoiceRoom, EventsApplyOnlyToThisRoomAndBadFramesAreDropped)
     auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"));
     VoiceRoomPageState& page = *ann->page;
     testsupport::LogCapture log;
-    const auto push = [&](const QString& event, const QJsonObject& payload) { server.push(QStringLiteral("r1"), event, payload); };
+    const auto push
+        = [&](const QString& event, const QJsonObject& payload) { server.push(QStringLiteral("r1"), event, payload); };
 
-    push(QStringLiteral("background_changed"), {{QStringLiteral("bgColor"), QStringLiteral("preset:aurora")}, {QStringLiteral("meetingId"), QStringLiteral("r2")}});
+    push(QStringLiteral("background_changed"),
+        { { QStringLiteral("bgColor"), QStringLiteral("preset:aurora") },
+            { QStringLiteral("meetingId"), QStringLiteral("r2") } });
     server.pushRaw(QStringLiteral("r1"), "{not json");
     server.pushRaw(QStringLiteral("r1"), "\xff\xfe", true);
-    push(QStringLiteral("background_changed"), {{QStringLiteral("bgColor"), QStringLiteral("preset:rays")}});
+    push(QStringLiteral("background_changed"), { { QStringLiteral("bgColor"), QStringLiteral("preset:rays") } });
     ASSERT_TRUE(runUntil([&] { return page._bgColor.has_value(); }));
     EXPECT_EQ(page._bgColor, "preset:rays");
     EXPECT_TRUE(log.contains(QStringLiteral("for another room")));
     EXPECT_TRUE(log.contains(QStringLiteral("【VoiceRoom/WS】parse failed: ")));
     EXPECT_TRUE(page._wsConnected);
 
-    push(QStringLiteral("host_presence_changed"), {{QStringLiteral("online"), false}});
-    push(QStringLiteral("room_stats_changed"), {{QStringLiteral("totalVisitorCount"), QStringLiteral("5")}, {QStringLiteral("totalGiftCoins"), 3.5}});
+    push(QStringLiteral("host_presence_changed"), { { QStringLiteral("online"), false } });
+    push(QStringLiteral("room_stats_changed"),
+        { { QStringLiteral("totalVisitorCount"), QStringLiteral("5") }, { QStringLiteral("totalGiftCoins"), 3.5 } });
     ASSERT_TRUE(runUntil([&] { return page._totalVisitors.value() == 5; }));
     EXPECT_FALSE(page._hostOnline);
     EXPECT_TRUE(notices(*ann).contains(QStringLiteral("主持人暂时离线")));
@@ -349,10 +373,11 @@ TEST_F(VoiceRoom, EventsApplyOnlyToThisRoomAndBadFramesAreDropped)
 
     // Another user's gift to this user: the balance is refreshed silently and both rankings grow.
     server.setCoins(QStringLiteral("ann"), 40);
-    const QJsonObject gift{{QStringLiteral("giftId"), QStringLiteral("flower")}, {QStringLiteral("userId"), QStringLiteral("host")},
-                           {QStringLiteral("nickname"), QStringLiteral("Hostess")}, {QStringLiteral("receiverId"), QStringLiteral("ann")},
-                           {QStringLiteral("receiverNickname"), QStringLiteral("Ann")}, {QStringLiteral("coinCost"), 10},
-                           {QStringLiteral("totalGiftCoins"), 10}};
+    const QJsonObject gift { { QStringLiteral("giftId"), QStringLiteral("flower") },
+        { QStringLiteral("userId"), QStringLiteral("host") }, { QStringLiteral("nickname"), QStringLiteral("Hostess") },
+        { QStringLiteral("receiverId"), QStringLiteral("ann") },
+        { QStringLiteral("receiverNickname"), QStringLiteral("Ann") }, { QStringLiteral("coinCost"), 10 },
+        { QStringLiteral("totalGiftCoins"), 10 } };
     push(QStringLiteral("gift_sent"), gift);
     push(QStringLiteral("gift_sent"), gift);
     ASSERT_TRUE(runUntil([&] { return page._coinRefreshTick.value() == 2 && page._myCoins.value() == 40; }));
@@ -376,21 +401,30 @@ TEST_F(VoiceRoom, NoticesAreNamedDeduplicatedCappedAndExpire)
 {
     auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"), false);
     VoiceRoomPageState& page = *ann->page;
-    const auto inject = [&](const char* event, const QJsonObject& payload) { page._injectSystemMessage(QLatin1String(event), payload); };
-    const QJsonObject joined{{QStringLiteral("userId"), QStringLiteral("u1")}, {QStringLiteral("nickname"), QStringLiteral("Uno")}};
+    const auto inject = [&](const char* event, const QJsonObject& payload) {
+        page._injectSystemMessage(QLatin1String(event), payload);
+    };
+    const QJsonObject joined { { QStringLiteral("userId"), QStringLiteral("u1") },
+        { QStringLiteral("nickname"), QStringLiteral("Uno") } };
 
     inject("listener_joined", joined);
     inject("listener_joined", joined);
-    EXPECT_EQ(notices(*ann), QStringList{QStringLiteral("Uno 进入了房间")});
-    inject("seat_changed", {{QStringLiteral("userId"), QStringLiteral("u1")}, {QStringLiteral("action"), QStringLiteral("kicked")}});
-    inject("seat_changed", {{QStringLiteral("userId"), QStringLiteral("u1")}, {QStringLiteral("nickname"), QStringLiteral("Uno")}, {QStringLiteral("action"), QStringLiteral("approved")}});
-    inject("listener_left", {{QStringLiteral("userId"), QStringLiteral("u2")}, {QStringLiteral("nickname"), QStringLiteral("Dos")}});
+    EXPECT_EQ(notices(*ann), QStringList { QStringLiteral("Uno 进入了房间") });
+    inject("seat_changed",
+        { { QStringLiteral("userId"), QStringLiteral("u1") }, { QStringLiteral("action"), QStringLiteral("kicked") } });
+    inject("seat_changed",
+        { { QStringLiteral("userId"), QStringLiteral("u1") }, { QStringLiteral("nickname"), QStringLiteral("Uno") },
+            { QStringLiteral("action"), QStringLiteral("approved") } });
+    inject("listener_left",
+        { { QStringLiteral("userId"), QStringLiteral("u2") }, { QStringLiteral("nickname"), QStringLiteral("Dos") } });
     page._pushOverlaySystemMessage(QStringLiteral("主持人暂时离线"));
-    EXPECT_EQ(notices(*ann), (QStringList{QStringLiteral("Uno 上麦了"), QStringLiteral("Dos 离开了房间"), QStringLiteral("主持人暂时离线")}));
+    EXPECT_EQ(notices(*ann),
+        (QStringList {
+            QStringLiteral("Uno 上麦了"), QStringLiteral("Dos 离开了房间"), QStringLiteral("主持人暂时离线") }));
     QList<qint64> ids;
     for (const VoiceRoomMessage& n : page._systemNotices)
         ids.append(n.id);
-    EXPECT_EQ(ids, (QList<qint64>{-2, -3, -4}));
+    EXPECT_EQ(ids, (QList<qint64> { -2, -3, -4 }));
 
     time.advance(6000);
     EXPECT_TRUE(page._systemNotices.isEmpty());
@@ -399,12 +433,15 @@ TEST_F(VoiceRoom, NoticesAreNamedDeduplicatedCappedAndExpire)
     EXPECT_EQ(page._systemNotices.size(), 1) << "six seconds later the same join shows again";
 
     // A name nobody knows yet is looked up twice, then the notice is dropped.
-    inject("listener_joined", {{QStringLiteral("userId"), QStringLiteral("ghost")}});
+    inject("listener_joined", { { QStringLiteral("userId"), QStringLiteral("ghost") } });
     time.advance(1500);
-    server.room(QStringLiteral("r1")).listeners.append({{QStringLiteral("user_id"), QStringLiteral("late")}, {QStringLiteral("nickname"), QStringLiteral("Late")}});
-    inject("listener_joined", {{QStringLiteral("userId"), QStringLiteral("late")}});
+    server.room(QStringLiteral("r1"))
+        .listeners.append({ { QStringLiteral("user_id"), QStringLiteral("late") },
+            { QStringLiteral("nickname"), QStringLiteral("Late") } });
+    inject("listener_joined", { { QStringLiteral("userId"), QStringLiteral("late") } });
     page._loadSnapshot();
-    ASSERT_TRUE(runUntil([&] { return !page._snapshotLoading && page._nicknameCache.contains(QStringLiteral("late")); }));
+    ASSERT_TRUE(
+        runUntil([&] { return !page._snapshotLoading && page._nicknameCache.contains(QStringLiteral("late")); }));
     time.advance(3000);
     EXPECT_FALSE(notices(*ann).join(QLatin1Char('|')).contains(QStringLiteral("ghost")));
     time.advance(1500);
@@ -425,16 +462,17 @@ TEST_F(VoiceRoom, RecipientsAvatarsAndCoinRankings)
     a.userId = QStringLiteral("a");
     VoiceRoomSeat me = a;
     me.userId = QStringLiteral("me");
-    snapshot.seats = {a, me};
+    snapshot.seats = { a, me };
     const QList<VoiceRoomGiftRecipient> recipients = page._buildGiftRecipients(snapshot);
     ASSERT_EQ(recipients.size(), 2);
-    EXPECT_EQ(recipients[0], (VoiceRoomGiftRecipient{QStringLiteral("h"), QStringLiteral("主持人"), std::nullopt, true}));
+    EXPECT_EQ(
+        recipients[0], (VoiceRoomGiftRecipient { QStringLiteral("h"), QStringLiteral("主持人"), std::nullopt, true }));
     EXPECT_EQ(recipients[1].nickname, "TA");
 
     EXPECT_EQ(page._resolveAvatarUrl(QStringLiteral("x&y")),
-              "https://im.tolvana.app/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=x%26y&enforceDawnload=1");
+        "https://im.tolvana.app/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=x%26y&enforceDawnload=1");
 
-    ValueNotifier<QList<GiftRanking>> ranking{{}};
+    ValueNotifier<QList<GiftRanking>> ranking { {} };
     page._addCoinsToRanking(ranking, QStringLiteral("s"), QStringLiteral("S"), QString(), 10, false);
     time.advance(1);
     page._addCoinsToRanking(ranking, QStringLiteral("t"), QStringLiteral("T"), QString(), 20, false);
@@ -456,7 +494,8 @@ TEST_F(VoiceRoom, ListenersFollowTheStreamAndSpeakingLevelsWithTheHlsDelay)
     // The host goes live: the next live snapshot rebuilds the listener's player.
     room.liveStatus = QStringLiteral("live");
     server.push(QStringLiteral("r1"), QStringLiteral("stream_status_changed"),
-                QJsonObject{{QStringLiteral("liveStatus"), QStringLiteral("live")}, {QStringLiteral("hlsStreamUrl"), QStringLiteral(" http://127.0.0.1/live.m3u8 ")}});
+        QJsonObject { { QStringLiteral("liveStatus"), QStringLiteral("live") },
+            { QStringLiteral("hlsStreamUrl"), QStringLiteral(" http://127.0.0.1/live.m3u8 ") } });
     ASSERT_TRUE(runUntil([&] { return page._pendingHlsRebuild; }));
     EXPECT_EQ(page._hlsUrl, "http://127.0.0.1/live.m3u8");
     const int generation = page._audiencePlayerGeneration;
@@ -472,8 +511,10 @@ TEST_F(VoiceRoom, ListenersFollowTheStreamAndSpeakingLevelsWithTheHlsDelay)
     page._audiencePlaying = true;
     testsupport::LogCapture log;
     server.push(QStringLiteral("r1"), QStringLiteral("audioLevels"),
-                QJsonObject{{QStringLiteral("levels"), QJsonArray{QJsonObject{{QStringLiteral("userId"), QStringLiteral("host")}, {QStringLiteral("level"), 7}},
-                                                                  QJsonObject{{QStringLiteral("userId"), QString()}, {QStringLiteral("level"), 0.5}}}}});
+        QJsonObject { { QStringLiteral("levels"),
+            QJsonArray {
+                QJsonObject { { QStringLiteral("userId"), QStringLiteral("host") }, { QStringLiteral("level"), 7 } },
+                QJsonObject { { QStringLiteral("userId"), QString() }, { QStringLiteral("level"), 0.5 } } } } });
     ASSERT_TRUE(runUntil([&] { return log.contains(QStringLiteral("event=audioLevels")); }));
     time.advance(VoiceRoomPageState::kDefaultHlsDelayMs - 100);
     EXPECT_TRUE(page._audioLevels.isEmpty());
@@ -489,13 +530,19 @@ TEST(VoiceRoomNotices, EachEventAndSeatActionHasItsWording)
         const char* action;
         const char* wording;
     } cases[] = {
-        {"listener_joined", "", "进入了房间"}, {"listener_left", "", "离开了房间"}, {"seat_changed", "joined", "上麦了"},
-        {"seat_changed", "approved", "上麦了"}, {"seat_changed", "left", "下麦了"},   {"seat_changed", "kicked", ""},
-        {"seat_changed", "timeout", ""},       {"gift_sent", "", ""},
+        { "listener_joined", "", "进入了房间" },
+        { "listener_left", "", "离开了房间" },
+        { "seat_changed", "joined", "上麦了" },
+        { "seat_changed", "approved", "上麦了" },
+        { "seat_changed", "left", "下麦了" },
+        { "seat_changed", "kicked", "" },
+        { "seat_changed", "timeout", "" },
+        { "gift_sent", "", "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.event) + " " + c.action);
-        const QJsonObject payload{{QStringLiteral("action"), QString::fromUtf8(c.action)}};
-        EXPECT_EQ(VoiceRoomPageState::systemActionFor(QString::fromUtf8(c.event), payload), QString::fromUtf8(c.wording));
+        const QJsonObject payload { { QStringLiteral("action"), QString::fromUtf8(c.action) } };
+        EXPECT_EQ(
+            VoiceRoomPageState::systemActionFor(QString::fromUtf8(c.event), payload), QString::fromUtf8(c.wording));
     }
 }

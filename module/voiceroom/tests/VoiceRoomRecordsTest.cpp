@@ -1,7 +1,8 @@
+#include "voiceroom/VoiceRoomRecords.h"
+
 #include "voiceroom/MeetingInfo.h"
 #include "voiceroom/VoiceRoomGift.h"
 #include "voiceroom/VoiceRoomJson.h"
-#include "voiceroom/VoiceRoomRecords.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -27,7 +28,13 @@ TEST(VoiceRoomJson, CoercesServerValues)
         qint64 integer; // with fallback -1
         QString text;
     } cases[] = {
-        {"i", 7, "7"}, {"r", -1, "7.5"}, {"s", 12, "12"}, {"bad", -1, "3.5"}, {"n", -1, ""}, {"absent", -1, ""}, {"t", -1, "true"},
+        { "i", 7, "7" },
+        { "r", -1, "7.5" },
+        { "s", 12, "12" },
+        { "bad", -1, "3.5" },
+        { "n", -1, "" },
+        { "absent", -1, "" },
+        { "t", -1, "true" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -52,7 +59,7 @@ TEST(VoiceRoomSnapshot, ReadsTheServersRoomWithItsDefaults)
         "bgm": {"volume": 3, "currentTime": -4, "duration": 0, "seekable": 1},
         "messages": [{"id": 1, "user_id": "u", "content": "<b>hi</b>", "type": "text"}],
         "myRequestStatus": "rejected"})"),
-                                               &error);
+        &error);
     ASSERT_TRUE(s) << error.toStdString();
     EXPECT_EQ(s->meetingId, "42");
     EXPECT_TRUE(s->isLive());
@@ -76,7 +83,8 @@ TEST(VoiceRoomSnapshot, ReadsTheServersRoomWithItsDefaults)
     EXPECT_EQ(s->messages[0].content, "<b>hi</b>");
     EXPECT_EQ(s->myRequestStatus, "rejected");
 
-    const auto idle = VoiceRoomSnapshot::fromJson(parse(R"({"liveStatus":"live","listeners":[{"user_id":"a"}],"listenerCount":9})"), &error);
+    const auto idle = VoiceRoomSnapshot::fromJson(
+        parse(R"({"liveStatus":"live","listeners":[{"user_id":"a"}],"listenerCount":9})"), &error);
     ASSERT_TRUE(idle);
     EXPECT_FALSE(idle->isLive()) << "live without an HLS address is not live";
     EXPECT_EQ(idle->listenerCount, 1);
@@ -86,8 +94,8 @@ TEST(VoiceRoomSnapshot, ReadsTheServersRoomWithItsDefaults)
 
 TEST(VoiceRoomSnapshot, AListThatIsNoListOfObjectsFailsTheWholeReading)
 {
-    for (const char* text : {R"({"seats": {}})", R"({"seats": [1]})", R"({"listeners": "x"})", R"({"messages": [null]})",
-                             R"({"pendingRequests": [[]]})", R"({"giftSentRankings": 3})"}) {
+    for (const char* text : { R"({"seats": {}})", R"({"seats": [1]})", R"({"listeners": "x"})",
+             R"({"messages": [null]})", R"({"pendingRequests": [[]]})", R"({"giftSentRankings": 3})" }) {
         QString error;
         EXPECT_FALSE(VoiceRoomSnapshot::fromJson(parse(text), &error)) << text;
         EXPECT_FALSE(error.isEmpty());
@@ -99,7 +107,8 @@ TEST(VoiceRoomSnapshot, AListThatIsNoListOfObjectsFailsTheWholeReading)
 TEST(UserCoinWalletInfo, NumbersMustBeNumbers)
 {
     QString error;
-    const auto wallet = UserCoinWalletInfo::fromJson(parse(R"({"coins": 12.9, "totalSent": null, "dailyClaimable": 0})"), &error);
+    const auto wallet
+        = UserCoinWalletInfo::fromJson(parse(R"({"coins": 12.9, "totalSent": null, "dailyClaimable": 0})"), &error);
     ASSERT_TRUE(wallet);
     EXPECT_EQ(wallet->coins, 12);
     EXPECT_TRUE(wallet->dailyClaimable);
@@ -113,12 +122,12 @@ TEST(MeetingInfo, ReadsDurationsVisibilityAndStatus)
         std::optional<qint64> duration;
         bool isPublic;
     } cases[] = {
-        {R"({})", 60, true},
-        {R"({"duration": "90"})", 90, true},
-        {R"({"duration": 90.5})", std::nullopt, true},
-        {R"({"show_to_public": 0})", 60, false},
-        {R"({"show_to_public": false, "showToPublic": true})", 60, true},
-        {R"({"show_to_public": 1})", 60, true},
+        { R"({})", 60, true },
+        { R"({"duration": "90"})", 90, true },
+        { R"({"duration": 90.5})", std::nullopt, true },
+        { R"({"show_to_public": 0})", 60, false },
+        { R"({"show_to_public": false, "showToPublic": true})", 60, true },
+        { R"({"show_to_public": 1})", 60, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -183,13 +192,13 @@ TEST(VoiceRoomGift, CatalogueAndEventReading)
         qint64 count;
         qint64 ts;
     } cases[] = {
-        {R"({"count": 2})", false, "", 0, 0},
-        {R"({"giftId": ""})", false, "", 0, 0},
-        {R"({"giftId": 42})", true, "42", 1, 0},
-        {R"({"giftId": "flower", "count": "7", "ts": "abc"})", true, "flower", 7, 0},
-        {R"({"giftId": "flower", "count": 3.5})", true, "flower", 1, 0},
-        {R"({"giftId": "flower", "count": null, "ts": 99})", true, "flower", 1, 99},
-        {R"({"giftId": "flower", "count": -3})", true, "flower", -3, 0},
+        { R"({"count": 2})", false, "", 0, 0 },
+        { R"({"giftId": ""})", false, "", 0, 0 },
+        { R"({"giftId": 42})", true, "42", 1, 0 },
+        { R"({"giftId": "flower", "count": "7", "ts": "abc"})", true, "flower", 7, 0 },
+        { R"({"giftId": "flower", "count": 3.5})", true, "flower", 1, 0 },
+        { R"({"giftId": "flower", "count": null, "ts": 99})", true, "flower", 1, 99 },
+        { R"({"giftId": "flower", "count": -3})", true, "flower", -3, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -17,7 +17,8 @@ const brindle::HandlerProvider<WalletSetupHandler>& walletSetupHandlerProvider()
 
 const brindle::HandlerProvider<WalletTransferHandler>& walletTransferHandlerProvider()
 {
-    static const brindle::HandlerProvider<WalletTransferHandler> provider(QStringLiteral("walletTransferHandlerProvider"));
+    static const brindle::HandlerProvider<WalletTransferHandler> provider(
+        QStringLiteral("walletTransferHandlerProvider"));
     return provider;
 }
 
@@ -35,19 +36,22 @@ const brindle::HandlerProvider<CoinInfoHandler>& coinInfoHandlerProvider()
 
 const brindle::HandlerProvider<TransactionListHandler>& transactionListHandlerProvider()
 {
-    static const brindle::HandlerProvider<TransactionListHandler> provider(QStringLiteral("transactionListHandlerProvider"));
+    static const brindle::HandlerProvider<TransactionListHandler> provider(
+        QStringLiteral("transactionListHandlerProvider"));
     return provider;
 }
 
 const brindle::HandlerProvider<WalletManagerHandler>& walletManagerHandlerProvider()
 {
-    static const brindle::HandlerProvider<WalletManagerHandler> provider(QStringLiteral("walletManagerHandlerProvider"));
+    static const brindle::HandlerProvider<WalletManagerHandler> provider(
+        QStringLiteral("walletManagerHandlerProvider"));
     return provider;
 }
 
 const brindle::HandlerProvider<AccountManagerHandler>& accountManagerHandlerProvider()
 {
-    static const brindle::HandlerProvider<AccountManagerHandler> provider(QStringLiteral("accountManagerHandlerProvider"));
+    static const brindle::HandlerProvider<AccountManagerHandler> provider(
+        QStringLiteral("accountManagerHandlerProvider"));
     return provider;
 }
 

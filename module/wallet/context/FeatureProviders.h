@@ -26,14 +26,26 @@ const brindle::HandlerProvider<AccountManagerHandler>& accountManagerHandlerProv
 const brindle::HandlerProvider<ChainManagerHandler>& chainManagerHandlerProvider();
 const brindle::HandlerProvider<DappBrowserHandler>& dappBrowserHandlerProvider();
 
-inline WalletHandler& useWallet(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, walletHandlerProvider()); }
-inline WalletSetupHandler& useWalletSetup(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, walletSetupHandlerProvider()); }
+inline WalletHandler& useWallet(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, walletHandlerProvider());
+}
+inline WalletSetupHandler& useWalletSetup(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, walletSetupHandlerProvider());
+}
 inline WalletTransferHandler& useWalletTransfer(const brindle::ProviderScope* scope)
 {
     return brindle::readHandler(scope, walletTransferHandlerProvider());
 }
-inline TokenListHandler& useTokenList(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, tokenListHandlerProvider()); }
-inline CoinInfoHandler& useCoinInfo(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, coinInfoHandlerProvider()); }
+inline TokenListHandler& useTokenList(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, tokenListHandlerProvider());
+}
+inline CoinInfoHandler& useCoinInfo(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, coinInfoHandlerProvider());
+}
 inline TransactionListHandler& useTransactionList(const brindle::ProviderScope* scope)
 {
     return brindle::readHandler(scope, transactionListHandlerProvider());
@@ -46,5 +58,11 @@ inline AccountManagerHandler& useAccountManager(const brindle::ProviderScope* sc
 {
     return brindle::readHandler(scope, accountManagerHandlerProvider());
 }
-inline ChainManagerHandler& useChainManager(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, chainManagerHandlerProvider()); }
-inline DappBrowserHandler& useDappBrowser(const brindle::ProviderScope* scope) { return brindle::readHandler(scope, dappBrowserHandlerProvider()); }
+inline ChainManagerHandler& useChainManager(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, chainManagerHandlerProvider());
+}
+inline DappBrowserHandler& useDappBrowser(const brindle::ProviderScope* scope)
+{
+    return brindle::readHandler(scope, dappBrowserHandlerProvider());
+}

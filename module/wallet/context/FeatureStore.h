@@ -5,9 +5,10 @@
 #include <memory>
 
 template <class State, class Action>
-std::shared_ptr<brindle::Store<State, Action>> makeFeatureStore(Action init, brindle::RebuildScheduler* scheduler = nullptr,
-                                                                State initial = State())
+std::shared_ptr<brindle::Store<State, Action>> makeFeatureStore(
+    Action init, brindle::RebuildScheduler* scheduler = nullptr, State initial = State())
 {
     return std::make_shared<brindle::ReducerStore<State, Action>>(
-        [](const State& state, const Action& action) { return reducer(state, action); }, std::move(initial), std::move(init), scheduler);
+        [](const State& state, const Action& action) { return reducer(state, action); }, std::move(initial),
+        std::move(init), scheduler);
 }

@@ -13,7 +13,10 @@ public:
     using Show = std::function<void(const QString& text)>;
 
     HandlerToast() = default;
-    explicit HandlerToast(Show show) : show_(std::move(show)) {}
+    explicit HandlerToast(Show show)
+        : show_(std::move(show))
+    {
+    }
 
     void operator()(const QString& sourceText) const
     {

@@ -13,16 +13,18 @@ std::shared_ptr<AddressBookRepository> addressBookRepositoryProvider()
 
 std::shared_ptr<TokenListRepository> tokenListRepositoryProvider()
 {
-    return std::make_shared<DefaultTokenListRepository>(DaoTokenListDataSource(daoManager()), ChainServiceTokenIconUrlResolver(chainService()));
+    return std::make_shared<DefaultTokenListRepository>(
+        DaoTokenListDataSource(daoManager()), ChainServiceTokenIconUrlResolver(chainService()));
 }
 
 std::shared_ptr<TransactionHistoryRepository> transactionHistoryRepositoryProvider()
 {
-    return std::make_shared<DefaultTransactionHistoryRepository>(daoManager(),
-                                                                 std::make_shared<GlobalTransactionChainMetadataLookup>(chainService()));
+    return std::make_shared<DefaultTransactionHistoryRepository>(
+        daoManager(), std::make_shared<GlobalTransactionChainMetadataLookup>(chainService()));
 }
 
 std::shared_ptr<CoinInfoRepository> coinInfoRepositoryProvider()
 {
-    return std::make_shared<DefaultCoinInfoRepository>(GlobalCoinInfoChainLookup(chainService()), ChainBeanCoinInfoTransactionLoader(daoManager()));
+    return std::make_shared<DefaultCoinInfoRepository>(
+        GlobalCoinInfoChainLookup(chainService()), ChainBeanCoinInfoTransactionLoader(daoManager()));
 }

@@ -4,7 +4,10 @@
 // One address text, written in its checksum or shortened form.
 class AddressFormatter {
 public:
-    explicit AddressFormatter(QString address) : address_(std::move(address)) {}
+    explicit AddressFormatter(QString address)
+        : address_(std::move(address))
+    {
+    }
     QString toEIP55() const { return toEIP55(address_); }
     // The first and last `length` characters around "..."; throws
     // WalletCoreError when the address is shorter than `length`.

@@ -45,7 +45,7 @@ QString PasswordHashCodec::hashForStorage(const QString& password)
     QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     const int rc = crypto_pwhash_str_alg(out, utf8.constData(), size_t(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                         crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+        crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(utf8.data(), size_t(utf8.size()));
     if (rc != 0)
         throw WalletCoreError(QStringLiteral("the password check value could not be made"));
@@ -83,8 +83,9 @@ bool PasswordHashCodec::needsUpgrade(const QString& stored)
         return true;
     requireSodium();
     const QByteArray hash = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    return crypto_pwhash_str_needs_rehash(
+               hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0;
 }
 
 std::optional<QString> PasswordHashCodec::upgradedHashIfNeeded(const QString& password, const QString& stored)
@@ -113,6 +114,7 @@ QCoro::Task<bool> PasswordHashCodec::verifyAsync(QString password, QString store
 
 QCoro::Task<std::optional<QString>> PasswordHashCodec::upgradedHashIfNeededAsync(QString password, QString stored)
 {
-    QFuture<std::optional<QString>> work = QtConcurrent::run([password, stored] { return upgradedHashIfNeeded(password, stored); });
+    QFuture<std::optional<QString>> work
+        = QtConcurrent::run([password, stored] { return upgradedHashIfNeeded(password, stored); });
     co_return co_await work;
 }

@@ -7,7 +7,6 @@
 // call it off the UI thread (the async forms run it on the global queue).
 #include <QString>
 #include <optional>
-
 #include <qcoro/qcorotask.h>
 
 class PasswordHashCodec {

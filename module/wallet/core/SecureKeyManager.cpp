@@ -6,7 +6,10 @@
 
 #include <openssl/rand.h>
 
-SecureKeyManager::SecureKeyManager(Keychain* keychain) : keychain_(keychain) {}
+SecureKeyManager::SecureKeyManager(Keychain* keychain)
+    : keychain_(keychain)
+{
+}
 
 QCoro::Task<void> SecureKeyManager::initialize()
 {
@@ -26,7 +29,8 @@ void SecureKeyManager::initializeNow()
     // Kept anywhere else (a file beside the database, say), the key would
     // unlock the wallet for whoever copies the app's folder.
     if (found.status == Keychain::Status::Unavailable)
-        throw WalletCoreError(QStringLiteral("no keychain is reachable (no secret service); wallet secrets are not kept unprotected"));
+        throw WalletCoreError(
+            QStringLiteral("no keychain is reachable (no secret service); wallet secrets are not kept unprotected"));
     // A new key over one that is only out of reach would make every protected
     // mnemonic and key unreadable for good: stop instead.
     if (found.status == Keychain::Status::Unreadable)

@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QString>
 #include <optional>
-
 #include <qcoro/qcorotask.h>
 
 class Keychain;

@@ -12,7 +12,10 @@ public:
     static inline const QString kPrefixV2 = QStringLiteral("enc:v2:");
     static inline const QString kPrefixV1 = QStringLiteral("enc:v1:");
 
-    explicit SensitiveDataCodec(const SecureKeyManager& keys) : keys_(keys) {}
+    explicit SensitiveDataCodec(const SecureKeyManager& keys)
+        : keys_(keys)
+    {
+    }
 
     static bool isProtected(const QString& value);
     // Throws WalletCoreError when a value needs protecting and no column key is

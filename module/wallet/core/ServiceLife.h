@@ -23,13 +23,19 @@ public:
 
     private:
         friend class ServiceLife;
-        explicit Watch(std::weak_ptr<const char> life) : life_(std::move(life)) {}
+        explicit Watch(std::weak_ptr<const char> life)
+            : life_(std::move(life))
+        {
+        }
         std::weak_ptr<const char> life_;
     };
 
     ServiceLife() = default;
     // A copy of a service is another service with a life of its own.
-    ServiceLife(const ServiceLife&) : ServiceLife() {}
+    ServiceLife(const ServiceLife&)
+        : ServiceLife()
+    {
+    }
     ServiceLife& operator=(const ServiceLife&) { return *this; }
 
     Watch watch() const { return Watch(life_); }

@@ -6,8 +6,8 @@
 #include <optional>
 
 struct StaticTableChain {
-    std::optional<QString> scnId, name, rpcURL, scanURL, symbol, chainID, networkId, network, icon, iconURL,
-        orderBy, bip44Path, APIURL, apiKey, status, createdAt, updatedAt;
+    std::optional<QString> scnId, name, rpcURL, scanURL, symbol, chainID, networkId, network, icon, iconURL, orderBy,
+        bip44Path, APIURL, apiKey, status, createdAt, updatedAt;
 
     static StaticTableChain fromJson(const QJsonObject& json);
 };

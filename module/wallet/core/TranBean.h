@@ -4,10 +4,10 @@
 // by whoever made it. The factories from stored rows and back-end entries are
 // defined with the other wallet records (module_wallet_model), which link the
 // database; the transactions store itself only reads the fields.
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QVariantList>
 #include <boost/multiprecision/cpp_int.hpp>
-#include <QCoro/QCoroTask>
 #include <memory>
 #include <optional>
 
@@ -27,7 +27,7 @@ public:
 
 // The transaction status values.
 namespace TransactionStatus {
-constexpr int pending = -1;   // stored when a transfer is sent
+constexpr int pending = -1; // stored when a transfer is sent
 constexpr int confirmed = 0;
 constexpr int failed = 1;
 constexpr int confirming = 2; // fewer than 12 blocks deep
@@ -50,18 +50,18 @@ struct TranBean {
     QString to;
     BigInt amount = 0; // in the smallest unit
     QString txId;
-    QString block;     // block hash
+    QString block; // block hash
     QString blockNum;
     QString fee = QStringLiteral("0");
     QString gasPrice = QStringLiteral("0");
     QString gasSymbol;
     int decimals = 18;
-    qint64 time = 0;   // Unix seconds
+    qint64 time = 0; // Unix seconds
     int status = TransactionStatus::pending;
     bool direction = false; // true when the viewed address received
     QString blockscan;
     QString contract = QStringLiteral("coin");
-    int type = 0;      // 0 transfer, 1 contract call
+    int type = 0; // 0 transfer, 1 contract call
     qint64 cId = 0;
     qint64 aaId = 0;
     std::optional<QVariantList> approveList;
@@ -77,11 +77,14 @@ struct TranBean {
 
     // From a stored row; the chain lookup names the row's chain (required: a
     // chain missing from it is an error of the call).
-    static TranBean fromTableResult(const Transaction& row, int decimals, const TranChainMetadataLookup* chainMetadataLookup);
+    static TranBean fromTableResult(
+        const Transaction& row, int decimals, const TranChainMetadataLookup* chainMetadataLookup);
     // From a value set about to be inserted; every used value must be present.
-    static TranBean fromTable(const TransactionsCompanion& companion, const QString& gasSymbol, const QString& blockscan, int decimals);
+    static TranBean fromTable(
+        const TransactionsCompanion& companion, const QString& gasSymbol, const QString& blockscan, int decimals);
     static TranBean fromTxScan(const SymbolTranResult& entry, const QString& accountAddress);
-    static TranBean fromMultiProgress(const MultiSignTransaction& row, const QString& gasSymbol, const QString& blockscan, int decimals);
+    static TranBean fromMultiProgress(
+        const MultiSignTransaction& row, const QString& gasSymbol, const QString& blockscan, int decimals);
 
     // The token name of a contract transfer, or the chain's coin symbol.
     QCoro::Task<QString> symbol() const;

@@ -6,7 +6,11 @@
 
 class WalletCoreError : public QException {
 public:
-    explicit WalletCoreError(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+    explicit WalletCoreError(QString message)
+        : message_(std::move(message))
+        , utf8_(message_.toUtf8())
+    {
+    }
     const char* what() const noexcept override { return utf8_.constData(); }
     QString message() const { return message_; }
     void raise() const override { throw *this; }

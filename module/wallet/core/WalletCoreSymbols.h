@@ -3,7 +3,6 @@
 // (the host links the library; the module never does for its functions), and
 // owning what they hand back. Include beside "walletcore/WalletCore.h".
 #include "wallet/core/WalletCoreError.h"
-
 #include "walletcore/WalletCore.h"
 
 #include <QByteArray>
@@ -12,8 +11,7 @@
 
 namespace walletcore_symbols {
 
-template <typename Fn>
-Fn resolve(const char* name)
+template <typename Fn> Fn resolve(const char* name)
 {
     void* symbol = dlsym(RTLD_DEFAULT, name);
     if (!symbol)
@@ -24,12 +22,13 @@ Fn resolve(const char* name)
 inline void check(int32_t code, const TvwcStatus& status, const char* what)
 {
     if (code != TVWC_OK)
-        throw WalletCoreError(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
+        throw WalletCoreError(
+            QStringLiteral("%1 failed: %2").arg(QLatin1String(what), QString::fromUtf8(status.message)));
 }
 
 // Bytes the library allocated, freed by it.
 struct DataHolder {
-    TvwcData data{nullptr, 0};
+    TvwcData data { nullptr, 0 };
     DataHolder() = default;
     DataHolder(const DataHolder&) = delete;
     DataHolder& operator=(const DataHolder&) = delete;

@@ -57,8 +57,7 @@ const MessageTable& wallet_l10n::tableOf(Language language)
 
 namespace {
 
-template <Language L>
-std::unique_ptr<AppLocalizations> make()
+template <Language L> std::unique_ptr<AppLocalizations> make()
 {
     return std::make_unique<AppLocalizationsIn<L>>();
 }
@@ -68,8 +67,9 @@ struct Maker {
     const char16_t* code;
     std::unique_ptr<AppLocalizations> (*make)();
 };
-constexpr Maker kMakers[] = {{u"en", &make<Language::en>}, {u"ja", &make<Language::ja>}, {u"ko", &make<Language::ko>},
-                             {u"th", &make<Language::th>}, {u"vi", &make<Language::vi>}, {u"zh", &make<Language::zh>}};
+constexpr Maker kMakers[]
+    = { { u"en", &make<Language::en> }, { u"ja", &make<Language::ja> }, { u"ko", &make<Language::ko> },
+          { u"th", &make<Language::th> }, { u"vi", &make<Language::vi> }, { u"zh", &make<Language::zh> } };
 
 } // namespace
 
@@ -79,6 +79,6 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const Locale& locale)
     for (const Maker& m : kMakers)
         if (language == QStringView(m.code))
             return m.make();
-    throw WalletCoreError(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\".")
-                              .arg(locale.toString()));
+    throw WalletCoreError(
+        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\".").arg(locale.toString()));
 }

@@ -38,8 +38,7 @@ const MessageTable& tableOf(Language language);
 } // namespace wallet_l10n
 
 // One class per language; each only names its table.
-template <wallet_l10n::Language L>
-class AppLocalizationsIn final : public AppLocalizations {
+template <wallet_l10n::Language L> class AppLocalizationsIn final : public AppLocalizations {
 protected:
     const wallet_l10n::MessageTable& table() const override { return wallet_l10n::tableOf(L); }
 };

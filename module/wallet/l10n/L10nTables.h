@@ -22,8 +22,8 @@ struct SourceRow {
 
 struct SourceTable {
     const char16_t* blob;
-    const SourceRow* rows;   // row k-1 is key k
-    const quint8* arity;     // arity[k]: how many texts message k takes
+    const SourceRow* rows; // row k-1 is key k
+    const quint8* arity; // arity[k]: how many texts message k takes
 };
 
 // A piece of a message: text (slot 0) or the place of argument slot (1-based).

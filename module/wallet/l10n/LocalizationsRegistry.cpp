@@ -32,7 +32,7 @@ void LocalizationsRegistry::load(const LocalizationsDelegateBase& delegate)
     const std::type_index kind = delegate.kind();
     std::erase_if(state_->loaded, [&](const Loaded& l) { return l.kind == kind; });
     const int number = ++state_->loads;
-    state_->loaded.push_back({kind, {}, number});
+    state_->loaded.push_back({ kind, {}, number });
     // A completed result lands at once; a later one only if nothing newer started.
     delegate.loadAny(locale_).then([weak = std::weak_ptr<State>(state_), number](std::any texts) {
         const std::shared_ptr<State> state = weak.lock();

@@ -22,8 +22,7 @@ public:
     virtual QFuture<std::any> loadAny(const Locale& locale) const = 0;
 };
 
-template <typename T>
-class LocalizationsDelegate : public LocalizationsDelegateBase {
+template <typename T> class LocalizationsDelegate : public LocalizationsDelegateBase {
 public:
     virtual QFuture<std::shared_ptr<T>> load(const Locale& locale) const = 0;
 
@@ -54,8 +53,7 @@ public:
     const QList<Locale>& supportedLocales() const { return supported_; }
 
     // The texts of kind T for the current locale; none before they load.
-    template <typename T>
-    std::shared_ptr<T> of() const
+    template <typename T> std::shared_ptr<T> of() const
     {
         for (const Loaded& l : state_->loaded)
             if (l.kind == typeid(T) && l.texts.has_value())

@@ -9,7 +9,7 @@ using namespace wallet_l10n;
 
 namespace {
 
-std::atomic<QString (*)()> brandNameSource{nullptr};
+std::atomic<QString (*)()> brandNameSource { nullptr };
 
 // Source texts are unique (the generator refuses repeats), so a hash over them
 // finds the same row as a pass in key order; the first key still wins. Open
@@ -29,7 +29,7 @@ public:
             quint32 at = hash & kMask;
             while (slots_[at].key != 0)
                 at = (at + 1) & kMask;
-            slots_[at] = {hash, row.offset, row.length, quint16(k)};
+            slots_[at] = { hash, row.offset, row.length, quint16(k) };
         }
     }
 
@@ -41,7 +41,8 @@ public:
             const Slot& slot = slots_[at];
             if (slot.key == 0)
                 return 0;
-            if (slot.hash == hash && slot.length == text.size() && QStringView(t.blob + slot.offset, slot.length) == text)
+            if (slot.hash == hash && slot.length == text.size()
+                && QStringView(t.blob + slot.offset, slot.length) == text)
                 return slot.key;
         }
     }
@@ -97,7 +98,7 @@ QStringList WalletL10n::argumentList(const QVariant& args)
             out << textOf(v);
         return out;
     }
-    return {textOf(args)};
+    return { textOf(args) };
 }
 
 QString WalletL10n::translate(const AppLocalizations& localizations, const QString& source, const QVariant& args)
@@ -129,9 +130,9 @@ QString WalletL10n::translate(const AppLocalizations& localizations, const QStri
 
 const QList<Locale>& WalletL10n::supportedLocales()
 {
-    static const QList<Locale> locales{{QStringLiteral("en"), {}, {}}, {QStringLiteral("ja"), {}, {}},
-                                       {QStringLiteral("ko"), {}, {}}, {QStringLiteral("th"), {}, {}},
-                                       {QStringLiteral("vi"), {}, {}}, {QStringLiteral("zh"), {}, {}}};
+    static const QList<Locale> locales { { QStringLiteral("en"), {}, {} }, { QStringLiteral("ja"), {}, {} },
+        { QStringLiteral("ko"), {}, {} }, { QStringLiteral("th"), {}, {} }, { QStringLiteral("vi"), {}, {} },
+        { QStringLiteral("zh"), {}, {} } };
     return locales;
 }
 
@@ -141,13 +142,13 @@ Locale WalletL10n::normalizeLocale(const Locale& locale)
     static const QList<Locale> canonical = [] {
         QList<Locale> out;
         for (const Locale& s : supportedLocales())
-            out.append({Locale::canonicalLanguage(s.languageCode), s.scriptCode,
-                        s.countryCode ? std::optional<QString>(Locale::canonicalRegion(*s.countryCode)) : std::nullopt});
+            out.append({ Locale::canonicalLanguage(s.languageCode), s.scriptCode,
+                s.countryCode ? std::optional<QString>(Locale::canonicalRegion(*s.countryCode)) : std::nullopt });
         return out;
     }();
     const QString language = Locale::canonicalLanguage(locale.languageCode);
-    const std::optional<QString> region =
-        locale.countryCode ? std::optional<QString>(Locale::canonicalRegion(*locale.countryCode)) : std::nullopt;
+    const std::optional<QString> region
+        = locale.countryCode ? std::optional<QString>(Locale::canonicalRegion(*locale.countryCode)) : std::nullopt;
     for (qsizetype i = 0; i < canonical.size(); ++i)
         if (canonical.at(i).languageCode == language && canonical.at(i).countryCode == region)
             return supportedLocales().at(i);

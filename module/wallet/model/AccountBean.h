@@ -16,8 +16,9 @@ struct AccountBean {
     qint64 accountId = 0;
     QString accountName;
     qint64 accountType = 0;
-    QString accountContent; // the wallet's secret material (the account service keeps it protected and decodes it on demand); never printed
-    QString accountPwd;     // the stored password check value; never printed
+    QString accountContent; // the wallet's secret material (the account service keeps it protected and decodes it on
+                            // demand); never printed
+    QString accountPwd; // the stored password check value; never printed
     QString valuation = QStringLiteral("0.0");
     std::optional<QString> walletType;
     std::optional<QString> mpcKeyId;

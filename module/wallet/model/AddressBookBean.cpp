@@ -4,7 +4,7 @@
 
 AddressBookBean AddressBookBean::fromTable(const AddressBook& row)
 {
-    return AddressBookBean{row.addressBookId(), row.cId(), row.addressBookName(), row.address()};
+    return AddressBookBean { row.addressBookId(), row.cId(), row.addressBookName(), row.address() };
 }
 
 QString AddressBookBean::toString() const

@@ -11,16 +11,16 @@ struct AssetBean {
     std::optional<qint64> balanceId; // absent for lines not backed by a row
     qint64 cId = 0;
     qint64 aaId = 0;
-    qint64 tokenId = -1;             // -1 for the native coin
+    qint64 tokenId = -1; // -1 for the native coin
     QString logo;
     QString name;
     QString symbol;
     std::shared_ptr<const AmountFormatter> amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, 18));
     QString price = QStringLiteral("0");
     QString valuation = QStringLiteral("0");
-    QString contractAddress;         // empty for the native coin
+    QString contractAddress; // empty for the native coin
     std::optional<qint64> coinId;
-    int status = 1;                  // 1 shown, 0 hidden
+    int status = 1; // 1 shown, 0 hidden
     qint64 orderBy = 0;
 
     bool isToken() const { return tokenId != -1; }

@@ -8,7 +8,7 @@
 struct BannerBean {
     QJsonObject json;
 
-    static BannerBean fromJson(const QJsonObject& object) { return BannerBean{object}; }
+    static BannerBean fromJson(const QJsonObject& object) { return BannerBean { object }; }
     QJsonObject toJson() const { return json; }
     bool operator==(const BannerBean& other) const = default;
 };

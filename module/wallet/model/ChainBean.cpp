@@ -1,6 +1,5 @@
 #include "wallet/model/ChainBean.h"
 
-#include "wallet/model/DaoChainTransactionLookup.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/AddressBean.h"
@@ -61,16 +60,18 @@ QCoro::Task<QList<TranBean>> ChainBean::getTranList(DaoManager& daoManager, Asse
     const auto chain = std::make_shared<ChainBean>(*this);
     DaoChainTransactionLookup lookup(daoManager);
     QList<Transaction> rows = co_await lookup.getTransactionsList(address.aaId, address.cId, asset.contractAddress);
-    const bool anyCoin = std::any_of(rows.cbegin(), rows.cend(), [](const Transaction& r) { return r.contractAddress() == QLatin1String("coin"); });
+    const bool anyCoin = std::any_of(
+        rows.cbegin(), rows.cend(), [](const Transaction& r) { return r.contractAddress() == QLatin1String("coin"); });
     if (anyCoin)
         rows.removeIf([](const Transaction& r) { return r.contractAddress() != QLatin1String("coin"); });
-    const MapTranChainMetadataLookup chainLookup({{chain->cId, chain}});
+    const MapTranChainMetadataLookup chainLookup({ { chain->cId, chain } });
     const auto tokenLookup = std::make_shared<DaoTranTokenLookup>(daoManager);
     QList<TranBean> beans;
     for (const Transaction& row : rows) {
         const QString contract = row.contractAddress() == QLatin1String("coin") ? QString() : row.contractAddress();
         const std::optional<Token> token = co_await lookup.getTokenByContractAddressAndChain(chain->cId, contract);
-        TranBean bean = TranBean::fromTableResult(row, token ? int(token->decimals()) : asset.amount->decimals, &chainLookup);
+        TranBean bean
+            = TranBean::fromTableResult(row, token ? int(token->decimals()) : asset.amount->decimals, &chainLookup);
         bean.tokenLookup = tokenLookup;
         beans.append(bean);
     }

@@ -17,9 +17,9 @@ struct ChainBean {
     qint64 networkId = 0; // the EVM chain id on EVM chains
     QString chainName;
     QString symbol;
-    QString chainIcon;    // the chain's own icon
-    QString _iconUrl;     // token icon template containing "$address"
-    qint64 chainId = 0;   // family: 60 EVM, 195 Tron, 501 Solana, 784 Sui, 0 Bitcoin
+    QString chainIcon; // the chain's own icon
+    QString _iconUrl; // token icon template containing "$address"
+    qint64 chainId = 0; // family: 60 EVM, 195 Tron, 501 Solana, 784 Sui, 0 Bitcoin
     qint64 orderBy = 0;
     int decimals = 0;
     QString rpcUrl;

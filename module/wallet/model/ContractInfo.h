@@ -10,7 +10,7 @@ class Token;
 
 struct ContractInfo {
     std::optional<qint64> tokenId;
-    QString address;   // contract address (mint or coin type on some chains)
+    QString address; // contract address (mint or coin type on some chains)
     QString precision; // decimals as decimal text
     QString name;
     QString symbol;

@@ -5,7 +5,10 @@
 
 class DaoChainTransactionLookup {
 public:
-    explicit DaoChainTransactionLookup(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoChainTransactionLookup(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<QList<Transaction>> getTransactionsList(qint64 aaId, qint64 cId, QString contractAddress)
     {
         return daoManager_.transactionDao().getTransactionsList(aaId, cId, std::move(contractAddress));

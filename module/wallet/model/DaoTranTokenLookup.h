@@ -7,7 +7,10 @@ class DaoManager;
 
 class DaoTranTokenLookup : public TranTokenLookup {
 public:
-    explicit DaoTranTokenLookup(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoTranTokenLookup(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<std::optional<QString>> tokenName(qint64 cId, QString contract) override;
 
 private:

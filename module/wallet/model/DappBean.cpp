@@ -28,8 +28,8 @@ void writeGroup(QJsonObject& json, const QString& key, const std::optional<QList
 
 DappBean DappBean::fromJson(const QJsonObject& json)
 {
-    return DappBean{readGroup(json, QStringLiteral("Hot")), readGroup(json, QStringLiteral("ETH")), readGroup(json, QStringLiteral("HECO")),
-                    readGroup(json, QStringLiteral("BSC"))};
+    return DappBean { readGroup(json, QStringLiteral("Hot")), readGroup(json, QStringLiteral("ETH")),
+        readGroup(json, QStringLiteral("HECO")), readGroup(json, QStringLiteral("BSC")) };
 }
 
 QJsonObject DappBean::toJson() const

@@ -4,10 +4,10 @@
 
 std::optional<QString> DappChainEntity::isPopular() const
 {
-    return JsonText::firstOf(json, {QStringLiteral("isPopular")});
+    return JsonText::firstOf(json, { QStringLiteral("isPopular") });
 }
 
 std::optional<QString> DappChainEntity::projectType() const
 {
-    return JsonText::firstOf(json, {QStringLiteral("projectType")});
+    return JsonText::firstOf(json, { QStringLiteral("projectType") });
 }

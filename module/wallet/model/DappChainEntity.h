@@ -8,7 +8,7 @@
 struct DappChainEntity {
     QJsonObject json;
 
-    static DappChainEntity fromJson(const QJsonObject& object) { return DappChainEntity{object}; }
+    static DappChainEntity fromJson(const QJsonObject& object) { return DappChainEntity { object }; }
     QJsonObject toJson() const { return json; }
     // "1" for a popular entry.
     std::optional<QString> isPopular() const;

@@ -24,10 +24,11 @@ DappEntity DappEntity::fromJson(const QJsonObject& json)
             list.append(entry);
             if (entry.isPopular() == QStringLiteral("1"))
                 popular.append(entry);
-            const QString type = entry.projectType().value_or(QString()).isEmpty() ? QStringLiteral("unknown") : *entry.projectType();
+            const QString type
+                = entry.projectType().value_or(QString()).isEmpty() ? QStringLiteral("unknown") : *entry.projectType();
             auto group = std::find_if(groups.begin(), groups.end(), [&type](const auto& g) { return g.first == type; });
             if (group == groups.end())
-                groups.append({type, {entry}});
+                groups.append({ type, { entry } });
             else
                 group->second.append(entry);
         }

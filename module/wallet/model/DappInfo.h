@@ -8,6 +8,6 @@
 struct DappInfo {
     QJsonObject json;
 
-    static DappInfo fromJson(const QJsonObject& object) { return DappInfo{object}; }
+    static DappInfo fromJson(const QJsonObject& object) { return DappInfo { object }; }
     QJsonObject toJson() const { return json; }
 };

@@ -66,7 +66,8 @@ std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value
         return std::nullopt;
     const QVariant exact = value.toVariant();
     if (exact.typeId() == QMetaType::LongLong)
-        return exact.toLongLong() < 0 ? std::nullopt : std::optional<boost::multiprecision::cpp_int>(exact.toLongLong());
+        return exact.toLongLong() < 0 ? std::nullopt
+                                      : std::optional<boost::multiprecision::cpp_int>(exact.toLongLong());
     const double d = value.toDouble();
     if (!(d >= 0 && d <= 9.007199254740992e15) || std::trunc(d) != d)
         return std::nullopt;

@@ -3,6 +3,6 @@
 QString toString(MultiSignTxDisplayTag tag)
 {
     // In the order of the enumeration.
-    static constexpr const char* kNames[] = {"none", "pendingSignatures", "pendingBroadcast", "success", "failed"};
+    static constexpr const char* kNames[] = { "none", "pendingSignatures", "pendingBroadcast", "success", "failed" };
     return QStringLiteral("MultiSignTxDisplayTag.") + QLatin1String(kNames[int(tag)]);
 }

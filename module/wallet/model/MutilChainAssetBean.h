@@ -10,15 +10,15 @@
 struct MutilChainAssetBean {
     QList<AssetBean> assets; // first line first
     qint64 orderBy = 0;
-    QString amount;          // the single line's text, or the exact sum of the lines'
+    QString amount; // the single line's text, or the exact sum of the lines'
     QString symbol;
     QString logo;
     QString price;
     bool isToken = false;
-    QString chainIcon;       // "-" for a group of several lines
+    QString chainIcon; // "-" for a group of several lines
     QString name;
     std::optional<QString> address; // single-chain rows only
     qint64 cId = 0;
-    std::optional<qint64> aaId;     // single-chain rows only
+    std::optional<qint64> aaId; // single-chain rows only
     QString valuation;
 };

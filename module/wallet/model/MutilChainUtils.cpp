@@ -15,7 +15,7 @@ QString chainIconOf(const ChainMap& chains, qint64 cId)
 MutilChainAssetBean singleRow(const AssetBean& line, const ChainMap& chains)
 {
     MutilChainAssetBean row;
-    row.assets = {line};
+    row.assets = { line };
     row.amount = line.amount->formatString();
     row.orderBy = line.orderBy;
     row.symbol = line.symbol;
@@ -63,18 +63,20 @@ QList<MutilChainAssetBean> MutilChainUtils::cover2MutilChain(const QList<AssetBe
         rows.append(row);
     }
     rows.append(own);
-    std::stable_sort(rows.begin(), rows.end(), [](const MutilChainAssetBean& a, const MutilChainAssetBean& b) { return a.orderBy < b.orderBy; });
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const MutilChainAssetBean& a, const MutilChainAssetBean& b) { return a.orderBy < b.orderBy; });
     return rows;
 }
 
-QList<MutilChainAssetBean> MutilChainUtils::coinsList(const QList<AssetBean>& lines, const QList<std::shared_ptr<AddressBean>>& addresses,
-                                                      const ChainMap& chains)
+QList<MutilChainAssetBean> MutilChainUtils::coinsList(
+    const QList<AssetBean>& lines, const QList<std::shared_ptr<AddressBean>>& addresses, const ChainMap& chains)
 {
     QList<MutilChainAssetBean> rows;
     rows.reserve(lines.size());
     for (const AssetBean& line : lines) {
         MutilChainAssetBean row = singleRow(line, chains);
-        const auto found = std::find_if(addresses.cbegin(), addresses.cend(), [&line](const auto& a) { return a && a->cId == line.cId; });
+        const auto found = std::find_if(
+            addresses.cbegin(), addresses.cend(), [&line](const auto& a) { return a && a->cId == line.cId; });
         if (found != addresses.cend())
             row.address = (*found)->address;
         row.aaId = line.aaId;

@@ -18,6 +18,6 @@ public:
     // Lines of one coin id (present, not -1) form one row, summed exactly;
     // other lines are rows of their own. Sorted by orderBy.
     static QList<MutilChainAssetBean> cover2MutilChain(const QList<AssetBean>& lines, const ChainMap& chains);
-    static QList<MutilChainAssetBean> coinsList(const QList<AssetBean>& lines, const QList<std::shared_ptr<AddressBean>>& addresses,
-                                                const ChainMap& chains);
+    static QList<MutilChainAssetBean> coinsList(
+        const QList<AssetBean>& lines, const QList<std::shared_ptr<AddressBean>>& addresses, const ChainMap& chains);
 };

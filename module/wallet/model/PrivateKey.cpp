@@ -18,10 +18,11 @@ PrivateKey PrivateKey::fromHex(const QString& hex)
     if (digits.size() != 64)
         return key;
     for (const QChar c : digits)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
             return key;
     QByteArray latin = digits.toLatin1();
-    key.bytes_ = std::shared_ptr<const QByteArray>(new QByteArray(QByteArray::fromHex(latin)), Wiped{});
+    key.bytes_ = std::shared_ptr<const QByteArray>(new QByteArray(QByteArray::fromHex(latin)), Wiped {});
     OPENSSL_cleanse(latin.data(), size_t(latin.size()));
     return key;
 }

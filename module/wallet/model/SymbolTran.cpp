@@ -21,7 +21,8 @@ SymbolTran SymbolTran::fromJson(const QJsonObject& json)
 
 QJsonObject SymbolTran::toJson() const
 {
-    QJsonObject json{{QStringLiteral("status"), QJsonValue::Null}, {QStringLiteral("message"), QJsonValue::Null}};
+    QJsonObject json { { QStringLiteral("status"), QJsonValue::Null },
+        { QStringLiteral("message"), QJsonValue::Null } };
     if (result) {
         QJsonArray list;
         for (const SymbolTranResult& r : *result)

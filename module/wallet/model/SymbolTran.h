@@ -8,7 +8,7 @@
 #include <optional>
 
 struct SymbolTran {
-    std::optional<QString> status;  // never filled
+    std::optional<QString> status; // never filled
     std::optional<QString> message; // never filled
     std::optional<QList<SymbolTranResult>> result;
 

@@ -1,8 +1,7 @@
 // The TranBean factories over stored rows and back-end entries (declared with
 // the record in wallet/core).
-#include "wallet/core/TranBean.h"
-
 #include "kit/Common.h"
+#include "wallet/core/TranBean.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/SymbolTranResult.h"
@@ -20,8 +19,7 @@ std::optional<QVariantList> approveListOf(const QString& approve)
     return QJsonDocument::fromJson(approve.toUtf8()).array().toVariantList();
 }
 
-template <class T>
-T required(const QVariant& v, bool present, const char* field)
+template <class T> T required(const QVariant& v, bool present, const char* field)
 {
     if (!present || !v.isValid())
         throw WalletCoreError(QStringLiteral("missing value: %1").arg(QLatin1String(field)));
@@ -37,7 +35,8 @@ QString requiredEntry(const std::optional<QString>& v, const char* field)
 
 } // namespace
 
-TranBean TranBean::fromTableResult(const Transaction& row, int decimals, const TranChainMetadataLookup* chainMetadataLookup)
+TranBean TranBean::fromTableResult(
+    const Transaction& row, int decimals, const TranChainMetadataLookup* chainMetadataLookup)
 {
     const std::shared_ptr<ChainBean> chain = chainMetadataLookup ? chainMetadataLookup->chainOf(row.cId()) : nullptr;
     if (!chain)
@@ -66,10 +65,12 @@ TranBean TranBean::fromTableResult(const Transaction& row, int decimals, const T
     return bean;
 }
 
-TranBean TranBean::fromTable(const TransactionsCompanion& c, const QString& gasSymbol, const QString& blockscan, int decimals)
+TranBean TranBean::fromTable(
+    const TransactionsCompanion& c, const QString& gasSymbol, const QString& blockscan, int decimals)
 {
     const auto text = [&c](const char* field) { return required<QString>(c.value(field), c.isPresent(field), field); };
-    const auto integer = [&c](const char* field) { return required<qint64>(c.value(field), c.isPresent(field), field); };
+    const auto integer
+        = [&c](const char* field) { return required<qint64>(c.value(field), c.isPresent(field), field); };
     TranBean bean;
     bean.transactionsId = -1;
     bean.from = text("fromAddress");
@@ -105,7 +106,8 @@ TranBean TranBean::fromTxScan(const SymbolTranResult& entry, const QString& acco
     bean.fee = requiredEntry(entry.gasUsed, "gasUsed");
     bean.amount = kit::Common::safeParesBigInt(requiredEntry(entry.value, "value"));
     bean.gasPrice = entry.gasPrice.value_or(QStringLiteral("0"));
-    bean.contract = entry.contractAddress && !entry.contractAddress->isEmpty() ? *entry.contractAddress : QStringLiteral("coin");
+    bean.contract
+        = entry.contractAddress && !entry.contractAddress->isEmpty() ? *entry.contractAddress : QStringLiteral("coin");
     bean.time = kit::Common::safeParesInt(entry.timeStamp.value_or(QStringLiteral("0")));
     bean.status = entry.isError == QStringLiteral("1") ? TransactionStatus::failed : TransactionStatus::confirmed;
     bean.decimals = entry.tokenDecimal ? int(kit::Common::safeParesInt(*entry.tokenDecimal)) : 18;
@@ -116,7 +118,8 @@ TranBean TranBean::fromTxScan(const SymbolTranResult& entry, const QString& acco
     return bean;
 }
 
-TranBean TranBean::fromMultiProgress(const MultiSignTransaction& row, const QString& gasSymbol, const QString& blockscan, int decimals)
+TranBean TranBean::fromMultiProgress(
+    const MultiSignTransaction& row, const QString& gasSymbol, const QString& blockscan, int decimals)
 {
     TranBean bean;
     bean.multiSignTransaction = std::make_shared<const MultiSignTransaction>(row);

@@ -15,7 +15,10 @@ public:
 // A lookup over a fixed map of chains by c_id.
 class MapTranChainMetadataLookup : public TranChainMetadataLookup {
 public:
-    explicit MapTranChainMetadataLookup(QHash<qint64, std::shared_ptr<ChainBean>> chains) : chains_(std::move(chains)) {}
+    explicit MapTranChainMetadataLookup(QHash<qint64, std::shared_ptr<ChainBean>> chains)
+        : chains_(std::move(chains))
+    {
+    }
     std::shared_ptr<ChainBean> chainOf(qint64 cId) const override { return chains_.value(cId); }
 
 private:

@@ -73,7 +73,8 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         QColor shadow(0, 0, 0, 6);
         painter->setPen(Qt::NoPen);
         painter->setBrush(shadow);
-        painter->drawRoundedRect(QRectF(card).adjusted(-spread, -spread + 1, spread, spread + 1), kRadius + spread, kRadius + spread);
+        painter->drawRoundedRect(
+            QRectF(card).adjusted(-spread, -spread + 1, spread, spread + 1), kRadius + spread, kRadius + spread);
     }
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(card, kRadius, kRadius);
@@ -88,13 +89,15 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(theme.mainText());
     const int iconSize = 14;
     const int nameRoom = remove.left() - left - 3 - iconSize - 8;
-    const QString name = QFontMetrics(nameFont).elidedText(index.data(AddressBookModel::NameRole).toString(), Qt::ElideRight, nameRoom);
+    const QString name = QFontMetrics(nameFont).elidedText(
+        index.data(AddressBookModel::NameRole).toString(), Qt::ElideRight, nameRoom);
     const QRect nameRect(left, card.top() + kPadding - 2, QFontMetrics(nameFont).horizontalAdvance(name), 22);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
     const QString icon = index.data(AddressBookModel::ChainIconRole).toString();
     const QRect iconRect(nameRect.right() + 4, nameRect.center().y() - iconSize / 2, iconSize, iconSize);
     if (!icon.isEmpty())
-        listparts::paintRound(*painter, iconRect, iconOf_ ? iconOf_(icon) : QPixmap(), index.data(AddressBookModel::ChainNameRole).toString());
+        listparts::paintRound(*painter, iconRect, iconOf_ ? iconOf_(icon) : QPixmap(),
+            index.data(AddressBookModel::ChainNameRole).toString());
     painter->setFont(listparts::font(option.font, 14));
     painter->setPen(faint);
     painter->drawText(remove, Qt::AlignRight | Qt::AlignVCenter, remove_);
@@ -102,9 +105,11 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     // Second line: the address; the small "复制" button at the right.
     const QFont addressFont = listparts::font(option.font, 12);
     painter->setFont(addressFont);
-    const QString address = QFontMetrics(addressFont).elidedText(index.data(AddressBookModel::AddressRole).toString(), Qt::ElideRight,
-                                                                 copy.left() - left - 10);
-    painter->drawText(QRect(left, copy.top(), copy.left() - left - 10, copy.height()), Qt::AlignLeft | Qt::AlignVCenter, address);
+    const QString address = QFontMetrics(addressFont)
+                                .elidedText(index.data(AddressBookModel::AddressRole).toString(), Qt::ElideRight,
+                                    copy.left() - left - 10);
+    painter->drawText(
+        QRect(left, copy.top(), copy.left() - left - 10, copy.height()), Qt::AlignLeft | Qt::AlignVCenter, address);
     painter->setPen(QPen(theme.hairline(), 1));
     painter->setBrush(Qt::white);
     painter->drawRoundedRect(QRectF(copy).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
@@ -113,7 +118,8 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-bool AddressBookDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+bool AddressBookDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() != QEvent::MouseButtonRelease || !index.isValid())
         return false;

@@ -33,7 +33,8 @@ signals:
     void tapped(int row, AddressBookDelegate::Area area);
 
 protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
 
 private:
     std::function<QPixmap(const QString&)> iconOf_;

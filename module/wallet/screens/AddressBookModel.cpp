@@ -29,7 +29,7 @@ void AddressBookModel::setEntries(const QList<AddressBookBean>& entries)
 void AddressBookModel::iconsChanged()
 {
     if (!entries_.isEmpty())
-        emit dataChanged(index(0), index(int(entries_.size()) - 1), {ChainIconRole});
+        emit dataChanged(index(0), index(int(entries_.size()) - 1), { ChainIconRole });
 }
 
 int AddressBookModel::rowCount(const QModelIndex& parent) const

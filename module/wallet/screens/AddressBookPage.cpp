@@ -1,7 +1,5 @@
 #include "AddressBookPage.h"
 
-#include "kit/BottomSheets.h"
-
 #include "AddressBookDelegate.h"
 #include "AddressBookModel.h"
 #include "EmptyView.h"
@@ -16,6 +14,7 @@
 #include "WalletText.h"
 #include "WalletToasts.h"
 #include "companions/Avatar.h"
+#include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
@@ -40,8 +39,9 @@ constexpr int kAddressMaxLength = 50;
 // handler has stored the entry.
 class AddressSheet : public QWidget {
 public:
-    AddressSheet(std::shared_ptr<AddressBookHandler> handler, std::shared_ptr<ChainBean> chain, std::optional<AddressBookBean> entry,
-                 std::function<QList<qint64>()> networks, AddressBookPage::ChainLookup chainOf, WalletScreenPorts ports)
+    AddressSheet(std::shared_ptr<AddressBookHandler> handler, std::shared_ptr<ChainBean> chain,
+        std::optional<AddressBookBean> entry, std::function<QList<qint64>()> networks,
+        AddressBookPage::ChainLookup chainOf, WalletScreenPorts ports)
         : handler_(std::move(handler))
         , chain_(std::move(chain))
         , entry_(entry ? std::make_shared<AddressBookBean>(*entry) : nullptr)
@@ -54,7 +54,8 @@ public:
         column_ = new QVBoxLayout(this);
         column_->setContentsMargins(20, 10, 20, 20);
         column_->setSpacing(10);
-        column_->addWidget(screenparts::label(i18n(QStringLiteral("选择网络")).trimmed(), 14, theme.mainText(), this, {}, 500));
+        column_->addWidget(
+            screenparts::label(i18n(QStringLiteral("选择网络")).trimmed(), 14, theme.mainText(), this, {}, 500));
         chainRow_ = chainRow();
         column_->addWidget(chainRow_);
 
@@ -62,7 +63,7 @@ public:
         auto* addressRow = new QHBoxLayout;
         Input::Options addressOptions;
         addressOptions.hintText = i18n(QStringLiteral("输入或粘贴转账地址")).trimmed();
-        addressOptions.inputFormatters = {std::make_shared<LengthLimitFormatter>(kAddressMaxLength)};
+        addressOptions.inputFormatters = { std::make_shared<LengthLimitFormatter>(kAddressMaxLength) };
         address_ = new Input(addressOptions, this);
         address_->setObjectName(QStringLiteral("addressBookSheet.address"));
         addressRow->addWidget(address_, 1);
@@ -70,7 +71,8 @@ public:
         paste->setObjectName(QStringLiteral("addressBookSheet.paste"));
         paste->setFlat(true);
         paste->setFixedHeight(44);
-        paste->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; padding: 0 6px; }").arg(theme.accent().name()));
+        paste->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 14px; border: none; padding: 0 6px; }")
+                .arg(theme.accent().name()));
         QObject::connect(paste, &QPushButton::clicked, this, [this] { pasteAddress(); });
         addressRow->addWidget(paste);
         column_->addLayout(addressRow);
@@ -90,7 +92,8 @@ public:
         auto* save = new QPushButton(entry_ ? QStringLiteral("保存") : QStringLiteral("添加"), this);
         save->setObjectName(QStringLiteral("addressBookSheet.save"));
         save->setFixedHeight(48);
-        save->setStyleSheet(QStringLiteral("QPushButton { background: #354052; color: white; border: none; border-radius: 12px; font-size: 16px; }"));
+        save->setStyleSheet(QStringLiteral(
+            "QPushButton { background: #354052; color: white; border: none; border-radius: 12px; font-size: 16px; }"));
         QObject::connect(save, &QPushButton::clicked, this, [this] { [[maybe_unused]] QCoro::Task<void> t = store(); });
         column_->addWidget(save);
     }
@@ -106,16 +109,19 @@ private:
         QWidget* icon = PickerRow::chainIcon(chain_->chainIcon, 20, content);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon);
-        QLabel* name = screenparts::label(chain_->chainName, 14, theme.mainText(), content, QStringLiteral("addressBookSheet.chainName"));
+        QLabel* name = screenparts::label(
+            chain_->chainName, 14, theme.mainText(), content, QStringLiteral("addressBookSheet.chainName"));
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(name, 1);
-        auto* arrow = new PImage(QStringLiteral("assets/img/right_arrow.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, content);
+        auto* arrow = new PImage(
+            QStringLiteral("assets/img/right_arrow.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, content);
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(arrow);
-        auto* cell = new kit::CellGestureDetector(content, [this] { [[maybe_unused]] QCoro::Task<void> t = pickChain(); }, this);
+        auto* cell = new kit::CellGestureDetector(
+            content, [this] { [[maybe_unused]] QCoro::Task<void> t = pickChain(); }, this);
         cell->setObjectName(QStringLiteral("addressBookSheet.chain"));
         cell->setFixedHeight(44);
-        cell->setDecoration(kit::BoxDecoration{Qt::white, theme.hairline(), 1, 6});
+        cell->setDecoration(kit::BoxDecoration { Qt::white, theme.hairline(), 1, 6 });
         return cell;
     }
 
@@ -123,7 +129,7 @@ private:
     {
         QPointer<AddressSheet> self(this);
         // g++ 12: the arguments are made before the await, not inside it.
-        RouteArguments arguments = RouteArguments::list({networks_(), chain_->cId});
+        RouteArguments arguments = RouteArguments::list({ networks_(), chain_->cId });
         const QVariant picked = co_await ports_.openRoute(QStringLiteral("/select_chain"), std::move(arguments));
         if (!self || !picked.canConvert<qint64>())
             co_return;
@@ -163,7 +169,8 @@ private:
         bool stored = false;
         try {
             QCoro::Task<bool> call = engine.run([&] {
-                return entry ? handler->updateAddress(address, name, *entry, chain) : handler->addAddress(address, name, chain);
+                return entry ? handler->updateAddress(address, name, *entry, chain)
+                             : handler->addAddress(address, name, chain);
             });
             stored = co_await std::move(call);
         } catch (const std::exception& e) {
@@ -191,9 +198,9 @@ private:
 
 } // namespace
 
-AddressBookPage::AddressBookPage(std::shared_ptr<AddressBookHandler> handler, std::shared_ptr<AddressBookNotifier> notifier,
-                                 std::shared_ptr<ChainBean> chain, AccountBean account, bool selecting, ChainLookup chainOf,
-                                 WalletScreenPorts ports, QWidget* parent)
+AddressBookPage::AddressBookPage(std::shared_ptr<AddressBookHandler> handler,
+    std::shared_ptr<AddressBookNotifier> notifier, std::shared_ptr<ChainBean> chain, AccountBean account,
+    bool selecting, ChainLookup chainOf, WalletScreenPorts ports, QWidget* parent)
     : TranslatedPage(parent)
     , handler_(std::move(handler))
     , notifier_(std::move(notifier))
@@ -211,9 +218,12 @@ AddressBookPage::AddressBookPage(std::shared_ptr<AddressBookHandler> handler, st
 
     model_ = new AddressBookModel(chainOf_, this);
     QPointer<AddressBookPage> self(this);
-    delegate_ = new AddressBookDelegate([self](const QString& icon) { return self ? listparts::picture(self, icon) : QPixmap(); }, this);
-    connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this, [this] { model_->iconsChanged(); });
-    connect(delegate_, &AddressBookDelegate::tapped, this, [this](int row, AddressBookDelegate::Area area) { onTapped(row, int(area)); });
+    delegate_ = new AddressBookDelegate(
+        [self](const QString& icon) { return self ? listparts::picture(self, icon) : QPixmap(); }, this);
+    connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this,
+        [this] { model_->iconsChanged(); });
+    connect(delegate_, &AddressBookDelegate::tapped, this,
+        [this](int row, AddressBookDelegate::Area area) { onTapped(row, int(area)); });
 
     body_ = new QStackedWidget(this);
     list_ = listparts::listView(model_, delegate_, body_, QStringLiteral("addressBook.list"));
@@ -247,9 +257,9 @@ void AddressBookPage::rebuildTexts()
     auto* textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 12, 0, 0);
     textColumn->addWidget(screenparts::label(i18n(QStringLiteral("暂未添加地址")), 15, theme.mainText(), texts,
-                                             QStringLiteral("addressBook.emptyTitle"), 500, Qt::AlignCenter));
-    textColumn->addWidget(screenparts::label(i18n(QStringLiteral("转账时可直接填入添加的地址")), 13, theme.secondaryText(), texts,
-                                             QStringLiteral("addressBook.emptyText"), 0, Qt::AlignCenter));
+        QStringLiteral("addressBook.emptyTitle"), 500, Qt::AlignCenter));
+    textColumn->addWidget(screenparts::label(i18n(QStringLiteral("转账时可直接填入添加的地址")), 13,
+        theme.secondaryText(), texts, QStringLiteral("addressBook.emptyText"), 0, Qt::AlignCenter));
     auto* empty = new EmptyView(QStringLiteral("assets/img/setting/no_address.png"), 39, texts);
     if (empty_) {
         body_->removeWidget(empty_);
@@ -259,10 +269,13 @@ void AddressBookPage::rebuildTexts()
     body_->addWidget(empty_);
 
     QPointer<AddressBookPage> self(this);
-    kit::SubmitButton* add = screenparts::primaryButton(QStringLiteral("⊕ ") + i18n(QStringLiteral("添加新地址")), [self] {
-        if (self)
-            [[maybe_unused]] QCoro::Task<void> t = self->add();
-    }, this, QStringLiteral("addressBook.add"));
+    kit::SubmitButton* add = screenparts::primaryButton(
+        QStringLiteral("⊕ ") + i18n(QStringLiteral("添加新地址")),
+        [self] {
+            if (self) [[maybe_unused]]
+                QCoro::Task<void> t = self->add();
+        },
+        this, QStringLiteral("addressBook.add"));
     auto* holder = new QWidget;
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(15, 10, 15, 24);
@@ -297,17 +310,20 @@ void AddressBookPage::showEvent(QShowEvent* event)
     started_ = true;
     // After the first frame: the route exists once the push is done.
     QPointer<AddressBookPage> self(this);
-    QMetaObject::invokeMethod(this, [self] {
-        if (!self)
-            return;
-        if (shell::Navigator* navigator = kit::CustomPop::nearestNavigator(self)) {
-            navigator->setBackGuard(self, [] {
-                Log::info(QStringLiteral("----------didpop:false"));
-                return false;
-            });
-        }
-        [[maybe_unused]] QCoro::Task<void> t = self->refresh();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            if (shell::Navigator* navigator = kit::CustomPop::nearestNavigator(self)) {
+                navigator->setBackGuard(self, [] {
+                    Log::info(QStringLiteral("----------didpop:false"));
+                    return false;
+                });
+            }
+            [[maybe_unused]] QCoro::Task<void> t = self->refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 QList<qint64> AddressBookPage::networkIds() const
@@ -378,12 +394,12 @@ void AddressBookPage::onTapped(int row, int area)
         break;
     case AddressBookDelegate::Area::Card:
         if (selecting_) {
-            kit::CustomPop::pop(this, QStringList{entry.address});
+            kit::CustomPop::pop(this, QStringList { entry.address });
         } else {
             Log::info(QStringLiteral("bean:") + entry.toString());
             std::shared_ptr<ChainBean> chain = chainOf_(entry.cId);
-            if (chain)
-                [[maybe_unused]] QCoro::Task<void> t = showAddDialog(chain, entry);
+            if (chain) [[maybe_unused]]
+                QCoro::Task<void> t = showAddDialog(chain, entry);
         }
         break;
     case AddressBookDelegate::Area::None:
@@ -397,7 +413,7 @@ QCoro::Task<void> AddressBookPage::add()
     co_await loadNetworkIds();
     if (!self)
         co_return;
-    RouteArguments arguments = RouteArguments::list({networkIds(), chain_ ? chain_->cId : qint64(-1)});
+    RouteArguments arguments = RouteArguments::list({ networkIds(), chain_ ? chain_->cId : qint64(-1) });
     const QVariant picked = co_await ports_.openRoute(QStringLiteral("/select_chain"), std::move(arguments));
     if (!self || !picked.canConvert<qint64>())
         co_return;
@@ -411,7 +427,8 @@ QCoro::Task<void> AddressBookPage::showAddDialog(std::shared_ptr<ChainBean> chai
     QPointer<AddressBookPage> self(this);
     const bool editing = entry.has_value();
     QWidget* content = engine_.run([&] {
-        return new AddressSheet(handler_, chain, entry, [self] { return self ? self->networkIds() : QList<qint64>(); }, chainOf_, ports_);
+        return new AddressSheet(
+            handler_, chain, entry, [self] { return self ? self->networkIds() : QList<qint64>(); }, chainOf_, ports_);
     });
     const QString title = i18nIn(this, editing ? QStringLiteral("编辑地址") : QStringLiteral("添加地址"));
     const QVariant result = co_await kit::showSelvaneStyleBottomDialog(this, content, title);

@@ -31,11 +31,13 @@ class AddressBookPage : public shell::TranslatedPage<QWidget> {
 public:
     using ChainLookup = std::function<std::shared_ptr<ChainBean>(qint64 cId)>;
 
-    AddressBookPage(std::shared_ptr<AddressBookHandler> handler, std::shared_ptr<AddressBookNotifier> notifier, std::shared_ptr<ChainBean> chain,
-                    AccountBean account, bool selecting, ChainLookup chainOf, WalletScreenPorts ports, QWidget* parent = nullptr);
+    AddressBookPage(std::shared_ptr<AddressBookHandler> handler, std::shared_ptr<AddressBookNotifier> notifier,
+        std::shared_ptr<ChainBean> chain, AccountBean account, bool selecting, ChainLookup chainOf,
+        WalletScreenPorts ports, QWidget* parent = nullptr);
 
     // Opens the add sheet, or the edit sheet of `entry`, on `chain`; returns when it closes.
-    QCoro::Task<void> showAddDialog(std::shared_ptr<ChainBean> chain, std::optional<AddressBookBean> entry = std::nullopt);
+    QCoro::Task<void> showAddDialog(
+        std::shared_ptr<ChainBean> chain, std::optional<AddressBookBean> entry = std::nullopt);
 
     AddressBookModel* model() const { return model_; }
     QListView* list() const { return list_; }

@@ -41,6 +41,7 @@ void BackgroundScaffold::paintEvent(QPaintEvent*)
         return;
     // The picture covers the screen's height whatever the page's own height.
     const int screenHeight = kit::ScreenMetrics::of(this).screenHeight;
-    const QSize cover = background_.size().scaled(QSize(width(), std::max(height(), screenHeight)), Qt::KeepAspectRatioByExpanding);
+    const QSize cover
+        = background_.size().scaled(QSize(width(), std::max(height(), screenHeight)), Qt::KeepAspectRatioByExpanding);
     painter.drawPixmap(QRect(QPoint((width() - cover.width()) / 2, 0), cover), background_);
 }

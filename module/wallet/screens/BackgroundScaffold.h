@@ -11,7 +11,8 @@ class BackgroundScaffold : public QWidget {
 public:
     static constexpr const char* kBackground = "assets/img/bg_full_day.png";
 
-    BackgroundScaffold(QWidget* body, QWidget* appBar = nullptr, bool resizeToAvoidBottomInset = false, QWidget* parent = nullptr);
+    BackgroundScaffold(
+        QWidget* body, QWidget* appBar = nullptr, bool resizeToAvoidBottomInset = false, QWidget* parent = nullptr);
     QWidget* body() const { return body_; }
     QWidget* appBar() const { return appBar_; }
     bool resizesForKeyboard() const { return resize_; }

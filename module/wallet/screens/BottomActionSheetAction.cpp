@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-BottomActionSheetAction::BottomActionSheetAction(std::function<void()> onPressed, QWidget* child, bool isDefault, QWidget* parent)
+BottomActionSheetAction::BottomActionSheetAction(
+    std::function<void()> onPressed, QWidget* child, bool isDefault, QWidget* parent)
     : QAbstractButton(parent)
     , isDefault_(isDefault)
 {

@@ -6,7 +6,8 @@
 
 class BottomActionSheetAction : public QAbstractButton {
 public:
-    BottomActionSheetAction(std::function<void()> onPressed, QWidget* child, bool isDefault = false, QWidget* parent = nullptr);
+    BottomActionSheetAction(
+        std::function<void()> onPressed, QWidget* child, bool isDefault = false, QWidget* parent = nullptr);
     bool isDefaultAction() const { return isDefault_; }
 
 protected:

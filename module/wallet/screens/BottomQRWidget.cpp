@@ -37,18 +37,20 @@ BottomQRWidget::BottomQRWidget(const QString& text, const QString& secondText, Q
     code_->setPixmap(QPixmap::fromImage(image));
     column->addWidget(code_, 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::of(parent ? parent : this).mainText(), kit::FontSize::body, 500), this,
-                                  Qt::AlignCenter, QStringLiteral("qr.text"));
+    auto* label
+        = kit::plainLabel(kit::textStyle(kit::CTheme::of(parent ? parent : this).mainText(), kit::FontSize::body, 500),
+            this, Qt::AlignCenter, QStringLiteral("qr.text"));
     label->setText(text);
     label->setWordWrap(true);
     column->addWidget(label);
     column->addSpacing(16);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    auto* copy = kit::whiteSubmitButton([this] { WalletToasts::copyString(this, text_); }, i18nIn(parent ? parent : this, QStringLiteral("复制")),
-                                        std::nullopt, std::nullopt, std::nullopt, this);
+    auto* copy = kit::whiteSubmitButton([this] { WalletToasts::copyString(this, text_); },
+        i18nIn(parent ? parent : this, QStringLiteral("复制")), std::nullopt, std::nullopt, std::nullopt, this);
     copy->setObjectName(QStringLiteral("qr.copy"));
-    auto* save = kit::primarySubmitButton([this] { this->save(); }, i18nIn(parent ? parent : this, QStringLiteral("保存二维码")), this);
+    auto* save = kit::primarySubmitButton(
+        [this] { this->save(); }, i18nIn(parent ? parent : this, QStringLiteral("保存二维码")), this);
     save->setObjectName(QStringLiteral("qr.save"));
     save->setFixedHeight(48);
     buttons->addWidget(copy, 1);
@@ -87,5 +89,6 @@ void BottomQRWidget::showBottomQRWidget(QWidget* context, const QString& address
 {
     auto* sheet = new BottomQRWidget(address, QString(), context);
     sheet->setParent(nullptr);
-    [[maybe_unused]] QCoro::Task<QVariant> shown = kit::showSelvaneStyleBottomDialog(context, sheet, i18nIn(context, QStringLiteral("充值地址")));
+    [[maybe_unused]] QCoro::Task<QVariant> shown
+        = kit::showSelvaneStyleBottomDialog(context, sheet, i18nIn(context, QStringLiteral("充值地址")));
 }

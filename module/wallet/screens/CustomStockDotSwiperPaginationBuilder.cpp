@@ -8,7 +8,8 @@
 QWidget* CustomStockDotSwiperPaginationBuilder::build(int itemCount, int activeIndex, QWidget* parent) const
 {
     if (itemCount > kFractionHintAbove)
-        Log::debug(QStringLiteral("The itemCount is too big, we suggest use FractionPaginationBuilder instead of DotSwiperPaginationBuilder in this sitituation"));
+        Log::debug(QStringLiteral("The itemCount is too big, we suggest use FractionPaginationBuilder instead of "
+                                  "DotSwiperPaginationBuilder in this sitituation"));
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("pagination"));
     auto* layout = new QHBoxLayout(row);
@@ -19,7 +20,8 @@ QWidget* CustomStockDotSwiperPaginationBuilder::build(int itemCount, int activeI
         bar->setObjectName(QStringLiteral("pagination_") + QString::number(i));
         bar->setFixedSize(10, 2);
         // Only the builder's colour is read for the other pages; the shown one is always near-black.
-        bar->setDecoration(kit::BoxDecoration{i == activeIndex ? QColor(0x20, 0x1F, 0x22) : color_, std::nullopt, 0, 4});
+        bar->setDecoration(
+            kit::BoxDecoration { i == activeIndex ? QColor(0x20, 0x1F, 0x22) : color_, std::nullopt, 0, 4 });
         layout->addWidget(bar);
         layout->setContentsMargins(0, 0, 0, 0);
     }

@@ -9,9 +9,14 @@ class CustomStockDotSwiperPaginationBuilder {
 public:
     static constexpr int kFractionHintAbove = 20;
 
-    explicit CustomStockDotSwiperPaginationBuilder(QColor color = QColor(0x20, 0x1F, 0x22, 77), QColor activeColor = QColor(0x20, 0x1F, 0x22),
-                                                   double size = 10, double space = 1)
-        : color_(color), activeColor_(activeColor), size_(size), space_(space) {}
+    explicit CustomStockDotSwiperPaginationBuilder(QColor color = QColor(0x20, 0x1F, 0x22, 77),
+        QColor activeColor = QColor(0x20, 0x1F, 0x22), double size = 10, double space = 1)
+        : color_(color)
+        , activeColor_(activeColor)
+        , size_(size)
+        , space_(space)
+    {
+    }
 
     // A row as narrow as its bars; more than 20 pages only logs a hint.
     QWidget* build(int itemCount, int activeIndex, QWidget* parent = nullptr) const;

@@ -2,10 +2,10 @@
 
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
-#include "wallet/screens/ScreenshotListener.h"
-#include "wallet/screens/WalletDialogs.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/screens/ScreenParts.h"
+#include "wallet/screens/ScreenshotListener.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QGridLayout>
@@ -21,7 +21,8 @@ DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 24);
     column->setSpacing(12);
-    column->addWidget(screenparts::label(i18n(QStringLiteral("备份助记词")), 23, theme.mainText(), this, QStringLiteral("displayMnemonic.title"), 600));
+    column->addWidget(screenparts::label(
+        i18n(QStringLiteral("备份助记词")), 23, theme.mainText(), this, QStringLiteral("displayMnemonic.title"), 600));
     column->addLayout(screenparts::backupHints(this));
 
     auto* box = new kit::DecoratedBox(this);
@@ -33,15 +34,16 @@ DisplayMnemonic::DisplayMnemonic(const QString& mnemonic, std::function<void()> 
     // Split at single blanks, as the words were joined.
     const QStringList words = mnemonic.split(QLatin1Char(' '));
     for (int i = 0; i < words.size(); ++i) {
-        auto* cell = screenparts::label(QString::number(i + 1) + QStringLiteral("  ") + words[i], 15, theme.mainText(), box,
-                                        QStringLiteral("displayMnemonic.word") + QString::number(i + 1), 500);
+        auto* cell = screenparts::label(QString::number(i + 1) + QStringLiteral("  ") + words[i], 15, theme.mainText(),
+            box, QStringLiteral("displayMnemonic.word") + QString::number(i + 1), 500);
         // The words are for the eye only: no selection, so nothing invites a copy.
         cell->setTextInteractionFlags(Qt::NoTextInteraction);
         grid->addWidget(cell, i / 2, i % 2);
     }
     column->addWidget(box);
     column->addStretch(1);
-    column->addWidget(screenparts::primaryButton(i18n(QStringLiteral("备份助记词")), std::move(onNext), this, QStringLiteral("displayMnemonic.next")));
+    column->addWidget(screenparts::primaryButton(
+        i18n(QStringLiteral("备份助记词")), std::move(onNext), this, QStringLiteral("displayMnemonic.next")));
 }
 
 namespace {
@@ -75,7 +77,7 @@ void DisplayMnemonic::showEvent(QShowEvent* event)
     route->setProperty("screenshotGuard", true);
     QPointer<QWidget> weak(route);
     ScreenshotListener::useScreenshotCallback(route)->addListener([weak] {
-        if (weak && !warningOpen)
-            [[maybe_unused]] QCoro::Task<void> t = warnOnce(weak);
+        if (weak && !warningOpen) [[maybe_unused]]
+            QCoro::Task<void> t = warnOnce(weak);
     });
 }

@@ -22,10 +22,18 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
         // Four corners of a frame and the scan line through the middle.
         const qreal c = r.width() / 3;
         QPainterPath path;
-        path.moveTo(r.left(), r.top() + c); path.lineTo(r.topLeft()); path.lineTo(r.left() + c, r.top());
-        path.moveTo(r.right() - c, r.top()); path.lineTo(r.topRight()); path.lineTo(r.right(), r.top() + c);
-        path.moveTo(r.right(), r.bottom() - c); path.lineTo(r.bottomRight()); path.lineTo(r.right() - c, r.bottom());
-        path.moveTo(r.left() + c, r.bottom()); path.lineTo(r.bottomLeft()); path.lineTo(r.left(), r.bottom() - c);
+        path.moveTo(r.left(), r.top() + c);
+        path.lineTo(r.topLeft());
+        path.lineTo(r.left() + c, r.top());
+        path.moveTo(r.right() - c, r.top());
+        path.lineTo(r.topRight());
+        path.lineTo(r.right(), r.top() + c);
+        path.moveTo(r.right(), r.bottom() - c);
+        path.lineTo(r.bottomRight());
+        path.lineTo(r.right() - c, r.bottom());
+        path.moveTo(r.left() + c, r.bottom());
+        path.lineTo(r.bottomLeft());
+        path.lineTo(r.left(), r.bottom() - c);
         p.drawPath(path);
         p.drawLine(QPointF(r.left() + w, r.center().y()), QPointF(r.right() - w, r.center().y()));
         break;
@@ -58,9 +66,9 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
             lid.moveTo(r.left(), r.center().y() - r.height() * 0.1);
             lid.quadTo(r.center().x(), r.bottom(), r.right(), r.center().y() - r.height() * 0.1);
             p.drawPath(lid);
-            for (qreal x : {0.25, 0.5, 0.75})
+            for (qreal x : { 0.25, 0.5, 0.75 })
                 p.drawLine(QPointF(r.left() + r.width() * x, r.center().y() + r.height() * 0.22),
-                           QPointF(r.left() + r.width() * x, r.bottom()));
+                    QPointF(r.left() + r.width() * x, r.bottom()));
         }
         break;
     }
@@ -68,7 +76,8 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
     case Kind::strength2:
     case Kind::strength3: {
         const int level = kind == Kind::strength1 ? 1 : kind == Kind::strength2 ? 2 : 3;
-        static const QColor colours[] = {QColor(0xF5, 0x4B, 0x4B), QColor(0xF5, 0xA6, 0x23), QColor(0x21, 0xC1, 0x7A)};
+        static const QColor colours[]
+            = { QColor(0xF5, 0x4B, 0x4B), QColor(0xF5, 0xA6, 0x23), QColor(0x21, 0xC1, 0x7A) };
         p.setPen(Qt::NoPen);
         const qreal barW = r.width() / 4;
         for (int i = 0; i < 3; ++i) {
@@ -89,7 +98,8 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
     }
     case Kind::ban:
         p.drawEllipse(r);
-        p.drawLine(QPointF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.2), QPointF(r.right() - r.width() * 0.2, r.bottom() - r.height() * 0.2));
+        p.drawLine(QPointF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.2),
+            QPointF(r.right() - r.width() * 0.2, r.bottom() - r.height() * 0.2));
         break;
     }
 }
@@ -107,8 +117,9 @@ DrawnIcon::DrawnIcon(Kind kind, int size, QColor color, QWidget* parent)
 
 QWidget* DrawnIcon::iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent)
 {
-    QWidget* icon = PImage::exists(path) ? static_cast<QWidget*>(new PImage(path, size, size, std::nullopt, Qt::KeepAspectRatio, parent))
-                                         : static_cast<QWidget*>(new DrawnIcon(kind, size, color, parent));
+    QWidget* icon = PImage::exists(path)
+        ? static_cast<QWidget*>(new PImage(path, size, size, std::nullopt, Qt::KeepAspectRatio, parent))
+        : static_cast<QWidget*>(new DrawnIcon(kind, size, color, parent));
     icon->setProperty("assetPath", path);
     return icon;
 }

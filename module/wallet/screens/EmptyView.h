@@ -12,7 +12,7 @@ public:
     static constexpr const char* kDefaultText = "暂无数据";
 
     explicit EmptyView(std::optional<QString> image = std::nullopt, std::optional<int> width = std::nullopt,
-                       QWidget* textView = nullptr, QWidget* parent = nullptr);
+        QWidget* textView = nullptr, QWidget* parent = nullptr);
     QWidget* imageView() const { return image_; }
 
 private:

@@ -5,7 +5,8 @@
 #include <QTextDocument>
 #include <cmath>
 
-GradientNote::GradientNote(const QString& text, const QString& highlighted, const QColor& color, const QList<QColor>& gradient, QWidget* parent)
+GradientNote::GradientNote(const QString& text, const QString& highlighted, const QColor& color,
+    const QList<QColor>& gradient, QWidget* parent)
     : QWidget(parent)
     , text_(text)
     , highlighted_(highlighted)
@@ -53,7 +54,7 @@ int GradientNote::heightForWidth(int width) const
 QSize GradientNote::sizeHint() const
 {
     const int width = 350;
-    return {width, heightForWidth(width)};
+    return { width, heightForWidth(width) };
 }
 
 void GradientNote::paintEvent(QPaintEvent*)

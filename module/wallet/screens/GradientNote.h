@@ -10,7 +10,8 @@ class QTextDocument;
 
 class GradientNote : public QWidget {
 public:
-    GradientNote(const QString& text, const QString& highlighted, const QColor& color, const QList<QColor>& gradient, QWidget* parent = nullptr);
+    GradientNote(const QString& text, const QString& highlighted, const QColor& color, const QList<QColor>& gradient,
+        QWidget* parent = nullptr);
 
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;

@@ -2,7 +2,8 @@
 
 #include <QHBoxLayout>
 
-IconSwitch::IconSwitch(bool value, std::function<void(bool)> onChanged, QWidget* onView, QWidget* offView, QWidget* parent)
+IconSwitch::IconSwitch(
+    bool value, std::function<void(bool)> onChanged, QWidget* onView, QWidget* offView, QWidget* parent)
     : QAbstractButton(parent)
     , value_(value)
     , onChanged_(std::move(onChanged))
@@ -12,7 +13,7 @@ IconSwitch::IconSwitch(bool value, std::function<void(bool)> onChanged, QWidget*
     setCursor(Qt::PointingHandCursor);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* view : {on_, off_}) {
+    for (QWidget* view : { on_, off_ }) {
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(view);

@@ -7,14 +7,15 @@
 class IconSwitch : public QAbstractButton {
     Q_OBJECT
 public:
-    IconSwitch(bool value, std::function<void(bool)> onChanged, QWidget* onView, QWidget* offView, QWidget* parent = nullptr);
+    IconSwitch(
+        bool value, std::function<void(bool)> onChanged, QWidget* onView, QWidget* offView, QWidget* parent = nullptr);
     bool value() const { return value_; }
     void setValue(bool value);
     QWidget* shownView() const { return value_ ? on_ : off_; }
     QSize sizeHint() const override;
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    void paintEvent(QPaintEvent*) override { }
 
 private:
     bool value_;

@@ -62,7 +62,7 @@ bool ImportForm::isMnemonic(const QString& text)
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     static const QRegularExpression letters(QStringLiteral("^[A-Za-z]+$"));
     const QStringList pieces = text.trimmed().split(blanks, Qt::SkipEmptyParts);
-    if (!QList<qsizetype>{12, 15, 18, 21, 24}.contains(pieces.size()))
+    if (!QList<qsizetype> { 12, 15, 18, 21, 24 }.contains(pieces.size()))
         return false;
     for (const QString& piece : pieces) {
         if (!letters.match(piece).hasMatch())

@@ -51,20 +51,26 @@ Input::Input(Options options, QWidget* parent)
 
     if (!options_.level && options_.isHide) {
         const QColor eyeColour(0x8A, 0x90, 0x9C);
-        QWidget* open = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_eye_open.png"), DrawnIcon::Kind::eyeOpen, 18, eyeColour);
-        QWidget* closed = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_eye_close.png"), DrawnIcon::Kind::eyeClosed, 18, eyeColour);
+        QWidget* open = DrawnIcon::iconOrDrawn(
+            QStringLiteral("assets/img/ic_eye_open.png"), DrawnIcon::Kind::eyeOpen, 18, eyeColour);
+        QWidget* closed = DrawnIcon::iconOrDrawn(
+            QStringLiteral("assets/img/ic_eye_close.png"), DrawnIcon::Kind::eyeClosed, 18, eyeColour);
         // The switch's value is "shown": the closed eye while hidden.
-        eye_ = new IconSwitch(!isHide_, [this](bool shown) {
-            isHide_ = !shown;
-            if (options_.hideChanged)
-                options_.hideChanged(isHide_);
-            apply();
-        }, open, closed, this);
+        eye_ = new IconSwitch(
+            !isHide_,
+            [this](bool shown) {
+                isHide_ = !shown;
+                if (options_.hideChanged)
+                    options_.hideChanged(isHide_);
+                apply();
+            },
+            open, closed, this);
         eye_->setObjectName(QStringLiteral("input.eye"));
         eye_->setFixedSize(18, 18);
         row->addWidget(eye_);
     }
-    strength_ = kit::plainLabel(kit::textStyle(QColor(0x35, 0x40, 0x52), kit::FontSize::callout), this, {}, QStringLiteral("input.strength"));
+    strength_ = kit::plainLabel(
+        kit::textStyle(QColor(0x35, 0x40, 0x52), kit::FontSize::callout), this, {}, QStringLiteral("input.strength"));
     row->addWidget(strength_);
     strengthImage_ = new QLabel(this);
     strengthImage_->setObjectName(QStringLiteral("input.strengthImage"));
@@ -103,7 +109,7 @@ void Input::apply()
     field_->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     // No prediction or smart punctuation on what is being hidden.
     field_->setInputMethodHints((options_.keyboardType.value_or(Qt::ImhMultiLine))
-                                | (hidden ? Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase : Qt::ImhNone));
+        | (hidden ? Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase : Qt::ImhNone));
     if (eye_)
         eye_->setValue(!isHide_);
     const int level = options_.level.value_or(0);
@@ -112,11 +118,13 @@ void Input::apply()
     strengthImage_->setVisible(showLevel);
     if (showLevel) {
         strength_->setText(levelLabel(level));
-        const QString path = QStringLiteral("assets/img/ic_pwd_level_") + QString::number(level) + QStringLiteral(".png");
+        const QString path
+            = QStringLiteral("assets/img/ic_pwd_level_") + QString::number(level) + QStringLiteral(".png");
         strengthImage_->setProperty("assetPath", path);
         const QPixmap picture(kit::SvgImage::assetFile(path, QString::fromLatin1(PImage::kPackage)));
-        strengthImage_->setPixmap(picture.isNull() ? DrawnIcon::strengthPicture(level, 18)
-                                                   : picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        strengthImage_->setPixmap(picture.isNull()
+                ? DrawnIcon::strengthPicture(level, 18)
+                : picture.scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 }
 

@@ -28,12 +28,13 @@ std::shared_ptr<const TextInputFormatter> InputFormat::pwd()
 
 std::shared_ptr<const RegExInputFormatter> InputFormat::frDigits()
 {
-    const QString pattern = QStringLiteral("^$|^") + QStringLiteral("(?:0|[1-9][0-9]{0,99})") + QStringLiteral("(?:\\.[0-9]{0,")
-                            + QString::number(kAmountDecimals) + QStringLiteral("})?") + QStringLiteral("$");
+    const QString pattern = QStringLiteral("^$|^") + QStringLiteral("(?:0|[1-9][0-9]{0,99})")
+        + QStringLiteral("(?:\\.[0-9]{0,") + QString::number(kAmountDecimals) + QStringLiteral("})?")
+        + QStringLiteral("$");
     return RegExInputFormatter::withRegex(pattern);
 }
 
 TextInputFormatters InputFormat::password()
 {
-    return {pwd(), std::make_shared<LengthLimitFormatter>(kPasswordMaxLength)};
+    return { pwd(), std::make_shared<LengthLimitFormatter>(kPasswordMaxLength) };
 }

@@ -8,8 +8,8 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include <QFile>
-#include <QMouseEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -26,10 +26,11 @@ struct Run {
 const QList<QList<Run>>& captions()
 {
     static const QList<QList<Run>> all = {
-        {{"欢迎来到", false}, {"WEB3", true}, {"世界", false}, {"\n", false}, {"创建你的第一个", false}, {"WEB3", true}, {"钱包", false}},
-        {{"发现", true}, {"优质代币项目", false}},
-        {{"加密资产", true}, {"自己掌控", false}},
-        {{"独家", true}, {"区块链网络支持", false}},
+        { { "欢迎来到", false }, { "WEB3", true }, { "世界", false }, { "\n", false }, { "创建你的第一个", false },
+            { "WEB3", true }, { "钱包", false } },
+        { { "发现", true }, { "优质代币项目", false } },
+        { { "加密资产", true }, { "自己掌控", false } },
+        { { "独家", true }, { "区块链网络支持", false } },
     };
     return all;
 }
@@ -112,10 +113,11 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     buttons->setContentsMargins(24, 0, 24, 0);
     buttons->setSpacing(15);
     buttons->addWidget(screenparts::primaryButton(
-        i18n(QStringLiteral("创建钱包")), [this] { [[maybe_unused]] QCoro::Task<void> t = createThenHome(ports_); }, this,
-        QStringLiteral("intro.create")));
-    kit::SubmitButton* import = kit::whiteSubmitButton([this] { [[maybe_unused]] QCoro::Task<void> t = importThenHome(ports_); },
-                                                       i18n(QStringLiteral("导入钱包")), std::nullopt, 40, std::nullopt, this);
+        i18n(QStringLiteral("创建钱包")), [this] { [[maybe_unused]] QCoro::Task<void> t = createThenHome(ports_); },
+        this, QStringLiteral("intro.create")));
+    kit::SubmitButton* import
+        = kit::whiteSubmitButton([this] { [[maybe_unused]] QCoro::Task<void> t = importThenHome(ports_); },
+            i18n(QStringLiteral("导入钱包")), std::nullopt, 40, std::nullopt, this);
     import->setObjectName(QStringLiteral("intro.import"));
     buttons->addWidget(import);
     column->addLayout(buttons);
@@ -125,8 +127,8 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     auto* footer = new QHBoxLayout;
     footer->setSpacing(0);
     footer->addStretch(1);
-    QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' '), 11, theme.secondaryText(), this,
-                                           QStringLiteral("intro.agreement"));
+    QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' '),
+        11, theme.secondaryText(), this, QStringLiteral("intro.agreement"));
     agreement->setWordWrap(false);
     agreement->setMinimumWidth(1); // never wider than the phone
     footer->addWidget(agreement);

@@ -9,8 +9,8 @@
 
 #include <QList>
 #include <QStringList>
-#include <optional>
 #include <QWidget>
+#include <optional>
 
 class QStackedWidget;
 class QLabel;

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 NormalDialogWidget::NormalDialogWidget(const QString& title, const QString& description, const QString& buttonText,
-                                       QList<QWidget*> buttons, Qt::Alignment textAlignment, QWidget* parent)
+    QList<QWidget*> buttons, Qt::Alignment textAlignment, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("normalDialog"));
@@ -32,7 +32,8 @@ NormalDialogWidget::NormalDialogWidget(const QString& title, const QString& desc
     close->setFlat(true);
     close->setFixedSize(24, 24);
     close->setText(QStringLiteral("✕"));
-    close->setStyleSheet(kit::textStyle(theme.secondaryText(), kit::FontSize::callout) + QStringLiteral("border: none;"));
+    close->setStyleSheet(
+        kit::textStyle(theme.secondaryText(), kit::FontSize::callout) + QStringLiteral("border: none;"));
     QObject::connect(close, &QPushButton::clicked, this, [self] {
         if (self)
             kit::CustomPop::pop(self);
@@ -41,32 +42,36 @@ NormalDialogWidget::NormalDialogWidget(const QString& title, const QString& desc
 
     auto* lampBox = new kit::DecoratedBox(this);
     lampBox->setFixedSize(56, 56);
-    lampBox->setDecoration(kit::BoxDecoration{QColor(0x09, 0x78, 0xFE, 26), std::nullopt, 0, 16});
+    lampBox->setDecoration(kit::BoxDecoration { QColor(0x09, 0x78, 0xFE, 26), std::nullopt, 0, 16 });
     auto* lampLayout = new QVBoxLayout(lampBox);
     lampLayout->setContentsMargins(0, 0, 0, 0);
-    lampLayout->addWidget(new kit::SvgImage(QStringLiteral("assets/images/icon_lamp_tip.png"), std::nullopt, 32, 32, std::nullopt, lampBox),
-                          0, Qt::AlignCenter);
+    lampLayout->addWidget(new kit::SvgImage(QStringLiteral("assets/images/icon_lamp_tip.png"), std::nullopt, 32, 32,
+                              std::nullopt, lampBox),
+        0, Qt::AlignCenter);
     column->addWidget(lampBox, 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
-    auto* titleLabel = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 600), this, textAlignment,
-                                       QStringLiteral("normalDialog.title"));
+    auto* titleLabel = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::title3, 600), this,
+        textAlignment, QStringLiteral("normalDialog.title"));
     titleLabel->setText(title);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     column->addSpacing(10);
-    auto* descriptionLabel = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), this, Qt::AlignCenter,
-                                             QStringLiteral("normalDialog.description"));
+    auto* descriptionLabel = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), this,
+        Qt::AlignCenter, QStringLiteral("normalDialog.description"));
     descriptionLabel->setText(description);
     descriptionLabel->setWordWrap(true);
     column->addWidget(descriptionLabel, 1);
     column->addSpacing(45);
 
     if (buttons.isEmpty()) {
-        kit::SubmitButton* button = kit::setBottomButton(buttonText, [self] {
-            if (self)
-                kit::CustomPop::pop(self, true);
-        }, this);
+        kit::SubmitButton* button = kit::setBottomButton(
+            buttonText,
+            [self] {
+                if (self)
+                    kit::CustomPop::pop(self, true);
+            },
+            this);
         button->setObjectName(QStringLiteral("normalDialog.button"));
         column->addWidget(button);
     } else {

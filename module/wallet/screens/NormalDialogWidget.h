@@ -11,8 +11,8 @@
 class NormalDialogWidget : public QWidget {
     Q_OBJECT
 public:
-    NormalDialogWidget(const QString& title, const QString& description, const QString& buttonText, QList<QWidget*> buttons = {},
-                       Qt::Alignment textAlignment = Qt::AlignCenter, QWidget* parent = nullptr);
+    NormalDialogWidget(const QString& title, const QString& description, const QString& buttonText,
+        QList<QWidget*> buttons = {}, Qt::Alignment textAlignment = Qt::AlignCenter, QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,8 +19,14 @@ struct BorderSide {
 
 class OffsetUnderlineTabIndicator {
 public:
-    OffsetUnderlineTabIndicator(QPointF offset = {}, BorderSide borderSide = {}, QMarginsF insets = {}, bool rightToLeft = false)
-        : offset_(offset), borderSide_(borderSide), insets_(insets), rightToLeft_(rightToLeft) {}
+    OffsetUnderlineTabIndicator(
+        QPointF offset = {}, BorderSide borderSide = {}, QMarginsF insets = {}, bool rightToLeft = false)
+        : offset_(offset)
+        , borderSide_(borderSide)
+        , insets_(insets)
+        , rightToLeft_(rightToLeft)
+    {
+    }
 
     QRectF indicatorRect(const QRectF& tab) const;
     // The clip path of a tab: its underline rectangle.
@@ -29,7 +35,8 @@ public:
     // The line painted: from the reduced strip's bottom-left to its bottom-right.
     std::pair<QPointF, QPointF> line(const QRectF& tab) const;
     // Blends sides and insets towards another indicator; the result has no offset.
-    static OffsetUnderlineTabIndicator lerp(const OffsetUnderlineTabIndicator& a, const OffsetUnderlineTabIndicator& b, double t);
+    static OffsetUnderlineTabIndicator lerp(
+        const OffsetUnderlineTabIndicator& a, const OffsetUnderlineTabIndicator& b, double t);
 
     QPointF offset() const { return offset_; }
     BorderSide borderSide() const { return borderSide_; }

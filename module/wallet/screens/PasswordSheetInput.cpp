@@ -32,8 +32,8 @@ Input* passwordSheetInput(QWidget* content, const QString& name)
     return input;
 }
 
-QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name, std::function<QCoro::Task<bool>(QString)> check,
-                                 QString tip, bool kitSheet)
+QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name,
+    std::function<QCoro::Task<bool>(QString)> check, QString tip, bool kitSheet)
 {
     if (!context)
         co_return QString();
@@ -55,8 +55,8 @@ QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QStri
         std::function<void()> onTap;
         if (!text.isEmpty())
             onTap = [=] {
-                auto run = [](QPointer<QWidget> sheet, std::function<QCoro::Task<bool>(QString)> check, shell::EngineRef engine,
-                              QString password) -> QCoro::Task<void> {
+                auto run = [](QPointer<QWidget> sheet, std::function<QCoro::Task<bool>(QString)> check,
+                               shell::EngineRef engine, QString password) -> QCoro::Task<void> {
                     bool right = false;
                     try {
                         QCoro::Task<bool> checked = engine.run([&] { return check(password); });

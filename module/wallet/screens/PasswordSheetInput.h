@@ -18,5 +18,5 @@ Input* passwordSheetInput(QWidget* content, const QString& name);
 // password is refused); a right password closes the sheet. Yields it, or an
 // empty text when the sheet was closed without one. The sheet is the
 // wallet's bottom sheet, or the kit's titled one when `kitSheet` is set.
-QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name, std::function<QCoro::Task<bool>(QString)> check,
-                                 QString tip = {}, bool kitSheet = false);
+QCoro::Task<QString> askPassword(QPointer<QWidget> context, QString title, QString name,
+    std::function<QCoro::Task<bool>(QString)> check, QString tip = {}, bool kitSheet = false);

@@ -18,9 +18,12 @@ PasswordStepPage::PasswordStepPage(Kind kind, std::function<void(const QString& 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 0);
     column->setSpacing(12);
-    column->addWidget(screenparts::label(i18n(titleText(kind)), 23, theme.mainText(), this, QStringLiteral("passwordStep.title"), 600));
-    auto* note = new GradientNote(i18n(QStringLiteral("钱包密码将用于验证你的身份，Selvane 钱包不会存储你的钱包密码。请将其妥善保管")) + QStringLiteral("，"),
-                                  i18n(QStringLiteral("一旦丢失无法找回")), theme.secondaryText(), kit::CTheme::c_g_gradient(), this);
+    column->addWidget(screenparts::label(
+        i18n(titleText(kind)), 23, theme.mainText(), this, QStringLiteral("passwordStep.title"), 600));
+    auto* note = new GradientNote(
+        i18n(QStringLiteral("钱包密码将用于验证你的身份，Selvane 钱包不会存储你的钱包密码。请将其妥善保管"))
+            + QStringLiteral("，"),
+        i18n(QStringLiteral("一旦丢失无法找回")), theme.secondaryText(), kit::CTheme::c_g_gradient(), this);
     note->setObjectName(QStringLiteral("passwordStep.note"));
     column->addWidget(note);
     column->addSpacing(20);

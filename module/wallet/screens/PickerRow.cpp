@@ -10,8 +10,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, QWidget* under, bool marked, std::function<void()> onTap,
-                                          const QString& name, QWidget* parent)
+kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, QWidget* under, bool marked,
+    std::function<void()> onTap, const QString& name, QWidget* parent)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(parent);
     auto* content = new QWidget;
@@ -23,7 +23,8 @@ kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, Q
     row->addWidget(icon, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
-    auto* title = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 500), content, {}, name + QStringLiteral(".label"));
+    auto* title = kit::plainLabel(
+        kit::textStyle(theme.mainText(), kit::FontSize::headline, 500), content, {}, name + QStringLiteral(".label"));
     title->setText(label);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(title);
@@ -34,7 +35,8 @@ kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, Q
     }
     row->addLayout(texts, 1);
     if (marked) {
-        auto* tick = new PImage(QStringLiteral("assets/img/checked5.webp"), 18, 18, std::nullopt, Qt::KeepAspectRatio, content);
+        auto* tick = new PImage(
+            QStringLiteral("assets/img/checked5.webp"), 18, 18, std::nullopt, Qt::KeepAspectRatio, content);
         tick->setObjectName(name + QStringLiteral(".tick"));
         row->addWidget(tick);
     }
@@ -42,7 +44,7 @@ kit::CellGestureDetector* PickerRow::make(QWidget* icon, const QString& label, Q
     cell->setObjectName(name);
     cell->setProperty("marked", marked);
     if (marked)
-        cell->setDecoration(kit::BoxDecoration{theme.inputFill(), std::nullopt, 0, double(kit::Radius::box)});
+        cell->setDecoration(kit::BoxDecoration { theme.inputFill(), std::nullopt, 0, double(kit::Radius::box) });
     return cell;
 }
 
@@ -58,11 +60,12 @@ QWidget* PickerRow::defaultIcon(QWidget* parent)
     auto* box = new kit::DecoratedBox(parent);
     box->setFixedSize(32, 32);
     const QList<QColor> gradient = kit::CTheme::of(parent).gradient(23);
-    box->setDecoration(kit::BoxDecoration{gradient.value(0, QColor(0x09, 0x78, 0xFE)), std::nullopt, 0, 16});
+    box->setDecoration(kit::BoxDecoration { gradient.value(0, QColor(0x09, 0x78, 0xFE)), std::nullopt, 0, 16 });
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new PImage(QStringLiteral("assets/img/ic_chain_default.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, box), 0,
-                      Qt::AlignCenter);
+    layout->addWidget(
+        new PImage(QStringLiteral("assets/img/ic_chain_default.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, box),
+        0, Qt::AlignCenter);
     return box;
 }
 

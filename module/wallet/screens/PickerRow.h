@@ -9,8 +9,8 @@
 class QVBoxLayout;
 
 struct PickerRow {
-    static kit::CellGestureDetector* make(QWidget* icon, const QString& label, QWidget* under, bool marked, std::function<void()> onTap,
-                                          const QString& name, QWidget* parent);
+    static kit::CellGestureDetector* make(QWidget* icon, const QString& label, QWidget* under, bool marked,
+        std::function<void()> onTap, const QString& name, QWidget* parent);
     // A round chain icon of `size` points: the network picture through the
     // picture cache, or the default icon on the theme's gradient when none.
     static QWidget* chainIcon(const QString& address, int size, QWidget* parent);

@@ -11,7 +11,8 @@ QString cellStyle(bool filled)
 {
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     const QColor border = filled ? theme.accent() : theme.hairline();
-    return QStringLiteral("QLabel { border: 1.5px solid %1; border-radius: 8px; color: %2; font-size: 18px; background: %3; }")
+    return QStringLiteral(
+        "QLabel { border: 1.5px solid %1; border-radius: 8px; color: %2; font-size: 18px; background: %3; }")
         .arg(border.name(), theme.mainText().name(), theme.white().name());
 }
 

@@ -11,8 +11,8 @@
 #include "shell/ShellContext.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/screens/Input.h"
-#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/InputFormat.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PrivateKeyText.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/ScreenshotListener.h"
@@ -22,22 +22,24 @@
 #include "wallet/utils/WalletI18n.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-QWidget* keyContent(const QString& walletName, const QString& chainName, const QString& keyText, QPointer<QWidget> context)
+QWidget* keyContent(
+    const QString& walletName, const QString& chainName, const QString& keyText, QPointer<QWidget> context)
 {
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(10);
-    column->addWidget(screenparts::label(walletName, 17, theme.mainText(), content, QStringLiteral("privateKey.wallet"), 500, Qt::AlignCenter));
+    column->addWidget(screenparts::label(
+        walletName, 17, theme.mainText(), content, QStringLiteral("privateKey.wallet"), 500, Qt::AlignCenter));
     auto* qr = new QLabel(content);
     qr->setObjectName(QStringLiteral("privateKey.qr"));
     qr->setPixmap(QPixmap::fromImage(media::makeQrImage(keyText, 173)));
@@ -54,17 +56,21 @@ QWidget* keyContent(const QString& walletName, const QString& chainName, const Q
     key->setWordWrapMode(QTextOption::WrapAnywhere);
     key->setPlainText(keyText);
     key->setFixedHeight(64);
-    key->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 6px; padding: 6px; color: %2; font-size: 13px; }")
-                           .arg(theme.inputFill().name(), theme.mainText().name()));
+    key->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 6px; padding: "
+                                      "6px; color: %2; font-size: 13px; }")
+            .arg(theme.inputFill().name(), theme.mainText().name()));
     column->addWidget(key);
-    column->addWidget(screenparts::primaryButton(i18n(QStringLiteral("复制")), [context, keyText] {
-        if (context)
-            [[maybe_unused]] QCoro::Task<QVariant> t = showCopyAlert(context, keyText);
-    }, content, QStringLiteral("privateKey.copy")));
+    column->addWidget(screenparts::primaryButton(
+        i18n(QStringLiteral("复制")),
+        [context, keyText] {
+            if (context) [[maybe_unused]]
+                QCoro::Task<QVariant> t = showCopyAlert(context, keyText);
+        },
+        content, QStringLiteral("privateKey.copy")));
     // Each screenshot while the key shows warns about the private key.
     ScreenshotListener::useScreenshotCallback(content)->addListener([context] {
-        if (context)
-            [[maybe_unused]] QCoro::Task<void> t = showScreenShotWarningDialog(context, true);
+        if (context) [[maybe_unused]]
+            QCoro::Task<void> t = showScreenShotWarningDialog(context, true);
     });
     return content;
 }
@@ -73,9 +79,11 @@ QWidget* keyContent(const QString& walletName, const QString& chainName, const Q
 // by the lookup. Its source marks the line breaks as "\\n".
 QString warningLines()
 {
-    QString lines = i18n(QStringLiteral(
-        "禁止截屏，并注意周围是否有摄像头\\n请在纸质文本上正确抄写，抄完后隔离网络保存，不要在联网环境下分享和储存，比如邮件、相册、社交应用等。"
-        "禁止以任何形式或方法将助记词透露或公开\\n用户应当保管好抄写私钥的纸质文本，__brand_short__钱包不承担因用户遗失、损毁或其他方式导致对纸质文本失去控制造成的资产损失。"));
+    QString lines
+        = i18n(QStringLiteral("禁止截屏，并注意周围是否有摄像头\\n请在纸质文本上正确抄写，抄完后隔离网络保存，不要在联"
+                              "网环境下分享和储存，比如邮件、相册、社交应用等。"
+                              "禁止以任何形式或方法将助记词透露或公开\\n用户应当保管好抄写私钥的纸质文本，__brand_"
+                              "short__钱包不承担因用户遗失、损毁或其他方式导致对纸质文本失去控制造成的资产损失。"));
     return lines.replace(QLatin1String("\\n"), QLatin1String("\n"));
 }
 
@@ -108,11 +116,11 @@ QCoro::Task<QVariant> PrivateKeyExport::showPrivateTipDialog(QWidget* context)
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(20, 24, 20, 24);
     column->setSpacing(12);
-    QLabel* title = screenparts::label(i18n(QStringLiteral("显示私钥")), 17, theme.mainText(), panel, QStringLiteral("privateTip.title"), 600,
-                                       Qt::AlignCenter);
+    QLabel* title = screenparts::label(i18n(QStringLiteral("显示私钥")), 17, theme.mainText(), panel,
+        QStringLiteral("privateTip.title"), 600, Qt::AlignCenter);
     column->addWidget(title);
-    QLabel* message = screenparts::label(i18n(QStringLiteral("获得私钥等于掌控了资产所有权\n用户须注意以下事项：")), 14, theme.mainText(), panel,
-                                         QStringLiteral("privateTip.message"), 700);
+    QLabel* message = screenparts::label(i18n(QStringLiteral("获得私钥等于掌控了资产所有权\n用户须注意以下事项：")), 14,
+        theme.mainText(), panel, QStringLiteral("privateTip.message"), 700);
     message->setWordWrap(true);
     column->addWidget(message);
     QColor faint = theme.mainText();
@@ -122,23 +130,26 @@ QCoro::Task<QVariant> PrivateKeyExport::showPrivateTipDialog(QWidget* context)
     column->addWidget(lines);
     // The overlay sizes the panel from its hint: wrapped texts claim their full height.
     const int textWidth = panel->width() - 40;
-    for (QLabel* wrapped : {message, lines}) {
+    for (QLabel* wrapped : { message, lines }) {
         wrapped->ensurePolished();
         wrapped->setMinimumHeight(wrapped->heightForWidth(textWidth) + 4);
     }
     column->addSpacing(8);
     QPointer<QWidget> self(panel);
-    kit::SubmitButton* ok = screenparts::primaryButton(i18n(QStringLiteral("我知道了")), [self] {
-        if (self)
-            kit::CustomPop::pop(self, true);
-    }, panel, QStringLiteral("privateTip.ok"));
+    kit::SubmitButton* ok = screenparts::primaryButton(
+        i18n(QStringLiteral("我知道了")),
+        [self] {
+            if (self)
+                kit::CustomPop::pop(self, true);
+        },
+        panel, QStringLiteral("privateTip.ok"));
     ok->setFixedHeight(40);
     column->addWidget(ok);
     co_return co_await kit::presentOverlay(navigator, panel, false, 0);
 }
 
-QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManagerHandler* handler, std::shared_ptr<ChainBean> pageChain,
-                                        ChainService* chains, WalletScreenPorts ports)
+QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManagerHandler* handler,
+    std::shared_ptr<ChainBean> pageChain, ChainService* chains, WalletScreenPorts ports)
 {
     if (!context || !handler || !handler->state().accountBean)
         co_return;
@@ -158,7 +169,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     if (!context)
         co_return;
     ids = PrivateKeyText::sortedChainIds(ids, [chains](qint64 cId) { return chains->chainOf(cId); });
-    RouteArguments pickerArguments = RouteArguments::list({ids, current ? current->cId : qint64(-1)});
+    RouteArguments pickerArguments = RouteArguments::list({ ids, current ? current->cId : qint64(-1) });
     const QString pickerRoute = QStringLiteral("/select_chain");
     const QVariant picked = co_await ports.openRoute(pickerRoute, std::move(pickerArguments));
     if (!context || !picked.canConvert<qint64>())
@@ -175,16 +186,17 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     bool owner = false;
     const QString sheetTitle = i18n(QStringLiteral("显示私钥"));
     if (!biometricOn || kind == kit::BiometricsType::NONE)
-        owner = !(co_await askPassword(context, sheetTitle, QStringLiteral("privateKey.password"),
-                                       [handler](QString password) { return handler->checkPwd(std::move(password)); },
-                                       i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), true))
+        owner = !(co_await askPassword(
+                      context, sheetTitle, QStringLiteral("privateKey.password"),
+                      [handler](QString password) { return handler->checkPwd(std::move(password)); },
+                      i18n(QStringLiteral("提示：请妥善保存您的私钥，不要透露给任何人")), true))
                      .isEmpty();
     else
         owner = (co_await startBiometric(context)).has_value();
     if (!owner || !context)
         co_return;
 
-    co_await ClockWait{kWarningDelayMs};
+    co_await ClockWait { kWarningDelayMs };
     if (!context)
         co_return;
     co_await showPrivateTipDialog(context);

@@ -28,6 +28,6 @@ struct PrivateKeyExport {
     static QCoro::Task<QVariant> showPrivateTipDialog(QWidget* context);
 
     // Returns when the flow ends. `pageChain` may be the all-chains entry.
-    static QCoro::Task<void> run(QPointer<QWidget> context, AccountManagerHandler* handler, std::shared_ptr<ChainBean> pageChain,
-                                 ChainService* chains, WalletScreenPorts ports);
+    static QCoro::Task<void> run(QPointer<QWidget> context, AccountManagerHandler* handler,
+        std::shared_ptr<ChainBean> pageChain, ChainService* chains, WalletScreenPorts ports);
 };

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-QList<qint64> PrivateKeyText::sortedChainIds(const QList<qint64>& ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf)
+QList<qint64> PrivateKeyText::sortedChainIds(
+    const QList<qint64>& ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf)
 {
     QList<qint64> sorted = ids;
     auto order = [&](qint64 id) {

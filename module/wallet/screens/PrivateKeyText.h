@@ -16,7 +16,8 @@ struct PrivateKeyText {
     static constexpr qint64 kSolana = 501;
     static constexpr qint64 kMissingOrder = 9999;
 
-    static QList<qint64> sortedChainIds(const QList<qint64>& ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf);
+    static QList<qint64> sortedChainIds(
+        const QList<qint64>& ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf);
     // None when the Solana address does not decode to 32 bytes.
     static std::optional<QString> of(const QByteArray& key, qint64 coinType, const QString& address);
 };

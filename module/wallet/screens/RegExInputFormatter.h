@@ -15,6 +15,9 @@ public:
     const QRegularExpression& regex() const { return regex_; }
 
 private:
-    explicit RegExInputFormatter(QRegularExpression regex) : regex_(std::move(regex)) {}
+    explicit RegExInputFormatter(QRegularExpression regex)
+        : regex_(std::move(regex))
+    {
+    }
     QRegularExpression regex_;
 };

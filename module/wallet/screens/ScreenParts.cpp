@@ -1,26 +1,22 @@
 #include "ScreenParts.h"
 
 #include "DrawnIcon.h"
-
+#include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-
-#include "kit/CustomPop.h"
-#include "wallet/context/setup/WalletSetupProvider.h"
-
 #include "shell/ShellContext.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
+#include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
-#include "wallet/utils/WalletI18n.h"
-
 #include <QHBoxLayout>
-#include <QTimer>
-
 #include <QLayout>
+#include <QTimer>
 
 namespace screenparts {
 
-QLabel* label(const QString& text, int size, const QColor& color, QWidget* parent, const QString& name, int weight, Qt::Alignment alignment)
+QLabel* label(const QString& text, int size, const QColor& color, QWidget* parent, const QString& name, int weight,
+    Qt::Alignment alignment)
 {
     QLabel* l = kit::plainLabel(kit::textStyle(color, size, weight), parent, alignment, name);
     l->setText(text);
@@ -36,7 +32,8 @@ void whitePage(QWidget* page)
     page->setAutoFillBackground(true);
 }
 
-kit::SubmitButton* primaryButton(const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name)
+kit::SubmitButton* primaryButton(
+    const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name)
 {
     kit::SubmitButton* button = kit::primarySubmitButton(std::move(onTap), title, parent);
     button->setObjectName(name);
@@ -50,7 +47,8 @@ QLayout* backupHints(QWidget* parent)
     const struct {
         DrawnIcon::Kind icon;
         const char* text;
-    } rows[] = {{DrawnIcon::Kind::approve, "建议手写抄录"}, {DrawnIcon::Kind::ban, "请勿复制保存"}, {DrawnIcon::Kind::ban, "请勿截屏保存"}};
+    } rows[] = { { DrawnIcon::Kind::approve, "建议手写抄录" }, { DrawnIcon::Kind::ban, "请勿复制保存" },
+        { DrawnIcon::Kind::ban, "请勿截屏保存" } };
     for (const auto& row : rows) {
         const QColor mark = row.icon == DrawnIcon::Kind::approve ? QColor(0x21, 0xC1, 0x7A) : QColor(0xF5, 0x4B, 0x4B);
         hints->addWidget(new DrawnIcon(row.icon, 14, mark, parent));

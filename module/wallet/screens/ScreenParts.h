@@ -12,11 +12,12 @@
 
 namespace screenparts {
 
-QLabel* label(const QString& text, int size, const QColor& color, QWidget* parent, const QString& name = {}, int weight = 0,
-              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* label(const QString& text, int size, const QColor& color, QWidget* parent, const QString& name = {},
+    int weight = 0, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 void whitePage(QWidget* page);
 // The primary button named `name`, enabled when `onTap` is set.
-kit::SubmitButton* primaryButton(const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name);
+kit::SubmitButton* primaryButton(
+    const QString& title, std::function<void()> onTap, QWidget* parent, const QString& name);
 // The three hints above a mnemonic: copy by hand, no copying, no screenshots.
 QLayout* backupHints(QWidget* parent);
 // The wallet language of the engine `page` belongs to (the current engine's

@@ -37,10 +37,13 @@ void SelectChain::build()
         QWidget* icon = chain ? PickerRow::chainIcon(chain->chainIcon, 32, list) : PickerRow::defaultIcon(list);
         const QString name = chain ? chain->chainName : i18nIn(this, QStringLiteral("全部"));
         const bool marked = marked_ && *marked_ == id;
-        column->addWidget(PickerRow::make(icon, name, nullptr, marked, [self, id] {
-            if (self)
-                kit::CustomPop::pop(self, id);
-        }, QStringLiteral("selectChain.row") + QString::number(i), list));
+        column->addWidget(PickerRow::make(
+            icon, name, nullptr, marked,
+            [self, id] {
+                if (self)
+                    kit::CustomPop::pop(self, id);
+            },
+            QStringLiteral("selectChain.row") + QString::number(i), list));
     }
     content_ = PickerRow::networkPage(this, list);
 }

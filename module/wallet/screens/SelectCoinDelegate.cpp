@@ -1,7 +1,7 @@
 #include "SelectCoinDelegate.h"
 
-#include "SelectCoinModel.h"
 #include "ListParts.h"
+#include "SelectCoinModel.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/core/AddressFormatter.h"
 
@@ -32,7 +32,8 @@ QSize SelectCoinDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     return QSize(option.rect.width(), kRowHeight);
 }
 
-void SelectCoinDelegate::paintRound(QPainter* painter, const QRect& rect, const QString& address, const QString& name) const
+void SelectCoinDelegate::paintRound(
+    QPainter* painter, const QRect& rect, const QString& address, const QString& name) const
 {
     listparts::paintRound(*painter, rect, pictureOf_ && !address.isEmpty() ? pictureOf_(address) : QPixmap(), name);
 }
@@ -74,13 +75,14 @@ void SelectCoinDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QString amount = index.data(SelectCoinModel::AmountRole).toString();
     const int amountWidth = QFontMetrics(painter->font()).horizontalAdvance(amount);
     painter->drawText(top.adjusted(0, 0, -amountWidth - 8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(painter->font()).elidedText(name, Qt::ElideRight, top.width() - amountWidth - 8));
+        QFontMetrics(painter->font()).elidedText(name, Qt::ElideRight, top.width() - amountWidth - 8));
     painter->drawText(top, Qt::AlignRight | Qt::AlignVCenter, amount);
     painter->setFont(listparts::font(option.font, 11));
     painter->setPen(grey);
     painter->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
-                      subtitle(index.data(SelectCoinModel::AddressRole).toString(), multi, multiChain_));
-    painter->drawText(bottom, Qt::AlignRight | Qt::AlignVCenter, currencyMark_ + QLatin1Char(' ') + index.data(SelectCoinModel::PriceRole).toString());
+        subtitle(index.data(SelectCoinModel::AddressRole).toString(), multi, multiChain_));
+    painter->drawText(bottom, Qt::AlignRight | Qt::AlignVCenter,
+        currencyMark_ + QLatin1Char(' ') + index.data(SelectCoinModel::PriceRole).toString());
 
     QColor divider = theme.mainText();
     divider.setAlphaF(0.15);

@@ -31,7 +31,7 @@ QString currencyMarkOrEmpty()
 } // namespace
 
 SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Coin> coins, ChainLookup chainOf,
-                               std::function<void(SelectCoinModel::Coin)> onSelect, QWidget* parent)
+    std::function<void(SelectCoinModel::Coin)> onSelect, QWidget* parent)
     : QWidget(parent)
     , chainIds_(std::move(chainIds))
     , chainOf_(std::move(chainOf))
@@ -49,16 +49,19 @@ SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Co
     box->setFixedHeight(44);
     QColor tint = theme.mainText();
     tint.setAlphaF(0.05);
-    box->setStyleSheet(QStringLiteral("#selectCoin\\.searchBox { background: %1; border-radius: 12px; }").arg(tint.name(QColor::HexArgb)));
+    box->setStyleSheet(QStringLiteral("#selectCoin\\.searchBox { background: %1; border-radius: 12px; }")
+            .arg(tint.name(QColor::HexArgb)));
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(12, 0, 12, 0);
     boxRow->setSpacing(6);
-    boxRow->addWidget(new PImage(QStringLiteral("assets/img/search.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, box));
+    boxRow->addWidget(
+        new PImage(QStringLiteral("assets/img/search.png"), 16, 16, std::nullopt, Qt::KeepAspectRatio, box));
     search_ = new QLineEdit(box);
     search_->setObjectName(QStringLiteral("selectCoin.search"));
     search_->setFrame(false);
     search_->setPlaceholderText(i18nIn(parent ? parent : this, QStringLiteral("代币名称或者合约地址")));
-    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 15px; color: %1; }").arg(theme.mainText().name()));
+    search_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; font-size: 15px; color: %1; }")
+            .arg(theme.mainText().name()));
     boxRow->addWidget(search_, 1);
     column->addWidget(box);
 
@@ -71,7 +74,9 @@ SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Co
         for (int i = 0; i < chainIds_.size(); ++i) {
             const qint64 id = chainIds_[i];
             const std::shared_ptr<ChainBean> chain = id == -1 || !chainOf_ ? nullptr : chainOf_(id);
-            const QString name = id == -1 ? i18nIn(parent ? parent : this, QStringLiteral("全部")) : chain ? chain->chainName : QString();
+            const QString name = id == -1 ? i18nIn(parent ? parent : this, QStringLiteral("全部"))
+                : chain                   ? chain->chainName
+                                          : QString();
             auto* chip = new QPushButton(name, strip);
             chip->setObjectName(QStringLiteral("selectCoin.chip") + QString::number(i));
             chip->setMinimumSize(98, 30);
@@ -98,7 +103,8 @@ SelectCoinList::SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Co
     }
 
     model_ = new SelectCoinModel(std::move(coins), this);
-    auto* delegate = new SelectCoinDelegate([this](const QString& address) { return listparts::picture(this, address); }, this);
+    auto* delegate
+        = new SelectCoinDelegate([this](const QString& address) { return listparts::picture(this, address); }, this);
     delegate->setTexts(i18nIn(parent ? parent : this, QStringLiteral("多链")), currencyMarkOrEmpty());
     connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, this, [this] {
         if (list_)
@@ -138,7 +144,8 @@ void SelectCoinList::styleChips()
         if (!on)
             text.setAlphaF(0.4);
         chips_[i]->setProperty("selected", on);
-        chips_[i]->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 0 10px; font-size: 12px; color: %2; background: white; }")
-                                     .arg(on ? theme.mainText().name() : theme.hairline().name(), text.name(QColor::HexArgb)));
+        chips_[i]->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 0 "
+                                                "10px; font-size: 12px; color: %2; background: white; }")
+                .arg(on ? theme.mainText().name() : theme.hairline().name(), text.name(QColor::HexArgb)));
     }
 }

@@ -21,7 +21,7 @@ public:
     using ChainLookup = std::function<std::shared_ptr<ChainBean>(qint64 cId)>;
 
     SelectCoinList(QList<qint64> chainIds, QList<SelectCoinModel::Coin> coins, ChainLookup chainOf,
-                   std::function<void(SelectCoinModel::Coin)> onSelect = {}, QWidget* parent = nullptr);
+        std::function<void(SelectCoinModel::Coin)> onSelect = {}, QWidget* parent = nullptr);
 
     SelectCoinModel* model() const { return model_; }
     QListView* list() const { return list_; }

@@ -8,7 +8,8 @@ SelectCoinModel::SelectCoinModel(QList<Coin> coins, QObject* parent)
     shown_ = coins_;
 }
 
-bool SelectCoinModel::matches(const MutilChainAssetBean& coin, const std::optional<QString>& chainIcon, const QString& search)
+bool SelectCoinModel::matches(
+    const MutilChainAssetBean& coin, const std::optional<QString>& chainIcon, const QString& search)
 {
     if (chainIcon && coin.chainIcon != *chainIcon)
         return false;

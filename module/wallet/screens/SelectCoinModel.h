@@ -17,14 +17,15 @@ public:
         LogoRole,
         ChainIconRole,
         MultiChainRole, // held on more than one chain
-        AddressRole,    // the holding address of a one-chain coin, else empty
+        AddressRole, // the holding address of a one-chain coin, else empty
         AmountRole,
         PriceRole,
     };
 
     explicit SelectCoinModel(QList<Coin> coins, QObject* parent = nullptr);
 
-    static bool matches(const MutilChainAssetBean& coin, const std::optional<QString>& chainIcon, const QString& search);
+    static bool matches(
+        const MutilChainAssetBean& coin, const std::optional<QString>& chainIcon, const QString& search);
     // None for the all-chains chip.
     void setChainIcon(std::optional<QString> chainIcon);
     void setSearch(const QString& search);

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 SelectCoinWidget::SelectCoinWidget(QList<qint64> chainIds, QList<SelectCoinModel::Coin> coins, int selectedIndex,
-                                   SelectCoinList::ChainLookup chainOf, QWidget* parent)
+    SelectCoinList::ChainLookup chainOf, QWidget* parent)
     : TranslatedPage(parent)
     , chainIds_(std::move(chainIds))
     , coins_(std::move(coins))

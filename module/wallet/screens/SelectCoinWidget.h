@@ -9,8 +9,8 @@ class SelectCoinWidget : public shell::TranslatedPage<QWidget> {
     Q_OBJECT
 public:
     // `selectedIndex`: the position of the current chain id among the ids, −1 when absent.
-    SelectCoinWidget(QList<qint64> chainIds, QList<SelectCoinModel::Coin> coins, int selectedIndex, SelectCoinList::ChainLookup chainOf,
-                     QWidget* parent = nullptr);
+    SelectCoinWidget(QList<qint64> chainIds, QList<SelectCoinModel::Coin> coins, int selectedIndex,
+        SelectCoinList::ChainLookup chainOf, QWidget* parent = nullptr);
 
     SelectCoinList* coinList() const { return list_; }
     int selectedIndex() const { return selectedIndex_; }

@@ -50,10 +50,13 @@ void SelectTypeChain::build()
             }
         }
         const bool marked = current_ && *current_ == choice;
-        column->addWidget(PickerRow::make(PickerRow::chainIcon(choice.icon, 32, list), choice.name, strip, marked, [self, choice] {
-            if (self)
-                kit::CustomPop::pop(self, QVariant::fromValue(choice));
-        }, name, list));
+        column->addWidget(PickerRow::make(
+            PickerRow::chainIcon(choice.icon, 32, list), choice.name, strip, marked,
+            [self, choice] {
+                if (self)
+                    kit::CustomPop::pop(self, QVariant::fromValue(choice));
+            },
+            name, list));
     }
     content_ = PickerRow::networkPage(this, list);
 }

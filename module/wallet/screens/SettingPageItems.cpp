@@ -12,7 +12,7 @@ const QList<SettingPageItem>& SettingPageItems::items()
     static const QList<SettingPageItem> table = [] {
         QList<SettingPageItem> out;
         for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray(kSettingItemsJson)).array())
-            out.append({row[QLatin1String("title")].toString(), row[QLatin1String("icon")].toString()});
+            out.append({ row[QLatin1String("title")].toString(), row[QLatin1String("icon")].toString() });
         return out;
     }();
     return table;

@@ -38,7 +38,8 @@ TextEditValue LengthLimitFormatter::formatEditUpdate(const TextEditValue& oldVal
     return oldValue;
 }
 
-TextEditValue applyFormatters(const TextInputFormatters& formatters, const TextEditValue& oldValue, TextEditValue newValue)
+TextEditValue applyFormatters(
+    const TextInputFormatters& formatters, const TextEditValue& oldValue, TextEditValue newValue)
 {
     for (const auto& formatter : formatters)
         newValue = formatter->formatEditUpdate(oldValue, newValue);
@@ -56,14 +57,14 @@ public:
         : QObject(field)
         , field_(field)
         , formatters_(std::move(formatters))
-        , current_{field->text(), field->cursorPosition()}
+        , current_ { field->text(), field->cursorPosition() }
         , before_(current_)
     {
         connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
             if (editing_)
                 return;
             before_ = current_;
-            current_ = TextEditValue{text, field_->cursorPosition()};
+            current_ = TextEditValue { text, field_->cursorPosition() };
         });
         connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { edited(text); });
     }
@@ -71,14 +72,15 @@ public:
 private:
     void edited(const QString& text)
     {
-        const TextEditValue next = applyFormatters(formatters_, before_, TextEditValue{text, field_->cursorPosition()});
+        const TextEditValue next
+            = applyFormatters(formatters_, before_, TextEditValue { text, field_->cursorPosition() });
         if (next.text != text) {
             editing_ = true;
             field_->setText(next.text);
             field_->setCursorPosition(next.cursor);
             editing_ = false;
         }
-        current_ = TextEditValue{field_->text(), field_->cursorPosition()};
+        current_ = TextEditValue { field_->text(), field_->cursorPosition() };
         before_ = current_;
     }
 

@@ -28,7 +28,10 @@ using TextInputFormatters = QList<std::shared_ptr<const TextInputFormatter>>;
 // match after the other; the cursor moves back by what was dropped before it.
 class AllowListFormatter : public TextInputFormatter {
 public:
-    explicit AllowListFormatter(QRegularExpression allowed) : allowed_(std::move(allowed)) {}
+    explicit AllowListFormatter(QRegularExpression allowed)
+        : allowed_(std::move(allowed))
+    {
+    }
     TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
 
 private:
@@ -39,7 +42,10 @@ private:
 // refused and the old text stays.
 class LengthLimitFormatter : public TextInputFormatter {
 public:
-    explicit LengthLimitFormatter(int max) : max_(max) {}
+    explicit LengthLimitFormatter(int max)
+        : max_(max)
+    {
+    }
     TextEditValue formatEditUpdate(const TextEditValue& oldValue, const TextEditValue& newValue) const override;
     static int characterCount(const QString& text);
 
@@ -48,7 +54,8 @@ private:
 };
 
 // Runs the formatters over one edit.
-TextEditValue applyFormatters(const TextInputFormatters& formatters, const TextEditValue& oldValue, TextEditValue newValue);
+TextEditValue applyFormatters(
+    const TextInputFormatters& formatters, const TextEditValue& oldValue, TextEditValue newValue);
 
 // Hooks the formatters onto the field's user edits (textEdited); text set by
 // the program passes unchanged and becomes the next edit's old value.

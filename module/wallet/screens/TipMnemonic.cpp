@@ -19,9 +19,9 @@ struct TipCard {
 };
 
 constexpr TipCard kCards[] = {
-    {"助记词相当于你的钱包密码", "获得助记词等于获得资产所有权，一旦泄漏资产将不在安全", DrawnIcon::Kind::approve},
-    {"请手写抄录或存储于冷钱包等离线设备中", "若复制或截屏保存，助记词有可能泄漏", DrawnIcon::Kind::ban},
-    {"将助记词存放在安全的地方", "一旦丢失资产将无法找回", DrawnIcon::Kind::approve},
+    { "助记词相当于你的钱包密码", "获得助记词等于获得资产所有权，一旦泄漏资产将不在安全", DrawnIcon::Kind::approve },
+    { "请手写抄录或存储于冷钱包等离线设备中", "若复制或截屏保存，助记词有可能泄漏", DrawnIcon::Kind::ban },
+    { "将助记词存放在安全的地方", "一旦丢失资产将无法找回", DrawnIcon::Kind::approve },
 };
 
 } // namespace
@@ -43,7 +43,8 @@ TipMnemonic::TipMnemonic(std::function<void()> onNext, QWidget* parent)
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(12);
-    bodyColumn->addWidget(screenparts::label(i18n(QStringLiteral("备份前请谨记！")), 23, theme.mainText(), body, QStringLiteral("tipMnemonic.title"), 600));
+    bodyColumn->addWidget(screenparts::label(
+        i18n(QStringLiteral("备份前请谨记！")), 23, theme.mainText(), body, QStringLiteral("tipMnemonic.title"), 600));
     bodyColumn->addLayout(screenparts::backupHints(body));
     for (const TipCard& card : kCards) {
         auto* box = new kit::DecoratedBox(body);
@@ -53,7 +54,8 @@ TipMnemonic::TipMnemonic(std::function<void()> onNext, QWidget* parent)
         auto* heading = new QHBoxLayout;
         heading->setSpacing(6);
         heading->addWidget(new DrawnIcon(card.icon, 16, theme.accent(), box));
-        heading->addWidget(screenparts::label(i18n(QString::fromUtf8(card.title)), 14, theme.mainText(), box, {}, 500), 1);
+        heading->addWidget(
+            screenparts::label(i18n(QString::fromUtf8(card.title)), 14, theme.mainText(), box, {}, 500), 1);
         boxColumn->addLayout(heading);
         boxColumn->addWidget(screenparts::label(i18n(QString::fromUtf8(card.text)), 12, theme.secondaryText(), box));
         bodyColumn->addWidget(box);
@@ -69,13 +71,15 @@ TipMnemonic::TipMnemonic(std::function<void()> onNext, QWidget* parent)
     tick_->setFixedWidth(22);
     tick_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     agreeLayout->addWidget(tick_);
-    agreeLayout->addWidget(screenparts::label(i18n(QStringLiteral("助记词由您个人保管，请务必备份！一旦丢失资产将无法找回")), 12,
-                                              theme.mainText(), agreeRow),
-                           1);
+    agreeLayout->addWidget(
+        screenparts::label(i18n(QStringLiteral("助记词由您个人保管，请务必备份！一旦丢失资产将无法找回")), 12,
+            theme.mainText(), agreeRow),
+        1);
     auto* agree = new kit::CellGestureDetector(agreeRow, [this] { toggle(); }, this);
     agree->setObjectName(QStringLiteral("tipMnemonic.agree"));
     column->addWidget(agree);
-    next_ = screenparts::primaryButton(i18n(QStringLiteral("备份助记词")), {}, this, QStringLiteral("tipMnemonic.next"));
+    next_
+        = screenparts::primaryButton(i18n(QStringLiteral("备份助记词")), {}, this, QStringLiteral("tipMnemonic.next"));
     column->addWidget(next_);
     agreed_ = true;
     toggle();

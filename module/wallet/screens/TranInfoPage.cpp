@@ -10,9 +10,9 @@
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
-#include "wallet/utils/Dateformat.h"
 #include "ui/Toast.h"
 #include "wallet/data/remote/rpc/BlockHeightController.h"
+#include "wallet/utils/Dateformat.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,28 +34,35 @@ QWidget* detailRow(const QString& label, const QString& value, const QString& na
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     if (!label.isEmpty())
-        texts->addWidget(screenparts::label(label, 12, theme.mainText(), content, name + QStringLiteral(".label"), 500));
+        texts->addWidget(
+            screenparts::label(label, 12, theme.mainText(), content, name + QStringLiteral(".label"), 500));
     // Long ids and addresses have no blanks: they may break after any letter or digit.
-    QLabel* shown = screenparts::label(value.isEmpty() ? QStringLiteral("--") : kit::StringCommon::breakWord(value), 12, faint, content,
-                                       name + QStringLiteral(".value"));
+    QLabel* shown = screenparts::label(value.isEmpty() ? QStringLiteral("--") : kit::StringCommon::breakWord(value), 12,
+        faint, content, name + QStringLiteral(".value"));
     shown->setWordWrap(true);
     shown->setProperty("value", value);
     texts->addWidget(shown);
     row->addLayout(texts, 1);
     if (!value.isEmpty())
-        row->addWidget(new PImage(QStringLiteral("assets/img/ic_copy_2.png"), 18, 18, std::nullopt, Qt::KeepAspectRatio, content), 0, Qt::AlignVCenter);
+        row->addWidget(
+            new PImage(QStringLiteral("assets/img/ic_copy_2.png"), 18, 18, std::nullopt, Qt::KeepAspectRatio, content),
+            0, Qt::AlignVCenter);
     QPointer<QWidget> context(page);
-    auto* cell = new kit::CellGestureDetector(content, [context, value] {
-        if (context && !value.isEmpty())
-            WalletToasts::copyString(context, value);
-    }, page);
+    auto* cell = new kit::CellGestureDetector(
+        content,
+        [context, value] {
+            if (context && !value.isEmpty())
+                WalletToasts::copyString(context, value);
+        },
+        page);
     cell->setObjectName(name);
     return cell;
 }
 
 } // namespace
 
-TranInfoPage::TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent)
+TranInfoPage::TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran,
+    std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent)
     : TranslatedPage(parent)
     , asset_(std::move(asset))
     , state_(std::move(tran))
@@ -68,14 +75,13 @@ TranInfoPage::TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranB
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     retranslate();
-    if (!asset_ || asset_->symbol.trimmed().isEmpty())
-        [[maybe_unused]] QCoro::Task<void> t = lookUpSymbol();
+    if (!asset_ || asset_->symbol.trimmed().isEmpty()) [[maybe_unused]]
+        QCoro::Task<void> t = lookUpSymbol();
     if (state_.follows()) {
         controller_ = new BlockHeightController(this);
         controller_->listen();
-        connect(controller_, &BlockHeightController::heightAdded, this, [this](qint64 height) {
-            [[maybe_unused]] QCoro::Task<void> t = onStreamHeight(height);
-        });
+        connect(controller_, &BlockHeightController::heightAdded, this,
+            [this](qint64 height) { [[maybe_unused]] QCoro::Task<void> t = onStreamHeight(height); });
         const qint64 cId = state_.tran().cId;
         QPointer<BlockHeightController> controller = controller_;
         [](Ports ports, qint64 cId, QPointer<BlockHeightController> controller) -> QCoro::Task<void> {
@@ -129,28 +135,32 @@ void TranInfoPage::render()
     head->setSpacing(6);
     const QString image = state_.statusImage();
     const int imageHeight = tran.status == TransactionStatus::failed ? 40 : 80;
-    QWidget* picture = image.isEmpty() ? new QWidget(header)
-                                       : static_cast<QWidget*>(new PImage(image, imageHeight, imageHeight, std::nullopt, Qt::KeepAspectRatio, header));
+    QWidget* picture = image.isEmpty()
+        ? new QWidget(header)
+        : static_cast<QWidget*>(new PImage(image, imageHeight, imageHeight, std::nullopt, Qt::KeepAspectRatio, header));
     picture->setObjectName(QStringLiteral("tranInfo.status"));
     picture->setProperty("image", image);
     head->addWidget(picture, 0, Qt::AlignHCenter);
-    const QString shownSymbol = TranInfoState::isContractSymbol(symbol()) ? TranInfoState::shortContractLabel(symbol()) : symbol();
-    QLabel* amount = screenparts::label(state_.amountLine(shownSymbol), 20, theme.mainText(), nullptr, QStringLiteral("tranInfo.amount"), 500,
-                                        Qt::AlignCenter);
+    const QString shownSymbol
+        = TranInfoState::isContractSymbol(symbol()) ? TranInfoState::shortContractLabel(symbol()) : symbol();
+    QLabel* amount = screenparts::label(state_.amountLine(shownSymbol), 20, theme.mainText(), nullptr,
+        QStringLiteral("tranInfo.amount"), 500, Qt::AlignCenter);
     const QPair<QString, QString> suffix = state_.statusSuffix();
-    QString status = i18n(suffix.first, suffix.second.isEmpty() ? QVariant() : QVariant(QStringList{suffix.second}));
+    QString status = i18n(suffix.first, suffix.second.isEmpty() ? QVariant() : QVariant(QStringList { suffix.second }));
     if (!suffix.second.isEmpty() && status.contains(QLatin1Char('@')))
-        status = fillArguments(status, {suffix.second});
-    const QString subtitle = (state_.isContractCall() ? i18n(QStringLiteral("合约调用"))
-                                                       : QLatin1Char(' ') + shownSymbol + QLatin1Char(' ')
-                                                             + i18n(tran.direction ? QStringLiteral("收款") : QStringLiteral("转账")) + QLatin1Char(' '))
-                             + status;
+        status = fillArguments(status, { suffix.second });
+    const QString subtitle
+        = (state_.isContractCall() ? i18n(QStringLiteral("合约调用"))
+                                   : QLatin1Char(' ') + shownSymbol + QLatin1Char(' ')
+                      + i18n(tran.direction ? QStringLiteral("收款") : QStringLiteral("转账")) + QLatin1Char(' '))
+        + status;
     QColor faint = theme.mainText();
     faint.setAlphaF(0.5);
-    QLabel* sub = screenparts::label(subtitle, 13, faint, nullptr, QStringLiteral("tranInfo.subtitle"), 500, Qt::AlignCenter);
+    QLabel* sub
+        = screenparts::label(subtitle, 13, faint, nullptr, QStringLiteral("tranInfo.subtitle"), 500, Qt::AlignCenter);
     // A shortened contract symbol shows in full on a tap.
     const bool shortened = TranInfoState::isContractSymbol(symbol());
-    for (QLabel* line : {amount, sub}) {
+    for (QLabel* line : { amount, sub }) {
         if (!shortened) {
             line->setParent(header);
             head->addWidget(line);
@@ -158,10 +168,13 @@ void TranInfoPage::render()
         }
         QPointer<TranInfoPage> self(this);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* tap = new kit::CellGestureDetector(line, [self, full = symbol().trimmed()] {
-            if (self)
-                WalletToasts::showSnackBar(self, full);
-        }, header);
+        auto* tap = new kit::CellGestureDetector(
+            line,
+            [self, full = symbol().trimmed()] {
+                if (self)
+                    WalletToasts::showSnackBar(self, full);
+            },
+            header);
         tap->setObjectName(line->objectName() + QStringLiteral(".tap"));
         head->addWidget(tap);
     }
@@ -190,13 +203,16 @@ void TranInfoPage::render()
     const QString url = state_.explorerUrl(txChain ? txChain->chainId : 0);
     if (!url.isEmpty()) {
         QPointer<TranInfoPage> self(this);
-        kit::SubmitButton* explorer = screenparts::primaryButton(i18n(QStringLiteral("前往区块链浏览器")).trimmed(), [self, url] {
-            if (!self)
-                return;
-            Log::info(url);
-            if (!self->ports_.openUrl || !self->ports_.openUrl(url))
-                Log::warn(QStringLiteral("Could not launch ") + url);
-        }, body, QStringLiteral("tranInfo.explorer"));
+        kit::SubmitButton* explorer = screenparts::primaryButton(
+            i18n(QStringLiteral("前往区块链浏览器")).trimmed(),
+            [self, url] {
+                if (!self)
+                    return;
+                Log::info(url);
+                if (!self->ports_.openUrl || !self->ports_.openUrl(url))
+                    Log::warn(QStringLiteral("Could not launch ") + url);
+            },
+            body, QStringLiteral("tranInfo.explorer"));
         auto* holder = new QHBoxLayout;
         holder->setContentsMargins(20, 20, 20, 0);
         holder->addWidget(explorer);

@@ -9,6 +9,7 @@
 // moves the status on and stores the result. Main thread only.
 #include "shell/ShellContext.h"
 #include "shell/TranslatedPage.h"
+#include "wallet/data/remote/rpc/BlockHeightController.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/screens/TranInfoState.h"
@@ -17,8 +18,6 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
-
-#include "wallet/data/remote/rpc/BlockHeightController.h"
 class QVBoxLayout;
 
 class TranInfoPage : public shell::TranslatedPage<QWidget> {
@@ -36,7 +35,8 @@ public:
     };
 
     // The transaction is changed in place: the opener keeps sharing it.
-    TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran, std::shared_ptr<ChainBean> chain, Ports ports, QWidget* parent = nullptr);
+    TranInfoPage(std::optional<AssetBean> asset, std::shared_ptr<TranBean> tran, std::shared_ptr<ChainBean> chain,
+        Ports ports, QWidget* parent = nullptr);
 
     const TranInfoState& state() const { return state_; }
     bool following() const { return controller_ != nullptr; }

@@ -38,7 +38,8 @@ void TranInfoState::settleBy(qint64 height)
     height_ = height;
     if (blockNumber() <= 0)
         return;
-    tran_->status = height - blockNumber() < kConfirmations ? TransactionStatus::confirming : TransactionStatus::confirmed;
+    tran_->status
+        = height - blockNumber() < kConfirmations ? TransactionStatus::confirming : TransactionStatus::confirmed;
 }
 
 bool TranInfoState::onHeight(qint64 height)
@@ -89,20 +90,20 @@ QString TranInfoState::confirmationCount() const
 QPair<QString, QString> TranInfoState::statusSuffix() const
 {
     if (tran_->status == TransactionStatus::confirmed)
-        return {QStringLiteral("成功"), QString()};
+        return { QStringLiteral("成功"), QString() };
     if (tran_->status == TransactionStatus::failed)
-        return {QStringLiteral("失败"), QString()};
+        return { QStringLiteral("失败"), QString() };
     switch (MultiSignTxPresentation::resolveTag(tran_->status, tran_->txId)) {
     case MultiSignTxDisplayTag::pendingSignatures:
-        return {QStringLiteral("待签名"), QString()};
+        return { QStringLiteral("待签名"), QString() };
     case MultiSignTxDisplayTag::pendingBroadcast:
-        return {QStringLiteral("待广播"), QString()};
+        return { QStringLiteral("待广播"), QString() };
     default:
         break;
     }
     if (tran_->block.isEmpty())
-        return {QStringLiteral("进行中"), QString()};
-    return {QStringLiteral("确认中（@）"), confirmationCount() + QLatin1Char('/') + QString::number(kConfirmations)};
+        return { QStringLiteral("进行中"), QString() };
+    return { QStringLiteral("确认中（@）"), confirmationCount() + QLatin1Char('/') + QString::number(kConfirmations) };
 }
 
 QString TranInfoState::statusImage() const
@@ -124,7 +125,7 @@ QString TranInfoState::statusImage() const
 QString TranInfoState::amountLine(const QString& symbol) const
 {
     return (tran_->direction ? QStringLiteral("+") : QStringLiteral("-")) + QLatin1Char(' ')
-           + AmountFormatter(6, tran_->decimals, tran_->amount).detailFormatString() + QLatin1Char(' ') + symbol;
+        + AmountFormatter(6, tran_->decimals, tran_->amount).detailFormatString() + QLatin1Char(' ') + symbol;
 }
 
 QString TranInfoState::blockText() const

@@ -16,14 +16,20 @@ public:
 
     // What a new height from the stream asks of the page.
     enum class Step {
-        Stop,         // done already: cancel the subscription
-        Redraw,       // the status moved on
-        Stored,       // confirmed now: store, redraw and cancel
+        Stop, // done already: cancel the subscription
+        Redraw, // the status moved on
+        Stored, // confirmed now: store, redraw and cancel
         NeedsReceipt, // not in a block yet: ask for the receipt
     };
 
-    explicit TranInfoState(std::shared_ptr<TranBean> tran) : tran_(tran ? std::move(tran) : std::make_shared<TranBean>()) {}
-    explicit TranInfoState(TranBean tran) : tran_(std::make_shared<TranBean>(std::move(tran))) {}
+    explicit TranInfoState(std::shared_ptr<TranBean> tran)
+        : tran_(tran ? std::move(tran) : std::make_shared<TranBean>())
+    {
+    }
+    explicit TranInfoState(TranBean tran)
+        : tran_(std::make_shared<TranBean>(std::move(tran)))
+    {
+    }
 
     const TranBean& tran() const { return *tran_; }
     qint64 height() const { return height_; }

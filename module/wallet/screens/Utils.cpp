@@ -1,7 +1,6 @@
 #include "Utils.h"
 
 #include "WalletText.h"
-
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
 #include "media/MediaAccess.h"
@@ -70,8 +69,8 @@ bool Utils::isLaunchable(const QString& address)
     const QUrl url(address.trimmed());
     const QString scheme = url.scheme().toLower();
     return url.isValid()
-           && (scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("mailto")
-               || scheme == QLatin1String("tel"));
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http") || scheme == QLatin1String("mailto")
+            || scheme == QLatin1String("tel"));
 }
 
 void Utils::launchURL(QWidget* context, const QString& address, const std::optional<QString>& failureText)

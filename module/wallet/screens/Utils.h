@@ -24,7 +24,8 @@ struct Utils {
     // Hands the address to the platform; a refusal or failure shows
     // `failureText` as a toast when one is given. Only web, mail and
     // telephone links are opened: links come from the back end.
-    static void launchURL(QWidget* context, const QString& address, const std::optional<QString>& failureText = std::nullopt);
+    static void launchURL(
+        QWidget* context, const QString& address, const std::optional<QString>& failureText = std::nullopt);
     static bool isLaunchable(const QString& address);
     // What follows "ethereum:" up to the first "?"; any other text unchanged.
     static QString formatQrcodeAddress(const QString& text);

@@ -8,9 +8,9 @@
 #include "wallet/screens/DisplayMnemonic.h"
 #include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/PasswordStepPage.h"
-#include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/TipMnemonic.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QPointer>
@@ -21,13 +21,14 @@ namespace {
 
 // Runs after the page that started it may have been rebuilt: it holds the
 // route (the provider), which lives as long as the handler does.
-QCoro::Task<void> confirmAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, QString mnemonic,
-                                  bool creating)
+QCoro::Task<void> confirmAndClose(
+    QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, QString mnemonic, bool creating)
 {
     // A later wallet had no password steps: it takes the password of the wallets already there.
     if (creating && !handler->needPwd()) {
-        const QString password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")), QStringLiteral("createPage.existingPassword"),
-                                                      [handler](QString p) { return handler->checkExistingPwd(std::move(p)); });
+        const QString password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")),
+            QStringLiteral("createPage.existingPassword"),
+            [handler](QString p) { return handler->checkExistingPwd(std::move(p)); });
         if (!route || password.isEmpty())
             co_return;
         handler->commitNamePwd(password);
@@ -57,7 +58,8 @@ QCoro::Task<void> confirmAndClose(QPointer<QWidget> route, WalletSetupHandler* h
 
 } // namespace
 
-WalletCreatePage::WalletCreatePage(WalletSetupHandler& handler, WalletCreateFlow::Mode mode, WalletScreenPorts ports, QWidget* parent)
+WalletCreatePage::WalletCreatePage(
+    WalletSetupHandler& handler, WalletCreateFlow::Mode mode, WalletScreenPorts ports, QWidget* parent)
     : QWidget(parent)
     , handler_(handler)
     , mode_(mode)
@@ -115,7 +117,8 @@ QWidget* WalletCreatePage::body()
 
 void WalletCreatePage::back()
 {
-    const std::optional<WalletCreateSteps> target = WalletCreateFlow::backTarget(handler_.state().step, mode_, handler_.needPwd());
+    const std::optional<WalletCreateSteps> target
+        = WalletCreateFlow::backTarget(handler_.state().step, mode_, handler_.needPwd());
     if (target)
         handler_.goto_(*target);
     else
@@ -126,9 +129,8 @@ void WalletCreatePage::confirm()
 {
     if (!WalletCreateFlow::canConfirm(handler_.state()))
         return;
-    [[maybe_unused]] QCoro::Task<void> run =
-        confirmAndClose(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().mnemonic.value_or(QString()),
-                        mode_ == WalletCreateFlow::Mode::create);
+    [[maybe_unused]] QCoro::Task<void> run = confirmAndClose(kit::CustomPop::routeOf(this), &handler_, ports_,
+        handler_.state().mnemonic.value_or(QString()), mode_ == WalletCreateFlow::Mode::create);
 }
 
 void WalletCreatePage::changeEvent(QEvent* event)

@@ -14,7 +14,8 @@ class WalletSetupHandler;
 
 class WalletCreatePage : public QWidget {
 public:
-    WalletCreatePage(WalletSetupHandler& handler, WalletCreateFlow::Mode mode, WalletScreenPorts ports, QWidget* parent = nullptr);
+    WalletCreatePage(
+        WalletSetupHandler& handler, WalletCreateFlow::Mode mode, WalletScreenPorts ports, QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

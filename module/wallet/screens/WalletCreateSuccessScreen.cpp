@@ -32,13 +32,14 @@ WalletCreateSuccessScreen::WalletCreateSuccessScreen(const QString& kind, QWidge
     }
     column->addWidget(picture, 0, Qt::AlignHCenter);
     column->addSpacing(55);
-    column->addWidget(screenparts::label(i18n(headline(kind)), 23, theme.mainText(), this, QStringLiteral("createSuccess.headline"), 600,
-                                         Qt::AlignCenter));
+    column->addWidget(screenparts::label(i18n(headline(kind)), 23, theme.mainText(), this,
+        QStringLiteral("createSuccess.headline"), 600, Qt::AlignCenter));
     column->addSpacing(10);
     auto* welcome = new QHBoxLayout;
     welcome->addStretch(1);
     welcome->addWidget(screenparts::label(i18n(QStringLiteral("欢迎来到")), 15, theme.secondaryText(), this));
-    welcome->addWidget(screenparts::label(QStringLiteral("WEB3"), 15, theme.accent(), this, QStringLiteral("createSuccess.web3"), 600));
+    welcome->addWidget(screenparts::label(
+        QStringLiteral("WEB3"), 15, theme.accent(), this, QStringLiteral("createSuccess.web3"), 600));
     welcome->addWidget(screenparts::label(i18n(QStringLiteral("加密世界")), 15, theme.secondaryText(), this));
     welcome->addStretch(1);
     column->addLayout(welcome);

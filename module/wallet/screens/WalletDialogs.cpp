@@ -30,7 +30,8 @@ QString word(QWidget* context, bool isPrivateKey)
 // A label for sheet texts, wrapped, shown as plain text.
 QLabel* sheetText(QWidget* parent, const QString& text, int size, int weight, const QString& name)
 {
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::of(parent).mainText(), size, weight), parent, Qt::AlignLeft | Qt::AlignTop, name);
+    auto* label = kit::plainLabel(
+        kit::textStyle(kit::CTheme::of(parent).mainText(), size, weight), parent, Qt::AlignLeft | Qt::AlignTop, name);
     label->setWordWrap(true);
     label->setText(text);
     return label;
@@ -39,7 +40,9 @@ QLabel* sheetText(QWidget* parent, const QString& text, int size, int weight, co
 // The tick of the copy-risk sheet: grey until acknowledged.
 class AckTick : public QWidget {
 public:
-    explicit AckTick(QWidget* parent) : QWidget(parent), picture_(QStringLiteral("assets/img/checked5.webp"), 16, 16, std::nullopt, Qt::KeepAspectRatio, this)
+    explicit AckTick(QWidget* parent)
+        : QWidget(parent)
+        , picture_(QStringLiteral("assets/img/checked5.webp"), 16, 16, std::nullopt, Qt::KeepAspectRatio, this)
     {
         setFixedSize(16, 16);
         picture_.setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -76,12 +79,13 @@ QCoro::Task<QVariant> showBottomDialog(QWidget* context, QWidget* content, QStri
     const kit::ScreenMetrics metrics = kit::ScreenMetrics::of(context);
     auto* sheet = new kit::DecoratedBox;
     sheet->setObjectName(QStringLiteral("walletSheet"));
-    sheet->setDecoration(kit::BoxDecoration{color, std::nullopt, 0, double(kit::Radius::sheet)});
+    sheet->setDecoration(kit::BoxDecoration { color, std::nullopt, 0, double(kit::Radius::sheet) });
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(15, 15, 15, 13);
     column->setSpacing(0);
     // The title is shown as given: callers pass it translated.
-    column->addWidget(kit::bottomTitleWithClose(sheet, title, kit::textStyle(kit::CTheme::of(context).mainText(), kit::FontSize::callout, 600)));
+    column->addWidget(kit::bottomTitleWithClose(
+        sheet, title, kit::textStyle(kit::CTheme::of(context).mainText(), kit::FontSize::callout, 600)));
     column->addSpacing(14);
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -116,15 +120,19 @@ QCoro::Task<void> showScreenShotWarningDialog(QWidget* context, bool isPrivateKe
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     const QString text = i18nIn(context, QStringLiteral("为了您的资产安全考虑，请勿截屏。")) + QLatin1Char('\n')
-                         + i18nFilled(context, QStringLiteral("截屏存入相册后，有可能同步至云端，导致@泄露。"), QStringList{w}) + QLatin1Char('\n')
-                         + i18nFilled(context, QStringLiteral("建议您将@备份到断网的物理介质上，例如抄写在白纸上，并妥善保存。"), QStringList{w});
+        + i18nFilled(context, QStringLiteral("截屏存入相册后，有可能同步至云端，导致@泄露。"), QStringList { w })
+        + QLatin1Char('\n')
+        + i18nFilled(context, QStringLiteral("建议您将@备份到断网的物理介质上，例如抄写在白纸上，并妥善保存。"),
+            QStringList { w });
     column->addWidget(sheetText(body, text, kit::FontSize::body, 0, QStringLiteral("screenshotWarning.text")));
     column->addSpacing(20);
     QPointer<QWidget> self(body);
-    kit::SubmitButton* ok = kit::primarySubmitButton([self] {
-        if (self)
-            kit::CustomPop::pop(self, true);
-    }, i18nIn(context, QStringLiteral("我知道了")), body);
+    kit::SubmitButton* ok = kit::primarySubmitButton(
+        [self] {
+            if (self)
+                kit::CustomPop::pop(self, true);
+        },
+        i18nIn(context, QStringLiteral("我知道了")), body);
     ok->setObjectName(QStringLiteral("screenshotWarning.ok"));
     column->addWidget(ok);
     co_await kit::showSelvaneStyleBottomDialog(context, body, i18nIn(context, QStringLiteral("安全提醒")));
@@ -137,17 +145,25 @@ QCoro::Task<QVariant> showCopyAlert(QWidget* context, QString text)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(sheetText(body, i18nFilled(context, QStringLiteral("复制@是一个高风险的行为，请确认您知晓以下风险"), QStringList{w}), kit::FontSize::body, 500,
-                                QStringLiteral("copyAlert.lead")));
-    const QString risks = i18nFilled(context, QStringLiteral("1.您需要知晓，复制@后，@可能被剪贴板，输入法或其他第三方程序截取，导致您的@丢失。"), QStringList{w, w, w})
-                          + QLatin1Char('\n')
-                          + i18nFilled(context, QStringLiteral("2.您需要知晓，复制@后，可能导致该@在网络中传输，被第三方截取。"), QStringList{w, w})
-                          + QLatin1Char('\n') + i18nFilled(context, QStringLiteral("3.您需要知晓，可能存在未知手段，导致您的@在复制后泄露。"), QStringList{w});
+    column->addWidget(sheetText(body,
+        i18nFilled(context, QStringLiteral("复制@是一个高风险的行为，请确认您知晓以下风险"), QStringList { w }),
+        kit::FontSize::body, 500, QStringLiteral("copyAlert.lead")));
+    const QString risks
+        = i18nFilled(context,
+              QStringLiteral("1.您需要知晓，复制@后，@可能被剪贴板，输入法或其他第三方程序截取，导致您的@丢失。"),
+              QStringList { w, w, w })
+        + QLatin1Char('\n')
+        + i18nFilled(context, QStringLiteral("2.您需要知晓，复制@后，可能导致该@在网络中传输，被第三方截取。"),
+            QStringList { w, w })
+        + QLatin1Char('\n')
+        + i18nFilled(
+            context, QStringLiteral("3.您需要知晓，可能存在未知手段，导致您的@在复制后泄露。"), QStringList { w });
     column->addWidget(sheetText(body, risks, kit::FontSize::subhead, 0, QStringLiteral("copyAlert.risks")));
 
     auto acknowledged = std::make_shared<bool>(false);
     auto* tick = new AckTick(body);
-    auto* ackLabel = sheetText(body, i18nFilled(context, QStringLiteral("我已知晓复制@带来的风险"), QStringList{w}), kit::FontSize::subhead, 0, QStringLiteral("copyAlert.ackText"));
+    auto* ackLabel = sheetText(body, i18nFilled(context, QStringLiteral("我已知晓复制@带来的风险"), QStringList { w }),
+        kit::FontSize::subhead, 0, QStringLiteral("copyAlert.ackText"));
     auto* ackContent = new QWidget;
     auto* ackRow = new QHBoxLayout(ackContent);
     ackRow->setContentsMargins(0, 0, 0, 0);
@@ -160,17 +176,21 @@ QCoro::Task<QVariant> showCopyAlert(QWidget* context, QString text)
     QPointer<QWidget> self(body);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
-    auto* cancel = new SecondaryButton(i18nIn(context, QStringLiteral("取消")), [self] {
-        if (self)
-            kit::CustomPop::pop(self, false);
-    }, body);
+    auto* cancel = new SecondaryButton(
+        i18nIn(context, QStringLiteral("取消")),
+        [self] {
+            if (self)
+                kit::CustomPop::pop(self, false);
+        },
+        body);
     cancel->setObjectName(QStringLiteral("copyAlert.cancel"));
     auto* copy = new QPushButton(i18nIn(context, QStringLiteral("复制")), body);
     copy->setObjectName(QStringLiteral("copyAlert.copy"));
     copy->setFixedHeight(40);
     copy->setEnabled(false);
-    copy->setStyleSheet(QStringLiteral("QPushButton { background: #0978FE; color: white; border: none; border-radius: 4px; font-size: 14px; }"
-                                       " QPushButton:disabled { background: rgba(9,120,254,51); }"));
+    copy->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #0978FE; color: white; border: none; border-radius: 4px; font-size: 14px; }"
+        " QPushButton:disabled { background: rgba(9,120,254,51); }"));
     QPointer<QWidget> from(context);
     QObject::connect(copy, &QPushButton::clicked, body, [self, from, text, acknowledged] {
         if (!self || !*acknowledged)
@@ -178,11 +198,14 @@ QCoro::Task<QVariant> showCopyAlert(QWidget* context, QString text)
         WalletToasts::copyAndShowToast(from ? from.data() : self.data(), text, true);
         kit::CustomPop::pop(self, true);
     });
-    auto* ack = new kit::CellGestureDetector(ackContent, [tick, copy, acknowledged] {
-        *acknowledged = !*acknowledged;
-        tick->setAcknowledged(*acknowledged);
-        copy->setEnabled(*acknowledged);
-    }, body);
+    auto* ack = new kit::CellGestureDetector(
+        ackContent,
+        [tick, copy, acknowledged] {
+            *acknowledged = !*acknowledged;
+            tick->setAcknowledged(*acknowledged);
+            copy->setEnabled(*acknowledged);
+        },
+        body);
     ack->setObjectName(QStringLiteral("copyAlert.ack"));
     column->addWidget(ack);
     column->addStretch(1);
@@ -219,22 +242,30 @@ void closeLoadingDialog(const QPointer<QWidget>& dialog)
         Log::warn(QStringLiteral("wallet loading dialog not on top when closed"));
 }
 
-QCoro::Task<QVariant> DialogUtil::showAlertWith2Button(QWidget* context, QString first, QString second, QString description, QString title)
+QCoro::Task<QVariant> DialogUtil::showAlertWith2Button(
+    QWidget* context, QString first, QString second, QString description, QString title)
 {
     auto* firstButton = kit::primarySubmitButton({}, first);
     auto* secondButton = kit::whiteSubmitButton({}, second, std::nullopt, 48, 16);
     firstButton->setObjectName(QStringLiteral("alert2.first"));
     secondButton->setObjectName(QStringLiteral("alert2.second"));
-    auto* panel = new NormalDialogWidget(title, description, QString(), {firstButton, secondButton});
+    auto* panel = new NormalDialogWidget(title, description, QString(), { firstButton, secondButton });
     QPointer<QWidget> self(panel);
-    QObject::connect(firstButton, &QPushButton::clicked, panel, [self] { if (self) kit::CustomPop::pop(self, true); });
-    QObject::connect(secondButton, &QPushButton::clicked, panel, [self] { if (self) kit::CustomPop::pop(self); });
+    QObject::connect(firstButton, &QPushButton::clicked, panel, [self] {
+        if (self)
+            kit::CustomPop::pop(self, true);
+    });
+    QObject::connect(secondButton, &QPushButton::clicked, panel, [self] {
+        if (self)
+            kit::CustomPop::pop(self);
+    });
     firstButton->setEnabled(true);
     secondButton->setEnabled(true);
     co_return co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), panel, false, 0);
 }
 
-QCoro::Task<QVariant> DialogUtil::showAlertWithColorfulBg(QWidget* context, QString buttonText, QString title, QString des)
+QCoro::Task<QVariant> DialogUtil::showAlertWithColorfulBg(
+    QWidget* context, QString buttonText, QString title, QString des)
 {
     auto* panel = new NormalDialogWidget(title, des, buttonText);
     co_return co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), panel, false, 0);
@@ -262,8 +293,8 @@ QCoro::Task<std::optional<kit::BiometricsType>> startBiometric(QWidget* context)
     co_return std::nullopt;
 }
 
-QWidget* defaultAppBar(QWidget* page, const QString& title, QWidget* titleWidget, QList<QWidget*> actions, QWidget* leading,
-                       std::function<void()> leadingAction)
+QWidget* defaultAppBar(QWidget* page, const QString& title, QWidget* titleWidget, QList<QWidget*> actions,
+    QWidget* leading, std::function<void()> leadingAction)
 {
     kit::AppBarOptions options;
     options.title = title.isEmpty() ? QString() : i18nIn(page, title);

@@ -35,13 +35,15 @@ void closeLoadingDialog(const QPointer<QWidget>& dialog);
 
 struct DialogUtil {
     // true for the first button, invalid for the second or a dismissal.
-    static QCoro::Task<QVariant> showAlertWith2Button(QWidget* context, QString first, QString second, QString description, QString title);
-    static QCoro::Task<QVariant> showAlertWithColorfulBg(QWidget* context, QString buttonText, QString title, QString des = {});
+    static QCoro::Task<QVariant> showAlertWith2Button(
+        QWidget* context, QString first, QString second, QString description, QString title);
+    static QCoro::Task<QVariant> showAlertWithColorfulBg(
+        QWidget* context, QString buttonText, QString title, QString des = {});
 };
 
 // The device's biometric kind when it has one and the check passed, else none.
 QCoro::Task<std::optional<kit::BiometricsType>> startBiometric(QWidget* context);
 
 // The kit's app bar on a transparent background, its title translated.
-QWidget* defaultAppBar(QWidget* page, const QString& title = {}, QWidget* titleWidget = nullptr, QList<QWidget*> actions = {},
-                       QWidget* leading = nullptr, std::function<void()> leadingAction = {});
+QWidget* defaultAppBar(QWidget* page, const QString& title = {}, QWidget* titleWidget = nullptr,
+    QList<QWidget*> actions = {}, QWidget* leading = nullptr, std::function<void()> leadingAction = {});

@@ -5,22 +5,22 @@
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/context/setup/WalletSetupProvider.h"
 #include "os/ClockWait.h"
 #include "os/Config.h"
+#include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/screens/BackgroundScaffold.h"
 #include "wallet/screens/DrawnIcon.h"
-#include "wallet/screens/KeyboardDissmissable.h"
 #include "wallet/screens/ImportForm.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
-#include "wallet/screens/PasswordSheetInput.h"
+#include "wallet/screens/KeyboardDissmissable.h"
 #include "wallet/screens/PImage.h"
+#include "wallet/screens/PasswordSheetInput.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/Utils.h"
+#include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/service/sdk/AppConfig.h"
-#include "wallet/screens/WalletDialogs.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QClipboard>
@@ -62,7 +62,8 @@ protected:
 };
 
 // A password field of the first wallet: obscured, the password characters, at most 20.
-Input* passwordInput(const QString& hint, const QString& text, std::optional<int> level, QWidget* parent, const QString& name)
+Input* passwordInput(
+    const QString& hint, const QString& text, std::optional<int> level, QWidget* parent, const QString& name)
 {
     Input::Options options;
     options.isHide = true;
@@ -76,13 +77,14 @@ Input* passwordInput(const QString& hint, const QString& text, std::optional<int
     return input;
 }
 
-QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs, QString name,
-                                 std::optional<TypeChain> network)
+QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* handler, ImportForm::Inputs inputs,
+    QString name, std::optional<TypeChain> network)
 {
     // A later wallet takes the password of the wallets already there.
     if (!inputs.needPwd) {
-        inputs.password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")), QStringLiteral("importPage.existingPassword"),
-                                               [handler](QString password) { return handler->checkExistingPwd(std::move(password)); });
+        inputs.password = co_await askPassword(route, i18n(QStringLiteral("请输入当前密码")),
+            QStringLiteral("importPage.existingPassword"),
+            [handler](QString password) { return handler->checkExistingPwd(std::move(password)); });
         if (!route || inputs.password.isEmpty())
             co_return;
     }
@@ -91,7 +93,8 @@ QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* ha
     if (inputs.tab == ImportForm::mnemonicTab)
         answer = co_await handler->importFromMnemonic(inputs.secret, name, inputs.password);
     else
-        answer = co_await handler->importFromPrivateKey(ImportForm::keyText(inputs.secret), name, inputs.password, network);
+        answer = co_await handler->importFromPrivateKey(
+            ImportForm::keyText(inputs.secret), name, inputs.password, network);
     closeLoadingDialog(loading);
     if (!route || answer == -1)
         co_return; // the handler has said why; the fields stay as they were
@@ -99,7 +102,8 @@ QCoro::Task<void> importAndClose(QPointer<QWidget> route, WalletSetupHandler* ha
 }
 
 // Opens the type-chain picker with the current choice; a choice becomes the state's network.
-QCoro::Task<void> pickTypeChain(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, std::optional<TypeChain> current)
+QCoro::Task<void> pickTypeChain(
+    QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports, std::optional<TypeChain> current)
 {
     RouteArguments arguments;
     if (current)
@@ -125,7 +129,7 @@ WalletImportPage* currentPage(QWidget* route)
 // A mnemonic goes into the open tab; a key of the chosen network turns to
 // the key tab first. What is neither still lands in the field, with "识别失败".
 QCoro::Task<void> scanInto(QPointer<QWidget> route, WalletSetupHandler* handler, WalletScreenPorts ports,
-                           std::shared_ptr<WalletImportPage::Fields> fields)
+    std::shared_ptr<WalletImportPage::Fields> fields)
 {
     const QString text = co_await Utils::scanQRCode(currentPage(route));
     if (!route || text.isEmpty())
@@ -148,7 +152,7 @@ QCoro::Task<void> scanInto(QPointer<QWidget> route, WalletSetupHandler* handler,
         }
     }
     // After the tab switch has cleared the field.
-    co_await ClockWait{WalletImportPage::kScanWriteDelayMs};
+    co_await ClockWait { WalletImportPage::kScanWriteDelayMs };
     if (!route)
         co_return;
     fields->secret = text;
@@ -160,7 +164,8 @@ QCoro::Task<void> scanInto(QPointer<QWidget> route, WalletSetupHandler* handler,
 
 } // namespace
 
-WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent)
+WalletImportPage::WalletImportPage(
+    WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent)
     : QWidget(parent)
     , handler_(handler)
     , ports_(std::move(ports))
@@ -176,21 +181,23 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     column->setContentsMargins(0, 0, 0, 24);
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("导入钱包"));
-    QWidget* scanIcon = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_scan.png"), DrawnIcon::Kind::scan, 22, theme.mainText());
+    QWidget* scanIcon
+        = DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_scan.png"), DrawnIcon::Kind::scan, 22, theme.mainText());
     scanIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* scan = new kit::CellGestureDetector(scanIcon, [this] {
         [[maybe_unused]] QCoro::Task<void> t = scanInto(kit::CustomPop::routeOf(this), &handler_, ports_, fields_);
     });
     scan->setObjectName(QStringLiteral("importPage.scan"));
     scan->setFixedSize(40, 40);
-    scan->setDecoration(kit::BoxDecoration{theme.inputFill(), std::nullopt, 0, 20});
-    bar.actions = {scan};
+    scan->setDecoration(kit::BoxDecoration { theme.inputFill(), std::nullopt, 0, 20 });
+    bar.actions = { scan };
     QWidget* appBar = kit::BaseUIUtils::makeAppbar(this, bar);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 8, 20, 0);
     body->setSpacing(10);
-    auto* tabs = kit::BaseUIUtils::UniTitleTabBar({i18n(QStringLiteral("助记词")), i18n(QStringLiteral("私钥"))}, kit::FontSize::headline, this);
+    auto* tabs = kit::BaseUIUtils::UniTitleTabBar(
+        { i18n(QStringLiteral("助记词")), i18n(QStringLiteral("私钥")) }, kit::FontSize::headline, this);
     tabs->setObjectName(QStringLiteral("importPage.tabs"));
     tabs->setCurrentIndex(fields_->tab);
     tabs->onChanged = [this](int tab) { switchTab(tab); };
@@ -198,10 +205,12 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
 
     secret_ = new SecretEdit(this);
     secret_->setObjectName(QStringLiteral("importPage.secret"));
-    secret_->setPlaceholderText(i18n(fields_->tab == ImportForm::mnemonicTab ? QStringLiteral("请输入助记词") : QStringLiteral("请输入私钥")));
+    secret_->setPlaceholderText(
+        i18n(fields_->tab == ImportForm::mnemonicTab ? QStringLiteral("请输入助记词") : QStringLiteral("请输入私钥")));
     secret_->setFixedHeight(180);
-    secret_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 8px; font-size: 15px; }")
-                               .arg(theme.hairline().name()));
+    secret_->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 8px; font-size: 15px; }")
+            .arg(theme.hairline().name()));
     secret_->setPlainText(fields_->secret);
     connect(secret_, &QPlainTextEdit::textChanged, this, [this] {
         fields_->secret = secret_->toPlainText();
@@ -215,13 +224,17 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     auto* pasteLayout = new QHBoxLayout(pasteContent);
     pasteLayout->setContentsMargins(0, 0, 0, 0);
     pasteLayout->setSpacing(4);
-    pasteLayout->addWidget(DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_copy.png"), DrawnIcon::Kind::copy, 14, theme.accent()));
+    pasteLayout->addWidget(
+        DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_copy.png"), DrawnIcon::Kind::copy, 14, theme.accent()));
     pasteLayout->addWidget(screenparts::label(i18n(QStringLiteral("粘贴")), 13, theme.accent(), nullptr));
-    auto* paste = new kit::CellGestureDetector(pasteContent, [this] {
-        const QString text = QGuiApplication::clipboard()->text();
-        if (!text.isEmpty())
-            setSecret(text);
-    }, this);
+    auto* paste = new kit::CellGestureDetector(
+        pasteContent,
+        [this] {
+            const QString text = QGuiApplication::clipboard()->text();
+            if (!text.isEmpty())
+                setSecret(text);
+        },
+        this);
     paste->setObjectName(QStringLiteral("importPage.paste"));
     pasteRow->addWidget(paste);
     body->addLayout(pasteRow);
@@ -237,7 +250,8 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     tipsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tipsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tipsView_->setFrameShape(QFrame::NoFrame);
-    tipsView_->setStyleSheet(QStringLiteral("QListView::item { background: #F5F6F8; border-radius: 4px; padding: 2px 8px; }"));
+    tipsView_->setStyleSheet(
+        QStringLiteral("QListView::item { background: #F5F6F8; border-radius: 4px; padding: 2px 8px; }"));
     connect(tipsView_, &QListView::clicked, this, [this](const QModelIndex& index) {
         setSecret(WalletSetupHandler::postWord(fields_->secret, index.data().toString()));
         secret_->moveCursor(QTextCursor::End);
@@ -260,10 +274,11 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     if (handler_.needPwd()) {
         body->addWidget(screenparts::label(i18n(QStringLiteral("密码")), 14, theme.mainText(), this, {}, 500));
         // The first field shows the strength (its level and picture); the repeat has the eye.
-        password_ = passwordInput(i18n(QStringLiteral("输入密码")), fields_->password, ImportForm::strengthLevel(fields_->password), this,
-                                  QStringLiteral("importPage.password"));
+        password_ = passwordInput(i18n(QStringLiteral("输入密码")), fields_->password,
+            ImportForm::strengthLevel(fields_->password), this, QStringLiteral("importPage.password"));
         body->addWidget(password_);
-        Input* repeatInput = passwordInput(i18n(QStringLiteral("重复输入密码")), fields_->repeat, std::nullopt, this, QStringLiteral("importPage.repeat"));
+        Input* repeatInput = passwordInput(i18n(QStringLiteral("重复输入密码")), fields_->repeat, std::nullopt, this,
+            QStringLiteral("importPage.repeat"));
         body->addWidget(repeatInput);
         QLineEdit* password = password_->field();
         QLineEdit* repeat = repeatInput->field();
@@ -279,9 +294,11 @@ WalletImportPage::WalletImportPage(WalletSetupHandler& handler, WalletScreenPort
     if (AppConfig::runtime().env == AppEvn::dev) {
         auto* devRow = new QHBoxLayout;
         devRow->setSpacing(10);
-        devRow->addWidget(kit::whiteSubmitButton([this] { devFill(false); }, i18n(QStringLiteral("导入有资产的")), std::nullopt, 40, 14, this));
+        devRow->addWidget(kit::whiteSubmitButton(
+            [this] { devFill(false); }, i18n(QStringLiteral("导入有资产的")), std::nullopt, 40, 14, this));
         devRow->itemAt(0)->widget()->setObjectName(QStringLiteral("importPage.devAssets"));
-        devRow->addWidget(kit::whiteSubmitButton([this] { devFill(true); }, i18n(QStringLiteral("随机助记词")), std::nullopt, 40, 14, this));
+        devRow->addWidget(kit::whiteSubmitButton(
+            [this] { devFill(true); }, i18n(QStringLiteral("随机助记词")), std::nullopt, 40, 14, this));
         devRow->itemAt(1)->widget()->setObjectName(QStringLiteral("importPage.devRandom"));
         body->addLayout(devRow);
     }
@@ -367,7 +384,8 @@ void WalletImportPage::refresh()
 
 void WalletImportPage::pickNetwork()
 {
-    [[maybe_unused]] QCoro::Task<void> t = pickTypeChain(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().typeChain);
+    [[maybe_unused]] QCoro::Task<void> t
+        = pickTypeChain(kit::CustomPop::routeOf(this), &handler_, ports_, handler_.state().typeChain);
 }
 
 void WalletImportPage::confirm()
@@ -380,8 +398,8 @@ void WalletImportPage::confirm()
             ports_.toast(*refusal, QVariant());
         return;
     }
-    [[maybe_unused]] QCoro::Task<void> t =
-        importAndClose(kit::CustomPop::routeOf(this), &handler_, in, fields_->name, handler_.state().typeChain);
+    [[maybe_unused]] QCoro::Task<void> t
+        = importAndClose(kit::CustomPop::routeOf(this), &handler_, in, fields_->name, handler_.state().typeChain);
 }
 
 void WalletImportPage::changeEvent(QEvent* event)

@@ -8,9 +8,9 @@
 // or key into the field (a key on the key tab). In the development
 // environment "importPage.devAssets" and "importPage.devRandom" fill the
 // form with the configured test mnemonic ("wallet.dev.testMnemonic") or a
-// new one, and the configured test password ("wallet.dev.testPassword"). The setup state rebuilds the page; the typed texts
-// and the tab live in `Fields`, kept by the route for its whole life. A
-// successful import closes the route with the new account.
+// new one, and the configured test password ("wallet.dev.testPassword"). The setup state rebuilds the page; the typed
+// texts and the tab live in `Fields`, kept by the route for its whole life. A successful import closes the route with
+// the new account.
 #include "wallet/screens/ImportForm.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
@@ -38,7 +38,8 @@ public:
         QString repeat;
     };
 
-    WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields, QWidget* parent = nullptr);
+    WalletImportPage(WalletSetupHandler& handler, WalletScreenPorts ports, std::shared_ptr<Fields> fields,
+        QWidget* parent = nullptr);
 
     static constexpr int kScanWriteDelayMs = 200;
     // Written by the page (paste, chips, scan), not typed: no filter applies.

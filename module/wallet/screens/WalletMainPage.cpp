@@ -65,8 +65,15 @@ void WalletMainPage::layoutBar()
     bar_->setFixedHeight(WalletMainTabs::barHeight(bottom));
     bar_->layout()->setContentsMargins(0, 0, 0, inset);
     Log::debug(QStringLiteral("【WalletMainPage】build: size=%1x%2 bottomInset=%3 inset=%4 barHeight=%5")
-                   .arg(width()).arg(height()).arg(bottom).arg(inset).arg(bar_->height()));
-    Log::debug(QStringLiteral("【WalletMainPage底栏】构建底部导航: safeBottom=%1 inset=%2 height=%3").arg(bottom).arg(inset).arg(bar_->height()));
+            .arg(width())
+            .arg(height())
+            .arg(bottom)
+            .arg(inset)
+            .arg(bar_->height()));
+    Log::debug(QStringLiteral("【WalletMainPage底栏】构建底部导航: safeBottom=%1 inset=%2 height=%3")
+            .arg(bottom)
+            .arg(inset)
+            .arg(bar_->height()));
 }
 
 void WalletMainPage::retranslate()
@@ -79,7 +86,7 @@ void WalletMainPage::retranslate()
 void WalletMainPage::tapped(int index)
 {
     Log::info(QStringLiteral("【WalletMainPage底栏】点击 Tab: ") + QString::number(index) + QStringLiteral(" -> ")
-              + i18nIn(this, WalletMainTabs::items().value(index).label));
+        + i18nIn(this, WalletMainTabs::items().value(index).label));
     selected_->setValue(index);
 }
 
@@ -91,7 +98,9 @@ void WalletMainPage::show(int index)
     // The old page goes with its local state; the new one is built fresh.
     // Taps arrive outside the engine's dispatch; the pages read its services.
     const shell::EngineRef engine = shell::EngineRef::of(this);
-    QWidget* next = !makePage_ ? nullptr : engine ? engine.run([&] { return makePage_(index, selected_); }) : makePage_(index, selected_);
+    QWidget* next = !makePage_ ? nullptr
+        : engine               ? engine.run([&] { return makePage_(index, selected_); })
+                               : makePage_(index, selected_);
     if (page_) {
         page_->hide();
         page_->deleteLater();

@@ -23,9 +23,9 @@ const QList<WalletTabItem>& WalletMainTabs::items()
         QList<WalletTabItem> out;
         for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray(kMainTabsJson)).array()) {
             const QJsonObject o = row.toObject();
-            out.append({o.value(QLatin1String("active")).toString(), o.value(QLatin1String("fallback")).toString(),
-                        o.value(QLatin1String("label")).toString(), o.value(QLatin1String("normal")).toString(),
-                        o.value(QLatin1String("page")).toString()});
+            out.append({ o.value(QLatin1String("active")).toString(), o.value(QLatin1String("fallback")).toString(),
+                o.value(QLatin1String("label")).toString(), o.value(QLatin1String("normal")).toString(),
+                o.value(QLatin1String("page")).toString() });
         }
         return out;
     }();

@@ -4,16 +4,16 @@
 // the selected tab, a holder that the home page may set too (its records
 // button selects the records tab).
 #include <QList>
-#include <QRgb>
 #include <QObject>
+#include <QRgb>
 #include <QString>
 
 struct WalletTabItem {
-    QString active;   // picture while selected
+    QString active; // picture while selected
     QString fallback; // icon drawn when the picture is missing
-    QString label;    // translated when the bar is built
-    QString normal;   // picture while not selected
-    QString page;     // the page class the tab shows
+    QString label; // translated when the bar is built
+    QString normal; // picture while not selected
+    QString page; // the page class the tab shows
 };
 
 // The selected tab's holder: 0 on every new root page.

@@ -62,8 +62,8 @@ QWidget* row(const QString& title, QWidget* end, std::function<void()> onTap, QW
 
 } // namespace
 
-WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports, std::shared_ptr<WalletSecuritySwitch> state,
-                                           QWidget* parent)
+WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports,
+    std::shared_ptr<WalletSecuritySwitch> state, QWidget* parent)
     : QWidget(parent)
     , handler_(handler)
     , ports_(std::move(ports))
@@ -77,13 +77,15 @@ WalletSecurityScreen::WalletSecurityScreen(AccountManagerHandler& handler, Walle
     column->setSpacing(0);
     column->addWidget(defaultAppBar(this, QStringLiteral("钱包安全")));
     QLabel* arrow = screenparts::label(QStringLiteral("›"), 18, theme.secondaryText(), nullptr);
-    column->addWidget(row(i18n(QStringLiteral("忘记密码")), arrow, [this] { [[maybe_unused]] QCoro::Task<void> t = forgotPassword(); }, this,
-                          QStringLiteral("security.forgot")));
+    column->addWidget(row(
+        i18n(QStringLiteral("忘记密码")), arrow, [this] { [[maybe_unused]] QCoro::Task<void> t = forgotPassword(); },
+        this, QStringLiteral("security.forgot")));
     switch_ = new DrawnSwitch;
     switch_->setObjectName(QStringLiteral("security.switch"));
-    column->addWidget(row(i18n(QStringLiteral("面容/指纹支付")), switch_, [this] {
-        [[maybe_unused]] QCoro::Task<void> t = state_->isOn() ? turnOff() : turnOn();
-    }, this, QStringLiteral("security.biometric")));
+    column->addWidget(row(
+        i18n(QStringLiteral("面容/指纹支付")), switch_,
+        [this] { [[maybe_unused]] QCoro::Task<void> t = state_->isOn() ? turnOff() : turnOn(); }, this,
+        QStringLiteral("security.biometric")));
     column->addStretch(1);
     connect(state_.get(), &WalletSecuritySwitch::changed, this, [this] { showSwitch(); });
     showSwitch();
@@ -101,7 +103,8 @@ QString WalletSecurityScreen::kindName(kit::BiometricsType kind)
 
 QString WalletSecurityScreen::switchImage(bool on)
 {
-    return QStringLiteral("assets/img/setting/") + (on ? QString() : QStringLiteral("un")) + QStringLiteral("switch_day.png");
+    return QStringLiteral("assets/img/setting/") + (on ? QString() : QStringLiteral("un"))
+        + QStringLiteral("switch_day.png");
 }
 
 void WalletSecurityScreen::showSwitch()
@@ -112,7 +115,8 @@ void WalletSecurityScreen::showSwitch()
     switch_->update();
 }
 
-QCoro::Task<void> WalletSecurityScreen::readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine)
+QCoro::Task<void> WalletSecurityScreen::readSetting(
+    std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine)
 {
     QCoro::Task<bool> read = engine ? engine.run([] { return BiometricConfigService::isBiometricEnabled(); })
                                     : BiometricConfigService::isBiometricEnabled();
@@ -124,7 +128,8 @@ QCoro::Task<void> WalletSecurityScreen::readSetting(std::shared_ptr<WalletSecuri
 QCoro::Task<void> WalletSecurityScreen::forgotPassword()
 {
     co_await DialogUtil::showAlertWithColorfulBg(this, i18n(QStringLiteral("好的")), i18n(QStringLiteral("忘记密码？")),
-                                                 i18n(QStringLiteral("若您忘记了钱包密码，可以卸载重装软件，导入助记词或私钥，重设您的钱包密码。注意，前提是您之前已备份好您的助记词或私钥！")));
+        i18n(QStringLiteral("若您忘记了钱包密码，可以卸载重装软件，导入助记词或私钥，重设您的钱包密码。注意，前提是您之"
+                            "前已备份好您的助记词或私钥！")));
 }
 
 QCoro::Task<void> WalletSecurityScreen::turnOn()
@@ -135,27 +140,27 @@ QCoro::Task<void> WalletSecurityScreen::turnOn()
     WalletScreenPorts ports = ports_;
     std::shared_ptr<WalletSecuritySwitch> state = state_;
     auto kind = std::make_shared<std::optional<kit::BiometricsType>>();
-    std::function<QCoro::Task<bool>(QString)> check = [=](QString typed) {
-        return confirmPassword(handler, engine, state, kind, std::move(typed));
-    };
-    QCoro::Task<QString> asked =
-        askPassword(this, i18n(QStringLiteral("请输入密码")), QStringLiteral("security.password"), std::move(check));
+    std::function<QCoro::Task<bool>(QString)> check
+        = [=](QString typed) { return confirmPassword(handler, engine, state, kind, std::move(typed)); };
+    QCoro::Task<QString> asked
+        = askPassword(this, i18n(QStringLiteral("请输入密码")), QStringLiteral("security.password"), std::move(check));
     const QString password = co_await std::move(asked);
     if (password.isEmpty() || !*kind || !engine)
         co_return;
     if (**kind == kit::BiometricsType::NONE) {
-        ports.toast(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")});
+        ports.toast(QStringLiteral("您的手机不支持@或您未开启@"),
+            QStringList { QStringLiteral("触控ID"), QStringLiteral("触控ID") });
         co_return;
     }
     state->set(true);
     QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::enableBiometric(); });
     co_await std::move(store);
-    ports.toast(QStringLiteral("@支付开启成功"), QStringList{kindName(**kind)});
+    ports.toast(QStringLiteral("@支付开启成功"), QStringList { kindName(**kind) });
 }
 
 QCoro::Task<bool> WalletSecurityScreen::confirmPassword(AccountManagerHandler* handler, shell::EngineRef engine,
-                                                        std::shared_ptr<WalletSecuritySwitch> state,
-                                                        std::shared_ptr<std::optional<kit::BiometricsType>> kind, QString password)
+    std::shared_ptr<WalletSecuritySwitch> state, std::shared_ptr<std::optional<kit::BiometricsType>> kind,
+    QString password)
 {
     if (!engine)
         co_return false;
@@ -186,5 +191,5 @@ QCoro::Task<void> WalletSecurityScreen::turnOff()
     state->set(false);
     QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::disableBiometric(); });
     co_await std::move(store);
-    ports.toast(QStringLiteral("@支付关闭成功"), QStringList{kindName(*kind)});
+    ports.toast(QStringLiteral("@支付关闭成功"), QStringList { kindName(*kind) });
 }

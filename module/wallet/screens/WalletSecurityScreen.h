@@ -8,11 +8,10 @@
 // switch and the flows belong to the route (WalletSecuritySwitch), not to one
 // build of the screen: a flow finishes even when a rebuild replaced the
 // screen that started it.
+#include "kit/BiometricUtil.h"
 #include "shell/ShellContext.h"
 #include "wallet/screens/WalletScreenPorts.h"
 #include "wallet/screens/WalletSecuritySwitch.h"
-
-#include "kit/BiometricUtil.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,7 +24,8 @@ class QLabel;
 class WalletSecurityScreen : public QWidget {
 public:
     WalletSecurityScreen(AccountManagerHandler& handler, WalletScreenPorts ports,
-                         std::shared_ptr<WalletSecuritySwitch> state = std::make_shared<WalletSecuritySwitch>(), QWidget* parent = nullptr);
+        std::shared_ptr<WalletSecuritySwitch> state = std::make_shared<WalletSecuritySwitch>(),
+        QWidget* parent = nullptr);
 
     bool switchOn() const { return state_->isOn(); }
     // The name a toast gives the biometric kind; shown as it stands in every language.
@@ -41,8 +41,9 @@ private:
     static QCoro::Task<void> readSetting(std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine);
     // The password sheet's check: the password, then the phone's biometrics.
     // True when the sheet closes, with the biometric kind found put in `kind`.
-    static QCoro::Task<bool> confirmPassword(AccountManagerHandler* handler, shell::EngineRef engine, std::shared_ptr<WalletSecuritySwitch> state,
-                                             std::shared_ptr<std::optional<kit::BiometricsType>> kind, QString password);
+    static QCoro::Task<bool> confirmPassword(AccountManagerHandler* handler, shell::EngineRef engine,
+        std::shared_ptr<WalletSecuritySwitch> state, std::shared_ptr<std::optional<kit::BiometricsType>> kind,
+        QString password);
 
     AccountManagerHandler& handler_;
     WalletScreenPorts ports_;

@@ -54,7 +54,7 @@ void WalletTabButton::setSelected(bool selected)
     // Line height 1.3 of the 10-point label.
     label_->setStyleSheet(kit::textStyle(color(), 10, 500) + QStringLiteral("line-height: 13px;"));
     Log::debug(QStringLiteral("【WalletMainPage底栏Item】label=%1 selected=%2 image=%3")
-                   .arg(item_.label, selected ? QStringLiteral("true") : QStringLiteral("false"), imagePath()));
+            .arg(item_.label, selected ? QStringLiteral("true") : QStringLiteral("false"), imagePath()));
     update();
 }
 
@@ -101,6 +101,7 @@ void WalletTabButton::paintFallback(QPainter& painter, const QRectF& box) const
         const QRectF page = box.adjusted(4, 1, -4, -1);
         painter.drawRect(page);
         for (int i = 1; i <= 3; ++i)
-            painter.drawLine(QPointF(page.left() + 3, page.top() + 4.5 * i), QPointF(page.right() - 3, page.top() + 4.5 * i));
+            painter.drawLine(
+                QPointF(page.left() + 3, page.top() + 4.5 * i), QPointF(page.right() - 3, page.top() + 4.5 * i));
     }
 }

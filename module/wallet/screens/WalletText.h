@@ -11,7 +11,8 @@
 inline QString fillArguments(QString text, const QStringList& args)
 {
     int next = 0;
-    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0 && next < args.size(); at = text.indexOf(QLatin1Char('@'), at)) {
+    for (qsizetype at = text.indexOf(QLatin1Char('@')); at >= 0 && next < args.size();
+        at = text.indexOf(QLatin1Char('@'), at)) {
         text.replace(at, 1, args[next]);
         at += args[next++].size();
     }

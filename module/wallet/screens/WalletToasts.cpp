@@ -4,9 +4,8 @@
 #include "WalletText.h"
 #include "kit/Toast.h"
 #include "os/Timer.h"
-#include "wallet/utils/WalletToastHost.h"
-
 #include "ui/Toast.h"
+#include "wallet/utils/WalletToastHost.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,7 +31,9 @@ public:
     }
 
 private:
-    explicit ClipboardWiper(QClipboard* clipboard) : QObject(clipboard), clipboard_(clipboard)
+    explicit ClipboardWiper(QClipboard* clipboard)
+        : QObject(clipboard)
+        , clipboard_(clipboard)
     {
         setObjectName(QStringLiteral("wallet.clipboardWiper"));
         timer_.setCallback([this] {
@@ -54,7 +55,8 @@ namespace {
 // The tip's white check mark, 22 by 22 ("assets/img/checked.png" when the wallet ships it).
 QIcon checkMark()
 {
-    QPixmap picture(kit::SvgImage::assetFile(QStringLiteral("assets/img/checked.png"), QString::fromLatin1(PImage::kPackage)));
+    QPixmap picture(
+        kit::SvgImage::assetFile(QStringLiteral("assets/img/checked.png"), QString::fromLatin1(PImage::kPackage)));
     if (!picture.isNull())
         return QIcon(picture.scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     QPixmap drawn(44, 44);
@@ -62,7 +64,7 @@ QIcon checkMark()
     QPainter painter(&drawn);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygonF({QPointF(8, 23), QPointF(18, 33), QPointF(36, 12)}));
+    painter.drawPolyline(QPolygonF({ QPointF(8, 23), QPointF(18, 33), QPointF(36, 12) }));
     painter.end();
     return QIcon(drawn);
 }
@@ -75,8 +77,9 @@ Toast* WalletToasts::showTipToast(QWidget* context, const QString& text)
     if (!toast)
         return nullptr;
     toast->setProperty("walletTip", true);
-    toast->setStyleSheet(QStringLiteral("#toast { background-color: rgba(0,0,0,%1); border-radius: 12px; padding: 16px; } QLabel { color: white; }")
-                             .arg(kTipAlpha));
+    toast->setStyleSheet(QStringLiteral(
+        "#toast { background-color: rgba(0,0,0,%1); border-radius: 12px; padding: 16px; } QLabel { color: white; }")
+            .arg(kTipAlpha));
     return toast;
 }
 
@@ -98,7 +101,8 @@ Toast* WalletToasts::showSnackBar(QWidget* context, const QString& text)
         return nullptr;
     toast->setProperty("walletSnack", true);
     toast->setAccessibleName(QStringLiteral("wallet.snackBar"));
-    toast->setStyleSheet(QStringLiteral("#toast { background-color: #323232; border-radius: 4px; padding: 14px; } QLabel { color: white; }"));
+    toast->setStyleSheet(QStringLiteral(
+        "#toast { background-color: #323232; border-radius: 4px; padding: 14px; } QLabel { color: white; }"));
     return toast;
 }
 

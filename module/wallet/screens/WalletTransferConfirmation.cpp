@@ -29,10 +29,12 @@ void addLine(QVBoxLayout* column, QWidget* parent)
 void addRow(QVBoxLayout* column, QWidget* parent, const QString& title, const QString& value, const QString& name)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(parent);
-    auto* caption = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), parent, Qt::AlignLeft, name + QStringLiteral(".title"));
+    auto* caption = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), parent, Qt::AlignLeft,
+        name + QStringLiteral(".title"));
     caption->setText(title);
     column->addWidget(caption);
-    auto* shown = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 500), parent, Qt::AlignLeft, name);
+    auto* shown
+        = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline, 500), parent, Qt::AlignLeft, name);
     // Long addresses have no blanks to break at: the label may break anywhere
     // (invisible break points), and keeps the exact value for readers.
     QString breakable;
@@ -71,26 +73,33 @@ QCoro::Task<void> WalletTransferConfirmation::confirm(QWidget* context, Transfer
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    addRow(column, body, i18nIn(context, QStringLiteral("转账金额")), amountLine(transfer.amountText, transfer.asset), QStringLiteral("confirm.amount"));
+    addRow(column, body, i18nIn(context, QStringLiteral("转账金额")), amountLine(transfer.amountText, transfer.asset),
+        QStringLiteral("confirm.amount"));
     addLine(column, body);
-    addRow(column, body, i18nIn(context, QStringLiteral("收款地址")), transfer.toAddress, QStringLiteral("confirm.address"));
+    addRow(column, body, i18nIn(context, QStringLiteral("收款地址")), transfer.toAddress,
+        QStringLiteral("confirm.address"));
     addLine(column, body);
     addRow(column, body, i18nIn(context, QStringLiteral("预估矿工费")) + QLatin1Char(' '),
-           feeLine(transfer.handler->gas().gasFormat(), *transfer.chain), QStringLiteral("confirm.fee"));
+        feeLine(transfer.handler->gas().gasFormat(), *transfer.chain), QStringLiteral("confirm.fee"));
     addLine(column, body);
     column->addSpacing(10);
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(10);
     QPointer<QWidget> sheet(body);
-    auto* cancel = new SecondaryButton(i18nIn(context, QStringLiteral("取消")), [sheet] {
-        if (sheet)
-            kit::CustomPop::pop(sheet);
-    }, body);
+    auto* cancel = new SecondaryButton(
+        i18nIn(context, QStringLiteral("取消")),
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet);
+        },
+        body);
     cancel->setObjectName(QStringLiteral("confirm.cancel"));
-    kit::SubmitButton* ok = kit::primarySubmitButton([sheet] {
-        if (sheet)
-            kit::CustomPop::pop(sheet, true);
-    }, i18nIn(context, QStringLiteral("确认")), body);
+    kit::SubmitButton* ok = kit::primarySubmitButton(
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, true);
+        },
+        i18nIn(context, QStringLiteral("确认")), body);
     ok->setObjectName(QStringLiteral("confirm.ok"));
     ok->setFixedHeight(40);
     buttons->addWidget(cancel, 1);
@@ -103,8 +112,9 @@ QCoro::Task<void> WalletTransferConfirmation::confirm(QWidget* context, Transfer
         co_return;
     const QPointer<QWidget> loading = showLoadingDialog(self);
     const shell::EngineRef engine = shell::EngineRef::of(self);
-    QCoro::Task<std::optional<TranBean>> sending = engine ? engine.run([&] { return transfer.handler->transfer(transfer.toAddress, transfer.amountText); })
-                                                         : transfer.handler->transfer(transfer.toAddress, transfer.amountText);
+    QCoro::Task<std::optional<TranBean>> sending = engine
+        ? engine.run([&] { return transfer.handler->transfer(transfer.toAddress, transfer.amountText); })
+        : transfer.handler->transfer(transfer.toAddress, transfer.amountText);
     const std::optional<TranBean> sent = co_await std::move(sending);
     closeLoadingDialog(loading);
     if (!self)
@@ -114,7 +124,8 @@ QCoro::Task<void> WalletTransferConfirmation::confirm(QWidget* context, Transfer
         WalletToasts::showFailToast(self, i18nIn(self, QStringLiteral("转账失败")));
         co_return;
     }
-    WalletToasts::showFailToast(self, i18nIn(self, sent->multiSignTransaction ? QStringLiteral("多签交易已创建") : QStringLiteral("转账成功")));
+    WalletToasts::showFailToast(
+        self, i18nIn(self, sent->multiSignTransaction ? QStringLiteral("多签交易已创建") : QStringLiteral("转账成功")));
     if (transfer.openTranInfo)
         transfer.openTranInfo(transfer.asset, *sent, transfer.chain);
 }

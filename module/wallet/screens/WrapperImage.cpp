@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std::optional<int> height, Qt::AspectRatioMode fit,
-                           Qt::Alignment alignment, QWidget* parent)
+WrapperImage::WrapperImage(const QString& address, std::optional<int> width, std::optional<int> height,
+    Qt::AspectRatioMode fit, Qt::Alignment alignment, QWidget* parent)
     : QWidget(parent)
     , address_(address)
     , fit_(fit)
@@ -75,10 +75,11 @@ void WrapperImage::showError()
     shown_ = Shown::Error;
     auto* box = new kit::DecoratedBox(this);
     box->setObjectName(QStringLiteral("wrapperImage.error"));
-    box->setDecoration(kit::BoxDecoration{QColor(0xF2, 0xF3, 0xF5), std::nullopt, 0, 19});
+    box->setDecoration(kit::BoxDecoration { QColor(0xF2, 0xF3, 0xF5), std::nullopt, 0, 19 });
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(0, 0, 0, 0);
-    auto* placeholder = new PImage(QStringLiteral("assets/img/placeholder.png"), 17, std::nullopt, std::nullopt, Qt::KeepAspectRatio, box);
+    auto* placeholder = new PImage(
+        QStringLiteral("assets/img/placeholder.png"), 17, std::nullopt, std::nullopt, Qt::KeepAspectRatio, box);
     auto* faded = new QGraphicsOpacityEffect(placeholder);
     faded->setOpacity(0.5);
     placeholder->setGraphicsEffect(faded);

@@ -15,8 +15,9 @@ class WrapperImage : public QWidget {
 public:
     enum class Shown { Loading, Picture, Error };
 
-    WrapperImage(const QString& address, std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt,
-                 Qt::AspectRatioMode fit = Qt::KeepAspectRatio, Qt::Alignment alignment = Qt::AlignCenter, QWidget* parent = nullptr);
+    WrapperImage(const QString& address, std::optional<int> width = std::nullopt,
+        std::optional<int> height = std::nullopt, Qt::AspectRatioMode fit = Qt::KeepAspectRatio,
+        Qt::Alignment alignment = Qt::AlignCenter, QWidget* parent = nullptr);
     Shown shown() const { return shown_; }
     QString address() const { return address_; }
 

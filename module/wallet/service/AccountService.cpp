@@ -1,8 +1,5 @@
 #include "wallet/service/AccountService.h"
 
-#include "wallet/service/BalanceService.h"
-#include "wallet/service/MarketService.h"
-
 #include "kit/Common.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -10,11 +7,16 @@
 #include "wallet/core/SensitiveDataCodec.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/MarketService.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/SpUtil.h"
 
 AccountService::AccountService(DaoManager& daoManager, BalanceService& balanceService, CoinCatalog coins)
-    : daoManager_(daoManager), dataSource_(daoManager), balanceService_(balanceService), coins_(std::move(coins))
+    : daoManager_(daoManager)
+    , dataSource_(daoManager)
+    , balanceService_(balanceService)
+    , coins_(std::move(coins))
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->weak_from_this();
@@ -58,7 +60,8 @@ QCoro::Task<AccountBean> AccountService::getDefaultAccount()
     if (accounts_.isEmpty())
         throw WalletCoreError(QStringLiteral("There is no wallet"));
     const auto engine = engine_.lock();
-    const std::optional<QString> stored = co_await getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get());
+    const std::optional<QString> stored
+        = co_await getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get());
     if (stored && !stored->isEmpty()) {
         if (AccountBean* account = find(kit::Common::safeParesInt(*stored)))
             co_return *account;
@@ -108,7 +111,7 @@ QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
         double total = 0.0;
         for (const AssetBean& line : lines) {
             const auto coin = std::find_if(coins.cbegin(), coins.cend(),
-                                           [&](const CoinRef& c) { return c.logicName.toLower() == line.name.toLower(); });
+                [&](const CoinRef& c) { return c.logicName.toLower() == line.name.toLower(); });
             if (coin == coins.cend() || coin->coinId.isEmpty())
                 continue;
             const QString valuation = marketService.getSymbolValution(coin->coinId, line.amount->detailFormatString());

@@ -1,14 +1,13 @@
 #include "wallet/service/AddressService.h"
 
-#include "wallet/service/ChainService.h"
-#include "wallet/service/WalletKeys.h"
-
 #include "os/Log.h"
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/core/SensitiveDataCodec.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/db/DaoSupport.h"
+#include "wallet/service/ChainService.h"
+#include "wallet/service/WalletKeys.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 
@@ -30,8 +29,12 @@ QString lowerHex(const QByteArray& bytes)
 
 } // namespace
 
-AddressService::AddressService(DaoManager& daoManager, ChainServiceAddressBalanceRefresher& refresher, Registrar registerAddress, Toast toast)
-    : daoManager_(daoManager), refresher_(refresher), registerAddress_(std::move(registerAddress)), toast_(std::move(toast))
+AddressService::AddressService(
+    DaoManager& daoManager, ChainServiceAddressBalanceRefresher& refresher, Registrar registerAddress, Toast toast)
+    : daoManager_(daoManager)
+    , refresher_(refresher)
+    , registerAddress_(std::move(registerAddress))
+    , toast_(std::move(toast))
 {
 }
 
@@ -113,8 +116,8 @@ std::optional<QByteArray> AddressService::checkPk(const QString& text, int coinT
     return bytes;
 }
 
-QCoro::Task<QList<AddressService::Created>> AddressService::store(QString name, QString content, QString password, int type,
-                                                                  QList<NewAddress> addresses)
+QCoro::Task<QList<AddressService::Created>> AddressService::store(
+    QString name, QString content, QString password, int type, QList<NewAddress> addresses)
 {
     const SensitiveDataCodec* codec = &daoManager_.database().codec();
     auto work = daoManager_.database().run<QList<Created>>([=](Connection& c) mutable {
@@ -143,7 +146,7 @@ QCoro::Task<QList<AddressService::Created>> AddressService::store(QString name, 
                     .setKeySource(QStringLiteral("local"))
                     .setMpcMetadata(std::nullopt)
                     .setRegisterApi(1);
-                rows << Created{daosupport::insert(c, row), a.cId, a.address};
+                rows << Created { daosupport::insert(c, row), a.cId, a.address };
             }
             return rows;
         });
@@ -167,7 +170,8 @@ QCoro::Task<void> AddressService::afterCreate(QList<Created> created, QString wh
         if (row) {
             // Not awaited: the new wallet is usable while its balances load.
             ++*background_;
-            [](ChainServiceAddressBalanceRefresher& refresher, AccountAddressData row, QString what, std::shared_ptr<int> count) -> QCoro::Task<void> {
+            [](ChainServiceAddressBalanceRefresher& refresher, AccountAddressData row, QString what,
+                std::shared_ptr<int> count) -> QCoro::Task<void> {
                 try {
                     co_await refresher.refresh(row);
                 } catch (const std::exception& e) {
@@ -211,14 +215,17 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
         if (WalletKeys::supportsCoin(int(chain.chainId())))
             usable << chain;
         else
-            Log::warn(QStringLiteral("setupFromMnemonic skips chain %1: coin type %2 is not supported").arg(chain.cId()).arg(chain.chainId()));
+            Log::warn(QStringLiteral("setupFromMnemonic skips chain %1: coin type %2 is not supported")
+                    .arg(chain.cId())
+                    .arg(chain.chainId()));
     }
     // Key derivation is slow (the seed's key stretching): off the UI thread.
     QFuture<QList<NewAddress>> derive = QtConcurrent::run([mnemonic, usable]() mutable {
         QList<NewAddress> out;
         for (const Chain& chain : usable) {
             QByteArray key = WalletKeys::getPrivateKey(mnemonic, int(chain.chainId()), chain.path());
-            out << NewAddress{chain.cId(), chain.path(), WalletKeys::getAddress(key, int(chain.chainId())), lowerHex(key)};
+            out << NewAddress { chain.cId(), chain.path(), WalletKeys::getAddress(key, int(chain.chainId())),
+                lowerHex(key) };
             WalletKeys::wipe(key);
         }
         WalletKeys::wipe(mnemonic);
@@ -233,7 +240,8 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
     co_return true;
 }
 
-QCoro::Task<bool> AddressService::setupFromPrivateKey(QString privateKeyText, QString name, QString password, TypeChain network)
+QCoro::Task<bool> AddressService::setupFromPrivateKey(
+    QString privateKeyText, QString name, QString password, TypeChain network)
 {
     const std::shared_ptr<AddressService> keep = shared_from_this();
     if (password.isEmpty())
@@ -246,14 +254,15 @@ QCoro::Task<bool> AddressService::setupFromPrivateKey(QString privateKeyText, QS
     if (!bytes)
         co_return false;
     QByteArray key = bytes->left(32);
-    const QByteArray publicKey = bytes->size() == 64 ? WalletKeys::publicKeyFromBytes(bytes->mid(32), coinType) : QByteArray();
+    const QByteArray publicKey
+        = bytes->size() == 64 ? WalletKeys::publicKeyFromBytes(bytes->mid(32), coinType) : QByteArray();
     WalletKeys::wipe(*bytes);
     const QString address = WalletKeys::getAddress(key, coinType, publicKey);
     QString keyHex = lowerHex(key);
     WalletKeys::wipe(key);
     QList<NewAddress> rows;
     for (const auto& chain : network.chains)
-        rows << NewAddress{chain->cId, QString(), address, keyHex};
+        rows << NewAddress { chain->cId, QString(), address, keyHex };
     const QList<Created> created = co_await store(name, keyHex, password, 1, rows);
     WalletKeys::wipe(keyHex);
     WalletKeys::wipe(password);

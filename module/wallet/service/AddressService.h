@@ -24,7 +24,8 @@ public:
     using Toast = std::function<void(const QString& text)>;
     using Registrar = std::function<QCoro::Task<bool>(QList<QPair<qint64, QString>>)>;
 
-    AddressService(DaoManager& daoManager, ChainServiceAddressBalanceRefresher& refresher, Registrar registerAddress, Toast toast);
+    AddressService(
+        DaoManager& daoManager, ChainServiceAddressBalanceRefresher& refresher, Registrar registerAddress, Toast toast);
 
     // True when the wallet was stored; false (with a log line or a toast) for
     // a bad or already imported mnemonic. An empty password is refused.
@@ -50,7 +51,8 @@ private:
         QString address;
         QString keyHex;
     };
-    QCoro::Task<QList<Created>> store(QString name, QString content, QString password, int type, QList<NewAddress> addresses);
+    QCoro::Task<QList<Created>> store(
+        QString name, QString content, QString password, int type, QList<NewAddress> addresses);
     QCoro::Task<void> afterCreate(QList<Created> created, QString what);
     static std::optional<QByteArray> decodeKeyText(const QString& text);
     void toast(const QString& text) const;

@@ -9,12 +9,14 @@ public:
     using AssetLoader = std::function<QString(const QString& path)>;
 
     AssetChainConfigLoader(AssetLoader loadAsset, std::function<bool()> isDebug)
-        : loadAsset_(std::move(loadAsset)), isDebug_(std::move(isDebug))
+        : loadAsset_(std::move(loadAsset))
+        , isDebug_(std::move(isDebug))
     {
     }
     static QString configAssetPath(bool isDebug)
     {
-        return QStringLiteral("assets/") + (isDebug ? QStringLiteral("debug_") : QString()) + QStringLiteral("json/chain/chain.json");
+        return QStringLiteral("assets/") + (isDebug ? QStringLiteral("debug_") : QString())
+            + QStringLiteral("json/chain/chain.json");
     }
     // The configuration's text; false when no loader was given.
     bool load(QString& text) const

@@ -1,13 +1,12 @@
 #include "wallet/service/BalanceService.h"
 
-#include "wallet/service/ChainService.h"
-#include "wallet/service/WhenAll.h"
-
 #include "kit/Common.h"
 #include "os/Log.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/service/ChainService.h"
+#include "wallet/service/WhenAll.h"
 #include "wallet/utils/AmountFormatter.h"
 
 namespace {
@@ -50,7 +49,8 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
     alive.check();
     QList<AssetBean> lines;
     if (rows.isEmpty()) {
-        const QList<AccountAddressData> addresses = co_await daoManager_.accountAddressDao().getAAByAccountId(accountId);
+        const QList<AccountAddressData> addresses
+            = co_await daoManager_.accountAddressDao().getAAByAccountId(accountId);
         alive.check();
         for (const AccountAddressData& a : addresses) {
             const std::shared_ptr<ChainBean> chain = requireChain(chainService_, a.cId());
@@ -80,7 +80,9 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         const QString logo = token.logoUrl();
         if (logo.isEmpty() || logo == QLatin1String("1")) {
             const std::shared_ptr<ChainBean> chain = requireChain(chainService_, row.cId());
-            const QString contract = chain->chainId == ChainBean::kEvm ? AddressFormatter::toEIP55(token.contractAddress()) : token.contractAddress();
+            const QString contract = chain->chainId == ChainBean::kEvm
+                ? AddressFormatter::toEIP55(token.contractAddress())
+                : token.contractAddress();
             line.logo = QString(chain->_iconUrl).replace(QStringLiteral("$address"), contract);
         } else {
             line.logo = logo;
@@ -115,7 +117,8 @@ QCoro::Task<void> BalanceService::updateAccountBalance(AccountBean account)
 {
     const ServiceLife::Watch alive = life_.watch();
     try {
-        const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
+        const QList<AccountAddressData> rows
+            = co_await daoManager_.accountAddressDao().getAAByAccountId(account.accountId);
         alive.check();
         std::vector<QCoro::Task<void>> refreshes;
         for (const AccountAddressData& row : rows)

@@ -4,9 +4,9 @@
 // gives a user-added network its address and balance rows. Keeps no balances
 // of its own. One per engine (balanceService()); main thread only. Its
 // coroutines end with an error when the engine deletes the service meanwhile.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
-#include "wallet/core/ServiceLife.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -17,7 +17,11 @@ class DaoManager;
 
 class BalanceService {
 public:
-    BalanceService(DaoManager& daoManager, ChainService& chainService) : daoManager_(daoManager), chainService_(chainService) {}
+    BalanceService(DaoManager& daoManager, ChainService& chainService)
+        : daoManager_(daoManager)
+        , chainService_(chainService)
+    {
+    }
 
     QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 c_id = -1, bool isFilter = true);
     QCoro::Task<void> init();
@@ -35,8 +39,14 @@ private:
 // The account service's view of the balance lines.
 class BalanceServiceAccountBalanceReader {
 public:
-    explicit BalanceServiceAccountBalanceReader(BalanceService& balanceService) : balanceService_(balanceService) {}
-    QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 cId) { return balanceService_.getCache(accountId, cId); }
+    explicit BalanceServiceAccountBalanceReader(BalanceService& balanceService)
+        : balanceService_(balanceService)
+    {
+    }
+    QCoro::Task<QList<AssetBean>> getCache(qint64 accountId, qint64 cId)
+    {
+        return balanceService_.getCache(accountId, cId);
+    }
 
 private:
     BalanceService& balanceService_;

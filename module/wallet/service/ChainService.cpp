@@ -1,15 +1,14 @@
 #include "wallet/service/ChainService.h"
 
-#include "wallet/service/WhenAll.h"
-
 #include "kit/Common.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/data/db/DaoManager.h"
 #include "wallet/data/api/ServiceAPi.h"
+#include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/model/JsonText.h"
+#include "wallet/service/WhenAll.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/SpUtil.h"
 
@@ -176,7 +175,8 @@ QCoro::Task<void> ChainService::addChainBean(Chain row)
 
 QCoro::Task<void> ChainService::updateChain(Chain row)
 {
-    chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == row.cId(); }), chains_.end());
+    chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == row.cId(); }),
+        chains_.end());
     putChain(row);
     co_return;
 }
@@ -191,7 +191,8 @@ QCoro::Task<void> ChainService::deleteChain(std::shared_ptr<ChainBean> chain)
     alive.check();
     co_await catalogData_.deleteAllByChain(cId);
     alive.check();
-    chains_.erase(std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == cId; }), chains_.end());
+    chains_.erase(
+        std::remove_if(chains_.begin(), chains_.end(), [&](const auto& e) { return e.first == cId; }), chains_.end());
     sorted_.reset();
 }
 
@@ -199,7 +200,8 @@ const QList<std::shared_ptr<ChainBean>>& ChainService::ChainList()
 {
     if (!sorted_) {
         QList<std::shared_ptr<ChainBean>> list = chains();
-        std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->orderBy < b->orderBy; });
+        std::stable_sort(
+            list.begin(), list.end(), [](const auto& a, const auto& b) { return a->orderBy < b->orderBy; });
         sorted_ = std::move(list);
     }
     return *sorted_;
@@ -233,7 +235,8 @@ QCoro::Task<std::shared_ptr<ChainBean>> ChainService::DefaultChain()
 {
     const auto engine = engine_.lock();
     const ServiceLife::Watch alive = life_.watch();
-    const std::optional<QString> stored = co_await getStringFromLocalStorage(QStringLiteral("defaultChain"), engine.get());
+    const std::optional<QString> stored
+        = co_await getStringFromLocalStorage(QStringLiteral("defaultChain"), engine.get());
     alive.check();
     if (stored && !stored->isEmpty()) {
         const qint64 family = kit::Common::safeParesInt(*stored);
@@ -249,7 +252,8 @@ QCoro::Task<void> ChainService::initSpaceToken(QList<TokenBean> tokens)
     Log::info(QStringLiteral("初始化空间代币 ") + QString::number(tokens.size()));
     for (const TokenBean& token : tokens) {
         QList<TokenBean>& list = tokenCatalog_[token.cId];
-        auto it = std::find_if(list.begin(), list.end(), [&](const TokenBean& t) { return t.tokenId == token.tokenId; });
+        auto it
+            = std::find_if(list.begin(), list.end(), [&](const TokenBean& t) { return t.tokenId == token.tokenId; });
         if (it != list.end())
             *it = token;
         else
@@ -318,27 +322,29 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
         alive.check();
         for (const AssetBean& line : refreshed) {
             if (line.contractAddress.isEmpty()
-                || std::any_of(tracked.cbegin(), tracked.cend(), [&](const TokenBean& t) { return t.address == line.contractAddress; }))
+                || std::any_of(tracked.cbegin(), tracked.cend(),
+                    [&](const TokenBean& t) { return t.address == line.contractAddress; }))
                 lines << line;
         }
         // A native line whose node read failed is not among them: the stored balance stays.
     } else {
         RpcService& rpc = ports_.rpcService;
-        const auto tokenLine = [&](const TokenBean& t, const BigInt& amount, const QString& name, const QString& symbol) {
-            AssetBean line;
-            line.cId = cId;
-            line.aaId = aaId;
-            line.tokenId = t.tokenId;
-            line.name = name;
-            line.symbol = symbol;
-            line.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(amount, t.decimals));
-            line.logo = t.coinUrl.isEmpty() ? chain->iconUrl(t.address) : t.coinUrl;
-            line.status = statuses.value(t.tokenId, 1);
-            line.orderBy = t.orderBy;
-            line.coinId = t.coinId;
-            line.contractAddress = t.address;
-            return line;
-        };
+        const auto tokenLine
+            = [&](const TokenBean& t, const BigInt& amount, const QString& name, const QString& symbol) {
+                  AssetBean line;
+                  line.cId = cId;
+                  line.aaId = aaId;
+                  line.tokenId = t.tokenId;
+                  line.name = name;
+                  line.symbol = symbol;
+                  line.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(amount, t.decimals));
+                  line.logo = t.coinUrl.isEmpty() ? chain->iconUrl(t.address) : t.coinUrl;
+                  line.status = statuses.value(t.tokenId, 1);
+                  line.orderBy = t.orderBy;
+                  line.coinId = t.coinId;
+                  line.contractAddress = t.address;
+                  return line;
+              };
         const std::optional<BigInt> native = co_await rpc.tryGetBalance(cId, address);
         alive.check();
         if (!native)
@@ -367,7 +373,8 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
                     const BigInt amount = co_await rpc.getTokenBalance(cId, address, t.address);
                     lines << tokenLine(t, amount, t.name, t.symbol);
                 } catch (const std::exception& e) {
-                    Log::error(QStringLiteral("refreshChainBalanceByAddress token refresh failed: ") + QString::fromUtf8(e.what()));
+                    Log::error(QStringLiteral("refreshChainBalanceByAddress token refresh failed: ")
+                        + QString::fromUtf8(e.what()));
                 }
                 alive.check();
             }
@@ -376,8 +383,8 @@ QCoro::Task<void> ChainService::refreshChainBalanceByAddress(AccountAddressData 
     const bool keepStatus = !(chain->chainId == kEvm || chain->chainId == kTron);
     std::vector<QCoro::Task<qint64>> writes;
     for (const AssetBean& line : lines) {
-        writes.push_back(daos.insertOrUpdateBalance(aaId, QString::fromStdString(line.amount->value.str()), cId,
-                                                                 keepStatus ? line.status : 1, line.tokenId));
+        writes.push_back(daos.insertOrUpdateBalance(
+            aaId, QString::fromStdString(line.amount->value.str()), cId, keepStatus ? line.status : 1, line.tokenId));
     }
     co_await walletasync::whenAll(std::move(writes));
 }
@@ -396,11 +403,13 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     alive.check();
     qint64 lastBlock = last ? kit::Common::safeParesInt(last->blockNum()) : 0;
     if (lastBlock < 1) {
-        Log::warn(QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"") + (last ? last->blockNum() : QStringLiteral("null"))
-                  + QStringLiteral("\"), using currentBlock=") + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
+        Log::warn(QStringLiteral("refreshEVMChain: blockNum parse failed or <= 0 (raw=\"")
+            + (last ? last->blockNum() : QStringLiteral("null")) + QStringLiteral("\"), using currentBlock=")
+            + QString::number(currentBlock) + QStringLiteral(" as fromBlock."));
         lastBlock = currentBlock;
     }
-    Pair<QList<TranBean>, QList<ContractInfo>> history = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock);
+    Pair<QList<TranBean>, QList<ContractInfo>> history
+        = co_await getEVMTranList(chain->networkId, address, lastBlock + 1, currentBlock);
     alive.check();
 
     QList<ContractInfo> contracts;
@@ -426,7 +435,8 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     for (ContractInfo& info : contracts) {
         if (info.tokenId)
             continue;
-        info.tokenId = co_await addToken(cId, info.address, info.precision, 1, lpSymbol(info), std::nullopt, info.name, false);
+        info.tokenId
+            = co_await addToken(cId, info.address, info.precision, 1, lpSymbol(info), std::nullopt, info.name, false);
         alive.check();
     }
 
@@ -462,7 +472,8 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
         line.logo = row.logoUrl().isEmpty() ? chain->iconUrl(info.address) : row.logoUrl();
         line.name = info.name;
         line.symbol = lpSymbol(info);
-        line.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(*amounts[i], int(kit::Common::safeParesInt(info.precision))));
+        line.amount = std::make_shared<AmountFormatter>(
+            AmountFormatter::of(*amounts[i], int(kit::Common::safeParesInt(info.precision))));
         line.contractAddress = info.address;
         line.status = 1;
         line.orderBy = 1;
@@ -482,8 +493,8 @@ QCoro::Task<QList<AssetBean>> ChainService::refreshEVMChain(qint64 aaId, qint64 
     co_return lines;
 }
 
-QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> ChainService::getEVMTranList(qint64 networkId, QString address, qint64 fromBlock,
-                                                                                      qint64 currentBlock)
+QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> ChainService::getEVMTranList(
+    qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock)
 {
     Pair<QList<TranBean>, QList<ContractInfo>> out;
     try {
@@ -510,16 +521,17 @@ QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> ChainService::getEVMTran
     co_return out;
 }
 
-QList<TranBean> ChainService::_expandTxScanRows(const SymbolTranResult& entry, const QString& address, qint64 currentBlock)
+QList<TranBean> ChainService::_expandTxScanRows(
+    const SymbolTranResult& entry, const QString& address, qint64 currentBlock)
 {
     const QString contract = text(entry.contractAddress);
-    const int status = TransactionStatus::resolveSyncedStatus(currentBlock, text(entry.isError) == QLatin1String("1"),
-                                                              kit::Common::safeParesInt(text(entry.blockNumber)));
+    const int status = TransactionStatus::resolveSyncedStatus(
+        currentBlock, text(entry.isError) == QLatin1String("1"), kit::Common::safeParesInt(text(entry.blockNumber)));
     if (contract.isEmpty()) {
         // A recent block is still confirming, for coin transfers as for tokens.
         TranBean bean = TranBean::fromTxScan(entry, address);
         bean.status = status;
-        return {bean};
+        return { bean };
     }
     TranBean common;
     common.block = text(entry.blockHash);
@@ -544,26 +556,26 @@ QList<TranBean> ChainService::_expandTxScanRows(const SymbolTranResult& entry, c
     token.to = text(entry.to);
     token.type = 0;
     if (common.direction)
-        return {token};
+        return { token };
     TranBean fee = common;
     fee.amount = bigOrZero(common.fee) * bigOrZero(common.gasPrice);
     fee.contract = QStringLiteral("coin");
     fee.decimals = 0;
     fee.to = contract;
     fee.type = 1;
-    return {fee, token};
+    return { fee, token };
 }
 
-QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy, QString symbol,
-                                           std::optional<qint64> aaId, std::optional<QString> name, bool needWarning)
+QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy,
+    QString symbol, std::optional<qint64> aaId, std::optional<QString> name, bool needWarning)
 {
     DaoChainRefreshDataSource& daos = refreshData_;
     const ServiceLife::Watch alive = life_.watch();
     const std::optional<Token> found = co_await daos.getTokenByContractAddressAndChain(cId, contractAddress);
     alive.check();
     if (!found) {
-        const qint64 id = co_await daos.insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)), int(orderBy),
-                                                               symbol, name ? *name : symbol);
+        const qint64 id = co_await daos.insertToken(cId, contractAddress, int(kit::Common::safeParesInt(decimals)),
+            int(orderBy), symbol, name ? *name : symbol);
         alive.check();
         if (aaId)
             co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, id);
@@ -572,7 +584,8 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
     if (aaId) {
         const QList<Balance> rows = co_await daos.getBalanceListByCId(*aaId, cId);
         alive.check();
-        const auto it = std::find_if(rows.cbegin(), rows.cend(), [&](const Balance& b) { return b.tokenId() == found->tokenId(); });
+        const auto it = std::find_if(
+            rows.cbegin(), rows.cend(), [&](const Balance& b) { return b.tokenId() == found->tokenId(); });
         if (it == rows.cend()) {
             co_await daos.insertOrUpdateBalance(*aaId, QStringLiteral("0"), cId, 1, found->tokenId());
         } else {
@@ -587,7 +600,7 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
 
 SignContext ChainService::_buildSignContext(PrivateKey privateKey, qint64 cId)
 {
-    return SignContext{std::move(privateKey), cId, QStringLiteral("eoa")};
+    return SignContext { std::move(privateKey), cId, QStringLiteral("eoa") };
 }
 
 WalletSigner& ChainService::_resolveSigner(const SignContext& context)

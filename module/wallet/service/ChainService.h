@@ -6,9 +6,6 @@
 // the signing entry points. One per engine (chainService()); main thread only.
 // Failures are WalletCoreError with an English message. Its coroutines end
 // with an error when the engine deletes the service while they wait.
-#include "wallet/service/AssetChainConfigLoader.h"
-#include "wallet/service/DaoChainCatalogDataSource.h"
-#include "wallet/service/DaoChainRefreshDataSource.h"
 #include "wallet/core/ServiceLife.h"
 #include "wallet/data/remote/rpc/Pair.h"
 #include "wallet/model/AssetBean.h"
@@ -17,6 +14,9 @@
 #include "wallet/model/PrivateKey.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TokenBean.h"
+#include "wallet/service/AssetChainConfigLoader.h"
+#include "wallet/service/DaoChainCatalogDataSource.h"
+#include "wallet/service/DaoChainRefreshDataSource.h"
 #include "wallet/service/signer/WalletSignerFactory.h"
 
 #include <QCoroTask>
@@ -50,10 +50,10 @@ public:
     struct Ports {
         DaoManager& daoManager;
         RpcService& rpcService;
-        ServiceAPi* api = nullptr;          // the transaction history; none: no history
-        std::function<bool()> isDebug;      // AppConfig.isDebug
-        AssetLoader loadAsset;              // the packaged chain configuration
-        Toast toast;                        // user texts (already the source text; translated by the toast)
+        ServiceAPi* api = nullptr; // the transaction history; none: no history
+        std::function<bool()> isDebug; // AppConfig.isDebug
+        AssetLoader loadAsset; // the packaged chain configuration
+        Toast toast; // user texts (already the source text; translated by the toast)
     };
 
     explicit ChainService(Ports ports);
@@ -80,12 +80,12 @@ public:
     // Balances and tokens.
     QCoro::Task<void> refreshChainBalanceByAddress(AccountAddressData row);
     QCoro::Task<QList<AssetBean>> refreshEVMChain(qint64 aaId, qint64 cId, QString address);
-    QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> getEVMTranList(qint64 networkId, QString address, qint64 fromBlock,
-                                                                           qint64 currentBlock);
-    static QList<TranBean> _expandTxScanRows(const SymbolTranResult& entry, const QString& address, qint64 currentBlock);
+    QCoro::Task<Pair<QList<TranBean>, QList<ContractInfo>>> getEVMTranList(
+        qint64 networkId, QString address, qint64 fromBlock, qint64 currentBlock);
+    static QList<TranBean> _expandTxScanRows(
+        const SymbolTranResult& entry, const QString& address, qint64 currentBlock);
     QCoro::Task<qint64> addToken(qint64 cId, QString contractAddress, QString decimals, qint64 orderBy, QString symbol,
-                                 std::optional<qint64> aaId = std::nullopt, std::optional<QString> name = std::nullopt,
-                                 bool needWarning = true);
+        std::optional<qint64> aaId = std::nullopt, std::optional<QString> name = std::nullopt, bool needWarning = true);
 
     // Signing without a plain transfer (dapps, WalletConnect, the bridge),
     // through the wallet's signer. Message signatures answer hex without "0x";
@@ -98,8 +98,7 @@ public:
 private:
     static SignContext _buildSignContext(PrivateKey privateKey, qint64 cId);
     WalletSigner& _resolveSigner(const SignContext& context);
-    template <typename Payload>
-    using SignCall = QCoro::Task<QString> (WalletSigner::*)(qint64, SignContext, Payload);
+    template <typename Payload> using SignCall = QCoro::Task<QString> (WalletSigner::*)(qint64, SignContext, Payload);
     template <typename Payload>
     QCoro::Task<QString> sign(SignCall<Payload> call, qint64 cId, PrivateKey privateKey, Payload payload);
 
@@ -123,7 +122,10 @@ private:
 // The address service's way to start a balance refresh.
 class ChainServiceAddressBalanceRefresher {
 public:
-    explicit ChainServiceAddressBalanceRefresher(ChainService& chainService) : chainService_(chainService) {}
+    explicit ChainServiceAddressBalanceRefresher(ChainService& chainService)
+        : chainService_(chainService)
+    {
+    }
     QCoro::Task<void> refresh(AccountAddressData row);
 
 private:

@@ -11,7 +11,8 @@ QCoro::Task<QList<AccountBean>> DaoAccountServiceDataSource::loadAccounts()
     const SensitiveDataCodec& codec = daos.database().codec();
     QList<AccountBean> out;
     for (const Account& row : rows) {
-        const QList<AccountAddressData> addressRows = co_await daos.accountAddressDao().getAAByAccountId(row.accountId());
+        const QList<AccountAddressData> addressRows
+            = co_await daos.accountAddressDao().getAAByAccountId(row.accountId());
         auto addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
         for (const AccountAddressData& a : addressRows)
             addresses->append(AddressBean::fromTable(a.copyWithPrivateKey(QString()), codec)); // keys on demand only

@@ -12,7 +12,10 @@ class DaoManager;
 
 class DaoAccountServiceDataSource {
 public:
-    explicit DaoAccountServiceDataSource(DaoManager& daoManager) : daoManager_(&daoManager) {}
+    explicit DaoAccountServiceDataSource(DaoManager& daoManager)
+        : daoManager_(&daoManager)
+    {
+    }
 
     // Every accounts row with its address rows.
     QCoro::Task<QList<AccountBean>> loadAccounts();

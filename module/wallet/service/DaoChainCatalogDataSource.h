@@ -5,9 +5,15 @@
 
 class DaoChainCatalogDataSource {
 public:
-    explicit DaoChainCatalogDataSource(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoChainCatalogDataSource(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
 
-    QCoro::Task<bool> addChainList(QList<ChainsCompanion> chains) { return daoManager_.chainDao().addChainList(std::move(chains)); }
+    QCoro::Task<bool> addChainList(QList<ChainsCompanion> chains)
+    {
+        return daoManager_.chainDao().addChainList(std::move(chains));
+    }
     QCoro::Task<QList<Chain>> getChainList() { return daoManager_.chainDao().getChainList(); }
     QCoro::Task<qint64> deleteAllByChain(qint64 cId) { return daoManager_.balanceDao().deleteAllByChain(cId); }
     QCoro::Task<void> deleteTokenByCid(qint64 cId) { return daoManager_.tokenDao().deleteTokenByCid(cId); }

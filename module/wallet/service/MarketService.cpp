@@ -47,7 +47,7 @@ QString jsonText(const QJsonValue& value)
     if (value.isArray())
         return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     if (value.isString())
-        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+        return QString::fromUtf8(QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
     if (value.isDouble())
         return MarketService::priceText(value.toDouble());
     return QStringLiteral("null");
@@ -117,7 +117,8 @@ QCoro::Task<void> MarketService::init()
             const QJsonDocument doc = QJsonDocument::fromJson(row.priceUsd().toUtf8(), &error);
             if (error.error != QJsonParseError::NoError)
                 throw WalletCoreError(error.errorString());
-            prices_.insert(row.coinId(), priceText(kit::StringCommon::safeToDouble(entryText(doc.object().value(unit)))));
+            prices_.insert(
+                row.coinId(), priceText(kit::StringCommon::safeToDouble(entryText(doc.object().value(unit)))));
         } catch (const std::exception& e) {
             prices_.insert(row.coinId(), priceText(kit::StringCommon::safeToDouble(row.priceUsd())));
             Log::error(QStringLiteral("MarketService.init decode market cache failed: ") + QString::fromUtf8(e.what()));
@@ -185,7 +186,8 @@ QString MarketService::symbolFor(const QString& code)
     // The shortest symbol the locales give for the code, the most used one among equals.
     static const QHash<QString, QString> symbols = [] {
         QHash<QString, QHash<QString, int>> seen;
-        for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (const QLocale& locale :
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             const QString iso = locale.currencySymbol(QLocale::CurrencyIsoCode);
             const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
             if (!iso.isEmpty() && !symbol.isEmpty())
@@ -196,7 +198,8 @@ QString MarketService::symbolFor(const QString& code)
             QString best;
             int bestCount = 0;
             for (auto s = it->cbegin(); s != it->cend(); ++s)
-                if (best.isEmpty() || s.key().size() < best.size() || (s.key().size() == best.size() && s.value() > bestCount)) {
+                if (best.isEmpty() || s.key().size() < best.size()
+                    || (s.key().size() == best.size() && s.value() > bestCount)) {
                     best = s.key();
                     bestCount = s.value();
                 }

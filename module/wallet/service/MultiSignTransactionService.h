@@ -16,8 +16,8 @@ public:
     explicit MultiSignTransactionService(MultiSignTransactionDao& dao, Now now = {});
 
     // Inserts one row waiting for signatures with no approvals yet; the new row's id.
-    QCoro::Task<qint64> createPendingTransaction(QString accountAddress, QString amount, qint64 cId, QString contractAddress,
-                                                 QString fee, QString nonce, QString fromAddress, QString toAddress);
+    QCoro::Task<qint64> createPendingTransaction(QString accountAddress, QString amount, qint64 cId,
+        QString contractAddress, QString fee, QString nonce, QString fromAddress, QString toAddress);
 
     // The approvals as stored: the JSON list of normalizeApprovals.
     static QString encodeApprovals(const QStringList& approvals);

@@ -28,9 +28,9 @@ QString PackagePrefixedAssetExtension::loadStringFromPackage(const QString& path
         return QString::fromUtf8(file.readAll());
     }
     // The packaged assets, by where they lie among all packages.
-    static const QHash<QString, const char*> packaged{
-        {resolvePath(QStringLiteral("assets/json/chain/chain.json")), kChainConfigJson},
-        {resolvePath(QStringLiteral("assets/debug_json/chain/chain.json")), kDebugChainConfigJson},
+    static const QHash<QString, const char*> packaged {
+        { resolvePath(QStringLiteral("assets/json/chain/chain.json")), kChainConfigJson },
+        { resolvePath(QStringLiteral("assets/debug_json/chain/chain.json")), kDebugChainConfigJson },
     };
     const auto found = packaged.constFind(resolvePath(path));
     if (found == packaged.constEnd())

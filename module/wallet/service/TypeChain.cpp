@@ -4,7 +4,7 @@
 
 QList<TypeChain> TypeChain::groupsOf(const QList<std::shared_ptr<ChainBean>>& chains)
 {
-    TypeChain evm{QStringLiteral("EVM"), QString(), {}};
+    TypeChain evm { QStringLiteral("EVM"), QString(), {} };
     QList<std::shared_ptr<ChainBean>> others;
     bool evmIconTaken = false;
     for (const auto& chain : chains) {
@@ -19,9 +19,10 @@ QList<TypeChain> TypeChain::groupsOf(const QList<std::shared_ptr<ChainBean>>& ch
             others << chain;
         }
     }
-    std::stable_sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return a->chainId < b->chainId; });
-    QList<TypeChain> out{evm};
+    std::stable_sort(
+        others.begin(), others.end(), [](const auto& a, const auto& b) { return a->chainId < b->chainId; });
+    QList<TypeChain> out { evm };
     for (const auto& chain : others)
-        out << TypeChain{chain->chainName, chain->chainIcon, {chain}};
+        out << TypeChain { chain->chainName, chain->chainIcon, { chain } };
     return out;
 }

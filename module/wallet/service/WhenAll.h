@@ -12,8 +12,7 @@
 
 namespace walletasync {
 
-template <class T>
-QCoro::Task<QList<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
+template <class T> QCoro::Task<QList<T>> whenAll(std::vector<QCoro::Task<T>> tasks)
 {
     QList<T> results;
     std::exception_ptr first;

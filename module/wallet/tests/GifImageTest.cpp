@@ -16,9 +16,10 @@ QString makeGif(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("pending.gif"));
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                             QStringLiteral("testsrc=size=80x40:rate=10"), QStringLiteral("-frames:v"), QStringLiteral("5"), path});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+            QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=80x40:rate=10"),
+            QStringLiteral("-frames:v"), QStringLiteral("5"), path });
     if (!ffmpeg.waitForFinished(10000) || ffmpeg.exitCode() != 0)
         return {};
     return path;

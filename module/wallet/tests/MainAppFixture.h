@@ -3,7 +3,6 @@
 // opens it: the root app pushed on the engine's root navigator, left through
 // the exit screen.
 #include "WalletServiceFixture.h"
-
 #include "shell/EntryStart.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
@@ -64,8 +63,8 @@ protected:
     {
         WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
         EXPECT_TRUE(evmtest::await(in([&] {
-            return deps.addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"),
-                                                         QStringLiteral("pw-123"));
+            return deps.addressService->setupFromMnemonic(
+                QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"), QStringLiteral("pw-123"));
         })));
         EXPECT_TRUE(testsupport::runUntil([&] { return deps.addressService->backgroundRefreshes() == 0; }, 15000));
         evmtest::await(in([&] { return deps.accountService->refreshAccount(); }));
@@ -77,7 +76,7 @@ protected:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QWidget* home = new QWidget;
     shell::Navigator* root = new shell::Navigator(home);
-    std::unique_ptr<shell::Navigator> owner{root};
+    std::unique_ptr<shell::Navigator> owner { root };
 };
 
 } // namespace wallettest

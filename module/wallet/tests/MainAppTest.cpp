@@ -1,16 +1,13 @@
-#include "MainAppFixture.h"
+#include "wallet/MainApp.h"
 
-#include "shell/Navigator.h"
-#include "shell/ShellContext.h"
+#include "MainAppFixture.h"
 #include "kit/SubmitButton.h"
 #include "shell/EntryStart.h"
-#include "wallet/MainApp.h"
-#include "wallet/WalletTheme.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
+#include "ui/Toast.h"
 #include "wallet/WalletIntroScreen.h"
-#include "wallet/context/records/TransactionListProvider.h"
-#include "wallet/pages/bridge/SwapPage.h"
-#include "wallet/screens/WalletMainPage.h"
-#include "wallet/screens/WalletTabButton.h"
+#include "wallet/WalletTheme.h"
 #include "wallet/context/FeatureProviders.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/dapp/DappBrowserProvider.h"
@@ -19,25 +16,26 @@
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/manager/ChainManagerProvider.h"
 #include "wallet/context/manager/WalletManagerProvider.h"
+#include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/context/token/CoinInfoProvider.h"
 #include "wallet/context/token/TokenListProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
-#include "wallet/service/ChainService.h"
+#include "wallet/l10n/AppLocalizations.h"
+#include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/screens/WalletMainPage.h"
+#include "wallet/screens/WalletTabButton.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
+#include "wallet/service/ChainService.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
-#include "wallet/l10n/AppLocalizations.h"
 #include "wallet/utils/WalletLocale.h"
 #include "wallet/utils/WalletToastHost.h"
 
-#include "ui/Toast.h"
-
 #include <QAbstractButton>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
 
 using evmtest::await;
@@ -45,8 +43,7 @@ using namespace wallettest;
 
 namespace {
 
-class MainAppTest : public MainAppFixture {
-};
+class MainAppTest : public MainAppFixture { };
 
 } // namespace
 
@@ -57,8 +54,10 @@ TEST_F(MainAppTest, WelcomeThenIntroThenExitLeavesTheWallet)
     ASSERT_TRUE(app);
     EXPECT_EQ(app->navigator()->depth(), 2);
     EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(app->navigator()->top())) << "the welcome screen opens over the home";
-    EXPECT_EQ(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage")) << "no wallet yet";
-    EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "the welcome screen ends itself";
+    EXPECT_EQ(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage"))
+        << "no wallet yet";
+    EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000))
+        << "the welcome screen ends itself";
     testsupport::screenshot(app, QStringLiteral("wallet-root-intro"));
 
     EXPECT_TRUE(app->pushNamed(QStringLiteral("/nft_info")));
@@ -67,7 +66,8 @@ TEST_F(MainAppTest, WelcomeThenIntroThenExitLeavesTheWallet)
     EXPECT_EQ(app->navigator()->depth(), 1);
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
     ASSERT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })),
+        QStringLiteral("0"));
 }
 
 TEST_F(MainAppTest, SystemBackStaysInTheWalletAndTheIntroScreensRefuseIt)
@@ -157,14 +157,15 @@ TEST(WalletTheme, ButtonsTakeTheAccentAndTheWalletShape)
     page.setObjectName(QStringLiteral("walletTheme"));
     page.resize(390, 220);
     auto* column = new QVBoxLayout(&page);
-    const auto tap = [] {};
+    const auto tap = [] { };
     auto* filled = WalletTheme::filledButton(&page, QStringLiteral("确认"), tap);
     auto* disabled = WalletTheme::filledButton(&page, QStringLiteral("确认"), {});
     auto* outlined = WalletTheme::outlinedButton(&page, QStringLiteral("取消"), tap);
     filled->setObjectName(QStringLiteral("walletTheme.filled"));
     disabled->setObjectName(QStringLiteral("walletTheme.disabled"));
     outlined->setObjectName(QStringLiteral("walletTheme.outlined"));
-    for (QWidget* b : {static_cast<QWidget*>(filled), static_cast<QWidget*>(disabled), static_cast<QWidget*>(outlined)})
+    for (QWidget* b :
+        { static_cast<QWidget*>(filled), static_cast<QWidget*>(disabled), static_cast<QWidget*>(outlined) })
         column->addWidget(b);
     page.show();
 
@@ -177,7 +178,7 @@ TEST(WalletTheme, ButtonsTakeTheAccentAndTheWalletShape)
     EXPECT_EQ(outlined->style().borderColor, accent);
     EXPECT_EQ(outlined->style().textColor, accent);
     EXPECT_DOUBLE_EQ(outlined->borderWidth(), WalletTheme::kOutlineWidth);
-    for (const kit::SubmitButton* b : {filled, disabled, outlined}) {
+    for (const kit::SubmitButton* b : { filled, disabled, outlined }) {
         EXPECT_EQ(b->style().titleSize, kit::FontSize::headline);
         EXPECT_EQ(b->style().height, WalletTheme::kButtonHeight);
         EXPECT_EQ(b->style().radius, WalletTheme::kButtonRadius);
@@ -189,8 +190,7 @@ namespace {
 
 // What a provider route must give the page it builds: its own handler through
 // the feature's hook, and its start run once however often it builds.
-template <class Provider, class Hook>
-typename Provider::HandlerType* providerOf(QWidget* top, Hook hook, int effects)
+template <class Provider, class Hook> typename Provider::HandlerType* providerOf(QWidget* top, Hook hook, int effects)
 {
     auto* provider = dynamic_cast<Provider*>(top);
     if (!provider) {
@@ -234,9 +234,11 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     auto* setup = providerOf<WalletSetupProvider>(push(QStringLiteral("/create")), useWalletSetup, 1);
     ASSERT_TRUE(setup);
     EXPECT_EQ(WalletSetupHandler::wordsOf(setup->state().mnemonic.value_or(QString())).size(), 12) << "a new mnemonic";
-    auto* backup = providerOf<WalletSetupProvider>(push(QStringLiteral("/create"), RouteArguments::of(account)), useWalletSetup, 1);
+    auto* backup = providerOf<WalletSetupProvider>(
+        push(QStringLiteral("/create"), RouteArguments::of(account)), useWalletSetup, 1);
     ASSERT_TRUE(backup);
-    EXPECT_TRUE(testsupport::runUntil([&] { return backup->state().mnemonic.has_value(); }, 4000)) << "the wallet's own words";
+    EXPECT_TRUE(testsupport::runUntil([&] { return backup->state().mnemonic.has_value(); }, 4000))
+        << "the wallet's own words";
     EXPECT_EQ(backup->state().mnemonic, QString::fromLatin1(evmnode::AnvilNode::kMnemonic));
     auto* import = providerOf<WalletSetupProvider>(push(QStringLiteral("/import")), useWalletSetup, 1);
     ASSERT_TRUE(import);
@@ -244,34 +246,37 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
 
     const AssetBean native = nativeAsset(*chain, *address);
     auto* transfer = providerOf<WalletTransferProvider>(
-        push(QStringLiteral("/transfer"), RouteArguments::list({chain, native, address})), useWalletTransfer, 1);
+        push(QStringLiteral("/transfer"), RouteArguments::list({ chain, native, address })), useWalletTransfer, 1);
     ASSERT_TRUE(transfer);
     EXPECT_EQ(transfer->chain(), chain);
     EXPECT_TRUE(testsupport::runUntil([&] { return transfer->state().gasPrice > 0; }, 4000)) << "the fee estimate";
 
-    auto* coin = providerOf<CoinInfoProvider>(push(QStringLiteral("/coin_info"), RouteArguments::list({account, nullptr, address})),
-                                              useCoinInfo, 1);
+    auto* coin = providerOf<CoinInfoProvider>(
+        push(QStringLiteral("/coin_info"), RouteArguments::list({ account, nullptr, address })), useCoinInfo, 1);
     ASSERT_TRUE(coin);
     EXPECT_FALSE(coin->asset().has_value()) << "a coin page without an asset";
-    providerOf<TokenListProvider>(push(QStringLiteral("/token_list"), RouteArguments::list({chain, account})), useTokenList, 0);
+    providerOf<TokenListProvider>(
+        push(QStringLiteral("/token_list"), RouteArguments::list({ chain, account })), useTokenList, 0);
 
     auto* networks = providerOf<ChainManagerProvider>(push(QStringLiteral("/chain_manager")), useChainManager, 1);
     ASSERT_TRUE(networks);
     EXPECT_EQ(networks->state().chainList.size(), deps.chainService->ChainList().size());
     auto* wallets = providerOf<WalletManagerProvider>(
-        push(QStringLiteral("/wallet_manager"), RouteArguments::list({account, false, chain})), useWalletManager, 1);
+        push(QStringLiteral("/wallet_manager"), RouteArguments::list({ account, false, chain })), useWalletManager, 1);
     ASSERT_TRUE(wallets);
     EXPECT_EQ(wallets->currentAccount, account);
     EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; }, 4000));
-    for (const QString& route : {QStringLiteral("/account_manager"), QStringLiteral("/security")}) {
-        const RouteArguments args = route == QLatin1String("/security") ? RouteArguments::of(account) : RouteArguments::list({account});
+    for (const QString& route : { QStringLiteral("/account_manager"), QStringLiteral("/security") }) {
+        const RouteArguments args
+            = route == QLatin1String("/security") ? RouteArguments::of(account) : RouteArguments::list({ account });
         auto* one = providerOf<AccountManagerProvider>(push(route, args), useAccountManager, 1);
         ASSERT_TRUE(one);
         EXPECT_EQ(one->state().accountBean, account) << route.toStdString();
     }
-    for (const QString& route : {QStringLiteral("/dapp_browser"), QStringLiteral("/global_browser")}) {
+    for (const QString& route : { QStringLiteral("/dapp_browser"), QStringLiteral("/global_browser") }) {
         auto* dapp = providerOf<DappBrowserProvider>(
-            push(route, RouteArguments::list({QStringLiteral("https://dapp.example"), chain, account, address})), useDappBrowser, 0);
+            push(route, RouteArguments::list({ QStringLiteral("https://dapp.example"), chain, account, address })),
+            useDappBrowser, 0);
         ASSERT_TRUE(dapp);
         EXPECT_EQ(dapp->state().title, QStringLiteral("https://dapp.example"));
     }
@@ -281,7 +286,8 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     auto* homeProvider = pushedHome->findChild<WalletProvider*>();
     ASSERT_TRUE(homeProvider) << "the home over the new wallet";
     EXPECT_EQ(&useWallet(homeProvider->scope().get()), &homeProvider->handler());
-    EXPECT_TRUE(testsupport::runUntil([&] { return homeProvider->handler().state().account.has_value(); }, 4000)) << "its start ran";
+    EXPECT_TRUE(testsupport::runUntil([&] { return homeProvider->handler().state().account.has_value(); }, 4000))
+        << "its start ran";
     EXPECT_EQ(homeProvider->effectRuns(), 1);
     EXPECT_EQ(app->homeHandler(), nullptr) << "the bottom home still shows the intro page";
     app->rebuildHome();
@@ -289,12 +295,14 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
     EXPECT_TRUE(testsupport::runUntil([&] { return app->homeHandler()->state().account.has_value(); }, 4000));
     EXPECT_TRUE(testsupport::runUntil([&] { return !app->homeHandler()->state().loading; }, 8000));
 
-    EXPECT_TRUE(in([&] { return addressBookStateProvider(app->scope().get()) != nullptr; })) << "the opening's address book";
+    EXPECT_TRUE(in([&] { return addressBookStateProvider(app->scope().get()) != nullptr; }))
+        << "the opening's address book";
 
     QWidget* welcome = push(QStringLiteral("/welcome"));
     EXPECT_TRUE(dynamic_cast<WelcomeScreen*>(welcome));
     const int depth = app->navigator()->depth();
-    EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == depth - 1; }, 4000)) << "it ends itself";
+    EXPECT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == depth - 1; }, 4000))
+        << "it ends itself";
     leave(app, finished);
 }
 
@@ -306,14 +314,18 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
     nodeWallet(app);
     app->rebuildHome();
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        WalletHandler* handler = app->homeHandler();
-        return handler && handler->state().account && handler->state().chain;
-    }, 15000)) << "the route's start sets the wallet and the chain";
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            WalletHandler* handler = app->homeHandler();
+            return handler && handler->state().account && handler->state().chain;
+        },
+        15000))
+        << "the route's start sets the wallet and the chain";
     testsupport::drainEvents();
     QPointer<WalletMainPage> main = app->navigator()->home()->findChild<WalletMainPage*>();
     ASSERT_TRUE(main);
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("1"));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })),
+        QStringLiteral("1"));
 
     // Taps arrive with no engine current: the trade and records pages read the wallet's services.
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab1"))->click();

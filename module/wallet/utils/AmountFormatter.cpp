@@ -33,7 +33,7 @@ double AmountFormatter::format() const
     requireDecimals(decimals);
     const BigInt unit = pow10(decimals);
     const BigInt whole = value / unit; // truncates toward zero
-    const BigInt rest = value % unit;  // keeps the sign of value
+    const BigInt rest = value % unit; // keeps the sign of value
     return whole.convert_to<double>() + rest.convert_to<double>() / unit.convert_to<double>();
 }
 

@@ -11,7 +11,9 @@ public:
     using BigInt = boost::multiprecision::cpp_int;
 
     AmountFormatter(int precision, int decimals, BigInt value)
-        : precision(precision), decimals(decimals), value(std::move(value))
+        : precision(precision)
+        , decimals(decimals)
+        , value(std::move(value))
     {
     }
     // The display precision of every list and balance line.

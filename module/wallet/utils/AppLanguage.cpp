@@ -11,7 +11,8 @@
 namespace {
 
 // In the enumeration's order.
-constexpr const char* kNames[] = {"zh", "zhHK", "en", "ko", "ja", "ar", "fr", "es", "ru", "de", "pt", "hi", "vi", "tl", "th", "id", "tr", "it"};
+constexpr const char* kNames[]
+    = { "zh", "zhHK", "en", "ko", "ja", "ar", "fr", "es", "ru", "de", "pt", "hi", "vi", "tl", "th", "id", "tr", "it" };
 constexpr int kLanguageCount = int(std::size(kNames));
 
 struct Tables {
@@ -38,15 +39,17 @@ const Tables& tables()
             const std::optional<AppLanguage> language = byName(o.value(QStringLiteral("language")).toString());
             if (!language)
                 continue;
-            out.languages[int(*language)] = LanguageData{o.value(QStringLiteral("key")).toString(), o.value(QStringLiteral("displayName")).toString(),
-                                                         o.value(QStringLiteral("locale")).toString(), o.value(QStringLiteral("decimal")).toString(),
-                                                         o.value(QStringLiteral("grouping")).toString(), o.value(QStringLiteral("code")).toString()};
+            out.languages[int(*language)] = LanguageData { o.value(QStringLiteral("key")).toString(),
+                o.value(QStringLiteral("displayName")).toString(), o.value(QStringLiteral("locale")).toString(),
+                o.value(QStringLiteral("decimal")).toString(), o.value(QStringLiteral("grouping")).toString(),
+                o.value(QStringLiteral("code")).toString() };
         }
         for (const QJsonValue& v : root.value(QStringLiteral("offered")).toArray())
             if (const std::optional<AppLanguage> language = byName(v.toString()))
                 out.offered << *language;
         for (const QJsonValue& v : root.value(QStringLiteral("currencies")).toArray())
-            out.currencies << CurrencyEntry{v.toObject().value(QStringLiteral("code")).toString(), v.toObject().value(QStringLiteral("displayName")).toString()};
+            out.currencies << CurrencyEntry { v.toObject().value(QStringLiteral("code")).toString(),
+                v.toObject().value(QStringLiteral("displayName")).toString() };
         return out;
     }();
     return t;
@@ -97,7 +100,8 @@ QList<AppLanguage> geSupportLang()
 AppLanguage baseLanguage(AppLanguage language)
 {
     const QString key = getLanguageKey(language);
-    for (AppLanguage base : {AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th})
+    for (AppLanguage base :
+        { AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th })
         if (key.startsWith(QLatin1String(kNames[int(base)])))
             return base;
     return language;

@@ -9,8 +9,8 @@ QString encodeBase58(const QByteArray& bytes)
     TextHolder text;
     TvwcStatus status {};
     const auto encode = resolve<decltype(&tvwc_base58_encode)>("tvwc_base58_encode");
-    check(encode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &text.text, &status), status,
-          "Base58 encoding");
+    check(encode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &text.text, &status),
+        status, "Base58 encoding");
     return QString::fromLatin1(text.text);
 }
 

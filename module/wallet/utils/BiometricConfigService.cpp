@@ -13,7 +13,8 @@ QCoro::Task<bool> write(bool on)
         SpUtil* store = co_await SpUtil::getInstance();
         co_return store->putBool(kKey, on);
     } catch (const std::exception& e) {
-        Log::error((on ? QStringLiteral("启用生物识别失败: ") : QStringLiteral("禁用生物识别失败: ")) + QString::fromUtf8(e.what()));
+        Log::error((on ? QStringLiteral("启用生物识别失败: ") : QStringLiteral("禁用生物识别失败: "))
+            + QString::fromUtf8(e.what()));
         co_return false;
     }
 }

@@ -11,7 +11,7 @@ bool isHex(QStringView text)
 {
     for (const QChar c : text)
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+                || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
             return false;
     return true;
 }
@@ -92,14 +92,16 @@ QString hexToText(const QString& text)
 qint64 bigIntToInt64(const boost::multiprecision::cpp_int& value)
 {
     if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
-        throw WalletCoreError(QStringLiteral("amount out of the 64-bit range: %1").arg(QString::fromStdString(value.str())));
+        throw WalletCoreError(
+            QStringLiteral("amount out of the 64-bit range: %1").arg(QString::fromStdString(value.str())));
     return value.convert_to<qint64>();
 }
 
 quint64 bigIntToUint64(const boost::multiprecision::cpp_int& value)
 {
     if (value > std::numeric_limits<quint64>::max() || value < 0)
-        throw WalletCoreError(QStringLiteral("amount out of the unsigned 64-bit range: %1").arg(QString::fromStdString(value.str())));
+        throw WalletCoreError(
+            QStringLiteral("amount out of the unsigned 64-bit range: %1").arg(QString::fromStdString(value.str())));
     return value.convert_to<quint64>();
 }
 

@@ -35,7 +35,8 @@ QWidget* actionRow(const QString& text, const QString& name, int index)
     auto* row = new QPushButton(text);
     row->setObjectName(name);
     row->setFlat(true);
-    row->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::headline) + QStringLiteral(" text-align: center;"));
+    row->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::headline)
+        + QStringLiteral(" text-align: center;"));
     QObject::connect(row, &QPushButton::clicked, row, [row, index] { kit::CustomPop::pop(row, index); });
     return row;
 }
@@ -104,7 +105,7 @@ QList<CurrencyEntry> NimboWalletAppBridge::currenciesFrom(const QList<CurrencyRo
             name = row.abbreviate.value_or(QString());
         bool ok = false;
         const qint64 order = row.orderBy.value_or(QString()).trimmed().toLongLong(&ok);
-        ordered.append({ok ? order : 999, CurrencyEntry{code, name}});
+        ordered.append({ ok ? order : 999, CurrencyEntry { code, name } });
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<CurrencyEntry> out;
@@ -173,9 +174,10 @@ QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(AppLan
         QList<QWidget*> rows;
         for (int i = 0; i < offered.size(); ++i) {
             rows << actionRow(LanguageUtil::getLanguageDisplayName(offered.at(i)),
-                              QStringLiteral("language_") + toString(offered.at(i)).section(QLatin1Char('.'), 1), i);
+                QStringLiteral("language_") + toString(offered.at(i)).section(QLatin1Char('.'), 1), i);
         }
-        sheet.emplace(pick(rows, languageIndex(WalletLocale::getCurrentLanguage()), i18n(QStringLiteral("请选择语言"))));
+        sheet.emplace(
+            pick(rows, languageIndex(WalletLocale::getCurrentLanguage()), i18n(QStringLiteral("请选择语言"))));
     }
     if (!sheet)
         co_return;
@@ -207,7 +209,8 @@ QCoro::Task<void> NimboWalletAppBridge::unitChange(std::function<void(QString)> 
         if (!list.isEmpty()) {
             QList<QWidget*> rows;
             for (int i = 0; i < list.size(); ++i)
-                rows << actionRow(list.at(i).code + QLatin1Char(' ') + list.at(i).displayName, QStringLiteral("unit_") + list.at(i).code, i);
+                rows << actionRow(list.at(i).code + QLatin1Char(' ') + list.at(i).displayName,
+                    QStringLiteral("unit_") + list.at(i).code, i);
             sheet.emplace(pick(rows, unitIndex(list, unit), i18n(QStringLiteral("请选择法币"))));
         }
     }

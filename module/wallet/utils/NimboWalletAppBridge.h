@@ -18,13 +18,16 @@ public:
     // One synchronised currency row as the unit picker reads it.
     struct CurrencyRow {
         std::optional<QString> abbreviate;
-        std::optional<QString> name;     // localised
+        std::optional<QString> name; // localised
         std::optional<QString> unitName; // localised
         std::optional<QString> orderBy;
     };
     using CurrencySource = std::function<QList<CurrencyRow>()>;
 
-    explicit NimboWalletAppBridge(CurrencySource currencies = {}) : currencies_(std::move(currencies)) {}
+    explicit NimboWalletAppBridge(CurrencySource currencies = {})
+        : currencies_(std::move(currencies))
+    {
+    }
 
     static QCoro::Task<std::optional<AppLanguage>> loadPersistedLanguage();
     // The wallet's current language (the bridge keeps none of its own).

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::atomic<int> loads{0};
+std::atomic<int> loads { 0 };
 
 // The engine's slot: the published store, and the load in flight.
 struct SpUtilSlot {

@@ -5,11 +5,11 @@
 
 QString i18n(const QString& text, const QVariant& args)
 {
-    const std::unique_ptr<AppLocalizations> localizations =
-        WalletL10n::forLocale(Locale::parse(WalletLocale::currentLocaleText()));
+    const std::unique_ptr<AppLocalizations> localizations
+        = WalletL10n::forLocale(Locale::parse(WalletLocale::currentLocaleText()));
     QVariant values = args;
     if (args.metaType().id() == QMetaType::QString)
-        values = QStringList{args.toString()};
+        values = QStringList { args.toString() };
     QString out = WalletL10n::translate(*localizations, text, values);
     if (out.contains(QLatin1String("Selvane")) || out.contains(QLatin1String("selvane"))) {
         out.replace(QLatin1String("Selvane"), QLatin1String("Tolvana"));

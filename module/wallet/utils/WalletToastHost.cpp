@@ -2,7 +2,6 @@
 
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
-
 #include "ui/Toast.h"
 
 Toast* WalletToastHost::show(QWidget* context, const QString& text)
@@ -12,8 +11,9 @@ Toast* WalletToastHost::show(QWidget* context, const QString& text)
         return nullptr;
     QColor fill(Qt::black);
     fill.setAlpha(kBackgroundAlpha);
-    toast->setStyleSheet(QStringLiteral("#toast { background-color: %1; border-radius: %2px; } QLabel { color: white; }")
-                             .arg(kit::css(fill))
-                             .arg(kit::Radius::toast));
+    toast->setStyleSheet(
+        QStringLiteral("#toast { background-color: %1; border-radius: %2px; } QLabel { color: white; }")
+            .arg(kit::css(fill))
+            .arg(kit::Radius::toast));
     return toast;
 }

@@ -1,12 +1,11 @@
 // The map kit stand-in: coordinates and geocoder answers checked before use,
 // the map's projection and scale, the position sources and the map-app hand-off.
 #include "geocoder/FakeGeocoder.h"
+#include "harness/TestSupport.h"
 #include "maps/Geocoder.h"
 #include "maps/LocationManager.h"
 #include "maps/MapApps.h"
 #include "maps/MapView.h"
-
-#include "harness/TestSupport.h"
 #include "os/Config.h"
 
 #include <QJsonObject>
@@ -65,13 +64,14 @@ TEST(LocationManager, ConfiguredPositionAndRefusals)
     };
     const QList<Case> cases {
         { "a position", { { "maps.position.latitude", 10.5 }, { "maps.position.longitude", 20.25 } },
-          "fix 10.500000,20.250000" },
+            "fix 10.500000,20.250000" },
         { "no position", {}, "error position unknown" },
         { "outside the earth", { { "maps.position.latitude", 100 }, { "maps.position.longitude", 0 } },
-          "error position unknown" },
-        { "refused", { { "maps.position.latitude", 1 }, { "maps.position.longitude", 2 },
-                       { "maps.position.authorization", "denied" } },
-          "error denied" },
+            "error position unknown" },
+        { "refused",
+            { { "maps.position.latitude", 1 }, { "maps.position.longitude", 2 },
+                { "maps.position.authorization", "denied" } },
+            "error denied" },
     };
     for (const Case& c : cases) {
         Config::instance().reload();
@@ -135,10 +135,10 @@ TEST(Geocoder, AsksTheConfiguredEndpointAndReportsBadAnswers)
         QString expected;
     };
     const QList<Case> cases {
-        { "a known place", [] { }, { 39.9, 116.4 }, "Square/Town" },
-        { "an unknown place", [] { }, { 10, 10 }, "none" },
+        { "a known place", [] {}, { 39.9, 116.4 }, "Square/Town" },
+        { "an unknown place", [] {}, { 10, 10 }, "none" },
         { "a server error", [&] { server.setFailure(fakegeo::FakeGeocoder::kPath, fakehttp::Failure::Http500, 1); },
-          { 39.9, 116.4 }, "error" },
+            { 39.9, 116.4 }, "error" },
         { "an unreadable answer", [&] { fake.setRawAnswer("<html>"); }, { 39.9, 116.4 }, "error" },
     };
     for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(Geocoder, AsksTheConfiguredEndpointAndReportsBadAnswers)
         maps::Geocoder geocoder;
         QString got;
         geocoder.reverseGeocodeLocation(c.at, [&](const QList<maps::Placemark>& placemarks, const QString& error) {
-            got = !error.isEmpty()       ? QStringLiteral("error")
+            got = !error.isEmpty()     ? QStringLiteral("error")
                 : placemarks.isEmpty() ? QStringLiteral("none")
                                        : placemarks.first().name + '/' + placemarks.first().locality;
         });

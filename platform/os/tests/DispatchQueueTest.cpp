@@ -1,5 +1,6 @@
-#include "harness/TestSupport.h"
 #include "os/DispatchQueue.h"
+
+#include "harness/TestSupport.h"
 #include "os/Timer.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ using testsupport::runUntil;
 
 TEST(DispatchQueue, MainQueueRunsWorkFromAWorkerOnTheMainThreadLater)
 {
-    std::atomic<bool> ran{false};
+    std::atomic<bool> ran { false };
     QThread* ranOn = nullptr;
     DispatchQueue::global().async([&] {
         DispatchQueue::main().async([&] {
@@ -59,7 +60,7 @@ TEST(DispatchQueue, SerialQueueReleasedFromItsOwnWorkFinishesWhatItHolds)
     const std::weak_ptr<DispatchQueue> weak = queue;
     std::promise<void> released;
     std::shared_future<void> ownerGone = released.get_future().share();
-    std::atomic<int> ran{0};
+    std::atomic<int> ran { 0 };
     queue->async([ownerGone, &ran, self = queue]() mutable {
         ownerGone.wait();
         self.reset();
@@ -74,8 +75,8 @@ TEST(DispatchQueue, SerialQueueReleasedFromItsOwnWorkFinishesWhatItHolds)
 
 TEST(DispatchQueue, SyncOnMainFromWorkerBlocksUntilDone)
 {
-    std::atomic<int> value{0};
-    std::atomic<bool> finished{false};
+    std::atomic<int> value { 0 };
+    std::atomic<bool> finished { false };
     DispatchQueue::global().async([&] {
         DispatchQueue::main().sync([&] { value = 42; });
         finished = value.load() == 42;
@@ -90,7 +91,7 @@ TEST(DispatchQueue, AfterFiresInVirtualTime)
     DispatchQueue::main().after(3000, [&] { fired.push_back(QStringLiteral("3s")); });
     DispatchQueue::main().after(1000, [&] { fired.push_back(QStringLiteral("1s")); });
     auto serial = DispatchQueue::serial(QStringLiteral("test.after"));
-    std::atomic<bool> serialRan{false};
+    std::atomic<bool> serialRan { false };
     serial->after(2000, [&] { serialRan = serial->isCurrent(); });
 
     time.advance(999);

@@ -9,8 +9,8 @@ namespace {
 
 QString b64(const QByteArray& bytes, bool padded = false)
 {
-    return QString::fromLatin1(bytes.toBase64(padded ? QByteArray::Base64UrlEncoding
-                                                     : QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return QString::fromLatin1(bytes.toBase64(
+        padded ? QByteArray::Base64UrlEncoding : QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 } // namespace
@@ -24,16 +24,17 @@ TEST(JwtPayload, DecodesTheMiddlePart)
     };
     const Case cases[] = {
         // RFC 7519's example token (section 3.1): its claims, unpadded.
-        {"the RFC example",
-         QStringLiteral("eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
-                        "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ."
-                        "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
-         R"({"iss":"joe","exp":1300819380,"http://example.com/is_root":true})"},
-        {"needing one pad", "h." + b64(R"({"exp":12})") + ".s", R"({"exp":12})"},
-        {"needing two pads", "h." + b64(R"({"exp":123})") + ".s", R"({"exp":123})"},
-        {"already padded", "h." + b64(R"({"exp":123})", true) + ".s", R"({"exp":123})"},
-        {"with - and _", "h." + b64(R"({"sub":"??>>","exp":5})") + ".s", R"({"sub":"??>>","exp":5})"},
-        {"empty header and signature", ".e30.", "{}"},
+        { "the RFC example",
+            QStringLiteral(
+                "eyJ0eXAiOiJKV1QiLA0KICJhbGciOiJIUzI1NiJ9."
+                "eyJpc3MiOiJqb2UiLA0KICJleHAiOjEzMDA4MTkzODAsDQogImh0dHA6Ly9leGFtcGxlLmNvbS9pc19yb290Ijp0cnVlfQ."
+                "dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"),
+            R"({"iss":"joe","exp":1300819380,"http://example.com/is_root":true})" },
+        { "needing one pad", "h." + b64(R"({"exp":12})") + ".s", R"({"exp":12})" },
+        { "needing two pads", "h." + b64(R"({"exp":123})") + ".s", R"({"exp":123})" },
+        { "already padded", "h." + b64(R"({"exp":123})", true) + ".s", R"({"exp":123})" },
+        { "with - and _", "h." + b64(R"({"sub":"??>>","exp":5})") + ".s", R"({"sub":"??>>","exp":5})" },
+        { "empty header and signature", ".e30.", "{}" },
     };
     for (const Case& c : cases) {
         QString error;
@@ -51,15 +52,15 @@ TEST(JwtPayload, RefusesWithAReasonThatHoldsNoneOfTheToken)
         const char* error; // the start of it
     };
     const Case cases[] = {
-        {"two parts", "a.b", "not a JWT"},
-        {"four parts", "a.e30.b.c", "not a JWT"},
-        {"empty", "", "not a JWT"},
-        {"not base64", "h.***.s", "payload is not base64url"},
-        {"the standard alphabet's +", "h." + b64("{}").replace(0, 1, "+") + ".s", "payload is not base64url"},
-        {"a length no encoding has", "h.e30xx.s", ""},
-        {"not JSON", "h." + b64("plain") + ".s", ""},
-        {"a JSON array", "h." + b64("[1]") + ".s", "payload is not an object"},
-        {"a JSON number", "h." + b64("7") + ".s", ""},
+        { "two parts", "a.b", "not a JWT" },
+        { "four parts", "a.e30.b.c", "not a JWT" },
+        { "empty", "", "not a JWT" },
+        { "not base64", "h.***.s", "payload is not base64url" },
+        { "the standard alphabet's +", "h." + b64("{}").replace(0, 1, "+") + ".s", "payload is not base64url" },
+        { "a length no encoding has", "h.e30xx.s", "" },
+        { "not JSON", "h." + b64("plain") + ".s", "" },
+        { "a JSON array", "h." + b64("[1]") + ".s", "payload is not an object" },
+        { "a JSON number", "h." + b64("7") + ".s", "" },
     };
     for (const Case& c : cases) {
         QString error;

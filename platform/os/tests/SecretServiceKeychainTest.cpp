@@ -1,9 +1,10 @@
 // The keychain over a real Secret Service: gnome-keyring on a private bus.
+#include "os/SecretServiceKeychain.h"
+
 #include "harness/PrivateKeyring.h"
 #include "harness/TestSupport.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
-#include "os/SecretServiceKeychain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +19,10 @@ QString makeHome(const QString& name)
     return path;
 }
 
-QString legacyFileOf(const QString& home) { return home + QStringLiteral("/Library/Keychains/login.keychain"); }
+QString legacyFileOf(const QString& home)
+{
+    return home + QStringLiteral("/Library/Keychains/login.keychain");
+}
 
 // Every file below the test's home that holds the text.
 QStringList filesHolding(const QString& text)
@@ -48,7 +52,8 @@ protected:
 
 TEST_F(KeyringTest, SecretsLiveInTheKeyringPerHomeAndNeverOnDisk)
 {
-    const QString secret = QStringLiteral("s3cr3t-wallet-key-%1").arg(testsupport::home().section(QLatin1Char('/'), -1));
+    const QString secret
+        = QStringLiteral("s3cr3t-wallet-key-%1").arg(testsupport::home().section(QLatin1Char('/'), -1));
     const QString homeA = makeHome(QStringLiteral("a"));
     SecretServiceKeychain a(homeA, legacyFileOf(homeA));
     SecretServiceKeychain b(makeHome(QStringLiteral("b")), legacyFileOf(homeA));
@@ -59,7 +64,8 @@ TEST_F(KeyringTest, SecretsLiveInTheKeyringPerHomeAndNeverOnDisk)
     EXPECT_EQ(a.lookup("nimbo_wallet_db_key_v2").status, Keychain::Status::Found);
     EXPECT_EQ(a.get("nimbo_wallet_db_key_v2"), secret);
     EXPECT_EQ(a.get("other-service", "nimbo_wallet_db_key_v2"), std::nullopt);
-    EXPECT_EQ(b.lookup("nimbo_wallet_db_key_v2").status, Keychain::Status::Missing) << "another home sees nothing of it";
+    EXPECT_EQ(b.lookup("nimbo_wallet_db_key_v2").status, Keychain::Status::Missing)
+        << "another home sees nothing of it";
 
     // A later start over the same home, however its path is spelled.
     SecretServiceKeychain again(homeA + QStringLiteral("/./"), legacyFileOf(homeA));
@@ -75,15 +81,15 @@ TEST_F(KeyringTest, AnOldKeyFileMovesIntoTheKeyringAndOnlyThenGoes)
 {
     struct Case {
         const char* name;
-        QByteArray damage;  // written over the file; empty: left intact
+        QByteArray damage; // written over the file; empty: left intact
         QString keyringHas; // the keyring's value before the move; empty: none
         bool moved;
     };
     const Case cases[] = {
-        {"intact", {}, {}, true},
-        {"same value already in the keyring", {}, QStringLiteral("column-key"), true},
-        {"another value in the keyring", {}, QStringLiteral("newer-key"), false},
-        {"damaged", "{\"com.tolvana.app\x1fnimbo_wallet_db_key_v2\": ", {}, false},
+        { "intact", {}, {}, true },
+        { "same value already in the keyring", {}, QStringLiteral("column-key"), true },
+        { "another value in the keyring", {}, QStringLiteral("newer-key"), false },
+        { "damaged", "{\"com.tolvana.app\x1fnimbo_wallet_db_key_v2\": ", {}, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,9 +2,9 @@
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
+#include "os/NotificationCenter.h"
 #include "os/Paths.h"
 #include "os/Reachability.h"
-#include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
 
 #include <QDir>
@@ -13,8 +13,8 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -30,7 +30,7 @@ TEST(UserDefaults, KeepsKindsAcrossReopenAndAbsentDiffersFromFalse)
         d.setString("name", QStringLiteral("小明"));
         d.setDate("when", when);
         d.setData("bytes", QByteArray("\x00\x01\xff", 3));
-        d.setObject("map", QVariantMap{{"a", QVariantList{1, "x"}}});
+        d.setObject("map", QVariantMap { { "a", QVariantList { 1, "x" } } });
         d.setString("gone", "x");
         d.removeObjectForKey("gone");
         ASSERT_TRUE(d.synchronize());
@@ -116,7 +116,7 @@ TEST(Keychain, DamagedStoreIsNeverTreatedAsEmptyNorOverwritten)
     const QByteArray whole = testsupport::readFile(path);
     QByteArray damaged = whole;
     damaged[damaged.indexOf(':')] = ';';
-    for (const QByteArray& bytes : {damaged, QByteArray(), QByteArray("[]")}) {
+    for (const QByteArray& bytes : { damaged, QByteArray(), QByteArray("[]") }) {
         ASSERT_TRUE(testsupport::writeFile(path, bytes));
         testsupport::LogCapture log;
         EXPECT_EQ(kc.lookup("im_user_token").status, Keychain::Status::Unreadable);
@@ -145,7 +145,7 @@ TEST(Paths, FoldersAndDataFilesAreTheUsersAlone)
     const QString parent = testsupport::home() + QStringLiteral("/new");
     const QString fresh = parent + QStringLiteral("/Tolvana");
     qputenv("TOLVANA_HOME", fresh.toUtf8());
-    for (const QString& folder : {Paths::documents(), Paths::preferences(), parent})
+    for (const QString& folder : { Paths::documents(), Paths::preferences(), parent })
         EXPECT_EQ(testsupport::fileMode(folder), 0700u) << folder.toStdString();
     EXPECT_EQ(testsupport::fileMode(fresh), 0700u);
 
@@ -154,8 +154,8 @@ TEST(Paths, FoldersAndDataFilesAreTheUsersAlone)
     EXPECT_EQ(testsupport::fileMode(UserDefaults::standard().filePath()), 0600u);
 
     // Files an older version left readable by others are narrowed when next written.
-    const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QFileDevice::Permissions everyone
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     const QString oldDefaults = Paths::preferences() + QStringLiteral("/old.defaults");
     {
         UserDefaults d(oldDefaults);
@@ -187,9 +187,9 @@ TEST(Paths, AHomeThatExistsOpenToOthersIsNarrowedToItsOwner)
 {
     const QString existing = testsupport::home() + QStringLiteral("/shared-home");
     ASSERT_TRUE(QDir().mkdir(existing));
-    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(existing,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
     ASSERT_EQ(testsupport::fileMode(existing), 0755u);
     ASSERT_TRUE(testsupport::writeFile(existing + QStringLiteral("/kept"), "data"));
     qputenv("TOLVANA_HOME", existing.toUtf8());
@@ -220,14 +220,13 @@ TEST(Reachability, TestHookPostsChangesOnly)
 {
     auto& r = Reachability::instance();
     QList<int> seen;
-    const auto token = NotificationCenter::defaultCenter().addObserver(
-        Reachability::kChangedNotification, nullptr,
+    const auto token = NotificationCenter::defaultCenter().addObserver(Reachability::kChangedNotification, nullptr,
         [&](const Notification& n) { seen << n.userInfo.value("status").toInt(); });
     r.setStatusForTesting(Reachability::NotReachable);
     r.setStatusForTesting(Reachability::NotReachable);
     r.setStatusForTesting(Reachability::ReachableViaWWAN);
     NotificationCenter::defaultCenter().removeObserver(token);
-    EXPECT_EQ(seen, (QList<int>{0, 2}));
+    EXPECT_EQ(seen, (QList<int> { 0, 2 }));
     EXPECT_EQ(r.currentStatus(), 2);
 }
 
@@ -235,11 +234,12 @@ TEST(LocalNotifications, SameIdentifierReplacesAndRemoveAllEmpties)
 {
     auto& ln = LocalNotifications::instance();
     bool granted = false;
-    ln.requestAuthorization(LocalNotifications::Badge | LocalNotifications::Sound, [&](bool g, QString) { granted = g; });
+    ln.requestAuthorization(
+        LocalNotifications::Badge | LocalNotifications::Sound, [&](bool g, QString) { granted = g; });
     ASSERT_TRUE(testsupport::runUntil([&] { return granted; }));
-    ln.add({"__LOCAL_PUSH__4", "a", "first", true, {}});
-    ln.add({"__LOCAL_PUSH__8", "b", "other", true, {}});
-    ln.add({"__LOCAL_PUSH__4", "a", "second", true, {}});
+    ln.add({ "__LOCAL_PUSH__4", "a", "first", true, {} });
+    ln.add({ "__LOCAL_PUSH__8", "b", "other", true, {} });
+    ln.add({ "__LOCAL_PUSH__4", "a", "second", true, {} });
     const auto shown = ln.delivered();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[1].body, "second");
@@ -261,16 +261,16 @@ TEST(Log, IdsStayAndAddressesInTheirPlaceShowOnlyTheLength)
         const char* given;
         const char* logged;
     } cases[] = {
-        {"400001", "400001"},
-        {"", ""},
-        {"me@example.org", "<14 chars>"},
-        {"a+tag@mail.example.museum", "<25 chars>"},
-        {"@example.org", "@example.org"},
-        {"me@", "me@"},
-        {"a@b@c", "a@b@c"},
-        {"not an@address", "not an@address"},
-        {"me@localhost", "me@localhost"},
-        {R"({"loginName":"me@example.org"})", R"({"loginName":"me@example.org"})"},
+        { "400001", "400001" },
+        { "", "" },
+        { "me@example.org", "<14 chars>" },
+        { "a+tag@mail.example.museum", "<25 chars>" },
+        { "@example.org", "@example.org" },
+        { "me@", "me@" },
+        { "a@b@c", "a@b@c" },
+        { "not an@address", "not an@address" },
+        { "me@localhost", "me@localhost" },
+        { R"({"loginName":"me@example.org"})", R"({"loginName":"me@example.org"})" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Log::id(QString::fromUtf8(c.given)), QString::fromUtf8(c.logged)) << c.given;
@@ -282,9 +282,9 @@ TEST(Log, ASinkIsNotRemovedWhileAnotherThreadIsInsideIt)
     // capture that ends while a worker thread logs): the removal must wait for
     // a call already under way.
     QSemaphore inside;
-    std::atomic<bool> removing{false};
-    std::atomic<bool> removed{false};
-    std::atomic<bool> removedWhileInside{false};
+    std::atomic<bool> removing { false };
+    std::atomic<bool> removed { false };
+    std::atomic<bool> removedWhileInside { false };
     const int handle = Log::addSink([&](Log::Level, const QString& line) {
         if (line != QStringLiteral("from the worker"))
             return;

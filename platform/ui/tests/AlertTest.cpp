@@ -1,5 +1,4 @@
 #include "Recorder.h"
-
 #include "harness/TestSupport.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -19,11 +18,11 @@ TEST(Alert, EachButtonDismissesTheAlertThenRunsItsHandler)
         int tap;
     };
     const Case cases[] = {
-        {AlertController::Style::Alert, 0},
-        {AlertController::Style::Alert, 1},
-        {AlertController::Style::Alert, 2},
-        {AlertController::Style::ActionSheet, 0},
-        {AlertController::Style::ActionSheet, 2},
+        { AlertController::Style::Alert, 0 },
+        { AlertController::Style::Alert, 1 },
+        { AlertController::Style::Alert, 2 },
+        { AlertController::Style::ActionSheet, 0 },
+        { AlertController::Style::ActionSheet, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " tap " << c.tap);
@@ -43,9 +42,9 @@ TEST(Alert, EachButtonDismissesTheAlertThenRunsItsHandler)
                 ran << name;
             };
         };
-        alert->addAction({"取消", Kind::Cancel, handler("cancel")});
-        alert->addAction({"确定", Kind::Default, handler("ok")});
-        alert->addAction({"删除", Kind::Destructive, handler("delete")});
+        alert->addAction({ "取消", Kind::Cancel, handler("cancel") });
+        alert->addAction({ "确定", Kind::Default, handler("ok") });
+        alert->addAction({ "删除", Kind::Destructive, handler("delete") });
         parent->presentViewController(alert);
         EXPECT_EQ(window.topMostViewController(), alert.data());
         EXPECT_TRUE(log.isEmpty()) << "an alert leaves the screen below on screen";
@@ -56,7 +55,7 @@ TEST(Alert, EachButtonDismissesTheAlertThenRunsItsHandler)
         EXPECT_EQ(button->text(), alert->actions().at(c.tap).title);
         button->click();
         button->click();
-        EXPECT_EQ(ran, QStringList({QStringList{"cancel", "ok", "delete"}.at(c.tap)})) << "once, for that button";
+        EXPECT_EQ(ran, QStringList({ QStringList { "cancel", "ok", "delete" }.at(c.tap) })) << "once, for that button";
         EXPECT_FALSE(presentedWhenRun) << "the handler runs after the alert is gone";
         EXPECT_EQ(window.topMostViewController(), parent);
         testsupport::drainEvents();
@@ -68,8 +67,8 @@ TEST(Alert, TextsAndASecondCancelAction)
 {
     AlertController alert("标题", "plain");
     alert.setStyledMessage(QStringLiteral("<b>styled</b>"));
-    alert.addAction({"OK", Kind::Cancel, {}});
-    alert.addAction({"Also cancel", Kind::Cancel, {}});
+    alert.addAction({ "OK", Kind::Cancel, {} });
+    alert.addAction({ "Also cancel", Kind::Cancel, {} });
     ASSERT_EQ(alert.actions().size(), 1);
     auto* title = alert.view()->findChild<QLabel*>("alertTitleLabel");
     auto* message = alert.view()->findChild<QLabel*>("alertMessageLabel");
@@ -82,7 +81,7 @@ TEST(Alert, TextsAndASecondCancelAction)
     // Tapping an alert that is not presented still runs its handler.
     bool ran = false;
     AlertController loose("t", "m");
-    loose.addAction({"OK", Kind::Default, [&] { ran = true; }});
+    loose.addAction({ "OK", Kind::Default, [&] { ran = true; } });
     loose.view()->findChild<QPushButton*>("alertAction0")->click();
     EXPECT_TRUE(ran);
 }
@@ -101,10 +100,10 @@ TEST(Alert, TextFieldsAndAnAccessoryLiveInTheAlertAndOutliveNoOne)
     auto* accessory = new QWidget;
     accessory->setFixedSize(270, 200);
     alert->setAccessoryView(accessory);
-    EXPECT_EQ(alert->textFields(), (QList<QLineEdit*>{topic, minutes}));
+    EXPECT_EQ(alert->textFields(), (QList<QLineEdit*> { topic, minutes }));
 
     QString read;
-    alert->addAction({"创建", Kind::Default, [&] { read = alert->textFields().value(1)->text(); }});
+    alert->addAction({ "创建", Kind::Default, [&] { read = alert->textFields().value(1)->text(); } });
     parent->presentViewController(alert);
     auto* field = alert->view()->findChild<QLineEdit*>("alertTextField0");
     ASSERT_EQ(field, topic);

@@ -1,10 +1,10 @@
 #include "ui/ListModel.h"
-#include "ui/ListViewLoading.h"
-#include "ui/TextRowDelegate.h"
 
 #include "harness/SqliteListSource.h"
 #include "harness/TestSupport.h"
 #include "os/DispatchQueue.h"
+#include "ui/ListViewLoading.h"
+#include "ui/TextRowDelegate.h"
 
 #include <QAbstractItemModelTester>
 #include <QIdentityProxyModel>
@@ -60,7 +60,8 @@ public:
     explicit Checked(QAbstractItemModel* model)
     {
         setSourceModel(model);
-        tester_ = std::make_unique<QAbstractItemModelTester>(this, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester_
+            = std::make_unique<QAbstractItemModelTester>(this, QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     bool canFetchMore(const QModelIndex&) const override { return false; }
     void fetchMore(const QModelIndex&) override { }
@@ -72,7 +73,10 @@ private:
 // A source that holds each read until the test lets it go, or fails it.
 class GatedSource : public ListSource {
 public:
-    explicit GatedSource(std::shared_ptr<ListSource> inner) : inner_(std::move(inner)) {}
+    explicit GatedSource(std::shared_ptr<ListSource> inner)
+        : inner_(std::move(inner))
+    {
+    }
     QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
     QList<ListRow> readPage(const ListPageRequest& request) override
     {

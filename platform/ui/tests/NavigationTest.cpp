@@ -1,5 +1,4 @@
 #include "Recorder.h"
-
 #include "harness/TestSupport.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationBar.h"
@@ -31,15 +30,15 @@ struct Shown {
 
 TEST(Navigation, PushAndPopCallTheLifeCycleInOrder)
 {
-    Shown s({QStringLiteral("A")});
+    Shown s({ QStringLiteral("A") });
     s.nav->pushViewController(new Recorder(QStringLiteral("B"), &s.log));
-    EXPECT_EQ(s.log,
-        QStringList({"B.load", "A.willDisappear", "B.willAppear(pushed)", "A.didDisappear", "B.didAppear"}));
+    EXPECT_EQ(
+        s.log, QStringList({ "B.load", "A.willDisappear", "B.willAppear(pushed)", "A.didDisappear", "B.didAppear" }));
     EXPECT_EQ(s.nav->topViewController()->navigationController(), s.nav);
 
     s.log.clear();
     QPointer<ViewController> b = s.nav->popViewController();
-    EXPECT_EQ(s.log, QStringList({"B.willDisappear(gone)", "A.willAppear", "B.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(s.log, QStringList({ "B.willDisappear(gone)", "A.willAppear", "B.didDisappear", "A.didAppear" }));
     EXPECT_EQ(s.nav->viewControllers().size(), 1);
     EXPECT_EQ(s.nav->popViewController(), nullptr) << "the root is never popped";
     testsupport::drainEvents();
@@ -48,11 +47,12 @@ TEST(Navigation, PushAndPopCallTheLifeCycleInOrder)
 
 TEST(Navigation, PopToRootAndToAScreenSkipTheCoveredScreens)
 {
-    Shown s({"A", "B", "C", "D"});
+    Shown s({ "A", "B", "C", "D" });
     const QList<ViewController*> popped = s.nav->popToViewController(s.at(1));
     ASSERT_EQ(popped.size(), 2);
     EXPECT_EQ(popped.last()->title(), "D");
-    EXPECT_EQ(s.log, QStringList({"B.load", "D.willDisappear(gone)", "B.willAppear", "D.didDisappear", "B.didAppear"}))
+    EXPECT_EQ(
+        s.log, QStringList({ "B.load", "D.willDisappear(gone)", "B.willAppear", "D.didDisappear", "B.didAppear" }))
         << "C was covered: it is removed without appearance calls";
     EXPECT_TRUE(popped.first()->isViewLoaded() == false);
 
@@ -65,8 +65,9 @@ TEST(Navigation, PopToRootAndToAScreenSkipTheCoveredScreens)
     s.log.clear();
     const QList<ViewController*> toRoot = s.nav->popToRootViewController();
     EXPECT_EQ(toRoot.size(), 2);
-    EXPECT_EQ(s.log, QStringList({"A.load", "E.willDisappear(gone)", "A.willAppear", "E.didDisappear", "A.didAppear"}));
-    EXPECT_EQ(s.nav->viewControllers(), QList<ViewController*>({s.at(0)}));
+    EXPECT_EQ(
+        s.log, QStringList({ "A.load", "E.willDisappear(gone)", "A.willAppear", "E.didDisappear", "A.didAppear" }));
+    EXPECT_EQ(s.nav->viewControllers(), QList<ViewController*>({ s.at(0) }));
 }
 
 TEST(Navigation, ScreensOfAStackNotOnScreenGetNoCallsUntilItAppears)
@@ -78,19 +79,19 @@ TEST(Navigation, ScreensOfAStackNotOnScreenGetNoCallsUntilItAppears)
     EXPECT_TRUE(log.isEmpty());
     window.setRootViewController(nav);
     window.makeKeyAndVisible();
-    EXPECT_EQ(log, QStringList({"B.load", "B.willAppear", "B.didAppear"}));
+    EXPECT_EQ(log, QStringList({ "B.load", "B.willAppear", "B.didAppear" }));
 
     log.clear();
     window.hide();
-    EXPECT_EQ(log, QStringList({"B.willDisappear", "B.didDisappear"}));
+    EXPECT_EQ(log, QStringList({ "B.willDisappear", "B.didDisappear" }));
 }
 
 TEST(Navigation, BarShowsTheTopScreenAndItsButtons)
 {
-    Shown s({"A"});
+    Shown s({ "A" });
     int rightTaps = 0;
     auto* b = new Recorder("B", &s.log);
-    b->setRightBarButtonItem({QStringLiteral("Save"), {}, [&] { ++rightTaps; }});
+    b->setRightBarButtonItem({ QStringLiteral("Save"), {}, [&] { ++rightTaps; } });
     s.nav->pushViewController(b);
     NavigationBar* bar = s.nav->navigationBar();
     auto* title = bar->findChild<QLabel*>("navTitleLabel");
@@ -119,7 +120,7 @@ TEST(Navigation, BarShowsTheTopScreenAndItsButtons)
 
 TEST(Navigation, AScreenAlreadyShownElsewhereIsNotPushed)
 {
-    Shown s({"A"});
+    Shown s({ "A" });
     NavigationController other;
     auto* b = new Recorder("B", &s.log);
     other.pushViewController(b);
@@ -131,7 +132,7 @@ TEST(Navigation, AScreenAlreadyShownElsewhereIsNotPushed)
 
 TEST(Navigation, AScreenWithItsOwnOwnerOutlivesBeingPopped)
 {
-    Shown s({"A"});
+    Shown s({ "A" });
     QObject owner;
     QPointer<ViewController> kept = new Recorder("B", &s.log, &owner);
     s.nav->pushViewController(kept);

@@ -1,5 +1,4 @@
 #include "Recorder.h"
-
 #include "harness/TestSupport.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -33,14 +32,15 @@ TEST(Presentation, FullScreenAndSheetFormAChainWithATopMost)
     auto* full = make("F", &log);
     root->presentViewController(full, true, [&] { ++done; });
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(log, QStringList({"F.load", "R.willDisappear", "F.willAppear(presented)", "R.didDisappear", "F.didAppear"}));
+    EXPECT_EQ(
+        log, QStringList({ "F.load", "R.willDisappear", "F.willAppear(presented)", "R.didDisappear", "F.didAppear" }));
     EXPECT_EQ(full->presentingViewController(), root);
     EXPECT_EQ(full->window(), &window);
 
     log.clear();
     auto* sheet = make("S", &log, Style::Sheet);
     full->presentViewController(sheet);
-    EXPECT_EQ(log, QStringList({"S.load", "S.willAppear(presented)", "S.didAppear"}))
+    EXPECT_EQ(log, QStringList({ "S.load", "S.willAppear(presented)", "S.didAppear" }))
         << "a sheet leaves the screen below it on screen";
     EXPECT_LT(sheet->view()->y(), full->view()->height()) << "the sheet is a card inside the window";
     EXPECT_GT(sheet->view()->y(), 0);
@@ -60,8 +60,8 @@ TEST(Presentation, FullScreenAndSheetFormAChainWithATopMost)
     log.clear();
     root->dismissViewController();
     EXPECT_EQ(log,
-        QStringList({"S.willDisappear(gone)", "F.willDisappear(gone)", "R.willAppear", "S.didDisappear",
-            "F.didDisappear", "R.didAppear"}));
+        QStringList({ "S.willDisappear(gone)", "F.willDisappear(gone)", "R.willAppear", "S.didDisappear",
+            "F.didDisappear", "R.didAppear" }));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(window.topMostViewController(), root);
     testsupport::drainEvents();
@@ -89,12 +89,12 @@ TEST(Presentation, APresentedScreenDismissesItselfAndAChildPresentsThroughItsCon
 
     log.clear();
     inner->dismissViewController();
-    EXPECT_EQ(log, QStringList({"I.willDisappear(gone)", "A.willAppear", "I.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(log, QStringList({ "I.willDisappear(gone)", "A.willAppear", "I.didDisappear", "A.didAppear" }));
     EXPECT_EQ(window.topMostViewController(), nav);
 
     log.clear();
     a->dismissViewController(true, [&] { log << "completion"; });
-    EXPECT_EQ(log, QStringList({"completion"})) << "nothing to dismiss still completes";
+    EXPECT_EQ(log, QStringList({ "completion" })) << "nothing to dismiss still completes";
 }
 
 TEST(Presentation, SwitchingTheRootTakesTheOldChainAway)
@@ -110,8 +110,9 @@ TEST(Presentation, SwitchingTheRootTakesTheOldChainAway)
     log.clear();
     auto* tabs = make("T", &log);
     window.setRootViewController(tabs);
-    EXPECT_EQ(log, QStringList({"T.load", "P.willDisappear", "L.willDisappear", "T.willAppear", "P.didDisappear",
-                       "L.didDisappear", "T.didAppear"}));
+    EXPECT_EQ(log,
+        QStringList({ "T.load", "P.willDisappear", "L.willDisappear", "T.willAppear", "P.didDisappear",
+            "L.didDisappear", "T.didAppear" }));
     EXPECT_EQ(window.rootViewController(), tabs);
     EXPECT_EQ(window.topMostViewController(), tabs);
     EXPECT_EQ(tabs->view()->parentWidget(), window.contentView());

@@ -38,7 +38,7 @@ protected:
     void viewDidLoad() override { add(QStringLiteral("load")); }
     void viewWillAppear(bool) override
     {
-        add(isBeingPresented() ? QStringLiteral("willAppear(presented)")
+        add(isBeingPresented()                     ? QStringLiteral("willAppear(presented)")
                 : isMovingToParentViewController() ? QStringLiteral("willAppear(pushed)")
                                                    : QStringLiteral("willAppear"));
     }

@@ -1,9 +1,9 @@
-#include "Recorder.h"
+#include "ui/Screenshot.h"
 
+#include "Recorder.h"
 #include "harness/TestSupport.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
-#include "ui/Screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -31,7 +31,8 @@ TEST(Screenshot, SavesAPushedScreenAsADecodablePng)
 
     const QString whole = testsupport::home() + "/shots/window.png";
     ASSERT_TRUE(Screenshot::saveViewAsPng(&window, whole));
-    EXPECT_EQ(QImage(whole).size(), QSize(ApplicationWindow::kWidth, ApplicationWindow::kHeight) * window.devicePixelRatioF());
+    EXPECT_EQ(QImage(whole).size(),
+        QSize(ApplicationWindow::kWidth, ApplicationWindow::kHeight) * window.devicePixelRatioF());
 }
 
 TEST(Screenshot, ReportsWhatItCannotSave)

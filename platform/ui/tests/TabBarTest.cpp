@@ -1,8 +1,8 @@
-#include "Recorder.h"
+#include "ui/TabBar.h"
 
+#include "Recorder.h"
 #include "harness/TestSupport.h"
 #include "ui/ApplicationWindow.h"
-#include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 
@@ -20,7 +20,7 @@ struct Tabs {
     Tabs()
     {
         QList<ViewController*> list;
-        for (const char* name : {"Chats", "Contacts", "Finance"}) {
+        for (const char* name : { "Chats", "Contacts", "Finance" }) {
             auto* r = new Recorder(QString::fromLatin1(name), &log);
             r->tabBarItem()->setTitle(r->title());
             list.append(r);
@@ -45,8 +45,9 @@ TEST(TabBar, TappingATabSelectsItWithAppearanceCalls)
 
     t.button(2)->click();
     EXPECT_EQ(t.tabs->selectedIndex(), 2);
-    EXPECT_EQ(t.log, QStringList({"Finance.load", "Chats.willDisappear", "Finance.willAppear", "Chats.didDisappear",
-                         "Finance.didAppear"}))
+    EXPECT_EQ(t.log,
+        QStringList(
+            { "Finance.load", "Chats.willDisappear", "Finance.willAppear", "Chats.didDisappear", "Finance.didAppear" }))
         << "switching tabs is not a removal: no 'gone' mark";
     EXPECT_TRUE(t.button(2)->isChecked());
     EXPECT_FALSE(t.button(0)->isChecked());
@@ -54,10 +55,10 @@ TEST(TabBar, TappingATabSelectsItWithAppearanceCalls)
     EXPECT_EQ(t.tabs->selectedViewController()->tabBarController(), t.tabs);
 
     t.log.clear();
-    for (int bad : {2, -1, 3})
+    for (int bad : { 2, -1, 3 })
         t.tabs->setSelectedIndex(bad);
     EXPECT_TRUE(t.log.isEmpty());
-    EXPECT_EQ(t.changes, QList<int>({2}));
+    EXPECT_EQ(t.changes, QList<int>({ 2 }));
 }
 
 TEST(TabBar, BadgesFollowTheItemsAndTheBarHides)

@@ -18,12 +18,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
 
-QJsonObject request(const QJsonObject& r) { return UiDriver::handle(r); }
+QJsonObject request(const QJsonObject& r)
+{
+    return UiDriver::handle(r);
+}
 
 class UiDriverTest : public ::testing::Test {
 protected:
@@ -68,7 +70,9 @@ TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
     EXPECT_EQ(clicks_, 1);
 
     field_->setText("old");
-    ASSERT_TRUE(request({ { "op", "type" }, { "name", "form.field" }, { "text", "demo@tolvana.app 1" }, { "clear", true } })["ok"].toBool());
+    ASSERT_TRUE(request(
+        { { "op", "type" }, { "name", "form.field" }, { "text", "demo@tolvana.app 1" }, { "clear", true } })["ok"]
+            .toBool());
     EXPECT_EQ(field_->text(), "demo@tolvana.app 1");
     ASSERT_TRUE(request({ { "op", "key" }, { "name", "form.field" }, { "key", "Backspace" } })["ok"].toBool());
     EXPECT_EQ(field_->text(), "demo@tolvana.app ");
@@ -110,8 +114,11 @@ TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
     }
     button_->setEnabled(false);
     EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("disabled"));
-    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" }, { "enabled", true } })["error"].toString().contains("disabled"));
-    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" } })["ok"].toBool()) << "shown is enough without enabled";
+    EXPECT_TRUE(
+        request({ { "op", "wait" }, { "name", "form.send" }, { "enabled", true } })["error"].toString().contains(
+            "disabled"));
+    EXPECT_TRUE(request({ { "op", "wait" }, { "name", "form.send" } })["ok"].toBool())
+        << "shown is enough without enabled";
     button_->setEnabled(true);
     button_->hide();
     EXPECT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["error"].toString().contains("not visible"));
@@ -128,7 +135,8 @@ TEST_F(UiDriverTest, TapsOnlyWhatAFingerReachesAndPrefersTheShownOne)
     testsupport::drainEvents();
     ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.rows" }, { "row", 1 } })["ok"].toBool());
     EXPECT_EQ(rows->currentRow(), 1);
-    EXPECT_EQ(request({ { "op", "find" }, { "name", "form.rows" } })["rows"].toArray(), (QJsonArray { "first", "second", "third" }));
+    EXPECT_EQ(request({ { "op", "find" }, { "name", "form.rows" } })["rows"].toArray(),
+        (QJsonArray { "first", "second", "third" }));
     EXPECT_FALSE(request({ { "op", "click" }, { "name", "form.rows" }, { "row", 7 } })["ok"].toBool());
 
     // A second page with the same names, hidden: the shown one is found.
@@ -223,8 +231,8 @@ TEST_F(UiDriverTest, ServesLinesInOrderAndWaitsForAWidgetToAppear)
 TEST(UiDriverSocket, ListensOnlyInAFolderPrivateToTheUser)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                                      | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     UiDriver driver;
     QString error;
     EXPECT_FALSE(driver.listen(dir.filePath("driver"), &error));

@@ -1,15 +1,13 @@
+#include "harness/TestSupport.h"
+#include "os/DispatchQueue.h"
 #include "veneer/Engine.h"
 #include "veneer/EventChannel.h"
 #include "veneer/MethodChannel.h"
 #include "veneer/StandardMessageCodec.h"
 #include "veneer/StandardMethodCodec.h"
 
-#include "os/DispatchQueue.h"
-
-#include "harness/TestSupport.h"
-
-#include <gtest/gtest.h>
 #include <QPoint>
+#include <gtest/gtest.h>
 #include <optional>
 
 using namespace veneer;
@@ -86,10 +84,11 @@ TEST(MethodChannel, LaterHandlerReplacesEarlierAndAnswersCountOnce)
     });
     int answers = 0;
     QVariant value;
-    MethodChannel(sides.host(), QStringLiteral("c")).invokeMethod(QStringLiteral("m"), {}, [&](const MethodResponse& r) {
-        ++answers;
-        value = r.value;
-    });
+    MethodChannel(sides.host(), QStringLiteral("c"))
+        .invokeMethod(QStringLiteral("m"), {}, [&](const MethodResponse& r) {
+            ++answers;
+            value = r.value;
+        });
     testsupport::drainEvents(20);
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(value, QVariant(2));
@@ -120,10 +119,11 @@ TEST(MethodChannel, BadBytesGiveACodecErrorToTheCaller)
     });
     // A raw call that is not a method call: answered with a codec error, the handler never sees it.
     std::optional<QByteArray> raw;
-    sides.host()->send(QStringLiteral("c"), QByteArray::fromHex("07ff"), [&](BinaryMessenger::Outcome outcome, const QByteArray& reply) {
-        EXPECT_EQ(outcome, BinaryMessenger::Outcome::Answered);
-        raw = reply;
-    });
+    sides.host()->send(QStringLiteral("c"), QByteArray::fromHex("07ff"),
+        [&](BinaryMessenger::Outcome outcome, const QByteArray& reply) {
+            EXPECT_EQ(outcome, BinaryMessenger::Outcome::Answered);
+            raw = reply;
+        });
     testsupport::runUntil([&] { return raw.has_value(); });
     ASSERT_TRUE(raw);
     const MethodResponse decoded = StandardMethodCodec::decodeEnvelope(*raw);
@@ -132,13 +132,14 @@ TEST(MethodChannel, BadBytesGiveACodecErrorToTheCaller)
 
     // A reply that is not an envelope reaches a method caller as a codec error.
     sides.module()->setMessageHandler(QStringLiteral("junk"),
-                                      [](const QByteArray&, BinaryMessenger::Reply reply) { reply(QByteArray("\x07\x09", 2)); });
+        [](const QByteArray&, BinaryMessenger::Reply reply) { reply(QByteArray("\x07\x09", 2)); });
     const auto r = call(MethodChannel(sides.host(), QStringLiteral("junk")), QStringLiteral("m"));
     ASSERT_TRUE(r && r->isError());
     EXPECT_EQ(r->code, QString::fromLatin1(MethodResponse::kCodecError));
 
     // Arguments the codec cannot carry never leave.
-    const auto refused = call(MethodChannel(sides.host(), QStringLiteral("c")), QStringLiteral("m"), QVariant::fromValue(QPoint()));
+    const auto refused
+        = call(MethodChannel(sides.host(), QStringLiteral("c")), QStringLiteral("m"), QVariant::fromValue(QPoint()));
     ASSERT_TRUE(refused && refused->isError());
     EXPECT_EQ(refused->code, QString::fromLatin1(MethodResponse::kCodecError));
     EXPECT_FALSE(handlerRan);
@@ -175,12 +176,14 @@ TEST(MethodChannel, DestroyedEngineEndsItsChannels)
     });
     // Calls in flight when the engine ends complete with an error, however far they got.
     std::optional<MethodReply> kept;
-    MethodChannel(sides.module(), QStringLiteral("held")).setMethodCallHandler([&](const MethodCall&, MethodReply reply) {
-        kept = reply; // never answered
-    });
+    MethodChannel(sides.module(), QStringLiteral("held"))
+        .setMethodCallHandler([&](const MethodCall&, MethodReply reply) {
+            kept = reply; // never answered
+        });
     std::optional<MethodResponse> queued, held;
     hostSide.invokeMethod(QStringLiteral("queued"), {}, [&](const MethodResponse& r) { queued = r; });
-    MethodChannel(sides.host(), QStringLiteral("held")).invokeMethod(QStringLiteral("m"), {}, [&](const MethodResponse& r) { held = r; });
+    MethodChannel(sides.host(), QStringLiteral("held"))
+        .invokeMethod(QStringLiteral("m"), {}, [&](const MethodResponse& r) { held = r; });
     testsupport::drainEvents();
     ASSERT_FALSE(held) << "still waiting while the engine lives";
     ASSERT_TRUE(queued);
@@ -188,7 +191,7 @@ TEST(MethodChannel, DestroyedEngineEndsItsChannels)
     hostSide.invokeMethod(QStringLiteral("queued"), {}, [&](const MethodResponse& r) { queued = r; });
     sides.engine.destroyContext();
     ASSERT_TRUE(testsupport::runUntil([&] { return queued && held; }));
-    for (const MethodResponse& r : {*queued, *held}) {
+    for (const MethodResponse& r : { *queued, *held }) {
         EXPECT_TRUE(r.isError());
         EXPECT_EQ(r.code, QString::fromLatin1(MethodResponse::kNoReply));
     }
@@ -204,17 +207,19 @@ TEST(MethodChannel, HandlerThatDropsTheCallLeavesNoCallerWaiting)
 {
     Sides sides;
     std::optional<MethodReply> kept;
-    MethodChannel(sides.host(), QStringLiteral("c")).setMethodCallHandler([&](const MethodCall& call, MethodReply reply) {
-        if (call.method == QLatin1String("keep"))
-            kept = reply;
-    });
+    MethodChannel(sides.host(), QStringLiteral("c"))
+        .setMethodCallHandler([&](const MethodCall& call, MethodReply reply) {
+            if (call.method == QLatin1String("keep"))
+                kept = reply;
+        });
     const auto dropped = call(MethodChannel(sides.module(), QStringLiteral("c")), QStringLiteral("drop"));
     ASSERT_TRUE(dropped);
     EXPECT_EQ(dropped->code, QString::fromLatin1(MethodResponse::kNoReply));
 
     // A reply kept for later counts as an answer to come, until its last copy goes.
     std::optional<MethodResponse> later;
-    MethodChannel(sides.module(), QStringLiteral("c")).invokeMethod(QStringLiteral("keep"), {}, [&](const MethodResponse& r) { later = r; });
+    MethodChannel(sides.module(), QStringLiteral("c"))
+        .invokeMethod(QStringLiteral("keep"), {}, [&](const MethodResponse& r) { later = r; });
     ASSERT_TRUE(testsupport::runUntil([&] { return kept.has_value(); }));
     const MethodReply copy = *kept;
     kept.reset();
@@ -248,8 +253,9 @@ TEST(EventChannel, StreamsUntilCancelOrEnd)
     QVariantList events;
     QStringList errors;
     bool done = false;
-    listener.listen(QStringLiteral("args"), [&](const QVariant& e) { events << e; },
-                    [&](const MethodResponse& e) { errors << e.code; }, [&] { done = true; });
+    listener.listen(
+        QStringLiteral("args"), [&](const QVariant& e) { events << e; },
+        [&](const MethodResponse& e) { errors << e.code; }, [&] { done = true; });
     ASSERT_TRUE(testsupport::runUntil([&] { return sink.isActive(); }));
     EXPECT_EQ(listenArgs, QVariant(QStringLiteral("args")));
 
@@ -279,7 +285,9 @@ TEST(EventChannel, ListenWithoutStreamHandlerReportsMissingHandler)
 {
     Sides sides;
     std::optional<MethodResponse> failure;
-    EventChannel(sides.module(), QStringLiteral("nobody")).listen({}, {}, [&](const MethodResponse& r) { failure = r; });
+    EventChannel(sides.module(), QStringLiteral("nobody")).listen({}, {}, [&](const MethodResponse& r) {
+        failure = r;
+    });
     ASSERT_TRUE(testsupport::runUntil([&] { return failure.has_value(); }));
     EXPECT_EQ(failure->kind, MethodResponse::Kind::MissingHandler);
 }

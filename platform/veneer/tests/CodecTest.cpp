@@ -68,10 +68,10 @@ QVariant roundTrip(const QVariant& value)
 QList<QVariant> samples()
 {
     QVariantMap inner { { QStringLiteral("int32"), 7 }, { QStringLiteral("int64"), qlonglong(7) },
-                        { QStringLiteral("double"), 7.0 }, { QStringLiteral("none"), QVariant() } };
+        { QStringLiteral("double"), 7.0 }, { QStringLiteral("none"), QVariant() } };
     QVariantList nested { 1, qlonglong(1) << 40, QStringLiteral("x"), QVariantList { inner, QVariantList {} },
-                          QVariantMap { { QStringLiteral("deep"), QVariantMap { { QStringLiteral("list"),
-                                                                                  QVariant::fromValue(QList<double> { 0.5 }) } } } } };
+        QVariantMap { { QStringLiteral("deep"),
+            QVariantMap { { QStringLiteral("list"), QVariant::fromValue(QList<double> { 0.5 }) } } } } };
     return {
         QVariant(),
         true,
@@ -102,8 +102,8 @@ QList<QVariant> samples()
         QVariant(nested),
         QString(300, QLatin1Char('s')),
         QByteArray(70000, 'b'),
-        QVariant::fromValue(veneer::MapEntries { { 1, QStringLiteral("a") }, { QStringLiteral("1"), qlonglong(2) },
-                                                 { QVariant(), QVariantList { 1.5 } } }),
+        QVariant::fromValue(veneer::MapEntries {
+            { 1, QStringLiteral("a") }, { QStringLiteral("1"), qlonglong(2) }, { QVariant(), QVariantList { 1.5 } } }),
     };
 }
 
@@ -129,14 +129,16 @@ TEST(StandardMessageCodec, KnownBytes)
         QByteArray bytes;
     };
     const QList<Case> cases {
-        { "map with a string key and an int32", QVariantMap { { QStringLiteral("a"), 1 } }, hex("0d01070161 0301000000") },
+        { "map with a string key and an int32", QVariantMap { { QStringLiteral("a"), 1 } },
+            hex("0d01070161 0301000000") },
         { "hash as a map", QVariantHash { { QStringLiteral("a"), 1 } }, hex("0d01070161 0301000000") },
         { "int64", qlonglong(1), hex("04 0100000000000000") },
         { "float64 padded to 8", 1.5, hex("06 00000000000000 000000000000f83f") },
         { "float64 after a string in a list", QVariantList { QStringLiteral("x"), 1.5 },
-          hex("0c02 070178 06 0000 000000000000f83f") },
+            hex("0c02 070178 06 0000 000000000000f83f") },
         { "int64 list aligned", QVariant::fromValue(QList<qint64> { 1 }), hex("0a01 000000000000 0100000000000000") },
-        { "float64 list aligned", QVariant::fromValue(QList<double> { 1.5 }), hex("0b01 000000000000 000000000000f83f") },
+        { "float64 list aligned", QVariant::fromValue(QList<double> { 1.5 }),
+            hex("0b01 000000000000 000000000000f83f") },
         { "float32 list aligned", QVariant::fromValue(QList<float> { 1.5f }), hex("0e01 0000 0000c03f") },
         { "true, false, null in a list", QVariantList { true, false, QVariant() }, hex("0c03 01 02 00") },
     };
@@ -162,25 +164,29 @@ TEST(StandardMessageCodec, MapKeysKeepTheirKindAndNoEntryIsLost)
     };
     const QList<Case> cases {
         { "int32 1 and text \"1\"", hex("0d02 03 01000000 070161 070131 070162"),
-          QVariant::fromValue(MapEntries { { 1, a }, { QStringLiteral("1"), b } }) },
-        { "int64 key", hex("0d01 04 0100000000000000 070161"), QVariant::fromValue(MapEntries { { qlonglong(1), a } }) },
+            QVariant::fromValue(MapEntries { { 1, a }, { QStringLiteral("1"), b } }) },
+        { "int64 key", hex("0d01 04 0100000000000000 070161"),
+            QVariant::fromValue(MapEntries { { qlonglong(1), a } }) },
         { "null key", hex("0d01 00 0301000000"), QVariant::fromValue(MapEntries { { QVariant(), 1 } }) },
         { "true and false keys", hex("0d02 01 070161 02 070162"),
-          QVariant::fromValue(MapEntries { { true, a }, { false, b } }) },
+            QVariant::fromValue(MapEntries { { true, a }, { false, b } }) },
         { "float64 key, aligned", hex("0d01 06 0000000000 000000000000f83f 00"),
-          QVariant::fromValue(MapEntries { { 1.5, QVariant() } }) },
-        { "list key", hex("0d01 0c01 0301000000 00"), QVariant::fromValue(MapEntries { { QVariantList { 1 }, QVariant() } }) },
+            QVariant::fromValue(MapEntries { { 1.5, QVariant() } }) },
+        { "list key", hex("0d01 0c01 0301000000 00"),
+            QVariant::fromValue(MapEntries { { QVariantList { 1 }, QVariant() } }) },
         { "the same text twice", hex("0d02 070161 0301000000 070161 0302000000"),
-          QVariant::fromValue(MapEntries { { a, 1 }, { a, 2 } }) },
+            QVariant::fromValue(MapEntries { { a, 1 }, { a, 2 } }) },
         { "distinct texts stay a plain map", hex("0d02 070161 0301000000 070162 0302000000"),
-          QVariantMap { { a, 1 }, { b, 2 } } },
+            QVariantMap { { a, 1 }, { b, 2 } } },
     };
     for (const Case& c : cases) {
         QVariant decoded;
         QString error;
-        ASSERT_TRUE(StandardMessageCodec::decodeMessage(c.bytes, decoded, &error)) << c.what << ": " << error.toStdString();
+        ASSERT_TRUE(StandardMessageCodec::decodeMessage(c.bytes, decoded, &error))
+            << c.what << ": " << error.toStdString();
         EXPECT_TRUE(sameValue(decoded, c.expected)) << c.what;
-        EXPECT_EQ(StandardMessageCodec::encodeMessage(decoded).toHex(' '), c.bytes.toHex(' ')) << c.what << " written back";
+        EXPECT_EQ(StandardMessageCodec::encodeMessage(decoded).toHex(' '), c.bytes.toHex(' '))
+            << c.what << " written back";
     }
 }
 
@@ -198,12 +204,12 @@ TEST(StandardMessageCodec, RejectsTruncatedAndMalformedInput)
         }
     }
     const QList<QByteArray> bad {
-        hex("05"),                 // no such type
-        hex("0f"),                 // beyond the last type
-        hex("0100"),               // trailing byte
-        hex("0cff ffffffff 00"),   // a list claiming four billion elements
-        hex("0bff ffffff7f"),      // a float64 list claiming more than the message holds
-        hex("0d01 0161"),          // map whose key is cut short
+        hex("05"), // no such type
+        hex("0f"), // beyond the last type
+        hex("0100"), // trailing byte
+        hex("0cff ffffffff 00"), // a list claiming four billion elements
+        hex("0bff ffffff7f"), // a float64 list claiming more than the message holds
+        hex("0d01 0161"), // map whose key is cut short
         QByteArray(100000, '\x0c').append(QByteArray(100000, '\x01')), // absurd nesting
     };
     for (const QByteArray& bytes : bad) {
@@ -223,15 +229,15 @@ TEST(StandardMessageCodec, RefusesKindsItCannotCarry)
 TEST(StandardMethodCodec, CallsAndEnvelopes)
 {
     QByteArray bytes;
-    ASSERT_TRUE(StandardMethodCodec::encodeMethodCall({ QStringLiteral("getPreference"),
-                                                        QVariantMap { { QStringLiteral("key"), QStringLiteral("k") } } },
-                                                      bytes));
+    ASSERT_TRUE(StandardMethodCodec::encodeMethodCall(
+        { QStringLiteral("getPreference"), QVariantMap { { QStringLiteral("key"), QStringLiteral("k") } } }, bytes));
     veneer::MethodCall call;
     ASSERT_TRUE(StandardMethodCodec::decodeMethodCall(bytes, call));
     EXPECT_EQ(call.method, QStringLiteral("getPreference"));
     EXPECT_EQ(call.arguments.toMap().value(QStringLiteral("key")), QStringLiteral("k"));
     EXPECT_FALSE(StandardMethodCodec::decodeMethodCall(bytes.left(bytes.size() - 1), call));
-    EXPECT_FALSE(StandardMethodCodec::decodeMethodCall(StandardMessageCodec::encodeMessage(5) + QByteArray(1, 0), call));
+    EXPECT_FALSE(
+        StandardMethodCodec::decodeMethodCall(StandardMessageCodec::encodeMessage(5) + QByteArray(1, 0), call));
 
     ASSERT_TRUE(StandardMethodCodec::encodeSuccessEnvelope(qlonglong(9), bytes));
     EXPECT_EQ(bytes.toHex(), QByteArray("00040900000000000000"));
@@ -239,8 +245,8 @@ TEST(StandardMethodCodec, CallsAndEnvelopes)
     ASSERT_TRUE(r.isSuccess());
     EXPECT_TRUE(sameValue(r.value, qlonglong(9)));
 
-    ASSERT_TRUE(StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("NO_DATA"), QStringLiteral("无数据"),
-                                                         QVariantMap { { QStringLiteral("n"), 1 } }, bytes));
+    ASSERT_TRUE(StandardMethodCodec::encodeErrorEnvelope(
+        QStringLiteral("NO_DATA"), QStringLiteral("无数据"), QVariantMap { { QStringLiteral("n"), 1 } }, bytes));
     r = StandardMethodCodec::decodeEnvelope(bytes);
     ASSERT_TRUE(r.isError());
     EXPECT_EQ(r.code, QStringLiteral("NO_DATA"));
@@ -248,7 +254,8 @@ TEST(StandardMethodCodec, CallsAndEnvelopes)
     EXPECT_EQ(r.details.toMap().value(QStringLiteral("n")), 1);
 
     EXPECT_EQ(StandardMethodCodec::decodeEnvelope({}).kind, MethodResponse::Kind::NotImplemented);
-    for (const QByteArray& garbage : { hex("02"), hex("00"), hex("01 0701"), hex("0001ff"), hex("01 03010000000000") }) {
+    for (const QByteArray& garbage :
+        { hex("02"), hex("00"), hex("01 0701"), hex("0001ff"), hex("01 03010000000000") }) {
         r = StandardMethodCodec::decodeEnvelope(garbage);
         EXPECT_TRUE(r.isError()) << garbage.toHex().constData();
         EXPECT_EQ(r.code, QString::fromLatin1(MethodResponse::kCodecError));

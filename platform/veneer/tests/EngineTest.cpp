@@ -1,7 +1,6 @@
+#include "harness/TestSupport.h"
 #include "veneer/EngineGroup.h"
 #include "veneer/MethodChannel.h"
-
-#include "harness/TestSupport.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -69,7 +68,8 @@ TEST(Engine, ReportsWhetherItStarted)
         { "no such entry point", kTestModule, QStringLiteral("noSuchMain"), false },
         { "entry point that throws", kTestModule, QStringLiteral("failingMain"), false },
         { "no such library", QStringLiteral("no_such_module"), QStringLiteral("main"), false },
-        { "a path instead of a library name", QStringLiteral("../bin/tolvana_testmodule"), QStringLiteral("testMain"), false },
+        { "a path instead of a library name", QStringLiteral("../bin/tolvana_testmodule"), QStringLiteral("testMain"),
+            false },
     };
     for (const auto& c : cases) {
         testsupport::LogCapture log;
@@ -93,13 +93,16 @@ TEST(Engine, PluginRegistrarsArePerEngineAndKeepTheirDelegates)
     Engine b(QStringLiteral("b"), kTestModule);
     PluginRegistrar* registrar = a.registrarForPlugin(QStringLiteral("EchoPlugin"));
     EXPECT_EQ(registrar, a.registrarForPlugin(QStringLiteral("EchoPlugin")));
-    registrar->addMethodCallDelegate(std::make_shared<Echo>(), MethodChannel(registrar->messenger(), QStringLiteral("echo")));
+    registrar->addMethodCallDelegate(
+        std::make_shared<Echo>(), MethodChannel(registrar->messenger(), QStringLiteral("echo")));
     EXPECT_TRUE(a.hasPlugin(QStringLiteral("EchoPlugin")));
     EXPECT_FALSE(b.hasPlugin(QStringLiteral("EchoPlugin")));
 
     std::optional<MethodResponse> ra, rb;
-    MethodChannel(a.context()->messenger(), QStringLiteral("echo")).invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { ra = r; });
-    MethodChannel(b.context()->messenger(), QStringLiteral("echo")).invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { rb = r; });
+    MethodChannel(a.context()->messenger(), QStringLiteral("echo"))
+        .invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { ra = r; });
+    MethodChannel(b.context()->messenger(), QStringLiteral("echo"))
+        .invokeMethod(QStringLiteral("ping"), {}, [&](auto r) { rb = r; });
     ASSERT_TRUE(testsupport::runUntil([&] { return ra && rb; }));
     EXPECT_EQ(ra->value, QVariant(QStringLiteral("ping")));
     EXPECT_EQ(rb->kind, MethodResponse::Kind::MissingHandler);

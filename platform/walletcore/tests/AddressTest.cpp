@@ -1,5 +1,4 @@
 #include "TestVectors.h"
-
 #include "walletcore/Base58.h"
 #include "walletcore/Coin.h"
 #include "walletcore/Ed25519.h"
@@ -22,8 +21,8 @@ HDNode walletNode(const std::string& mnemonic, int coinType, const std::string& 
     return HDNode::fromSeed(Mnemonic::toSeed(mnemonic), Coin::curve(coinType)).derive(DerivationPath(path));
 }
 
-std::string addressAt(const std::string& mnemonic, int coinType, const std::string& path,
-                      Derivation derivation = Derivation::Default)
+std::string addressAt(
+    const std::string& mnemonic, int coinType, const std::string& path, Derivation derivation = Derivation::Default)
 {
     const HDNode node = walletNode(mnemonic, coinType, path);
     return Coin::address(Coin::publicKey(node.privateKey(), coinType), coinType, derivation);
@@ -36,13 +35,13 @@ Bytes independentEd25519PublicKey(const std::string& mnemonic, std::initializer_
     unsigned char seed[64];
     const std::string salt = "mnemonic";
     PKCS5_PBKDF2_HMAC(mnemonic.data(), static_cast<int>(mnemonic.size()),
-                      reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), 2048,
-                      EVP_sha512(), 64, seed);
+        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), 2048, EVP_sha512(), 64,
+        seed);
     unsigned char i[64];
     unsigned int length = 0;
     HMAC(EVP_sha512(), "ed25519 seed", 12, seed, 64, i, &length);
     for (std::uint32_t level : levels) {
-        unsigned char data[37] = {0};
+        unsigned char data[37] = { 0 };
         std::copy(i, i + 32, data + 1);
         const std::uint32_t index = level | 0x80000000u;
         data[33] = static_cast<unsigned char>(index >> 24);
@@ -82,10 +81,11 @@ std::string independentBase58(const Bytes& bytes)
 TEST(Address, Eip55Examples)
 {
     // The examples of EIP-55, including the all-caps and all-lower ones.
-    for (std::string address : {"0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", "0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359",
-                                "0xdbF03B407c01E7cD3CBea99509d93f8DDDC8C6FB", "0xD1220A0cf47c7B9Be7A2E6BA89F429762e7b9aDb",
-                                "0x52908400098527886E0F7030069857D2E4169EE7", "0x8617E340B3D01FA5F11F306F4090FD50E238070D",
-                                "0xde709f2102306220921060314715629080e2fb77", "0x27b1fdb04752bbc536007a920d24acb045561c26"}) {
+    for (std::string address :
+        { "0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed", "0xfB6916095ca1df60bB79Ce92cE3Ea74c37c5d359",
+            "0xdbF03B407c01E7cD3CBea99509d93f8DDDC8C6FB", "0xD1220A0cf47c7B9Be7A2E6BA89F429762e7b9aDb",
+            "0x52908400098527886E0F7030069857D2E4169EE7", "0x8617E340B3D01FA5F11F306F4090FD50E238070D",
+            "0xde709f2102306220921060314715629080e2fb77", "0x27b1fdb04752bbc536007a920d24acb045561c26" }) {
         EXPECT_EQ(Coin::checksumAddress(unhex(address)), address);
         EXPECT_TRUE(Coin::isValidEthereumAddress(address)) << address;
     }
@@ -99,8 +99,10 @@ TEST(Address, PublishedAddressesOfTheZeroMnemonic)
 {
     // The first Ethereum account and the first BIP-84 receiving address
     // (BIP-84's own test vector) of "abandon ... about".
-    EXPECT_EQ(addressAt(kAbandonMnemonic, coin::Ethereum, "m/44'/60'/0'/0/0"), "0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
-    EXPECT_EQ(addressAt(kAbandonMnemonic, coin::Bitcoin, "m/84'/0'/0'/0/0"), "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu");
+    EXPECT_EQ(
+        addressAt(kAbandonMnemonic, coin::Ethereum, "m/44'/60'/0'/0/0"), "0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
+    EXPECT_EQ(
+        addressAt(kAbandonMnemonic, coin::Bitcoin, "m/84'/0'/0'/0/0"), "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu");
     // Tron wraps the same 20-byte account in Base58Check with 0x41.
     const std::string tron = addressAt(kAbandonMnemonic, coin::Tron, "m/44'/60'/0'/0/0");
     auto payload = base58::decodeCheck(tron);
@@ -111,13 +113,13 @@ TEST(Address, PublishedAddressesOfTheZeroMnemonic)
 
 TEST(Address, SolanaAndSuiRecomputedIndependently)
 {
-    const Bytes solanaKey = independentEd25519PublicKey(kAbandonMnemonic, {44, 501, 0, 0});
+    const Bytes solanaKey = independentEd25519PublicKey(kAbandonMnemonic, { 44, 501, 0, 0 });
     const std::string solana = addressAt(kAbandonMnemonic, coin::Solana, "m/44'/501'/0'/0'");
     EXPECT_EQ(solana, independentBase58(solanaKey));
     EXPECT_EQ(solana, "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk");
 
-    const Bytes suiKey = independentEd25519PublicKey(kAbandonMnemonic, {44, 784, 0, 0, 0});
-    Bytes flagged {0x00};
+    const Bytes suiKey = independentEd25519PublicKey(kAbandonMnemonic, { 44, 784, 0, 0, 0 });
+    Bytes flagged { 0x00 };
     flagged.insert(flagged.end(), suiKey.begin(), suiKey.end());
     unsigned char digest[32];
     crypto_generichash(digest, 32, flagged.data(), flagged.size(), nullptr, 0);
@@ -128,7 +130,8 @@ TEST(Address, SolanaAndSuiRecomputedIndependently)
 
 TEST(Address, BitcoinTestnetDerivation)
 {
-    const HDNode testnet = walletNode(kAbandonMnemonic, coin::Bitcoin, Coin::path(coin::Bitcoin, Derivation::BitcoinTestnet).text());
+    const HDNode testnet
+        = walletNode(kAbandonMnemonic, coin::Bitcoin, Coin::path(coin::Bitcoin, Derivation::BitcoinTestnet).text());
     EXPECT_EQ(Coin::path(coin::Bitcoin, Derivation::BitcoinTestnet).text(), "m/84'/1'/0'/0/0");
     const Bytes publicKey = Coin::publicKey(testnet.privateKey(), coin::Bitcoin);
     const std::string viaDerivation = Coin::address(publicKey, coin::Bitcoin, Derivation::BitcoinTestnet);
@@ -153,27 +156,27 @@ TEST(Address, ValidationPerCoinType)
         int coinType;
         bool valid;
     } cases[] = {
-        {eth, coin::Ethereum, true},
-        {"0x9858effd232b4033e47d90003d41ec34ecaeda94", coin::Ethereum, true},
-        {"0x9858EfFD232B4033E47d90003D41EC34EcaEda9", coin::Ethereum, false},
-        {tron, coin::Tron, true},
-        {tronAltered, coin::Tron, false},
-        {"1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2", coin::Tron, false}, // Base58Check, wrong prefix
-        {eth, coin::Tron, false},
-        {sol, coin::Solana, true},
-        {"11111111111111111111111111111111", coin::Solana, true}, // the system program
-        {sol.substr(0, 40), coin::Solana, false},
-        {sol + "0", coin::Solana, false},
-        {sui, coin::Sui, true},
-        {sui.substr(0, 65), coin::Sui, false},
-        {eth, coin::Sui, false},
-        {btc, coin::Bitcoin, true},
-        {"1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2", coin::Bitcoin, true},
-        {"3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", coin::Bitcoin, true},
-        {"bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyv", coin::Bitcoin, false},
-        {btc, coin::BitcoinTestnet, false},
-        {"", coin::Ethereum, false},
-        {eth, 999, false},
+        { eth, coin::Ethereum, true },
+        { "0x9858effd232b4033e47d90003d41ec34ecaeda94", coin::Ethereum, true },
+        { "0x9858EfFD232B4033E47d90003D41EC34EcaEda9", coin::Ethereum, false },
+        { tron, coin::Tron, true },
+        { tronAltered, coin::Tron, false },
+        { "1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2", coin::Tron, false }, // Base58Check, wrong prefix
+        { eth, coin::Tron, false },
+        { sol, coin::Solana, true },
+        { "11111111111111111111111111111111", coin::Solana, true }, // the system program
+        { sol.substr(0, 40), coin::Solana, false },
+        { sol + "0", coin::Solana, false },
+        { sui, coin::Sui, true },
+        { sui.substr(0, 65), coin::Sui, false },
+        { eth, coin::Sui, false },
+        { btc, coin::Bitcoin, true },
+        { "1BvBMSEYstWetqTFn5Au4m4GFg7xJaNVN2", coin::Bitcoin, true },
+        { "3J98t1WpEZ73CNmQviecrnyiWrnqRhWNLy", coin::Bitcoin, true },
+        { "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyv", coin::Bitcoin, false },
+        { btc, coin::BitcoinTestnet, false },
+        { "", coin::Ethereum, false },
+        { eth, 999, false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Coin::isValidAddress(c.address, c.coinType), c.valid) << c.address << " / " << c.coinType;
@@ -184,7 +187,7 @@ TEST(Address, TextFarLongerThanAnyAddressIsRefusedBeforeDecoding)
     // Decoding four million Base58 digits would take hours: the test ends
     // in time only because such a text is refused on its length.
     const std::string pasted(4'000'000, 'z');
-    for (int coinType : {coin::Bitcoin, coin::Tron, coin::Solana, coin::Sui, coin::Ethereum})
+    for (int coinType : { coin::Bitcoin, coin::Tron, coin::Solana, coin::Sui, coin::Ethereum })
         EXPECT_FALSE(Coin::isValidAddress(pasted, coinType)) << coinType;
     EXPECT_FALSE(Coin::isValidAddress(std::string(Coin::kMaxAddressLength + 1, '1'), coin::Solana));
 }
@@ -196,16 +199,16 @@ TEST(Keys, Secp256k1RangeIsChecked)
         std::string key;
         bool valid;
     } cases[] = {
-        {std::string(64, '0'), false},
-        {"fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364141", false},
-        {"fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364142", false},
-        {std::string(64, 'f'), false},
-        {"fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364140", true},
-        {std::string(63, '0') + "1", true},
+        { std::string(64, '0'), false },
+        { "fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364141", false },
+        { "fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364142", false },
+        { std::string(64, 'f'), false },
+        { "fffffffffffffffffffffffffffffffebaaedce6af48a03bbfd25e8cd0364140", true },
+        { std::string(63, '0') + "1", true },
     };
     for (const auto& c : cases) {
         const Bytes key = unhex(c.key);
-        for (int coinType : {coin::Ethereum, coin::Tron, coin::Bitcoin})
+        for (int coinType : { coin::Ethereum, coin::Tron, coin::Bitcoin })
             EXPECT_EQ(Coin::isValidPrivateKey(key.data(), key.size(), coinType), c.valid) << c.key;
         if (!c.valid) {
             EXPECT_THROW(Coin::publicKey(SecretBytes(key), coin::Ethereum), WalletCoreError);

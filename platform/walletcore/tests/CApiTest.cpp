@@ -1,16 +1,14 @@
 #include "TestVectors.h"
-
 #include "walletcore/Secp256k1.h"
 #include "walletcore/WalletCore.h"
 #include "walletcore/proto/walletcore_ethereum.pb.h"
 #include "walletcore/proto/walletcore_solana.pb.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <openssl/sha.h>
 #include <sodium.h>
-
-#include <dlfcn.h>
-#include <memory>
 
 using namespace wctest;
 using tolvana::walletcore::SecretBytes;
@@ -63,7 +61,7 @@ std::string addressOf(const Bytes& key, int coinType, int derivation = TVWC_DERI
     const Bytes publicKey = take(pub);
     char* address = nullptr;
     EXPECT_EQ(tvwc_address_for_public_key(publicKey.data(), publicKey.size(), coinType, derivation, &address, &status),
-              TVWC_OK)
+        TVWC_OK)
         << status.message;
     return take(address);
 }
@@ -74,9 +72,9 @@ TEST(CApi, ReachableThroughTheProcessSymbols)
     // The module finds the functions by name in the running process.
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
-    for (const char* name : {"tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json",
-                             "TWAnyAddressIsValid", "tvwc_data_free", "tvwc_mnemonic_word", "tvwc_hash_keccak256",
-                             "tvwc_base58_encode", "tvwc_base58_decode"})
+    for (const char* name :
+        { "tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json", "TWAnyAddressIsValid",
+            "tvwc_data_free", "tvwc_mnemonic_word", "tvwc_hash_keccak256", "tvwc_base58_encode", "tvwc_base58_decode" })
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
@@ -84,9 +82,10 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
 {
     const Wallet wallet = openWallet(kAbandonMnemonic);
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 60, "m/44'/60'/0'/0/0"), 60), "0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
-    EXPECT_EQ(addressOf(keyAt(wallet.get(), 501, "m/44'/501'/0'/0'"), 501), "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk");
+    EXPECT_EQ(
+        addressOf(keyAt(wallet.get(), 501, "m/44'/501'/0'/0'"), 501), "HAgk14JpMQLgt6rVgv7cBQFJWFto5Dqxi472uT3DKpqk");
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 784, "m/44'/784'/0'/0'/0'"), 784),
-              "0x5e93a736d04fbb25737aa40bee40171ef79f65fae833749e3c089fe7cc2161f1");
+        "0x5e93a736d04fbb25737aa40bee40171ef79f65fae833749e3c089fe7cc2161f1");
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 0, "m/84'/0'/0'/0/0"), 0), "bc1qcr8te4kr609gcawutmrza0j4xv80jy8z306fyu");
     EXPECT_EQ(addressOf(keyAt(wallet.get(), 195, "m/44'/195'/0'/0/0"), 195).front(), 'T');
 
@@ -94,7 +93,7 @@ TEST(CApi, MnemonicWalletKeysAndAddresses)
     // reach the same key and the same "tb1" address.
     TvwcData testnetKey {};
     ASSERT_EQ(tvwc_hdwallet_key_for_derivation(wallet.get(), 0, TVWC_DERIVATION_BITCOIN_TESTNET, &testnetKey, nullptr),
-              TVWC_OK);
+        TVWC_OK);
     const Bytes key = take(testnetKey);
     EXPECT_EQ(key, keyAt(wallet.get(), 1, "m/84'/1'/0'/0/0"));
     const std::string testnet = addressOf(key, 0, TVWC_DERIVATION_BITCOIN_TESTNET);
@@ -124,7 +123,8 @@ TEST(CApi, KeccakAndBase58)
     TvwcStatus status {};
     std::uint8_t digest[32] = {};
     const std::string abc = "abc";
-    ASSERT_EQ(tvwc_hash_keccak256(reinterpret_cast<const std::uint8_t*>(abc.data()), abc.size(), digest, &status), TVWC_OK);
+    ASSERT_EQ(
+        tvwc_hash_keccak256(reinterpret_cast<const std::uint8_t*>(abc.data()), abc.size(), digest, &status), TVWC_OK);
     EXPECT_EQ(hex(Bytes(digest, digest + 32)), "4e03657aea45a94fc7d47ba826c8d667c0d1e6e33a64a036ec44f58fa12d6c45");
     ASSERT_EQ(tvwc_hash_keccak256(nullptr, 0, digest, &status), TVWC_OK);
     EXPECT_EQ(hex(Bytes(digest, digest + 32)), "c5d2460186f7233c927e7db2dcc703c0e500b653ca82273b7bfad8045d85a470");
@@ -172,97 +172,96 @@ TEST(CApi, ErrorsCarryACodeAndAMessage)
         std::function<int32_t(TvwcStatus*)> call;
         int32_t code;
     } cases[] = {
-        {"bad mnemonic",
-         [](TvwcStatus* s) {
-             TvwcHDWallet* w = nullptr;
-             const int32_t code = tvwc_hdwallet_create("abandon abandon abandon", nullptr, &w, s);
-             EXPECT_EQ(w, nullptr);
-             return code;
-         },
-         TVWC_ERROR_INVALID_MNEMONIC},
-        {"bad path",
-         [&](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_hdwallet_key_for_path(wallet.get(), 60, "m/44'/x", &out, s);
-         },
-         TVWC_ERROR_INVALID_PATH},
-        {"non-hardened ed25519 path",
-         [&](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_hdwallet_key_for_path(wallet.get(), 501, "m/44'/501'/0'/0", &out, s);
-         },
-         TVWC_ERROR_INVALID_PATH},
-        {"unknown coin type",
-         [&](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_hdwallet_key_for_path(wallet.get(), 9999, "m/44'/9999'/0'/0/0", &out, s);
-         },
-         TVWC_ERROR_UNKNOWN_COIN},
-        {"wrong key length",
-         [&](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_public_key_for_coin(key.data(), 31, 60, &out, s);
-         },
-         TVWC_ERROR_INVALID_KEY},
-        {"key text of 31 bytes",
-         [](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_private_key_from_hex(std::string(62, 'a').c_str(), &out, s);
-         },
-         TVWC_ERROR_INVALID_KEY},
-        {"64-byte public key for ed25519",
-         [&](TvwcStatus* s) {
-             const Bytes raw(64, 1);
-             TvwcData out {};
-             return tvwc_public_key_from_bytes(raw.data(), raw.size(), 501, &out, s);
-         },
-         TVWC_ERROR_INVALID_PUBLIC_KEY},
-        {"unknown derivation",
-         [&](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_hdwallet_key_for_derivation(wallet.get(), 0, 3, &out, s);
-         },
-         TVWC_ERROR_UNSUPPORTED},
-        {"secp256k1 signs only 32 bytes",
-         [&](TvwcStatus* s) {
-             const Bytes data(31, 1);
-             TvwcData out {};
-             return tvwc_sign_raw(key.data(), key.size(), data.data(), data.size(), 60, &out, s);
-         },
-         TVWC_ERROR_INVALID_INPUT},
-        {"passphrase that is not UTF-8",
-         [](TvwcStatus* s) {
-             TvwcHDWallet* w = nullptr;
-             const int32_t code = tvwc_hdwallet_create(kAbandonMnemonic.c_str(), "caf\xe9", &w, s);
-             EXPECT_EQ(w, nullptr);
-             return code;
-         },
-         TVWC_ERROR_INVALID_INPUT},
-        {"signing input larger than its format can hold",
-         [](TvwcStatus* s) {
-             // Refused from the size alone: not one byte past the buffer is read.
-             const std::uint8_t head[16] = {};
-             TvwcData out {};
-             const int32_t code = tvwc_any_sign(head, std::size_t {1} << 32 | sizeof head, 60, &out, s);
-             EXPECT_EQ(out.bytes, nullptr);
-             return code;
-         },
-         TVWC_ERROR_INVALID_INPUT},
-        {"signer for an unknown coin",
-         [](TvwcStatus* s) {
-             TvwcData out {};
-             return tvwc_any_sign(nullptr, 0, 195, &out, s);
-         },
-         TVWC_ERROR_UNKNOWN_COIN},
-        {"JSON that is not JSON",
-         [&](TvwcStatus* s) {
-             char* out = nullptr;
-             return tvwc_sign_json("{not json", key.data(), key.size(), 784, &out, s);
-         },
-         TVWC_ERROR_INVALID_JSON},
-        {"null output",
-         [&](TvwcStatus* s) { return tvwc_hdwallet_key_for_path(wallet.get(), 60, "m/0", nullptr, s); },
-         TVWC_ERROR_INVALID_INPUT},
+        { "bad mnemonic",
+            [](TvwcStatus* s) {
+                TvwcHDWallet* w = nullptr;
+                const int32_t code = tvwc_hdwallet_create("abandon abandon abandon", nullptr, &w, s);
+                EXPECT_EQ(w, nullptr);
+                return code;
+            },
+            TVWC_ERROR_INVALID_MNEMONIC },
+        { "bad path",
+            [&](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_hdwallet_key_for_path(wallet.get(), 60, "m/44'/x", &out, s);
+            },
+            TVWC_ERROR_INVALID_PATH },
+        { "non-hardened ed25519 path",
+            [&](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_hdwallet_key_for_path(wallet.get(), 501, "m/44'/501'/0'/0", &out, s);
+            },
+            TVWC_ERROR_INVALID_PATH },
+        { "unknown coin type",
+            [&](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_hdwallet_key_for_path(wallet.get(), 9999, "m/44'/9999'/0'/0/0", &out, s);
+            },
+            TVWC_ERROR_UNKNOWN_COIN },
+        { "wrong key length",
+            [&](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_public_key_for_coin(key.data(), 31, 60, &out, s);
+            },
+            TVWC_ERROR_INVALID_KEY },
+        { "key text of 31 bytes",
+            [](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_private_key_from_hex(std::string(62, 'a').c_str(), &out, s);
+            },
+            TVWC_ERROR_INVALID_KEY },
+        { "64-byte public key for ed25519",
+            [&](TvwcStatus* s) {
+                const Bytes raw(64, 1);
+                TvwcData out {};
+                return tvwc_public_key_from_bytes(raw.data(), raw.size(), 501, &out, s);
+            },
+            TVWC_ERROR_INVALID_PUBLIC_KEY },
+        { "unknown derivation",
+            [&](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_hdwallet_key_for_derivation(wallet.get(), 0, 3, &out, s);
+            },
+            TVWC_ERROR_UNSUPPORTED },
+        { "secp256k1 signs only 32 bytes",
+            [&](TvwcStatus* s) {
+                const Bytes data(31, 1);
+                TvwcData out {};
+                return tvwc_sign_raw(key.data(), key.size(), data.data(), data.size(), 60, &out, s);
+            },
+            TVWC_ERROR_INVALID_INPUT },
+        { "passphrase that is not UTF-8",
+            [](TvwcStatus* s) {
+                TvwcHDWallet* w = nullptr;
+                const int32_t code = tvwc_hdwallet_create(kAbandonMnemonic.c_str(), "caf\xe9", &w, s);
+                EXPECT_EQ(w, nullptr);
+                return code;
+            },
+            TVWC_ERROR_INVALID_INPUT },
+        { "signing input larger than its format can hold",
+            [](TvwcStatus* s) {
+                // Refused from the size alone: not one byte past the buffer is read.
+                const std::uint8_t head[16] = {};
+                TvwcData out {};
+                const int32_t code = tvwc_any_sign(head, std::size_t { 1 } << 32 | sizeof head, 60, &out, s);
+                EXPECT_EQ(out.bytes, nullptr);
+                return code;
+            },
+            TVWC_ERROR_INVALID_INPUT },
+        { "signer for an unknown coin",
+            [](TvwcStatus* s) {
+                TvwcData out {};
+                return tvwc_any_sign(nullptr, 0, 195, &out, s);
+            },
+            TVWC_ERROR_UNKNOWN_COIN },
+        { "JSON that is not JSON",
+            [&](TvwcStatus* s) {
+                char* out = nullptr;
+                return tvwc_sign_json("{not json", key.data(), key.size(), 784, &out, s);
+            },
+            TVWC_ERROR_INVALID_JSON },
+        { "null output", [&](TvwcStatus* s) { return tvwc_hdwallet_key_for_path(wallet.get(), 60, "m/0", nullptr, s); },
+            TVWC_ERROR_INVALID_INPUT },
     };
     for (const auto& c : cases) {
         TvwcStatus status {};
@@ -322,8 +321,8 @@ TEST(CApi, AnySignerRoundTripsProtobuf)
 
     // Bytes that are no signing input give an output that says so.
     const std::string garbage = "\xff\xff\xff";
-    ASSERT_EQ(tvwc_any_sign(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size(), 501, &out, nullptr),
-              TVWC_OK);
+    ASSERT_EQ(
+        tvwc_any_sign(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size(), 501, &out, nullptr), TVWC_OK);
     const Bytes failed = take(out);
     tolvana::walletcore::solana::SigningOutput solanaOutput;
     ASSERT_TRUE(solanaOutput.ParseFromArray(failed.data(), static_cast<int>(failed.size())));
@@ -344,15 +343,16 @@ TEST(CApi, JsonSigning)
     // The fields are those of the EIP-155 worked example, so the answer is its
     // signed transaction.
     EXPECT_EQ(take(out),
-              "0xf86c098504a817c800825208943535353535353535353535353535353535353535880de0b6b3a76400008025a028ef61340b"
-              "d939bc2195fe537567866003e1a15d3c71ff63e1590620aa636276a067cbe9d8997f761aecb703304b3800ccf555c9f3dc6421"
-              "4b297fb1966a3b6d83");
+        "0xf86c098504a817c800825208943535353535353535353535353535353535353535880de0b6b3a76400008025a028ef61340b"
+        "d939bc2195fe537567866003e1a15d3c71ff63e1590620aa636276a067cbe9d8997f761aecb703304b3800ccf555c9f3dc6421"
+        "4b297fb1966a3b6d83");
     const std::string withKey = R"({"privateKey":"AQ==","chainId":"AQ=="})";
     EXPECT_EQ(tvwc_sign_json(withKey.c_str(), key.data(), key.size(), 60, &out, &status), TVWC_ERROR_INVALID_INPUT);
 
     // 195: txID and one signature added, the caller's text kept (a large
     // integer stays as written).
-    const std::string tron = R"({"raw_data_hex":"0a0211","raw_data":{"fee_limit":123456789012345678901},"visible":true})";
+    const std::string tron
+        = R"({"raw_data_hex":"0a0211","raw_data":{"fee_limit":123456789012345678901},"visible":true})";
     ASSERT_EQ(tvwc_sign_json(tron.c_str(), key.data(), key.size(), 195, &out, &status), TVWC_OK) << status.message;
     const std::string signedTron = take(out);
     EXPECT_NE(signedTron.find("123456789012345678901"), std::string::npos);
@@ -386,14 +386,14 @@ TEST(CApi, JsonSigning)
     const Bytes suiSig = tolvana::walletcore::base64Decode(sui.substr(14, sui.size() - 16));
     ASSERT_EQ(suiSig.size(), 97u);
     EXPECT_EQ(suiSig[0], 0);
-    const Bytes intent {0, 0, 0, 0, 1, 2, 3};
+    const Bytes intent { 0, 0, 0, 0, 1, 2, 3 };
     unsigned char digest[32];
     crypto_generichash(digest, sizeof digest, intent.data(), intent.size(), nullptr, 0);
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES], secretKey[crypto_sign_SECRETKEYBYTES];
     crypto_sign_seed_keypair(publicKey, secretKey, key.data());
     EXPECT_EQ(Bytes(suiSig.begin() + 65, suiSig.end()), Bytes(publicKey, publicKey + sizeof publicKey));
     EXPECT_EQ(crypto_sign_verify_detached(suiSig.data() + 1, digest, sizeof digest, publicKey), 0);
-    EXPECT_EQ(tvwc_sign_json(R"({"tx":"AAECAw=="})", key.data(), key.size(), 784, &out, &status),
-              TVWC_ERROR_INVALID_INPUT);
+    EXPECT_EQ(
+        tvwc_sign_json(R"({"tx":"AAECAw=="})", key.data(), key.size(), 784, &out, &status), TVWC_ERROR_INVALID_INPUT);
     EXPECT_EQ(tvwc_sign_json("{}", key.data(), key.size(), 501, &out, &status), TVWC_ERROR_UNKNOWN_COIN);
 }

@@ -1,5 +1,4 @@
 #include "TestVectors.h"
-
 #include "walletcore/Base58.h"
 #include "walletcore/BcsWriter.h"
 #include "walletcore/Bech32.h"
@@ -17,18 +16,18 @@ TEST(Base58, EncodesAndDecodesReferenceVectors)
     struct Case {
         std::string data, text;
     } cases[] = {
-        {"", ""},
-        {"61", "2g"},
-        {"626262", "a3gV"},
-        {"636363", "aPEr"},
-        {"73696d706c792061206c6f6e6720737472696e67", "2cFupjhnEsSn59qHXstmK2ffpLv2"},
-        {"00eb15231dfceb60925886b67d065299925915aeb172c06647", "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L"},
-        {"516b6fcd0f", "ABnLTmg"},
-        {"bf4f89001e670274dd", "3SEo3LWLoPntC"},
-        {"572e4794", "3EFU7m"},
-        {"ecac89cad93923c02321", "EJDM8drfXA6uyA"},
-        {"10c8511e", "Rt5zm"},
-        {"00000000000000000000", "1111111111"},
+        { "", "" },
+        { "61", "2g" },
+        { "626262", "a3gV" },
+        { "636363", "aPEr" },
+        { "73696d706c792061206c6f6e6720737472696e67", "2cFupjhnEsSn59qHXstmK2ffpLv2" },
+        { "00eb15231dfceb60925886b67d065299925915aeb172c06647", "1NS17iag9jJgTHD1VXjvLCEnZuQ3rJDE9L" },
+        { "516b6fcd0f", "ABnLTmg" },
+        { "bf4f89001e670274dd", "3SEo3LWLoPntC" },
+        { "572e4794", "3EFU7m" },
+        { "ecac89cad93923c02321", "EJDM8drfXA6uyA" },
+        { "10c8511e", "Rt5zm" },
+        { "00000000000000000000", "1111111111" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(base58::encode(unhex(c.data)), c.text);
@@ -36,7 +35,7 @@ TEST(Base58, EncodesAndDecodesReferenceVectors)
         ASSERT_TRUE(decoded) << c.text;
         EXPECT_EQ(hex(*decoded), c.data);
     }
-    for (std::string bad : {"0", "O", "I", "l", "3EFU7m ", "3E+U"})
+    for (std::string bad : { "0", "O", "I", "l", "3EFU7m ", "3E+U" })
         EXPECT_FALSE(base58::decode(bad)) << bad;
 }
 
@@ -56,10 +55,10 @@ TEST(Base58, CheckedFormRejectsAlteredText)
 TEST(Bech32, ChecksumExamples)
 {
     // Valid and invalid strings of BIP-173 (bech32) and BIP-350 (bech32m).
-    for (std::string valid : {"A12UEL5L", "a12uel5l",
-                              "an83characterlonghumanreadablepartthatcontainsthenumber1andtheexcludedcharactersbio1tt5tgs",
-                              "abcdef1qpzry9x8gf2tvdw0s3jn54khce6mua7lmqqqxw",
-                              "split1checkupstagehandshakeupstreamerranterredcaperred2y9e3w"}) {
+    for (std::string valid : { "A12UEL5L", "a12uel5l",
+             "an83characterlonghumanreadablepartthatcontainsthenumber1andtheexcludedcharactersbio1tt5tgs",
+             "abcdef1qpzry9x8gf2tvdw0s3jn54khce6mua7lmqqqxw",
+             "split1checkupstagehandshakeupstreamerranterredcaperred2y9e3w" }) {
         auto decoded = bech32::decode(valid);
         ASSERT_TRUE(decoded) << valid;
         EXPECT_EQ(decoded->encoding, bech32::Encoding::Bech32);
@@ -67,8 +66,8 @@ TEST(Bech32, ChecksumExamples)
     auto m = bech32::decode("a1lqfn3a");
     ASSERT_TRUE(m);
     EXPECT_EQ(m->encoding, bech32::Encoding::Bech32m);
-    for (std::string invalid : {"pzry9x0s0muk", "1pzry9x0s0muk", "x1b4n0q5v", "li1dgmt3", "A1G7SGD8", "10a06t8",
-                                "1qzzfhee", "a12UEL5L"})
+    for (std::string invalid :
+        { "pzry9x0s0muk", "1pzry9x0s0muk", "x1b4n0q5v", "li1dgmt3", "A1G7SGD8", "10a06t8", "1qzzfhee", "a12UEL5L" })
         EXPECT_FALSE(bech32::decode(invalid)) << invalid;
 }
 
@@ -79,9 +78,9 @@ TEST(Bech32, SegwitAddresses)
         int version;
         std::string program;
     } cases[] = {
-        {"bc", "BC1QW508D6QEJXTDG4Y5R3ZARVARY0C5XW7KV8F3T4", 0, "751e76e8199196d454941c45d1b3a323f1433bd6"},
-        {"tb", "tb1qrp33g0q5c5txsp9arysrx4k6zdkfs4nce4xj0gdcccefvpysxf3q0sl5k7", 0,
-         "1863143c14c5166804bd19203356da136c985678cd4d27a1b8c6329604903262"},
+        { "bc", "BC1QW508D6QEJXTDG4Y5R3ZARVARY0C5XW7KV8F3T4", 0, "751e76e8199196d454941c45d1b3a323f1433bd6" },
+        { "tb", "tb1qrp33g0q5c5txsp9arysrx4k6zdkfs4nce4xj0gdcccefvpysxf3q0sl5k7", 0,
+            "1863143c14c5166804bd19203356da136c985678cd4d27a1b8c6329604903262" },
     };
     for (const auto& c : cases) {
         auto decoded = bech32::decodeSegwit(c.hrp, c.address);
@@ -95,10 +94,10 @@ TEST(Bech32, SegwitAddresses)
     }
     // BIP-173/350 invalid addresses: wrong prefix, bad checksum, version 0
     // program of 16 bytes, mixed case, version 1 with a bech32 checksum.
-    for (std::string invalid : {"tc1qw508d6qejxtdg4y5r3zarvary0c5xw7kg3g4ty", "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t5",
-                                "BC1QR508D6QEJXTDG4C5R3ZARVARYV98GJ9P", "bc1rw5uspcuh",
-                                "tb1qrp33g0q5c5txsp9arysrx4k6zdkfs4nce4xj0gdcccefvpysxf3q0sL5k7",
-                                "bc1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqh2y7hd"})
+    for (std::string invalid : { "tc1qw508d6qejxtdg4y5r3zarvary0c5xw7kg3g4ty",
+             "bc1qw508d6qejxtdg4y5r3zarvary0c5xw7kv8f3t5", "BC1QR508D6QEJXTDG4C5R3ZARVARYV98GJ9P", "bc1rw5uspcuh",
+             "tb1qrp33g0q5c5txsp9arysrx4k6zdkfs4nce4xj0gdcccefvpysxf3q0sL5k7",
+             "bc1p0xlxvlhemja6c4dqv22uapctqupfhlxm9h8z3k2e72q4k9hcz7vqh2y7hd" })
         EXPECT_FALSE(bech32::decodeSegwit(invalid.substr(0, 2) == "tb" ? "tb" : "bc", invalid)) << invalid;
 }
 
@@ -106,8 +105,8 @@ TEST(Rlp, EncodesReferenceExamples)
 {
     // The RLP examples of the Ethereum yellow paper and wiki.
     EXPECT_EQ(hex(rlp::encodeBytes(ascii("dog"))), "83646f67");
-    EXPECT_EQ(hex(rlp::encodeList({rlp::encodeBytes(ascii("cat")), rlp::encodeBytes(ascii("dog"))})),
-              "c88363617483646f67");
+    EXPECT_EQ(
+        hex(rlp::encodeList({ rlp::encodeBytes(ascii("cat")), rlp::encodeBytes(ascii("dog")) })), "c88363617483646f67");
     EXPECT_EQ(hex(rlp::encodeBytes({})), "80");
     EXPECT_EQ(hex(rlp::encodeList({})), "c0");
     EXPECT_EQ(hex(rlp::encodeUInt(0)), "80");
@@ -119,14 +118,14 @@ TEST(Rlp, EncodesReferenceExamples)
     EXPECT_EQ(hex(rlp::encodeBytes(ascii(lorem))), "b838" + hex(ascii(lorem)));
     // [ [], [[]], [ [], [[]] ] ]: the set-theoretic representation of three.
     const Bytes empty = rlp::encodeList({});
-    const Bytes one = rlp::encodeList({empty});
-    EXPECT_EQ(hex(rlp::encodeList({empty, one, rlp::encodeList({empty, one})})), "c7c0c1c0c3c0c1c0");
+    const Bytes one = rlp::encodeList({ empty });
+    EXPECT_EQ(hex(rlp::encodeList({ empty, one, rlp::encodeList({ empty, one }) })), "c7c0c1c0c3c0c1c0");
 }
 
 TEST(Bcs, IntegersAndLengths)
 {
     BcsWriter w;
-    for (std::uint64_t v : {0ull, 127ull, 128ull, 16384ull, 0xffffffffull})
+    for (std::uint64_t v : { 0ull, 127ull, 128ull, 16384ull, 0xffffffffull })
         w.uleb128(v);
     EXPECT_EQ(hex(w.data()), "007f8001808001ffffffff0f");
     BcsWriter ints;
@@ -134,5 +133,9 @@ TEST(Bcs, IntegersAndLengths)
     ints.u32(0x01020304);
     ints.u64(0x0102030405060708ull);
     ints.bytes(unhex("abcd"));
-    EXPECT_EQ(hex(ints.data()), "0201" "04030201" "0807060504030201" "02abcd");
+    EXPECT_EQ(hex(ints.data()),
+        "0201"
+        "04030201"
+        "0807060504030201"
+        "02abcd");
 }

@@ -1,7 +1,7 @@
-#include "TestVectors.h"
-
-#include "walletcore/Coin.h"
 #include "walletcore/EthereumSigner.h"
+
+#include "TestVectors.h"
+#include "walletcore/Coin.h"
 #include "walletcore/Secp256k1.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +25,9 @@ ethereum::SigningInput eip155Example()
     return input;
 }
 
-const std::string kEip155Signed =
-    "f86c098504a817c800825208943535353535353535353535353535353535353535880de0b6b3a76400008025a028ef61340bd939bc2195fe537567866003e1a15d3c71ff63e1590620aa636276a067cbe9d8997f761aecb703304b3800ccf555c9f3dc64214b297fb1966a3b6d83";
+const std::string kEip155Signed
+    = "f86c098504a817c800825208943535353535353535353535353535353535353535880de0b6b3a76400008025a028ef61340bd939bc2195fe"
+      "537567866003e1a15d3c71ff63e1590620aa636276a067cbe9d8997f761aecb703304b3800ccf555c9f3dc64214b297fb1966a3b6d83";
 } // namespace
 
 TEST(EthereumSigner, Eip155WorkedExampleByteForByte)
@@ -46,15 +47,17 @@ TEST(EthereumSigner, Eip155WorkedExampleByteForByte)
     // hash (given in EIP-155).
     Bytes signature = unhex(hex(output.r()) + hex(output.s()) + "00");
     signature[64] = static_cast<std::uint8_t>(std::stoi(hex(output.v()), nullptr, 16) - 35 - 2);
-    const Bytes signer = secp256k1::recover(signature, unhex("daf5a779ae972f972197303d7b574746c7ef83eadac0f2791ad23db92e4c8e53"));
+    const Bytes signer
+        = secp256k1::recover(signature, unhex("daf5a779ae972f972197303d7b574746c7ef83eadac0f2791ad23db92e4c8e53"));
     EXPECT_EQ(Coin::address(signer, coin::Ethereum),
-              Coin::address(Coin::publicKey(SecretBytes(Bytes(32, 0x46)), coin::Ethereum), coin::Ethereum));
+        Coin::address(Coin::publicKey(SecretBytes(Bytes(32, 0x46)), coin::Ethereum), coin::Ethereum));
 }
 
 TEST(EthereumSigner, ChainIdGoesIntoV)
 {
     // v = recovery id + 35 + 2 * chain id, also above one byte.
-    for (auto [chainHex, low] : std::vector<std::pair<std::string, unsigned>> {{"38", 147}, {"89", 309}, {"aa36a7", 22310257}}) {
+    for (auto [chainHex, low] :
+        std::vector<std::pair<std::string, unsigned>> { { "38", 147 }, { "89", 309 }, { "aa36a7", 22310257 } }) {
         auto input = eip155Example();
         input.set_chain_id(str(unhex(chainHex)));
         const auto output = EthereumSigner::sign(input);
@@ -94,20 +97,19 @@ TEST(EthereumSigner, BadInputsGiveErrorsNotSignatures)
         std::function<void(ethereum::SigningInput&)> change;
         SigningError error;
     } cases[] = {
-        {"short key", [](auto& in) { in.set_private_key(std::string(31, '\x46')); }, SigningError::ERROR_INVALID_KEY},
-        {"zero key", [](auto& in) { in.set_private_key(std::string(32, '\0')); }, SigningError::ERROR_INVALID_KEY},
-        {"bad recipient", [](auto& in) { in.set_to_address("0x1234"); }, SigningError::ERROR_INVALID_ADDRESS},
-        {"bad checksum", [](auto& in) { in.set_to_address("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD"); },
-         SigningError::ERROR_INVALID_ADDRESS},
-        {"no transaction", [](auto& in) { in.clear_transaction(); }, SigningError::ERROR_INVALID_INPUT},
-        {"no chain id", [](auto& in) { in.clear_chain_id(); }, SigningError::ERROR_INVALID_INPUT},
-        {"amount over 256 bits",
-         [](auto& in) { in.mutable_transaction()->mutable_transfer()->set_amount(std::string(33, '\x01')); },
-         SigningError::ERROR_AMOUNT},
-        {"fee market mode", [](auto& in) { in.set_tx_mode(ethereum::Enveloped); }, SigningError::ERROR_INVALID_INPUT},
-        {"bad token recipient",
-         [](auto& in) { in.mutable_transaction()->mutable_erc20_transfer()->set_to("nobody"); },
-         SigningError::ERROR_INVALID_ADDRESS},
+        { "short key", [](auto& in) { in.set_private_key(std::string(31, '\x46')); }, SigningError::ERROR_INVALID_KEY },
+        { "zero key", [](auto& in) { in.set_private_key(std::string(32, '\0')); }, SigningError::ERROR_INVALID_KEY },
+        { "bad recipient", [](auto& in) { in.set_to_address("0x1234"); }, SigningError::ERROR_INVALID_ADDRESS },
+        { "bad checksum", [](auto& in) { in.set_to_address("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAeD"); },
+            SigningError::ERROR_INVALID_ADDRESS },
+        { "no transaction", [](auto& in) { in.clear_transaction(); }, SigningError::ERROR_INVALID_INPUT },
+        { "no chain id", [](auto& in) { in.clear_chain_id(); }, SigningError::ERROR_INVALID_INPUT },
+        { "amount over 256 bits",
+            [](auto& in) { in.mutable_transaction()->mutable_transfer()->set_amount(std::string(33, '\x01')); },
+            SigningError::ERROR_AMOUNT },
+        { "fee market mode", [](auto& in) { in.set_tx_mode(ethereum::Enveloped); }, SigningError::ERROR_INVALID_INPUT },
+        { "bad token recipient", [](auto& in) { in.mutable_transaction()->mutable_erc20_transfer()->set_to("nobody"); },
+            SigningError::ERROR_INVALID_ADDRESS },
     };
     for (const auto& c : cases) {
         auto input = eip155Example();

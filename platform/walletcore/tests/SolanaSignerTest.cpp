@@ -1,9 +1,9 @@
-#include "TestVectors.h"
+#include "walletcore/SolanaSigner.h"
 
+#include "TestVectors.h"
 #include "walletcore/Base58.h"
 #include "walletcore/Ed25519.h"
 #include "walletcore/SolanaMessage.h"
-#include "walletcore/SolanaSigner.h"
 
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -20,9 +20,15 @@ const std::string kSystem = "11111111111111111111111111111111";
 const std::string kToken = "TokenkegQfeZyiNwAJbNbGKPFXCWuBvf9Ss623VQ5DA";
 const std::string kAssociated = "ATokenGPvbdGVxr1b2hvZbsiqW5xWH25efTNsLJA8knL";
 
-std::string blockhash() { return base58::encode(Bytes(32, 0x42)); }
+std::string blockhash()
+{
+    return base58::encode(Bytes(32, 0x42));
+}
 
-std::string senderAddress() { return base58::encode(ed25519::publicKey(SecretBytes(kKey))); }
+std::string senderAddress()
+{
+    return base58::encode(ed25519::publicKey(SecretBytes(kKey)));
+}
 
 struct ParsedInstruction {
     std::string program;
@@ -125,7 +131,7 @@ TEST(SolanaSigner, TransferWithPriorityFeeVerifiesWithLibsodium)
     ASSERT_EQ(tx.signatures.size(), 1u);
     EXPECT_TRUE(verifies(tx.signatures[0], senderAddress(), tx.message));
     EXPECT_EQ(hex(tx.header), "010002");
-    EXPECT_EQ(tx.keys, (std::vector<std::string> {senderAddress(), kRecipient, kComputeBudget, kSystem}));
+    EXPECT_EQ(tx.keys, (std::vector<std::string> { senderAddress(), kRecipient, kComputeBudget, kSystem }));
     EXPECT_EQ(tx.blockhash, blockhash());
     ASSERT_EQ(tx.instructions.size(), 3u);
     EXPECT_EQ(tx.instructions[0].program, kComputeBudget);
@@ -133,7 +139,7 @@ TEST(SolanaSigner, TransferWithPriorityFeeVerifiesWithLibsodium)
     EXPECT_EQ(tx.instructions[1].program, kComputeBudget);
     EXPECT_EQ(hex(tx.instructions[1].data), "03" + le(12345, 8));
     EXPECT_EQ(tx.instructions[2].program, kSystem);
-    EXPECT_EQ(tx.instructions[2].accounts, (std::vector<std::string> {senderAddress(), kRecipient}));
+    EXPECT_EQ(tx.instructions[2].accounts, (std::vector<std::string> { senderAddress(), kRecipient }));
     EXPECT_EQ(hex(tx.instructions[2].data), "02000000" + le(1'500'000'000, 8));
 
     // A tampered message no longer verifies.
@@ -188,7 +194,7 @@ TEST(SolanaSigner, CreateAndTransferOpensTheRecipientsAccountFirst)
     const auto& create = tx.instructions[1];
     EXPECT_EQ(create.program, kAssociated);
     EXPECT_EQ(create.accounts,
-              (std::vector<std::string> {senderAddress(), create.accounts.at(1), kRecipient, kMint, kSystem, kToken}));
+        (std::vector<std::string> { senderAddress(), create.accounts.at(1), kRecipient, kMint, kSystem, kToken }));
     const auto& transfer = tx.instructions[2];
     EXPECT_EQ(transfer.program, kToken);
     EXPECT_EQ(transfer.accounts.at(2), create.accounts.at(1)) << "the transfer pays into the new account";
@@ -230,8 +236,7 @@ TEST(SolanaSigner, RawV0MessageIsSignedAsGiven)
     EXPECT_EQ(tx.message[0], 0x80);
     EXPECT_EQ(hex(tx.header), "020001");
     // The lookup table closes the message: key, [3], [4, 5].
-    EXPECT_EQ(hex(Bytes(tx.message.end() - 38, tx.message.end())),
-              "01" + hex(Bytes(32, 0x88)) + "0103" + "020405");
+    EXPECT_EQ(hex(Bytes(tx.message.end() - 38, tx.message.end())), "01" + hex(Bytes(32, 0x88)) + "0103" + "020405");
 
     // A message the key does not have to sign is refused.
     m->set_account_keys(1, base58::encode(Bytes(32, 0x99)));
@@ -245,20 +250,20 @@ TEST(SolanaSigner, BadInputsGiveErrors)
         std::function<void(solana::SigningInput&)> change;
         SigningError error;
     } cases[] = {
-        {"short key", [](auto& in) { in.set_private_key(std::string(31, 'k')); }, SigningError::ERROR_INVALID_KEY},
-        {"sender of another key", [](auto& in) { in.set_sender(kRecipient); }, SigningError::ERROR_INVALID_ADDRESS},
-        {"bad recipient",
-         [](auto& in) { in.mutable_transfer_transaction()->set_recipient("0OIl"); }, SigningError::ERROR_INVALID_ADDRESS},
-        {"no blockhash", [](auto& in) { in.clear_recent_blockhash(); }, SigningError::ERROR_INVALID_ADDRESS},
-        {"no transaction", [](auto& in) { in.clear_transfer_transaction(); }, SigningError::ERROR_INVALID_INPUT},
-        {"decimals over a byte",
-         [](auto& in) {
-             auto* t = in.mutable_token_transfer_transaction();
-             t->set_token_mint_address(kMint);
-             t->set_recipient_token_address(kRecipient);
-             t->set_decimals(256);
-         },
-         SigningError::ERROR_INVALID_INPUT},
+        { "short key", [](auto& in) { in.set_private_key(std::string(31, 'k')); }, SigningError::ERROR_INVALID_KEY },
+        { "sender of another key", [](auto& in) { in.set_sender(kRecipient); }, SigningError::ERROR_INVALID_ADDRESS },
+        { "bad recipient", [](auto& in) { in.mutable_transfer_transaction()->set_recipient("0OIl"); },
+            SigningError::ERROR_INVALID_ADDRESS },
+        { "no blockhash", [](auto& in) { in.clear_recent_blockhash(); }, SigningError::ERROR_INVALID_ADDRESS },
+        { "no transaction", [](auto& in) { in.clear_transfer_transaction(); }, SigningError::ERROR_INVALID_INPUT },
+        { "decimals over a byte",
+            [](auto& in) {
+                auto* t = in.mutable_token_transfer_transaction();
+                t->set_token_mint_address(kMint);
+                t->set_recipient_token_address(kRecipient);
+                t->set_decimals(256);
+            },
+            SigningError::ERROR_INVALID_INPUT },
     };
     for (const auto& c : cases) {
         auto input = baseInput();
@@ -278,8 +283,8 @@ TEST(SolanaSigner, AssociatedTokenAddresses)
     struct Case {
         std::string owner, account;
     } cases[] = {
-        {kRecipient, "5N3f1tj9v1vc5TUZ8S7mCAnVmjVKrfnzXWhxLaxyZAgt"},
-        {base58::encode(Bytes(32, 0x02)), "8Ae4vjYTZ5Z8mq2GJMUXpU2LDKMsqDaA7Tg7sZ85Gz9T"},
+        { kRecipient, "5N3f1tj9v1vc5TUZ8S7mCAnVmjVKrfnzXWhxLaxyZAgt" },
+        { base58::encode(Bytes(32, 0x02)), "8Ae4vjYTZ5Z8mq2GJMUXpU2LDKMsqDaA7Tg7sZ85Gz9T" },
     };
     const auto mint = solana::parseKey(kMint, "mint");
     for (const auto& c : cases)

@@ -40,14 +40,16 @@ TEST(TouchgatePlugin, AnswersThePlatformVersionUnchanged)
         EXPECT_EQ(r.value, QVariant(QStringLiteral("iOS 17.5.1")));
     }
     Config::instance().set(QStringLiteral("device.systemVersion"), QStringLiteral(" 18.0 "));
-    EXPECT_EQ(callTouchgate(engine, QStringLiteral("getPlatformVersion")).value, QVariant(QStringLiteral("iOS  18.0 ")));
+    EXPECT_EQ(
+        callTouchgate(engine, QStringLiteral("getPlatformVersion")).value, QVariant(QStringLiteral("iOS  18.0 ")));
 }
 
 TEST(TouchgatePlugin, OtherMethodNamesAreNotImplemented)
 {
     Engine engine(QStringLiteral("screen"));
     registerOn(engine);
-    for (const char* name : { "getplatformversion", " getPlatformVersion", "getPlatformVersion ", "", "authenticate" }) {
+    for (const char* name :
+        { "getplatformversion", " getPlatformVersion", "getPlatformVersion ", "", "authenticate" }) {
         EXPECT_EQ(callTouchgate(engine, QString::fromLatin1(name)).kind, MethodResponse::Kind::NotImplemented) << name;
     }
 }
@@ -61,5 +63,6 @@ TEST(TouchgatePlugin, EachEngineHasItsOwnChannel)
     registerOn(second);
     first.destroyContext();
     EXPECT_TRUE(callTouchgate(second, QStringLiteral("getPlatformVersion")).isSuccess());
-    EXPECT_EQ(callTouchgate(unregistered, QStringLiteral("getPlatformVersion")).kind, MethodResponse::Kind::MissingHandler);
+    EXPECT_EQ(
+        callTouchgate(unregistered, QStringLiteral("getPlatformVersion")).kind, MethodResponse::Kind::MissingHandler);
 }

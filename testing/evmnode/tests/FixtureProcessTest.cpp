@@ -25,15 +25,17 @@ bool running(qint64 pid)
 
 TEST(FixtureProcesses, EndWithATestProgramThatIsKilled)
 {
-    for (const char* fixture : {"anvil", "solana"}) {
+    for (const char* fixture : { "anvil", "solana" }) {
         QProcess probe;
-        probe.start(QStringLiteral(TOLVANA_FIXTURE_PROBE), {QString::fromLatin1(fixture)});
+        probe.start(QStringLiteral(TOLVANA_FIXTURE_PROBE), { QString::fromLatin1(fixture) });
         ASSERT_TRUE(probe.waitForFinished(60000)) << fixture;
-        ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit) << fixture << ": " << probe.readAllStandardError().toStdString();
+        ASSERT_EQ(probe.exitStatus(), QProcess::CrashExit)
+            << fixture << ": " << probe.readAllStandardError().toStdString();
         bool ok = false;
         const qint64 node = probe.readAllStandardOutput().trimmed().toLongLong(&ok);
         ASSERT_TRUE(ok && node > 0) << fixture;
-        EXPECT_TRUE(testsupport::runUntil([&] { return !running(node); }, 10000)) << fixture << " outlived its test program";
+        EXPECT_TRUE(testsupport::runUntil([&] { return !running(node); }, 10000))
+            << fixture << " outlived its test program";
         if (running(node))
             ::kill(pid_t(node), SIGKILL);
     }

@@ -41,7 +41,7 @@ TEST(TestTools, NamedFolderIsTheOnlyPlaceLooked)
     QTemporaryDir tools;
     ASSERT_TRUE(QDir(tools.path()).mkpath(QStringLiteral("node_modules/litesvm")));
     ScopedEnv named("TOLVANA_TOOLS", tools.path().toUtf8() + "/");
-    EXPECT_EQ(testtools::toolsDirs(), QStringList{tools.path()});
+    EXPECT_EQ(testtools::toolsDirs(), QStringList { tools.path() });
     EXPECT_EQ(testtools::toolsDirHolding(QStringLiteral("node_modules/litesvm")), tools.path());
     EXPECT_EQ(testtools::toolsDirHolding(QStringLiteral("node_modules/absent")), QString());
 
@@ -58,10 +58,10 @@ TEST(TestTools, BuildTreeThenTheInstallFolderOfTheSourceTree)
         QString installedEnding; // of the source tree's folder install-deps used
     };
     const Case cases[] = {
-        {std::nullopt, QStringLiteral("/build/tools")},
-        {QByteArray("build-asan"), QStringLiteral("/build-asan/tools")},
-        {QByteArray("out/../elsewhere"), QStringLiteral("/elsewhere/tools")},
-        {QByteArray("/var/tmp/b"), QStringLiteral("/var/tmp/b/tools")},
+        { std::nullopt, QStringLiteral("/build/tools") },
+        { QByteArray("build-asan"), QStringLiteral("/build-asan/tools") },
+        { QByteArray("out/../elsewhere"), QStringLiteral("/elsewhere/tools") },
+        { QByteArray("/var/tmp/b"), QStringLiteral("/var/tmp/b/tools") },
     };
     for (const Case& c : cases) {
         ScopedEnv buildDir("BUILD_DIR", c.buildDir);

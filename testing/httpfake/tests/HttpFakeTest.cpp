@@ -20,10 +20,11 @@ struct Result {
     QByteArray body;
 };
 
-std::shared_ptr<Result> post(QNetworkAccessManager& nam, const QString& url, const QJsonObject& body, int timeoutMs = 3000)
+std::shared_ptr<Result> post(
+    QNetworkAccessManager& nam, const QString& url, const QJsonObject& body, int timeoutMs = 3000)
 {
     auto result = std::make_shared<Result>();
-    QNetworkRequest request{QUrl(url)};
+    QNetworkRequest request { QUrl(url) };
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
@@ -39,8 +40,8 @@ std::shared_ptr<Result> post(QNetworkAccessManager& nam, const QString& url, con
 
 QJsonObject envelope(int p, int j, int a, const QString& token, const QString& newData)
 {
-    return QJsonObject{{"doInput", true}, {"processorId", p}, {"jobDispatchId", j}, {"actionId", a},
-                       {"device", 1}, {"token", token}, {"newData", newData}};
+    return QJsonObject { { "doInput", true }, { "processorId", p }, { "jobDispatchId", j }, { "actionId", a },
+        { "device", 1 }, { "token", token }, { "newData", newData } };
 }
 }
 
@@ -58,9 +59,9 @@ TEST(HttpFake, FailureSwitchesDropRefuseOrStall)
         int status;
     };
     const Case cases[] = {
-        {Failure::Drop, QNetworkReply::RemoteHostClosedError, 0},
-        {Failure::Http500, QNetworkReply::InternalServerError, 500},
-        {Failure::Stall, QNetworkReply::OperationCanceledError, 0},
+        { Failure::Drop, QNetworkReply::RemoteHostClosedError, 0 },
+        { Failure::Http500, QNetworkReply::InternalServerError, 500 },
+        { Failure::Stall, QNetworkReply::OperationCanceledError, 0 },
     };
     for (const Case& c : cases) {
         server.setFailure("/x", c.failure);
@@ -90,8 +91,8 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
     HttpServer server;
     ASSERT_TRUE(server.listen());
     FakeImRest rest(server);
-    rest.addUser(QJsonObject{{"user_uid", "400001"}, {"nickname", "A"}}, "tok-a");
-    rest.addUser(QJsonObject{{"user_uid", "400002"}, {"nickname", "B"}}, "tok-b");
+    rest.addUser(QJsonObject { { "user_uid", "400001" }, { "nickname", "A" } }, "tok-a");
+    rest.addUser(QJsonObject { { "user_uid", "400002" }, { "nickname", "B" } }, "tok-b");
     rest.addFriends("400001", "400002");
     QNetworkAccessManager nam;
     const QString url = server.baseUrl() + FakeImRest::kPath;
@@ -103,11 +104,13 @@ TEST(HttpFake, ImRestKnowsTheCallerByToken)
         QJsonObject expected;
     };
     const Case cases[] = {
-        {"own roster", "tok-a", "400001",
-         QJsonObject{{"success", true}, {"code", 0}, {"returnValue", R"([{"nickname":"B","user_uid":"400002"}])"}}},
-        {"someone else's roster", "tok-a", "400002",
-         QJsonObject{{"success", false}, {"code", 0}, {"returnValue", "not allowed for this user"}}},
-        {"unknown token", "tok-x", "400001", QJsonObject{{"success", false}, {"code", 1}, {"returnValue", QJsonValue::Null}}},
+        { "own roster", "tok-a", "400001",
+            QJsonObject {
+                { "success", true }, { "code", 0 }, { "returnValue", R"([{"nickname":"B","user_uid":"400002"}])" } } },
+        { "someone else's roster", "tok-a", "400002",
+            QJsonObject { { "success", false }, { "code", 0 }, { "returnValue", "not allowed for this user" } } },
+        { "unknown token", "tok-x", "400001",
+            QJsonObject { { "success", false }, { "code", 1 }, { "returnValue", QJsonValue::Null } } },
     };
     for (const Case& c : cases) {
         auto r = post(nam, url, envelope(1008, 2, 7, c.token, c.newData));
@@ -142,17 +145,19 @@ TEST(HttpFake, ProductRefreshIssuesTokensWithTheChosenExpiry)
     account.setRefreshShape(FakeProductAccount::RefreshShape::Direct);
     QNetworkAccessManager nam;
 
-    auto r = post(nam, server.baseUrl() + FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", "r0"}, {"device", "iOS"}});
+    auto r = post(nam, server.baseUrl() + FakeProductAccount::kRefresh,
+        QJsonObject { { "refresh_token", "r0" }, { "device", "iOS" } });
     ASSERT_TRUE(testsupport::runUntil([&] { return r->done; }));
     const QJsonObject reply = QJsonDocument::fromJson(r->body).object();
     const QStringList parts = reply.value("token").toString().split('.');
     ASSERT_EQ(parts.size(), 3);
-    const QJsonObject payload = QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
+    const QJsonObject payload
+        = QJsonDocument::fromJson(QByteArray::fromBase64(parts[1].toLatin1(), QByteArray::Base64UrlEncoding)).object();
     EXPECT_EQ(payload.value("exp").toInteger(), 1234567890);
     EXPECT_EQ(reply.value("refresh_token").toString(), account.lastIssuedRefreshToken());
 
     // A used refresh token is spent.
-    auto again = post(nam, server.baseUrl() + FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", "r0"}});
+    auto again = post(nam, server.baseUrl() + FakeProductAccount::kRefresh, QJsonObject { { "refresh_token", "r0" } });
     ASSERT_TRUE(testsupport::runUntil([&] { return again->done; }));
     EXPECT_EQ(again->status, 401);
     EXPECT_EQ(account.refreshCount(), 2);
@@ -163,35 +168,40 @@ TEST(HttpFake, RedPacketStatusCountsTheClaims)
     HttpServer server;
     ASSERT_TRUE(server.listen());
     FakeImRest rest(server);
-    rest.addUser(QJsonObject{{"user_uid", "400001"}}, "tok-a");
-    rest.addUser(QJsonObject{{"user_uid", "400002"}}, "tok-b");
-    rest.addUser(QJsonObject{{"user_uid", "400003"}}, "tok-c");
+    rest.addUser(QJsonObject { { "user_uid", "400001" } }, "tok-a");
+    rest.addUser(QJsonObject { { "user_uid", "400002" } }, "tok-b");
+    rest.addUser(QJsonObject { { "user_uid", "400003" } }, "tok-c");
     QNetworkAccessManager nam;
     const QString url = server.baseUrl() + FakeImRest::kPath;
     // The reply's returnValue, parsed.
     auto call = [&](int action, const QString& token, const QJsonObject& data) {
-        auto r = post(nam, url, envelope(1018, 27, action, token, QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))));
+        auto r = post(nam, url,
+            envelope(1018, 27, action, token, QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact))));
         EXPECT_TRUE(testsupport::runUntil([&] { return r->done; }));
-        return QJsonDocument::fromJson(QJsonDocument::fromJson(r->body).object().value("returnValue").toString().toUtf8()).object();
+        return QJsonDocument::fromJson(
+            QJsonDocument::fromJson(r->body).object().value("returnValue").toString().toUtf8())
+            .object();
     };
 
-    const QString id = call(0, "tok-a", {{"group_id", "g1"}, {"amount", "2.5"}, {"currency", "USDT"}, {"count", 2}, {"im_uid", "400001"}})
-                           .value("packet_id").toString();
+    const QString id = call(0, "tok-a",
+        { { "group_id", "g1" }, { "amount", "2.5" }, { "currency", "USDT" }, { "count", 2 }, { "im_uid", "400001" } })
+                           .value("packet_id")
+                           .toString();
     ASSERT_FALSE(id.isEmpty());
-    EXPECT_EQ(call(7, "tok-b", {{"packet_id", id}, {"im_uid", "400002"}}).value("code").toInt(), 0);
-    EXPECT_EQ(call(7, "tok-b", {{"packet_id", id}, {"im_uid", "400002"}}).value("code").toInt(), 409);
-    EXPECT_EQ(call(7, "tok-c", {{"packet_id", id}, {"im_uid", "400003"}}).value("code").toInt(), 0);
+    EXPECT_EQ(call(7, "tok-b", { { "packet_id", id }, { "im_uid", "400002" } }).value("code").toInt(), 0);
+    EXPECT_EQ(call(7, "tok-b", { { "packet_id", id }, { "im_uid", "400002" } }).value("code").toInt(), 409);
+    EXPECT_EQ(call(7, "tok-c", { { "packet_id", id }, { "im_uid", "400003" } }).value("code").toInt(), 0);
     struct Case {
         const char* token;
         bool alreadyClaimed;
     };
-    for (const Case& c : {Case{"tok-a", false}, Case{"tok-b", true}}) {
-        const QJsonObject status = call(5, c.token, {{"packet_id", id}});
+    for (const Case& c : { Case { "tok-a", false }, Case { "tok-b", true } }) {
+        const QJsonObject status = call(5, c.token, { { "packet_id", id } });
         EXPECT_EQ(status.value("claimed_count").toInt(), 2) << c.token;
         EXPECT_EQ(status.value("claimed_amount").toString(), "5") << c.token;
         EXPECT_EQ(status.value("already_claimed").toBool(), c.alreadyClaimed) << c.token;
     }
-    EXPECT_EQ(call(8, "tok-a", {{"packet_id", id}}).value("records").toArray().size(), 2);
+    EXPECT_EQ(call(8, "tok-a", { { "packet_id", id } }).value("records").toArray().size(), 2);
 }
 
 TEST(HttpFake, MalformedRequestsGetA400AndTheServerKeepsServing)
@@ -204,10 +214,10 @@ TEST(HttpFake, MalformedRequestsGetA400AndTheServerKeepsServing)
         QByteArray raw;
     };
     const Case cases[] = {
-        {"no target in the request line", "GARBAGE\r\n\r\n"},
-        {"negative length", "POST /x HTTP/1.1\r\nContent-Length: -5\r\n\r\n"},
-        {"length not a number", "POST /x HTTP/1.1\r\nContent-Length: ten\r\n\r\n"},
-        {"length beyond the limit", "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n"},
+        { "no target in the request line", "GARBAGE\r\n\r\n" },
+        { "negative length", "POST /x HTTP/1.1\r\nContent-Length: -5\r\n\r\n" },
+        { "length not a number", "POST /x HTTP/1.1\r\nContent-Length: ten\r\n\r\n" },
+        { "length beyond the limit", "POST /x HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n" },
     };
     for (const Case& c : cases) {
         QTcpSocket socket;
@@ -216,7 +226,8 @@ TEST(HttpFake, MalformedRequestsGetA400AndTheServerKeepsServing)
         QByteArray answer;
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
         socket.write(c.raw);
-        ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; })) << c.name;
+        ASSERT_TRUE(testsupport::runUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }))
+            << c.name;
         answer += socket.readAll();
         EXPECT_TRUE(answer.startsWith("HTTP/1.1 400 ")) << c.name << ": " << answer.constData();
     }
@@ -237,9 +248,10 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
     HttpServer server;
     ASSERT_TRUE(server.listen());
     FakeImRest rest(server);
-    for (const char* uid : {"400001", "400002", "400003", "400009"})
-        rest.addUser(QJsonObject{{"user_uid", uid}, {"nickname", uid}}, QStringLiteral("tok-") + uid);
-    rest.addGroup(QJsonObject{{"g_id", "700001"}, {"g_owner_user_uid", "400001"}}, {"400001", "400002", "400003"});
+    for (const char* uid : { "400001", "400002", "400003", "400009" })
+        rest.addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, QStringLiteral("tok-") + uid);
+    rest.addGroup(
+        QJsonObject { { "g_id", "700001" }, { "g_owner_user_uid", "400001" } }, { "400001", "400002", "400003" });
     QNetworkAccessManager nam;
     const QString url = server.baseUrl() + FakeImRest::kPath;
     const auto json = [](const QJsonValue& v) {
@@ -247,11 +259,11 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
                                              : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     };
     const auto removal = [&](const char* by, const char* who) {
-        return json(QJsonObject{{"del_opr_uid", by}, {"gid", "700001"},
-                                {"members", json(QJsonArray{QJsonArray{"700001", who, ""}})}});
+        return json(QJsonObject { { "del_opr_uid", by }, { "gid", "700001" },
+            { "members", json(QJsonArray { QJsonArray { "700001", who, "" } }) } });
     };
     const auto transfer = [&](const char* by, const char* to) {
-        return json(QJsonObject{{"old_owner_uid", by}, {"new_owner_uid", to}, {"g_id", "700001"}});
+        return json(QJsonObject { { "old_owner_uid", by }, { "new_owner_uid", to }, { "g_id", "700001" } });
     };
 
     struct Case {
@@ -263,15 +275,15 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
         bool allowed;
     };
     const Case cases[] = {
-        {"a non-member lists the members", "tok-400009", 9, 25, "700001", false},
-        {"a member lists the members", "tok-400002", 9, 25, "700001", true},
-        {"a member removes another", "tok-400002", 23, 24, removal("400002", "400003"), false},
-        {"a member transfers", "tok-400002", 25, 24, transfer("400002", "400003"), false},
-        {"the owner transfers to a non-member", "tok-400001", 25, 24, transfer("400001", "400009"), false},
-        {"a member leaves", "tok-400003", 23, 24, removal("400003", "400003"), true},
-        {"the owner transfers to a member", "tok-400001", 25, 24, transfer("400001", "400002"), true},
-        {"the former owner removes a member", "tok-400001", 23, 24, removal("400001", "400002"), false},
-        {"the new owner removes the former", "tok-400002", 23, 24, removal("400002", "400001"), true},
+        { "a non-member lists the members", "tok-400009", 9, 25, "700001", false },
+        { "a member lists the members", "tok-400002", 9, 25, "700001", true },
+        { "a member removes another", "tok-400002", 23, 24, removal("400002", "400003"), false },
+        { "a member transfers", "tok-400002", 25, 24, transfer("400002", "400003"), false },
+        { "the owner transfers to a non-member", "tok-400001", 25, 24, transfer("400001", "400009"), false },
+        { "a member leaves", "tok-400003", 23, 24, removal("400003", "400003"), true },
+        { "the owner transfers to a member", "tok-400001", 25, 24, transfer("400001", "400002"), true },
+        { "the former owner removes a member", "tok-400001", 23, 24, removal("400001", "400002"), false },
+        { "the new owner removes the former", "tok-400002", 23, 24, removal("400002", "400001"), true },
     };
     for (const Case& c : cases) {
         auto r = post(nam, url, envelope(1016, c.job, c.action, c.token, c.newData));
@@ -279,5 +291,5 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
         EXPECT_EQ(QJsonDocument::fromJson(r->body).object().value("success").toBool(), c.allowed) << c.name;
     }
     EXPECT_EQ(rest.groupOwner("700001"), "400002");
-    EXPECT_EQ(rest.groupMembers("700001"), QStringList{"400002"});
+    EXPECT_EQ(rest.groupMembers("700001"), QStringList { "400002" });
 }

@@ -117,7 +117,7 @@ TEST_F(FakeImServerTest, PendingPacketsKeepTheirOrderWhenOneInTheMiddleIsAcknowl
     auto b = client("2");
     ASSERT_TRUE(runUntil([&] { return server.unacknowledged("2").isEmpty(); }));
     QList<QJsonObject> sent;
-    for (const char* text : {"one", "two", "three"}) {
+    for (const char* text : { "one", "two", "three" }) {
         sent << FakeImServer::commonData("0", "2", text, 46);
         ASSERT_TRUE(server.sendPacket("2", sent.last()));
     }
@@ -125,7 +125,7 @@ TEST_F(FakeImServerTest, PendingPacketsKeepTheirOrderWhenOneInTheMiddleIsAcknowl
     EXPECT_EQ(server.unacknowledged("2"), sent);
     b->send(FakeImServer::packet(4, sent[1].value("fp").toString(), "2", "0", false, std::nullopt));
     ASSERT_TRUE(runUntil([&] { return server.unacknowledged("2").size() == 2; }));
-    EXPECT_EQ(server.unacknowledged("2"), (QList<QJsonObject>{sent[0], sent[2]}));
+    EXPECT_EQ(server.unacknowledged("2"), (QList<QJsonObject> { sent[0], sent[2] }));
 }
 
 TEST_F(FakeImServerTest, ResendsUnacknowledgedPacketsAndRelaysPeerAcks)

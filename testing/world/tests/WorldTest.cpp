@@ -1,11 +1,9 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
-#include "world/FakeProgram.h"
 #include "harness/LocalWorld.h"
 #include "harness/TestSupport.h"
-
-#include <gtest/gtest.h>
+#include "world/FakeProgram.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QUrl>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -43,13 +42,14 @@ QJsonObject knownKeys()
     QFile defaults(QStringLiteral(":/tolvana/config-defaults.json"));
     if (defaults.open(QIODevice::ReadOnly))
         flatten(QJsonDocument::fromJson(defaults.readAll()).object(), {}, keys);
-    static const QRegularExpression asked(
-        QStringLiteral("(?:Config::instance\\(\\)|config)\\s*\\.\\s*(?:string|value|integer|real|boolean|contains)\\(\\s*"
-                       "QStringLiteral\\(\"([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\"\\)"));
+    static const QRegularExpression asked(QStringLiteral(
+        "(?:Config::instance\\(\\)|config)\\s*\\.\\s*(?:string|value|integer|real|boolean|contains)\\(\\s*"
+        "QStringLiteral\\(\"([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\"\\)"));
     static const QRegularExpression placeholder(QStringLiteral("\\{([a-z][A-Za-z0-9]*(?:\\.[A-Za-z0-9]+)+)\\}"));
     for (const char* folder : { "host", "module", "platform", "plugins" }) {
-        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder), { QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.json") },
-                           QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(root + QLatin1Char('/') + QLatin1String(folder),
+            { QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.json") }, QDir::Files,
+            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
             if (path.contains(QLatin1String("/tests/")))
@@ -72,8 +72,9 @@ bool namesAServer(const QString& key, const QJsonValue& fallback)
     // The users' mail domain: part of their addresses, never asked.
     if (key == QLatin1String("meeting.mailDomain"))
         return false;
-    static const QRegularExpression name(QStringLiteral("(host|hosts|url|base|baseurl|domain|page|pageurl|website|origin|port)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression name(
+        QStringLiteral("(host|hosts|url|base|baseurl|domain|page|pageurl|website|origin|port)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString last = key.section(QLatin1Char('.'), -1);
     return name.match(last).hasMatch() || fallback.toString().contains(QLatin1String("://"));
 }
@@ -101,7 +102,7 @@ bool answers(const QString& address, QString* why, bool http = true)
     if (!http || url.scheme() != QLatin1String("http"))
         return true;
     socket.write("GET " + url.path(QUrl::FullyEncoded).toLatin1() + " HTTP/1.1\r\nHost: " + url.authority().toLatin1()
-                 + "\r\nConnection: close\r\n\r\n");
+        + "\r\nConnection: close\r\n\r\n");
     QByteArray reply;
     while (reply.size() < 12 && socket.waitForReadyRead(5000))
         reply += socket.readAll();
@@ -140,11 +141,25 @@ protected:
 
     QString address(const QString& server, int index = 0) const
     {
-        return world_->manifest().value("servers").toObject().value(server).toObject().value("addresses").toArray().at(index).toString();
+        return world_->manifest()
+            .value("servers")
+            .toObject()
+            .value(server)
+            .toObject()
+            .value("addresses")
+            .toArray()
+            .at(index)
+            .toString();
     }
     QString demo(const char* chain) const
     {
-        return world_->manifest().value("demoWallet").toObject().value("addresses").toObject().value(QLatin1String(chain)).toString();
+        return world_->manifest()
+            .value("demoWallet")
+            .toObject()
+            .value("addresses")
+            .toObject()
+            .value(QLatin1String(chain))
+            .toString();
     }
 
     static inline testsupport::LocalWorld* world_ = nullptr;
@@ -177,14 +192,16 @@ TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
     // The chains' nodes, explorers and pictures come from the chain list the world writes.
     const QString assets = config.value("wallet.assetDir").toString();
     for (const char* folder : { "json", "debug_json" }) {
-        const QJsonArray chains
-            = QJsonDocument::fromJson(testsupport::readFile(assets + QStringLiteral("/assets/%1/chain/chain.json").arg(QLatin1String(folder)))).array();
+        const QJsonArray chains = QJsonDocument::fromJson(
+            testsupport::readFile(assets + QStringLiteral("/assets/%1/chain/chain.json").arg(QLatin1String(folder))))
+                                      .array();
         ASSERT_EQ(chains.size(), 6) << folder;
         for (const QJsonValue& chain : chains) {
             const QJsonObject row = chain.toObject();
             for (auto it = row.begin(); it != row.end(); ++it) {
                 if (it.value().toString().contains(QLatin1String("://"))) {
-                    EXPECT_TRUE(isLoopback(it.value().toString())) << row.value("name").toString().toStdString() << " " << it.key().toStdString();
+                    EXPECT_TRUE(isLoopback(it.value().toString()))
+                        << row.value("name").toString().toStdString() << " " << it.key().toStdString();
                 }
             }
         }
@@ -195,7 +212,7 @@ TEST_F(WorldTest, EveryServerAnswers)
 {
     const QJsonObject servers = world_->manifest().value("servers").toObject();
     const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "tron", "sui",
-                                 "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
+        "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
     const QStringList started = servers.keys();
     EXPECT_EQ(QSet<QString>(started.begin(), started.end()), QSet<QString>(expected.begin(), expected.end()));
     for (auto it = servers.begin(); it != servers.end(); ++it) {
@@ -205,14 +222,17 @@ TEST_F(WorldTest, EveryServerAnswers)
                 continue; // a contract or a bare port, not a server
             QString why;
             // The conference server's own line protocol has no cheap request.
-            EXPECT_TRUE(answers(address, &why, it.key() != QLatin1String("conference"))) << it.key().toStdString() << " at " << address.toStdString() << ": " << why.toStdString();
+            EXPECT_TRUE(answers(address, &why, it.key() != QLatin1String("conference")))
+                << it.key().toStdString() << " at " << address.toStdString() << ": " << why.toStdString();
         }
     }
     // The app's own addresses for the ones it finds through the configuration.
     const QJsonObject config = world_->config();
     QString why;
-    EXPECT_TRUE(answers(QStringLiteral("127.0.0.1:%1").arg(config.value("im.port").toInt()), &why)) << why.toStdString();
-    EXPECT_TRUE(answers(config.value("finance.webAppHost").toString() + QStringLiteral("/verify/KYC1"), &why)) << why.toStdString();
+    EXPECT_TRUE(answers(QStringLiteral("127.0.0.1:%1").arg(config.value("im.port").toInt()), &why))
+        << why.toStdString();
+    EXPECT_TRUE(answers(config.value("finance.webAppHost").toString() + QStringLiteral("/verify/KYC1"), &why))
+        << why.toStdString();
     EXPECT_TRUE(why.contains(QLatin1String(" 200"))) << "the verification page: " << why.toStdString();
 }
 
@@ -222,13 +242,25 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
         const char* chain;
         std::function<QString(const QString& node, const QString& address)> balance;
     } cases[] = {
-        { "evm", [](const QString& node, const QString& a) { return rpc(node, "eth_getBalance", { a, "latest" }).value("result").toString(); } },
-        { "solana", [](const QString& node, const QString& a) {
-             return QString::number(rpc(node, "getBalance", { a }).value("result").toObject().value("value").toDouble()); } },
-        { "sui", [](const QString& node, const QString& a) {
-             return rpc(node, "suix_getBalance", { a }).value("result").toObject().value("totalBalance").toString(); } },
-        { "tron", [](const QString& node, const QString& a) {
-             return QString::number(post(node + "/wallet/getaccount", { { "address", a }, { "visible", true } }).value("balance").toDouble()); } },
+        { "evm",
+            [](const QString& node, const QString& a) {
+                return rpc(node, "eth_getBalance", { a, "latest" }).value("result").toString();
+            } },
+        { "solana",
+            [](const QString& node, const QString& a) {
+                return QString::number(
+                    rpc(node, "getBalance", { a }).value("result").toObject().value("value").toDouble());
+            } },
+        { "sui",
+            [](const QString& node, const QString& a) {
+                return rpc(node, "suix_getBalance", { a }).value("result").toObject().value("totalBalance").toString();
+            } },
+        { "tron",
+            [](const QString& node, const QString& a) {
+                return QString::number(post(node + "/wallet/getaccount", { { "address", a }, { "visible", true } })
+                        .value("balance")
+                        .toDouble());
+            } },
     };
     for (const auto& c : cases) {
         const QString owner = demo(c.chain);
@@ -278,7 +310,8 @@ TEST(WorldFundingTest, FundingsAreAddressEqualsWholeAmount)
     EXPECT_EQ(fundings.at(0).amount, "1000");
     EXPECT_EQ(world::hexQuantity("10000000000000000000000"), "0x21e19e0c9bab2400000");
     EXPECT_EQ(world::hexQuantity("0"), "0x0");
-    for (const char* bad : { "0xabc", "=5", "0xabc=", "0xabc=1.5", "0xabc=-1", "0xabc=1000000000000000000000000000000" }) {
+    for (const char* bad :
+        { "0xabc", "=5", "0xabc=", "0xabc=1.5", "0xabc=-1", "0xabc=1000000000000000000000000000000" }) {
         error.clear();
         EXPECT_FALSE(world::parseFundings({ QString::fromLatin1(bad) }, fundings, &error)) << bad;
         EXPECT_TRUE(error.contains(QLatin1String("ADDRESS=AMOUNT"))) << bad;

@@ -4,7 +4,8 @@
 #include "ui/ProgressHUD.h"
 
 MessageRevokingProgess::MessageRevokingProgess(QWidget* parent)
-    : ProgressHUDTimmer(kDelayMs, kText), parent_(parent)
+    : ProgressHUDTimmer(kDelayMs, kText)
+    , parent_(parent)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 
-#include "chat/ChatIcons.h"
 #include "app/AppDelegate.h"
+#include "chat/ChatIcons.h"
 #include "chat/chat_root/sendfile/BigFilePdfViewController.h"
 #include "chat/chat_root/sendfile/BigFilePreview.h"
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
@@ -132,9 +132,11 @@ public:
 private:
     bool mine(const QString& md5, const char* callback) const
     {
-        if (viewer_ && viewer_->manager().isCurrentFile(viewer_->fileMd5_) && md5.compare(viewer_->fileMd5_, Qt::CaseInsensitive) == 0)
+        if (viewer_ && viewer_->manager().isCurrentFile(viewer_->fileMd5_)
+            && md5.compare(viewer_->fileMd5_, Qt::CaseInsensitive) == 0)
             return true;
-        Log::debug(QStringLiteral("[文件查看界面-观察者实现类中-非当前任务] %1被调用了！").arg(QLatin1String(callback)));
+        Log::debug(
+            QStringLiteral("[文件查看界面-观察者实现类中-非当前任务] %1被调用了！").arg(QLatin1String(callback)));
         return false;
     }
 
@@ -145,7 +147,8 @@ QString BigFileViewerController::getFileIconByExtention(const QString& fileName,
 {
     const FileIcons& t = icons();
     const QString extension = QFileInfo(fileName).suffix().toLower();
-    const QString name = fileName.isEmpty() || extension.isEmpty() ? t.unknown : t.byExtension.value(extension, t.unknown);
+    const QString name
+        = fileName.isEmpty() || extension.isEmpty() ? t.unknown : t.byExtension.value(extension, t.unknown);
     return bigImage ? name + t.bigSuffix : name;
 }
 
@@ -166,8 +169,7 @@ BigFileViewerController::ButtonLook BigFileViewerController::buttonLookFor(int f
 }
 
 BigFileViewerController::BigFileViewerController(const QString& fileName, const QString& fileDir,
-                                                 const QString& fileMd5, qint64 fileLength, bool canDownload,
-                                                 QObject* parent)
+    const QString& fileMd5, qint64 fileLength, bool canDownload, QObject* parent)
     : ViewController(parent)
     , fileName_(fileName)
     , fileDir_(fileDir)
@@ -177,8 +179,8 @@ BigFileViewerController::BigFileViewerController(const QString& fileName, const 
     , listener_(std::make_shared<Listener>(this))
 {
     Log::info(QStringLiteral("【文件查看界面】传进来的参数：fileName=%1 fileDir=%2, fileMd5=%3, fileLen=%4")
-                  .arg(fileName_, fileDir_, fileMd5_)
-                  .arg(fileLength_));
+            .arg(fileName_, fileDir_, fileMd5_)
+            .arg(fileLength_));
     setHidesBottomBarWhenPushed(true);
 }
 
@@ -189,7 +191,7 @@ void BigFileViewerController::install()
     ViewControllerFactory::setMaker(QStringLiteral("BigFileViewerController"), [](const ScreenArguments& args) {
         const QVariantList& v = args.values;
         return new BigFileViewerController(v.value(0).toString(), v.value(1).toString(), v.value(2).toString(),
-                                           v.value(3).toLongLong(), v.value(4).toBool());
+            v.value(3).toLongLong(), v.value(4).toBool());
     });
 }
 
@@ -233,8 +235,8 @@ bool BigFileViewerController::checkInitParams()
         return true;
     BasicTool::showAlertError(QStringLiteral("无效的文件信息参数！"), this);
     Log::warn(QStringLiteral("【文件查看界面】fileName=%1 fileDir=%2, fileMd5=%3, fileLen=%4")
-                  .arg(fileName_, fileDir_, fileMd5_)
-                  .arg(fileLength_));
+            .arg(fileName_, fileDir_, fileMd5_)
+            .arg(fileLength_));
     return false;
 }
 
@@ -363,8 +365,8 @@ void BigFileViewerController::showLocalFileSize()
     if (local < 1 || local == fileLength_)
         sizeLabel_->setText(FileTool::getConvenientFileSize(fileLength_));
     else
-        sizeLabel_->setText(QStringLiteral("%1/%2").arg(FileTool::getConvenientFileSize(local),
-                                                         FileTool::getConvenientFileSize(fileLength_)));
+        sizeLabel_->setText(QStringLiteral("%1/%2").arg(
+            FileTool::getConvenientFileSize(local), FileTool::getConvenientFileSize(fileLength_)));
 }
 
 void BigFileViewerController::showHint(const QString& text)
@@ -380,7 +382,7 @@ void BigFileViewerController::refreshUI(int fileStatus)
         button_->setText(look.title);
         button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                               "border-radius: 6px; font-size: 16px; }")
-                                   .arg(look.colour.name()));
+                .arg(look.colour.name()));
         showDownloadPregress(look.progressShown);
     }
     showLocalFileSize();
@@ -430,12 +432,13 @@ void BigFileViewerController::doDownload()
 {
     BigFileDownloadManager& bfdm = manager();
     Log::info(QStringLiteral("【文件查看界面】[doDownload] bfdm=%1, bfdm.fileStatus=%2")
-                  .arg(bfdm.getFileName())
-                  .arg(bfdm.getFileStatus()));
+            .arg(bfdm.getFileName())
+            .arg(bfdm.getFileStatus()));
     bfdm.printDebug();
     if (!bfdm.isCurrentFile(fileMd5_) && bfdm.getFileStatus() == 1) {
         QPointer<BigFileViewerController> weak(this);
-        BasicTool::areYouSureAlert(QStringLiteral("提示"),
+        BasicTool::areYouSureAlert(
+            QStringLiteral("提示"),
             QStringLiteral("\"%1\"正在后台下载中，请先停止该文件的下载，确认要这样做吗？").arg(bfdm.getFileName()),
             BasicTool::localizedString(QStringLiteral("general_ok")),
             BasicTool::localizedString(QStringLiteral("general_cancel")), this,
@@ -457,8 +460,8 @@ void BigFileViewerController::doDownloadImpl()
     if (offset > fileLength_) {
         showHint(QStringLiteral("下载无法完成，原因是：文件大小异常."));
         Log::error(QStringLiteral("【文件查看界面】文下载无法完成，原因是：currentLength=%1 > fileLength=%2")
-                       .arg(offset)
-                       .arg(fileLength_));
+                .arg(offset)
+                .arg(fileLength_));
         return;
     }
     manager().startTask(fileMd5_, offset, fileDir_, SafeFileName::baseName(fileName_), fileLength_);
@@ -524,7 +527,8 @@ void BigFileViewerController::previewFile(const QString& path)
         }
         // No viewer of its kind: the user may still keep a copy somewhere.
         BasicTool::areYouSureAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
-            QStringLiteral("另存为"), QStringLiteral("确定"), weak, [weak, path] {
+            QStringLiteral("另存为"), QStringLiteral("确定"), weak,
+            [weak, path] {
                 if (weak)
                     weak->saveFileAs(path);
             },

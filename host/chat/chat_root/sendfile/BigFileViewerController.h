@@ -37,7 +37,7 @@ public:
     static ButtonLook buttonLookFor(int fileStatus);
 
     BigFileViewerController(const QString& fileName, const QString& fileDir, const QString& fileMd5, qint64 fileLength,
-                            bool canDownload, QObject* parent = nullptr);
+        bool canDownload, QObject* parent = nullptr);
     ~BigFileViewerController() override;
 
     // Installs the maker of this screen in the router.

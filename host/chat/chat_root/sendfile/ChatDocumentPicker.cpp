@@ -64,7 +64,8 @@ QStringList ChatDocumentPicker::mimeTypeFilters()
 {
     static const QStringList filters = [] {
         QStringList list;
-        const QJsonArray types = QJsonDocument::fromJson(QByteArray(kDocumentTypesJson)).object().value(u"types").toArray();
+        const QJsonArray types
+            = QJsonDocument::fromJson(QByteArray(kDocumentTypesJson)).object().value(u"types").toArray();
         for (const QJsonValue& type : types)
             for (const QJsonValue& mime : type.toObject().value(u"mime").toArray())
                 list.append(mime.toString());

@@ -11,7 +11,11 @@ CVXMessagesComposerTextView::CVXMessagesComposerTextView(QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
-    setFont([] { QFont f; f.setPixelSize(16); return f; }());
+    setFont([] {
+        QFont f;
+        f.setPixelSize(16);
+        return f;
+    }());
     setStyleSheet(QStringLiteral("QTextEdit { background: rgb(245,245,245); border: 0.5px solid rgb(219,219,219); "
                                  "border-radius: 4px; color: black; }"));
     document()->setDocumentMargin(6);

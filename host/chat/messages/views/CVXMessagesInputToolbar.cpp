@@ -71,9 +71,18 @@ CVXMessagesInputToolbar::CVXMessagesInputToolbar(QWidget* parent)
     quoteCancel_->setObjectName(QStringLiteral("inputToolbar.quoteCancel"));
     quoteCancel_->setFocusPolicy(Qt::NoFocus);
     quoteCancel_->setFlat(true);
-    connect(left_, &QPushButton::clicked, this, [this] { if (didPressLeftBarButton) didPressLeftBarButton(); });
-    connect(left2_, &QPushButton::clicked, this, [this] { if (didPressLeftBarButton2) didPressLeftBarButton2(); });
-    connect(right_, &QPushButton::clicked, this, [this] { if (didPressRightBarButton) didPressRightBarButton(); });
+    connect(left_, &QPushButton::clicked, this, [this] {
+        if (didPressLeftBarButton)
+            didPressLeftBarButton();
+    });
+    connect(left2_, &QPushButton::clicked, this, [this] {
+        if (didPressLeftBarButton2)
+            didPressLeftBarButton2();
+    });
+    connect(right_, &QPushButton::clicked, this, [this] {
+        if (didPressRightBarButton)
+            didPressRightBarButton();
+    });
     setQuoteContainer(0, 0);
 }
 
@@ -104,8 +113,8 @@ void CVXMessagesInputToolbar::setKeyImage(QPushButton* key, const QImage& image,
     key->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     auto show = [key] {
         const QVariant pressed = key->property(kPressed);
-        const QImage shown = key->isDown() && pressed.isValid() ? pressed.value<QImage>()
-                                                                : key->property(kNormal).value<QImage>();
+        const QImage shown
+            = key->isDown() && pressed.isValid() ? pressed.value<QImage>() : key->property(kNormal).value<QImage>();
         key->setIcon(QIcon(QPixmap::fromImage(shown)));
     };
     if (!key->property("keyImagesWired").toBool()) {

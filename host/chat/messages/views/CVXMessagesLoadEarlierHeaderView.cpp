@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 CVXMessagesLoadEarlierHeaderView::CVXMessagesLoadEarlierHeaderView(QWidget* parent)
-    : QWidget(parent), text_(cvx::messageBubbleBlueColor())
+    : QWidget(parent)
+    , text_(cvx::messageBubbleBlueColor())
 {
     setFixedHeight(kHeight);
     auto* layout = new QHBoxLayout(this);
@@ -41,6 +42,7 @@ void CVXMessagesLoadEarlierHeaderView::restyle()
     QPalette p = palette();
     p.setColor(QPalette::Window, background_);
     setPalette(p);
-    loadButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; font-size: 16px; }")
-                                   .arg(text_.name(QColor::HexArgb), background_.name(QColor::HexArgb)));
+    loadButton_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; font-size: 16px; }")
+            .arg(text_.name(QColor::HexArgb), background_.name(QColor::HexArgb)));
 }

@@ -1,5 +1,6 @@
-#include "harness/TestSupport.h"
 #include "im/base/FileTool.h"
+
+#include "harness/TestSupport.h"
 #include "im/base/Image.h"
 #include "os/Paths.h"
 
@@ -29,9 +30,15 @@ QByteArray read(const QString& path)
 TEST(FileTool, ReadableSizes)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0字节"},          {1023, "1023字节"},         {1024, "1.00KB"},
-        {1536, "1.50KB"},      {1048575, "1024.00KB"},      {1048576, "1.00MB"},
-        {1073741824, "1.00GB"}, {1099511627776LL, "1.00TB"}, {1099511627776LL * 2048, "2048.00TB"},
+        { 0, "0字节" },
+        { 1023, "1023字节" },
+        { 1024, "1.00KB" },
+        { 1536, "1.50KB" },
+        { 1048575, "1024.00KB" },
+        { 1048576, "1.00MB" },
+        { 1073741824, "1.00GB" },
+        { 1099511627776LL, "1.00TB" },
+        { 1099511627776LL * 2048, "2048.00TB" },
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(FileTool::getConvenientFileSize(bytes), QString::fromUtf8(text)) << bytes;
@@ -61,12 +68,14 @@ TEST(FileTool, FilesAndDirectories)
 TEST(FileTool, Md5OfFileContent)
 {
     // RFC 1321 test suite values
-    EXPECT_EQ(FileTool::getFileMD5WithPath(write(QStringLiteral("empty"), "")), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    EXPECT_EQ(FileTool::getFileMD5WithPath(write(QStringLiteral("abc"), "abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(FileTool::getFileMD5WithPath(write(QStringLiteral("empty"), "")),
+        QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(FileTool::getFileMD5WithPath(write(QStringLiteral("abc"), "abc")),
+        QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
     // more than one read block
     const QByteArray big(8192 * 3 + 17, 'x');
     EXPECT_EQ(FileTool::getFileMD5WithPath(write(QStringLiteral("big"), big)),
-              QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex()));
+        QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Md5).toHex()));
     EXPECT_TRUE(FileTool::getFileMD5WithPath(testsupport::home() + QStringLiteral("/missing")).isNull());
 }
 
@@ -129,7 +138,8 @@ TEST(FileTool, VideoFirstFrame)
     // posted before (a screen's deletion, say) happens under the caller.
     bool ranMeanwhile = false;
     QTimer::singleShot(0, [&] { ranMeanwhile = true; });
-    const QImage frame = FileTool::getVideoPreViewImageFromPath(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi"));
+    const QImage frame
+        = FileTool::getVideoPreViewImageFromPath(QStringLiteral(TOLVANA_IM_BASE_TEST_DATA "/first-frame.avi"));
     EXPECT_FALSE(ranMeanwhile);
     testsupport::drainEvents();
     ASSERT_FALSE(frame.isNull());

@@ -6,9 +6,8 @@
 TEST(HanziPinyin, FirstLettersOfTellingCharacters)
 {
     const QList<std::pair<char16_t, char>> rows { { 0x4E00, 'y' }, { 0x4E01, 'd' }, { 0x4E2D, 'z' }, { 0x56FD, 'g' },
-                                                  { 0x5F20, 'z' }, { 0x674E, 'l' }, { 0x738B, 'w' }, { 0x963F, 'a' },
-                                                  { 0x66FE, 'c' }, { 0x884C, 'x' }, { 0x957F, 'z' }, { 0x91CD, 'z' },
-                                                  { 0x5355, 'd' }, { 0x9FA5, 'y' } };
+        { 0x5F20, 'z' }, { 0x674E, 'l' }, { 0x738B, 'w' }, { 0x963F, 'a' }, { 0x66FE, 'c' }, { 0x884C, 'x' },
+        { 0x957F, 'z' }, { 0x91CD, 'z' }, { 0x5355, 'd' }, { 0x9FA5, 'y' } };
     for (const auto& [unit, letter] : rows)
         EXPECT_EQ(firstLetterOfHanzi(unit), letter) << int(unit);
     // Every entry is a letter that starts a pinyin syllable.
@@ -58,7 +57,8 @@ TEST(HanziPinyin, CacheIsSafeAcrossThreads)
     QStringList names;
     for (int i = 0; i < 2000; ++i)
         names << QStringLiteral("王%1李").arg(i);
-    const QStringList converted = QtConcurrent::blockingMapped(names, [](const QString& n) { return HanziPinyin::pinyinOfHanzi(n); });
+    const QStringList converted
+        = QtConcurrent::blockingMapped(names, [](const QString& n) { return HanziPinyin::pinyinOfHanzi(n); });
     for (int i = 0; i < names.size(); ++i)
         ASSERT_EQ(converted[i], QStringLiteral("W%1L").arg(i));
     EXPECT_GE(HanziPinyin::getPinyinOfHanziCache().size(), 2000);

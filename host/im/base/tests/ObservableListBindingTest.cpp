@@ -1,5 +1,6 @@
-#include "harness/TestSupport.h"
 #include "im/base/ObservableListBinding.h"
+
+#include "harness/TestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -27,7 +27,7 @@ struct Recorder {
     std::vector<Call> calls;
     ObserverHandle handle = makeObserver([this](const QVariant& first, const QVariant& data) {
         const Row r = data.value<Row>();
-        calls.push_back({first.toInt(), r ? r->dataId() : QStringLiteral("-"), QThread::currentThread()});
+        calls.push_back({ first.toInt(), r ? r->dataId() : QStringLiteral("-"), QThread::currentThread() });
     });
 };
 }
@@ -50,9 +50,12 @@ TEST(ObservableList, ChangeKindsAndTheirExtras)
     list.clear(false);
 
     const std::vector<Recorder::Call> expected {
-        {ChangeKind::Added, QStringLiteral("a"), nullptr},   {ChangeKind::Added, QStringLiteral("b"), nullptr},
-        {ChangeKind::Replaced, QStringLiteral("c2"), nullptr}, {ChangeKind::Removed, QStringLiteral("b"), nullptr},
-        {ChangeKind::Refreshed, QStringLiteral("-"), nullptr}, {ChangeKind::Cleared, QStringLiteral("-"), nullptr},
+        { ChangeKind::Added, QStringLiteral("a"), nullptr },
+        { ChangeKind::Added, QStringLiteral("b"), nullptr },
+        { ChangeKind::Replaced, QStringLiteral("c2"), nullptr },
+        { ChangeKind::Removed, QStringLiteral("b"), nullptr },
+        { ChangeKind::Refreshed, QStringLiteral("-"), nullptr },
+        { ChangeKind::Cleared, QStringLiteral("-"), nullptr },
     };
     EXPECT_EQ(rec.calls, expected);
     EXPECT_EQ(list.count(), 0);
@@ -79,9 +82,15 @@ TEST(ObservableList, EveryNoticeCarriesTheIndexOfItsRow)
     list.clear(true);
 
     const QList<std::pair<int, qsizetype>> expected {
-        { ChangeKind::Added, 0 },    { ChangeKind::Added, 1 },     { ChangeKind::Added, 1 },
-        { ChangeKind::Replaced, 2 }, { ChangeKind::Removed, 0 },   { ChangeKind::Added, 0 },
-        { ChangeKind::Added, 1 },    { ChangeKind::Refreshed, -1 }, { ChangeKind::Cleared, -1 },
+        { ChangeKind::Added, 0 },
+        { ChangeKind::Added, 1 },
+        { ChangeKind::Added, 1 },
+        { ChangeKind::Replaced, 2 },
+        { ChangeKind::Removed, 0 },
+        { ChangeKind::Added, 0 },
+        { ChangeKind::Added, 1 },
+        { ChangeKind::Refreshed, -1 },
+        { ChangeKind::Cleared, -1 },
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(plainCalls, expected.size()) << "observers without an index still hear every notice";
@@ -90,7 +99,7 @@ TEST(ObservableList, EveryNoticeCarriesTheIndexOfItsRow)
 TEST(ObservableList, InvalidIndexesChangeNothingAndNotifyNobody)
 {
     NSMutableArrayObservableEx<Row> list;
-    list.putDataList(QList<Row> {row(QStringLiteral("a"))}, false);
+    list.putDataList(QList<Row> { row(QStringLiteral("a")) }, false);
     Recorder rec;
     list.addObserver(rec.handle);
     testsupport::LogCapture log;
@@ -113,7 +122,7 @@ TEST(ObservableList, InvalidIndexesChangeNothingAndNotifyNobody)
 TEST(ObservableList, RefillNotifiesOncePerNewRowOnly)
 {
     NSMutableArrayObservableEx<Row> list;
-    list.putDataList(QList<Row> {row(QStringLiteral("old"))}, false);
+    list.putDataList(QList<Row> { row(QStringLiteral("old")) }, false);
     Recorder rec;
     list.addObserver(rec.handle);
 
@@ -121,9 +130,9 @@ TEST(ObservableList, RefillNotifiesOncePerNewRowOnly)
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(list.count(), 0);
 
-    list.putDataList(QList<Row> {row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3"))}, true);
-    const std::vector<Recorder::Call> expected {
-        {1, QStringLiteral("1"), nullptr}, {1, QStringLiteral("2"), nullptr}, {1, QStringLiteral("3"), nullptr}};
+    list.putDataList(QList<Row> { row(QStringLiteral("1")), row(QStringLiteral("2")), row(QStringLiteral("3")) }, true);
+    const std::vector<Recorder::Call> expected { { 1, QStringLiteral("1"), nullptr },
+        { 1, QStringLiteral("2"), nullptr }, { 1, QStringLiteral("3"), nullptr } };
     EXPECT_EQ(rec.calls, expected);
 
     // refilling with its own live list keeps the rows
@@ -196,7 +205,7 @@ TEST(BBSAlarmDataObservable, HoldsOneRowAndCallsItsObserverAtOnce)
     EXPECT_EQ(calls, 0);
 
     forum.setData(QStringLiteral("World"), QStringLiteral("hi"), QDateTime::fromSecsSinceEpoch(1), QStringLiteral("-1"),
-                  QStringLiteral("12"));
+        QStringLiteral("12"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(forum.getFlagNum(), 12);
     EXPECT_EQ(forum.data()->dataId(), QStringLiteral("-1"));
@@ -212,7 +221,8 @@ TEST(NotificationCenterFactory, PostsTheNamedNotificationsWithTheirObjects)
 {
     int owner = 0;
     std::vector<std::pair<QString, QVariant>> seen;
-    const auto handler = [&](const Notification& n) { seen.emplace_back(n.name, NotificationCenterFactory::postedObject(n)); };
+    const auto handler
+        = [&](const Notification& n) { seen.emplace_back(n.name, NotificationCenterFactory::postedObject(n)); };
     NotificationCenterFactory::processCompleteFriendReq_ADD(&owner, handler);
     NotificationCenterFactory::groupNameChanged_ADD(&owner, handler);
     NotificationCenterFactory::refreshMainPageTotalUnread_ADD(&owner, handler);

@@ -44,14 +44,14 @@ TEST(Records, NumbersAFieldCannotHoldReadAsZero)
         int liveStatus;
         const char* uid;
     } cases[] = {
-        {R"({"liveStatus":2147483647,"user_uid":9007199254740993})", 2147483647, "9007199254740993"},
-        {R"({"liveStatus":-2147483648,"user_uid":-12})", -2147483647 - 1, "-12"},
-        {R"({"liveStatus":2147483648,"user_uid":0.1})", 0, "0.1"},
-        {R"({"liveStatus":1e30,"user_uid":1e30})", 0, "1e+30"},
-        {R"({"liveStatus":-1e30,"user_uid":2.5})", 0, "2.5"},
-        {R"({"liveStatus":"1e30"})", 0, nullptr},
-        {R"({"liveStatus":"99999999999"})", 0, nullptr},
-        {R"({"liveStatus":"7.8"})", 7, nullptr},
+        { R"({"liveStatus":2147483647,"user_uid":9007199254740993})", 2147483647, "9007199254740993" },
+        { R"({"liveStatus":-2147483648,"user_uid":-12})", -2147483647 - 1, "-12" },
+        { R"({"liveStatus":2147483648,"user_uid":0.1})", 0, "0.1" },
+        { R"({"liveStatus":1e30,"user_uid":1e30})", 0, "1e+30" },
+        { R"({"liveStatus":-1e30,"user_uid":2.5})", 0, "2.5" },
+        { R"({"liveStatus":"1e30"})", 0, nullptr },
+        { R"({"liveStatus":"99999999999"})", 0, nullptr },
+        { R"({"liveStatus":"7.8"})", 7, nullptr },
     };
     for (const auto& c : cases) {
         const auto user = ORUToolKits::fromJSON<UserEntity>(QString::fromLatin1(c.json));
@@ -80,7 +80,7 @@ TEST(Records, WritingLeavesUnsetTextsOutAndKeepsNumbersAndFlags)
     EXPECT_EQ(written.value(QStringLiteral("editable")), QJsonValue(true));
 
     UserEntity user;
-    EXPECT_EQ(objectOf(ORUToolKits::toJSON(user)).keys(), QStringList {QStringLiteral("liveStatus")});
+    EXPECT_EQ(objectOf(ORUToolKits::toJSON(user)).keys(), QStringList { QStringLiteral("liveStatus") });
 }
 
 TEST(Records, EveryUserPropertySurvivesARoundTripAndClone)
@@ -123,8 +123,8 @@ TEST(Records, GroupAndAlarmRoundTrip)
 
 TEST(Records, NotAnObjectGivesNothing)
 {
-    for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral("[1,2]"), QStringLiteral("{broken"),
-                                QStringLiteral("\"text\"")})
+    for (const QString& text : { QString(), QStringLiteral(""), QStringLiteral("[1,2]"), QStringLiteral("{broken"),
+             QStringLiteral("\"text\"") })
         EXPECT_FALSE(ORUToolKits::fromJSON<UserEntity>(text)) << text.toStdString();
     EXPECT_FALSE(LoginInfoToSave::fromJSON(QString()));
     EXPECT_TRUE(LoginInfoToSave::toJSON(nullptr).isNull());
@@ -158,10 +158,10 @@ TEST(Records, NickNameWithRemark)
         QString expected;
     };
     const Case cases[] = {
-        {QString(), QStringLiteral("nick")},
-        {QStringLiteral("  "), QStringLiteral("nick")},
-        {QStringLiteral(" Bob "), QStringLiteral(" Bob ")},
-        {QStringLiteral("Bob"), QStringLiteral("Bob")},
+        { QString(), QStringLiteral("nick") },
+        { QStringLiteral("  "), QStringLiteral("nick") },
+        { QStringLiteral(" Bob "), QStringLiteral(" Bob ") },
+        { QStringLiteral("Bob"), QStringLiteral("Bob") },
     };
     for (const Case& c : cases) {
         UserEntity user;
@@ -192,7 +192,7 @@ TEST(Records, GroupUpdateKeepsCreateTimeAndMembership)
 TEST(Records, WorldChatIsExactlyMinusOne)
 {
     EXPECT_TRUE(GroupEntity::isWorldChat(QStringLiteral("-1")));
-    for (const QString& gid : {QString(), QStringLiteral("-1 "), QStringLiteral("1"), QStringLiteral("-10")})
+    for (const QString& gid : { QString(), QStringLiteral("-1 "), QStringLiteral("1"), QStringLiteral("-10") })
         EXPECT_FALSE(GroupEntity::isWorldChat(gid));
     EXPECT_TRUE(AlarmDto::isChatKind(AlarmDto::FriendChat));
     EXPECT_FALSE(AlarmDto::isChatKind(AlarmDto::HelpRow));
@@ -211,7 +211,7 @@ TEST(Records, LiveStatusNotifiesTheManagersObserver)
     user.online();
     EXPECT_TRUE(user.isOnline());
     EXPECT_FALSE(first.isValid());
-    EXPECT_EQ(args, (QVariantList {QStringLiteral(""), QStringLiteral("1"), QStringLiteral("400123")}));
+    EXPECT_EQ(args, (QVariantList { QStringLiteral(""), QStringLiteral("1"), QStringLiteral("400123") }));
 
     args.clear();
     const auto copy = user.clone();

@@ -45,7 +45,8 @@ TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
 {
     Screen screen;
     int ran = 0;
-    BasicTool::showAlert(QStringLiteral("标题"), QStringLiteral("内容"), QStringLiteral("好"), screen.root, [&] { ++ran; });
+    BasicTool::showAlert(
+        QStringLiteral("标题"), QStringLiteral("内容"), QStringLiteral("好"), screen.root, [&] { ++ran; });
     AlertController* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("标题"));
@@ -57,7 +58,8 @@ TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(screen.root->presentedViewController(), nullptr);
 
-    BasicTool::showAlert(QStringLiteral("t"), StyledString {QStringLiteral("<b>x</b>")}, QStringLiteral("ok"), screen.root);
+    BasicTool::showAlert(
+        QStringLiteral("t"), StyledString { QStringLiteral("<b>x</b>") }, QStringLiteral("ok"), screen.root);
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->message(), QStringLiteral(""));
     EXPECT_EQ(screen.alert()->styledMessage(), QStringLiteral("<b>x</b>"));
@@ -75,11 +77,11 @@ TEST(BasicToolAlerts, LocalizedTitlesFollowTheDeviceLanguage)
         const char* button;
     };
     const Case cases[] = {
-        {QLocale::Chinese, BasicTool::showAlertInfo, "提示", "确定"},
-        {QLocale::Chinese, BasicTool::showAlertWarn, "警告", "确定"},
-        {QLocale::Chinese, BasicTool::showAlertError, "出错了", "确定"},
-        {QLocale::English, BasicTool::showAlertInfo, "Tip", "OK"},
-        {QLocale::English, BasicTool::showAlertError, "Error", "OK"},
+        { QLocale::Chinese, BasicTool::showAlertInfo, "提示", "确定" },
+        { QLocale::Chinese, BasicTool::showAlertWarn, "警告", "确定" },
+        { QLocale::Chinese, BasicTool::showAlertError, "出错了", "确定" },
+        { QLocale::English, BasicTool::showAlertInfo, "Tip", "OK" },
+        { QLocale::English, BasicTool::showAlertError, "Error", "OK" },
     };
     for (const Case& c : cases) {
         Language language(c.language);
@@ -104,9 +106,10 @@ TEST(BasicToolAlerts, SureAlertAddsCancelFirst)
 {
     Screen screen;
     QStringList ran;
-    BasicTool::areYouSureAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("删除"), QStringLiteral("取消"),
-                               screen.root, [&] { ran << QStringLiteral("ok"); }, [&] { ran << QStringLiteral("cancel"); },
-                               AlertAction::Style::Destructive);
+    BasicTool::areYouSureAlert(
+        QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("删除"), QStringLiteral("取消"), screen.root,
+        [&] { ran << QStringLiteral("ok"); }, [&] { ran << QStringLiteral("cancel"); },
+        AlertAction::Style::Destructive);
     ASSERT_NE(screen.alert(), nullptr);
     const auto actions = screen.alert()->actions();
     ASSERT_EQ(actions.size(), 2);
@@ -114,7 +117,7 @@ TEST(BasicToolAlerts, SureAlertAddsCancelFirst)
     EXPECT_EQ(actions.at(1).title, QStringLiteral("删除"));
     EXPECT_EQ(actions.at(1).style, AlertAction::Style::Destructive);
     screen.alert()->triggerAction(1);
-    EXPECT_EQ(ran, QStringList {QStringLiteral("ok")});
+    EXPECT_EQ(ran, QStringList { QStringLiteral("ok") });
 }
 
 TEST(BasicToolAlerts, KickOutAlertRunsTheLogoutThatKeepsTheLogin)
@@ -201,13 +204,16 @@ TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
     const QString file = Paths::bundle() + QStringLiteral("/sounds/audio_msg.wav");
     EXPECT_EQ(helper.avAudioPlayer()->source(), QUrl::fromLocalFile(file));
     EXPECT_TRUE(QFileInfo::exists(file)) << "the build copies the sounds into the bundle";
-    EXPECT_TRUE(log.contains(QStringLiteral("[PromtHelper] 提示音要播放的声音文件完整url=%1").arg(QUrl::fromLocalFile(file).toString())));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("[PromtHelper] 提示音要播放的声音文件完整url=%1").arg(QUrl::fromLocalFile(file).toString())));
 
     helper.scanQRPromt();
-    EXPECT_EQ(helper.avAudioPlayer()->source(), QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/scan_qr_beep.wav")));
-    for (const char* name : {"audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send", "audio_voice_stoped",
-                             "message_sent", "message_received"})
-        EXPECT_TRUE(QFileInfo::exists(Paths::bundle() + QStringLiteral("/sounds/%1.wav").arg(QLatin1String(name)))) << name;
+    EXPECT_EQ(helper.avAudioPlayer()->source(),
+        QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/scan_qr_beep.wav")));
+    for (const char* name : { "audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send",
+             "audio_voice_stoped", "message_sent", "message_received" })
+        EXPECT_TRUE(QFileInfo::exists(Paths::bundle() + QStringLiteral("/sounds/%1.wav").arg(QLatin1String(name))))
+            << name;
 }
 
 TEST(BasicToolViews, InputLimitKeepsWholeCharacters)
@@ -218,11 +224,11 @@ TEST(BasicToolViews, InputLimitKeepsWholeCharacters)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
-        {QStringLiteral("abc"), 5, QStringLiteral("abc")},
-        {QStringLiteral("ab😀c"), 3, QStringLiteral("ab😀")},
-        {QStringLiteral("ab😀c"), 2, QStringLiteral("ab")},
-        {QString::fromUtf16(u"ae\u0301x"), 2, QString::fromUtf16(u"ae\u0301")},
+        { QStringLiteral("abcdef"), 3, QStringLiteral("abc") },
+        { QStringLiteral("abc"), 5, QStringLiteral("abc") },
+        { QStringLiteral("ab😀c"), 3, QStringLiteral("ab😀") },
+        { QStringLiteral("ab😀c"), 2, QStringLiteral("ab") },
+        { QString::fromUtf16(u"ae\u0301x"), 2, QString::fromUtf16(u"ae\u0301") },
     };
     for (const Case& c : cases) {
         QLineEdit field;
@@ -310,15 +316,16 @@ TEST(BasicToolImages, SolidRoundedAndCompressed)
     EXPECT_EQ(solid.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(solid.pixelColor(20, 10), QColor(Qt::red));
 
-    const QImage scaled = BasicTool::imageCompressForWidthScale(BasicTool::imageWithColor(Qt::blue, QSize(400, 300)), 200);
+    const QImage scaled
+        = BasicTool::imageCompressForWidthScale(BasicTool::imageWithColor(Qt::blue, QSize(400, 300)), 200);
     EXPECT_EQ(scaled.size(), QSize(200, 150));
     testsupport::LogCapture log;
     EXPECT_TRUE(BasicTool::imageCompressForWidthScale(QImage(), 200).isNull());
     EXPECT_TRUE(log.contains(QStringLiteral("scale image fail")));
 
     const QString dir = testsupport::home() + QStringLiteral("/pics/new");
-    const QString path = BasicTool::imageCompressForQualityAndWidth(BasicTool::imageWithColor(Qt::green, QSize(400, 300)), 0.7,
-                                                                    100, dir, QStringLiteral("p.jpg"));
+    const QString path = BasicTool::imageCompressForQualityAndWidth(
+        BasicTool::imageWithColor(Qt::green, QSize(400, 300)), 0.7, 100, dir, QStringLiteral("p.jpg"));
     EXPECT_EQ(path, dir + QStringLiteral("/p.jpg"));
     EXPECT_TRUE(log.contains(QStringLiteral("【缩放和压缩图片】要保存的文件目录 %1 不存在，马上创建之！").arg(dir)));
     EXPECT_TRUE(log.contains(QStringLiteral("【缩放和压缩图片】压缩后的图片最终保存：%1").arg(path)));
@@ -327,9 +334,9 @@ TEST(BasicToolImages, SolidRoundedAndCompressed)
     EXPECT_TRUE(BasicTool::loadImage(dir + QStringLiteral("/none.jpg")).isNull());
 
     // a write that fails gives no path
-    EXPECT_TRUE(BasicTool::imageCompressForQualityAndWidth(BasicTool::imageWithColor(Qt::green, QSize(4, 3)), 0.7, 4, dir,
-                                                           QStringLiteral("missing/p.jpg"))
-                    .isNull());
+    EXPECT_TRUE(BasicTool::imageCompressForQualityAndWidth(
+        BasicTool::imageWithColor(Qt::green, QSize(4, 3)), 0.7, 4, dir, QStringLiteral("missing/p.jpg"))
+            .isNull());
 }
 
 TEST(PhotoBrowser, ShowsOnePictureAndClosesOnTap)

@@ -1,5 +1,6 @@
-#include "harness/TestSupport.h"
 #include "im/base/UserDefaultsToolKits.h"
+
+#include "harness/TestSupport.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
 #include "os/UserDefaults.h"
@@ -40,9 +41,9 @@ TEST(UserDefaultsToolKits, SwitchesDefaultOnAndStayOff)
 {
     using Get = bool (*)();
     const std::pair<Get, std::function<void()>> switches[] = {
-        {UserDefaultsToolKits::isAPPMsgToneOpen, [] { UserDefaultsToolKits::setAPPMsgToneOpen(false); }},
-        {UserDefaultsToolKits::isProfilePhotoFuncNew, UserDefaultsToolKits::closeProfilePhotoFuncNew},
-        {UserDefaultsToolKits::isProfilePVoiceFuncNew, UserDefaultsToolKits::closeProfilePVoiceFuncNew},
+        { UserDefaultsToolKits::isAPPMsgToneOpen, [] { UserDefaultsToolKits::setAPPMsgToneOpen(false); } },
+        { UserDefaultsToolKits::isProfilePhotoFuncNew, UserDefaultsToolKits::closeProfilePhotoFuncNew },
+        { UserDefaultsToolKits::isProfilePVoiceFuncNew, UserDefaultsToolKits::closeProfilePVoiceFuncNew },
     };
     for (const auto& [get, turnOff] : switches) {
         EXPECT_TRUE(get());
@@ -65,7 +66,8 @@ TEST(UserDefaultsToolKits, ValuesAndTheirAbsentForms)
     EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), -1);
     UserDefaultsToolKits::saveDbVersion(9);
     EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 9);
-    EXPECT_EQ(UserDefaults::standard().objectForKey(QStringLiteral("__current_db_version__")), QVariant(QStringLiteral("9")));
+    EXPECT_EQ(
+        UserDefaults::standard().objectForKey(QStringLiteral("__current_db_version__")), QVariant(QStringLiteral("9")));
 
     EXPECT_TRUE(UserDefaultsToolKits::getDeviceTokenForPush().isNull());
     UserDefaultsToolKits::saveDeviceTokenForPush(QStringLiteral("abc"));
@@ -93,8 +95,8 @@ TEST(UserDefaultsToolKits, RememberedLoginKeepsPasswordsOnlyInTheKeychain)
     UserDefaultsToolKits::setAutoLogin(false);
     EXPECT_FALSE(UserDefaults::standard().contains(QStringLiteral("__last_login_name__")));
 
-    UserDefaultsToolKits::saveDefaultLoginName(
-        LoginInfoToSave::initWith(QStringLiteral("400123"), QStringLiteral("s3cret-typed"), QStringLiteral("s3cret-crypt")));
+    UserDefaultsToolKits::saveDefaultLoginName(LoginInfoToSave::initWith(
+        QStringLiteral("400123"), QStringLiteral("s3cret-typed"), QStringLiteral("s3cret-crypt")));
     EXPECT_FALSE(defaultsFileHolds("s3cret"));
     EXPECT_TRUE(defaultsFileHolds("400123"));
 
@@ -113,8 +115,7 @@ TEST(UserDefaultsToolKits, RememberedLoginKeepsPasswordsOnlyInTheKeychain)
 
 TEST(UserDefaultsToolKits, LegacyEntryIsReadInFullAndItsPasswordsMoveOut)
 {
-    UserDefaults::standard().setString(
-        QStringLiteral("__last_login_name__"),
+    UserDefaults::standard().setString(QStringLiteral("__last_login_name__"),
         QStringLiteral(R"({"loginName":"400123","loginPsw":"old-typed","loginPswCrypt":"old-crypt","autoLogin":1})"));
     UserDefaults::standard().synchronize();
     ASSERT_TRUE(defaultsFileHolds("old-typed"));
@@ -137,7 +138,8 @@ TEST(UserDefaultsToolKits, MalformedRememberedLoginReadsAsNone)
     UserDefaults::standard().setString(QStringLiteral("__last_login_name__"), QStringLiteral("{not json"));
     EXPECT_FALSE(UserDefaultsToolKits::getDefaultLoginName());
     UserDefaultsToolKits::setAutoLogin(false);
-    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("__last_login_name__")), QStringLiteral("{not json"));
+    EXPECT_EQ(
+        UserDefaults::standard().stringForKey(QStringLiteral("__last_login_name__")), QStringLiteral("{not json"));
 }
 
 TEST(UserDefaultsToolKits, PlainTokensMoveToTheKeychain)
@@ -152,7 +154,7 @@ TEST(UserDefaultsToolKits, PlainTokensMoveToTheKeychain)
     EXPECT_EQ(Keychain::standard().get(QStringLiteral("im_user_token")), QStringLiteral("im-tok"));
     EXPECT_EQ(Keychain::standard().get(QStringLiteral("tolvana_jwt_token")), QStringLiteral("jwt-kept"));
     EXPECT_FALSE(Keychain::standard().get(QStringLiteral("tolvana_refresh_token")));
-    for (const char* key : {"im_user_token", "tolvana_jwt_token"})
+    for (const char* key : { "im_user_token", "tolvana_jwt_token" })
         EXPECT_FALSE(UserDefaults::standard().contains(QString::fromLatin1(key))) << key;
     EXPECT_FALSE(defaultsFileHolds("tok"));
     EXPECT_FALSE(UserDefaultsToolKits::moveCredentialToKeychain(QStringLiteral("im_user_token")));

@@ -7,9 +7,8 @@
 #include "ui/Toast.h"
 
 #include <QLabel>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -34,10 +33,14 @@ TEST(IMClientUiToasts, ShowTheTitledToastOverTheKeyWindow)
         QString title;
         QString text;
     } cases[] = {
-        { [](IMClientUi& ui) { ui.showToastInfo("这是系统消息，无法删除！"); }, "友情提示", "这是系统消息，无法删除！" },
-        { [](IMClientUi& ui) { ui.showToastWarn("发送的图片过大，发送失败！"); }, "警告", "发送的图片过大，发送失败！" },
-        { [](IMClientUi& ui) { ui.showToastError("与服务器连接失败，error code:1"); }, "出错了", "与服务器连接失败，error code:1" },
-        { [](IMClientUi& ui) { ui.showToast("<b>Title</b>", "<i>peer text</i>"); }, "<b>Title</b>", "<i>peer text</i>" },
+        { [](IMClientUi& ui) { ui.showToastInfo("这是系统消息，无法删除！"); }, "友情提示",
+            "这是系统消息，无法删除！" },
+        { [](IMClientUi& ui) { ui.showToastWarn("发送的图片过大，发送失败！"); }, "警告",
+            "发送的图片过大，发送失败！" },
+        { [](IMClientUi& ui) { ui.showToastError("与服务器连接失败，error code:1"); }, "出错了",
+            "与服务器连接失败，error code:1" },
+        { [](IMClientUi& ui) { ui.showToast("<b>Title</b>", "<i>peer text</i>"); }, "<b>Title</b>",
+            "<i>peer text</i>" },
     };
     for (const auto& c : cases) {
         c.show(IMClientUi::current());

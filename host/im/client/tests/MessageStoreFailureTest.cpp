@@ -4,8 +4,8 @@
 // the server that was not stored.
 #include "MessagingFixture.h"
 #include "im/client/MessageSender.h"
-#include "im/store/ChatHistoryTable.h"
 #include "im/store/CVXMessage.h"
+#include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "os/Paths.h"

@@ -271,12 +271,13 @@ TEST(OfflineMessages, AKindNoIntegerHoldsReadsAsZero)
         QVariant given;
         int kind;
     } cases[] = {
-        {QVariant(5), 5},
-        {QVariant(QStringLiteral("90")), 90},
-        {QVariant(4294967301.0), 0},
-        {QVariant(1e30), 0},
-        {QVariant(QStringLiteral("x")), 0},
+        { QVariant(5), 5 },
+        { QVariant(QStringLiteral("90")), 90 },
+        { QVariant(4294967301.0), 0 },
+        { QVariant(1e30), 0 },
+        { QVariant(QStringLiteral("x")), 0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OfflineMsgDTO::fromMap({{QStringLiteral("msg_type"), c.given}}).msg_type, c.kind) << c.given.toString().toStdString();
+        EXPECT_EQ(OfflineMsgDTO::fromMap({ { QStringLiteral("msg_type"), c.given } }).msg_type, c.kind)
+            << c.given.toString().toStdString();
 }

@@ -384,8 +384,8 @@ TEST_F(MessagingFixture, DeleteForEveryoneNeedsTheSenderOrTheGroupOwner)
     const QString ottosFp = FakeImServer::newFingerPrint();
     fay.sendCommonData("0", groupBody(kFriend, kGroup, "Fay's", faysFp), 44, true, faysFp);
     otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, "Otto's", ottosFp), 44, true, ottosFp);
-    const QString stansFp
-        = stan.sendCommonData("0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "Stan's").toJSON(), 42);
+    const QString stansFp = stan.sendCommonData(
+        "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, "Stan's").toJSON(), 42);
     auto sent = std::make_shared<SendResult>();
     TMessageSender::sendPlainTextMessageAsync(kStranger, "Stan", "mine", std::nullopt, record(sent));
     ASSERT_TRUE(testsupport::runUntil([&] {
@@ -434,7 +434,8 @@ TEST_F(MessagingFixture, DeleteForEveryoneNeedsTheSenderOrTheGroupOwner)
         fay.sendCommonData("0", groupBody(kFriend, kGroup, barrier, barrier), 44, true, barrier);
         stan.sendCommonData(
             "0", MsgBody4Guest::constructGuestChatMsgBody(0, kStranger, "Stan", kMe, barrier).toJSON(), 42);
-        otto.sendCommonData("0", groupBody(kOtherFriend, kGroup, barrier + "o", barrier + "o"), 44, true, barrier + "o");
+        otto.sendCommonData(
+            "0", groupBody(kOtherFriend, kGroup, barrier + "o", barrier + "o"), 44, true, barrier + "o");
         ASSERT_TRUE(testsupport::runUntil([&] {
             return lastOf(messages(), kStranger)->text == barrier && has(groupMessages(), kGroup, barrier, true)
                 && has(groupMessages(), kGroup, barrier + "o", true);
@@ -569,9 +570,8 @@ TEST_F(MessagingFixture, OfflineMessagesArePulledOnceAfterLogin)
     server->sendPresence(kMe, kFriend, true);
     // Waits for the answer to be handled, not only asked for: an answer still
     // on its way would land in whatever runs next.
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return log.lines().filter("请求返回了").filter("while you were away").size() == 1;
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return log.lines().filter("请求返回了").filter("while you were away").size() == 1; }));
     settle();
     EXPECT_EQ(rest->callCount(1008, 4, 8), 2);
     EXPECT_EQ(messages()->getMessages(kFriend)->count(), 1);
@@ -586,8 +586,8 @@ TEST_F(MessagingFixture, ALongOfflinePullIsStoredInTurnsAndLoggedAsASummary)
     const int total = int(QueryOfflineChatMsgAsync::kRowsPerTurn) * 2 + 50;
     for (int i = 0; i < total; ++i)
         rest->addOfflineMessage(kMe,
-            QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "friend_user_uid", kMe },
-                { "msg_type", 0 }, { "msg_content", QStringLiteral("offline number %1").arg(i) },
+            QJsonObject { { "user_uid", kFriend }, { "nickName", "Fay" }, { "friend_user_uid", kMe }, { "msg_type", 0 },
+                { "msg_content", QStringLiteral("offline number %1").arg(i) },
                 { "history_time2", QString::number(1699999000000LL + i * 1000LL) },
                 { "msg_content2", FakeImServer::newFingerPrint() } });
     testsupport::LogCapture log;
@@ -618,9 +618,8 @@ TEST_F(MessagingFixture, AnOfflinePullAnsweredAfterALogoutIsDropped)
     manager.initQuorvalink();
     manager.setLocalUserInfo(me);
 
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return log.contains("本次结果丢弃") || messages()->getMessages(kFriend)->count() > 0;
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return log.contains("本次结果丢弃") || messages()->getMessages(kFriend)->count() > 0; }));
     settle();
     EXPECT_EQ(messages()->getMessages(kFriend)->count(), 0);
     EXPECT_EQ(storedCount(kFriend), 0);

@@ -41,7 +41,7 @@ int storedSendStatus(const QString& owner, const QString& fp)
     int status = -1;
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         auto rs = db.executeQuery(
-            "SELECT send_status FROM chat_msg WHERE _acount_uid = ? AND finger_print_of_protocal = ?", {owner, fp});
+            "SELECT send_status FROM chat_msg WHERE _acount_uid = ? AND finger_print_of_protocal = ?", { owner, fp });
         if (rs && rs->next())
             status = int(rs->intOrDefault(0, -1));
     });
@@ -66,7 +66,8 @@ TEST_F(SendStateTest, AnAckThatArrivesBeforeTheSendReportsMarksTheMessageDeliver
     const auto waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
     ASSERT_EQ(waiting.size(), 1) << "the message waits for its ACK before the packet leaves";
     const QString fp = waiting.keys().first();
-    const bool acked = testsupport::runUntil([&] { return !messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp); });
+    const bool acked
+        = testsupport::runUntil([&] { return !messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp); });
     ackHandled.release();
     ASSERT_TRUE(acked) << "the ACK found the waiting message";
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
@@ -135,7 +136,8 @@ TEST_F(SendStateTest, SendStatesSurviveReopeningTheDatabase)
     server->setAckMode(FakeImServer::AckMode::Immediate);
     auto delivered = std::make_shared<Sent>();
     MessageSender::sendPlainTextMessageAsync(kFriend, "acknowledged", std::nullopt, record(delivered));
-    ASSERT_TRUE(testsupport::runUntil([&] { return delivered->calls == 1 && lastOf(messages(), kFriend)->sendStatus == 1; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return delivered->calls == 1 && lastOf(messages(), kFriend)->sendStatus == 1; }));
 
     // A row left "sending" by an earlier run reads as failed: nothing will
     // ever settle it.

@@ -163,8 +163,8 @@ TEST_F(LinkTest, ABurstIsHandledInBoundedBatchesInOrder)
     const int total = LocalSocketProvider::kFramesPerTurn * 20;
     QByteArray burst;
     for (int i = 0; i < total; ++i) {
-        const QJsonObject packet = FakeImServer::packet(2, QString::number(i), QStringLiteral("7"), uid, false,
-                                                        std::nullopt, 3);
+        const QJsonObject packet
+            = FakeImServer::packet(2, QString::number(i), QStringLiteral("7"), uid, false, std::nullopt, 3);
         burst += FakeImServer::frame(QJsonDocument(packet).toJson(QJsonDocument::Compact));
     }
     // Work queued while a frame is handled waits for at most the rest of the

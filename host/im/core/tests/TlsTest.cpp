@@ -52,7 +52,7 @@ protected:
                     const QString response = QStringLiteral(R"({"code":0,"firstLoginTime":5})");
                     socket->write(FakeImServer::frame(QJsonDocument(
                         FakeImServer::packet(50, response, "0", p.value("from").toString(), false, std::nullopt))
-                                                          .toJson()));
+                            .toJson()));
                 }
             }
         });

@@ -150,7 +150,8 @@ TEST_F(ImageLoadTest, PlainDownloadsKeepTheirOwnNameAndCheckTheMd5ItCarries)
     };
     auto fetch = [&](const QString& file, const QString& as, const QString& expectedMd5) {
         auto r = std::make_shared<Result>();
-        FileDownloadHelper::downloadCommonFile(url + file, dir, as, {},
+        FileDownloadHelper::downloadCommonFile(
+            url + file, dir, as, {},
             [r](bool ok, const QString& path) {
                 r->done = true;
                 r->ok = ok;
@@ -182,6 +183,9 @@ TEST_F(ImageLoadTest, PlainDownloadsKeepTheirOwnNameAndCheckTheMd5ItCarries)
     EXPECT_FALSE(fetch(name, "../" + name, {}).ok) << "a target name that is a path";
 
     EXPECT_EQ(FileDownloadHelper::md5InMediaFileName("2000_" + md5.toUpper() + ".mp4"), md5);
-    for (const char* plain : { "v.amr", "x_" "0123456789abcdef0123456789abcdef.amr", "12_abc.amr" })
+    for (const char* plain : { "v.amr",
+             "x_"
+             "0123456789abcdef0123456789abcdef.amr",
+             "12_abc.amr" })
         EXPECT_TRUE(FileDownloadHelper::md5InMediaFileName(plain).isNull()) << plain;
 }

@@ -189,8 +189,7 @@ TEST_F(MediaUploadTest, DirectUploadsReadFromTheirFolderAndNameTheirServlet)
         SCOPED_TRACE(c.name);
         writeFile(c.dir() + "/x.bin", 40, 'k');
         QString end;
-        c.upload(
-            "../../x.bin", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
+        c.upload("../../x.bin", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
         ASSERT_TRUE(testsupport::runUntil([&] { return !end.isEmpty(); }));
         EXPECT_EQ(end, "ok");
         const auto sent = files.uploads(c.servlet);
@@ -203,8 +202,7 @@ TEST_F(MediaUploadTest, DirectUploadsReadFromTheirFolderAndNameTheirServlet)
         EXPECT_EQ(sent[0].fields.contains("token"), c.tokenField);
 
         end.clear();
-        c.upload(
-            "..", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
+        c.upload("..", [&](const QString&) { end = "fail"; }, [&](const QVariant&) { end = "ok"; });
         EXPECT_EQ(end, "fail");
     }
 }

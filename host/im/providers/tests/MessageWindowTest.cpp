@@ -27,7 +27,7 @@ protected:
         IMClientHooks::setLocalUserProvider([this] { return me; });
         CVXMessage::setLoginUserIdSource([] { return kMe; });
         MessagesProvider::resetRepeatFiltersForTesting();
-        IMProviders::install({messages, groupMessages, nullptr, nullptr, nullptr, nullptr});
+        IMProviders::install({ messages, groupMessages, nullptr, nullptr, nullptr, nullptr });
     }
     void TearDown() override
     {
@@ -99,7 +99,7 @@ TEST_F(MessageWindowTest, NewMessagesPushOutTheOldestAndPagingBringsThemBack)
 
 TEST_F(MessageWindowTest, ABatchOfPulledMessagesIsOneTransactionAndFailsWhole)
 {
-    std::atomic<int> commits{0};
+    std::atomic<int> commits { 0 };
     MyDataBase::sharedInstance();
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         sqlite3_commit_hook(db.handle(), [](void* n) { return ++*static_cast<std::atomic<int>*>(n), 0; }, &commits);
@@ -138,7 +138,7 @@ TEST_F(MessageWindowTest, ABatchOfPulledMessagesIsOneTransactionAndFailsWhole)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 40);
     EXPECT_EQ(messages->getMessages(kPeer)->count(), 50);
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 2; }));
-    EXPECT_EQ(outcomes, (QList<int>{1, 0}));
+    EXPECT_EQ(outcomes, (QList<int> { 1, 0 }));
     MyDataBase::inDatabase([](SqliteConnection& db) { sqlite3_commit_hook(db.handle(), nullptr, nullptr); });
 }
 
@@ -149,7 +149,7 @@ TEST_F(MessageWindowTest, OldRowsArePurgedOncePerChatNotBeforeEveryPage)
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             db.executeUpdate("INSERT INTO chat_msg (_acount_uid, _uid, senderId, date, msgType, text, _update_time) "
                              "VALUES (?, ?, ?, 1, '0', ?, datetime('now', 'localtime', '-400 day'))",
-                             {kMe, kPeer, kPeer, text});
+                { kMe, kPeer, kPeer, text });
         });
     };
     age("old 1");
@@ -157,7 +157,7 @@ TEST_F(MessageWindowTest, OldRowsArePurgedOncePerChatNotBeforeEveryPage)
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             db.executeUpdate("INSERT INTO chat_msg (_acount_uid, _uid, senderId, date, msgType, text, "
                              "finger_print_of_protocal) VALUES (?, ?, ?, ?, '0', ?, ?)",
-                             {kMe, kPeer, kPeer, 1'700'000'000 + i, QString::number(i), QStringLiteral("p%1").arg(i)});
+                { kMe, kPeer, kPeer, 1'700'000'000 + i, QString::number(i), QStringLiteral("p%1").arg(i) });
         });
     auto list = messages->getMessages(kPeer);
     EXPECT_EQ(list->count(), 100);
@@ -197,7 +197,7 @@ TEST_F(MessageWindowTest, TheLogNeverCarriesMessageTextsAndDebugLinesNeedTheSwit
     Log::debug(QStringLiteral("asked for"));
     Log::removeSink(sink);
     Log::setDebugEnabled(before);
-    EXPECT_EQ(seen, (QStringList{"worth knowing", "asked for"}));
+    EXPECT_EQ(seen, (QStringList { "worth knowing", "asked for" }));
 }
 
 } // namespace

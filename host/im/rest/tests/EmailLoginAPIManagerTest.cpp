@@ -1,9 +1,10 @@
 // The product-account client: the token pair in the keychain, code login, and
 // the single-flight refresh in both reply shapes.
+#include "im/rest/EmailLoginAPIManager.h"
+
 #include "harness/TestSupport.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
-#include "im/rest/EmailLoginAPIManager.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
@@ -11,8 +12,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 using fakehttp::FakeProductAccount;
@@ -29,7 +30,7 @@ protected:
     // Runs refreshTokenSync on a background thread, as its callers must.
     QString refreshInBackground(EmailLoginAPIManager& manager, const QString& refreshToken)
     {
-        std::atomic<bool> done{false};
+        std::atomic<bool> done { false };
         QString token;
         std::thread worker([&] {
             token = manager.refreshTokenSync(refreshToken);
@@ -42,7 +43,7 @@ protected:
     }
 
     fakehttp::HttpServer server;
-    FakeProductAccount account{server};
+    FakeProductAccount account { server };
 };
 }
 
@@ -77,7 +78,7 @@ TEST_F(AccountTest, CodeLoginStoresThePair)
     bool sent = false;
     manager.sendVerificationCode("me@example.org", [&](bool ok, const auto& error) { sent = ok && !error; });
     ASSERT_TRUE(testsupport::runUntil([&] { return sent; }));
-    EXPECT_EQ(account.codesSentTo(), QStringList{"me@example.org"});
+    EXPECT_EQ(account.codesSentTo(), QStringList { "me@example.org" });
 
     struct Result {
         int calls = 0;
@@ -87,13 +88,14 @@ TEST_F(AccountTest, CodeLoginStoresThePair)
     };
     auto login = [&](const QString& code) {
         auto r = std::make_shared<Result>();
-        manager.verifyCodeAndLogin("me@example.org", code, [r](bool ok, const QString& t, const QString& rt, const auto& e) {
-            ++r->calls;
-            r->ok = ok;
-            r->token = t;
-            r->refresh = rt;
-            r->error = e;
-        });
+        manager.verifyCodeAndLogin(
+            "me@example.org", code, [r](bool ok, const QString& t, const QString& rt, const auto& e) {
+                ++r->calls;
+                r->ok = ok;
+                r->token = t;
+                r->refresh = rt;
+                r->error = e;
+            });
         EXPECT_TRUE(testsupport::runUntil([&] { return r->calls > 0; }));
         return *r;
     };
@@ -137,10 +139,16 @@ TEST_F(AccountTest, TwoThreadsRefreshingTheSameTokenMakeOneRequest)
     EmailLoginAPIManager manager;
     manager.setTokens("expired-token", "r0");
 
-    std::atomic<int> done{0};
+    std::atomic<int> done { 0 };
     QString first, second;
-    std::thread a([&] { first = manager.refreshTokenSync("r0"); ++done; });
-    std::thread b([&] { second = manager.refreshTokenSync("r0"); ++done; });
+    std::thread a([&] {
+        first = manager.refreshTokenSync("r0");
+        ++done;
+    });
+    std::thread b([&] {
+        second = manager.refreshTokenSync("r0");
+        ++done;
+    });
     const bool finished = testsupport::runUntil([&] { return done.load() == 2; }, 10000);
     a.join();
     b.join();
@@ -169,16 +177,16 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
     };
     Config::instance().set("account.timeoutMs", 300); // for the stalled request
     const Case cases[] = {
-        {"wrapped", Shape::Wrapped, 0, true, false},
-        {"wrapped without refresh token", Shape::WrappedNoRefresh, 0, true, true},
-        {"wrapped, code as text", Shape::WrappedTextCode, 0, true, false},
-        {"direct", Shape::Direct, 0, true, false},
-        {"direct, camel-case refresh key", Shape::DirectCamel, 0, true, false},
-        {"no token in the reply", Shape::Malformed, 0, false, true},
-        {"HTTP 401", Shape::Wrapped, 401, false, true},
-        {"HTTP 500", Shape::Wrapped, 500, false, true},
-        {"connection dropped", Shape::Wrapped, 0, false, true, fakehttp::Failure::Drop},
-        {"no answer within the time-out", Shape::Wrapped, 0, false, true, fakehttp::Failure::Stall},
+        { "wrapped", Shape::Wrapped, 0, true, false },
+        { "wrapped without refresh token", Shape::WrappedNoRefresh, 0, true, true },
+        { "wrapped, code as text", Shape::WrappedTextCode, 0, true, false },
+        { "direct", Shape::Direct, 0, true, false },
+        { "direct, camel-case refresh key", Shape::DirectCamel, 0, true, false },
+        { "no token in the reply", Shape::Malformed, 0, false, true },
+        { "HTTP 401", Shape::Wrapped, 401, false, true },
+        { "HTTP 500", Shape::Wrapped, 500, false, true },
+        { "connection dropped", Shape::Wrapped, 0, false, true, fakehttp::Failure::Drop },
+        { "no answer within the time-out", Shape::Wrapped, 0, false, true, fakehttp::Failure::Stall },
     };
     for (const Case& c : cases) {
         const QString oldRefresh = QStringLiteral("r-") + c.name;
@@ -193,7 +201,8 @@ TEST_F(AccountTest, RefreshAcceptsBothReplyShapesAndKeepsThePairOnFailure)
         if (c.newToken) {
             EXPECT_EQ(token, account.lastIssuedToken()) << c.name;
             EXPECT_EQ(manager.getStoredToken(), token) << c.name;
-            EXPECT_EQ(manager.getStoredRefreshToken(), c.keepsOldRefresh ? oldRefresh : account.lastIssuedRefreshToken())
+            EXPECT_EQ(
+                manager.getStoredRefreshToken(), c.keepsOldRefresh ? oldRefresh : account.lastIssuedRefreshToken())
                 << c.name;
         } else {
             EXPECT_TRUE(token.isNull()) << c.name;
@@ -250,8 +259,8 @@ TEST_F(AccountTest, TokensNeverReachTheLog)
     ASSERT_FALSE(token.isEmpty());
     const QString all = log.lines().join('\n');
     EXPECT_TRUE(all.contains("【EmailLogin】Token 刷新成功，新 Token 长度: " + QString::number(token.size())));
-    for (const QString& secret : {QStringLiteral("access-secret-0"), QStringLiteral("refresh-secret-0"), token,
-                                  account.lastIssuedRefreshToken()})
+    for (const QString& secret : { QStringLiteral("access-secret-0"), QStringLiteral("refresh-secret-0"), token,
+             account.lastIssuedRefreshToken() })
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
 
@@ -266,17 +275,17 @@ TEST(AccountToken, ExpiryComesFromThePayload)
         std::optional<qint64> exp;
     };
     const Case cases[] = {
-        {"issued token", FakeProductAccount::makeToken(QJsonObject{{"exp", 1700000061}}), 1700000061},
-        {"payload needing one pad", "h." + b64(R"({"exp":12})") + ".s", 12},
-        {"payload needing two pads", "h." + b64(R"({"exp":123})") + ".s", 123},
-        {"payload with - and _", "h." + b64(R"({"sub":"??>>","exp":5})") + ".s", 5},
-        {"no exp", FakeProductAccount::makeToken(QJsonObject{{"sub", "x"}}), std::nullopt},
-        {"two parts", "a.b", std::nullopt},
-        {"payload not base64", "h.***.s", std::nullopt},
-        {"payload not JSON", "h." + b64("plain") + ".s", std::nullopt},
-        {"exp beyond any integer", "h." + b64(R"({"exp":1e30})") + ".s", std::nullopt},
-        {"exp whose milliseconds overflow", "h." + b64(R"({"exp":-9300000000000000000})") + ".s", std::nullopt},
-        {"exp with a fraction", "h." + b64(R"({"exp":7.9})") + ".s", 7},
+        { "issued token", FakeProductAccount::makeToken(QJsonObject { { "exp", 1700000061 } }), 1700000061 },
+        { "payload needing one pad", "h." + b64(R"({"exp":12})") + ".s", 12 },
+        { "payload needing two pads", "h." + b64(R"({"exp":123})") + ".s", 123 },
+        { "payload with - and _", "h." + b64(R"({"sub":"??>>","exp":5})") + ".s", 5 },
+        { "no exp", FakeProductAccount::makeToken(QJsonObject { { "sub", "x" } }), std::nullopt },
+        { "two parts", "a.b", std::nullopt },
+        { "payload not base64", "h.***.s", std::nullopt },
+        { "payload not JSON", "h." + b64("plain") + ".s", std::nullopt },
+        { "exp beyond any integer", "h." + b64(R"({"exp":1e30})") + ".s", std::nullopt },
+        { "exp whose milliseconds overflow", "h." + b64(R"({"exp":-9300000000000000000})") + ".s", std::nullopt },
+        { "exp with a fraction", "h." + b64(R"({"exp":7.9})") + ".s", 7 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(EmailLoginAPIManager::tokenExpiry(c.token), c.exp) << c.name;
@@ -288,7 +297,8 @@ TEST_F(AccountTest, RequestsAreJsonPostsWithoutAuthorization)
     int answers = 0;
     manager.sendVerificationCode("me@example.org", [&](bool, const auto&) { ++answers; });
     ASSERT_TRUE(testsupport::runUntil([&] { return answers == 1; }));
-    manager.verifyCodeAndLogin("me@example.org", "123456", [&](bool, const QString&, const QString&, const auto&) { ++answers; });
+    manager.verifyCodeAndLogin(
+        "me@example.org", "123456", [&](bool, const QString&, const QString&, const auto&) { ++answers; });
     ASSERT_TRUE(testsupport::runUntil([&] { return answers == 2; }));
     const QString refresh = manager.currentRefreshToken();
     ASSERT_FALSE(refreshInBackground(manager, refresh).isEmpty());
@@ -297,10 +307,10 @@ TEST_F(AccountTest, RequestsAreJsonPostsWithoutAuthorization)
         QString path;
         QJsonObject body;
     };
-    const QList<Expected> expected{
-        {FakeProductAccount::kSendCode, QJsonObject{{"email", "me@example.org"}}},
-        {FakeProductAccount::kVerifyCode, QJsonObject{{"email", "me@example.org"}, {"code", "123456"}}},
-        {FakeProductAccount::kRefresh, QJsonObject{{"refresh_token", refresh}, {"device", "iOS"}}},
+    const QList<Expected> expected {
+        { FakeProductAccount::kSendCode, QJsonObject { { "email", "me@example.org" } } },
+        { FakeProductAccount::kVerifyCode, QJsonObject { { "email", "me@example.org" }, { "code", "123456" } } },
+        { FakeProductAccount::kRefresh, QJsonObject { { "refresh_token", refresh }, { "device", "iOS" } } },
     };
     const QList<fakehttp::Request> sent = server.requests();
     ASSERT_EQ(sent.size(), expected.size());

@@ -1,7 +1,6 @@
 // The envelope of every IM REST call: what goes out, how each reply shape and
 // each transport failure reaches the caller, and what the log may show.
 #include "RestTestSupport.h"
-
 #include "im/rest/HttpService.h"
 #include "im/rest/HttpServiceFactory.h"
 #include "ui/ProgressHUD.h"
@@ -21,7 +20,7 @@ class EnvelopeTest : public RestFixture {
 protected:
     // Sends one call and waits for its completion (and a little more, to see a second one).
     Outcome<QString> send(HttpService& service, int p, int j, int a, const QVariant& newData, bool alert = true,
-                          QStringList* localErrors = nullptr, QWidget* hud = nullptr, const QVariant& oldData = {})
+        QStringList* localErrors = nullptr, QWidget* hud = nullptr, const QVariant& oldData = {})
     {
         auto result = std::make_shared<Outcome<QString>>();
         service.sendObjToServer(
@@ -56,36 +55,38 @@ TEST_F(EnvelopeTest, RequestBodyHoldsExactlyTheEnvelopeFields)
         QJsonValue expectedOldData = QJsonValue::Undefined;
     };
     const Case cases[] = {
-        {"map becomes JSON text", 1008, 1, 8, QVariantMap{{"nickName", "A \"quoted\" name"}, {"uid", kUid}},
-         QStringLiteral(R"({"nickName":"A \"quoted\" name","uid":"400001"})")},
-        {"text is sent unchanged", 1008, 2, 7, QStringLiteral("not {json"), QStringLiteral("not {json")},
-        {"no data, no key", 1016, 25, 7, QVariant(), QJsonValue::Undefined},
-        {"negative ids stay numbers", -2, -1, -1, QVariantMap{{"uid", kUid}}, QStringLiteral(R"({"uid":"400001"})")},
-        {"old data beside the new, as JSON text too", 1008, 1, 24, QVariantMap{{"user_desc", "new"}},
-         QStringLiteral(R"({"user_desc":"new"})"), QVariantMap{{"user_desc", "old"}}, QStringLiteral(R"({"user_desc":"old"})")},
+        { "map becomes JSON text", 1008, 1, 8, QVariantMap { { "nickName", "A \"quoted\" name" }, { "uid", kUid } },
+            QStringLiteral(R"({"nickName":"A \"quoted\" name","uid":"400001"})") },
+        { "text is sent unchanged", 1008, 2, 7, QStringLiteral("not {json"), QStringLiteral("not {json") },
+        { "no data, no key", 1016, 25, 7, QVariant(), QJsonValue::Undefined },
+        { "negative ids stay numbers", -2, -1, -1, QVariantMap { { "uid", kUid } },
+            QStringLiteral(R"({"uid":"400001"})") },
+        { "old data beside the new, as JSON text too", 1008, 1, 24, QVariantMap { { "user_desc", "new" } },
+            QStringLiteral(R"({"user_desc":"new"})"), QVariantMap { { "user_desc", "old" } },
+            QStringLiteral(R"({"user_desc":"old"})") },
     };
     for (const Case& c : cases) {
         send(service, c.p, c.j, c.a, c.newData, true, nullptr, nullptr, c.oldData);
         const auto call = rest.lastCall(c.p, c.j, c.a);
         ASSERT_TRUE(call) << c.name;
-        QJsonObject expected{{"doInput", true}, {"processorId", c.p}, {"jobDispatchId", c.j},
-                             {"actionId", c.a}, {"device", 1},        {"token", kToken}};
+        QJsonObject expected { { "doInput", true }, { "processorId", c.p }, { "jobDispatchId", c.j },
+            { "actionId", c.a }, { "device", 1 }, { "token", kToken } };
         if (!c.expectedNewData.isUndefined())
             expected.insert("newData", c.expectedNewData);
         if (!c.expectedOldData.isUndefined())
             expected.insert("oldData", c.expectedOldData);
-        EXPECT_EQ(call->envelope, expected) << c.name << ": "
-                                            << QJsonDocument(call->envelope).toJson(QJsonDocument::Compact).constData();
+        EXPECT_EQ(call->envelope, expected)
+            << c.name << ": " << QJsonDocument(call->envelope).toJson(QJsonDocument::Compact).constData();
         EXPECT_TRUE(call->envelope.value("processorId").isDouble()) << c.name;
     }
 }
 
 TEST_F(EnvelopeTest, WithoutLoggedInUserTheTokenIsEmptyAndTheRequestStillGoes)
 {
-    ImTokenSource::setProvider([] { return ImCredentials{}; });
+    ImTokenSource::setProvider([] { return ImCredentials {}; });
     testsupport::LogCapture log;
     HttpService service(url());
-    const auto r = send(service, 1017, -1, -1, QVariantMap{{"loginName", "nobody@example.org"}});
+    const auto r = send(service, 1017, -1, -1, QVariantMap { { "loginName", "nobody@example.org" } });
     EXPECT_EQ(r.calls, 1);
     ASSERT_TRUE(rest.lastCall(1017, -1, -1));
     EXPECT_EQ(rest.lastCall(1017, -1, -1)->envelope.value("token"), QJsonValue(""));
@@ -96,8 +97,8 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
 {
     HttpService service(url());
     const QString noValue; // null
-    const QString reloginAlert = QStringLiteral(
-        "relogin:请重新登录|Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。");
+    const QString reloginAlert
+        = QStringLiteral("relogin:请重新登录|Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。");
     struct Case {
         const char* name;
         RestReply reply;
@@ -107,26 +108,27 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
         QStringList uiEvents;
     };
     const Case cases[] = {
-        {"success with JSON text", RestReply::ok(R"({"k":1})"), true, R"({"k":1})", RestOutcome::Ok, {}},
-        {"text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {}},
-        {"JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {}},
-        {"list joined with commas", RestReply::ok(QJsonArray{"a", "b", 3}), true, "a,b,3", RestOutcome::Ok, {}},
-        {"numbers in their shortest form", RestReply::body(R"({"success":true,"returnValue":[0.1,12,-0.0,1e30]})"),
-         true, "0.1,12,0,1e+30", RestOutcome::Ok, {}},
-        {"a whole number beyond 2^53", RestReply::body(R"({"success":true,"returnValue":9007199254740993})"), true,
-         "9007199254740993", RestOutcome::Ok, {}},
-        {"a number beyond 64 bits", RestReply::body(R"({"success":true,"returnValue":-1e300})"), true, "-1e+300",
-         RestOutcome::Ok, {}},
-        {"no success key is a failure", RestReply::body(R"({"returnValue":"x"})"), false, "x", RestOutcome::Refused, {}},
-        {"success given as text is a failure", RestReply::body(R"({"success":"true","returnValue":"x"})"), false, "x",
-         RestOutcome::Refused, {}},
-        {"refusal passes the server's text", RestReply::refused("bad input", 7), false, "bad input",
-         RestOutcome::Refused, {}},
-        {"code 1: re-login alert, then the caller hears", RestReply::tokenExpired(), false, noValue,
-         RestOutcome::TokenExpired, {reloginAlert}},
-        {"not JSON", RestReply::body("<html>oops</html>"), false, noValue, RestOutcome::Refused, {}},
-        {"empty body", RestReply::body(""), false,
-         QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，(null)"), RestOutcome::Refused, {}},
+        { "success with JSON text", RestReply::ok(R"({"k":1})"), true, R"({"k":1})", RestOutcome::Ok, {} },
+        { "text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {} },
+        { "JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {} },
+        { "list joined with commas", RestReply::ok(QJsonArray { "a", "b", 3 }), true, "a,b,3", RestOutcome::Ok, {} },
+        { "numbers in their shortest form", RestReply::body(R"({"success":true,"returnValue":[0.1,12,-0.0,1e30]})"),
+            true, "0.1,12,0,1e+30", RestOutcome::Ok, {} },
+        { "a whole number beyond 2^53", RestReply::body(R"({"success":true,"returnValue":9007199254740993})"), true,
+            "9007199254740993", RestOutcome::Ok, {} },
+        { "a number beyond 64 bits", RestReply::body(R"({"success":true,"returnValue":-1e300})"), true, "-1e+300",
+            RestOutcome::Ok, {} },
+        { "no success key is a failure", RestReply::body(R"({"returnValue":"x"})"), false, "x", RestOutcome::Refused,
+            {} },
+        { "success given as text is a failure", RestReply::body(R"({"success":"true","returnValue":"x"})"), false, "x",
+            RestOutcome::Refused, {} },
+        { "refusal passes the server's text", RestReply::refused("bad input", 7), false, "bad input",
+            RestOutcome::Refused, {} },
+        { "code 1: re-login alert, then the caller hears", RestReply::tokenExpired(), false, noValue,
+            RestOutcome::TokenExpired, { reloginAlert } },
+        { "not JSON", RestReply::body("<html>oops</html>"), false, noValue, RestOutcome::Refused, {} },
+        { "empty body", RestReply::body(""), false,
+            QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，(null)"), RestOutcome::Refused, {} },
     };
     for (const Case& c : cases) {
         ui.events.clear();
@@ -154,10 +156,10 @@ TEST_F(EnvelopeTest, TransportFailuresCompleteOnceAfterTheLocalErrorAndTheAlert)
         bool alert;
     };
     const Case cases[] = {
-        {"dropped connection", fakehttp::Failure::Drop, true},
-        {"HTTP 500", fakehttp::Failure::Http500, true},
-        {"no answer within the time-out", fakehttp::Failure::Stall, true},
-        {"alert switched off", fakehttp::Failure::Http500, false},
+        { "dropped connection", fakehttp::Failure::Drop, true },
+        { "HTTP 500", fakehttp::Failure::Http500, true },
+        { "no answer within the time-out", fakehttp::Failure::Stall, true },
+        { "alert switched off", fakehttp::Failure::Http500, false },
     };
     for (const Case& c : cases) {
         ui.events.clear();
@@ -170,7 +172,7 @@ TEST_F(EnvelopeTest, TransportFailuresCompleteOnceAfterTheLocalErrorAndTheAlert)
         EXPECT_EQ(r.outcome, RestOutcome::Transport) << c.name;
         ASSERT_EQ(localErrors.size(), 1) << c.name;
         EXPECT_TRUE(localErrors[0].startsWith("[ORU.HTTP] HTTP请求失败了：")) << c.name;
-        QStringList expected{"hud+", "hud-"};
+        QStringList expected { "hud+", "hud-" };
         if (c.alert)
             expected.append(networkAlert);
         EXPECT_EQ(ui.events, expected) << c.name;
@@ -186,13 +188,16 @@ TEST_F(EnvelopeTest, CallsFromAnotherThreadCompleteOnTheMainThread)
     auto result = std::make_shared<Outcome<QString>>();
     auto onMain = std::make_shared<bool>(false);
     std::thread caller([&service, result, onMain] {
-        service.sendObjToServer(1016, 25, 7, kUid, [result, onMain](bool ok, const QString& value, RestOutcome outcome) {
-            *onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
-            ++result->calls;
-            result->success = ok;
-            result->value = value;
-            result->outcome = outcome;
-        }, nullptr);
+        service.sendObjToServer(
+            1016, 25, 7, kUid,
+            [result, onMain](bool ok, const QString& value, RestOutcome outcome) {
+                *onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+                ++result->calls;
+                result->success = ok;
+                result->value = value;
+                result->outcome = outcome;
+            },
+            nullptr);
     });
     caller.join();
     ASSERT_TRUE(testsupport::runUntil([&] { return result->calls > 0; }));
@@ -205,14 +210,15 @@ TEST_F(EnvelopeTest, SecretsAndPersonalDataReachTheLogOnlyAsLengths)
     const QString password = QStringLiteral("product-jwt-as-password-xyz");
     const QString issued = QStringLiteral("freshly-issued-im-token-abc");
     rest.on(1017, -1, -1, [issued](const fakehttp::RestCall&) {
-        const QJsonObject authed{{"user_uid", kUid}, {"token", issued}};
-        return RestReply::ok(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"authed_info", QString::fromUtf8(QJsonDocument(authed).toJson(QJsonDocument::Compact))}})
+        const QJsonObject authed { { "user_uid", kUid }, { "token", issued } };
+        return RestReply::ok(QString::fromUtf8(QJsonDocument(
+            QJsonObject { { "authed_info", QString::fromUtf8(QJsonDocument(authed).toJson(QJsonDocument::Compact)) } })
                 .toJson(QJsonDocument::Compact)));
     });
     testsupport::LogCapture log;
     HttpService service(url());
-    const auto r = send(service, 1017, -1, -1, QVariantMap{{"loginName", "me@example.org"}, {"loginPsw", password}});
+    const auto r
+        = send(service, 1017, -1, -1, QVariantMap { { "loginName", "me@example.org" }, { "loginPsw", password } });
     ASSERT_TRUE(r.success);
     ASSERT_TRUE(r.value.contains(issued)); // the caller gets the real value
     const QString all = log.lines().join('\n');
@@ -220,18 +226,18 @@ TEST_F(EnvelopeTest, SecretsAndPersonalDataReachTheLogOnlyAsLengths)
 
     // A friend's profile in a reply: its id stays, its personal fields go.
     rest.on(1008, 2, 7, [](const fakehttp::RestCall&) {
-        const QJsonArray friends{QJsonObject{{"user_uid", "400002"}, {"user_mail", "friend@example.org"},
-                                             {"nickname", "Annabel Lee"}, {"whatsUp", "at the sea"}}};
+        const QJsonArray friends { QJsonObject { { "user_uid", "400002" }, { "user_mail", "friend@example.org" },
+            { "nickname", "Annabel Lee" }, { "whatsUp", "at the sea" } } };
         return RestReply::ok(QString::fromUtf8(QJsonDocument(friends).toJson(QJsonDocument::Compact)));
     });
     ASSERT_TRUE(send(service, 1008, 2, 7, kUid).success);
     const QString withFriends = log.lines().join('\n');
     EXPECT_TRUE(withFriends.contains("400002")) << "ids are still logged";
-    for (const QString& personal : {QStringLiteral("me@example.org"), QStringLiteral("friend@example.org"),
-                                    QStringLiteral("Annabel Lee"), QStringLiteral("at the sea")})
+    for (const QString& personal : { QStringLiteral("me@example.org"), QStringLiteral("friend@example.org"),
+             QStringLiteral("Annabel Lee"), QStringLiteral("at the sea") })
         EXPECT_FALSE(withFriends.contains(personal)) << personal.toStdString();
     EXPECT_TRUE(all.contains("<14 chars>")) << "the address by its length: " << all.toStdString();
-    for (const QString& secret : {kToken, password, issued})
+    for (const QString& secret : { kToken, password, issued })
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString();
 }
 
@@ -252,7 +258,8 @@ TEST(HttpServiceFactory, RegistersOnceUnlessOverwriteIsAsked)
     EXPECT_EQ(HttpServiceFactory::getService(name)->url(), "http://127.0.0.1:1/second");
 
     EXPECT_EQ(HttpServiceFactory::getService("never_registered"), nullptr);
-    EXPECT_TRUE(log.contains("【警告】获取服务失败，可能是你指定的服务尚未添加到服务列表中,serviceName=never_registered"));
+    EXPECT_TRUE(
+        log.contains("【警告】获取服务失败，可能是你指定的服务尚未添加到服务列表中,serviceName=never_registered"));
     HttpServiceFactory::addServices(QString(), "http://127.0.0.1:1/x");
     EXPECT_TRUE(log.contains("【警告】HTTP服务名称不可为空，增加新服务到服务列表失败！"));
     EXPECT_EQ(HttpService::printRestNum(-2, -1, -1), "-2--1--1");
@@ -267,8 +274,8 @@ TEST(RestDefaultUi, CoversTheCallersViewWhileTheRequestRuns)
     QWidget view;
     HttpService service(server.baseUrl() + fakehttp::FakeImRest::kPath);
     int calls = 0;
-    service.sendObjToServer(1008, 3, 9, QStringLiteral("me@example.org"),
-                            [&](bool, const QString&, RestOutcome) { ++calls; }, &view);
+    service.sendObjToServer(
+        1008, 3, 9, QStringLiteral("me@example.org"), [&](bool, const QString&, RestOutcome) { ++calls; }, &view);
     ASSERT_TRUE(testsupport::runUntil([&] { return ProgressHUD::HUDForView(&view) != nullptr; }));
     ASSERT_TRUE(testsupport::runUntil([&] { return calls > 0; }));
     testsupport::drainEvents();

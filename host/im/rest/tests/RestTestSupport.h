@@ -36,11 +36,10 @@ public:
 };
 
 // One completion's arguments, and how many times it was called.
-template <typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     int calls = 0;
     bool success = false;
-    T value{};
+    T value {};
     RestOutcome outcome = RestOutcome::Ok;
 };
 
@@ -49,15 +48,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
-        rest.addUser(QJsonObject{{"user_uid", kUid}, {"nickname", "Me"}, {"user_mail", "me@example.org"}}, kToken);
-        ImTokenSource::setProvider([] { return ImCredentials{true, kUid, kToken}; });
+        rest.addUser(
+            QJsonObject { { "user_uid", kUid }, { "nickname", "Me" }, { "user_mail", "me@example.org" } }, kToken);
+        ImTokenSource::setProvider([] { return ImCredentials { true, kUid, kToken }; });
     }
     void TearDown() override { ImTokenSource::setProvider(nullptr); }
 
     QString url() const { return server.baseUrl() + fakehttp::FakeImRest::kPath; }
 
     fakehttp::HttpServer server;
-    fakehttp::FakeImRest rest{server};
+    fakehttp::FakeImRest rest { server };
     RecordingUi ui;
 };
 

@@ -1,5 +1,6 @@
-#include "StoreFixture.h"
 #include "im/store/ChatHistoryTable.h"
+
+#include "StoreFixture.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/RevokedMeta.h"
 
@@ -14,8 +15,8 @@ protected:
         inDb([&](SqliteConnection& c) { ASSERT_TRUE(table().insertHistory(c, owner, peer, m.get())); });
     }
 
-    QList<CVXMessage::Ptr> page(const QString& owner, const QString& peer, const QString& after,
-                                const QString& before, qint64 beforeTime, bool limit)
+    QList<CVXMessage::Ptr> page(const QString& owner, const QString& peer, const QString& after, const QString& before,
+        qint64 beforeTime, bool limit)
     {
         QList<CVXMessage::Ptr> out;
         inDb([&](SqliteConnection& c) { out = table().findHistory(c, owner, peer, after, before, beforeTime, limit); });
@@ -36,7 +37,9 @@ TEST_F(ChatHistoryTableTest, PagingWalksBackByFingerprintAnchor)
     bool ok = true;
     ASSERT_TRUE(MyDataBase::inTransaction([&](SqliteConnection& c, bool&) {
         for (int i = 0; i < 250; ++i)
-            ok = ok && table().insertHistory(c, "100", "200", text("200", QString::number(i), QStringLiteral("fp%1").arg(i), 1'700'000'000 + i).get());
+            ok = ok
+                && table().insertHistory(c, "100", "200",
+                    text("200", QString::number(i), QStringLiteral("fp%1").arg(i), 1'700'000'000 + i).get());
     }));
     ASSERT_TRUE(ok);
     auto first = page("100", "200", {}, {}, 0, true);
@@ -87,7 +90,7 @@ TEST_F(ChatHistoryTableTest, RowsOlderThan365DaysAreHiddenThenPurged)
                         "WHERE finger_print_of_protocal = 'fp-last'");
     });
 
-    EXPECT_EQ(texts(page("100", "200", {}, {}, 0, true)), QStringList({"new", "edge"}));
+    EXPECT_EQ(texts(page("100", "200", {}, {}, 0, true)), QStringList({ "new", "edge" }));
     inDb([&](SqliteConnection& c) {
         auto last = table().findLastMessage(c, "100", "200");
         ASSERT_TRUE(last);
@@ -108,7 +111,8 @@ TEST_F(ChatHistoryTableTest, RowMappingKeepsQuoteAndReadsNullsAsDefaults)
     quoted->quote_type = 0;
     insert("100", "200", quoted);
     inDb([&](SqliteConnection& c) {
-        ASSERT_TRUE(table().insertHistory(c, "100", "200", "200", QString(), 5, QString(), QString(), "fp-null", QuoteMeta()));
+        ASSERT_TRUE(
+            table().insertHistory(c, "100", "200", "200", QString(), 5, QString(), QString(), "fp-null", QuoteMeta()));
     });
     auto rows = page("100", "200", {}, {}, 0, true);
     ASSERT_EQ(rows.size(), 2);
@@ -126,8 +130,8 @@ TEST_F(ChatHistoryTableTest, RepeatedSendersAndNamesReadBackRowByRow)
 {
     // More senders than a page keeps at hand, names empty, missing or shared,
     // in an order that keeps coming back to earlier ones.
-    const QStringList senders{"1", "2", "3", "4", "5", "6"};
-    const QStringList names{"Ann", QString(""), QString(), "Ann", "Bo", "Cy"};
+    const QStringList senders { "1", "2", "3", "4", "5", "6" };
+    const QStringList names { "Ann", QString(""), QString(), "Ann", "Bo", "Cy" };
     QStringList order;
     for (int i = 0; i < 30; ++i)
         order << QString::number((i * 7 + i / 6) % 6);
@@ -136,8 +140,8 @@ TEST_F(ChatHistoryTableTest, RepeatedSendersAndNamesReadBackRowByRow)
             const int n = order.at(i).toInt();
             QuoteMeta quote;
             quote.quote_sender_uid = n % 2 ? senders.at(n) : QString();
-            ASSERT_TRUE(table().insertHistory(c, "100", "200", senders.at(n), names.at(n), i, "t", "0",
-                                              QStringLiteral("fp-%1").arg(i), quote));
+            ASSERT_TRUE(table().insertHistory(
+                c, "100", "200", senders.at(n), names.at(n), i, "t", "0", QStringLiteral("fp-%1").arg(i), quote));
         }
     });
     const auto rows = page("100", "200", {}, {}, 0, true);
@@ -159,17 +163,17 @@ TEST_F(ChatHistoryTableTest, TwoAccountsOnOneDeviceStayApart)
     insert("300", "200", text("200", "theirs", "fp-b"));
     insert("100", "200", text("200", "mine", "fp-a"));
     insert("300", "200", text("200", "theirs 2", "fp-c"));
-    EXPECT_EQ(texts(page("100", "200", {}, {}, 0, true)), QStringList({"mine"}));
+    EXPECT_EQ(texts(page("100", "200", {}, {}, 0, true)), QStringList({ "mine" }));
     // Another account's fingerprints are no anchors here (they sit below and above "mine").
-    EXPECT_EQ(texts(page("100", "200", {}, "fp-b", 0, true)), QStringList({"mine"}));
-    EXPECT_EQ(texts(page("100", "200", "fp-c", {}, 0, true)), QStringList({"mine"}));
+    EXPECT_EQ(texts(page("100", "200", {}, "fp-b", 0, true)), QStringList({ "mine" }));
+    EXPECT_EQ(texts(page("100", "200", "fp-c", {}, 0, true)), QStringList({ "mine" }));
     inDb([&](SqliteConnection& c) {
         EXPECT_TRUE(table().updateMessageText(c, "100", "fp-b", "hijack"));
         EXPECT_TRUE(table().deleteHistoryWithFp(c, "100", "200", "fp-b"));
         EXPECT_TRUE(table().deleteHistory(c, "100", "200"));
         EXPECT_EQ(table().searchMessagesSummery(c, "theirs", 10).size(), 0);
     });
-    EXPECT_EQ(texts(page("300", "200", {}, {}, 0, true)), QStringList({"theirs 2", "theirs"}));
+    EXPECT_EQ(texts(page("300", "200", {}, {}, 0, true)), QStringList({ "theirs 2", "theirs" }));
 }
 
 TEST_F(ChatHistoryTableTest, RevokeTouchesOnlyTheChatItBelongsTo)
@@ -203,8 +207,8 @@ TEST_F(ChatHistoryTableTest, RevokeTouchesOnlyTheChatItBelongsTo)
 
 TEST_F(ChatHistoryTableTest, SearchMatchesKeywordLiterally)
 {
-    const QStringList bodies = {"it's 100% done", "100 percent", "a_b and c", "axb", "quote \"here\"",
-                                "back\\slash", "IT'S 100% DONE"};
+    const QStringList bodies
+        = { "it's 100% done", "100 percent", "a_b and c", "axb", "quote \"here\"", "back\\slash", "IT'S 100% DONE" };
     int i = 0;
     for (const QString& b : bodies)
         insert("100", "200", text("200", b, QStringLiteral("fp%1").arg(i++)));
@@ -213,8 +217,8 @@ TEST_F(ChatHistoryTableTest, SearchMatchesKeywordLiterally)
     image->msgType = 1;
     insert("100", "200", image);
     inDb([&](SqliteConnection& c) {
-        auto group = std::make_shared<CVXMessage>("300", "G", QDateTime::fromSecsSinceEpoch(1'800'000'000),
-                                                  "group 100% yes", 0);
+        auto group = std::make_shared<CVXMessage>(
+            "300", "G", QDateTime::fromSecsSinceEpoch(1'800'000'000), "group 100% yes", 0);
         group->fingerPrintOfProtocal = "gfp";
         ASSERT_TRUE(db_->groupChatHistoryTable().insertHistory(c, "100", "g1", group.get()));
     });
@@ -228,13 +232,13 @@ TEST_F(ChatHistoryTableTest, SearchMatchesKeywordLiterally)
         out.sort();
         return out;
     };
-    EXPECT_EQ(detail(0, "200", "100%"), QStringList({"IT'S 100% DONE", "it's 100% done"}));
-    EXPECT_EQ(detail(0, "200", "'s 100"), QStringList({"IT'S 100% DONE", "it's 100% done"}));
-    EXPECT_EQ(detail(0, "200", "a_b"), QStringList({"a_b and c"}));
-    EXPECT_EQ(detail(0, "200", "\"here\""), QStringList({"quote \"here\""}));
-    EXPECT_EQ(detail(0, "200", "k\\s"), QStringList({"back\\slash"}));
-    EXPECT_EQ(detail(0, "200", "%"), QStringList({"IT'S 100% DONE", "it's 100% done"}));
-    EXPECT_EQ(detail(1, "g1", "100%"), QStringList({"group 100% yes"}));
+    EXPECT_EQ(detail(0, "200", "100%"), QStringList({ "IT'S 100% DONE", "it's 100% done" }));
+    EXPECT_EQ(detail(0, "200", "'s 100"), QStringList({ "IT'S 100% DONE", "it's 100% done" }));
+    EXPECT_EQ(detail(0, "200", "a_b"), QStringList({ "a_b and c" }));
+    EXPECT_EQ(detail(0, "200", "\"here\""), QStringList({ "quote \"here\"" }));
+    EXPECT_EQ(detail(0, "200", "k\\s"), QStringList({ "back\\slash" }));
+    EXPECT_EQ(detail(0, "200", "%"), QStringList({ "IT'S 100% DONE", "it's 100% done" }));
+    EXPECT_EQ(detail(1, "g1", "100%"), QStringList({ "group 100% yes" }));
     EXPECT_TRUE(detail(0, "200", "   ").isEmpty());
     EXPECT_TRUE(detail(5, "200", "100").isEmpty());
 

@@ -1,5 +1,6 @@
-#include "StoreFixture.h"
 #include "im/store/GroupChatHistoryTable.h"
+
+#include "StoreFixture.h"
 #include "im/store/RevokedMeta.h"
 
 namespace {
@@ -9,7 +10,7 @@ protected:
     GroupChatHistoryTable& table() { return db_->groupChatHistoryTable(); }
 
     void insert(const QString& gid, const QString& body, const QString& fp, const QString& parent,
-                const QString& quoteFp = QString())
+        const QString& quoteFp = QString())
     {
         auto m = text("200", body, fp);
         m->fingerPrintOfParent = parent;

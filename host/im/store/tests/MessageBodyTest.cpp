@@ -43,15 +43,15 @@ QuoteMeta sampleQuote()
 
 TEST(MessageBody, KeySetsPerBodyKind)
 {
-    const auto rootKeys = setOf({"f", "t", "m", "cy", "ty", "quote_status", "quote_type"});
-    const auto quoteTexts = setOf({"quote_fp", "quote_sender_uid", "quote_sender_nick", "quote_content"});
+    const auto rootKeys = setOf({ "f", "t", "m", "cy", "ty", "quote_status", "quote_type" });
+    const auto quoteTexts = setOf({ "quote_fp", "quote_sender_uid", "quote_sender_nick", "quote_content" });
 
     MsgBody4Friend plain = MsgBody4Friend::constructFriendChatMsgBody("1", "2", "hello", imtypes::TM_TYPE_TEXT);
     MsgBody4Friend quoted = plain;
     quoted.setQuoteMeta(sampleQuote());
     MsgBody4Guest guest = MsgBody4Guest::constructGuestChatMsgBody(0, "1", "Me", "2", "yo");
     MsgBody4Group group = MsgBody4Group::constructGroupChatMsgBody(0, "1", "Me", "g9", "all", "fp-1", {});
-    MsgBody4Group mentioned = MsgBody4Group::constructGroupChatMsgBody(0, "1", "Me", "g9", "@all", "fp-2", {"0"});
+    MsgBody4Group mentioned = MsgBody4Group::constructGroupChatMsgBody(0, "1", "Me", "g9", "@all", "fp-2", { "0" });
     MsgBody4Group notice = MsgBody4Group::constructGroupSystenMsgBody("g9", "joined");
 
     struct Case {
@@ -59,18 +59,18 @@ TEST(MessageBody, KeySetsPerBodyKind)
         QString json;
         QSet<QString> keys;
     } cases[] = {
-        {"friend without quote", plain.toJSON(), rootKeys},
-        {"friend with quote", quoted.toJSON(), rootKeys + quoteTexts},
-        {"guest", guest.toJSON(), rootKeys + setOf({"nickName"})},
-        {"group, nobody mentioned", group.toJSON(), rootKeys + setOf({"nickName", "parentFp"})},
-        {"group, everybody mentioned", mentioned.toJSON(), rootKeys + setOf({"nickName", "parentFp", "at"})},
-        {"group notice", notice.toJSON(), rootKeys + setOf({"nickName"})},
+        { "friend without quote", plain.toJSON(), rootKeys },
+        { "friend with quote", quoted.toJSON(), rootKeys + quoteTexts },
+        { "guest", guest.toJSON(), rootKeys + setOf({ "nickName" }) },
+        { "group, nobody mentioned", group.toJSON(), rootKeys + setOf({ "nickName", "parentFp" }) },
+        { "group, everybody mentioned", mentioned.toJSON(), rootKeys + setOf({ "nickName", "parentFp", "at" }) },
+        { "group notice", notice.toJSON(), rootKeys + setOf({ "nickName" }) },
     };
     for (const auto& c : cases)
         EXPECT_EQ(keysOf(c.json), c.keys) << c.name << ": " << c.json.toStdString();
 
     const QJsonObject m = QJsonDocument::fromJson(mentioned.toJSON().toUtf8()).object();
-    EXPECT_EQ(m.value("at").toArray(), QJsonArray({"0"}));
+    EXPECT_EQ(m.value("at").toArray(), QJsonArray({ "0" }));
     EXPECT_EQ(m.value("cy").toInt(), 2);
     const QJsonObject n = QJsonDocument::fromJson(notice.toJSON().toUtf8()).object();
     EXPECT_EQ(n.value("f").toString(), "0");
@@ -88,7 +88,7 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
     EXPECT_EQ(body->cy, 0);
     EXPECT_EQ(body->ty, 5);
     EXPECT_EQ(body->parentFp, "P");
-    EXPECT_EQ(body->at, QStringList({"8", "9"}));
+    EXPECT_EQ(body->at, QStringList({ "8", "9" }));
     EXPECT_EQ(body->nickName, "a,b");
     EXPECT_TRUE(body->quote_fp.isNull());
     EXPECT_EQ(body->quote_status, 0);
@@ -103,12 +103,12 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
         const char* json;
         qint64 length;
     } lengths[] = {
-        {R"({"fileLength":9007199254740993})", 9007199254740993LL},
-        {R"({"fileLength":"12"})", 12},
-        {R"({"fileLength":2.9})", 2},
-        {R"({"fileLength":1e300})", 0},
-        {R"({"fileLength":-1e300})", 0},
-        {R"({"fileLength":null})", 0},
+        { R"({"fileLength":9007199254740993})", 9007199254740993LL },
+        { R"({"fileLength":"12"})", 12 },
+        { R"({"fileLength":2.9})", 2 },
+        { R"({"fileLength":1e300})", 0 },
+        { R"({"fileLength":-1e300})", 0 },
+        { R"({"fileLength":null})", 0 },
     };
     for (const auto& c : lengths) {
         const auto meta = FileMeta::fromJSON(QString::fromLatin1(c.json));
@@ -121,12 +121,12 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
         const char* json;
         int ty;
     } kinds[] = {
-        {R"({"ty":2147483647})", 2147483647},
-        {R"({"ty":-2147483648})", -2147483648},
-        {R"({"ty":4294967301})", 0},
-        {R"({"ty":"4294967301"})", 0},
-        {R"({"ty":-2147483649})", 0},
-        {R"({"ty":1e30})", 0},
+        { R"({"ty":2147483647})", 2147483647 },
+        { R"({"ty":-2147483648})", -2147483648 },
+        { R"({"ty":4294967301})", 0 },
+        { R"({"ty":"4294967301"})", 0 },
+        { R"({"ty":-2147483649})", 0 },
+        { R"({"ty":1e30})", 0 },
     };
     for (const auto& c : kinds) {
         const auto body = MsgBody4Group::fromJSON(QString::fromLatin1(c.json));
@@ -142,7 +142,7 @@ TEST(MessageBody, ReadingIgnoresUnknownKeysAndDefaultsMissingOnes)
     const auto texts = MsgBody4Group::fromJSON(R"({"nickName":0.1,"at":[1.5e300,0.3]})");
     ASSERT_TRUE(texts);
     EXPECT_EQ(texts->nickName, "0.1");
-    EXPECT_EQ(texts->at, QStringList({"1.5e+300", "0.3"}));
+    EXPECT_EQ(texts->at, QStringList({ "1.5e+300", "0.3" }));
 }
 
 TEST(MessageBody, MetasRoundTripWithTheirKeys)
@@ -165,7 +165,7 @@ TEST(MessageBody, MetasRoundTripWithTheirKeys)
     auto locBack = LocationMeta::fromJSON(loc.toJSON());
     ASSERT_TRUE(locBack);
     EXPECT_DOUBLE_EQ(locBack->longitude, 13.25);
-    EXPECT_EQ(keysOf(loc.toJSON()), setOf({"locationTitle", "longitude", "latitude"}));
+    EXPECT_EQ(keysOf(loc.toJSON()), setOf({ "locationTitle", "longitude", "latitude" }));
 
     CMDBody4GroupNameChangedNotification renamed;
     renamed.changedByUid = "1";
@@ -179,12 +179,14 @@ TEST(MessageBody, MetasRoundTripWithTheirKeys)
         QString json;
         QSet<QString> keys;
     } records[] = {
-        {"file without digest", FileMeta::initWith("a.pdf", QString(), 3).toJSON(), setOf({"fileName", "fileLength"})},
-        {"call record", VoipRecordMeta::initWith(0, 1).toJSON(), setOf({"voipType", "recordType", "duration"})},
-        {"contact card", ContactMeta::initWith(1, "g1", "Team", QString()).toJSON(), setOf({"type", "uid", "nickName"})},
-        {"revoke", RevokedMeta::initWith("1", "Me", "fp").toJSON(), setOf({"uid", "nickName", "fpForMessage"})},
-        {"group renamed", renamed.toJSON(), setOf({"changedByUid", "nnewGroupName", "gid"})},
-        {"friend request answer", answer.toJSON(), setOf({"srcUserUid", "localUserUid"})},
+        { "file without digest", FileMeta::initWith("a.pdf", QString(), 3).toJSON(),
+            setOf({ "fileName", "fileLength" }) },
+        { "call record", VoipRecordMeta::initWith(0, 1).toJSON(), setOf({ "voipType", "recordType", "duration" }) },
+        { "contact card", ContactMeta::initWith(1, "g1", "Team", QString()).toJSON(),
+            setOf({ "type", "uid", "nickName" }) },
+        { "revoke", RevokedMeta::initWith("1", "Me", "fp").toJSON(), setOf({ "uid", "nickName", "fpForMessage" }) },
+        { "group renamed", renamed.toJSON(), setOf({ "changedByUid", "nnewGroupName", "gid" }) },
+        { "friend request answer", answer.toJSON(), setOf({ "srcUserUid", "localUserUid" }) },
     };
     for (const auto& r : records)
         EXPECT_EQ(keysOf(r.json), r.keys) << r.name << ": " << r.json.toStdString();

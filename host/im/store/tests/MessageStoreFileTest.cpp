@@ -1,10 +1,11 @@
 // The checks of the message database's file: at opening, a damaged file is
 // told from a sound one (and from a new, empty one) by its header and schema;
 // after a failed write, by SQLite's own check of every page.
-#include "harness/TestSupport.h"
-#include "im/store/ChatHistoryTable.h"
-#include "im/store/CVXMessage.h"
 #include "im/store/MessageStoreFile.h"
+
+#include "harness/TestSupport.h"
+#include "im/store/CVXMessage.h"
+#include "im/store/ChatHistoryTable.h"
 #include "im/store/SqliteConnection.h"
 
 #include <QDir>

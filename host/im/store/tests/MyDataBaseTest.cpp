@@ -18,7 +18,7 @@ QStringList schemaNames(const QString& kind)
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         auto rs = db.executeQuery(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"),
-            {kind});
+            { kind });
         while (rs && rs->next())
             names << rs->stringForColumn(0);
     });
@@ -30,20 +30,21 @@ using MyDataBaseTest = StoreFixture;
 TEST_F(MyDataBaseTest, FreshDatabaseCreatesTablesIndexesAndVersion)
 {
     EXPECT_TRUE(QFile::exists(QDir(Paths::documents()).filePath("sparrowtalk_pro.db")));
-    EXPECT_EQ(schemaNames("table"),
-              QStringList({"alarms_history", "chat_msg", "friends_list", "groupchat_msg"}));
+    EXPECT_EQ(schemaNames("table"), QStringList({ "alarms_history", "chat_msg", "friends_list", "groupchat_msg" }));
     EXPECT_EQ(schemaNames("index"),
-              QStringList({"idx_alarms_query", "idx_alarms_row", "idx_chat_msg_date", "idx_chat_msg_fp", "idx_chat_msg_page",
-                           "idx_chat_msg_query", "idx_groupchat_msg_date", "idx_groupchat_msg_fp",
-                           "idx_groupchat_msg_page", "idx_groupchat_msg_query"}));
+        QStringList({ "idx_alarms_query", "idx_alarms_row", "idx_chat_msg_date", "idx_chat_msg_fp", "idx_chat_msg_page",
+            "idx_chat_msg_query", "idx_groupchat_msg_date", "idx_groupchat_msg_fp", "idx_groupchat_msg_page",
+            "idx_groupchat_msg_query" }));
     EXPECT_EQ(UserDefaults::standard().stringForKey("__current_db_version__"), "12");
 }
 
 TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsTheCurrentOneWithoutLosingRows)
 {
-    inDb([&](SqliteConnection& c) { ASSERT_TRUE(db_->chatHistoryTable().insertHistory(c, "100", "200", text("200", "kept", "fp").get())); });
+    inDb([&](SqliteConnection& c) {
+        ASSERT_TRUE(db_->chatHistoryTable().insertHistory(c, "100", "200", text("200", "kept", "fp").get()));
+    });
     // nullptr stands for a device that never stored a version (read as -1).
-    for (const char* stored : {"8", "13", "9", "10", "11", "12", static_cast<const char*>(nullptr)}) {
+    for (const char* stored : { "8", "13", "9", "10", "11", "12", static_cast<const char*>(nullptr) }) {
         if (stored)
             UserDefaults::standard().setString("__current_db_version__", stored);
         else
@@ -53,7 +54,7 @@ TEST_F(MyDataBaseTest, AnyOtherStoredVersionIsRecordedAsTheCurrentOneWithoutLosi
         MyDataBase::sharedInstance();
         EXPECT_EQ(log.contains("开始数据库增量迁移"), QString(stored) != "12") << stored;
         EXPECT_EQ(log.contains(QStringLiteral("从版本 %1 升级到版本 12").arg(stored ? stored : "-1")),
-                  QString(stored) != "12")
+            QString(stored) != "12")
             << stored;
         EXPECT_EQ(UserDefaultsToolKits::getDbVersion(), 12);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 1);
@@ -79,7 +80,9 @@ TEST_F(MyDataBaseTest, OlderTableWithoutIndexedColumnStillOpens)
 TEST_F(MyDataBaseTest, QueueOutlivesLogoutAndServesTheNextAccount)
 {
     DatabaseQueue* before = &MyDataBase::getDbQueue();
-    inDb([&](SqliteConnection& c) { db_->chatHistoryTable().insertHistory(c, "100", "200", text("100", "a", "f1").get()); });
+    inDb([&](SqliteConnection& c) {
+        db_->chatHistoryTable().insertHistory(c, "100", "200", text("100", "a", "f1").get());
+    });
     MyDataBase::clean();
     login("300");
     auto again = MyDataBase::sharedInstance();
@@ -94,12 +97,12 @@ TEST_F(MyDataBaseTest, QueueOutlivesLogoutAndServesTheNextAccount)
 TEST_F(MyDataBaseTest, FriendsTableStatementMatchesTheStoredSchema)
 {
     EXPECT_EQ(FriendsTable::getCreateTableSQL(),
-              "CREATE TABLE IF NOT EXISTS 'friends_list' ('_id' INTEGER PRIMARY KEY AUTOINCREMENT, 'owner_uid' TEXT "
-              "NOT NULL, 'friend_uid' TEXT NOT NULL, 'nickname' TEXT, 'user_mail' TEXT, 'user_sex' TEXT, "
-              "'avatar_file' TEXT, 'whats_up' TEXT, 'user_desc' TEXT, 'user_type' TEXT, 'live_status' INTEGER "
-              "DEFAULT 0, 'friend_remark' TEXT, 'friend_mobile' TEXT, 'friend_more_desc' TEXT, 'register_time' TEXT, "
-              "'latest_login_time' TEXT, 'update_time' TIMESTAMP DEFAULT (datetime('now', 'localtime')), "
-              "UNIQUE('owner_uid', 'friend_uid') ON CONFLICT REPLACE)");
+        "CREATE TABLE IF NOT EXISTS 'friends_list' ('_id' INTEGER PRIMARY KEY AUTOINCREMENT, 'owner_uid' TEXT "
+        "NOT NULL, 'friend_uid' TEXT NOT NULL, 'nickname' TEXT, 'user_mail' TEXT, 'user_sex' TEXT, "
+        "'avatar_file' TEXT, 'whats_up' TEXT, 'user_desc' TEXT, 'user_type' TEXT, 'live_status' INTEGER "
+        "DEFAULT 0, 'friend_remark' TEXT, 'friend_mobile' TEXT, 'friend_more_desc' TEXT, 'register_time' TEXT, "
+        "'latest_login_time' TEXT, 'update_time' TIMESTAMP DEFAULT (datetime('now', 'localtime')), "
+        "UNIQUE('owner_uid', 'friend_uid') ON CONFLICT REPLACE)");
 }
 
 } // namespace

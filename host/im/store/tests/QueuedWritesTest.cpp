@@ -37,7 +37,7 @@ protected:
         };
     }
 
-    std::atomic<int> commits_{0};
+    std::atomic<int> commits_ { 0 };
 };
 
 TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotTheirFailures)
@@ -54,14 +54,14 @@ TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotThei
     // Queued while the first write runs: they join its transaction.
     running.acquire();
     QList<int> outcomes;
-    for (const QString fp : {"a", "b", "bad", "c"})
+    for (const QString fp : { "a", "b", "bad", "c" })
         queue.write(insert(fp), [&outcomes](bool stored) { outcomes << stored; });
     release.release();
     queue.waitForWrites();
     EXPECT_EQ(commits_ - before, 1) << "the running write and the four queued behind it were committed together";
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 3) << "the failing write spoiled only itself";
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 4; }));
-    EXPECT_EQ(outcomes, (QList<int>{1, 1, 0, 1})) << "each outcome reaches the main thread, in order";
+    EXPECT_EQ(outcomes, (QList<int> { 1, 1, 0, 1 })) << "each outcome reaches the main thread, in order";
 }
 
 // A batch, and a lone write of several statements, is one transaction: it
@@ -89,10 +89,10 @@ TEST_F(QueuedWritesTest, ABatchIsStoredWholeOrRolledBackWhole)
         bool stored;
         qint64 rows;
     } cases[] = {
-        {"batch, all good", asBatch, {"a", "b", "c"}, true, 3},
-        {"batch, one fails", asBatch, {"d", "bad", "e"}, false, 0},
-        {"lone write, all good", asOneWrite, {"f", "g"}, true, 2},
-        {"lone write, an insert then a failure", asOneWrite, {"h", "bad"}, false, 0},
+        { "batch, all good", asBatch, { "a", "b", "c" }, true, 3 },
+        { "batch, one fails", asBatch, { "d", "bad", "e" }, false, 0 },
+        { "lone write, all good", asOneWrite, { "f", "g" }, true, 2 },
+        { "lone write, an insert then a failure", asOneWrite, { "h", "bad" }, false, 0 },
     };
     qint64 total = 0;
     for (const Case& c : cases) {
@@ -125,14 +125,15 @@ TEST_F(QueuedWritesTest, APageIsReadOffTheChatIndexWithoutSorting)
     static QStringList statements;
     statements.clear();
     inDb([](SqliteConnection& c) {
-        sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT,
-                         [](unsigned, void*, void* stmt, void*) {
-                             char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-                             statements << QString::fromUtf8(sql);
-                             sqlite3_free(sql);
-                             return 0;
-                         },
-                         nullptr);
+        sqlite3_trace_v2(
+            c.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void*, void* stmt, void*) {
+                char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+                statements << QString::fromUtf8(sql);
+                sqlite3_free(sql);
+                return 0;
+            },
+            nullptr);
     });
     inDb([&](SqliteConnection& c) {
         db_->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);

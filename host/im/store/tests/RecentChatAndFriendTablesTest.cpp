@@ -80,7 +80,7 @@ TEST_F(RecentChatTest, PinnedRowsComeInPinOrderAndUnreadClears)
         save(c, *entry(8, "c", 300, "y"));
         save(c, *entry(10, "d", 400, "z"));
     });
-    EXPECT_EQ(ids(0), QStringList({"a", "c", "d", "b"}));
+    EXPECT_EQ(ids(0), QStringList({ "a", "c", "d", "b" }));
     inDb([&](SqliteConnection& c) {
         auto d = entry(10, "d", 400, "z");
         d->setAlwaysTop(true);
@@ -88,11 +88,11 @@ TEST_F(RecentChatTest, PinnedRowsComeInPinOrderAndUnreadClears)
     });
     time.advance(5000);
     inDb([&](SqliteConnection& c) { EXPECT_TRUE(alarms().updateAlwaysTop(c, "100", true, "4", "b")); });
-    EXPECT_EQ(ids(2), QStringList({"d", "b"}));
-    EXPECT_EQ(ids(1), QStringList({"a", "c"}));
+    EXPECT_EQ(ids(2), QStringList({ "d", "b" }));
+    EXPECT_EQ(ids(1), QStringList({ "a", "c" }));
     time.advance(5000);
     inDb([&](SqliteConnection& c) { EXPECT_TRUE(alarms().updateAlwaysTop(c, "100", true, "10", "d")); });
-    EXPECT_EQ(ids(2), QStringList({"b", "d"}));
+    EXPECT_EQ(ids(2), QStringList({ "b", "d" }));
 
     inDb([&](SqliteConnection& c) {
         auto b = entry(4, "b", 500, "x");
@@ -154,8 +154,8 @@ TEST_F(FriendsTableTest, ListIsReplacedAsOneAndPerOwner)
         auto kite = user("200", "Kite");
         kite->setLiveStatus(1);
         kite->setFriendRemark("it's me");
-        ASSERT_TRUE(friends().saveAllFriends(c, {kite, user("201", QString()), user("202", "Bee")}, "100"));
-        ASSERT_TRUE(friends().saveAllFriends(c, {user("200", "Other owner's")}, "300"));
+        ASSERT_TRUE(friends().saveAllFriends(c, { kite, user("201", QString()), user("202", "Bee") }, "100"));
+        ASSERT_TRUE(friends().saveAllFriends(c, { user("200", "Other owner's") }, "300"));
         auto loaded = friends().loadAllFriends(c, "100");
         ASSERT_EQ(loaded.size(), 3);
         EXPECT_EQ(loaded[2]->liveStatus(), 1);
@@ -163,34 +163,34 @@ TEST_F(FriendsTableTest, ListIsReplacedAsOneAndPerOwner)
         EXPECT_EQ(loaded[0]->nickname(), ""); // stored as empty text, sorts first
         EXPECT_FALSE(loaded[0]->nickname().isNull());
     });
-    EXPECT_EQ(names("100"), QStringList({"201:", "202:Bee", "200:Kite"}));
+    EXPECT_EQ(names("100"), QStringList({ "201:", "202:Bee", "200:Kite" }));
 
     // A list with an unusable entry leaves the previous cache untouched.
     inDb([&](SqliteConnection& c) {
-        EXPECT_FALSE(friends().saveAllFriends(c, {user("203", "New"), user(QString(), "broken")}, "100"));
+        EXPECT_FALSE(friends().saveAllFriends(c, { user("203", "New"), user(QString(), "broken") }, "100"));
     });
-    EXPECT_EQ(names("100"), QStringList({"201:", "202:Bee", "200:Kite"}));
+    EXPECT_EQ(names("100"), QStringList({ "201:", "202:Bee", "200:Kite" }));
 
     inDb([&](SqliteConnection& c) {
         EXPECT_TRUE(friends().saveFriend(c, user("202", "Bea").get(), "100"));
         EXPECT_TRUE(friends().deleteFriend(c, "201", "100"));
         EXPECT_FALSE(friends().deleteFriend(c, QString(), "100"));
     });
-    EXPECT_EQ(names("100"), QStringList({"202:Bea", "200:Kite"}));
+    EXPECT_EQ(names("100"), QStringList({ "202:Bea", "200:Kite" }));
 
     inDb([&](SqliteConnection& c) {
         EXPECT_TRUE(friends().saveAllFriends(c, {}, "100"));
-        EXPECT_FALSE(friends().saveAllFriends(c, {user("1", "x")}, QString()));
+        EXPECT_FALSE(friends().saveAllFriends(c, { user("1", "x") }, QString()));
         EXPECT_TRUE(friends().loadAllFriends(c, QString()).isEmpty());
     });
     EXPECT_TRUE(names("100").isEmpty());
-    EXPECT_EQ(names("300"), QStringList({"200:Other owner's"}));
+    EXPECT_EQ(names("300"), QStringList({ "200:Other owner's" }));
 }
 
 TEST_F(FriendsTableTest, SaveAllInsideACallersTransactionRollsBackWithIt)
 {
     ASSERT_FALSE(MyDataBase::inTransaction([&](SqliteConnection& c, bool& rollback) {
-        EXPECT_TRUE(friends().saveAllFriends(c, {user("200", "Kite")}, "100"));
+        EXPECT_TRUE(friends().saveAllFriends(c, { user("200", "Kite") }, "100"));
         rollback = true;
     }));
     EXPECT_TRUE(names("100").isEmpty());

@@ -31,8 +31,8 @@ protected:
     static std::shared_ptr<MyDataBase> upgradeFrom(int version)
     {
         const QString target = QDir(Paths::ensure(Paths::documents())).filePath("sparrowtalk_pro.db");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version),
-                                target));
+        EXPECT_TRUE(
+            QFile::copy(QStringLiteral(TOLVANA_IM_STORE_TEST_DATA "/sparrowtalk_pro-v%1.db").arg(version), target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         UserDefaults::standard().setString("__current_db_version__", QString::number(version));
         testsupport::LogCapture log;
@@ -72,14 +72,14 @@ TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
     EXPECT_EQ(row("SELECT COUNT(*) FROM alarms_history").value(0).toInt(), 1);
     EXPECT_EQ(row("SELECT text, quote_fp, quote_content, send_status FROM chat_msg WHERE finger_print_of_protocal = "
                   "'fp-v9-2'"),
-              (QVariantList{"reply", "fp-v9-1", "hello from v9", QVariant()}));
-    EXPECT_EQ(row("SELECT COUNT(*) FROM pragma_table_info('groupchat_msg') WHERE name = 'send_status'").value(0).toInt(),
-              1);
+        (QVariantList { "reply", "fp-v9-1", "hello from v9", QVariant() }));
+    EXPECT_EQ(
+        row("SELECT COUNT(*) FROM pragma_table_info('groupchat_msg') WHERE name = 'send_status'").value(0).toInt(), 1);
     EXPECT_EQ(row("PRAGMA journal_mode").value(0).toString(), "wal");
     EXPECT_EQ(row("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('idx_chat_msg_page', 'idx_groupchat_msg_page')")
                   .value(0)
                   .toInt(),
-              2);
+        2);
 
     // Read as before: old rows are delivered; the chat keeps its order.
     MyDataBase::inDatabase([](SqliteConnection& c) {
@@ -107,9 +107,8 @@ TEST_F(SchemaUpgradeTest, AVersionNineFileKeepsItsRowsAndGainsTheSendState)
     failed->sendStatus = 2;
     MyDataBase::inDatabase(
         [&](SqliteConnection& c) { ASSERT_TRUE(db->chatHistoryTable().insertHistory(c, "100", "200", failed.get())); });
-    MyDataBase::inDatabase([&](SqliteConnection& c) {
-        chat = db->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true);
-    });
+    MyDataBase::inDatabase(
+        [&](SqliteConnection& c) { chat = db->chatHistoryTable().findHistory(c, "100", "200", {}, {}, 0, true); });
     ASSERT_EQ(chat.size(), 4);
     EXPECT_EQ(chat.at(0)->sendStatus, 2);
 
@@ -129,7 +128,7 @@ TEST_F(SchemaUpgradeTest, AVersionTenFileGainsTheResentMarkAndKeepsItsFailedRows
         EXPECT_EQ(row(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1') WHERE name = 'resent'").arg(table))
                       .value(0)
                       .toInt(),
-                  1)
+            1)
             << table;
 
     // The failed reply is still failed and not yet resent; once marked, it
@@ -188,9 +187,9 @@ TEST_F(SchemaUpgradeTest, AVersionElevenFileFindsARecentChatRowByItsIndex)
     EXPECT_TRUE(save("400", "first"));
     EXPECT_EQ(row("SELECT COUNT(*) FROM alarms_history").value(0).toInt(), 3);
     EXPECT_EQ(row("SELECT alarm_content, flag_num FROM alarms_history WHERE dataId = '300'"),
-              (QVariantList{"newer", "1"}));
-    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '200'"), (QVariantList{"reply"}));
-    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '400'"), (QVariantList{"first"}));
+        (QVariantList { "newer", "1" }));
+    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '200'"), (QVariantList { "reply" }));
+    EXPECT_EQ(row("SELECT alarm_content FROM alarms_history WHERE dataId = '400'"), (QVariantList { "first" }));
 }
 
 } // namespace

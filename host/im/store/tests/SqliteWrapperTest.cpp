@@ -24,10 +24,10 @@ TEST(SqliteWrapper, BoundValuesKeepTheirKindAndAreNeverSqlText)
     queue.inDatabase([&](SqliteConnection& db) {
         ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE t (a TEXT, b INTEGER, c REAL, d BLOB)")));
         ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"),
-                                     {hostile, QVariant::fromValue<qlonglong>(big), 1.5, QByteArray("\0\1", 2)}));
-        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"),
-                                     {QVariant(), QVariant(), QVariant(), QVariant()}));
-        auto rs = db.executeQuery(QStringLiteral("SELECT a, b, c, d FROM t WHERE a = ?"), {hostile});
+            { hostile, QVariant::fromValue<qlonglong>(big), 1.5, QByteArray("\0\1", 2) }));
+        ASSERT_TRUE(db.executeUpdate(
+            QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?)"), { QVariant(), QVariant(), QVariant(), QVariant() }));
+        auto rs = db.executeQuery(QStringLiteral("SELECT a, b, c, d FROM t WHERE a = ?"), { hostile });
         ASSERT_TRUE(rs);
         ASSERT_TRUE(rs->next());
         EXPECT_EQ(rs->stringForColumn(0), hostile);
@@ -54,7 +54,7 @@ TEST(SqliteWrapper, ErrorsAreReportedNotThrown)
         EXPECT_EQ(db.executeQuery(QStringLiteral("SELECT nope FROM nowhere")), nullptr);
         // Wrong parameter count is refused rather than silently bound as NULL.
         ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE IF NOT EXISTS u (a)")));
-        EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO u VALUES (?)"), {1, 2}));
+        EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO u VALUES (?)"), { 1, 2 }));
     });
     DatabaseQueue broken(QStringLiteral("/nonexistent-dir/x/y.db"), QStringLiteral("test.broken"));
     EXPECT_FALSE(broken.isOpen());
@@ -70,8 +70,9 @@ TEST(SqliteWrapper, DatabaseFilesAreOwnerOnly)
         DatabaseQueue queue(older, QStringLiteral("test.db"));
         queue.inDatabase([](SqliteConnection& db) { db.executeUpdate(QStringLiteral("CREATE TABLE t (a)")); });
     }
-    ASSERT_TRUE(QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
-    for (const QString& path : {dbPath(), older}) {
+    ASSERT_TRUE(
+        QFile::setPermissions(older, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const QString& path : { dbPath(), older }) {
         DatabaseQueue queue(path, QStringLiteral("test.db"));
         ASSERT_TRUE(queue.isOpen());
         EXPECT_TRUE(queue.inDatabase([](SqliteConnection& db) {
@@ -90,9 +91,8 @@ TEST(SqliteWrapper, TransactionRollsBackWhenAsked)
         db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (1)"));
         rollback = true;
     }));
-    EXPECT_TRUE(queue.inTransaction([](SqliteConnection& db, bool&) {
-        db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (2)"));
-    }));
+    EXPECT_TRUE(queue.inTransaction(
+        [](SqliteConnection& db, bool&) { db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (2)")); }));
     qint64 sum = -1;
     queue.inDatabase([&](SqliteConnection& db) {
         auto rs = db.executeQuery(QStringLiteral("SELECT SUM(a) FROM t"));
@@ -113,7 +113,7 @@ TEST(SqliteWrapper, CallsFromManyThreadsAreSerialisedAndSynchronous)
                 auto rs = db.executeQuery(QStringLiteral("SELECT COUNT(*) FROM t"));
                 const qint64 n = rs && rs->next() ? rs->longForColumn(0) : -1;
                 rs.reset();
-                db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?)"), {QVariant::fromValue<qlonglong>(n)});
+                db.executeUpdate(QStringLiteral("INSERT INTO t VALUES (?)"), { QVariant::fromValue<qlonglong>(n) });
             });
         }
     };

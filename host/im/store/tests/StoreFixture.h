@@ -36,8 +36,7 @@ protected:
         IMClientHooks::setLocalUserProvider([user] { return user; });
     }
 
-    template <typename Fn>
-    static void inDb(Fn fn)
+    template <typename Fn> static void inDb(Fn fn)
     {
         ASSERT_TRUE(MyDataBase::inDatabase([&](SqliteConnection& db) { fn(db); }));
     }
@@ -55,9 +54,8 @@ protected:
 
     static CVXMessage::Ptr text(const QString& sender, const QString& body, const QString& fp, qint64 seconds = 0)
     {
-        auto m = std::make_shared<CVXMessage>(sender, QStringLiteral("name"),
-                                              QDateTime::fromSecsSinceEpoch(seconds ? seconds : 1'700'000'000),
-                                              body, 0);
+        auto m = std::make_shared<CVXMessage>(
+            sender, QStringLiteral("name"), QDateTime::fromSecsSinceEpoch(seconds ? seconds : 1'700'000'000), body, 0);
         m->fingerPrintOfProtocal = fp;
         return m;
     }

@@ -2,7 +2,6 @@
 // builds, how it reads the conference's events, picture-in-picture and the
 // voice-room window.
 #include "ConferenceTestSupport.h"
-
 #include "conference/ConferaMeetView.h"
 #include "conference/PiPViewCoordinator.h"
 #include "meeting/conference/ConferenceOptionsTable.h"
@@ -49,11 +48,15 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         bool attached;
         bool recording;
     };
-    const QList<Case> cases{
-        {0, std::nullopt, false, false, true},   {0, QString("t"), false, true, true},
-        {1, std::nullopt, false, false, false},  {1, QString("  t \n"), false, true, true},
-        {1, QString("  \n"), false, false, false}, {2, std::nullopt, true, false, false},
-        {2, QString("t"), false, true, true},    {7, QString("t"), false, true, false},
+    const QList<Case> cases {
+        { 0, std::nullopt, false, false, true },
+        { 0, QString("t"), false, true, true },
+        { 1, std::nullopt, false, false, false },
+        { 1, QString("  t \n"), false, true, true },
+        { 1, QString("  \n"), false, false, false },
+        { 2, std::nullopt, true, false, false },
+        { 2, QString("t"), false, true, true },
+        { 7, QString("t"), false, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
@@ -66,7 +69,8 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         ConferaMeetManager manager;
         manager.setDelegate(&d);
         const Options o = optionsOf(manager);
-        EXPECT_EQ(d.errors, c.refused ? QStringList{QString::fromUtf8(ConferaMeetManager::kTokenRequiredText)} : QStringList{});
+        EXPECT_EQ(d.errors,
+            c.refused ? QStringList { QString::fromUtf8(ConferaMeetManager::kTokenRequiredText) } : QStringList {});
         if (c.refused) {
             EXPECT_EQ(manager.conferaMeetView(), nullptr);
             continue;
@@ -75,7 +79,7 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         EXPECT_EQ(manager.lastOptionsHadToken(), c.attached);
         EXPECT_FALSE(o.token());
         EXPECT_FALSE(ConferaMeetManager::getMeetingToken());
-        for (const char* flag : {"recording.enabled", "ios.recording.enabled", "localrecording.enabled"})
+        for (const char* flag : { "recording.enabled", "ios.recording.enabled", "localrecording.enabled" })
             EXPECT_EQ(o.featureFlag(flag), c.recording) << flag;
         EXPECT_EQ(o.configOverride("recordingService.enabled").toBool(), c.recording);
         EXPECT_EQ(o.configOverride("localRecording.disable").toBool(), !c.recording);
@@ -115,11 +119,11 @@ TEST_F(ConferaMeetManagerTest, OptionsFollowTheTableAndTheObserverRows)
     QStringList keys;
     for (const Options::Entry& e : entries)
         keys.append(e.key);
-    EXPECT_EQ(keys.mid(0, 5), (QStringList{"serverURL", "room", "userInfo", "subject", "userData"}));
+    EXPECT_EQ(keys.mid(0, 5), (QStringList { "serverURL", "room", "userInfo", "subject", "userData" }));
     EXPECT_EQ(keys.mid(5, ConferenceOptionsTable::main().size()).size(), ConferenceOptionsTable::main().size());
     EXPECT_EQ(keys.value(5), "websocket");
     EXPECT_EQ(keys.value(5 + ConferenceOptionsTable::main().size()), "audioMuted");
-    EXPECT_EQ(keys.mid(5 + ConferenceOptionsTable::main().size() + 2), QStringList{}) << "no token: nothing after";
+    EXPECT_EQ(keys.mid(5 + ConferenceOptionsTable::main().size() + 2), QStringList {}) << "no token: nothing after";
 
     // Forms: shorter ones start with camera and microphone on; a title names the meeting.
     ConferaMeetManager titled;
@@ -148,8 +152,9 @@ TEST_F(ConferaMeetManagerTest, EventsAreReadWithTheirFallbacks)
     ConferaMeetManager manager;
     RecordingDelegate d;
     manager.setDelegate(&d);
-    manager.participantJoined({{"participantId", "p1"}, {"name", "Bob"}});
-    manager.participantJoined({{"participantId", "p2"}, {"displayName", "Cy"}, {"name", "x"}, {"audioMuted", false}});
+    manager.participantJoined({ { "participantId", "p1" }, { "name", "Bob" } });
+    manager.participantJoined(
+        { { "participantId", "p2" }, { "displayName", "Cy" }, { "name", "x" }, { "audioMuted", false } });
     ASSERT_EQ(d.participants.size(), 2);
     EXPECT_EQ(d.participants[0].value("displayName"), "Bob");
     EXPECT_EQ(d.participants[0].value("audioMuted"), true) << "unsaid counts as muted";
@@ -157,29 +162,26 @@ TEST_F(ConferaMeetManagerTest, EventsAreReadWithTheirFallbacks)
     EXPECT_EQ(d.participants[1].value("displayName"), "Cy");
     EXPECT_EQ(d.participants[1].value("audioMuted"), false);
 
-    manager.audioMutedChanged({{"muted", 1}});
-    manager.audioMutedChanged({{"muted", "yes"}});
-    EXPECT_EQ(d.mutes, (QList<bool>{true, false}));
+    manager.audioMutedChanged({ { "muted", 1 } });
+    manager.audioMutedChanged({ { "muted", "yes" } });
+    EXPECT_EQ(d.mutes, (QList<bool> { true, false }));
 
     struct Level {
         QVariant levels;
         QString text;
     };
-    for (const Level& l : QList<Level>{{QVariantMap{{"p1", 0.5}}, "{\"p1\":0.5}"},
-                                       {QVariantList{1, 2}, "[1,2]"},
-                                       {QString("[0.1]"), "[0.1]"},
-                                       {42, "[]"},
-                                       {QVariant(), "[]"}}) {
-        manager.audioLevelChanged({{"levels", l.levels}});
+    for (const Level& l : QList<Level> { { QVariantMap { { "p1", 0.5 } }, "{\"p1\":0.5}" },
+             { QVariantList { 1, 2 }, "[1,2]" }, { QString("[0.1]"), "[0.1]" }, { 42, "[]" }, { QVariant(), "[]" } }) {
+        manager.audioLevelChanged({ { "levels", l.levels } });
         EXPECT_EQ(d.levels.last(), l.text);
     }
 
     // The recording notice: only "off" in "file" mode.
-    for (const auto& [status, mode] : QList<std::pair<QString, QString>>{{"off", "stream"}, {"on", "file"}})
-        manager.recordingStatusChanged({{"sessionData", QVariantMap{{"status", status}, {"mode", mode}}}});
+    for (const auto& [status, mode] : QList<std::pair<QString, QString>> { { "off", "stream" }, { "on", "file" } })
+        manager.recordingStatusChanged({ { "sessionData", QVariantMap { { "status", status }, { "mode", mode } } } });
     testsupport::drainEvents();
     EXPECT_EQ(window.topMostViewController(), window.rootViewController());
-    manager.recordingStatusChanged({{"sessionData", QVariantMap{{"status", "off"}, {"mode", "file"}}}});
+    manager.recordingStatusChanged({ { "sessionData", QVariantMap { { "status", "off" }, { "mode", "file" } } } });
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window.topMostViewController()); }));
     auto* alert = qobject_cast<AlertController*>(window.topMostViewController());
     EXPECT_EQ(alert->alertTitle(), "录制已停止");
@@ -202,7 +204,8 @@ TEST_F(ConferaMeetManagerTest, PictureInPictureFloatsAndRestoresFullScreen)
     EXPECT_EQ(window.topMostViewController(), window.rootViewController()) << "no longer presented";
     EXPECT_EQ(meetingVC->parentViewController(), window.rootViewController());
     QWidget* view = meetingVC->view();
-    EXPECT_EQ(view->size(), QSize(conference::PiPViewCoordinator::kCardWidth, conference::PiPViewCoordinator::kCardHeight));
+    EXPECT_EQ(
+        view->size(), QSize(conference::PiPViewCoordinator::kCardWidth, conference::PiPViewCoordinator::kCardHeight));
     EXPECT_GT(conference::ViewLayer::cornerRadius(view), 0);
     EXPECT_FALSE(view->findChildren<conference::GestureRecognizer*>().isEmpty());
     manager.enterPictureInPicture({}); // already floating: ignored
@@ -308,14 +311,14 @@ TEST_F(ConferaMeetManagerTest, LocalRecordingEndsInAPreviewOverTheMeeting)
     EXPECT_TRUE(recorder.isRecording());
     manager.veskLocalRecordingStop();
     EXPECT_FALSE(recorder.isRecording());
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        return qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
-    }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController()); }));
     auto* preview = qobject_cast<conference::ScreenRecordingPreviewController*>(window.topMostViewController());
     EXPECT_EQ(preview->presentingViewController(), manager.meetingViewController());
     EXPECT_GE(preview->frameCount(), 1);
     preview->finish();
-    ASSERT_TRUE(testsupport::runUntil([&] { return window.topMostViewController() == manager.meetingViewController(); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return window.topMostViewController() == manager.meetingViewController(); }));
 
     // Unavailable: nothing starts.
     Config::instance().set("media.screenRecorder", false);

@@ -2,7 +2,6 @@
 // each has its own conference manager and its own connection. The host mutes,
 // kicks and ends; the other's attempts at the same are refused.
 #include "ConferenceTestSupport.h"
-
 #include "conference/ConferaMeetView.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ViewController.h"
@@ -24,7 +23,7 @@ protected:
     {
         ConferenceFixture::SetUp();
         meeting.createRoom("m1", "100", "Ann");
-        for (ApplicationWindow* w : {&windowA, &windowB}) {
+        for (ApplicationWindow* w : { &windowA, &windowB }) {
             w->setRootViewController(new ViewController);
             w->show();
         }
@@ -37,14 +36,14 @@ protected:
     }
 
     // Joins the room as `who` from `window`, with camera and microphone on.
-    QPointer<ConferaMeetManager> join(ApplicationWindow& window, const std::shared_ptr<UserEntity>& who, bool asHost,
-                                      RecordingDelegate& delegate)
+    QPointer<ConferaMeetManager> join(
+        ApplicationWindow& window, const std::shared_ptr<UserEntity>& who, bool asHost, RecordingDelegate& delegate)
     {
         fetchToken(kRoom, who, asHost);
         auto* manager = new ConferaMeetManager;
         manager->setDelegate(&delegate);
         manager->startMeeting(window.rootViewController(), kRoom, QString(), MeetingHelper::getUserDisplayName(who),
-                              MeetingHelper::getUserEmail(who), QString(), true, true);
+            MeetingHelper::getUserEmail(who), QString(), true, true);
         EXPECT_TRUE(testsupport::runUntil([&] { return !delegate.joined.isEmpty(); }));
         return manager;
     }
@@ -89,7 +88,7 @@ TEST_F(ConferenceMeetingTest, HostMutesKicksAndEndsWhileTheOtherIsRefused)
     EXPECT_EQ(bobSeenByAnn.value("jwtId"), "200");
     EXPECT_EQ(bobSeenByAnn.value("email"), "200@tolvana.app");
     EXPECT_EQ(bobSeenByAnn.value("displayName"), "Bob");
-    EXPECT_EQ(a.joinedIds, QStringList{viewB->participantId()});
+    EXPECT_EQ(a.joinedIds, QStringList { viewB->participantId() });
 
     // The participant list comes from the conference.
     QVariantList list;
@@ -116,7 +115,7 @@ TEST_F(ConferenceMeetingTest, HostMutesKicksAndEndsWhileTheOtherIsRefused)
     // Ann mutes Bob: his microphone goes and his screen hears of it.
     managerA->muteParticipant(viewB->participantId());
     ASSERT_TRUE(testsupport::runUntil([&] { return !b.mutes.isEmpty(); }));
-    EXPECT_EQ(b.mutes, QList<bool>{true});
+    EXPECT_EQ(b.mutes, QList<bool> { true });
     EXPECT_TRUE(viewB->isAudioMuted());
     EXPECT_FALSE(viewB->isMicrophoneCapturing());
     EXPECT_TRUE(viewB->isCameraCapturing());
@@ -173,7 +172,7 @@ TEST_F(ConferenceMeetingTest, OwnMuteAndLevelsTravelThroughTheConference)
 
     managerA->setAudioMuted(true);
     ASSERT_TRUE(testsupport::runUntil([&] { return !a.mutes.isEmpty(); }));
-    EXPECT_EQ(a.mutes, QList<bool>{true});
+    EXPECT_EQ(a.mutes, QList<bool> { true });
     EXPECT_FALSE(managerA->conferaMeetView()->isMicrophoneCapturing());
     managerA->setAudioMuted(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return a.mutes.size() == 2; }));

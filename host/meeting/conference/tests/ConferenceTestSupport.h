@@ -2,15 +2,14 @@
 // What the conference tests share: the loopback conference and meeting
 // servers, file-fed camera and microphone, local users, and a delegate that
 // records what a conference manager reports.
-#include "meeting/conference/ConferaMeetManager.h"
-#include "meeting/conference/MeetingHelper.h"
-
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "media/AudioSession.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "os/Config.h"
 
 #include <QDir>
@@ -37,11 +36,11 @@ struct RecordingDelegate : ConferaMeetEventDelegate {
     void onConferenceWillJoin(const QString& url) override { willJoin.append(url); }
     void onParticipantJoined(const QString& id) override { joinedIds.append(id); }
     void onParticipantLeft(const QString& id) override { left.append(id); }
-    void onParticipantJoinedWithInfo(const QString& id, const QString& jwtId, const QString& email,
-                                     const QString& name, bool muted) override
+    void onParticipantJoinedWithInfo(
+        const QString& id, const QString& jwtId, const QString& email, const QString& name, bool muted) override
     {
-        participants.append(QVariantMap{{"participantId", id}, {"jwtId", jwtId}, {"email", email},
-                                        {"displayName", name}, {"audioMuted", muted}});
+        participants.append(QVariantMap { { "participantId", id }, { "jwtId", jwtId }, { "email", email },
+            { "displayName", name }, { "audioMuted", muted } });
     }
     void onError(const QString& message) override { errors.append(message); }
     void onAudioMutedChanged(bool muted) override { mutes.append(muted); }
@@ -84,7 +83,7 @@ protected:
     {
         MeetingHelper::cleanupCurrentManager();
         IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
-        for (const char* key : {"media.cameraFile", "media.microphoneFile"})
+        for (const char* key : { "media.cameraFile", "media.microphoneFile" })
             Config::instance().set(key, QString());
         testsupport::drainEvents();
         // Last: timers made while it ran were stopped with their owners above.

@@ -1,7 +1,6 @@
 // The join helper: room names, the conference identity, the token request,
 // the one current manager and the join forms.
 #include "ConferenceTestSupport.h"
-
 #include "conference/ConferaMeetView.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -57,8 +56,8 @@ TEST_F(MeetingHelperTest, RoomNamesAndIdentity)
         QString in;
         QString out;
     };
-    for (const Case& c : QList<Case>{{"Team-Sync 01", "teamsync01"}, {"ABC-123", "abc123"}, {"   ", "meeting"},
-                                     {"", "meeting"}, {QString(), "meeting"}, {"会议室", "meeting"}, {"Café", "caf"}})
+    for (const Case& c : QList<Case> { { "Team-Sync 01", "teamsync01" }, { "ABC-123", "abc123" }, { "   ", "meeting" },
+             { "", "meeting" }, { QString(), "meeting" }, { "会议室", "meeting" }, { "Café", "caf" } })
         EXPECT_EQ(MeetingHelper::sanitizeRoomName(c.in), c.out) << c.in.toStdString();
     const QRegularExpression hex8("^[0-9a-f]{8}$");
     EXPECT_TRUE(hex8.match(MeetingHelper::generateRoomId()).hasMatch());
@@ -107,8 +106,8 @@ TEST_F(MeetingHelperTest, TokenIsAskedPerJoinAndNeverLogged)
     EXPECT_FALSE(ConferaMeetManager::getMeetingToken());
     EXPECT_TRUE(MeetingHelper::currentManager()->lastOptionsHadToken());
     EXPECT_FALSE(MeetingHelper::currentManager()->lastOptions().token());
-    const QString token = fakeconference::signToken({"roomm1", "100", "Ann", "100@tolvana.app", true},
-                                                    fakeconference::kLoopbackTokenSecret);
+    const QString token = fakeconference::signToken(
+        { "roomm1", "100", "Ann", "100@tolvana.app", true }, fakeconference::kLoopbackTokenSecret);
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(token)) << line.toStdString();
     EXPECT_TRUE(log.contains("token present"));
@@ -132,10 +131,8 @@ TEST_F(MeetingHelperTest, AJoinGoesAheadWithoutAToken)
         int status;
         QByteArray body;
     };
-    const QList<Failure> failures{{500, "{\"success\":false}"},
-                                  {200, "{\"success\":true}"},
-                                  {200, "{\"success\":true,\"data\":{\"token\":\"\"}}"},
-                                  {200, "not json"}};
+    const QList<Failure> failures { { 500, "{\"success\":false}" }, { 200, "{\"success\":true}" },
+        { 200, "{\"success\":true,\"data\":{\"token\":\"\"}}" }, { 200, "not json" } };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.body.toStdString());
         meeting.failNext("/meetings/confera-token", f.status, f.body);
@@ -204,6 +201,6 @@ TEST_F(MeetingHelperTest, BlankRoomIdsAndTheJoinForms)
         return m && m->conferaMeetView() && m->conferaMeetView()->roomName().startsWith("designreview");
     }));
     EXPECT_TRUE(QRegularExpression("^designreview[0-9a-f]{8}$")
-                    .match(MeetingHelper::currentManager()->conferaMeetView()->roomName())
-                    .hasMatch());
+            .match(MeetingHelper::currentManager()->conferaMeetView()->roomName())
+            .hasMatch());
 }

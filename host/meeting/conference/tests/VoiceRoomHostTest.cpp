@@ -2,13 +2,11 @@
 // window, the voice-room channel as the module calls it, the room's
 // conference audio and its events, the mini window and the audio session.
 #include "ConferenceTestSupport.h"
-
-#include "meeting/conference/VoiceRoomMiniWindow.h"
-#include "meeting/conference/VoiceRoomVeneerViewController.h"
-
 #include "conference/ConferaMeetView.h"
 #include "harness/ChannelCall.h"
 #include "httpfake/HttpServer.h"
+#include "meeting/conference/VoiceRoomMiniWindow.h"
+#include "meeting/conference/VoiceRoomVeneerViewController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/IdleTimer.h"
 #include "ui/ViewController.h"
@@ -85,10 +83,9 @@ protected:
     }
     static QVariantMap roomData(const QString& hostId)
     {
-        return {{"meeting", QVariantMap{{"meeting_id", "m1"}, {"host_id", hostId}, {"meeting_type", "voice_room"}}},
-                {"userId", "100"},
-                {"nickname", "Ann"},
-                {"avatar", "https://im.example/a.png"}};
+        return { { "meeting",
+                     QVariantMap { { "meeting_id", "m1" }, { "host_id", hostId }, { "meeting_type", "voice_room" } } },
+            { "userId", "100" }, { "nickname", "Ann" }, { "avatar", "https://im.example/a.png" } };
     }
 
     ApplicationWindow main;
@@ -114,7 +111,7 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
 
     // A second open only brings the room forward and keeps its data.
     main.makeKeyAndVisible();
-    VR::openWithData({{"meeting", QVariantMap{{"meeting_id", "m2"}}}});
+    VR::openWithData({ { "meeting", QVariantMap { { "meeting_id", "m2" } } } });
     EXPECT_EQ(VR::currentInstance(), room);
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_EQ(ask("getInitialData").value, data);
@@ -123,7 +120,8 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     const QVariantMap info = ask("getUserInfo").value.toMap();
     EXPECT_EQ(info.value("uid"), "100");
     EXPECT_EQ(info.value("nickname"), "Ann");
-    EXPECT_EQ(info.value("avatar"), "https://im.example/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=100&enforceDawnload=1");
+    EXPECT_EQ(info.value("avatar"),
+        "https://im.example/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=100&enforceDawnload=1");
     IMClientManager::sharedInstance().setLocalUserInfo(user("42", ""));
     EXPECT_EQ(ask("getUserInfo").value.toMap().value("nickname"), "用户42");
     IMClientManager::sharedInstance().setLocalUserInfo(nullptr);
@@ -131,20 +129,20 @@ TEST_F(VoiceRoomHostTest, OpensOneRoomAndAnswersTheChannel)
     IMClientManager::sharedInstance().setLocalUserInfo(ann);
 
     // Without a conference: the mute state is still kept; commands answer null.
-    EXPECT_FALSE(ask("setAudioMuted", QVariantMap{{"muted", true}}).value.isValid());
-    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap{{"muted", true}}));
+    EXPECT_FALSE(ask("setAudioMuted", QVariantMap { { "muted", true } }).value.isValid());
+    EXPECT_EQ(ask("getVoiceRoomMuteState").value, (QVariantMap { { "muted", true } }));
     EXPECT_EQ(ask("getVoiceRoomParticipants").value, QVariantList());
-    for (const char* method : {"muteVoiceRoomParticipant", "kickVoiceRoomParticipant", "endConferenceForAll",
-                               "hangUpVoiceRoom", "showVoiceRoomConferaUI"}) {
-        const veneer::MethodResponse r = ask(method, QVariantMap{{"participantId", "p1"}});
+    for (const char* method : { "muteVoiceRoomParticipant", "kickVoiceRoomParticipant", "endConferenceForAll",
+             "hangUpVoiceRoom", "showVoiceRoomConferaUI" }) {
+        const veneer::MethodResponse r = ask(method, QVariantMap { { "participantId", "p1" } });
         EXPECT_TRUE(r.isSuccess()) << method;
         EXPECT_FALSE(r.value.isValid()) << method;
     }
-    const veneer::MethodResponse noRoom = ask("launchMeeting", QVariantMap{{"isVoiceRoomAudio", true}});
+    const veneer::MethodResponse noRoom = ask("launchMeeting", QVariantMap { { "isVoiceRoomAudio", true } });
     EXPECT_FALSE(noRoom.isSuccess());
     EXPECT_EQ(noRoom.code, "INVALID_ROOM");
     EXPECT_EQ(noRoom.message, "房间ID不能为空");
-    EXPECT_EQ(ask("getFriends").value, (QVariantMap{{"friends", QVariantList()}}));
+    EXPECT_EQ(ask("getFriends").value, (QVariantMap { { "friends", QVariantList() } }));
     EXPECT_EQ(ask("prepareLivePlaybackAudio").value, true);
 
     ask("setKeepScreenOn");
@@ -184,8 +182,10 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     meeting.createRoom("vr1", "100", "Ann");
     VR* room = open(roomData("100"));
     ASSERT_TRUE(room);
-    EXPECT_EQ(ask("launchMeeting", QVariantMap{{"roomId", "room-vr1"}, {"isVoiceRoomAudio", true}, {"isHost", true}}).value,
-              true);
+    EXPECT_EQ(
+        ask("launchMeeting", QVariantMap { { "roomId", "room-vr1" }, { "isVoiceRoomAudio", true }, { "isHost", true } })
+            .value,
+        true);
     ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("conferenceJoined"); }));
     ConferaMeetManager* manager = room->voiceRoomManager();
     ASSERT_TRUE(manager);
@@ -220,23 +220,23 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     EXPECT_EQ(participants.first().toMap().value("jwtId"), "200");
 
     // Own microphone.
-    ask("setAudioMuted", QVariantMap{{"muted", true}});
+    ask("setAudioMuted", QVariantMap { { "muted", true } });
     ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("muteChanged"); }));
     EXPECT_EQ(lastEvent("muteChanged").value("muted"), true);
     EXPECT_FALSE(view->isMicrophoneCapturing());
 
     // Host-only commands from a user who does not host the room stay here.
     IMClientManager::sharedInstance().setLocalUserInfo(user("300", "Cy"));
-    ask("kickVoiceRoomParticipant", QVariantMap{{"participantId", bobId}});
-    ask("muteVoiceRoomParticipant", QVariantMap{{"participantId", bobId}});
+    ask("kickVoiceRoomParticipant", QVariantMap { { "participantId", bobId } });
+    ask("muteVoiceRoomParticipant", QVariantMap { { "participantId", bobId } });
     ask("endConferenceForAll");
     testsupport::drainEvents();
     EXPECT_TRUE(conference.commandLog().isEmpty());
     IMClientManager::sharedInstance().setLocalUserInfo(ann);
 
-    ask("muteVoiceRoomParticipant", QVariantMap{{"participantId", bobId}});
-    ASSERT_TRUE(testsupport::runUntil([&] { return bob.mutes == QList<bool>{true}; }));
-    ask("kickVoiceRoomParticipant", QVariantMap{{"participantId", bobId}});
+    ask("muteVoiceRoomParticipant", QVariantMap { { "participantId", bobId } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return bob.mutes == QList<bool> { true }; }));
+    ask("kickVoiceRoomParticipant", QVariantMap { { "participantId", bobId } });
     ASSERT_TRUE(testsupport::runUntil([&] { return !bob.terminated.isEmpty(); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("participantLeft"); }));
     EXPECT_EQ(lastEvent("participantLeft").value("participantId"), bobId);
@@ -262,14 +262,14 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
 TEST_F(VoiceRoomHostTest, ClosingTheRoomReleasesTheMicrophoneAndTheConference)
 {
     VR* room = open(roomData("100"));
-    ask("launchMeeting", QVariantMap{{"roomId", "vr2"}, {"isVoiceRoomAudio", true}});
+    ask("launchMeeting", QVariantMap { { "roomId", "vr2" }, { "isVoiceRoomAudio", true } });
     ASSERT_TRUE(testsupport::runUntil([&] { return eventTypes().contains("conferenceJoined"); }));
     QPointer<conference::ConferaMeetView> view(room->voiceRoomManager()->conferaMeetView());
     ASSERT_TRUE(view && view->isMicrophoneCapturing());
     ASSERT_EQ(conference.members("vr2").size(), 1);
 
     // A second audio launch replaces the conference: the old one is taken down first.
-    ask("launchMeeting", QVariantMap{{"roomId", "vr2"}, {"isVoiceRoomAudio", true}});
+    ask("launchMeeting", QVariantMap { { "roomId", "vr2" }, { "isVoiceRoomAudio", true } });
     ASSERT_TRUE(testsupport::runUntil([&] { return !view; }));
     ASSERT_TRUE(testsupport::runUntil([&] {
         return room->voiceRoomManager() && room->voiceRoomManager()->conferaMeetView()
@@ -287,11 +287,10 @@ TEST_F(VoiceRoomHostTest, ClosingTheRoomReleasesTheMicrophoneAndTheConference)
 TEST_F(VoiceRoomHostTest, LaunchWithoutVoiceRoomAudioJoinsAMeetingWithTheCameraOff)
 {
     open(roomData("100"));
-    EXPECT_EQ(ask("launchMeeting", QVariantMap{{"roomId", "Plain"}}).value, true);
+    EXPECT_EQ(ask("launchMeeting", QVariantMap { { "roomId", "Plain" } }).value, true);
     ASSERT_TRUE(testsupport::runUntil([] {
         ConferaMeetManager* m = MeetingHelper::currentManager();
-        return m && m->conferaMeetView()
-            && m->conferaMeetView()->state() == conference::ConferaMeetView::State::Joined;
+        return m && m->conferaMeetView() && m->conferaMeetView()->state() == conference::ConferaMeetView::State::Joined;
     }));
     conference::ConferaMeetView* view = MeetingHelper::currentManager()->conferaMeetView();
     EXPECT_EQ(view->roomName(), "plain");
@@ -310,14 +309,14 @@ TEST_F(VoiceRoomHostTest, MiniWindowShowsDebouncesDragsAndRestores)
     QByteArray png;
     QBuffer buffer(&png);
     face.save(&buffer, "PNG");
-    images.route("GET", "/face.png", [png](const fakehttp::Request&) { return fakehttp::Response::make(200, png, "image/png"); });
+    images.route("GET", "/face.png",
+        [png](const fakehttp::Request&) { return fakehttp::Response::make(200, png, "image/png"); });
 
     open(roomData("100"));
     ApplicationWindow* window = VR::voiceRoomWindow();
-    ask("minimize", QVariantMap{{"title", "Friday Night Jazz Lounge with a long name"},
-                                {"isListener", true},
-                                {"isLive", true},
-                                {"hostAvatar", images.baseUrl() + "/face.png"}});
+    ask("minimize",
+        QVariantMap { { "title", "Friday Night Jazz Lounge with a long name" }, { "isListener", true },
+            { "isLive", true }, { "hostAvatar", images.baseUrl() + "/face.png" } });
     ASSERT_TRUE(testsupport::runUntil([] { return VR::miniWindow(); }));
     VoiceRoomMiniWindow* mini = VR::miniWindow();
     EXPECT_EQ(WindowLevel::of(window), WindowLevel::kNormal - 1);
@@ -334,11 +333,11 @@ TEST_F(VoiceRoomHostTest, MiniWindowShowsDebouncesDragsAndRestores)
 
     // A second minimize within 0.8 s is ignored; one after that rebuilds the card.
     time.advance(500);
-    ask("minimize", QVariantMap{{"title", "Other"}});
+    ask("minimize", QVariantMap { { "title", "Other" } });
     testsupport::drainEvents();
     EXPECT_EQ(VR::miniWindow(), mini);
     time.advance(500);
-    ask("minimize", QVariantMap{{"title", "Other"}, {"nativeAudioActive", false}});
+    ask("minimize", QVariantMap { { "title", "Other" }, { "nativeAudioActive", false } });
     ASSERT_TRUE(testsupport::runUntil([&] { return VR::miniWindow() && VR::miniWindow() != mini; }));
     mini = VR::miniWindow();
     EXPECT_EQ(mini->findChild<QLabel*>("voiceRoomMini.status")->text(), "语音房保活中");
@@ -379,11 +378,10 @@ TEST(VoiceRoomMiniCard, StatusWidthAndAvatarRules)
         QString status;
         bool active;
     };
-    const QList<Case> cases{{{{"isListener", true}, {"isLive", true}}, "正在收听直播", true},
-                            {{{"nativeAudioActive", true}}, "连麦保持中", true},
-                            {{{"isListener", true}}, "语音房保活中", false},
-                            {{{"isLive", true}}, "语音房保活中", false},
-                            {{}, "语音房保活中", false}};
+    const QList<Case> cases { { { { "isListener", true }, { "isLive", true } }, "正在收听直播", true },
+        { { { "nativeAudioActive", true } }, "连麦保持中", true },
+        { { { "isListener", true } }, "语音房保活中", false }, { { { "isLive", true } }, "语音房保活中", false },
+        { {}, "语音房保活中", false } };
     for (const Case& c : cases) {
         const VoiceRoomMiniCard card = VoiceRoomMiniCard::fromArguments(c.args);
         EXPECT_EQ(card.statusText(), c.status);
@@ -395,13 +393,12 @@ TEST(VoiceRoomMiniCard, StatusWidthAndAvatarRules)
     EXPECT_EQ(VoiceRoomMiniCard::barFrame(1), QRectF(7.5, 4.8, 3, 19.2));
     EXPECT_DOUBLE_EQ(VoiceRoomMiniCard::barHeight(2), 13.2);
     EXPECT_EQ(VoiceRoomMiniCard::dragged(QRect(100, 100, 210, 64), 0, -500, QSize(390, 844), 47, 34).topLeft(),
-              QPoint(100, 55));
-    EXPECT_EQ(VoiceRoomMiniCard::dragged(QRect(100, 100, 210, 64), 0, 900, QSize(390, 844), 47, 34).y(), 844 - 64 - 34 - 8);
-    for (const auto& [address, ok] : QList<std::pair<QString, bool>>{{"https://a.example/x.png", true},
-                                                                      {"http://a.example/x.png", true},
-                                                                      {"file:///etc/passwd", false},
-                                                                      {"qrc:/x.png", false},
-                                                                      {"", false}})
+        QPoint(100, 55));
+    EXPECT_EQ(
+        VoiceRoomMiniCard::dragged(QRect(100, 100, 210, 64), 0, 900, QSize(390, 844), 47, 34).y(), 844 - 64 - 34 - 8);
+    for (const auto& [address, ok] :
+        QList<std::pair<QString, bool>> { { "https://a.example/x.png", true }, { "http://a.example/x.png", true },
+            { "file:///etc/passwd", false }, { "qrc:/x.png", false }, { "", false } })
         EXPECT_EQ(VoiceRoomMiniCard::isFetchableAvatar(address), ok) << address.toStdString();
 }
 
@@ -438,5 +435,6 @@ TEST_F(VoiceRoomHostTest, AudioSessionAndInterruptions)
     time.advance(1);
     ASSERT_TRUE(testsupport::runUntil([&] { return session.category() == media::AudioSession::Category::Playback; }));
     media::AudioSession::postInterruption(media::AudioSession::kInterruptionEnded, media::AudioSession::kShouldResume);
-    ASSERT_TRUE(testsupport::runUntil([&] { return lastEvent("livePlaybackInterruptionEnded").value("shouldResume") == true; }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return lastEvent("livePlaybackInterruptionEnded").value("shouldResume") == true; }));
 }

@@ -2,13 +2,12 @@
 // publisher's start rules, and the live playback audio session, without a
 // server where none is needed.
 #include "LiveTestSupport.h"
-#include "meeting/live/LiveHlsWatcher.h"
-#include "meeting/live/LivePlaybackAudio.h"
-#include "meeting/live/LiveStreamHandoff.h"
-
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "media/AudioSession.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LivePlaybackAudio.h"
+#include "meeting/live/LiveStreamHandoff.h"
 #include "os/Config.h"
 #include "os/NotificationCenter.h"
 #include "veneer/Engine.h"
@@ -33,7 +32,7 @@ namespace {
 const QString kMeeting = QStringLiteral("com.oru.chat/meeting");
 
 struct Sides {
-    veneer::Engine engine{QStringLiteral("live"), QStringLiteral("no-such-module")};
+    veneer::Engine engine { QStringLiteral("live"), QStringLiteral("no-such-module") };
     veneer::BinaryMessenger* host() { return engine.messenger(); }
     veneer::BinaryMessenger* module() { return engine.context()->messenger(); }
 };
@@ -44,10 +43,11 @@ struct Host {
         : handoff(variant)
     {
         handoff.setupLiveEventChannel(sides.host());
-        veneer::MethodChannel(sides.host(), kMeeting).setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
-            if (!handoff.handleMethodCall(call, reply))
-                reply.notImplemented();
-        });
+        veneer::MethodChannel(sides.host(), kMeeting)
+            .setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
+                if (!handoff.handleMethodCall(call, reply))
+                    reply.notImplemented();
+            });
     }
     void listen()
     {
@@ -105,19 +105,19 @@ TEST_F(LiveChannel, MissingAddressesAndCallsWithoutAPublisher)
         const char* message;
         QVariant answer;
     } cases[] = {
-        {LiveStreamHandoff::Variant::Meeting, "INVALID_URL", "推流地址不能为空", QVariant()},
-        {LiveStreamHandoff::Variant::Mine, "NO_URL", "RTMP URL 不能为空", QVariant(true)},
+        { LiveStreamHandoff::Variant::Meeting, "INVALID_URL", "推流地址不能为空", QVariant() },
+        { LiveStreamHandoff::Variant::Mine, "NO_URL", "RTMP URL 不能为空", QVariant(true) },
     };
     for (const Case& c : cases) {
         Host host(c.variant);
-        for (const QVariantMap& args : {QVariantMap{}, QVariantMap{{QStringLiteral("rtmpUrl"), QString()}}}) {
+        for (const QVariantMap& args : { QVariantMap {}, QVariantMap { { QStringLiteral("rtmpUrl"), QString() } } }) {
             const auto r = host.call(QStringLiteral("startLiveStream"), args);
             ASSERT_TRUE(r && r->kind == veneer::MethodResponse::Kind::Error);
             EXPECT_EQ(r->code, QString::fromUtf8(c.code));
             EXPECT_EQ(r->message, QString::fromUtf8(c.message));
         }
         EXPECT_EQ(host.handoff.rtmpPublisher(), nullptr) << "no publisher for a missing address";
-        for (const char* method : {"stopLiveStream", "flipCamera", "muteLive", "unmuteLive"}) {
+        for (const char* method : { "stopLiveStream", "flipCamera", "muteLive", "unmuteLive" }) {
             const auto r = host.call(QString::fromLatin1(method));
             ASSERT_TRUE(r && r->isSuccess()) << method;
             EXPECT_EQ(r->value, c.answer) << method;
@@ -133,11 +133,16 @@ TEST_F(LiveChannel, RefusedCameraSendsOneFailedEventAndNeverStartsTheBridge)
     Config::instance().set(QStringLiteral("media.cameraAccess"), false);
     Host host(LiveStreamHandoff::Variant::Meeting);
     host.listen();
-    ASSERT_TRUE(host.call(QStringLiteral("startLiveStream"), {{QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k")}})->isSuccess());
+    ASSERT_TRUE(
+        host.call(QStringLiteral("startLiveStream"),
+                { { QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k") } })
+            ->isSuccess());
     ASSERT_TRUE(runUntil([&] { return !host.events.isEmpty(); }));
     testsupport::drainEvents(20);
     ASSERT_EQ(host.events.size(), 1);
-    EXPECT_EQ(host.events[0], (QVariantMap{{QStringLiteral("type"), QStringLiteral("failed")}, {QStringLiteral("message"), QStringLiteral("未授权摄像头权限")}}));
+    EXPECT_EQ(host.events[0],
+        (QVariantMap { { QStringLiteral("type"), QStringLiteral("failed") },
+            { QStringLiteral("message"), QStringLiteral("未授权摄像头权限") } }));
     EXPECT_FALSE(host.handoff.rtmpPublisher()->stopped()) << "a refused camera leaves the start in place";
     EXPECT_EQ(host.handoff.rtmpPublisher()->bridge()->rtmpStream(), nullptr);
 }
@@ -148,10 +153,12 @@ TEST_F(LiveChannel, ARefusedMicrophoneStillGoesOnAndTheServerThatIsNotThereFails
     Host host(LiveStreamHandoff::Variant::Mine);
     host.listen();
     const QString url = QStringLiteral("rtmp://127.0.0.1:%1/live/k").arg(closedPort());
-    ASSERT_TRUE(host.call(QStringLiteral("startLiveStream"), {{QStringLiteral("rtmpUrl"), url}})->isSuccess());
+    ASSERT_TRUE(host.call(QStringLiteral("startLiveStream"), { { QStringLiteral("rtmpUrl"), url } })->isSuccess());
     ASSERT_TRUE(runUntil([&] { return !host.ofType(QStringLiteral("failed")).isEmpty(); }));
-    EXPECT_EQ(host.ofType(QStringLiteral("failed"))[0].value(QStringLiteral("message")), QStringLiteral("连接服务器失败"));
-    EXPECT_TRUE(host.handoff.rtmpPublisher()->bridge()->rtmpStream()->hasAudio()) << "the microphone answer is not looked at";
+    EXPECT_EQ(
+        host.ofType(QStringLiteral("failed"))[0].value(QStringLiteral("message")), QStringLiteral("连接服务器失败"));
+    EXPECT_TRUE(host.handoff.rtmpPublisher()->bridge()->rtmpStream()->hasAudio())
+        << "the microphone answer is not looked at";
     EXPECT_FALSE(host.handoff.rtmpPublisher()->bridge()->isBitrateTimerRunning());
     // The mine host keeps its publisher across a stop.
     ASSERT_EQ(host.call(QStringLiteral("stopLiveStream"))->value, QVariant(true));
@@ -166,7 +173,10 @@ TEST_F(LiveChannel, NoCameraAtThePositionFailsWithoutConnecting)
         GTEST_SKIP() << "this machine has a camera";
     Host host(LiveStreamHandoff::Variant::Meeting);
     host.listen();
-    ASSERT_TRUE(host.call(QStringLiteral("startLiveStream"), {{QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k")}})->isSuccess());
+    ASSERT_TRUE(
+        host.call(QStringLiteral("startLiveStream"),
+                { { QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k") } })
+            ->isSuccess());
     ASSERT_TRUE(runUntil([&] { return !host.events.isEmpty(); }));
     EXPECT_EQ(host.events[0].value(QStringLiteral("message")), QStringLiteral("无法获取摄像头"));
     EXPECT_FALSE(host.handoff.rtmpPublisher()->bridge()->eventListenerAdded()) << "nothing connects";
@@ -227,7 +237,7 @@ public:
     quint16 port() const { return port_; }
     bool hasWaitingConnection() const
     {
-        pollfd p = {fd_, POLLIN, 0};
+        pollfd p = { fd_, POLLIN, 0 };
         return ::poll(&p, 1, 0) == 1;
     }
     // Connections still in the backlog are reset.
@@ -283,7 +293,7 @@ TEST_F(LiveChannel, EventsReachOnlyAListeningModuleOnTheMainQueue)
     publisher.bridgeDidFailWithReason(QStringLiteral("连接服务器失败"));
     ASSERT_TRUE(runUntil([&] { return got.size() == 3; }));
     EXPECT_EQ(got[0].toMap().value(QStringLiteral("kbps")).metaType().id(), QMetaType::Double);
-    EXPECT_EQ(got[1].toMap(), (QVariantMap{{QStringLiteral("type"), QStringLiteral("disconnected")}}));
+    EXPECT_EQ(got[1].toMap(), (QVariantMap { { QStringLiteral("type"), QStringLiteral("disconnected") } }));
     publisher.bridgeDidConnect();
     publisher.setEventSink({});
     testsupport::drainEvents();
@@ -297,12 +307,12 @@ TEST_F(LiveChannel, PushAddressesSplitIntoConnectionAndKey)
         const char* connection;
         const char* key;
     } cases[] = {
-        {"rtmp://host/app/key", "rtmp://host/app", "key"},
-        {"rtmp://host:1935/app/inst/key", "rtmp://host:1935/app/inst", "key"},
-        {"rtmp://host/app", "rtmp://host", "app"},
-        {"host/app", "host/app", "live"},
-        {"a/b/c/d", "a/b/c", "d"},
-        {"rtmp:/x", "rtmp:/x", "live"},
+        { "rtmp://host/app/key", "rtmp://host/app", "key" },
+        { "rtmp://host:1935/app/inst/key", "rtmp://host:1935/app/inst", "key" },
+        { "rtmp://host/app", "rtmp://host", "app" },
+        { "host/app", "host/app", "live" },
+        { "a/b/c/d", "a/b/c", "d" },
+        { "rtmp:/x", "rtmp:/x", "live" },
     };
     for (const Case& c : cases) {
         const auto target = RtmpPushBridge::splitPushUrl(QString::fromLatin1(c.url));
@@ -322,13 +332,14 @@ TEST_F(LiveChannel, PlaybackAudioRetriesFiveTimesRepairsOverridesAndReportsInter
 {
     testsupport::VirtualTime time;
     QList<QPair<QString, QVariantMap>> sent;
-    LivePlaybackAudio audio(QStringLiteral("【会议Veneer】"), [&](const QString& type, const QVariantMap& extra) { sent.append({type, extra}); });
+    LivePlaybackAudio audio(QStringLiteral("【会议Veneer】"),
+        [&](const QString& type, const QVariantMap& extra) { sent.append({ type, extra }); });
     AudioSession& session = AudioSession::sharedInstance();
 
     session.failNext(AudioSession::Step::Category, -1);
     audio.prepareLivePlaybackAudioSession();
     EXPECT_EQ(session.attempts(AudioSession::Step::Category), 1);
-    const int steps[] = {300, 600, 900, 1200};
+    const int steps[] = { 300, 600, 900, 1200 };
     for (int i = 0; i < 4; ++i) {
         time.advance(steps[i] - 1);
         EXPECT_EQ(session.attempts(AudioSession::Step::Category), i + 1);
@@ -359,7 +370,7 @@ TEST_F(LiveChannel, PlaybackAudioRetriesFiveTimesRepairsOverridesAndReportsInter
     AudioSession::postInterruption(AudioSession::kInterruptionEnded, 0);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0].first, QStringLiteral("livePlaybackInterrupted"));
-    EXPECT_EQ(sent[0].second, (QVariantMap{{QStringLiteral("source"), QStringLiteral("ios_interruption")}}));
+    EXPECT_EQ(sent[0].second, (QVariantMap { { QStringLiteral("source"), QStringLiteral("ios_interruption") } }));
     EXPECT_EQ(sent[1].first, QStringLiteral("livePlaybackInterruptionEnded"));
     EXPECT_EQ(sent[1].second.value(QStringLiteral("shouldResume")), QVariant(false));
     const int before = session.attempts(AudioSession::Step::Category);
@@ -375,11 +386,15 @@ TEST_F(LiveChannel, AlertMessagesByErrorCode)
 {
     LiveHlsWatcher meeting(nullptr, QString(), LiveHlsWatcher::Texts::Meeting);
     LiveHlsWatcher mine(nullptr, QString(), LiveHlsWatcher::Texts::Mine);
-    auto error = [](qint64 code) { return PlayerError{code, QStringLiteral("NSURLErrorDomain"), QStringLiteral("请求超时。"), {}}; };
+    auto error = [](qint64 code) {
+        return PlayerError { code, QStringLiteral("NSURLErrorDomain"), QStringLiteral("请求超时。"), {} };
+    };
     EXPECT_TRUE(meeting.hlsErrorMessage(error(-1100)).contains(QStringLiteral("• Castorel 服务端推流尚未建立")));
     EXPECT_TRUE(mine.hlsErrorMessage(error(-12938)).contains(QStringLiteral("• Relaycast 服务端推流尚未建立")));
-    EXPECT_EQ(mine.hlsErrorMessage(error(-1009)), QStringLiteral("无法连接直播服务器（-1009）\n请检查网络，或确认服务器 IP 可访问"));
-    EXPECT_EQ(meeting.hlsErrorMessage(error(-1004)), QStringLiteral("服务器连接被拒绝（-1004）\n请确认 SRS 容器正在运行，端口 18080 已开放"));
+    EXPECT_EQ(mine.hlsErrorMessage(error(-1009)),
+        QStringLiteral("无法连接直播服务器（-1009）\n请检查网络，或确认服务器 IP 可访问"));
+    EXPECT_EQ(meeting.hlsErrorMessage(error(-1004)),
+        QStringLiteral("服务器连接被拒绝（-1004）\n请确认 SRS 容器正在运行，端口 18080 已开放"));
     EXPECT_EQ(mine.hlsErrorMessage(error(-1001)), QStringLiteral("请求超时。\n(code=-1001)"));
     EXPECT_EQ(LiveHlsWatcher::liveLabelText(QString()), QStringLiteral("LIVE"));
     EXPECT_EQ(LiveHlsWatcher::liveLabelText(QStringLiteral("直播")), QStringLiteral("LIVE  直播"));

@@ -60,7 +60,8 @@ inline void installCaptureFiles()
 // Back to the machine's own devices and access answers.
 inline void removeCaptureFiles()
 {
-    for (const char* key : {"media.cameraFile", "media.microphoneFile", "media.cameraAccess", "media.microphoneAccess"})
+    for (const char* key :
+        { "media.cameraFile", "media.microphoneFile", "media.cameraAccess", "media.microphoneAccess" })
         Config::instance().set(QString::fromLatin1(key), QVariant());
 }
 

@@ -2,15 +2,14 @@
 // over HLS with the native player: the picture and the tone arrive.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
-#include "meeting/live/LiveHlsWatcher.h"
-#include "meeting/live/LiveStreamHandoff.h"
-#include "meeting/live/VideoPlayerViewController.h"
-#include "rtmp/FlvEncoder.h"
-
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "media/AudioSession.h"
+#include "meeting/live/LiveHlsWatcher.h"
+#include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/live/VideoPlayerViewController.h"
 #include "os/Config.h"
+#include "rtmp/FlvEncoder.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -39,7 +38,7 @@ const bool kFfmpegBackend = [] {
 
 // The engine's two sides without a module: the test plays the module.
 struct Sides {
-    veneer::Engine engine{QStringLiteral("live"), QStringLiteral("no-such-module")};
+    veneer::Engine engine { QStringLiteral("live"), QStringLiteral("no-such-module") };
     veneer::BinaryMessenger* host() { return engine.messenger(); }
     veneer::BinaryMessenger* module() { return engine.context()->messenger(); }
 };
@@ -64,10 +63,11 @@ double toneShare(const QByteArray& pcm, int rate, int hz)
 QByteArray hlsAudio(const QString& url)
 {
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                            QStringLiteral("-i"), url, QStringLiteral("-vn"), QStringLiteral("-t"), QStringLiteral("1"),
-                                            QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("8000"),
-                                            QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-")});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"),
+            url, QStringLiteral("-vn"), QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-ac"),
+            QStringLiteral("1"), QStringLiteral("-ar"), QStringLiteral("8000"), QStringLiteral("-f"),
+            QStringLiteral("s16le"), QStringLiteral("-") });
     if (!ffmpeg.waitForFinished(10000))
         ffmpeg.kill();
     return ffmpeg.readAllStandardOutput();
@@ -81,7 +81,7 @@ protected:
         media::AudioSession::sharedInstance().reset();
         livetest::installCaptureFiles();
         // The loopback streaming server speaks plain http.
-        Config::instance().set(QStringLiteral("live.cleartextHlsHosts"), QStringList{QStringLiteral("127.0.0.1")});
+        Config::instance().set(QStringLiteral("live.cleartextHlsHosts"), QStringList { QStringLiteral("127.0.0.1") });
         host = new ViewController;
         navigation = new NavigationController(host);
         window.setRootViewController(navigation);
@@ -135,21 +135,23 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     };
 
     const QString key = QStringLiteral("k7f3a9");
-    auto start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("startLiveStream"),
-                                          QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(key)},
-                                                      {QStringLiteral("useFrontCamera"), true}});
+    auto start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"),
+        QStringLiteral("startLiveStream"),
+        QVariantMap { { QStringLiteral("rtmpUrl"), server.pushUrl(key) }, { QStringLiteral("useFrontCamera"), true } });
     ASSERT_TRUE(start && start->isSuccess());
     EXPECT_FALSE(start->value.isValid()) << "answered with no value";
     ASSERT_TRUE(runUntil([&] { return connectedCount() == 1; }, 5000)) << server.errorLog().toStdString();
     ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(key); }, 15000)) << server.errorLog().toStdString();
 
     // While connected the module hears the stream's configured bit rate.
-    ASSERT_TRUE(runUntil([&] {
-        for (const QVariant& e : events)
-            if (e.toMap().value(QStringLiteral("type")) == QStringLiteral("bitrate"))
-                return true;
-        return false;
-    }, 3000));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const QVariant& e : events)
+                if (e.toMap().value(QStringLiteral("type")) == QStringLiteral("bitrate"))
+                    return true;
+            return false;
+        },
+        3000));
     for (const QVariant& e : events) {
         const QVariantMap event = e.toMap();
         if (event.value(QStringLiteral("type")) == QStringLiteral("bitrate")) {
@@ -166,7 +168,8 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     EXPECT_EQ(navigation->presentedViewController(), player);
     const bool pictured = runUntil([&] { return !player->currentFrame().isNull(); }, 10000);
     if (!pictured && player->item()->status() == PlayerItem::Status::Failed && player->item()->error().code == -11800)
-        GTEST_SKIP() << "this machine's media backend cannot play HLS: " << player->item()->error().description.toStdString();
+        GTEST_SKIP() << "this machine's media backend cannot play HLS: "
+                     << player->item()->error().description.toStdString();
     ASSERT_TRUE(pictured) << player->item()->error().description.toStdString();
     EXPECT_TRUE(player->item()->mediaPlayer()->hasAudio()) << "the stream has its sound track";
     // The front camera is mirrored: the card's right half shows on the left.
@@ -181,7 +184,8 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     auto* label = player->view()->findChild<QLabel*>(QStringLiteral("hlsPlayer.liveLabel"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QStringLiteral("LIVE  周会直播"));
-    testsupport::screenshot(window.centralWidget() ? window.centralWidget() : &window, QStringLiteral("live-hls-watching"));
+    testsupport::screenshot(
+        window.centralWidget() ? window.centralWidget() : &window, QStringLiteral("live-hls-watching"));
 
     // The module stops listening: the push goes on, silently.
     veneer::EventChannel(sides.module(), QString::fromLatin1(RtmpPublisher::kEventChannel)).cancel();
@@ -193,7 +197,8 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
     ASSERT_TRUE(runUntil([&] { return handoff.rtmpPublisher()->hasEventSink(); }));
 
     // Stop: the publisher goes and the camera with it; the close button dismisses the player.
-    auto stop = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("stopLiveStream"));
+    auto stop = testsupport::callChannel(
+        sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("stopLiveStream"));
     ASSERT_TRUE(stop && stop->isSuccess());
     EXPECT_EQ(handoff.rtmpPublisher(), nullptr);
     player->view()->findChild<QToolButton*>(QStringLiteral("hlsPlayer.close"))->click();
@@ -201,8 +206,8 @@ TEST_F(LiveWatch, GoesLiveAndWatchesItselfOverHlsThenStopsAndGoesLiveAgain)
 
     // And live again under a new key.
     const QString again = QStringLiteral("b2c4d6");
-    start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"), QStringLiteral("startLiveStream"),
-                                     QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(again)}});
+    start = testsupport::callChannel(sides.module(), QStringLiteral("com.oru.chat/meeting"),
+        QStringLiteral("startLiveStream"), QVariantMap { { QStringLiteral("rtmpUrl"), server.pushUrl(again) } });
     ASSERT_TRUE(start && start->isSuccess());
     ASSERT_TRUE(runUntil([&] { return connectedCount() == 2; }, 5000)) << server.errorLog().toStdString();
     ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(again); }, 15000)) << server.errorLog().toStdString();
@@ -223,10 +228,12 @@ TEST_F(LiveWatch, AStreamNotThereYetShowsTheNotReadyAlert)
     auto* label = watcher.player()->view()->findChild<QLabel*>(QStringLiteral("hlsPlayer.liveLabel"));
     EXPECT_EQ(label->text(), QStringLiteral("LIVE"));
     AlertController* alert = nullptr;
-    ASSERT_TRUE(runUntil([&] {
-        alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
-        return alert != nullptr;
-    }, 8000));
+    ASSERT_TRUE(runUntil(
+        [&] {
+            alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
+            return alert != nullptr;
+        },
+        8000));
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("直播加载失败"));
     EXPECT_TRUE(alert->message().startsWith(QStringLiteral("直播流尚未就绪（404）\n\n可能原因：\n")))
         << alert->message().toStdString();
@@ -238,7 +245,8 @@ TEST_F(LiveWatch, CleartextAddressesOnlyFromTheAllowedHosts)
 {
     EXPECT_TRUE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("127.0.0.1")));
     Config::instance().reload();
-    EXPECT_TRUE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("meeting.tolvana.app"))) << "the configured server by default";
+    EXPECT_TRUE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("meeting.tolvana.app")))
+        << "the configured server by default";
     EXPECT_FALSE(LiveHlsWatcher::cleartextAllowed(QStringLiteral("127.0.0.1")));
 
     // Refused before anything is fetched: no player, the failure alert with the reason.

@@ -1,12 +1,11 @@
 // The push bridge and publisher against nginx's RTMP module on loopback.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
-#include "meeting/live/RtmpPublisher.h"
-#include "rtmp/FlvEncoder.h"
-
 #include "harness/TestSupport.h"
 #include "media/AudioSession.h"
+#include "meeting/live/RtmpPublisher.h"
 #include "os/Config.h"
+#include "rtmp/FlvEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +67,10 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     RtmpPublisher publisher;
     publisher.setEventSink(events.sink());
     publisher.startLiveWithUrl(server.pushUrl(QStringLiteral("first")), true, false);
-    ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("connected")) == 1; }, 5000)) << server.errorLog().toStdString();
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("first")); }, 15000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("connected")) == 1; }, 5000))
+        << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("first")); }, 15000))
+        << server.errorLog().toStdString();
     EXPECT_EQ(events.count(QStringLiteral("failed")), 0);
     EXPECT_EQ(publisher.bridge()->pendingStreamKey(), QStringLiteral("first"));
     EXPECT_TRUE(publisher.bridge()->rtmpStream()->isMirrored()) << "the front camera is mirrored";
@@ -84,7 +85,8 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     // Again, from the back camera, muted, under another key.
     publisher.startLiveWithUrl(server.pushUrl(QStringLiteral("second")), false, true);
     ASSERT_TRUE(runUntil([&] { return events.count(QStringLiteral("connected")) == 2; }, 5000));
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("second")); }, 15000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("second")); }, 15000))
+        << server.errorLog().toStdString();
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->isMirrored());
     EXPECT_FALSE(publisher.bridge()->rtmpStream()->hasAudio());
     // The server goes away: the connection reports its end, the report timer stops.
@@ -94,7 +96,7 @@ TEST_F(LivePush, GoesLiveStopsAndGoesLiveAgain)
     EXPECT_NE(publisher.bridge()->rtmpStream(), nullptr) << "the stream stays until the next start or stop";
     for (const QString& line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("second")) || line.contains(QStringLiteral("first"))
-                     || line.contains(QStringLiteral("127.0.0.1")))
+            || line.contains(QStringLiteral("127.0.0.1")))
             << "push address or key logged: " << line.toStdString();
     }
 }

@@ -28,19 +28,18 @@ protected:
     void SetUp() override { ASSERT_TRUE(listening); }
 
     // Runs an operation and waits for its one completion.
-    template <typename Result, typename Start>
-    Result await(Start start)
+    template <typename Result, typename Start> Result await(Start start)
     {
         std::optional<Result> result;
         int calls = 0;
         start([&](auto... args) {
             ++calls;
-            result = Result{args...};
+            result = Result { args... };
         });
         EXPECT_TRUE(runUntil([&] { return calls > 0; }));
         testsupport::drainEvents();
         EXPECT_EQ(calls, 1);
-        return result.value_or(Result{});
+        return result.value_or(Result {});
     }
 
     struct ListResult {
@@ -58,13 +57,15 @@ protected:
 
     ListResult fetch()
     {
-        return await<ListResult>([&](auto done) { api.fetchMeetingsFromServerWithCompletion(QStringLiteral("42"), done); });
+        return await<ListResult>(
+            [&](auto done) { api.fetchMeetingsFromServerWithCompletion(QStringLiteral("42"), done); });
     }
-    MeetingResult create(const QString& name, const QString& hostId, qint64 start, const std::optional<QString>& password = {})
+    MeetingResult create(
+        const QString& name, const QString& hostId, qint64 start, const std::optional<QString>& password = {})
     {
         return await<MeetingResult>([&](auto done) {
             api.createMeetingWithName(name, std::nullopt, start, 45, password.has_value(), password, hostId,
-                                      QStringLiteral("Ann"), std::nullopt, done);
+                QStringLiteral("Ann"), std::nullopt, done);
         });
     }
     DeleteResult remove(const QString& id, const std::optional<QString>& hostId)
@@ -81,7 +82,7 @@ protected:
 
     fakemeeting::FakeMeetingServer server;
     bool listening = server.listen();
-    MeetingAPIManager api{server.apiBaseUrl()};
+    MeetingAPIManager api { server.apiBaseUrl() };
     testsupport::VirtualTime time;
 };
 
@@ -98,17 +99,18 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     int listenerCallsAtCompletion = -1;
     std::shared_ptr<MeetingInfo> created;
     api.createMeetingWithName(QStringLiteral("Sync"), QStringLiteral(""), time.clock().nowMs() + 600000, 45, true,
-                              QStringLiteral("s3cret"), QStringLiteral("42"), QStringLiteral("Ann"), std::nullopt,
-                              [&](const auto& meeting, const auto& error) {
-                                  EXPECT_FALSE(error);
-                                  created = meeting;
-                                  listenerCallsAtCompletion = listener.calls;
-                              });
+        QStringLiteral("s3cret"), QStringLiteral("42"), QStringLiteral("Ann"), std::nullopt,
+        [&](const auto& meeting, const auto& error) {
+            EXPECT_FALSE(error);
+            created = meeting;
+            listenerCallsAtCompletion = listener.calls;
+        });
     ASSERT_TRUE(runUntil([&] { return created != nullptr; }));
     EXPECT_EQ(listenerCallsAtCompletion, 1);
     EXPECT_EQ(created->meetingName(), "Sync");
     EXPECT_EQ(created->hostId(), "42");
-    EXPECT_FALSE(created->toDictionary().contains(QStringLiteral("password"))) << "the server never returns the password";
+    EXPECT_FALSE(created->toDictionary().contains(QStringLiteral("password")))
+        << "the server never returns the password";
     EXPECT_EQ(api.meetings().size(), 1);
 
     const auto posted = server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings"));
@@ -128,10 +130,14 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_EQ(listed.list->size(), 2);
     EXPECT_EQ(api.meetings().size(), 2);
     EXPECT_EQ(listener.calls, 2);
-    EXPECT_EQ(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/meetings")).last().query.queryItemValue(QStringLiteral("user_id")), "42");
+    EXPECT_EQ(server.requestsTo(QStringLiteral("GET"), QStringLiteral("/meetings"))
+                  .last()
+                  .query.queryItemValue(QStringLiteral("user_id")),
+        "42");
 
     // A detail replaces the cached record of that id, without telling listeners.
-    const auto detail = await<MeetingResult>([&](auto done) { api.fetchMeetingDetailWithId(created->meetingId(), done); });
+    const auto detail
+        = await<MeetingResult>([&](auto done) { api.fetchMeetingDetailWithId(created->meetingId(), done); });
     ASSERT_TRUE(detail.meeting);
     EXPECT_EQ(api.getMeetingWithId(created->meetingId()), detail.meeting);
     EXPECT_EQ(api.meetings().size(), 2);
@@ -160,7 +166,8 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_FALSE(deleted.error);
     EXPECT_FALSE(api.getMeetingWithId(created->meetingId()));
     EXPECT_EQ(listener.calls, 5);
-    const auto deletes = server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + created->meetingId());
+    const auto deletes
+        = server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + created->meetingId());
     ASSERT_EQ(deletes.size(), 2);
     EXPECT_EQ(deletes[1].query.toString(), "host_id=42");
 
@@ -200,17 +207,17 @@ TEST_F(MeetingAPIManagerTest, RepliesThatFailOrCannotBeRead)
         int status;
         QByteArray body;
         const char* error; // empty: success
-        int cached;        // the cache's size afterwards
+        int cached; // the cache's size afterwards
     } lists[] = {
-        {"an error page", 500, "<html>oops</html>", "获取失败", 1},
-        {"a refusal with a text", 200, R"({"success": false, "error": "busy"})", "busy", 1},
-        {"a refusal without one", 200, R"({"success": false})", "获取失败", 1},
-        {"JSON that is not an object", 200, "[1, 2]", "解析失败", 1},
-        {"data that is a text", 200, R"({"success": true, "data": "x"})", "解析失败", 1},
-        {"data that is null", 200, R"({"success": true, "data": null})", "解析失败", 1},
-        {"records among junk", 200, R"({"success": true, "data": [{"id": "a"}, 3, {"id": "b"}]})", "", 2},
-        {"no data", 200, R"({"success": true})", "", 0},
-        {"data that is an object", 200, R"({"success": true, "data": {"id": "a"}})", "", 0},
+        { "an error page", 500, "<html>oops</html>", "获取失败", 1 },
+        { "a refusal with a text", 200, R"({"success": false, "error": "busy"})", "busy", 1 },
+        { "a refusal without one", 200, R"({"success": false})", "获取失败", 1 },
+        { "JSON that is not an object", 200, "[1, 2]", "解析失败", 1 },
+        { "data that is a text", 200, R"({"success": true, "data": "x"})", "解析失败", 1 },
+        { "data that is null", 200, R"({"success": true, "data": null})", "解析失败", 1 },
+        { "records among junk", 200, R"({"success": true, "data": [{"id": "a"}, 3, {"id": "b"}]})", "", 2 },
+        { "no data", 200, R"({"success": true})", "", 0 },
+        { "data that is an object", 200, R"({"success": true, "data": {"id": "a"}})", "", 0 },
     };
     for (const auto& c : lists) {
         create(QStringLiteral("kept"), QStringLiteral("42"), now); // a cache that is not empty
@@ -238,8 +245,10 @@ TEST_F(MeetingAPIManagerTest, RepliesThatFailOrCannotBeRead)
     server.failNext(QStringLiteral("/meetings"), 502, "Bad gateway");
     EXPECT_EQ(lastError(create(QStringLiteral("x"), QStringLiteral("42"), now).error), "创建失败");
     server.failNext(QStringLiteral("/meetings/zz"), 502, "Bad gateway");
-    EXPECT_EQ(lastError(await<MeetingResult>([&](auto done) { api.fetchMeetingDetailWithId(QStringLiteral("zz"), done); }).error),
-              "获取失败");
+    EXPECT_EQ(lastError(await<MeetingResult>([&](auto done) {
+        api.fetchMeetingDetailWithId(QStringLiteral("zz"), done);
+    }).error),
+        "获取失败");
     server.failNext(QStringLiteral("/meetings/zz"), 502, "Bad gateway");
     EXPECT_EQ(lastError(remove(QStringLiteral("zz"), QStringLiteral("42")).error), "删除失败");
     server.failNext(QStringLiteral("/meetings/zz"), 200, "[]");
@@ -298,8 +307,9 @@ TEST_F(MeetingAPIManagerTest, QueriesOnTheCache)
 {
     const qint64 now = time.clock().nowMs();
     auto meeting = [&](const char* id, qint64 start, const char* room) {
-        auto m = MeetingInfo::meetingFromDictionary(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("room_id"), room},
-                                                                {QStringLiteral("start_time"), start}, {QStringLiteral("duration"), 60}});
+        auto m = MeetingInfo::meetingFromDictionary(
+            QJsonObject { { QStringLiteral("id"), id }, { QStringLiteral("room_id"), room },
+                { QStringLiteral("start_time"), start }, { QStringLiteral("duration"), 60 } });
         return m;
     };
     api.setMeetings({
@@ -315,9 +325,9 @@ TEST_F(MeetingAPIManagerTest, QueriesOnTheCache)
             out << m->meetingId();
         return out;
     };
-    EXPECT_EQ(ids(api.getAllMeetings()), QStringList({"ended", "now", "now2", "soon", "later"}));
-    EXPECT_EQ(ids(api.getOngoingMeetings()), QStringList({"now", "now2"}));
-    EXPECT_EQ(ids(api.getUpcomingMeetings()), QStringList({"soon", "later"}));
+    EXPECT_EQ(ids(api.getAllMeetings()), QStringList({ "ended", "now", "now2", "soon", "later" }));
+    EXPECT_EQ(ids(api.getOngoingMeetings()), QStringList({ "now", "now2" }));
+    EXPECT_EQ(ids(api.getUpcomingMeetings()), QStringList({ "soon", "later" }));
     EXPECT_EQ(api.getMeetingByRoomId(QStringLiteral("r4"))->meetingId(), "now");
     EXPECT_FALSE(api.getMeetingWithId(QStringLiteral("none")));
 }

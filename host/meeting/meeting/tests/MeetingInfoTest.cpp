@@ -1,8 +1,8 @@
 // The host's meeting records as the meeting server's JSON makes them.
 #include "meeting/meeting/MeetingInfo.h"
-#include "meeting/meeting/MeetingJson.h"
 
 #include "harness/TestSupport.h"
+#include "meeting/meeting/MeetingJson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,8 +70,17 @@ TEST(MeetingInfo, RequirePasswordIsTrueOnlyForOneOrATrueValue)
         const char* value;
         bool expected;
     } cases[] = {
-        {"1", true}, {"true", true}, {"2", false}, {"0", false}, {"1.0", true}, {"\"1\"", true},
-        {"\"0\"", false}, {"\"yes\"", true}, {"\"\"", false}, {"false", false}, {"null", false},
+        { "1", true },
+        { "true", true },
+        { "2", false },
+        { "0", false },
+        { "1.0", true },
+        { "\"1\"", true },
+        { "\"0\"", false },
+        { "\"yes\"", true },
+        { "\"\"", false },
+        { "false", false },
+        { "null", false },
     };
     for (const auto& c : cases) {
         const auto m = MeetingInfo::meetingFromDictionary(
@@ -91,12 +100,11 @@ TEST(MeetingInfo, TimeTestsAroundTheStartAndTheEnd)
         qint64 start;
         bool ongoing, upcoming, ended;
     } cases[] = {
-        {now + 3600000, false, true, false},     // exactly one hour ahead: upcoming
-        {now + 3600001, false, false, false},    // a millisecond later: none of the three
-        {now + 1, false, true, false},
-        {now, true, false, false},               // started this millisecond
-        {now - 3600000 + 1, true, false, false}, // the last millisecond
-        {now - 3600000, false, false, true},     // ended on the minute
+        { now + 3600000, false, true, false }, // exactly one hour ahead: upcoming
+        { now + 3600001, false, false, false }, // a millisecond later: none of the three
+        { now + 1, false, true, false }, { now, true, false, false }, // started this millisecond
+        { now - 3600000 + 1, true, false, false }, // the last millisecond
+        { now - 3600000, false, false, true }, // ended on the minute
     };
     for (const auto& c : cases) {
         m.setStartTime(c.start);
@@ -111,7 +119,8 @@ TEST(MeetingInfo, AFreshRecordAndItsDictionary)
 {
     testsupport::VirtualTime time;
     MeetingInfo fresh;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}$")).match(fresh.meetingId()).hasMatch()) << fresh.meetingId().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}$")).match(fresh.meetingId()).hasMatch())
+        << fresh.meetingId().toStdString();
     EXPECT_EQ(fresh.roomId(), QString::number(time.clock().nowMs()));
     EXPECT_EQ(fresh.duration(), 60);
     EXPECT_EQ(fresh.createTime(), time.clock().nowMs());
@@ -140,7 +149,8 @@ TEST(MeetingJson, LeadingIntegers)
     const struct {
         const char* text;
         qint64 value;
-    } cases[] = {{"90", 90}, {"90abc", 90}, {"  -5", -5}, {"abc", 0}, {"", 0}, {"+7x", 7}, {"99999999999999999999", LLONG_MAX}};
+    } cases[] = { { "90", 90 }, { "90abc", 90 }, { "  -5", -5 }, { "abc", 0 }, { "", 0 }, { "+7x", 7 },
+        { "99999999999999999999", LLONG_MAX } };
     for (const auto& c : cases)
         EXPECT_EQ(MeetingJson::leadingInteger(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -1,8 +1,8 @@
 // The native meeting list's decisions, without its widgets.
 #include "meeting/meeting/MeetingListLogic.h"
-#include "meeting/meeting/MeetingListTexts.h"
 
 #include "im/base/UserEntity.h"
+#include "meeting/meeting/MeetingListTexts.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -12,7 +12,8 @@ TEST(MeetingListLogic, DurationField)
     const struct {
         const char* field;
         int minutes;
-    } cases[] = {{"", 60}, {"0", 60}, {"-5", 60}, {"abc", 60}, {"90", 90}, {"90abc", 90}, {" 15", 15}, {"1", 1}};
+    } cases[] = { { "", 60 }, { "0", 60 }, { "-5", 60 }, { "abc", 60 }, { "90", 90 }, { "90abc", 90 }, { " 15", 15 },
+        { "1", 1 } };
     for (const auto& c : cases)
         EXPECT_EQ(MeetingListLogic::parseDuration(QString::fromUtf8(c.field)), c.minutes) << c.field;
     EXPECT_EQ(MeetingListLogic::meetingNameFromTopic(QString()), "新会议");
@@ -26,10 +27,12 @@ TEST(MeetingListLogic, OnlyTheHostMayDelete)
         const char* hostId;
         const char* localUser;
         bool deletable;
-    } cases[] = {{"42", "42", true}, {"42", "7", false}, {"", "", false}, {"", "42", false}, {"42", "", false}};
+    } cases[]
+        = { { "42", "42", true }, { "42", "7", false }, { "", "", false }, { "", "42", false }, { "42", "", false } };
     for (const auto& c : cases) {
         m.setHostId(QString::fromLatin1(c.hostId));
-        EXPECT_EQ(MeetingListLogic::canDelete(m, QString::fromLatin1(c.localUser)), c.deletable) << c.hostId << "/" << c.localUser;
+        EXPECT_EQ(MeetingListLogic::canDelete(m, QString::fromLatin1(c.localUser)), c.deletable)
+            << c.hostId << "/" << c.localUser;
     }
 }
 
@@ -46,26 +49,26 @@ TEST(MeetingListLogic, EmptyAreaStates)
     EXPECT_EQ(MeetingListLogic::afterRebuild(true), MeetingEmptyState::Hidden);
 
     // A load refused because another one runs is no failure.
-    const MeetingAPIError refusal{QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("正在加载中")};
+    const MeetingAPIError refusal { QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("正在加载中") };
     EXPECT_FALSE(MeetingListLogic::afterLoadError(refusal));
-    const MeetingAPIError failed{QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("获取失败")};
+    const MeetingAPIError failed { QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("获取失败") };
     EXPECT_EQ(MeetingListLogic::afterLoadError(failed), MeetingEmptyState::Failed);
 }
 
 TEST(MeetingListLogic, RowAndAlertTexts)
 {
     const QDateTime start(QDate(2026, 3, 5), QTime(9, 30));
-    auto m = MeetingInfo::meetingFromDictionary(QJsonObject{{QStringLiteral("id"), QStringLiteral("m1")},
-                                                            {QStringLiteral("room_id"), QStringLiteral("r1")},
-                                                            {QStringLiteral("start_time"), start.toMSecsSinceEpoch()},
-                                                            {QStringLiteral("duration"), 45}});
+    auto m = MeetingInfo::meetingFromDictionary(QJsonObject { { QStringLiteral("id"), QStringLiteral("m1") },
+        { QStringLiteral("room_id"), QStringLiteral("r1") },
+        { QStringLiteral("start_time"), start.toMSecsSinceEpoch() }, { QStringLiteral("duration"), 45 } });
     EXPECT_EQ(MeetingListLogic::rowName(*m), "未命名会议");
     EXPECT_EQ(MeetingListLogic::rowHostLine(*m), "主持人: 未知");
     EXPECT_EQ(MeetingListLogic::rowTimeLine(*m, true), "开始于 03-05 09:30 · 45分钟");
     EXPECT_EQ(MeetingListLogic::rowTimeLine(*m, false), "预计 03-05 09:30 · 45分钟");
     EXPECT_EQ(MeetingListLogic::rowBadge(false), " 即将开始 ");
     EXPECT_EQ(MeetingListLogic::detailTitle(*m), "会议详情");
-    EXPECT_EQ(MeetingListLogic::detailMessage(*m), "会议ID: m1\n房间号: r1\n主持人: 未知\n开始时间: 2026-03-05 09:30\n时长: 45分钟");
+    EXPECT_EQ(MeetingListLogic::detailMessage(*m),
+        "会议ID: m1\n房间号: r1\n主持人: 未知\n开始时间: 2026-03-05 09:30\n时长: 45分钟");
     EXPECT_EQ(MeetingListLogic::createdMessage(*m), "会议ID: m1\n房间号: r1");
     m->setMeetingName(QStringLiteral("周会"));
     m->setHostName(QStringLiteral("Ann"));

@@ -1,12 +1,6 @@
 // The meeting screen host: its channel's method table, conference launches in
 // their roles, host-only deletion, the voice-room audio events and the mini
 // window, against the test module and the loopback meeting server.
-#include "meeting/meeting/MeetingAPIManager.h"
-#include "meeting/meeting/MeetingMiniWindowView.h"
-#include "meeting/meeting/MeetingVeneerViewController.h"
-#include "meeting/conference/ConferaMeetManager.h"
-#include "meeting/conference/MeetingHelper.h"
-
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
 #include "app/ScreenHostServices.h"
@@ -15,7 +9,12 @@
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
 #include "meeting/live/LiveStreamHandoff.h"
+#include "meeting/meeting/MeetingAPIManager.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
+#include "meeting/meeting/MeetingVeneerViewController.h"
 #include "os/Config.h"
 #include "os/Paths.h"
 #include "screens/ViewControllerFactory.h"
@@ -84,10 +83,11 @@ protected:
         ASSERT_TRUE(host) << "the router opens the meeting screen host";
         ASSERT_TRUE(runUntil([&] { return host->engine() && host->engine()->hasStarted(); }));
         // What the host sends to the module on the meeting channel.
-        veneer::MethodChannel(module(), kChannel).setMethodCallHandler([this](const veneer::MethodCall& c, veneer::MethodReply reply) {
-            toModule.append(c);
-            reply.success();
-        });
+        veneer::MethodChannel(module(), kChannel)
+            .setMethodCallHandler([this](const veneer::MethodCall& c, veneer::MethodReply reply) {
+                toModule.append(c);
+                reply.success();
+            });
     }
 
     veneer::BinaryMessenger* module() { return host->engine()->context()->messenger(); }
@@ -152,13 +152,14 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
 
     // Required arguments.
     expectError(call(QStringLiteral("launchMeeting"), QVariantMap()), "INVALID_ROOM", QStringLiteral("房间ID不能为空"));
-    expectError(call(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QString()}}), "INVALID_ROOM",
-                QStringLiteral("房间ID不能为空"));
-    expectError(call(QStringLiteral("deleteMeeting"), QVariantMap{{QStringLiteral("meetingId"), QString()}}), "INVALID_ID",
-                QStringLiteral("会议ID不能为空"));
-    expectError(call(QStringLiteral("startLiveStream"), QVariantMap()), "INVALID_URL", QStringLiteral("推流地址不能为空"));
-    expectError(call(QStringLiteral("startLiveStream"), QVariantMap{{QStringLiteral("rtmpUrl"), QString()}}), "INVALID_URL",
-                QStringLiteral("推流地址不能为空"));
+    expectError(call(QStringLiteral("launchMeeting"), QVariantMap { { QStringLiteral("roomId"), QString() } }),
+        "INVALID_ROOM", QStringLiteral("房间ID不能为空"));
+    expectError(call(QStringLiteral("deleteMeeting"), QVariantMap { { QStringLiteral("meetingId"), QString() } }),
+        "INVALID_ID", QStringLiteral("会议ID不能为空"));
+    expectError(
+        call(QStringLiteral("startLiveStream"), QVariantMap()), "INVALID_URL", QStringLiteral("推流地址不能为空"));
+    expectError(call(QStringLiteral("startLiveStream"), QVariantMap { { QStringLiteral("rtmpUrl"), QString() } }),
+        "INVALID_URL", QStringLiteral("推流地址不能为空"));
     EXPECT_EQ(host->liveStream()->rtmpPublisher(), nullptr) << "no publisher for a missing address";
     EXPECT_TRUE(server.calls().filter(QStringLiteral("DELETE")).isEmpty());
 
@@ -168,16 +169,16 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
         QVariant args;
         QVariant answer;
     } quiet[] = {
-        {"stopLiveStream", {}, {}},
-        {"flipCamera", {}, {}},
-        {"muteLive", {}, {}},
-        {"unmuteLive", {}, {}},
-        {"setAudioMuted", QVariantMap{{QStringLiteral("muted"), true}}, {}},
-        {"getVoiceRoomMuteState", {}, QVariantMap{{QStringLiteral("muted"), false}}},
-        {"isVoiceRoomActive", {}, false},
-        {"prepareLivePlaybackAudio", {}, true},
-        {"hideVoiceRoomMiniWindow", {}, {}},
-        {"refreshBottomNavigationForCurrentState", {}, {}},
+        { "stopLiveStream", {}, {} },
+        { "flipCamera", {}, {} },
+        { "muteLive", {}, {} },
+        { "unmuteLive", {}, {} },
+        { "setAudioMuted", QVariantMap { { QStringLiteral("muted"), true } }, {} },
+        { "getVoiceRoomMuteState", {}, QVariantMap { { QStringLiteral("muted"), false } } },
+        { "isVoiceRoomActive", {}, false },
+        { "prepareLivePlaybackAudio", {}, true },
+        { "hideVoiceRoomMiniWindow", {}, {} },
+        { "refreshBottomNavigationForCurrentState", {}, {} },
     };
     for (const auto& q : quiet) {
         const veneer::MethodResponse r = call(QString::fromLatin1(q.method), q.args);
@@ -186,8 +187,10 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
     }
 
     // Sub-page state and the screen's idle timer.
-    EXPECT_TRUE(call(QStringLiteral("syncVoiceRoomSubPageState"), QVariantMap{{QStringLiteral("active"), true}}).isSuccess());
-    EXPECT_EQ(call(QStringLiteral("getCurrentSubPageState")).value, QVariant(QVariantMap{{QStringLiteral("isInSubPage"), true}}));
+    EXPECT_TRUE(call(QStringLiteral("syncVoiceRoomSubPageState"), QVariantMap { { QStringLiteral("active"), true } })
+            .isSuccess());
+    EXPECT_EQ(call(QStringLiteral("getCurrentSubPageState")).value,
+        QVariant(QVariantMap { { QStringLiteral("isInSubPage"), true } }));
     call(QStringLiteral("setKeepScreenOn"));
     EXPECT_TRUE(runUntil([] { return IdleTimer::isDisabled(); }));
     call(QStringLiteral("clearKeepScreenOn"));
@@ -198,7 +201,7 @@ TEST_F(MeetingHostTest, AnswersTheMeetingChannelsMethods)
 
     // A push makes one publisher, a stop drops it; the host's end takes the
     // publisher (and its camera and microphone) with it.
-    const QVariantMap push{{QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k1")}};
+    const QVariantMap push { { QStringLiteral("rtmpUrl"), QStringLiteral("rtmp://127.0.0.1:1/live/k1") } };
     const veneer::MethodResponse started = call(QStringLiteral("startLiveStream"), push);
     EXPECT_TRUE(started.isSuccess());
     EXPECT_FALSE(started.value.isValid()) << "no value";
@@ -228,10 +231,14 @@ TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
         bool cameraOn, micOn;
         bool observer;
     } cases[] = {
-        {"defaults: camera off, microphone on", {{"roomId", "Team-Sync 01"}}, "teamsync01", false, false, true, false},
-        {"host with both", {{"roomId", "r1"}, {"isHost", true}, {"enableCamera", true}, {"enableMic", true}}, "r1", true, true, true, false},
-        {"participant muted", {{"roomId", "r2"}, {"enableMic", false}}, "r2", false, false, false, false},
-        {"observer, host flag ignored", {{"roomId", "r3"}, {"isObserver", true}, {"isHost", true}, {"enableCamera", true}}, "r3", false, false, false, true},
+        { "defaults: camera off, microphone on", { { "roomId", "Team-Sync 01" } }, "teamsync01", false, false, true,
+            false },
+        { "host with both", { { "roomId", "r1" }, { "isHost", true }, { "enableCamera", true }, { "enableMic", true } },
+            "r1", true, true, true, false },
+        { "participant muted", { { "roomId", "r2" }, { "enableMic", false } }, "r2", false, false, false, false },
+        { "observer, host flag ignored",
+            { { "roomId", "r3" }, { "isObserver", true }, { "isHost", true }, { "enableCamera", true } }, "r3", false,
+            false, false, true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +261,9 @@ TEST_F(MeetingHostTest, LaunchesConferencesInTheAskedRole)
     // A room of spaces is answered true; the join helper then says it is no room.
     MeetingHelper::cleanupCurrentManager();
     ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() == nullptr; }));
-    EXPECT_EQ(call(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("   ")}}).value, QVariant(true));
+    EXPECT_EQ(call(QStringLiteral("launchMeeting"), QVariantMap { { QStringLiteral("roomId"), QStringLiteral("   ") } })
+                  .value,
+        QVariant(true));
     ASSERT_TRUE(runUntil([&] {
         auto* alert = qobject_cast<ViewController*>(window->topMostViewController());
         return alert && alert != host && alert->metaObject()->className() == QByteArray("AlertController");
@@ -267,40 +276,43 @@ TEST_F(MeetingHostTest, VoiceRoomAudioReportsItsConferenceToTheModule)
     open();
     // Voice-room audio wins over the observer role.
     EXPECT_EQ(call(QStringLiteral("launchMeeting"),
-                   QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr1")}, {QStringLiteral("isVoiceRoomAudio"), true},
-                               {QStringLiteral("isObserver"), true}, {QStringLiteral("isHost"), true}})
+                  QVariantMap { { QStringLiteral("roomId"), QStringLiteral("vr1") },
+                      { QStringLiteral("isVoiceRoomAudio"), true }, { QStringLiteral("isObserver"), true },
+                      { QStringLiteral("isHost"), true } })
                   .value,
-              QVariant(true));
+        QVariant(true));
     ASSERT_TRUE(runUntil([&] { return host->voiceRoomManager() != nullptr; }));
     ASSERT_TRUE(runUntil([&] { return tokenRequests().size() == 1; }));
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("is_host")), QJsonValue(true));
     QPointer<ConferaMeetManager> manager = host->voiceRoomManager();
-    EXPECT_NE(manager.data(), MeetingHelper::currentManager()) << "the host's own manager, never the helper's current one";
+    EXPECT_NE(manager.data(), MeetingHelper::currentManager())
+        << "the host's own manager, never the helper's current one";
 
     // The muted microphone comes back from the conference as an event.
     ASSERT_TRUE(runUntil([&] { return manager->conferaMeetView() != nullptr; }));
-    EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
-    EXPECT_EQ(call(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), true}}));
-    const QVariantMap mutedEvent{{"type", "muteChanged"}, {"muted", true}};
+    EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).isSuccess());
+    EXPECT_EQ(call(QStringLiteral("getVoiceRoomMuteState")).value,
+        QVariant(QVariantMap { { QStringLiteral("muted"), true } }));
+    const QVariantMap mutedEvent { { "type", "muteChanged" }, { "muted", true } };
     EXPECT_TRUE(runUntil([&] { return voiceRoomEvents().contains(mutedEvent); }));
 
     // Events from the manager reach the module in their order.
     toModule.clear();
     host->onAudioMutedChanged(false);
     ASSERT_TRUE(runUntil([&] { return !voiceRoomEvents().isEmpty(); }));
-    EXPECT_EQ(voiceRoomEvents().last(), (QVariantMap{{"type", "muteChanged"}, {"muted", false}}));
+    EXPECT_EQ(voiceRoomEvents().last(), (QVariantMap { { "type", "muteChanged" }, { "muted", false } }));
     host->onAudioMutedChanged(true);
 
     // The end carries the mute state known before it; the manager goes 0.5 s later.
     host->onConferenceTerminated(QStringLiteral("vr1"));
-    const QVariantMap ended{{"type", "conferenceTerminated"}, {"muted", true}};
+    const QVariantMap ended { { "type", "conferenceTerminated" }, { "muted", true } };
     ASSERT_TRUE(runUntil([&] { return voiceRoomEvents().contains(ended); }));
     time.advance(400);
     EXPECT_TRUE(host->voiceRoomManager());
     time.advance(200);
     EXPECT_FALSE(host->voiceRoomManager());
     EXPECT_TRUE(runUntil([&] { return manager.isNull(); }));
-    EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), false}}).isSuccess());
+    EXPECT_TRUE(call(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), false } }).isSuccess());
 }
 
 TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
@@ -309,7 +321,7 @@ TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
     MeetingAPIManager client(server.apiBaseUrl());
     std::shared_ptr<MeetingInfo> made;
     client.createMeetingWithName(QStringLiteral("周会"), std::nullopt, 0, 60, false, std::nullopt, QStringLiteral("42"),
-                                 QStringLiteral("Ann"), std::nullopt, [&](const auto& m, const auto&) { made = m; });
+        QStringLiteral("Ann"), std::nullopt, [&](const auto& m, const auto&) { made = m; });
     ASSERT_TRUE(runUntil([&] { return made != nullptr; }));
 
     const struct {
@@ -317,10 +329,10 @@ TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
         QVariantMap args;
         bool answer;
     } cases[] = {
-        {"an unknown meeting", {{"meetingId", "nope"}, {"hostId", "42"}}, false},
-        {"someone else as host", {{"meetingId", made->meetingId()}, {"hostId", "7"}}, false},
-        {"no host at all", {{"meetingId", made->meetingId()}}, false},
-        {"the host", {{"meetingId", made->meetingId()}, {"hostId", "42"}}, true},
+        { "an unknown meeting", { { "meetingId", "nope" }, { "hostId", "42" } }, false },
+        { "someone else as host", { { "meetingId", made->meetingId() }, { "hostId", "7" } }, false },
+        { "no host at all", { { "meetingId", made->meetingId() } }, false },
+        { "the host", { { "meetingId", made->meetingId() }, { "hostId", "42" } }, true },
     };
     for (const auto& c : cases) {
         const veneer::MethodResponse r = call(QStringLiteral("deleteMeeting"), c.args);
@@ -335,9 +347,9 @@ TEST_F(MeetingHostTest, DeletesOnlyForTheHostAndAnswersTrueOrFalse)
 TEST_F(MeetingHostTest, TheMiniWindowFloatsMovesInsideTheWindowAndReportsItsTap)
 {
     open();
-    call(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap{{QStringLiteral("title"), QStringLiteral("晚间电台")},
-                                                                 {QStringLiteral("isListener"), true},
-                                                                 {QStringLiteral("isLive"), true}});
+    call(QStringLiteral("showVoiceRoomMiniWindow"),
+        QVariantMap { { QStringLiteral("title"), QStringLiteral("晚间电台") }, { QStringLiteral("isListener"), true },
+            { QStringLiteral("isLive"), true } });
     ASSERT_TRUE(runUntil([&] { return host->voiceRoomMiniWindowView() != nullptr; }));
     QPointer<MeetingMiniWindowView> first = host->voiceRoomMiniWindowView();
     EXPECT_EQ(first->geometry(), QRect(16, 80, 200, 60));
@@ -371,7 +383,8 @@ TEST_F(MeetingHostTest, TheMiniWindowFloatsMovesInsideTheWindowAndReportsItsTap)
     QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(30, 30));
     EXPECT_EQ(host->voiceRoomMiniWindowView(), nullptr);
     ASSERT_TRUE(runUntil([&] {
-        return std::any_of(toModule.begin(), toModule.end(), [](const auto& c) { return c.method == QLatin1String("miniWindowTapped"); });
+        return std::any_of(toModule.begin(), toModule.end(),
+            [](const auto& c) { return c.method == QLatin1String("miniWindowTapped"); });
     }));
 }
 

@@ -1,32 +1,32 @@
 // The native meeting list against the loopback meeting server: the two
 // tables, the empty area, scheduling, joining and host-only deletion.
-#include "meeting/meeting/MeetingAPIManager.h"
-#include "meeting/meeting/MeetingListModel.h"
-#include "meeting/meeting/MeetingRowDelegate.h"
 #include "meeting/meeting/MeetingViewController.h"
 
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
-#include "meeting/conference/ConferaMeetManager.h"
-#include "meeting/conference/MeetingHelper.h"
 #include "harness/TestSupport.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "meeting/conference/ConferaMeetManager.h"
+#include "meeting/conference/MeetingHelper.h"
+#include "meeting/meeting/MeetingAPIManager.h"
+#include "meeting/meeting/MeetingListModel.h"
+#include "meeting/meeting/MeetingRowDelegate.h"
 #include "os/Config.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 
-#include <QAbstractItemModelTester>
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QCalendarWidget>
-#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -63,13 +63,14 @@ protected:
     }
 
     // A meeting on the server, made through the REST client of its own.
-    std::shared_ptr<MeetingInfo> seed(const QString& name, const QString& hostId, qint64 startOffsetMs, int minutes = 60)
+    std::shared_ptr<MeetingInfo> seed(
+        const QString& name, const QString& hostId, qint64 startOffsetMs, int minutes = 60)
     {
         MeetingAPIManager client(server.apiBaseUrl());
         std::shared_ptr<MeetingInfo> made;
-        client.createMeetingWithName(name, std::nullopt, time.clock().nowMs() + startOffsetMs, minutes, false, std::nullopt,
-                                     hostId, hostId == QLatin1String("42") ? QStringLiteral("Ann") : QStringLiteral("Bo"),
-                                     std::nullopt, [&](const auto& m, const auto&) { made = m; });
+        client.createMeetingWithName(name, std::nullopt, time.clock().nowMs() + startOffsetMs, minutes, false,
+            std::nullopt, hostId, hostId == QLatin1String("42") ? QStringLiteral("Ann") : QStringLiteral("Bo"),
+            std::nullopt, [&](const auto& m, const auto&) { made = m; });
         EXPECT_TRUE(runUntil([&] { return made != nullptr; }));
         return made;
     }
@@ -85,11 +86,7 @@ protected:
         ASSERT_TRUE(runUntil([&] { return screen->emptyState() != MeetingEmptyState::Loading; }));
     }
 
-    template <typename T>
-    T* find(const char* name)
-    {
-        return screen->view()->findChild<T*>(QString::fromLatin1(name));
-    }
+    template <typename T> T* find(const char* name) { return screen->view()->findChild<T*>(QString::fromLatin1(name)); }
     QString emptyTitle() { return find<QLabel>("meeting.emptyTitle")->text(); }
     QString emptyHint() { return find<QLabel>("meeting.emptyHint")->text(); }
     AlertController* topAlert() { return qobject_cast<AlertController*>(window->topMostViewController()); }
@@ -104,7 +101,8 @@ protected:
     void tapRow(QListView* table, int row, bool onJoinButton)
     {
         const QRect rect = table->visualRect(table->model()->index(row, 0));
-        const QPoint at = onJoinButton ? MeetingRowDelegate::joinButtonRect(rect).center() : rect.topLeft() + QPoint(40, 30);
+        const QPoint at
+            = onJoinButton ? MeetingRowDelegate::joinButtonRect(rect).center() : rect.topLeft() + QPoint(40, 30);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
     }
     QList<QJsonObject> tokenRequests()
@@ -115,7 +113,7 @@ protected:
         return bodies;
     }
 
-    testsupport::VirtualTime time{QDateTime::currentMSecsSinceEpoch()};
+    testsupport::VirtualTime time { QDateTime::currentMSecsSinceEpoch() };
     fakemeeting::FakeMeetingServer server;
     fakeconference::FakeConferenceServer conference;
     ApplicationWindow* window = nullptr;
@@ -156,7 +154,8 @@ TEST_F(MeetingListScreenTest, ListsOngoingAndUpcomingMeetingsAndShowsWhyNoneAreL
     EXPECT_FALSE(find<QWidget>("meeting.ongoingSection")->isHidden());
     EXPECT_EQ(screen->upcomingTableView()->height(), 2 * 88);
     EXPECT_EQ(screen->upcomingTableView()->property("tag").toInt(), 2);
-    QAbstractItemModelTester tester(screen->upcomingTableView()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(
+        screen->upcomingTableView()->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
     const QModelIndex first = screen->upcomingTableView()->model()->index(1, 0);
     EXPECT_EQ(first.data().toString(), "评审");
     EXPECT_EQ(first.data(MeetingListModel::HostLineRole).toString(), "主持人: Bo");
@@ -213,7 +212,8 @@ TEST_F(MeetingListScreenTest, SchedulesAMeetingFromTheDialog)
     AlertController* created = topAlert();
     const auto meeting = MeetingAPIManager::sharedInstance().meetings().value(0);
     ASSERT_TRUE(meeting);
-    EXPECT_EQ(created->message(), QStringLiteral("会议ID: %1\n房间号: %2").arg(meeting->meetingId(), meeting->roomId()));
+    EXPECT_EQ(
+        created->message(), QStringLiteral("会议ID: %1\n房间号: %2").arg(meeting->meetingId(), meeting->roomId()));
     // The list already shows it through the change notice.
     EXPECT_EQ(screen->ongoingMeetings().size(), 1);
     tapAction(created, 1); // "稍后加入" reloads
@@ -240,9 +240,14 @@ TEST_F(MeetingListScreenTest, SchedulesAMeetingFromTheDialog)
     calendar->setSelectedDate(today.addDays(2));
     testsupport::screenshot(window->contentView(), QStringLiteral("native-meeting-date-picker"));
     tapAction(picker, 1);
-    ASSERT_TRUE(runUntil([&] { return server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings")).size() == 3; }));
-    const QJsonObject later = QJsonDocument::fromJson(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings"))[2].body).object();
-    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(later.value(QStringLiteral("start_time")).toInteger()).toLocalTime().date(), today.addDays(2));
+    ASSERT_TRUE(
+        runUntil([&] { return server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings")).size() == 3; }));
+    const QJsonObject later
+        = QJsonDocument::fromJson(server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings"))[2].body)
+              .object();
+    EXPECT_EQ(
+        QDateTime::fromMSecsSinceEpoch(later.value(QStringLiteral("start_time")).toInteger()).toLocalTime().date(),
+        today.addDays(2));
 }
 
 TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
@@ -253,10 +258,11 @@ TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
 
     tapRow(screen->ongoingTableView(), 0, true);
     EXPECT_EQ(topAlert(), nullptr) << "the join button is no row selection: "
-                                   << (topAlert() ? (topAlert()->alertTitle() + topAlert()->message()).toStdString() : "");
+                                   << (topAlert() ? (topAlert()->alertTitle() + topAlert()->message()).toStdString()
+                                                  : "");
     ASSERT_TRUE(runUntil([&] { return tokenRequests().size() == 1; }));
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("room_id")).toString(),
-              meeting->roomId().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
+        meeting->roomId().toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
     EXPECT_EQ(tokenRequests()[0].value(QStringLiteral("is_host")), QJsonValue(false));
     // The conference shows over the list; it ends before the next tap.
     ASSERT_TRUE(runUntil([&] { return nav->presentedViewController() != nullptr; }));
@@ -268,7 +274,8 @@ TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
     AlertController* detail = topAlert();
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->alertTitle(), "周会");
-    EXPECT_TRUE(detail->message().startsWith(QStringLiteral("会议ID: %1\n房间号: %2\n主持人: Bo\n开始时间: ").arg(meeting->meetingId(), meeting->roomId())));
+    EXPECT_TRUE(detail->message().startsWith(
+        QStringLiteral("会议ID: %1\n房间号: %2\n主持人: Bo\n开始时间: ").arg(meeting->meetingId(), meeting->roomId())));
     EXPECT_TRUE(detail->message().endsWith("时长: 60分钟"));
     ASSERT_EQ(detail->actions().size(), 2) << "no deletion for a meeting the user does not host";
     EXPECT_EQ(detail->actions()[0].title, "加入会议");
@@ -280,7 +287,9 @@ TEST_F(MeetingListScreenTest, JoinsFromARowTheDetailAndTheQuickActions)
     testsupport::drainEvents();
     screen->quickMeetingTapped();
     ASSERT_TRUE(runUntil([&] { return tokenRequests().size() == 3; }));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ann[0-9a-f]{8}$")).match(tokenRequests()[2].value(QStringLiteral("room_id")).toString()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ann[0-9a-f]{8}$"))
+            .match(tokenRequests()[2].value(QStringLiteral("room_id")).toString())
+            .hasMatch());
 
     // A row whose meeting has no room id joins nothing.
     screen->joinMeetingButtonTapped(QString());
@@ -309,7 +318,8 @@ TEST_F(MeetingListScreenTest, OnlyTheHostIsOfferedDeletionAndTheServerChecksIt)
     testsupport::screenshot(window->contentView(), QStringLiteral("native-meeting-detail"));
 
     // The server refuses once: the alert says why and the list stays.
-    server.failNext(QStringLiteral("/meetings/") + mine->meetingId(), 403, R"({"success": false, "error": "无权删除"})");
+    server.failNext(
+        QStringLiteral("/meetings/") + mine->meetingId(), 403, R"({"success": false, "error": "无权删除"})");
     tapAction(detail, 1);
     AlertController* confirm = topAlert();
     ASSERT_TRUE(confirm);
@@ -324,7 +334,8 @@ TEST_F(MeetingListScreenTest, OnlyTheHostIsOfferedDeletionAndTheServerChecksIt)
     // Then it deletes, as the host, and the list reloads without it.
     screen->deleteMeeting(mine);
     tapAction(topAlert(), 1);
-    ASSERT_TRUE(runUntil([&] { return screen->upcomingMeetings().size() == 1 && screen->emptyState() == MeetingEmptyState::Hidden; }));
+    ASSERT_TRUE(runUntil(
+        [&] { return screen->upcomingMeetings().size() == 1 && screen->emptyState() == MeetingEmptyState::Hidden; }));
     EXPECT_EQ(screen->upcomingMeetings()[0]->meetingName(), "别人的会");
     const auto deletes = server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + mine->meetingId());
     ASSERT_EQ(deletes.size(), 2);

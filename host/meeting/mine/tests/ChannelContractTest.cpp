@@ -1,14 +1,13 @@
 // Every method the module's tab pages call on a host channel, read from the
 // module's sources, is served by the host the program puts in that tab: a
 // call nobody serves would reach the page as a missing-handler failure.
-#include "meeting/mine/MineVeneerViewController.h"
-
 #include "app/FinanceVeneerViewController.h"
 #include "app/MallVeneerViewController.h"
 #include "app/ScreenHostServices.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
+#include "meeting/mine/MineVeneerViewController.h"
 #include "os/Config.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -21,7 +20,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -59,8 +57,8 @@ Calls moduleCalls()
         const QString folder = root.relativeFilePath(path).section(QLatin1Char('/'), 0, 0);
         const QString source = QString::fromUtf8(file.readAll());
         for (const auto& h : kHelpers) {
-            const QRegularExpression call(QStringLiteral("\\b%1\\([^,()]+,\\s*QStringLiteral\\(\"(\\w+)\"\\)")
-                                              .arg(QLatin1String(h.helper)));
+            const QRegularExpression call(
+                QStringLiteral("\\b%1\\([^,()]+,\\s*QStringLiteral\\(\"(\\w+)\"\\)").arg(QLatin1String(h.helper)));
             for (auto it = call.globalMatch(source); it.hasNext();)
                 calls[{ folder, h.channel }].insert(it.next().captured(1));
         }
@@ -74,9 +72,10 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
 {
     Config::instance().set(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("tolvana_testmodule"));
     // Served methods run for real: the ones that leave the screen are recorded instead.
-    AppHooks::setExitAndGotoLogin([](bool) {});
+    AppHooks::setExitAndGotoLogin([](bool) { });
     ScreenHostServices::setWebViewFactory([](const QString&, const QString&) { return new ViewController; });
-    ScreenHostServices::setHtmlPageFactory([](const QString&, const QUrl&, const QString&) { return new ViewController; });
+    ScreenHostServices::setHtmlPageFactory(
+        [](const QString&, const QUrl&, const QString&) { return new ViewController; });
     struct QuietPicker : ImagePicker {
         void takePhoto() override { }
         void takeAlbum(bool) override { }
@@ -84,11 +83,11 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
     ScreenHostServices::setPickerFactory([](ViewController*, ImagePickerDelegate*, bool) {
         return std::unique_ptr<ImagePicker>(std::make_unique<QuietPicker>());
     });
-    ScreenHostServices::setScannerOpener([](NavigationController*, bool, std::function<void(const QString&)> done) {
-        done(QString());
-    });
+    ScreenHostServices::setScannerOpener(
+        [](NavigationController*, bool, std::function<void(const QString&)> done) { done(QString()); });
     const Calls calls = moduleCalls();
-    ASSERT_TRUE(calls.value({ QStringLiteral("mine"), kMine }).contains(QStringLiteral("logout"))) << "the sources were read";
+    ASSERT_TRUE(calls.value({ QStringLiteral("mine"), kMine }).contains(QStringLiteral("logout")))
+        << "the sources were read";
     ASSERT_TRUE(calls.value({ QStringLiteral("kyc"), kFinance }).contains(QStringLiteral("openKycWebView")));
 
     ApplicationWindow window;
@@ -104,10 +103,11 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
         QList<QPair<QString, QString>> callers; // (module folder, channel)
     } tabs[] = {
         { "finance", [] { return FinanceVeneerViewController::createDefault(); },
-          { { "finance", kFinance }, { "kyc", kFinance } } },
-        { "mall", [] { return MallVeneerViewController::createDefault(); }, { { "shop", kMall }, { "shop", kFinance } } },
+            { { "finance", kFinance }, { "kyc", kFinance } } },
+        { "mall", [] { return MallVeneerViewController::createDefault(); },
+            { { "shop", kMall }, { "shop", kFinance } } },
         { "mine", [] { return MineVeneerViewController::createDefault(); },
-          { { "mine", kMine }, { "kyc", kFinance }, { "shop", kFinance } } },
+            { { "mine", kMine }, { "kyc", kFinance }, { "shop", kFinance } } },
     };
     for (const auto& tab : tabs) {
         std::unique_ptr<ViewController> host(tab.make());
@@ -120,8 +120,8 @@ TEST(ChannelContract, EveryMethodTheTabPagesCallIsServedByTheirHost)
                 if (kUnservedByDesign.contains(method))
                     continue;
                 // An empty map: a served method answers, refuses or waits; only an unserved one is "not implemented".
-                const std::optional<veneer::MethodResponse> answer =
-                    testsupport::callChannel(module, channel, method, QVariantMap(), 1000);
+                const std::optional<veneer::MethodResponse> answer
+                    = testsupport::callChannel(module, channel, method, QVariantMap(), 1000);
                 const bool unserved = answer && answer->kind == veneer::MethodResponse::Kind::NotImplemented;
                 EXPECT_FALSE(unserved) << tab.tab << " tab: nobody serves " << channel.toStdString() << " "
                                        << method.toStdString() << " (called from module/" << caller.first.toStdString()

@@ -1,23 +1,22 @@
 // The meeting and live channels of the Mine tab's engine, as the module's
 // meeting pages call them.
-#include "LiveTestSupport.h"
-#include "NginxRtmpServer.h"
-#include "meeting/mine/MineVeneerViewController.h"
-#include "app/VeneerContainerViewController.h"
-#include "meeting/meeting/MeetingMiniWindowView.h"
-#include "rtmp/FlvEncoder.h"
-
 #include "FakeConferenceServer.h"
 #include "FakeMeetingServer.h"
+#include "LiveTestSupport.h"
+#include "NginxRtmpServer.h"
+#include "app/ScreenHostServices.h"
+#include "app/VeneerContainerViewController.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
-#include "app/ScreenHostServices.h"
 #include "im/base/AppHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
 #include "media/AudioSession.h"
+#include "meeting/meeting/MeetingMiniWindowView.h"
+#include "meeting/mine/MineVeneerViewController.h"
 #include "os/Config.h"
+#include "rtmp/FlvEncoder.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/IdleTimer.h"
 #include "ui/NavigationController.h"
@@ -28,8 +27,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 using testsupport::runUntil;
@@ -61,12 +58,13 @@ protected:
         host = MineVeneerViewController::createDefault();
         window.setRootViewController(host);
         window.makeKeyAndVisible();
-        veneer::MethodChannel(module(), kMeeting).setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
-            calls.append(call.method);
-            if (call.method == QLatin1String("onVoiceRoomEvent"))
-                voiceRoomEvents.append(call.arguments.toMap());
-            reply.success();
-        });
+        veneer::MethodChannel(module(), kMeeting)
+            .setMethodCallHandler([this](const veneer::MethodCall& call, veneer::MethodReply reply) {
+                calls.append(call.method);
+                if (call.method == QLatin1String("onVoiceRoomEvent"))
+                    voiceRoomEvents.append(call.arguments.toMap());
+                reply.success();
+            });
     }
     void TearDown() override
     {
@@ -77,7 +75,8 @@ protected:
     veneer::BinaryMessenger* module() { return host->engine()->context()->messenger(); }
     veneer::MethodResponse ask(const QString& method, const QVariant& args = {})
     {
-        return testsupport::callChannel(module(), kMeeting, method, args).value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
+        return testsupport::callChannel(module(), kMeeting, method, args)
+            .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
     }
 
     fakemeeting::FakeMeetingServer meeting;
@@ -98,8 +97,10 @@ TEST_F(MineMeetingChannel, AnswersAndErrorsOfTheMineVariant)
     const QVariantMap me = info.value.toMap();
     EXPECT_EQ(me.value(QStringLiteral("uid")), QStringLiteral("400071"));
     EXPECT_EQ(me.value(QStringLiteral("nickname")), QStringLiteral("用户400071"));
-    EXPECT_TRUE(me.value(QStringLiteral("avatar")).toString().contains(
-        QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=400071&enforceDawnload=1")))
+    EXPECT_TRUE(me.value(QStringLiteral("avatar"))
+            .toString()
+            .contains(
+                QStringLiteral("/sparrowtalk-pro/UserAvatarDownloader?action=ad&user_uid=400071&enforceDawnload=1")))
         << me.value(QStringLiteral("avatar")).toString().toStdString();
 
     struct ErrorCase {
@@ -108,9 +109,9 @@ TEST_F(MineMeetingChannel, AnswersAndErrorsOfTheMineVariant)
         const char* code;
         const char* message;
     } errors[] = {
-        {"startLiveStream", {}, "NO_URL", "RTMP URL 不能为空"},
-        {"launchMeeting", {{QStringLiteral("roomId"), QString()}}, "INVALID_ROOM", "房间ID不能为空"},
-        {"deleteMeeting", {}, "INVALID_ID", "会议ID不能为空"},
+        { "startLiveStream", {}, "NO_URL", "RTMP URL 不能为空" },
+        { "launchMeeting", { { QStringLiteral("roomId"), QString() } }, "INVALID_ROOM", "房间ID不能为空" },
+        { "deleteMeeting", {}, "INVALID_ID", "会议ID不能为空" },
     };
     for (const ErrorCase& c : errors) {
         const veneer::MethodResponse r = ask(QString::fromLatin1(c.method), c.args);
@@ -121,37 +122,42 @@ TEST_F(MineMeetingChannel, AnswersAndErrorsOfTheMineVariant)
     EXPECT_TRUE(meeting.calls().filter(QStringLiteral("DELETE")).isEmpty()) << "an empty id sends no request";
 
     // Without a publisher or a voice room: quiet answers.
-    for (const char* method : {"stopLiveStream", "flipCamera", "muteLive", "unmuteLive", "close"})
+    for (const char* method : { "stopLiveStream", "flipCamera", "muteLive", "unmuteLive", "close" })
         EXPECT_EQ(ask(QString::fromLatin1(method)).value, QVariant(true)) << method;
     EXPECT_EQ(host->mineLivePublisher(), nullptr);
     EXPECT_EQ(ask(QStringLiteral("getVoiceRoomParticipants")).value, QVariant(QVariantList()));
-    EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), false}}));
-    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
+    EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value,
+        QVariant(QVariantMap { { QStringLiteral("muted"), false } }));
+    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).isSuccess());
     EXPECT_FALSE(host->vrConferaMuted()) << "no voice room: the state stays";
     EXPECT_EQ(ask(QStringLiteral("isVoiceRoomActive")).value, QVariant(false));
-    EXPECT_EQ(ask(QStringLiteral("getCurrentSubPageState")).value, QVariant(QVariantMap{{QStringLiteral("isInSubPage"), false}}));
-    ask(QStringLiteral("syncVoiceRoomSubPageState"), QVariantMap{{QStringLiteral("active"), true}});
+    EXPECT_EQ(ask(QStringLiteral("getCurrentSubPageState")).value,
+        QVariant(QVariantMap { { QStringLiteral("isInSubPage"), false } }));
+    ask(QStringLiteral("syncVoiceRoomSubPageState"), QVariantMap { { QStringLiteral("active"), true } });
     EXPECT_TRUE(host->isInSubPage());
     ask(QStringLiteral("setKeepScreenOn"));
     EXPECT_TRUE(runUntil([] { return IdleTimer::isDisabled(); }));
     EXPECT_EQ(ask(QStringLiteral("noSuchMethod")).kind, veneer::MethodResponse::Kind::NotImplemented);
 
     // An unknown meeting: the server refuses, the answer is false.
-    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"), QVariantMap{{QStringLiteral("meetingId"), QStringLiteral("m-none")},
-                                                               {QStringLiteral("hostId"), QStringLiteral("400071")}})
+    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"),
+                  QVariantMap { { QStringLiteral("meetingId"), QStringLiteral("m-none") },
+                      { QStringLiteral("hostId"), QStringLiteral("400071") } })
                   .value,
-              QVariant(false));
+        QVariant(false));
     meeting.createRoom(QStringLiteral("m1"), QStringLiteral("400071"));
-    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"), QVariantMap{{QStringLiteral("meetingId"), QStringLiteral("m1")},
-                                                               {QStringLiteral("hostId"), QStringLiteral("400071")}})
+    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"),
+                  QVariantMap { { QStringLiteral("meetingId"), QStringLiteral("m1") },
+                      { QStringLiteral("hostId"), QStringLiteral("400071") } })
                   .value,
-              QVariant(true));
+        QVariant(true));
     // Someone else's meeting is not this user's to delete, whatever the page says.
     meeting.createRoom(QStringLiteral("m2"), QStringLiteral("7"));
-    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"), QVariantMap{{QStringLiteral("meetingId"), QStringLiteral("m2")},
-                                                               {QStringLiteral("hostId"), QStringLiteral("7")}})
+    EXPECT_EQ(ask(QStringLiteral("deleteMeeting"),
+                  QVariantMap { { QStringLiteral("meetingId"), QStringLiteral("m2") },
+                      { QStringLiteral("hostId"), QStringLiteral("7") } })
                   .value,
-              QVariant(false));
+        QVariant(false));
     EXPECT_TRUE(meeting.hasRoom(QStringLiteral("m2")));
 }
 
@@ -163,8 +169,9 @@ TEST_F(MineMeetingChannel, PlaybackAudioAndInterruptionsReachTheModule)
     media::AudioSession::postInterruption(media::AudioSession::kInterruptionBegan);
     media::AudioSession::postInterruption(media::AudioSession::kInterruptionEnded, media::AudioSession::kShouldResume);
     ASSERT_TRUE(runUntil([&] { return voiceRoomEvents.size() == 2; }));
-    EXPECT_EQ(voiceRoomEvents[0], (QVariantMap{{QStringLiteral("type"), QStringLiteral("livePlaybackInterrupted")},
-                                               {QStringLiteral("source"), QStringLiteral("ios_interruption")}}));
+    EXPECT_EQ(voiceRoomEvents[0],
+        (QVariantMap { { QStringLiteral("type"), QStringLiteral("livePlaybackInterrupted") },
+            { QStringLiteral("source"), QStringLiteral("ios_interruption") } }));
     EXPECT_EQ(voiceRoomEvents[1].value(QStringLiteral("shouldResume")), QVariant(true));
 }
 
@@ -180,11 +187,13 @@ TEST_F(MineMeetingChannel, GoesLiveOnItsOwnEventChannelAndLetsTheCameraGoWithThe
     veneer::EventChannel(module(), QString::fromLatin1(RtmpPublisher::kEventChannel))
         .listen({}, [&](const QVariant& e) { events << e; });
     ASSERT_TRUE(runUntil([&] { return host->hasMineLiveEventSink(); }));
-    const veneer::MethodResponse start = ask(QStringLiteral("startLiveStream"), QVariantMap{{QStringLiteral("rtmpUrl"), server.pushUrl(QStringLiteral("mine1"))}});
+    const veneer::MethodResponse start = ask(QStringLiteral("startLiveStream"),
+        QVariantMap { { QStringLiteral("rtmpUrl"), server.pushUrl(QStringLiteral("mine1")) } });
     EXPECT_EQ(start.value, QVariant(true));
     ASSERT_TRUE(runUntil([&] { return !events.isEmpty(); }, 5000));
     EXPECT_EQ(events[0].toMap().value(QStringLiteral("type")), QStringLiteral("connected"));
-    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 15000)) << server.errorLog().toStdString();
+    ASSERT_TRUE(runUntil([&] { return server.hasPlaylist(QStringLiteral("mine1")); }, 15000))
+        << server.errorLog().toStdString();
 
     // The screen goes: the publisher, its stream and with it the camera and microphone.
     QPointer<RtmpPublisher> publisher = host->mineLivePublisher();
@@ -201,28 +210,35 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     IMClientManager::sharedInstance().setLocalUserInfo(user(QStringLiteral("400071"), QStringLiteral("安")));
     // Voice-room audio wins over the observer role; this user does not host the room.
     testsupport::LogCapture joinLog;
-    EXPECT_EQ(ask(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr1")},
-                                                               {QStringLiteral("isVoiceRoomAudio"), true},
-                                                               {QStringLiteral("isObserver"), true}})
+    EXPECT_EQ(ask(QStringLiteral("launchMeeting"),
+                  QVariantMap { { QStringLiteral("roomId"), QStringLiteral("vr1") },
+                      { QStringLiteral("isVoiceRoomAudio"), true }, { QStringLiteral("isObserver"), true } })
                   .value,
-              QVariant(true));
+        QVariant(true));
     ASSERT_TRUE(runUntil([&] { return host->vrManager() != nullptr; }));
     QPointer<ConferaMeetManager> first = host->vrManager();
-    EXPECT_TRUE(runUntil([&] { return joinLog.contains(QStringLiteral("VoiceRoom: off-screen window join for room vr1")); }))
-        << "audio only, its view kept off-screen";
-    ASSERT_TRUE(runUntil([&] { return !meeting.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/confera-token")).isEmpty(); }));
+    EXPECT_TRUE(runUntil([&] {
+        return joinLog.contains(QStringLiteral("VoiceRoom: off-screen window join for room vr1"));
+    })) << "audio only, its view kept off-screen";
+    ASSERT_TRUE(runUntil([&] {
+        return !meeting.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings/confera-token")).isEmpty();
+    }));
 
     testsupport::LogCapture log;
-    for (const char* method : {"muteVoiceRoomParticipant", "kickVoiceRoomParticipant"})
-        EXPECT_TRUE(ask(QString::fromLatin1(method), QVariantMap{{QStringLiteral("participantId"), QStringLiteral("p2")}}).isSuccess());
+    for (const char* method : { "muteVoiceRoomParticipant", "kickVoiceRoomParticipant" })
+        EXPECT_TRUE(
+            ask(QString::fromLatin1(method), QVariantMap { { QStringLiteral("participantId"), QStringLiteral("p2") } })
+                .isSuccess());
     EXPECT_TRUE(ask(QStringLiteral("endConferenceForAll")).isSuccess());
     EXPECT_EQ(log.lines().filter(QStringLiteral("not the voice room's host")).size(), 3);
 
-    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap{{QStringLiteral("muted"), true}}).isSuccess());
-    EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value, QVariant(QVariantMap{{QStringLiteral("muted"), true}}));
+    EXPECT_TRUE(ask(QStringLiteral("setAudioMuted"), QVariantMap { { QStringLiteral("muted"), true } }).isSuccess());
+    EXPECT_EQ(ask(QStringLiteral("getVoiceRoomMuteState")).value,
+        QVariant(QVariantMap { { QStringLiteral("muted"), true } }));
 
     // The conference's events, as the manager reports them from its own thread.
-    host->onParticipantJoinedWithInfo(QStringLiteral("p2"), QString(), QStringLiteral("b@tolvana.app"), QStringLiteral("贝"), true);
+    host->onParticipantJoinedWithInfo(
+        QStringLiteral("p2"), QString(), QStringLiteral("b@tolvana.app"), QStringLiteral("贝"), true);
     host->onDominantSpeakerChanged(QString());
     host->onAudioLevelsChanged(QString());
     host->onParticipantLeft(QStringLiteral("p2"));
@@ -231,13 +247,14 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
     // The conference reports its own changes too (its joining or failing to
     // join, the mute it was asked for), so the scripted events are looked for
     // in their order among whatever else came.
-    const QList<QVariantMap> expected{
-        {{"type", "participantJoined"}, {"participantId", "p2"}, {"jwtId", ""}, {"email", "b@tolvana.app"}, {"displayName", "贝"}, {"audioMuted", true}},
-        {{"type", "dominantSpeakerChanged"}, {"userId", ""}},
-        {{"type", "audioLevelsChanged"}, {"levels", "[]"}},
-        {{"type", "participantLeft"}, {"participantId", "p2"}},
-        {{"type", "muteChanged"}, {"muted", false}},
-        {{"type", "conferenceTerminated"}, {"muted", false}},
+    const QList<QVariantMap> expected {
+        { { "type", "participantJoined" }, { "participantId", "p2" }, { "jwtId", "" }, { "email", "b@tolvana.app" },
+            { "displayName", "贝" }, { "audioMuted", true } },
+        { { "type", "dominantSpeakerChanged" }, { "userId", "" } },
+        { { "type", "audioLevelsChanged" }, { "levels", "[]" } },
+        { { "type", "participantLeft" }, { "participantId", "p2" } },
+        { { "type", "muteChanged" }, { "muted", false } },
+        { { "type", "conferenceTerminated" }, { "muted", false } },
     };
     const auto inOrder = [&] {
         qsizetype next = 0;
@@ -247,25 +264,29 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
         }
         return next == expected.size();
     };
-    EXPECT_TRUE(runUntil(inOrder)) << "events: " << QJsonDocument(QJsonArray::fromVariantList([&] {
-        QVariantList all;
-        for (const QVariantMap& event : voiceRoomEvents)
-            all << event;
-        return all;
-    }())).toJson().toStdString();
+    EXPECT_TRUE(runUntil(inOrder)) << "events: "
+                                   << QJsonDocument(QJsonArray::fromVariantList([&] {
+                                          QVariantList all;
+                                          for (const QVariantMap& event : voiceRoomEvents)
+                                              all << event;
+                                          return all;
+                                      }()))
+                                          .toJson()
+                                          .toStdString();
     time.advance(MineVeneerViewController::kReleaseDelayMs - 1);
     EXPECT_EQ(host->vrManager(), first.data());
     time.advance(1);
     EXPECT_EQ(host->vrManager(), nullptr);
 
     // A host's room: its commands go through.
-    EXPECT_TRUE(ask(QStringLiteral("launchMeeting"), QVariantMap{{QStringLiteral("roomId"), QStringLiteral("vr2")},
-                                                                 {QStringLiteral("isVoiceRoomAudio"), true},
-                                                                 {QStringLiteral("isHost"), true}})
-                    .isSuccess());
+    EXPECT_TRUE(ask(QStringLiteral("launchMeeting"),
+        QVariantMap { { QStringLiteral("roomId"), QStringLiteral("vr2") }, { QStringLiteral("isVoiceRoomAudio"), true },
+            { QStringLiteral("isHost"), true } })
+            .isSuccess());
     ASSERT_TRUE(runUntil([&] { return host->vrManager() != nullptr; }));
     testsupport::LogCapture hostLog;
-    ask(QStringLiteral("kickVoiceRoomParticipant"), QVariantMap{{QStringLiteral("participantId"), QStringLiteral("p2")}});
+    ask(QStringLiteral("kickVoiceRoomParticipant"),
+        QVariantMap { { QStringLiteral("participantId"), QStringLiteral("p2") } });
     EXPECT_FALSE(hostLog.contains(QStringLiteral("not the voice room's host")));
 
     // The room's timers run on this test's clock: the screen goes while it lives.
@@ -277,11 +298,16 @@ TEST_F(MineMeetingChannel, VoiceRoomAudioRunsOffScreenAndOnlyItsHostMutesKicksOr
 
 TEST_F(MineMeetingChannel, MiniWindowShowsOnceMovesInsideAndATapReturnsToTheMineTab)
 {
-    ask(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap{{QStringLiteral("isListener"), true}, {QStringLiteral("isLive"), true}});
-    ask(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap{{QStringLiteral("title"), QStringLiteral("夜谈")}});
-    ASSERT_TRUE(runUntil([&] { return host->voiceRoomMiniWindowView() && host->voiceRoomMiniWindowView()->card().title == QStringLiteral("夜谈"); }));
+    ask(QStringLiteral("showVoiceRoomMiniWindow"),
+        QVariantMap { { QStringLiteral("isListener"), true }, { QStringLiteral("isLive"), true } });
+    ask(QStringLiteral("showVoiceRoomMiniWindow"), QVariantMap { { QStringLiteral("title"), QStringLiteral("夜谈") } });
+    ASSERT_TRUE(runUntil([&] {
+        return host->voiceRoomMiniWindowView()
+            && host->voiceRoomMiniWindowView()->card().title == QStringLiteral("夜谈");
+    }));
     testsupport::drainEvents();
-    EXPECT_EQ(window.contentView()->findChildren<MeetingMiniWindowView*>().size(), 1) << "a second show replaces the first";
+    EXPECT_EQ(window.contentView()->findChildren<MeetingMiniWindowView*>().size(), 1)
+        << "a second show replaces the first";
     MeetingMiniWindowView* mini = host->voiceRoomMiniWindowView();
     EXPECT_EQ(mini->width(), 200);
     host->voiceRoomMiniWindowPanned(QPoint(-500, 0));
@@ -290,7 +316,8 @@ TEST_F(MineMeetingChannel, MiniWindowShowsOnceMovesInsideAndATapReturnsToTheMine
 
     host->voiceRoomMiniWindowTapped();
     EXPECT_EQ(host->voiceRoomMiniWindowView(), nullptr);
-    EXPECT_TRUE(runUntil([&] { return calls.contains(QStringLiteral("miniWindowTapped")); })) << calls.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(runUntil([&] { return calls.contains(QStringLiteral("miniWindowTapped")); }))
+        << calls.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(MineMeetingChannel, FriendsComeInTheContactListsOrder)
@@ -300,15 +327,17 @@ TEST_F(MineMeetingChannel, FriendsComeInTheContactListsOrder)
         IMClientManager::sharedInstance().initQuorvalink();
     provider = IMClientManager::sharedInstance().getFriendsListProvider();
     ASSERT_TRUE(provider);
-    provider->putFriends(QList<std::shared_ptr<UserEntity>>{});
-    EXPECT_EQ(ask(QStringLiteral("getFriends")).value, QVariant(QVariantMap{{QStringLiteral("friends"), QVariantList()}}));
+    provider->putFriends(QList<std::shared_ptr<UserEntity>> {});
+    EXPECT_EQ(ask(QStringLiteral("getFriends")).value,
+        QVariant(QVariantMap { { QStringLiteral("friends"), QVariantList() } }));
 
     auto zoe = user(QStringLiteral("42"), QStringLiteral("Zoe"));
     auto bo = user(QStringLiteral("43"), QStringLiteral("zed"));
     bo->setFriendRemark(QStringLiteral("Bo"));
     bo->setUser_sex(QStringLiteral("1"));
-    provider->putFriends(QList<std::shared_ptr<UserEntity>>{zoe, bo});
-    const QVariantList friends = ask(QStringLiteral("getFriends")).value.toMap().value(QStringLiteral("friends")).toList();
+    provider->putFriends(QList<std::shared_ptr<UserEntity>> { zoe, bo });
+    const QVariantList friends
+        = ask(QStringLiteral("getFriends")).value.toMap().value(QStringLiteral("friends")).toList();
     ASSERT_EQ(friends.size(), 2);
     const QVariantMap first = friends[0].toMap();
     EXPECT_EQ(first.value(QStringLiteral("uid")), QStringLiteral("43")) << "B (the remark) before Z";
@@ -319,13 +348,13 @@ TEST_F(MineMeetingChannel, FriendsComeInTheContactListsOrder)
     EXPECT_EQ(first.value(QStringLiteral("isOnline")), QVariant(false));
     EXPECT_TRUE(first.value(QStringLiteral("avatarUrl")).toString().contains(QStringLiteral("user_uid=43")));
     EXPECT_EQ(friends[1].toMap().value(QStringLiteral("firstLetter")), QStringLiteral("Z"));
-    provider->putFriends(QList<std::shared_ptr<UserEntity>>{});
+    provider->putFriends(QList<std::shared_ptr<UserEntity>> {});
 }
 
 TEST_F(MineMeetingChannel, TheMineTabTakesThisHostWhenTheProgramSaysSo)
 {
-    VeneerContainerViewController::setHostFactory(MineVeneerViewController::kEntryType,
-                                                  [] { return MineVeneerViewController::createDefault(); });
+    VeneerContainerViewController::setHostFactory(
+        MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });
     std::unique_ptr<VeneerContainerViewController> tab(VeneerContainerViewController::mineContainer());
     tab->view();
     EXPECT_NE(qobject_cast<MineVeneerViewController*>(tab->veneerViewController()), nullptr);
@@ -366,8 +395,9 @@ TEST_F(MineMeetingChannel, TheMineChannelServesTheUserTheLogoutAndTheKycPage)
     });
     const QString finance = QStringLiteral("com.oru.chat/finance");
     EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "" } }).code, "INVALID_URL");
-    EXPECT_EQ(askOn(finance, "openKycWebView", QVariantMap { { "url", "https://kyc.example/s/2" }, { "orderNo", "" } }).value,
-              QVariant(true));
+    EXPECT_EQ(
+        askOn(finance, "openKycWebView", QVariantMap { { "url", "https://kyc.example/s/2" }, { "orderNo", "" } }).value,
+        QVariant(true));
     ASSERT_TRUE(runUntil([&] { return !webViews.isEmpty(); }));
     EXPECT_EQ(webViews, QStringList { "https://kyc.example/s/2|身份验证" });
     EXPECT_TRUE(qobject_cast<NavigationController*>(window.topMostViewController()));

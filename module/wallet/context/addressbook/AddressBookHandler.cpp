@@ -11,8 +11,8 @@ void AddressBookNotifier::dispatch(const AddressBookAction& action)
     emit changed();
 }
 
-AddressBookHandler::AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain, AccountBean account,
-                                       std::shared_ptr<AddressBookRepository> repository, HandlerToast toast)
+AddressBookHandler::AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain,
+    AccountBean account, std::shared_ptr<AddressBookRepository> repository, HandlerToast toast)
     : store_(std::move(store))
     , chain_(std::move(chain))
     , account_(std::move(account))
@@ -21,7 +21,8 @@ AddressBookHandler::AddressBookHandler(std::shared_ptr<AddressBookNotifier> stor
 {
 }
 
-bool AddressBookHandler::valid(const QString& address, const QString& name, const ChainBean& chain, const QString& badAddress) const
+bool AddressBookHandler::valid(
+    const QString& address, const QString& name, const ChainBean& chain, const QString& badAddress) const
 {
     if (address.isEmpty()) {
         toast_(QStringLiteral("请输入地址"));
@@ -42,7 +43,7 @@ QCoro::Task<void> AddressBookHandler::refreshAddressBook()
 {
     const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     QList<AddressBookBean> entries = co_await repository_->getAddressBooks(account_.accountId);
-    store_->dispatch(UpdateAddressBookList{std::move(entries)});
+    store_->dispatch(UpdateAddressBookList { std::move(entries) });
 }
 
 QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, std::shared_ptr<ChainBean> chain)
@@ -68,7 +69,8 @@ QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, 
     co_return true;
 }
 
-QCoro::Task<bool> AddressBookHandler::updateAddress(QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain)
+QCoro::Task<bool> AddressBookHandler::updateAddress(
+    QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain)
 {
     const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     if (!chain)

@@ -30,15 +30,16 @@ private:
 
 class AddressBookHandler : public std::enable_shared_from_this<AddressBookHandler> {
 public:
-    AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain, AccountBean account,
-                       std::shared_ptr<AddressBookRepository> repository, HandlerToast toast);
+    AddressBookHandler(std::shared_ptr<AddressBookNotifier> store, std::shared_ptr<ChainBean> chain,
+        AccountBean account, std::shared_ptr<AddressBookRepository> repository, HandlerToast toast);
 
     const AddressBookList& state() { return store_->state(); }
     QCoro::Task<void> refreshAddressBook();
     // chain: the handler's chain when null.
     QCoro::Task<bool> addAddress(QString address, QString name, std::shared_ptr<ChainBean> chain = {});
     // Changes the entry itself as well as its row; no duplicate check on an edit.
-    QCoro::Task<bool> updateAddress(QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain = {});
+    QCoro::Task<bool> updateAddress(
+        QString address, QString name, AddressBookBean& entry, std::shared_ptr<ChainBean> chain = {});
     QCoro::Task<void> deleteAddress(qint64 addressBookId);
 
     const std::shared_ptr<ChainBean>& chain() const { return chain_; }

@@ -16,8 +16,8 @@ std::shared_ptr<AddressBookNotifier> addressBookStateProvider(const brindle::Pro
     return brindle::readHandler(scope, addressBookFamilyProvider()).notifier;
 }
 
-std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(const brindle::ProviderScope* scope, const AccountBean& account,
-                                                               const std::shared_ptr<ChainBean>& chain)
+std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(
+    const brindle::ProviderScope* scope, const AccountBean& account, const std::shared_ptr<ChainBean>& chain)
 {
     AddressBookFamily& family = brindle::readHandler(scope, addressBookFamilyProvider());
     if (!chain)
@@ -26,7 +26,7 @@ std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(const brindle::Pr
     std::shared_ptr<AddressBookHandler>& member = family.members[key];
     if (!member) {
         member = std::make_shared<AddressBookHandler>(family.notifier, chain, account, addressBookRepositoryProvider(),
-                                                       HandlerToast(WalletEngine::current().toast()));
+            HandlerToast(WalletEngine::current().toast()));
     }
     return member;
 }

@@ -26,10 +26,11 @@ std::shared_ptr<AddressBookNotifier> addressBookStateProvider(const brindle::Pro
 
 // The member for (account, chain), telling the user through the engine's
 // toast: made on the first ask; later asks with an equal pair get the same handler.
-std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(const brindle::ProviderScope* scope, const AccountBean& account,
-                                                               const std::shared_ptr<ChainBean>& chain);
+std::shared_ptr<AddressBookHandler> addressBookHandlerProvider(
+    const brindle::ProviderScope* scope, const AccountBean& account, const std::shared_ptr<ChainBean>& chain);
 
-inline AddressBookHandler& useAddressBook(const brindle::ProviderScope* scope, const std::shared_ptr<ChainBean>& chain, const AccountBean& account)
+inline AddressBookHandler& useAddressBook(
+    const brindle::ProviderScope* scope, const std::shared_ptr<ChainBean>& chain, const AccountBean& account)
 {
     return *addressBookHandlerProvider(scope, account, chain);
 }

@@ -23,7 +23,8 @@ QCoro::Task<std::optional<AddressBookBean>> DefaultAddressBookRepository::getAdd
     co_return row ? std::optional(AddressBookBean::fromTable(*row)) : std::nullopt;
 }
 
-QCoro::Task<qint64> DefaultAddressBookRepository::addAddressBook(qint64 accountId, QString address, qint64 cId, QString name)
+QCoro::Task<qint64> DefaultAddressBookRepository::addAddressBook(
+    qint64 accountId, QString address, qint64 cId, QString name)
 {
     co_return co_await daoManager_.addressBookDao().addAddressBook(accountId, address, cId, name);
 }

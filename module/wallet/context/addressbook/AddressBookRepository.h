@@ -23,7 +23,10 @@ public:
 
 class DefaultAddressBookRepository : public AddressBookRepository {
 public:
-    explicit DefaultAddressBookRepository(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DefaultAddressBookRepository(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<QList<AddressBookBean>> getAddressBooks(qint64 accountId) override;
     QCoro::Task<std::optional<AddressBookBean>> getAddressBookByAddress(QString address) override;
     QCoro::Task<std::optional<AddressBookBean>> getAddressBookByName(QString name) override;

@@ -2,8 +2,8 @@
 
 #include "wallet/context/FeatureStore.h"
 
-DappBrowserHandler::DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, ChainList chainList, AccountBean account,
-                                       std::shared_ptr<AddressBean> address)
+DappBrowserHandler::DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, ChainList chainList,
+    AccountBean account, std::shared_ptr<AddressBean> address)
     : store_(std::move(store))
     , chainList_(std::move(chainList))
     , account_(std::move(account))
@@ -11,10 +11,10 @@ DappBrowserHandler::DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, 
 {
 }
 
-std::shared_ptr<DappBrowserStore> DappBrowserHandler::makeStore(const QString& url, std::shared_ptr<ChainBean> chain,
-                                                               brindle::RebuildScheduler* scheduler)
+std::shared_ptr<DappBrowserStore> DappBrowserHandler::makeStore(
+    const QString& url, std::shared_ptr<ChainBean> chain, brindle::RebuildScheduler* scheduler)
 {
-    return makeFeatureStore<DappBrowser, DappBrowserAction>(DappBrowserInit{url, url, std::move(chain)}, scheduler);
+    return makeFeatureStore<DappBrowser, DappBrowserAction>(DappBrowserInit { url, url, std::move(chain) }, scheduler);
 }
 
 std::shared_ptr<ChainBean> DappBrowserHandler::findEVMChain(qint64 networkId) const

@@ -1,9 +1,9 @@
 #pragma once
 // What one dapp browser page reads and changes: the chain it is connected
 // to, its title and its translation language. Nothing is stored.
-#include "wallet/service/feature/BrindleStore.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/state/DappBrowser.h"
+#include "wallet/service/feature/BrindleStore.h"
 
 #include <functional>
 #include <memory>
@@ -16,18 +16,21 @@ public:
     using ChainList = std::function<QList<std::shared_ptr<ChainBean>>()>;
 
     DappBrowserHandler(std::shared_ptr<DappBrowserStore> store, ChainList chainList, AccountBean account,
-                       std::shared_ptr<AddressBean> address);
+        std::shared_ptr<AddressBean> address);
     // The page's store: its address is also its first title.
-    static std::shared_ptr<DappBrowserStore> makeStore(const QString& url, std::shared_ptr<ChainBean> chain,
-                                                       brindle::RebuildScheduler* scheduler = nullptr);
+    static std::shared_ptr<DappBrowserStore> makeStore(
+        const QString& url, std::shared_ptr<ChainBean> chain, brindle::RebuildScheduler* scheduler = nullptr);
 
     const DappBrowser& state() { return store_->state(); }
     QList<std::shared_ptr<ChainBean>> getChainList() const { return chainList_(); }
-    void changeChain(std::shared_ptr<ChainBean> chain) { store_->dispatch(DappBrowserChangeChain{std::move(chain)}); }
+    void changeChain(std::shared_ptr<ChainBean> chain)
+    {
+        store_->dispatch(DappBrowserChangeChain { std::move(chain) });
+    }
     // The first EVM chain of the catalogue with that network id, or null.
     std::shared_ptr<ChainBean> findEVMChain(qint64 networkId) const;
-    void setTitle(const QString& title) { store_->dispatch(DappBrowserChangeTitle{title}); }
-    void setTranslateLang(const QString& language) { store_->dispatch(DappBrowserChangeLang{language}); }
+    void setTitle(const QString& title) { store_->dispatch(DappBrowserChangeTitle { title }); }
+    void setTranslateLang(const QString& language) { store_->dispatch(DappBrowserChangeLang { language }); }
 
     const AccountBean& account() const { return account_; }
     const std::shared_ptr<AddressBean>& address() const { return address_; }

@@ -9,14 +9,14 @@ DappBrowserProvider::DappBrowserProvider(std::shared_ptr<const brindle::Provider
     std::shared_ptr<ChainBean> chain, AccountBean account, std::shared_ptr<AddressBean> address, Builder builder,
     QWidget* parent)
     : BrindleHandlerProviderWidget(
-        scope, dappBrowserHandlerProvider(),
-        [scope, url, chain, account, address](
-            brindle::RebuildScheduler* scheduler) -> std::shared_ptr<DappBrowserHandler> {
-            ChainService* chains = &chainServiceProvider(scope.get());
-            return std::make_shared<DappBrowserHandler>(
-                DappBrowserHandler::makeStore(url, chain, scheduler), [chains] { return chains->ChainList(); }, account,
-                address);
-        },
-        std::move(builder), parent)
+          scope, dappBrowserHandlerProvider(),
+          [scope, url, chain, account, address](
+              brindle::RebuildScheduler* scheduler) -> std::shared_ptr<DappBrowserHandler> {
+              ChainService* chains = &chainServiceProvider(scope.get());
+              return std::make_shared<DappBrowserHandler>(
+                  DappBrowserHandler::makeStore(url, chain, scheduler), [chains] { return chains->ChainList(); },
+                  account, address);
+          },
+          std::move(builder), parent)
 {
 }

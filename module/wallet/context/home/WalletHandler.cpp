@@ -70,7 +70,8 @@ QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
     if (!account) {
-        const std::optional<QString> type = co_await walletengine::within(engine_, [&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); });
+        const std::optional<QString> type = co_await walletengine::within(
+            engine_, [&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); });
         stillOpen(alive);
         account = co_await changeType(int(kit::Common::safeParesInt(type.value_or(QStringLiteral("0")))));
         stillOpen(alive);
@@ -82,7 +83,7 @@ QCoro::Task<void> WalletHandler::initialise(std::optional<AccountBean> account)
         chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
         stillOpen(alive);
     }
-    store->dispatch(InitialiseWallet{*account, chain});
+    store->dispatch(InitialiseWallet { *account, chain });
     co_await fetchOwnBalance();
 }
 
@@ -92,7 +93,7 @@ QCoro::Task<void> WalletHandler::fetchHomeBanner()
         co_return;
     std::shared_ptr<WalletStore> store = store_;
     QList<BannerBean> banners = co_await walletengine::within(engine_, [&] { return ports_.api->getHomeBannerList(); });
-    store->dispatch(InitialiseHomeBanner{std::move(banners)});
+    store->dispatch(InitialiseHomeBanner { std::move(banners) });
 }
 
 QCoro::Task<void> WalletHandler::initDapp()
@@ -100,7 +101,8 @@ QCoro::Task<void> WalletHandler::initDapp()
     if (!ports_.api)
         co_return;
     std::shared_ptr<WalletStore> store = store_;
-    const std::optional<QJsonValue> answer = co_await walletengine::within(engine_, [&] { return ports_.api->getDappData(); });
+    const std::optional<QJsonValue> answer
+        = co_await walletengine::within(engine_, [&] { return ports_.api->getDappData(); });
     if (answer)
         DappBean::fromJson(answer->toObject()); // read, not kept
     store->dispatch(InitialiseDapp());
@@ -113,14 +115,15 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
     if (!store->state().account)
         co_return;
     if (!store->state().nftList.isEmpty())
-        store->dispatch(NFTUpdated{});
+        store->dispatch(NFTUpdated {});
     store->dispatch(UpdatingBalance());
     std::exception_ptr failure;
     try {
         // The cached lines show at once; the spinner runs on while the chains are read.
         co_await fetchBalanceLines(true);
         stillOpen(alive);
-        co_await walletengine::within(engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
+        co_await walletengine::within(
+            engine_, [&] { return ports_.balanceService.updateAccountBalance(*store->state().account); });
         stillOpen(alive);
         co_await fetchBalanceLines(false);
     } catch (...) {
@@ -130,7 +133,8 @@ QCoro::Task<void> WalletHandler::fetchOwnBalance()
         // The refresh ends either way: the lines shown stay, the spinner stops,
         // and the caller learns of the failure (a closed home shows nothing).
         if (*alive && store->state().loading)
-            store->dispatch(BalanceUpdated{store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList});
+            store->dispatch(BalanceUpdated {
+                store->state().total_valuation.value_or(QStringLiteral("0.00")), store->state().balanceList });
         std::rethrow_exception(failure);
     }
 }
@@ -146,24 +150,27 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     std::shared_ptr<WalletStore> store = store_;
     const AccountBean account = store->state().account.value();
     const qint64 cId = store->state().chain ? store->state().chain->cId : -1;
-    QList<AssetBean> lines = co_await walletengine::within(engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
+    QList<AssetBean> lines = co_await walletengine::within(
+        engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
     stillOpen(alive);
-    const QList<StaticTableCoin> coins = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
+    const QList<StaticTableCoin> coins
+        = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
     DecimalText::BigInt totalCents = 0;
     for (AssetBean& line : lines) {
-        auto coin = std::find_if(coins.begin(), coins.end(), [&](const StaticTableCoin& c) {
-            return c.logicName && c.logicName->toLower() == line.name.toLower();
-        });
+        auto coin = std::find_if(coins.begin(), coins.end(),
+            [&](const StaticTableCoin& c) { return c.logicName && c.logicName->toLower() == line.name.toLower(); });
         if (coin == coins.end() || !coin->coinId)
             continue;
         walletengine::within(engine_, [&] {
             line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
-            line.valuation = ports_.marketService.getSymbolValution(*coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
+            line.valuation = ports_.marketService.getSymbolValution(
+                *coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
         });
         totalCents += DecimalText::toUnits(line.valuation, 2).value_or(0);
     }
-    std::stable_sort(lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
-    store->dispatch(BalanceUpdated{DecimalText::fixedText(totalCents, 2), lines});
+    std::stable_sort(
+        lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
+    store->dispatch(BalanceUpdated { DecimalText::fixedText(totalCents, 2), lines });
     if (refreshGoesOn)
         store->dispatch(UpdatingBalance());
 }
@@ -204,11 +211,13 @@ QCoro::Task<AccountBean> WalletHandler::changeType(int type)
     const std::shared_ptr<bool> alive = alive_;
     std::shared_ptr<WalletStore> store = store_;
     auto engine = engine_.lock();
-    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    AccountBean account
+        = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
     stillOpen(alive);
-    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get()); });
+    co_await walletengine::within(engine_,
+        [&] { return putStringToLocalStorage(QStringLiteral("defaultType"), QString::number(type), engine.get()); });
     stillOpen(alive);
-    store->dispatch(WalletChangeType{type});
+    store->dispatch(WalletChangeType { type });
     co_return account;
 }
 
@@ -236,9 +245,12 @@ QCoro::Task<void> WalletHandler::changeAccount(AccountBean account)
 {
     const std::shared_ptr<bool> alive = alive_;
     auto engine = engine_.lock();
-    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get()); });
+    co_await walletengine::within(engine_, [&] {
+        return putStringToLocalStorage(
+            QStringLiteral("defaultAccount"), QString::number(account.accountId), engine.get());
+    });
     stillOpen(alive);
-    store_->dispatch(WalletChangeAccount{account});
+    store_->dispatch(WalletChangeAccount { account });
     // Not awaited: the new wallet's balances load on their own; a failure there is logged.
     [[maybe_unused]] QCoro::Task<void> start = logUnobserved(initialise(account), QStringLiteral("wallet home start"));
 }
@@ -255,9 +267,11 @@ QCoro::Task<void> WalletHandler::changeChain(std::shared_ptr<ChainBean> chain)
 {
     const std::shared_ptr<bool> alive = alive_;
     auto engine = engine_.lock();
-    co_await walletengine::within(engine_, [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get()); });
+    co_await walletengine::within(engine_, [&] {
+        return putStringToLocalStorage(QStringLiteral("defaultChain"), QString::number(chain->chainId), engine.get());
+    });
     stillOpen(alive);
-    store_->dispatch(WalletChangeChain{chain});
+    store_->dispatch(WalletChangeChain { chain });
     co_await fetchOwnBalance();
 }
 
@@ -266,7 +280,8 @@ QCoro::Task<void> WalletHandler::checkChain()
     const std::shared_ptr<bool> alive = alive_;
     if (getChainList().contains(state().chain))
         co_return;
-    std::shared_ptr<ChainBean> chain = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
+    std::shared_ptr<ChainBean> chain
+        = co_await walletengine::within(engine_, [&] { return ports_.chainService.DefaultChain(); });
     stillOpen(alive);
     co_await changeChain(chain);
 }
@@ -276,7 +291,8 @@ QCoro::Task<void> WalletHandler::refreshAfterSettings()
     const std::shared_ptr<bool> alive = alive_;
     co_await walletengine::within(engine_, [&] { return ports_.accountService.refreshAccount(); });
     stillOpen(alive);
-    AccountBean account = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
+    AccountBean account
+        = co_await walletengine::within(engine_, [&] { return ports_.accountService.getDefaultAccount(); });
     stillOpen(alive);
     co_await changeAccount(account);
 }

@@ -32,7 +32,7 @@ public:
         MarketService& marketService;
         BalanceService& balanceService;
         std::function<QList<StaticTableCoin>()> coins; // the static coin table
-        ServiceAPi* api = nullptr;                     // banners and dapps; none: nothing to load
+        ServiceAPi* api = nullptr; // banners and dapps; none: nothing to load
     };
 
     WalletHandler(std::shared_ptr<WalletStore> store, Ports ports);

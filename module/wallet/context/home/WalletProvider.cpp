@@ -7,13 +7,13 @@
 
 WalletProvider::WalletProvider(std::shared_ptr<const brindle::ProviderScope> scope, Builder builder, QWidget* parent)
     : BrindleHandlerProviderWidget(
-        scope, walletHandlerProvider(),
-        [scope](brindle::RebuildScheduler* scheduler) -> std::shared_ptr<WalletHandler> {
-            WalletHandler::Ports ports { accountServiceProvider(scope.get()), chainServiceProvider(scope.get()),
-                marketServiceProvider(scope.get()), balanceService(), [] { return staticTableService().coinCatalog(); },
-                &WalletEngine::current().api() };
-            return std::make_shared<WalletHandler>(WalletHandler::makeStore(scheduler), ports);
-        },
-        std::move(builder), parent)
+          scope, walletHandlerProvider(),
+          [scope](brindle::RebuildScheduler* scheduler) -> std::shared_ptr<WalletHandler> {
+              WalletHandler::Ports ports { accountServiceProvider(scope.get()), chainServiceProvider(scope.get()),
+                  marketServiceProvider(scope.get()), balanceService(),
+                  [] { return staticTableService().coinCatalog(); }, &WalletEngine::current().api() };
+              return std::make_shared<WalletHandler>(WalletHandler::makeStore(scheduler), ports);
+          },
+          std::move(builder), parent)
 {
 }

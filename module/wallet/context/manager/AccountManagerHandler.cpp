@@ -1,14 +1,15 @@
 #include "AccountManagerHandler.h"
 
-#include "wallet/context/FeatureStore.h"
 #include "PasswordAttempts.h"
+#include "wallet/context/FeatureStore.h"
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/sdk/EngineScope.h"
 
 #include <QRegularExpression>
 
-AccountManagerHandler::AccountManagerHandler(std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast)
+AccountManagerHandler::AccountManagerHandler(
+    std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast)
     : store_(std::move(store))
     , accountService_(accountService)
     , toast_(std::move(toast))
@@ -24,8 +25,8 @@ std::shared_ptr<AccountManagerStore> AccountManagerHandler::makeStore(brindle::R
 
 void AccountManagerHandler::updateAccount(const AccountBean& account)
 {
-    store_->dispatch(UpdateAccount{account});
-    store_->dispatch(UpdateAccountName{account.accountName});
+    store_->dispatch(UpdateAccount { account });
+    store_->dispatch(UpdateAccountName { account.accountName });
 }
 
 QCoro::Task<bool> AccountManagerHandler::checkPwd(QString password)
@@ -45,7 +46,7 @@ QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
     std::shared_ptr<AccountManagerStore> store = store_;
     AccountBean copy = AccountBean::clone(store->state().accountBean.value());
     copy.accountName = name;
-    store->dispatch(UpdateAccountName{name});
+    store->dispatch(UpdateAccountName { name });
     co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
     toast_(QStringLiteral("修改成功"));
     co_return true;
@@ -67,10 +68,11 @@ QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next
         co_return false;
     std::shared_ptr<AccountManagerStore> store = store_;
     AccountBean copy = AccountBean::clone(store->state().accountBean.value());
-    copy.accountPwd = co_await walletengine::within(engine_, [&] { return PasswordHashCodec::hashForStorageAsync(next); });
+    copy.accountPwd
+        = co_await walletengine::within(engine_, [&] { return PasswordHashCodec::hashForStorageAsync(next); });
     AccountBean held = store->state().accountBean.value();
     held.accountPwd = copy.accountPwd;
-    store->dispatch(UpdateAccount{held});
+    store->dispatch(UpdateAccount { held });
     co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
     toast_(QStringLiteral("修改成功"));
     co_return true;

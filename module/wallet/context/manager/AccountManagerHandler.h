@@ -17,7 +17,8 @@ using AccountManagerStore = brindle::Store<AccountManager, AccountManagerAction>
 
 class AccountManagerHandler : public std::enable_shared_from_this<AccountManagerHandler> {
 public:
-    AccountManagerHandler(std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast);
+    AccountManagerHandler(
+        std::shared_ptr<AccountManagerStore> store, AccountService& accountService, HandlerToast toast);
     static std::shared_ptr<AccountManagerStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     const AccountManager& state() { return store_->state(); }

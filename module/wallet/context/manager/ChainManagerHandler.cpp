@@ -20,5 +20,5 @@ void ChainManagerHandler::refreshChainList()
 {
     QList<std::shared_ptr<ChainBean>> chains = chainService_.ChainList();
     std::stable_sort(chains.begin(), chains.end(), [](const auto& a, const auto& b) { return a->cId < b->cId; });
-    store_->dispatch(UpdateChainList{chains});
+    store_->dispatch(UpdateChainList { chains });
 }

@@ -45,8 +45,8 @@ void PasswordAttempts::fail(qint64 nowMs)
         blockedUntilMs = nowMs + (kFirstWaitMs << (failures - kFreeFailures));
 }
 
-QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext> engine, AccountService& accounts, qint64 accountId,
-                                             QString password, HandlerToast toast)
+QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext> engine, AccountService& accounts,
+    qint64 accountId, QString password, HandlerToast toast)
 {
     SpUtil* prefs = co_await SpUtil::getInstance(engine.lock().get());
     const QString key = PasswordAttempts::key();
@@ -58,7 +58,7 @@ QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext
     const bool right = co_await walletengine::within(engine, [&] { return accounts.checkPwd(accountId, password); });
     if (right) {
         if (attempts.failures > 0)
-            prefs->putString(key, PasswordAttempts{}.text());
+            prefs->putString(key, PasswordAttempts {}.text());
         co_return true;
     }
     attempts.fail(Clock::current().nowMs());

@@ -39,6 +39,6 @@ public:
     // The wallet password check every screen goes through: refused with
     // "请稍后再试" while blocked (the password is not looked at), "当前密码错误"
     // when wrong (counted); a right one clears the count.
-    static QCoro::Task<bool> checkPwd(std::weak_ptr<veneer::EngineContext> engine, AccountService& accounts, qint64 accountId,
-                                      QString password, HandlerToast toast);
+    static QCoro::Task<bool> checkPwd(std::weak_ptr<veneer::EngineContext> engine, AccountService& accounts,
+        qint64 accountId, QString password, HandlerToast toast);
 };

@@ -5,8 +5,8 @@
 #include "wallet/service/WhenAll.h"
 #include "wallet/service/sdk/EngineScope.h"
 
-WalletManagerHandler::WalletManagerHandler(std::shared_ptr<WalletManagerStore> store, AccountService& accountService,
-                                           MarketService& marketService)
+WalletManagerHandler::WalletManagerHandler(
+    std::shared_ptr<WalletManagerStore> store, AccountService& accountService, MarketService& marketService)
     : store_(std::move(store))
     , accountService_(accountService)
     , marketService_(marketService)
@@ -17,9 +17,11 @@ WalletManagerHandler::WalletManagerHandler(std::shared_ptr<WalletManagerStore> s
     [[maybe_unused]] QCoro::Task<void> first = refreshAccountList();
 }
 
-std::shared_ptr<WalletManagerStore> WalletManagerHandler::makeStore(const AccountService& accountService, brindle::RebuildScheduler* scheduler)
+std::shared_ptr<WalletManagerStore> WalletManagerHandler::makeStore(
+    const AccountService& accountService, brindle::RebuildScheduler* scheduler)
 {
-    return makeFeatureStore<WalletManager, WalletManagerAction>(WalletManagerInit{accountService.accountList()}, scheduler);
+    return makeFeatureStore<WalletManager, WalletManagerAction>(
+        WalletManagerInit { accountService.accountList() }, scheduler);
 }
 
 QCoro::Task<void> WalletManagerHandler::refreshAccountList()
@@ -40,12 +42,12 @@ QCoro::Task<void> WalletManagerHandler::refreshAccountList()
         throw;
     }
     --*running;
-    store->dispatch(UpdateWalletList{accounts.accountList()});
+    store->dispatch(UpdateWalletList { accounts.accountList() });
 }
 
 QCoro::Task<void> WalletManagerHandler::refreshMultiSignAccountList()
 {
-    store_->dispatch(UpdateMultiWalletList{});
+    store_->dispatch(UpdateMultiWalletList {});
     co_return;
 }
 

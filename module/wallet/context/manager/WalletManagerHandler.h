@@ -18,8 +18,10 @@ using WalletManagerStore = brindle::Store<WalletManager, WalletManagerAction>;
 
 class WalletManagerHandler {
 public:
-    WalletManagerHandler(std::shared_ptr<WalletManagerStore> store, AccountService& accountService, MarketService& marketService);
-    static std::shared_ptr<WalletManagerStore> makeStore(const AccountService& accountService, brindle::RebuildScheduler* scheduler = nullptr);
+    WalletManagerHandler(
+        std::shared_ptr<WalletManagerStore> store, AccountService& accountService, MarketService& marketService);
+    static std::shared_ptr<WalletManagerStore> makeStore(
+        const AccountService& accountService, brindle::RebuildScheduler* scheduler = nullptr);
 
     const WalletManager& state() { return store_->state(); }
     QCoro::Task<void> refreshAccountList();

@@ -7,12 +7,12 @@
 WalletManagerProvider::WalletManagerProvider(
     std::shared_ptr<const brindle::ProviderScope> scope, Builder builder, QWidget* parent)
     : BrindleHandlerProviderWidget(
-        scope, walletManagerHandlerProvider(),
-        [scope](brindle::RebuildScheduler* scheduler) -> std::shared_ptr<WalletManagerHandler> {
-            AccountService& accounts = accountServiceProvider(scope.get());
-            return std::make_shared<WalletManagerHandler>(
-                WalletManagerHandler::makeStore(accounts, scheduler), accounts, marketServiceProvider(scope.get()));
-        },
-        std::move(builder), parent)
+          scope, walletManagerHandlerProvider(),
+          [scope](brindle::RebuildScheduler* scheduler) -> std::shared_ptr<WalletManagerHandler> {
+              AccountService& accounts = accountServiceProvider(scope.get());
+              return std::make_shared<WalletManagerHandler>(
+                  WalletManagerHandler::makeStore(accounts, scheduler), accounts, marketServiceProvider(scope.get()));
+          },
+          std::move(builder), parent)
 {
 }

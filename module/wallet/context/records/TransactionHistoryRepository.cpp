@@ -12,13 +12,14 @@ QCoro::Task<QList<Transaction>> DaoTransactionHistoryDataSource::getTransactions
     co_return co_await daoManager_.transactionDao().getTransactionsListByAccountId(accountId);
 }
 
-QCoro::Task<std::optional<Token>> DaoTransactionHistoryDataSource::getTokenByContractAddressAndChain(qint64 cId, QString contractAddress)
+QCoro::Task<std::optional<Token>> DaoTransactionHistoryDataSource::getTokenByContractAddressAndChain(
+    qint64 cId, QString contractAddress)
 {
     co_return co_await daoManager_.tokenDao().getTokenByContractAddressAndChain(cId, contractAddress);
 }
 
-DefaultTransactionHistoryRepository::DefaultTransactionHistoryRepository(DaoManager& daoManager,
-                                                                         std::shared_ptr<TranChainMetadataLookup> chains)
+DefaultTransactionHistoryRepository::DefaultTransactionHistoryRepository(
+    DaoManager& daoManager, std::shared_ptr<TranChainMetadataLookup> chains)
     : dataSource_(daoManager)
     , chains_(std::move(chains))
 {

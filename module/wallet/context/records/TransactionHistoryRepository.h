@@ -16,7 +16,10 @@ class DaoManager;
 // The chain of a stored transaction from the chain service's catalogue.
 class GlobalTransactionChainMetadataLookup : public TranChainMetadataLookup {
 public:
-    explicit GlobalTransactionChainMetadataLookup(ChainService& chainService) : chainService_(chainService) {}
+    explicit GlobalTransactionChainMetadataLookup(ChainService& chainService)
+        : chainService_(chainService)
+    {
+    }
     std::shared_ptr<ChainBean> chainOf(qint64 cId) const override;
 
 private:
@@ -31,7 +34,10 @@ public:
 
 class DaoTransactionHistoryDataSource {
 public:
-    explicit DaoTransactionHistoryDataSource(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoTransactionHistoryDataSource(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<QList<Transaction>> getTransactionsListByAccountId(qint64 accountId);
     QCoro::Task<std::optional<Token>> getTokenByContractAddressAndChain(qint64 cId, QString contractAddress);
     DaoManager& daoManager() { return daoManager_; }

@@ -4,8 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
-TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain,
-                                               AccountBean account, std::shared_ptr<TransactionHistoryRepository> repository)
+TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListStore> store,
+    std::shared_ptr<ChainBean> chain, AccountBean account, std::shared_ptr<TransactionHistoryRepository> repository)
     : store_(std::move(store))
     , chain_(std::move(chain))
     , account_(std::move(account))
@@ -14,13 +14,12 @@ TransactionListHandler::TransactionListHandler(std::shared_ptr<TransactionListSt
 }
 
 QCoro::Task<void> TransactionListHandler::load(std::shared_ptr<TransactionListStore> store,
-                                              std::shared_ptr<TransactionHistoryRepository> repository, AccountBean account,
-                                              std::shared_ptr<int> running)
+    std::shared_ptr<TransactionHistoryRepository> repository, AccountBean account, std::shared_ptr<int> running)
 {
     ++*running;
     try {
         QList<TranBean> list = co_await repository->loadAccountTransactions(account);
-        store->dispatch(TransactionListTranList{std::move(list)});
+        store->dispatch(TransactionListTranList { std::move(list) });
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("transaction list load failed: ") + QString::fromUtf8(e.what()));
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The records tab: every stored transaction of the home's wallet on all its
 // chains. Loads never fail towards the screen: the previous list stays.
-#include "wallet/service/feature/BrindleStore.h"
 #include "wallet/context/records/TransactionHistoryRepository.h"
 #include "wallet/model/state/TransactionList.h"
+#include "wallet/service/feature/BrindleStore.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@ using TransactionListStore = brindle::Store<TransactionList, TransactionListActi
 
 class TransactionListHandler : public std::enable_shared_from_this<TransactionListHandler> {
 public:
-    TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
-                           std::shared_ptr<TransactionHistoryRepository> repository);
+    TransactionListHandler(std::shared_ptr<TransactionListStore> store, std::shared_ptr<ChainBean> chain,
+        AccountBean account, std::shared_ptr<TransactionHistoryRepository> repository);
 
     const TransactionList& state() { return store_->state(); }
     // Loads and shows the list, then starts one more refresh without waiting for it.
@@ -24,8 +24,8 @@ public:
 private:
     // Holds what it uses, so that a load still running when the page (and
     // this handler) went ends harmlessly.
-    static QCoro::Task<void> load(std::shared_ptr<TransactionListStore> store, std::shared_ptr<TransactionHistoryRepository> repository,
-                                  AccountBean account, std::shared_ptr<int> running);
+    static QCoro::Task<void> load(std::shared_ptr<TransactionListStore> store,
+        std::shared_ptr<TransactionHistoryRepository> repository, AccountBean account, std::shared_ptr<int> running);
 
     std::shared_ptr<TransactionListStore> store_;
     std::shared_ptr<ChainBean> chain_;

@@ -4,21 +4,20 @@
 #include "os/Log.h"
 #include "wallet/context/FeatureStore.h"
 #include "wallet/context/manager/PasswordAttempts.h"
-#include "wallet/service/sdk/EngineScope.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WalletKeys.h"
+#include "wallet/service/sdk/EngineScope.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
 
 namespace {
 
-template <class List>
-void shuffle(List& list)
+template <class List> void shuffle(List& list)
 {
     QRandomGenerator* random = QRandomGenerator::system();
     for (qsizetype i = list.size() - 1; i > 0; --i)
@@ -27,8 +26,8 @@ void shuffle(List& list)
 
 } // namespace
 
-WalletSetupHandler::WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, ChainService& chainService, AddressService& addressService,
-                                       AccountService& accountService, DaoManager& daoManager, HandlerToast toast)
+WalletSetupHandler::WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, ChainService& chainService,
+    AddressService& addressService, AccountService& accountService, DaoManager& daoManager, HandlerToast toast)
     : store_(std::move(store))
     , chainService_(chainService)
     , addressService_(addressService)
@@ -54,7 +53,8 @@ QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
         toast_(QStringLiteral("当前密码错误"));
         co_return false;
     }
-    co_return co_await PasswordAttempts::checkPwd(engine_, accountService_, accounts.first().accountId, std::move(password), toast_);
+    co_return co_await PasswordAttempts::checkPwd(
+        engine_, accountService_, accounts.first().accountId, std::move(password), toast_);
 }
 
 std::shared_ptr<WalletSetupStore> WalletSetupHandler::makeStore(brindle::RebuildScheduler* scheduler)
@@ -75,7 +75,7 @@ QStringList WalletSetupHandler::wordsOf(const QString& text)
 
 void WalletSetupHandler::initChainList()
 {
-    store_->dispatch(WalletSetupInitChainList{chainService_.ChainList()});
+    store_->dispatch(WalletSetupInitChainList { chainService_.ChainList() });
 }
 
 QString WalletSetupHandler::generateMnemonic()
@@ -93,8 +93,8 @@ QString WalletSetupHandler::generateMnemonic()
     }
     // A later wallet keeps the wallets' password: no password steps.
     if (!needPwd())
-        store_->dispatch(WalletSetupChangeStep{WalletCreateSteps::tip});
-    store_->dispatch(WalletSetupConfirmMnemonic{mnemonic});
+        store_->dispatch(WalletSetupChangeStep { WalletCreateSteps::tip });
+    store_->dispatch(WalletSetupConfirmMnemonic { mnemonic });
     return mnemonic;
 }
 
@@ -107,9 +107,9 @@ QCoro::Task<void> WalletSetupHandler::initMnemonic(AccountBean account)
     QByteArray copy = entropy;
     const QString mnemonic = WalletKeys::entropyToMnemonic(copy);
     WalletKeys::wipe(copy);
-    store_->dispatch(WalletSetupConfirmMnemonic{mnemonic});
+    store_->dispatch(WalletSetupConfirmMnemonic { mnemonic });
     isBackup_ = true;
-    store_->dispatch(WalletSetupChangeStep{WalletCreateSteps::display});
+    store_->dispatch(WalletSetupChangeStep { WalletCreateSteps::display });
     co_return;
 }
 
@@ -127,8 +127,8 @@ void WalletSetupHandler::shuffleWords(const QString& mnemonic)
     QStringList words = wordsOf(mnemonic);
     shuffle(words);
     pickedPositions_ = getRandomThree();
-    pickResults_ = {true, true, true};
-    store_->dispatch(WalletShuffleWord{words});
+    pickResults_ = { true, true, true };
+    store_->dispatch(WalletShuffleWord { words });
 }
 
 bool WalletSetupHandler::pickRight(const QStringList& picked)
@@ -149,10 +149,11 @@ void WalletSetupHandler::removeShuffleWords(const QString& word)
         return;
     const QStringList picked = QStringList(state().checkMnemonic) << word;
     const bool good = pickRight(picked) && !pickResults_.contains(false);
-    Log::debug(QStringLiteral("shuffleInErr.contains(true):") + (pickResults_.contains(false) ? QStringLiteral("false") : QStringLiteral("true")));
+    Log::debug(QStringLiteral("shuffleInErr.contains(true):")
+        + (pickResults_.contains(false) ? QStringLiteral("false") : QStringLiteral("true")));
     if (!good)
         toast_(QStringLiteral("顺序不正确"));
-    store_->dispatch(WalletShuffleRemoveWord{!good, word});
+    store_->dispatch(WalletShuffleRemoveWord { !good, word });
 }
 
 void WalletSetupHandler::addShuffleWords(const QString& word)
@@ -165,7 +166,7 @@ void WalletSetupHandler::addShuffleWords(const QString& word)
         pickResults_[index] = true;
     picked.removeAt(index);
     const bool good = pickRight(picked) && !pickResults_.contains(false);
-    store_->dispatch(WalletShuffleAddWord{!good, word});
+    store_->dispatch(WalletShuffleAddWord { !good, word });
 }
 
 QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
@@ -185,7 +186,8 @@ QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
     }
     bool stored = false;
     try {
-        stored = co_await addressService_.setupFromMnemonic(mnemonic, QString(), store->state().pwd.value_or(QString()));
+        stored
+            = co_await addressService_.setupFromMnemonic(mnemonic, QString(), store->state().pwd.value_or(QString()));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("create wallet error ") + QString::fromUtf8(e.what()));
     }
@@ -221,7 +223,7 @@ bool WalletSetupHandler::vPwd(const QString& password)
 
 bool WalletSetupHandler::commitNamePwd(const QString& password)
 {
-    store_->dispatch(WalletSetupCommitNamePWD{password});
+    store_->dispatch(WalletSetupCommitNamePWD { password });
     return true;
 }
 
@@ -304,7 +306,8 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
     co_return -1;
 }
 
-QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(QString privateKey, QString name, QString password, std::optional<TypeChain> network)
+QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(
+    QString privateKey, QString name, QString password, std::optional<TypeChain> network)
 {
     const std::shared_ptr<WalletSetupHandler> keep = shared_from_this();
     std::shared_ptr<WalletSetupStore> store = store_;

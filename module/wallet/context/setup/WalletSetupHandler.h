@@ -28,15 +28,15 @@ public:
     // confirmMnemonic: the wallet could not be stored (the mnemonic stays on screen).
     static constexpr int kStoreFailed = -2;
 
-    WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, ChainService& chainService, AddressService& addressService,
-                       AccountService& accountService, DaoManager& daoManager, HandlerToast toast);
+    WalletSetupHandler(std::shared_ptr<WalletSetupStore> store, ChainService& chainService,
+        AddressService& addressService, AccountService& accountService, DaoManager& daoManager, HandlerToast toast);
     static std::shared_ptr<WalletSetupStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     const WalletSetup& state() { return store_->state(); }
     void initChainList();
     QString generateMnemonic();
     QCoro::Task<void> initMnemonic(AccountBean account);
-    void goto_(WalletCreateSteps step) { store_->dispatch(WalletSetupChangeStep{step}); }
+    void goto_(WalletCreateSteps step) { store_->dispatch(WalletSetupChangeStep { step }); }
     // True while the wallet has no account: only the first wallet sets a password.
     bool needPwd() const;
     // A later wallet: the password of the wallets already there (the first
@@ -55,11 +55,12 @@ public:
     // Whether a scanned text is a key of the chosen network's first chain (a
     // toast says why not); true while no network is chosen.
     bool checkPk(const QString& text) const;
-    void changeTypeChain(const TypeChain& typeChain) { store_->dispatch(WalletSetupChangeTypeChain{typeChain}); }
+    void changeTypeChain(const TypeChain& typeChain) { store_->dispatch(WalletSetupChangeTypeChain { typeChain }); }
     static QStringList getTip(const QString& text);
     static QString postWord(const QString& text, const QString& word);
     QCoro::Task<int> importFromMnemonic(QString mnemonic, QString name, QString password);
-    QCoro::Task<int> importFromPrivateKey(QString privateKey, QString name, QString password, std::optional<TypeChain> network);
+    QCoro::Task<int> importFromPrivateKey(
+        QString privateKey, QString name, QString password, std::optional<TypeChain> network);
 
     // The words of a text: split at single blanks, empty pieces dropped, the rest trimmed.
     static QStringList wordsOf(const QString& text);

@@ -1,5 +1,6 @@
-#include "WalletDbTestSupport.h"
 #include "wallet/context/addressbook/AddressBookHandler.h"
+
+#include "WalletDbTestSupport.h"
 
 using namespace walletdbtest;
 
@@ -27,8 +28,8 @@ protected:
     }
     std::shared_ptr<AddressBookHandler> handler(qint64 accountId, std::shared_ptr<ChainBean> c)
     {
-        return std::make_shared<AddressBookHandler>(notifier, c, account(accountId), repository,
-                                                    HandlerToast([this](const QString& t) { toasts << t; }));
+        return std::make_shared<AddressBookHandler>(
+            notifier, c, account(accountId), repository, HandlerToast([this](const QString& t) { toasts << t; }));
     }
 
     std::shared_ptr<AddressBookNotifier> notifier = std::make_shared<AddressBookNotifier>();
@@ -51,17 +52,17 @@ TEST_F(AddressBookTest, AddRefusesInOrderAndDuplicatesAcrossWallets)
         std::shared_ptr<ChainBean> chain;
         QString toast;
     } cases[] = {
-        {QString(), QStringLiteral("x"), nullptr, QStringLiteral("请输入地址")},
-        {kEvmB, QString(), nullptr, QStringLiteral("请输入备注")},
-        {kEvmB, QStringLiteral("x"), tron, QStringLiteral("转账地址格式输入错误")},
-        {QStringLiteral("0x12"), QStringLiteral("x"), nullptr, QStringLiteral("转账地址格式输入错误")},
-        {kEvmA, QStringLiteral("x"), nullptr, QStringLiteral("当前转账地址已添加")},
-        {kEvmB, QStringLiteral("friend"), nullptr, QStringLiteral("当前名称已添加")},
+        { QString(), QStringLiteral("x"), nullptr, QStringLiteral("请输入地址") },
+        { kEvmB, QString(), nullptr, QStringLiteral("请输入备注") },
+        { kEvmB, QStringLiteral("x"), tron, QStringLiteral("转账地址格式输入错误") },
+        { QStringLiteral("0x12"), QStringLiteral("x"), nullptr, QStringLiteral("转账地址格式输入错误") },
+        { kEvmA, QStringLiteral("x"), nullptr, QStringLiteral("当前转账地址已添加") },
+        { kEvmB, QStringLiteral("friend"), nullptr, QStringLiteral("当前名称已添加") },
     };
     for (const Case& c : cases) {
         toasts.clear();
         EXPECT_FALSE(await(other->addAddress(c.address, c.name, c.chain))) << c.toast.toStdString();
-        EXPECT_EQ(toasts, QStringList{c.toast});
+        EXPECT_EQ(toasts, QStringList { c.toast });
     }
     EXPECT_EQ(count(QStringLiteral("address_books")), 1);
 
@@ -84,7 +85,7 @@ TEST_F(AddressBookTest, EditChangesEntryAllowsDuplicatesAndDeleteLeavesEmptyList
     AddressBookBean entry = h->state().addressList[0];
 
     EXPECT_FALSE(await(h->updateAddress(kEvmA, QStringLiteral("b2"), entry, tron)));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("转账地址输入错误")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("转账地址输入错误") });
     EXPECT_EQ(entry.address, kEvmB);
 
     // An address another wallet saved is no obstacle to an edit.

@@ -1,5 +1,6 @@
-#include "harness/TestSupport.h"
 #include "wallet/context/FeatureProviders.h"
+
+#include "harness/TestSupport.h"
 #include "wallet/context/dapp/DappBrowserHandler.h"
 #include "wallet/service/feature/BrindleHandlerProvider.h"
 
@@ -18,13 +19,15 @@ std::shared_ptr<ChainBean> evmChain(qint64 cId, qint64 networkId)
 
 using DappProvider = brindle::BrindleHandlerProviderWidget<DappBrowserHandler>;
 
-DappProvider* dappPage(const QString& url, std::shared_ptr<ChainBean> chain, QList<std::shared_ptr<ChainBean>> catalogue, int* builds)
+DappProvider* dappPage(
+    const QString& url, std::shared_ptr<ChainBean> chain, QList<std::shared_ptr<ChainBean>> catalogue, int* builds)
 {
     return new DappProvider(
         nullptr, dappBrowserHandlerProvider(),
         [=](brindle::RebuildScheduler* scheduler) {
-            return std::make_shared<DappBrowserHandler>(DappBrowserHandler::makeStore(url, chain, scheduler), [catalogue] { return catalogue; },
-                                                        AccountBean(), nullptr);
+            return std::make_shared<DappBrowserHandler>(
+                DappBrowserHandler::makeStore(url, chain, scheduler), [catalogue] { return catalogue; }, AccountBean(),
+                nullptr);
         },
         [builds](const std::shared_ptr<const brindle::ProviderScope>& scope, DappBrowserHandler& handler) {
             ++*builds;
@@ -40,7 +43,7 @@ TEST(FeatureProviders, StatesAreNotRebuiltWhenUnchanged)
     const auto a = evmChain(1, 1);
     const auto b = evmChain(2, 56);
     int builds = 0;
-    std::unique_ptr<DappProvider> page(dappPage(QStringLiteral("https://dapp.example"), a, {a, b}, &builds));
+    std::unique_ptr<DappProvider> page(dappPage(QStringLiteral("https://dapp.example"), a, { a, b }, &builds));
     DappBrowserHandler& h = page->handler();
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(h.state().title, QStringLiteral("https://dapp.example")) << "the address is the first title";
@@ -63,10 +66,10 @@ TEST(FeatureProviders, StatesAreNotRebuiltWhenUnchanged)
 TEST(FeatureProviders, HooksOutsideTheirProviderFailWithTheProvidersName)
 {
     const QList<std::pair<QString, std::function<void()>>> hooks = {
-        {QStringLiteral("walletHandlerProvider"), [] { useWallet(nullptr); }},
-        {QStringLiteral("walletSetupHandlerProvider"), [] { useWalletSetup(nullptr); }},
-        {QStringLiteral("transactionListHandlerProvider"), [] { useTransactionList(nullptr); }},
-        {QStringLiteral("dappBrowserHandlerProvider"), [] { useDappBrowser(nullptr); }},
+        { QStringLiteral("walletHandlerProvider"), [] { useWallet(nullptr); } },
+        { QStringLiteral("walletSetupHandlerProvider"), [] { useWalletSetup(nullptr); } },
+        { QStringLiteral("transactionListHandlerProvider"), [] { useTransactionList(nullptr); } },
+        { QStringLiteral("dappBrowserHandlerProvider"), [] { useDappBrowser(nullptr); } },
     };
     for (const auto& [name, hook] : hooks) {
         try {
@@ -86,8 +89,9 @@ TEST(FeatureProviders, DappChainSwitchFindsTheFirstEvmChainOfTheNetwork)
     tron->networkId = 728126428;
     const auto first = evmChain(1, 56);
     const auto second = evmChain(2, 56);
-    DappBrowserHandler h(DappBrowserHandler::makeStore(QStringLiteral("u"), first), [=] { return QList{tron, first, second}; }, AccountBean(),
-                         nullptr);
+    DappBrowserHandler h(
+        DappBrowserHandler::makeStore(QStringLiteral("u"), first), [=] { return QList { tron, first, second }; },
+        AccountBean(), nullptr);
     EXPECT_EQ(h.findEVMChain(56), first);
     EXPECT_EQ(h.findEVMChain(728126428), nullptr) << "only a non-EVM row carries it";
     EXPECT_EQ(h.findEVMChain(1), nullptr);

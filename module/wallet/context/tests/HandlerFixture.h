@@ -2,7 +2,7 @@
 // The handlers' engine: the services of the wallet over the real database,
 // the back-end fake and anvil, made as the bootstrap makes them.
 #include "WalletServiceFixture.h"
-
+#include "wallet/context/HandlerToast.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/service/AccountService.h"
@@ -10,8 +10,6 @@
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/TypeChain.h"
-
-#include "wallet/context/HandlerToast.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +57,6 @@ protected:
     {
         return HandlerToast([this](const QString& t) { toasts << t; });
     }
-
 };
 
 } // namespace handlertest

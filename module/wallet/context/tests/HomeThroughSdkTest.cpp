@@ -1,16 +1,14 @@
 #include "HandlerFixture.h"
-
-#include "wallet/core/WalletCoreError.h"
-#include "wallet/data/statictable/StaticTableCoin.h"
-#include "wallet/model/state/Wallet.h"
-#include "wallet/service/MarketService.h"
-
 #include "kit/Common.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/statictable/StaticTableCoin.h"
 #include "wallet/data/statictable/StaticTableService.h"
+#include "wallet/model/state/Wallet.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/ChainService.h"
+#include "wallet/service/MarketService.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
@@ -22,12 +20,12 @@ using namespace wallettest;
 
 namespace {
 
-class HomeThroughSdk : public WalletServiceTest {};
+class HomeThroughSdk : public WalletServiceTest { };
 
 std::unique_ptr<WalletHandler> homeOf(WalletDependencies& deps)
 {
-    WalletHandler::Ports ports{*deps.accountService, *deps.chainService, *deps.marketService, *deps.balanceService,
-                               [] { return staticTableService().coinCatalog(); }, nullptr};
+    WalletHandler::Ports ports { *deps.accountService, *deps.chainService, *deps.marketService, *deps.balanceService,
+        [] { return staticTableService().coinCatalog(); }, nullptr };
     return std::make_unique<WalletHandler>(WalletHandler::makeStore(), ports);
 }
 
@@ -48,8 +46,8 @@ TEST_F(HomeThroughSdk, OpenedWalletShowsTheNodesBalancesOnTheHome)
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
     ASSERT_TRUE(presented);
     ASSERT_TRUE(await(in([&] {
-        return presented->addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"),
-                                                            QStringLiteral("pw-123"));
+        return presented->addressService->setupFromMnemonic(
+            QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QStringLiteral("node"), QStringLiteral("pw-123"));
     })));
     ASSERT_TRUE(testsupport::runUntil([&] { return presented->addressService->backgroundRefreshes() == 0; }, 15000));
 
@@ -76,7 +74,8 @@ TEST_F(HomeThroughSdk, OpenedWalletShowsTheNodesBalancesOnTheHome)
 
     // The stored type leads to the same wallet; a wallet list without the shown one switches to the default.
     EXPECT_TRUE(await(in([&] { return home->checkAccount(std::nullopt); })));
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); })), QStringLiteral("0"));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("defaultType"), engine.get()); })),
+        QStringLiteral("0"));
 }
 
 TEST(WalletHome, LoadingStartsAndEndsWithARefresh)
@@ -86,7 +85,7 @@ TEST(WalletHome, LoadingStartsAndEndsWithARefresh)
     EXPECT_FALSE(empty.loading);
     const Wallet next = reducer(empty, UpdatingBalance());
     EXPECT_TRUE(next.loading);
-    EXPECT_FALSE(reducer(next, BalanceUpdated{QStringLiteral("0.00"), {}}).loading);
+    EXPECT_FALSE(reducer(next, BalanceUpdated { QStringLiteral("0.00"), {} }).loading);
     EXPECT_EQ(reducer(empty, InitialiseDapp()), empty) << "an action the reducer does not handle keeps the state";
 }
 
@@ -100,7 +99,7 @@ public:
     std::shared_ptr<WalletStore> inner = WalletHandler::makeStore();
 };
 
-class HomeRefresh : public handlertest::HandlerTest {};
+class HomeRefresh : public handlertest::HandlerTest { };
 
 } // namespace
 
@@ -121,12 +120,12 @@ TEST_F(HomeRefresh, LoadingLastsTheWholeRefreshAndEndsAlsoOnFailure)
             throw WalletCoreError(QStringLiteral("coin table unreadable"));
         return {};
     };
-    WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
+    WalletHandler::Ports ports { *accounts, chains(), market, core().balanceService(), coins, nullptr };
     auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
-    store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
+    store->dispatch(InitialiseWallet { wallet, ChainBean::all() });
 
     await(in([&] { return home->fetchOwnBalance(); }));
-    EXPECT_EQ(loadingAtRead, (QList<bool>{true, true})) << "the spinner runs while the chains are read";
+    EXPECT_EQ(loadingAtRead, (QList<bool> { true, true })) << "the spinner runs while the chains are read";
     EXPECT_FALSE(home->state().loading) << "and stops when the refresh ends";
     const QList<AssetBean> shown = home->state().balanceList;
     ASSERT_FALSE(shown.isEmpty());
@@ -140,7 +139,7 @@ TEST_F(HomeRefresh, LoadingLastsTheWholeRefreshAndEndsAlsoOnFailure)
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("coin table unreadable"));
     }
-    EXPECT_EQ(loadingAtRead, (QList<bool>{true, true}));
+    EXPECT_EQ(loadingAtRead, (QList<bool> { true, true }));
     EXPECT_FALSE(home->state().loading) << "a failed refresh stops the spinner too";
     EXPECT_EQ(home->state().balanceList.size(), shown.size()) << "the cached lines stay";
 }
@@ -155,9 +154,9 @@ TEST_F(HomeRefresh, ALoadStartedByAnAccountChangeEndsQuietlyWhenTheHomeCloses)
         ++coinReads;
         return {};
     };
-    WalletHandler::Ports ports{*accounts, chains(), market, core().balanceService(), coins, nullptr};
+    WalletHandler::Ports ports { *accounts, chains(), market, core().balanceService(), coins, nullptr };
     auto home = in([&] { return std::make_unique<WalletHandler>(store, ports); });
-    store->dispatch(InitialiseWallet{wallet, ChainBean::all()});
+    store->dispatch(InitialiseWallet { wallet, ChainBean::all() });
 
     testsupport::LogCapture log;
     // The account change starts the new wallet's load without awaiting it;

@@ -1,21 +1,21 @@
 #include "HandlerFixture.h"
-
+#include "harness/TestSupport.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
 #include "wallet/context/manager/AccountManagerHandler.h"
 #include "wallet/context/manager/ChainManagerHandler.h"
-#include "wallet/context/manager/WalletManagerHandler.h"
 #include "wallet/context/manager/PasswordAttempts.h"
+#include "wallet/context/manager/WalletManagerHandler.h"
 #include "wallet/service/MarketService.h"
 #include "wallet/utils/SpUtil.h"
-
-#include "harness/TestSupport.h"
 
 using namespace handlertest;
 
 TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
 {
     nodeWallet(QStringLiteral("first"));
-    auto h = in([&] { return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+    auto h = in([&] {
+        return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder());
+    });
     h->updateAccount(accounts->accountList().first());
     EXPECT_EQ(h->state().name, QStringLiteral("first"));
 
@@ -23,7 +23,8 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
     struct NameCase {
         QString name;
         bool ok;
-    } names[] = {{QString(), false}, {QStringLiteral("!!__"), false}, {QStringLiteral("-a-"), true}, {QStringLiteral("钱包"), true}};
+    } names[] = { { QString(), false }, { QStringLiteral("!!__"), false }, { QStringLiteral("-a-"), true },
+        { QStringLiteral("钱包"), true } };
     for (const NameCase& c : names) {
         toasts.clear();
         EXPECT_EQ(await(in([&] { return h->changeName(c.name); })), c.ok) << c.name.toStdString();
@@ -35,16 +36,23 @@ TEST_F(HandlerTest, AccountManagementChecksTheirInputsAndThePassword)
         QString current, next, repeated, toast;
         bool ok;
     } pwds[] = {
-        {QStringLiteral("pw-123"), QStringLiteral("12345"), QStringLiteral("54321"), QStringLiteral("密码必须为6-20位数字、字母或符号"), false},
-        {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123457"), QStringLiteral("两次输入的密码不一致"), false},
-        {QStringLiteral("wrong"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("当前密码错误"), false},
-        {QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("修改成功"), true},
-        {QStringLiteral("pw-123"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("当前密码错误"), false}, // the old one is gone
-        {QStringLiteral("123456"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("修改成功"), true},
+        { QStringLiteral("pw-123"), QStringLiteral("12345"), QStringLiteral("54321"),
+            QStringLiteral("密码必须为6-20位数字、字母或符号"), false },
+        { QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123457"),
+            QStringLiteral("两次输入的密码不一致"), false },
+        { QStringLiteral("wrong"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("当前密码错误"),
+            false },
+        { QStringLiteral("pw-123"), QStringLiteral("123456"), QStringLiteral("123456"), QStringLiteral("修改成功"),
+            true },
+        { QStringLiteral("pw-123"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("当前密码错误"),
+            false }, // the old one is gone
+        { QStringLiteral("123456"), QStringLiteral("abcdef"), QStringLiteral("abcdef"), QStringLiteral("修改成功"),
+            true },
     };
     for (const PwdCase& c : pwds) {
         toasts.clear();
-        EXPECT_EQ(await(in([&] { return h->changePWD(c.current, c.next, c.repeated); })), c.ok) << c.toast.toStdString();
+        EXPECT_EQ(await(in([&] { return h->changePWD(c.current, c.next, c.repeated); })), c.ok)
+            << c.toast.toStdString();
         EXPECT_EQ(toasts.value(0), c.toast);
     }
 
@@ -60,7 +68,9 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     testsupport::VirtualTime time;
     nodeWallet(QStringLiteral("first"));
     const auto handler = [&] {
-        auto h = in([&] { return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder()); });
+        auto h = in([&] {
+            return std::make_shared<AccountManagerHandler>(AccountManagerHandler::makeStore(), *accounts, recorder());
+        });
         h->updateAccount(accounts->accountList().first());
         return h;
     };
@@ -77,19 +87,20 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     EXPECT_TRUE(check(right));
     for (int i = 0; i < PasswordAttempts::kFreeFailures; ++i)
         EXPECT_FALSE(check(wrong));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("当前密码错误") });
     // Now even the right one waits, and says so.
     EXPECT_FALSE(check(right));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("请稍后再试")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("请稍后再试") });
     time.advance(PasswordAttempts::kFirstWaitMs);
     // Each wrong one past the free tries doubles the wait.
     qint64 wait = PasswordAttempts::kFirstWaitMs;
-    for (int failures = PasswordAttempts::kFreeFailures + 1; failures < PasswordAttempts::kLockOutFailures; ++failures) {
+    for (int failures = PasswordAttempts::kFreeFailures + 1; failures < PasswordAttempts::kLockOutFailures;
+        ++failures) {
         EXPECT_FALSE(check(wrong));
         wait *= 2;
         time.advance(wait - 1);
         EXPECT_FALSE(check(right)) << failures;
-        EXPECT_EQ(toasts, QStringList{QStringLiteral("请稍后再试")});
+        EXPECT_EQ(toasts, QStringList { QStringLiteral("请稍后再试") });
         time.advance(1);
     }
     EXPECT_FALSE(check(wrong));
@@ -97,7 +108,8 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     h = handler();
     time.advance(PasswordAttempts::kLockOutMs - 1);
     EXPECT_FALSE(check(right));
-    const PasswordAttempts stored = PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key()));
+    const PasswordAttempts stored
+        = PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key()));
     EXPECT_EQ(stored.failures, PasswordAttempts::kLockOutFailures);
     EXPECT_TRUE(stored.blocked(time.clock().nowMs()));
     time.advance(1);
@@ -105,7 +117,7 @@ TEST_F(HandlerTest, WrongPasswordsSlowTheNextChecksThenLockTheWallet)
     EXPECT_EQ(PasswordAttempts::parse(SpUtil(SpUtil::defaultPath()).getString(PasswordAttempts::key())).failures, 0);
 
     // Unreadable stored texts count as no failures.
-    for (const char* text : {"", "x", "1,2,3", "-4,5", "2,abc"})
+    for (const char* text : { "", "x", "1,2,3", "-4,5", "2,abc" })
         EXPECT_EQ(PasswordAttempts::parse(QString::fromLatin1(text)).failures, 0) << text;
 }
 
@@ -113,12 +125,15 @@ TEST_F(HandlerTest, WalletAndNetworkListsFollowTheServices)
 {
     nodeWallet(QStringLiteral("first"));
     MarketService market(core().daoManager(), core().api());
-    auto wallets = in([&] { return std::make_unique<WalletManagerHandler>(WalletManagerHandler::makeStore(*accounts), *accounts, market); });
+    auto wallets = in([&] {
+        return std::make_unique<WalletManagerHandler>(WalletManagerHandler::makeStore(*accounts), *accounts, market);
+    });
     EXPECT_EQ(wallets->state().accountList.size(), 1);
     await(in([&] { return wallets->refreshAllAccountList(); }));
     EXPECT_EQ(wallets->state().accountList.first().accountName, QStringLiteral("first"));
     EXPECT_TRUE(wallets->state().multiSignAccountList.isEmpty());
-    EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; })) << "the handler's own first refresh ends too";
+    EXPECT_TRUE(testsupport::runUntil([&] { return wallets->refreshesRunning() == 0; }))
+        << "the handler's own first refresh ends too";
 
     ChainManagerHandler networks(ChainManagerHandler::makeStore(), chains());
     networks.refreshChainList();
@@ -171,10 +186,13 @@ TEST_F(HandlerTest, AddressBookHandlersAreSharedPerAccountAndChain)
     });
     // Refused input reaches the user through the engine's toast.
     toasts.clear();
-    EXPECT_FALSE(await(in([&] { return useAddressBook(opening.get(), evm, first).addAddress(QString(), QStringLiteral("x")); })));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("请输入地址")});
-    ASSERT_TRUE(await(in([&] { return useAddressBook(opening.get(), evm, second).addAddress(
-        QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"), QStringLiteral("friend")); })));
+    EXPECT_FALSE(await(
+        in([&] { return useAddressBook(opening.get(), evm, first).addAddress(QString(), QStringLiteral("x")); })));
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("请输入地址") });
+    ASSERT_TRUE(await(in([&] {
+        return useAddressBook(opening.get(), evm, second)
+            .addAddress(QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed"), QStringLiteral("friend"));
+    })));
     EXPECT_EQ(in([&] { return addressBookStateProvider(opening.get())->state().addressList.size(); }), 1);
     EXPECT_TRUE(in([&] { return addressBookStateProvider(next.get())->state().addressList.isEmpty(); }));
 }

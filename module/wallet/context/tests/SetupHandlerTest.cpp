@@ -1,5 +1,4 @@
 #include "HandlerFixture.h"
-
 #include "wallet/context/setup/WalletSetupHandler.h"
 
 using namespace handlertest;
@@ -7,7 +6,8 @@ using namespace handlertest;
 namespace {
 
 // BIP-39's all-zero entropy and its published first EVM address.
-const QString kAbandon = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
+const QString kAbandon
+    = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
 const QString kAbandonEvm = QStringLiteral("0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
 // Another of BIP-39's published vectors (entropy 7f × 16).
 const QString kLegal = QStringLiteral("legal winner thank year wave sausage worth useful legal winner thank yellow");
@@ -20,8 +20,8 @@ protected:
     std::shared_ptr<WalletSetupHandler> handler()
     {
         return in([&] {
-            return std::make_shared<WalletSetupHandler>(WalletSetupHandler::makeStore(), chains(), *addresses, *accounts, core().daoManager(),
-                                                        recorder());
+            return std::make_shared<WalletSetupHandler>(
+                WalletSetupHandler::makeStore(), chains(), *addresses, *accounts, core().daoManager(), recorder());
         });
     }
     int importWords(WalletSetupHandler& h, const QString& words, const QString& name = QString())
@@ -43,10 +43,13 @@ TEST_F(SetupTest, ImportByMnemonicWithItsRefusals)
     struct Case {
         QString words, name, toast;
     } refused[] = {
-        {QStringList(words.mid(0, 11)).join(QLatin1Char(' ')), QString(), QStringLiteral("助记词输入有误")},
-        {kAbandon + QStringLiteral(" about"), QString(), QStringLiteral("助记词输入有误")},
-        {QStringLiteral("abandon ") + QStringList(words.mid(1)).join(QLatin1Char(' ')).replace(QStringLiteral("about"), QStringLiteral("zzzz")),
-         QString(), QStringLiteral("助记词输入有误")},
+        { QStringList(words.mid(0, 11)).join(QLatin1Char(' ')), QString(), QStringLiteral("助记词输入有误") },
+        { kAbandon + QStringLiteral(" about"), QString(), QStringLiteral("助记词输入有误") },
+        { QStringLiteral("abandon ")
+                + QStringList(words.mid(1))
+                    .join(QLatin1Char(' '))
+                    .replace(QStringLiteral("about"), QStringLiteral("zzzz")),
+            QString(), QStringLiteral("助记词输入有误") },
     };
     for (const Case& c : refused) {
         toasts.clear();
@@ -72,12 +75,14 @@ TEST_F(SetupTest, ImportByMnemonicWithItsRefusals)
     EXPECT_FALSE(h->needPwd());
     toasts.clear();
     EXPECT_EQ(await(in([&] { return h->importFromMnemonic(kLegal, QString(), QStringLiteral("pw-999")); })), -1);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
-    EXPECT_EQ(await(in([&] { return h->importFromMnemonic(kLegal, QString(), QString()); })), -1) << "never stored without a password";
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("当前密码错误") });
+    EXPECT_EQ(await(in([&] { return h->importFromMnemonic(kLegal, QString(), QString()); })), -1)
+        << "never stored without a password";
     EXPECT_EQ(accounts->accountList().size(), 1);
     EXPECT_EQ(importWords(*h, kLegal), 1);
     EXPECT_EQ(accounts->accountList().last().walletName(), QStringLiteral("wallet2"));
-    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
+    EXPECT_TRUE(await(
+        in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
 }
 
 TEST_F(SetupTest, ImportByPrivateKeyWithItsRefusals)
@@ -92,16 +97,18 @@ TEST_F(SetupTest, ImportByPrivateKeyWithItsRefusals)
         bool network;
         QString toast; // empty: the service's own refusal
     } refused[] = {
-        {kNodeKey, QStringLiteral("node"), true, QStringLiteral("该钱包名已被占用")},
-        {QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), false, QStringLiteral("请选择网络 ")},
-        {QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), true, QStringLiteral("该钱包已导入")},
-        {QStringLiteral("  ") + kNodeKey + QStringLiteral(" "), QStringLiteral("other"), true, QStringLiteral("该钱包已导入")},
-        {QString(64, QLatin1Char('0')), QStringLiteral("zero"), true, QString()},
-        {QStringLiteral("not a key"), QStringLiteral("text"), true, QString()},
+        { kNodeKey, QStringLiteral("node"), true, QStringLiteral("该钱包名已被占用") },
+        { QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), false, QStringLiteral("请选择网络 ") },
+        { QStringLiteral("0x") + kNodeKey.toUpper(), QStringLiteral("other"), true, QStringLiteral("该钱包已导入") },
+        { QStringLiteral("  ") + kNodeKey + QStringLiteral(" "), QStringLiteral("other"), true,
+            QStringLiteral("该钱包已导入") },
+        { QString(64, QLatin1Char('0')), QStringLiteral("zero"), true, QString() },
+        { QStringLiteral("not a key"), QStringLiteral("text"), true, QString() },
     };
     for (const Case& c : refused) {
         toasts.clear();
-        EXPECT_EQ(importKey(*h, c.key, c.name, c.network ? std::optional(evmGroup()) : std::nullopt), -1) << c.key.toStdString();
+        EXPECT_EQ(importKey(*h, c.key, c.name, c.network ? std::optional(evmGroup()) : std::nullopt), -1)
+            << c.key.toStdString();
         if (!c.toast.isEmpty()) {
             EXPECT_EQ(toasts.value(0), c.toast) << c.key.toStdString();
         }
@@ -126,13 +133,13 @@ TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)
         EXPECT_FALSE(text.contains(words[i] + QLatin1Char(' ') + words[i + 1])) << i;
 
     h->shuffleWords(mnemonic);
-    h->setPickedPositions({3, 7, 11});
+    h->setPickedPositions({ 3, 7, 11 });
     h->removeShuffleWords(words[4]); // wrong first pick
     EXPECT_TRUE(h->state().isError);
     EXPECT_EQ(toasts.last(), QStringLiteral("顺序不正确"));
     h->addShuffleWords(words[4]);
     EXPECT_FALSE(h->state().isError);
-    for (int position : {3, 7, 11})
+    for (int position : { 3, 7, 11 })
         h->removeShuffleWords(words[position - 1]);
     EXPECT_FALSE(h->state().isError);
     EXPECT_EQ(h->state().checkMnemonic.size(), 3);
@@ -167,26 +174,30 @@ TEST_F(SetupTest, CreateConfirmsPickedWordsAndStoresOnlyWithAPassword)
     EXPECT_EQ(second->state().step, WalletCreateSteps::tip);
     toasts.clear();
     EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), -1);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("当前密码错误")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("当前密码错误") });
     second->commitNamePwd(QStringLiteral("pw-000"));
     EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), -1);
     EXPECT_EQ(accounts->accountList().size(), 1);
     second->commitNamePwd(QStringLiteral("pw-123"));
     EXPECT_EQ(await(in([&] { return second->confirmMnemonic(other); })), 2);
     ASSERT_EQ(accounts->accountList().size(), 2);
-    EXPECT_TRUE(await(in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
+    EXPECT_TRUE(await(
+        in([&] { return accounts->checkPwd(accounts->accountList().last().accountId, QStringLiteral("pw-123")); })));
 }
 
 TEST(SetupWords, HintsPostedWordsAndRandomPositions)
 {
     EXPECT_EQ(WalletSetupHandler::getTip(QStringLiteral("abandon ab")),
-              (QStringList{"abandon", "ability", "able", "about", "above", "absent", "absorb", "abstract", "absurd", "abuse"}));
+        (QStringList {
+            "abandon", "ability", "able", "about", "above", "absent", "absorb", "abstract", "absurd", "abuse" }));
     EXPECT_TRUE(WalletSetupHandler::getTip(QStringLiteral("abandon ")).isEmpty());
     EXPECT_TRUE(WalletSetupHandler::getTip(QStringLiteral("zoo")).isEmpty());
-    EXPECT_EQ(WalletSetupHandler::postWord(QStringLiteral("abandon ab"), QStringLiteral("ability")), QStringLiteral("abandon ability "));
+    EXPECT_EQ(WalletSetupHandler::postWord(QStringLiteral("abandon ab"), QStringLiteral("ability")),
+        QStringLiteral("abandon ability "));
     QStringList eleven(11, QStringLiteral("abandon"));
-    EXPECT_EQ(WalletSetupHandler::postWord(eleven.join(QLatin1Char(' ')) + QStringLiteral(" ab"), QStringLiteral("about")),
-              eleven.join(QLatin1Char(' ')) + QStringLiteral(" about"));
+    EXPECT_EQ(
+        WalletSetupHandler::postWord(eleven.join(QLatin1Char(' ')) + QStringLiteral(" ab"), QStringLiteral("about")),
+        eleven.join(QLatin1Char(' ')) + QStringLiteral(" about"));
     for (int round = 0; round < 20; ++round) {
         const QList<int> three = WalletSetupHandler::getRandomThree();
         ASSERT_EQ(three.size(), 3);
@@ -201,7 +212,7 @@ TEST_F(SetupTest, MpcWalletsAreRefusedWhileTheFeatureIsOff)
     auto h = handler();
     const int before = accounts->accountList().size();
     EXPECT_EQ(await(in([&] { return h->createMpcWallet(QStringLiteral("mpc")); })), -1);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("MPC功能未开启")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("MPC功能未开启") });
     EXPECT_FALSE(h->state().loading);
     await(in([&] { return accounts->refreshAccount(); }));
     EXPECT_EQ(accounts->accountList().size(), before) << "nothing is stored";

@@ -1,8 +1,8 @@
-#include "HandlerFixture.h"
+#include "wallet/context/token/TokenListHandler.h"
 
+#include "HandlerFixture.h"
 #include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/token/CoinInfoHandler.h"
-#include "wallet/context/token/TokenListHandler.h"
 #include "wallet/core/AddressFormatter.h"
 
 using namespace handlertest;
@@ -13,8 +13,8 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
     const auto chain = chainNamed(QStringLiteral("Anvil"));
     auto repository = in([] { return tokenListRepositoryProvider(); });
     auto h = in([&] {
-        return std::make_shared<TokenListHandler>(TokenListHandler::makeStore(), chain, account, repository, chains(), core().rpcService(),
-                                                  recorder());
+        return std::make_shared<TokenListHandler>(
+            TokenListHandler::makeStore(), chain, account, repository, chains(), core().rpcService(), recorder());
     });
     const QString contract = AddressFormatter::toEIP55(token());
     ASSERT_NE(contract, contract.toLower()) << "the test token's address has letters";
@@ -24,19 +24,23 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
         std::optional<qint64> cId;
         QString toast;
     } refused[] = {
-        {QString(), contract, chain->cId, QStringLiteral("请输入名称")},
-        {QStringLiteral("TUSD"), QString(), chain->cId, QStringLiteral("请输入合约地址")},
-        {QStringLiteral("TUSD"), contract.toLower(), chain->cId, QStringLiteral("合约地址格式错误")},
-        {QStringLiteral("TUSD"), contract.toLower(), std::nullopt, QStringLiteral("请选择网络 ")}, // no format check without a network
-        {QStringLiteral("TUSD"), AddressFormatter::toEIP55(QStringLiteral("0x00000000000000000000000000000000000000aa")), chain->cId,
-         QStringLiteral("合约不存在")},
+        { QString(), contract, chain->cId, QStringLiteral("请输入名称") },
+        { QStringLiteral("TUSD"), QString(), chain->cId, QStringLiteral("请输入合约地址") },
+        { QStringLiteral("TUSD"), contract.toLower(), chain->cId, QStringLiteral("合约地址格式错误") },
+        { QStringLiteral("TUSD"), contract.toLower(), std::nullopt,
+            QStringLiteral("请选择网络 ") }, // no format check without a network
+        { QStringLiteral("TUSD"),
+            AddressFormatter::toEIP55(QStringLiteral("0x00000000000000000000000000000000000000aa")), chain->cId,
+            QStringLiteral("合约不存在") },
     };
     for (const Case& c : refused) {
         toasts.clear();
-        EXPECT_FALSE(await(in([&] { return h->addTokenAddress(c.name, c.contract, QStringLiteral("6"), c.cId); }))) << c.toast.toStdString();
+        EXPECT_FALSE(await(in([&] { return h->addTokenAddress(c.name, c.contract, QStringLiteral("6"), c.cId); })))
+            << c.toast.toStdString();
         EXPECT_EQ(toasts.value(0), c.toast);
     }
-    EXPECT_TRUE(await(in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("6"), chain->cId); })));
+    EXPECT_TRUE(await(
+        in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("6"), chain->cId); })));
     ASSERT_TRUE(h->state().tokenList);
     ASSERT_EQ(h->state().tokenList->size(), 1);
     const TokenBalancePair pair = h->state().tokenList->first();
@@ -56,7 +60,8 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
 
     // The coin page of the token: nothing stored yet, an empty history.
     auto coins = in([] { return coinInfoRepositoryProvider(); });
-    const auto coin = std::make_shared<CoinInfoHandler>(CoinInfoHandler::makeStore(), addressOn(account, chain->cId), line, coins, chains());
+    const auto coin = std::make_shared<CoinInfoHandler>(
+        CoinInfoHandler::makeStore(), addressOn(account, chain->cId), line, coins, chains());
     EXPECT_EQ(coin->chainBean(), chain);
     await(in([&] { return coin->fetchOwnBalance(); }));
     ASSERT_TRUE(coin->state().tranList);

@@ -22,18 +22,36 @@ protected:
     {
         WalletDbTest::SetUp();
         openDatabase();
-        exec(QStringLiteral("INSERT INTO accounts (account_id, account_name, content, pwd) VALUES (1, 'w', 'c', 'p'), (2, 'empty', 'd', 'p')"));
-        exec(QStringLiteral("INSERT INTO account_address (aa_id, private_key, public_key, address, account_id, c_id, path) "
-                            "VALUES (7, '', '', '0xa', 1, 1, 'm'), (8, '', '', '0xa', 1, 2, 'm'), (10, '', '', '0xc', 1, 1, 'm')"));
+        exec(QStringLiteral("INSERT INTO accounts (account_id, account_name, content, pwd) VALUES (1, 'w', 'c', 'p'), "
+                            "(2, 'empty', 'd', 'p')"));
+        exec(QStringLiteral(
+            "INSERT INTO account_address (aa_id, private_key, public_key, address, account_id, c_id, path) "
+            "VALUES (7, '', '', '0xa', 1, 1, 'm'), (8, '', '', '0xa', 1, 2, 'm'), (10, '', '', '0xc', 1, 1, 'm')"));
     }
-    void row(const QString& hash, qint64 time, const QString& contract = QStringLiteral("coin"), qint64 cId = 1, qint64 aaId = 0)
+    void row(const QString& hash, qint64 time, const QString& contract = QStringLiteral("coin"), qint64 cId = 1,
+        qint64 aaId = 0)
     {
         TransactionsCompanion c;
-        c.setFromAddress(QStringLiteral("0xa")).setToAddress(QStringLiteral("0xb")).setAccountAddress(QStringLiteral("0xa")).setTxId(hash)
-            .setBlock(QString()).setBlockNum(QString()).setAmount(QStringLiteral("1")).setFee(QStringLiteral("0")).setGasPrice(QStringLiteral("0"))
-            .setStatus(0).setTime(time).setType(0).setCId(cId).setContractAddress(contract).setApprove(QString())
-            .setAaId(aaId ? aaId : cId == 1 ? 7 : 8).setPs(QString());
-        await(manager().transactionDao().insertTransactionList({c}));
+        c.setFromAddress(QStringLiteral("0xa"))
+            .setToAddress(QStringLiteral("0xb"))
+            .setAccountAddress(QStringLiteral("0xa"))
+            .setTxId(hash)
+            .setBlock(QString())
+            .setBlockNum(QString())
+            .setAmount(QStringLiteral("1"))
+            .setFee(QStringLiteral("0"))
+            .setGasPrice(QStringLiteral("0"))
+            .setStatus(0)
+            .setTime(time)
+            .setType(0)
+            .setCId(cId)
+            .setContractAddress(contract)
+            .setApprove(QString())
+            .setAaId(aaId      ? aaId
+                    : cId == 1 ? 7
+                               : 8)
+            .setPs(QString());
+        await(manager().transactionDao().insertTransactionList({ c }));
     }
     QList<TranBean> load(qint64 accountId)
     {
@@ -50,32 +68,36 @@ protected:
     }
 
     std::shared_ptr<MapTranChainMetadataLookup> chains = std::make_shared<MapTranChainMetadataLookup>(
-        QHash<qint64, std::shared_ptr<ChainBean>>{{1, chain(1, 18)}, {2, chain(2, 9)}});
-    DefaultTransactionHistoryRepository repository{manager(), chains};
+        QHash<qint64, std::shared_ptr<ChainBean>> { { 1, chain(1, 18) }, { 2, chain(2, 9) } });
+    DefaultTransactionHistoryRepository repository { manager(), chains };
 };
 
 } // namespace
 
 TEST_F(HistoryTest, OneLinePerTransactionNewestFirstTokensPreferred)
 {
-    row(QStringLiteral("0xAA"), 100);                                    // native line of a contract call
-    row(QStringLiteral(" 0xaa "), 101, QStringLiteral("0xToken"));       // its token line (case, blanks)
-    row(QStringLiteral("0xbb"), 200, QStringLiteral("0xT1"));            // two token lines of one hash
+    row(QStringLiteral("0xAA"), 100); // native line of a contract call
+    row(QStringLiteral(" 0xaa "), 101, QStringLiteral("0xToken")); // its token line (case, blanks)
+    row(QStringLiteral("0xbb"), 200, QStringLiteral("0xT1")); // two token lines of one hash
     row(QStringLiteral("0xbb"), 201, QStringLiteral("0xT2"));
-    row(QStringLiteral("0xcc"), 300);                                     // two native lines, one chain
+    row(QStringLiteral("0xcc"), 300); // two native lines, one chain
     row(QStringLiteral("0xcc"), 301, QStringLiteral("coin"), 1, 10);
-    row(QStringLiteral("0xdd"), 400, QStringLiteral("coin"), 1);         // one hash on two chains
+    row(QStringLiteral("0xdd"), 400, QStringLiteral("coin"), 1); // one hash on two chains
     row(QStringLiteral("0xdd"), 401, QStringLiteral("coin"), 2);
-    row(QString(), 500);                                                  // no hash: never grouped
+    row(QString(), 500); // no hash: never grouped
     row(QStringLiteral("  "), 501, QStringLiteral("coin"), 1, 10);
 
-    EXPECT_EQ(lines(load(1)), (QStringList{
-                                  QStringLiteral("|1|coin"), QStringLiteral("|1|coin"),
-                                  QStringLiteral("0xdd|2|coin"), QStringLiteral("0xdd|1|coin"),
-                                  QStringLiteral("0xcc|1|coin"),
-                                  QStringLiteral("0xbb|1|0xT2"), QStringLiteral("0xbb|1|0xT1"),
-                                  QStringLiteral("0xaa|1|0xToken"),
-                              }));
+    EXPECT_EQ(lines(load(1)),
+        (QStringList {
+            QStringLiteral("|1|coin"),
+            QStringLiteral("|1|coin"),
+            QStringLiteral("0xdd|2|coin"),
+            QStringLiteral("0xdd|1|coin"),
+            QStringLiteral("0xcc|1|coin"),
+            QStringLiteral("0xbb|1|0xT2"),
+            QStringLiteral("0xbb|1|0xT1"),
+            QStringLiteral("0xaa|1|0xToken"),
+        }));
     EXPECT_EQ(load(1)[4].time, 301); // the newer of the equal native lines
 }
 
@@ -83,7 +105,8 @@ TEST_F(HistoryTest, DecimalsFromTokenElseChainAndEmptyWhenNothingStored)
 {
     EXPECT_TRUE(load(2).isEmpty());
     EXPECT_TRUE(load(1).isEmpty());
-    await(manager().tokenDao().insertToken(1, QStringLiteral("0xKnown"), 6, 1, QStringLiteral("USDT"), QStringLiteral("USDT")));
+    await(manager().tokenDao().insertToken(
+        1, QStringLiteral("0xKnown"), 6, 1, QStringLiteral("USDT"), QStringLiteral("USDT")));
     row(QStringLiteral("0x1"), 1, QStringLiteral("0xKnown"));
     row(QStringLiteral("0x2"), 2, QStringLiteral("0xUnknown"), 2);
     const QList<TranBean> list = load(1);
@@ -110,13 +133,14 @@ TEST(MultiSignTxPresentation, StatusAndBroadcastIdGiveTheTag)
         QString txId;
         QString tag;
     } cases[] = {
-        {-2, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.pendingSignatures")},
-        {-1, QStringLiteral("  "), QStringLiteral("MultiSignTxDisplayTag.pendingBroadcast")},
-        {-1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.none")},
-        {0, QString(), QStringLiteral("MultiSignTxDisplayTag.success")},
-        {1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.failed")},
-        {2, QString(), QStringLiteral("MultiSignTxDisplayTag.none")},
+        { -2, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.pendingSignatures") },
+        { -1, QStringLiteral("  "), QStringLiteral("MultiSignTxDisplayTag.pendingBroadcast") },
+        { -1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.none") },
+        { 0, QString(), QStringLiteral("MultiSignTxDisplayTag.success") },
+        { 1, QStringLiteral("0xabc"), QStringLiteral("MultiSignTxDisplayTag.failed") },
+        { 2, QString(), QStringLiteral("MultiSignTxDisplayTag.none") },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(toString(MultiSignTxPresentation::resolveTag(c.status, c.txId)), c.tag) << c.status << " " << c.txId.toStdString();
+        EXPECT_EQ(toString(MultiSignTxPresentation::resolveTag(c.status, c.txId)), c.tag)
+            << c.status << " " << c.txId.toStdString();
 }

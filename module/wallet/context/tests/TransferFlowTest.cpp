@@ -1,10 +1,9 @@
 #include "HandlerFixture.h"
-
-#include "wallet/context/records/TransactionListHandler.h"
-#include "wallet/data/remote/rpc/BitcoinChainService.h"
-#include "wallet/context/transfer/WalletTransferHandler.h"
-#include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/FeatureStore.h"
+#include "wallet/context/RepositoryProviders.h"
+#include "wallet/context/records/TransactionListHandler.h"
+#include "wallet/context/transfer/WalletTransferHandler.h"
+#include "wallet/data/remote/rpc/BitcoinChainService.h"
 #include "wallet/utils/DecimalText.h"
 
 using namespace handlertest;
@@ -23,17 +22,17 @@ TEST(DecimalTextUnits, ExactConversionTable)
         int decimals;
         const char* units; // nullptr: refused
     } cases[] = {
-        {"1.5", 18, "1500000000000000000"},
-        {"8.2", 6, "8200000"},                 // a double gives 8199999
-        {"0.07", 18, "70000000000000000"},     // a double gives 7e16 + 8
-        {"0.1234567", 6, nullptr},             // more fraction digits than the unit holds
-        {"0.1234560", 6, "123456"},            // trailing zeros are no extra precision
-        {"100", 0, "100"},
-        {"", 6, nullptr},
-        {".", 6, nullptr},
-        {"-1", 6, nullptr},
-        {"1,5", 6, nullptr},
-        {"123456789012345678901234567890.123456789012345678", 18, "123456789012345678901234567890123456789012345678"},
+        { "1.5", 18, "1500000000000000000" },
+        { "8.2", 6, "8200000" }, // a double gives 8199999
+        { "0.07", 18, "70000000000000000" }, // a double gives 7e16 + 8
+        { "0.1234567", 6, nullptr }, // more fraction digits than the unit holds
+        { "0.1234560", 6, "123456" }, // trailing zeros are no extra precision
+        { "100", 0, "100" },
+        { "", 6, nullptr },
+        { ".", 6, nullptr },
+        { "-1", 6, nullptr },
+        { "1,5", 6, nullptr },
+        { "123456789012345678901234567890.123456789012345678", 18, "123456789012345678901234567890123456789012345678" },
     };
     for (const Case& c : cases) {
         const auto got = DecimalText::toUnits(QString::fromUtf8(c.text), c.decimals);
@@ -54,8 +53,8 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     ASSERT_EQ(from->address.toLower(), node().accounts().at(0).toLower());
 
     auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
-                                                       core().rpcService(), core().daoManager(), recorder());
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)),
+            chain, from, *accounts, core().rpcService(), core().daoManager(), recorder());
     });
     EXPECT_EQ(handler->state().step, WalletTransferStep::transfer); // the init action's start, not the record default
     await(in([&] { return handler->refreshGas(); }));
@@ -72,7 +71,8 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     EXPECT_FALSE(handler->state().errors->isEmpty());
 
     const auto before = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
-    const std::optional<TranBean> sent = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("1.5")); }));
+    const std::optional<TranBean> sent
+        = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("1.5")); }));
     ASSERT_TRUE(sent);
     EXPECT_TRUE(sent->transactionsId.has_value());
     EXPECT_EQ(sent->status, -1);
@@ -83,8 +83,8 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
 
     // The pending row, as the records tab lists it.
     auto repository = in([] { return transactionHistoryRepositoryProvider(); });
-    const auto records = std::make_shared<TransactionListHandler>(makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account,
-                                                                   repository);
+    const auto records = std::make_shared<TransactionListHandler>(
+        makeFeatureStore<TransactionList, TransactionListAction>(TransactionListInit()), chain, account, repository);
     EXPECT_FALSE(records->state().tranList);
     await(in([&] { return records->init(); }));
     EXPECT_TRUE(testsupport::runUntil([&] { return records->loadsRunning() == 0; })); // init loads twice
@@ -98,8 +98,11 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     EXPECT_EQ(listed.status, -1);
 
     // The stored balance is read as every quantity is: "0100" is 100, never octal 64.
-    for (const auto& [stored, value] : {std::pair{"0100", 100}, std::pair{"09", 9}, std::pair{"000", 0}}) {
-        await(in([&] { return core().daoManager().balanceDao().insertOrUpdateBalance(from->aaId, QString::fromLatin1(stored), chain->cId, 1, -1); }));
+    for (const auto& [stored, value] : { std::pair { "0100", 100 }, std::pair { "09", 9 }, std::pair { "000", 0 } }) {
+        await(in([&] {
+            return core().daoManager().balanceDao().insertOrUpdateBalance(
+                from->aaId, QString::fromLatin1(stored), chain->cId, 1, -1);
+        }));
         EXPECT_EQ(await(in([&] { return handler->getConAsset(); })).value, TranBean::BigInt(value)) << stored;
     }
 }
@@ -110,23 +113,26 @@ TEST_F(HandlerTest, SentTransferWhoseRowCannotBeStoredIsStillReportedSent)
     const auto chain = chainNamed(QStringLiteral("Anvil"));
     const auto from = addressOn(account, chain->cId);
     auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
-                                                       core().rpcService(), core().daoManager(), recorder());
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)),
+            chain, from, *accounts, core().rpcService(), core().daoManager(), recorder());
     });
     // Every insert into the transactions table fails from now on.
     await(in([&] {
         return core().daoManager().database().run<int>([](Connection& c) {
-            c.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER refuse BEFORE INSERT ON transactions BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
             return 0;
         });
     }));
     testsupport::LogCapture log;
-    const std::optional<TranBean> sent = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.25")); }));
+    const std::optional<TranBean> sent
+        = await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.25")); }));
     ASSERT_TRUE(sent);
     EXPECT_FALSE(sent->txId.isEmpty());
     EXPECT_EQ(sent->transactionsId.value_or(-1), -1); // no row
     EXPECT_EQ(toasts.last(), QStringLiteral("转账已发送，交易记录保存失败"));
-    EXPECT_EQ(log.lines().filter(QStringLiteral("could not store the sent transfer")).size(), WalletTransferHandler::kInsertAttempts);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("could not store the sent transfer")).size(),
+        WalletTransferHandler::kInsertAttempts);
     const PrivateKey key = await(in([&] { return accounts->privateKeyOf(from->aaId); }));
     const QString keyHex = QString::fromLatin1(key.data().toHex());
     ASSERT_EQ(keyHex.size(), 64);
@@ -140,17 +146,19 @@ TEST_F(HandlerTest, BitcoinSendingIsRefusedAndNothingIsStoredAsPending)
     const auto from = addressOn(account, chain->cId);
     // The row served as a Bitcoin row is: its node and explorer are never reached.
     in([&] {
-        core().rpcService().putService(chain->cId, std::make_shared<BitcoinChainService>(QStringLiteral("http://127.0.0.1:9/"), nullptr,
-                                                                                         QStringLiteral("http://127.0.0.1:9")));
+        core().rpcService().putService(chain->cId,
+            std::make_shared<BitcoinChainService>(
+                QStringLiteral("http://127.0.0.1:9/"), nullptr, QStringLiteral("http://127.0.0.1:9")));
     });
     auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)), chain, from, *accounts,
-                                                       core().rpcService(), core().daoManager(), recorder());
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(nativeAsset(*chain, *from)),
+            chain, from, *accounts, core().rpcService(), core().daoManager(), recorder());
     });
     EXPECT_FALSE(await(in([&] { return handler->transfer(kRecipient, QStringLiteral("0.001")); })));
     ASSERT_TRUE(handler->state().errors);
     EXPECT_EQ(handler->state().errors->join(QString()),
-              QStringLiteral("Failed to create Bitcoin transfer transaction: sending Bitcoin is not supported by this wallet"));
+        QStringLiteral(
+            "Failed to create Bitcoin transfer transaction: sending Bitcoin is not supported by this wallet"));
     const int rows = await(in([&] {
         return core().daoManager().database().run<int>([](Connection& c) {
             return int(c.select(QStringLiteral("SELECT COUNT(*) FROM transactions")).first().first().toLongLong());

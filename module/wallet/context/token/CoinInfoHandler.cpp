@@ -11,20 +11,22 @@ std::shared_ptr<ChainBean> GlobalCoinInfoChainLookup::getChain(qint64 cId) const
     return DefaultTokenListRepository::requireChain(chainService_, cId);
 }
 
-QCoro::Task<QList<TranBean>> ChainBeanCoinInfoTransactionLoader::loadTransactions(std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address)
+QCoro::Task<QList<TranBean>> ChainBeanCoinInfoTransactionLoader::loadTransactions(
+    std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address)
 {
     co_return co_await chain->getTranList(daoManager_, asset, address);
 }
 
-QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset)
+QCoro::Task<QList<TranBean>> DefaultCoinInfoRepository::loadTransactions(
+    std::shared_ptr<AddressBean> address, AssetBean asset)
 {
     const std::shared_ptr<ChainBean> chain = chains_.getChain(address->cId);
     QList<TranBean> list = co_await loader_.loadTransactions(chain, asset, *address);
     co_return DefaultTransactionHistoryRepository::newestDistinct(std::move(list));
 }
 
-CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
-                                 std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService)
+CoinInfoHandler::CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address,
+    std::optional<AssetBean> asset, std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService)
     : store_(std::move(store))
     , address_(std::move(address))
     , asset_(std::move(asset))
@@ -45,5 +47,5 @@ QCoro::Task<void> CoinInfoHandler::fetchOwnBalance()
     QList<TranBean> list;
     if (asset_)
         list = co_await repository_->loadTransactions(address_, *asset_);
-    store->dispatch(CoinInfoTranList{std::move(list)});
+    store->dispatch(CoinInfoTranList { std::move(list) });
 }

@@ -23,7 +23,10 @@ public:
 // The chain of a c_id from the chain catalogue; fails when there is none.
 class GlobalCoinInfoChainLookup {
 public:
-    explicit GlobalCoinInfoChainLookup(ChainService& chainService) : chainService_(chainService) {}
+    explicit GlobalCoinInfoChainLookup(ChainService& chainService)
+        : chainService_(chainService)
+    {
+    }
     std::shared_ptr<ChainBean> getChain(qint64 cId) const;
 
 private:
@@ -33,8 +36,12 @@ private:
 // A chain's stored transactions of an asset on an address.
 class ChainBeanCoinInfoTransactionLoader {
 public:
-    explicit ChainBeanCoinInfoTransactionLoader(DaoManager& daoManager) : daoManager_(daoManager) {}
-    QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address);
+    explicit ChainBeanCoinInfoTransactionLoader(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
+    QCoro::Task<QList<TranBean>> loadTransactions(
+        std::shared_ptr<ChainBean> chain, AssetBean asset, AddressBean address);
 
 private:
     DaoManager& daoManager_;
@@ -43,7 +50,8 @@ private:
 class DefaultCoinInfoRepository : public CoinInfoRepository {
 public:
     DefaultCoinInfoRepository(GlobalCoinInfoChainLookup chains, ChainBeanCoinInfoTransactionLoader loader)
-        : chains_(std::move(chains)), loader_(std::move(loader))
+        : chains_(std::move(chains))
+        , loader_(std::move(loader))
     {
     }
     QCoro::Task<QList<TranBean>> loadTransactions(std::shared_ptr<AddressBean> address, AssetBean asset) override;
@@ -59,8 +67,8 @@ class CoinInfoHandler : public std::enable_shared_from_this<CoinInfoHandler> {
 public:
     // Fails when the address's chain is not in the catalogue. Without an
     // asset the page has no coin to show the history of: its list stays empty.
-    CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
-                    std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService);
+    CoinInfoHandler(std::shared_ptr<CoinInfoStore> store, std::shared_ptr<AddressBean> address,
+        std::optional<AssetBean> asset, std::shared_ptr<CoinInfoRepository> repository, ChainService& chainService);
     static std::shared_ptr<CoinInfoStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     const CoinInfo& state() { return store_->state(); }

@@ -10,7 +10,8 @@
 
 #include <QRegularExpression>
 
-QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain)
+QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(
+    AccountBean account, std::shared_ptr<ChainBean> chain)
 {
     const std::shared_ptr<DefaultTokenListRepository> keep = shared_from_this();
     QList<Balance> balances;
@@ -34,10 +35,15 @@ QCoro::Task<QList<TokenBalancePair>> DefaultTokenListRepository::loadTokenList(A
     const QList<Token> tokens = co_await dataSource_.getTokenListById(ids);
     QList<TokenBalancePair> pairs;
     for (const Balance& b : balances) {
-        auto token = std::find_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.tokenId() == b.tokenId(); });
+        auto token
+            = std::find_if(tokens.begin(), tokens.end(), [&](const Token& t) { return t.tokenId() == b.tokenId(); });
         if (token == tokens.end())
-            throw WalletCoreError(QStringLiteral("Token %1 of balance %2 is missing").arg(b.tokenId()).arg(b.balanceId()));
-        pairs << TokenBalancePair{TokenBean::fromTable(*token, icons_.resolveIconUrl(token->cId(), token->contractAddress()), token->orderBy()), b};
+            throw WalletCoreError(
+                QStringLiteral("Token %1 of balance %2 is missing").arg(b.tokenId()).arg(b.balanceId()));
+        pairs << TokenBalancePair { TokenBean::fromTable(*token,
+                                        icons_.resolveIconUrl(token->cId(), token->contractAddress()),
+                                        token->orderBy()),
+            b };
     }
     co_return pairs;
 }
@@ -80,9 +86,9 @@ QString ChainServiceTokenIconUrlResolver::resolveIconUrl(qint64 cId, const QStri
     return DefaultTokenListRepository::requireChain(chainService_, cId)->iconUrl(contractAddress);
 }
 
-TokenListHandler::TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
-                                   std::shared_ptr<TokenListRepository> repository, ChainService& chainService, RpcService& rpcService,
-                                   HandlerToast toast)
+TokenListHandler::TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain,
+    AccountBean account, std::shared_ptr<TokenListRepository> repository, ChainService& chainService,
+    RpcService& rpcService, HandlerToast toast)
     : store_(std::move(store))
     , chain_(std::move(chain))
     , account_(std::move(account))
@@ -104,9 +110,10 @@ QCoro::Task<void> TokenListHandler::refreshToken()
 {
     const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     std::shared_ptr<TokenListStore> store = store_;
-    QList<TokenBalancePair> list = co_await walletengine::within(engine_, [&] { return repository_->loadTokenList(account_, chain_); });
+    QList<TokenBalancePair> list
+        = co_await walletengine::within(engine_, [&] { return repository_->loadTokenList(account_, chain_); });
     loaded_ = list;
-    store->dispatch(UpdateTokenList{std::move(list)});
+    store->dispatch(UpdateTokenList { std::move(list) });
 }
 
 QCoro::Task<void> TokenListHandler::filter(QString text)
@@ -122,20 +129,22 @@ QCoro::Task<void> TokenListHandler::filter(QString text)
         if (pair.first.name.toLower().contains(needle) || pair.first.address.toLower().contains(needle))
             found << pair;
     }
-    store_->dispatch(UpdateTokenList{found});
+    store_->dispatch(UpdateTokenList { found });
 }
 
 QCoro::Task<void> TokenListHandler::changeStatus(TokenBalancePair pair, int status)
 {
     const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     Log::debug(QStringLiteral("change token visibility to ") + QString::number(status));
-    co_await walletengine::within(engine_, [&] { return repository_->updateTokenVisibility(pair.second.balanceId(), status); });
+    co_await walletengine::within(
+        engine_, [&] { return repository_->updateTokenVisibility(pair.second.balanceId(), status); });
     co_await filter(search_);
 }
 
 QCoro::Task<ContractInfo> TokenListHandler::searchToken(QString contractAddress)
 {
-    co_return co_await walletengine::within(engine_, [&] { return rpcService_.getTokenInfo(chain_->cId, contractAddress); });
+    co_return co_await walletengine::within(
+        engine_, [&] { return rpcService_.getTokenInfo(chain_->cId, contractAddress); });
 }
 
 QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aaId)
@@ -150,7 +159,8 @@ QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aa
     }
     AmountFormatter::BigInt value = 0;
     try {
-        value = co_await walletengine::within(engine_, [&] { return rpcService_.getTokenBalance(chain_->cId, owner, token.address); });
+        value = co_await walletengine::within(
+            engine_, [&] { return rpcService_.getTokenBalance(chain_->cId, owner, token.address); });
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("getAssetBean balance failed: ") + QString::fromUtf8(e.what()));
     }
@@ -170,7 +180,8 @@ QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aa
     co_return asset;
 }
 
-QCoro::Task<bool> TokenListHandler::addTokenAddress(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
+QCoro::Task<bool> TokenListHandler::addTokenAddress(
+    QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
 {
     const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     if (name.isEmpty()) {
@@ -185,7 +196,8 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(QString name, QString contra
         const std::shared_ptr<ChainBean> chain = chainService_.chainOf(*cId);
         if (chain && chain->chainId == ChainBean::kEvm) {
             static const QRegularExpression shape(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
-            if (!shape.match(contractAddress).hasMatch() || AddressFormatter::toEIP55(contractAddress) != contractAddress) {
+            if (!shape.match(contractAddress).hasMatch()
+                || AddressFormatter::toEIP55(contractAddress) != contractAddress) {
                 Log::error(QStringLiteral("addTokenAddress: not a checksummed EVM address: ") + contractAddress);
                 toast_(QStringLiteral("合约地址格式错误"));
                 co_return false;
@@ -210,7 +222,8 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(QString name, QString contra
     co_return co_await addToken(name, contractAddress, decimals, cId);
 }
 
-QCoro::Task<bool> TokenListHandler::addToken(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
+QCoro::Task<bool> TokenListHandler::addToken(
+    QString name, QString contractAddress, QString decimals, std::optional<qint64> cId)
 {
     const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     std::optional<qint64> aaId;
@@ -220,9 +233,8 @@ QCoro::Task<bool> TokenListHandler::addToken(QString name, QString contractAddre
             break;
         }
     }
-    co_await walletengine::within(engine_, [&] {
-        return chainService_.addToken(cId.value_or(-1), contractAddress, decimals, 1, name, aaId, name);
-    });
+    co_await walletengine::within(engine_,
+        [&] { return chainService_.addToken(cId.value_or(-1), contractAddress, decimals, 1, name, aaId, name); });
     co_await refreshToken();
     co_return true;
 }

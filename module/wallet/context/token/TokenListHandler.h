@@ -25,14 +25,18 @@ class EngineContext;
 class TokenListRepository {
 public:
     virtual ~TokenListRepository() = default;
-    virtual QCoro::Task<QList<TokenBalancePair>> loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain) = 0;
+    virtual QCoro::Task<QList<TokenBalancePair>> loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain)
+        = 0;
     virtual QCoro::Task<void> updateTokenVisibility(qint64 balanceId, int status) = 0;
 };
 
 // The rows the token list reads and changes, each one DAO call.
 class DaoTokenListDataSource {
 public:
-    explicit DaoTokenListDataSource(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoTokenListDataSource(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<QList<Balance>> getTokenBalanceList(qint64 aaId);
     QCoro::Task<QList<Balance>> getTokenBalanceListByAccountId(qint64 accountId);
     QCoro::Task<void> updateBalanceStatus(qint64 balanceId, int status);
@@ -45,7 +49,10 @@ private:
 // A token's icon address from its chain's template.
 class ChainServiceTokenIconUrlResolver {
 public:
-    explicit ChainServiceTokenIconUrlResolver(ChainService& chainService) : chainService_(chainService) {}
+    explicit ChainServiceTokenIconUrlResolver(ChainService& chainService)
+        : chainService_(chainService)
+    {
+    }
     // The chain must be in the catalogue.
     QString resolveIconUrl(qint64 cId, const QString& contractAddress) const;
 
@@ -54,10 +61,12 @@ private:
 };
 
 // Over the balances and tokens tables; token icons from the chain's template.
-class DefaultTokenListRepository : public TokenListRepository, public std::enable_shared_from_this<DefaultTokenListRepository> {
+class DefaultTokenListRepository : public TokenListRepository,
+                                   public std::enable_shared_from_this<DefaultTokenListRepository> {
 public:
     DefaultTokenListRepository(DaoTokenListDataSource dataSource, ChainServiceTokenIconUrlResolver icons)
-        : dataSource_(std::move(dataSource)), icons_(std::move(icons))
+        : dataSource_(std::move(dataSource))
+        , icons_(std::move(icons))
     {
     }
     QCoro::Task<QList<TokenBalancePair>> loadTokenList(AccountBean account, std::shared_ptr<ChainBean> chain) override;
@@ -75,7 +84,8 @@ using TokenListStore = brindle::Store<TokenList, TokenListAction>;
 class TokenListHandler : public std::enable_shared_from_this<TokenListHandler> {
 public:
     TokenListHandler(std::shared_ptr<TokenListStore> store, std::shared_ptr<ChainBean> chain, AccountBean account,
-                     std::shared_ptr<TokenListRepository> repository, ChainService& chainService, RpcService& rpcService, HandlerToast toast);
+        std::shared_ptr<TokenListRepository> repository, ChainService& chainService, RpcService& rpcService,
+        HandlerToast toast);
     static std::shared_ptr<TokenListStore> makeStore(brindle::RebuildScheduler* scheduler = nullptr);
 
     const TokenList& state() { return store_->state(); }
@@ -85,7 +95,8 @@ public:
     QCoro::Task<ContractInfo> searchToken(QString contractAddress);
     // The token's line for an address: its balance read from the chain in the token's decimals.
     QCoro::Task<AssetBean> getAssetBean(TokenBean token, qint64 aaId);
-    QCoro::Task<bool> addTokenAddress(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId);
+    QCoro::Task<bool> addTokenAddress(
+        QString name, QString contractAddress, QString decimals, std::optional<qint64> cId);
     QCoro::Task<bool> addToken(QString name, QString contractAddress, QString decimals, std::optional<qint64> cId);
 
 private:

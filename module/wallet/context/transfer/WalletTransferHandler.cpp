@@ -19,9 +19,9 @@ QCoro::Task<Balance> DaoWalletTransferDataSource::getBalanceCoinByCId(qint64 aaI
     co_return co_await daoManager_.balanceDao().getBalanceCoinByCId(aaId, cId);
 }
 
-WalletTransferHandler::WalletTransferHandler(std::shared_ptr<WalletTransferStore> store, std::shared_ptr<ChainBean> chain,
-                                             std::shared_ptr<AddressBean> address, AccountService& accountService,
-                                             RpcService& rpcService, DaoManager& daoManager, HandlerToast toast)
+WalletTransferHandler::WalletTransferHandler(std::shared_ptr<WalletTransferStore> store,
+    std::shared_ptr<ChainBean> chain, std::shared_ptr<AddressBean> address, AccountService& accountService,
+    RpcService& rpcService, DaoManager& daoManager, HandlerToast toast)
     : store_(std::move(store))
     , chain_(std::move(chain))
     , address_(std::move(address))
@@ -33,9 +33,10 @@ WalletTransferHandler::WalletTransferHandler(std::shared_ptr<WalletTransferStore
 {
 }
 
-std::shared_ptr<WalletTransferStore> WalletTransferHandler::makeStore(std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler)
+std::shared_ptr<WalletTransferStore> WalletTransferHandler::makeStore(
+    std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler)
 {
-    return makeFeatureStore<WalletTransfer, WalletTransferAction>(WalletTransferInit{std::move(asset)}, scheduler);
+    return makeFeatureStore<WalletTransfer, WalletTransferAction>(WalletTransferInit { std::move(asset) }, scheduler);
 }
 
 QCoro::Task<void> WalletTransferHandler::refreshGas()
@@ -47,8 +48,9 @@ QCoro::Task<void> WalletTransferHandler::refreshGas()
         co_return;
     std::shared_ptr<WalletTransferStore> store = store_;
     const std::optional<QString> contract = asset->isToken() ? std::optional(asset->contractAddress) : std::nullopt;
-    const Pair<BigInt, BigInt> gas = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
-    store->dispatch(WalletTransferGas{gas.first, gas.second});
+    const Pair<BigInt, BigInt> gas
+        = co_await gasGateway_.getTransferGas(chain_->cId, address_->address, BigInt(10000), contract);
+    store->dispatch(WalletTransferGas { gas.first, gas.second });
 }
 
 AmountFormatter WalletTransferHandler::gas()
@@ -80,13 +82,13 @@ QCoro::Task<bool> WalletTransferHandler::checkPwd(QString password)
     co_return right;
 }
 
-void WalletTransferHandler::updateTransferContext(std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset,
-                                                  std::shared_ptr<ChainBean> chain)
+void WalletTransferHandler::updateTransferContext(
+    std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset, std::shared_ptr<ChainBean> chain)
 {
     chain_ = std::move(chain);
     address_ = std::move(address);
     if (asset)
-        store_->dispatch(WalletTransferTab{*asset});
+        store_->dispatch(WalletTransferTab { *asset });
     if (state().assetBean) {
         // Not awaited; a failing estimate keeps the last one.
         [[maybe_unused]] QCoro::Task<void> estimate = refreshGas();
@@ -99,9 +101,10 @@ QCoro::Task<QList<qint64>> WalletTransferHandler::storeRows(QList<TransactionsCo
         try {
             co_return co_await dataSource_.insertTransactionList(rows);
         } catch (const std::exception& e) {
-            Log::warn(QStringLiteral("WalletTransferHandler.transfer could not store the sent transfer (attempt %1): %2")
-                          .arg(attempt)
-                          .arg(QString::fromUtf8(e.what())));
+            Log::warn(
+                QStringLiteral("WalletTransferHandler.transfer could not store the sent transfer (attempt %1): %2")
+                    .arg(attempt)
+                    .arg(QString::fromUtf8(e.what())));
             if (attempt >= kInsertAttempts)
                 co_return QList<qint64>();
         }
@@ -118,14 +121,15 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     const std::shared_ptr<ChainBean> chain = chain_;
     const std::shared_ptr<AddressBean> from = address_;
     if (!asset) {
-        store->dispatch(WalletTransferError{QStringLiteral("No asset to transfer")});
+        store->dispatch(WalletTransferError { QStringLiteral("No asset to transfer") });
         co_return std::nullopt;
     }
     const int decimals = asset->amount->decimals;
     // Exact: the amount typed is the amount sent, never a double's neighbour.
     const std::optional<BigInt> units = DecimalText::toUnits(amount, decimals);
     if (!units) {
-        store->dispatch(WalletTransferError{QStringLiteral("Invalid amount \"%1\" for %2 decimals").arg(amount).arg(decimals)});
+        store->dispatch(
+            WalletTransferError { QStringLiteral("Invalid amount \"%1\" for %2 decimals").arg(amount).arg(decimals) });
         co_return std::nullopt;
     }
     QString txId;
@@ -139,14 +143,15 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
         QString keyHex = QString::fromLatin1(key.toHex());
         key.fill('\0');
         if (asset->isToken())
-            txId = co_await rpcService_.transferToken(from->cId, from->address, recipient, *units, asset->contractAddress, keyHex);
+            txId = co_await rpcService_.transferToken(
+                from->cId, from->address, recipient, *units, asset->contractAddress, keyHex);
         else
             txId = co_await rpcService_.transferSymbol(from->cId, from->address, recipient, *units, keyHex);
         keyHex.fill(QLatin1Char('0'));
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         Log::error(QStringLiteral("WalletTransferHandler.transfer failed: ") + error);
-        store->dispatch(WalletTransferError{error});
+        store->dispatch(WalletTransferError { error });
         co_return std::nullopt;
     }
     if (txId.isEmpty())
@@ -155,10 +160,23 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     const qint64 now = Clock::current().nowMs() / 1000;
     auto row = [&](const QString& value, int type, const QString& contract) {
         TransactionsCompanion c;
-        c.setFromAddress(from->address).setToAddress(recipient).setAccountAddress(from->address).setTxId(txId)
-            .setBlock(QString()).setBlockNum(QString()).setAmount(value).setFee(QStringLiteral("0")).setGasPrice(QStringLiteral("0"))
-            .setStatus(-1).setTime(now).setType(type).setCId(chain->cId).setContractAddress(contract).setApprove(QString())
-            .setAaId(from->aaId).setPs(QString());
+        c.setFromAddress(from->address)
+            .setToAddress(recipient)
+            .setAccountAddress(from->address)
+            .setTxId(txId)
+            .setBlock(QString())
+            .setBlockNum(QString())
+            .setAmount(value)
+            .setFee(QStringLiteral("0"))
+            .setGasPrice(QStringLiteral("0"))
+            .setStatus(-1)
+            .setTime(now)
+            .setType(type)
+            .setCId(chain->cId)
+            .setContractAddress(contract)
+            .setApprove(QString())
+            .setAaId(from->aaId)
+            .setPs(QString());
         return c;
     };
     const QString amountText = QString::fromStdString(units->str());

@@ -26,7 +26,10 @@ using WalletTransferStore = brindle::Store<WalletTransfer, WalletTransferAction>
 // The rows the transfer reads and writes.
 class DaoWalletTransferDataSource {
 public:
-    explicit DaoWalletTransferDataSource(DaoManager& daoManager) : daoManager_(daoManager) {}
+    explicit DaoWalletTransferDataSource(DaoManager& daoManager)
+        : daoManager_(daoManager)
+    {
+    }
     QCoro::Task<QList<qint64>> insertTransactionList(QList<TransactionsCompanion> rows);
     QCoro::Task<Balance> getBalanceCoinByCId(qint64 aaId, qint64 cId);
 
@@ -42,9 +45,10 @@ public:
     static constexpr int kInsertAttempts = 3;
 
     WalletTransferHandler(std::shared_ptr<WalletTransferStore> store, std::shared_ptr<ChainBean> chain,
-                          std::shared_ptr<AddressBean> address, AccountService& accountService, RpcService& rpcService,
-                          DaoManager& daoManager, HandlerToast toast);
-    static std::shared_ptr<WalletTransferStore> makeStore(std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler = nullptr);
+        std::shared_ptr<AddressBean> address, AccountService& accountService, RpcService& rpcService,
+        DaoManager& daoManager, HandlerToast toast);
+    static std::shared_ptr<WalletTransferStore> makeStore(
+        std::optional<AssetBean> asset, brindle::RebuildScheduler* scheduler = nullptr);
 
     const WalletTransfer& state() { return store_->state(); }
     QCoro::Task<void> refreshGas();
@@ -52,7 +56,8 @@ public:
     AmountFormatter gas();
     QCoro::Task<AmountFormatter> getConAsset();
     QCoro::Task<bool> checkPwd(QString password);
-    void updateTransferContext(std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset, std::shared_ptr<ChainBean> chain);
+    void updateTransferContext(
+        std::shared_ptr<AddressBean> address, std::optional<AssetBean> asset, std::shared_ptr<ChainBean> chain);
     // The pending transaction on success, none on failure (the reason is the
     // last of the state's errors). A transfer the node took is reported sent
     // even when its row could not be stored; a warning says so.

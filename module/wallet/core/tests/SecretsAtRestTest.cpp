@@ -27,15 +27,18 @@ protected:
         keys.initializeNow();
     }
     SecureKeyManager keys;
-    SensitiveDataCodec codec{keys};
+    SensitiveDataCodec codec { keys };
 };
 
 } // namespace
 
 TEST(SecureKeyManagerTest, MakesStoresAndReusesAKeyAndReplacesAMalformedOne)
 {
-    struct Case { std::optional<QString> stored; bool keepsStored; };
-    const Case cases[] = {{std::nullopt, false}, {QStringLiteral("short"), false}, {kKey, true}};
+    struct Case {
+        std::optional<QString> stored;
+        bool keepsStored;
+    };
+    const Case cases[] = { { std::nullopt, false }, { QStringLiteral("short"), false }, { kKey, true } };
     for (const Case& c : cases) {
         Keychain::standard().remove(SecureKeyManager::kKeychainEntry);
         if (c.stored)
@@ -116,15 +119,16 @@ TEST_F(KeyedCodec, ProtectsDeterministicallyAndRoundTrips)
 
 TEST_F(KeyedCodec, LeavesEmptyAndProtectedValuesAlone)
 {
-    for (const QString& v : {QString(), QStringLiteral("enc:v1:abc"), QStringLiteral("enc:v2:abc")})
+    for (const QString& v : { QString(), QStringLiteral("enc:v1:abc"), QStringLiteral("enc:v2:abc") })
         EXPECT_EQ(codec.protectIfNeeded(v), v);
 }
 
 TEST_F(KeyedCodec, UndecodableValuesComeBackUnchanged)
 {
-    const QString otherKeyCipher = QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(QString(32, QLatin1Char('z')), QStringLiteral("x"));
-    for (const QString& v : {QString(), QStringLiteral("plain text"), QStringLiteral("enc:v2:not*base64!"),
-                             QStringLiteral("enc:v2:AAAA"), otherKeyCipher, QStringLiteral("enc:v1:%%%")})
+    const QString otherKeyCipher
+        = QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(QString(32, QLatin1Char('z')), QStringLiteral("x"));
+    for (const QString& v : { QString(), QStringLiteral("plain text"), QStringLiteral("enc:v2:not*base64!"),
+             QStringLiteral("enc:v2:AAAA"), otherKeyCipher, QStringLiteral("enc:v1:%%%") })
         EXPECT_EQ(codec.unprotectOrOriginal(v), v) << v.toStdString();
 }
 
@@ -148,10 +152,12 @@ TEST(SensitiveDataCodecTest, RefusesToProtectBeforeTheKeyIsLoaded)
     EXPECT_EQ(codec.protectIfNeeded(QStringLiteral("enc:v2:x")), QStringLiteral("enc:v2:x"));
     // Reading still works: without a column key, current-form values are tried under the legacy key.
     const QString legacy = Config::instance().string(QStringLiteral("wallet.legacyColumnKey"));
-    EXPECT_EQ(codec.unprotectOrOriginal(QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(legacy, QStringLiteral("early"))),
-              QStringLiteral("early"));
+    EXPECT_EQ(
+        codec.unprotectOrOriginal(QStringLiteral("enc:v2:") + AESUtil::encrypt2Base64(legacy, QStringLiteral("early"))),
+        QStringLiteral("early"));
     // An older-form value enciphered outside this code under the key existing data was written with.
-    EXPECT_EQ(codec.unprotectOrOriginal(QStringLiteral("enc:v1:7LhIvTp3oUMmBbmo8U/pyQ==")), QStringLiteral("old secret"));
+    EXPECT_EQ(
+        codec.unprotectOrOriginal(QStringLiteral("enc:v1:7LhIvTp3oUMmBbmo8U/pyQ==")), QStringLiteral("old secret"));
 }
 
 TEST(PasswordHashCodecTest, StorageFormSaltsAndVerifies)
@@ -159,7 +165,7 @@ TEST(PasswordHashCodecTest, StorageFormSaltsAndVerifies)
     const QString a = PasswordHashCodec::hashForStorage(QStringLiteral("pässword"));
     const QString b = PasswordHashCodec::hashForStorage(QStringLiteral("pässword"));
     EXPECT_NE(a, b);
-    for (const QString& h : {a, b}) {
+    for (const QString& h : { a, b }) {
         EXPECT_TRUE(h.startsWith(QStringLiteral("$argon2id$"))) << h.toStdString();
         EXPECT_TRUE(PasswordHashCodec::verify(QStringLiteral("pässword"), h));
         EXPECT_FALSE(PasswordHashCodec::verify(QStringLiteral("password"), h));
@@ -184,16 +190,19 @@ TEST(PasswordHashCodecTest, VerifyTable)
     const QString md5 = PasswordHashCodec::legacyMd5(QStringLiteral("123456"));
     EXPECT_EQ(md5, QStringLiteral("e10adc3949ba59abbe56e057f20f883e")); // well-known MD5 of "123456"
     const QString good = PasswordHashCodec::hashWithSalt(QStringLiteral("123456"), QStringLiteral("saltsaltsaltsalt"));
-    struct Case { QString stored; bool ok; };
+    struct Case {
+        QString stored;
+        bool ok;
+    };
     const Case cases[] = {
-        {md5, true},
-        {md5.toUpper(), true},
-        {QStringLiteral("e10adc3949ba59abbe56e057f20f883f"), false},
-        {good, true},
-        {QStringLiteral("v2$saltsaltsaltsalt"), false},                   // two parts
-        {good + QStringLiteral("$extra"), false},                          // four parts
-        {QStringLiteral("v2$$") + good.section(QLatin1Char('$'), 2), false},
-        {QString(), false},
+        { md5, true },
+        { md5.toUpper(), true },
+        { QStringLiteral("e10adc3949ba59abbe56e057f20f883f"), false },
+        { good, true },
+        { QStringLiteral("v2$saltsaltsaltsalt"), false }, // two parts
+        { good + QStringLiteral("$extra"), false }, // four parts
+        { QStringLiteral("v2$$") + good.section(QLatin1Char('$'), 2), false },
+        { QString(), false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(PasswordHashCodec::verify(QStringLiteral("123456"), c.stored), c.ok) << c.stored.toStdString();

@@ -71,8 +71,9 @@ ServiceAPi::ServiceAPi(ServiceApiSettings settings, Dependencies dependencies)
     , http_(deps_.http)
 {
     if (!http_)
-        http_ = veneer::EngineContext::current() ? std::shared_ptr<HttpClientBase>(LoggableHttpClient::shared())
-                                                 : std::make_shared<LoggableHttpClient>(nullptr, settings_.channel.toUtf8());
+        http_ = veneer::EngineContext::current()
+            ? std::shared_ptr<HttpClientBase>(LoggableHttpClient::shared())
+            : std::make_shared<LoggableHttpClient>(nullptr, settings_.channel.toUtf8());
 }
 
 QString ServiceAPi::normalise(const QVariant& value)
@@ -156,28 +157,32 @@ QCoro::Task<ServiceAPi::Posted> ServiceAPi::postJson(QString path, Fields fields
         status = reply.statusCode;
         responseText = decodeBody(reply.body, QString::fromLatin1(reply.header("Content-Type")));
     } catch (const std::exception& e) {
-        logFailure({QStringLiteral("Request exception"), url, headers, fieldsText(fields), responseText, {}, QString::fromUtf8(e.what())});
-        co_return Posted{};
+        logFailure({ QStringLiteral("Request exception"), url, headers, fieldsText(fields), responseText, {},
+            QString::fromUtf8(e.what()) });
+        co_return Posted {};
     }
     if (status != 200) {
-        logFailure({QStringLiteral("HTTP status not 200: ") + QString::number(status), url, headers, fieldsText(body), responseText, {}, {}});
-        co_return Posted{};
+        logFailure({ QStringLiteral("HTTP status not 200: ") + QString::number(status), url, headers, fieldsText(body),
+            responseText, {}, {} });
+        co_return Posted {};
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(responseText.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError) {
-        logFailure({QStringLiteral("Response decode exception"), url, headers, fieldsText(body), responseText, {}, error.errorString()});
-        co_return Posted{};
+        logFailure({ QStringLiteral("Response decode exception"), url, headers, fieldsText(body), responseText, {},
+            error.errorString() });
+        co_return Posted {};
     }
     if (!doc.isObject()) {
-        logFailure({QStringLiteral("Unexpected response format"), url, headers, fieldsText(body), responseText, {}, {}});
-        co_return Posted{};
+        logFailure(
+            { QStringLiteral("Unexpected response format"), url, headers, fieldsText(body), responseText, {}, {} });
+        co_return Posted {};
     }
     const QJsonObject reply = doc.object();
     if (!isSuccess(reply))
-        logFailure({QStringLiteral("Business code not success"), url, headers, fieldsText(body), responseText,
-                    QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)), {}});
-    co_return Posted{reply};
+        logFailure({ QStringLiteral("Business code not success"), url, headers, fieldsText(body), responseText,
+            QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)), {} });
+    co_return Posted { reply };
 }
 
 std::optional<QString> ServiceAPi::scnIdFor(const QString& networkId, const QString& chainId) const
@@ -192,7 +197,7 @@ std::optional<QString> ServiceAPi::scnIdFor(const QString& networkId, const QStr
 QCoro::Task<QList<BannerBean>> ServiceAPi::getHomeBannerList()
 {
     const QString lang = deps_.localeKey(); // fails before anything is sent
-    const Fields fields{{QStringLiteral("type"), QStringLiteral("6")}, {QStringLiteral("lang"), lang}};
+    const Fields fields { { QStringLiteral("type"), QStringLiteral("6") }, { QStringLiteral("lang"), lang } };
     const Posted posted = co_await postJson(QStringLiteral("/api/banner/list"), fields);
     QList<BannerBean> banners;
     if (!posted.reply)
@@ -211,7 +216,7 @@ QCoro::Task<QList<BannerBean>> ServiceAPi::getHomeBannerList()
 QCoro::Task<std::optional<QJsonValue>> ServiceAPi::getDappData()
 {
     const QString lang = deps_.localeKey();
-    const Fields fields{{QStringLiteral("lang"), lang}, {QStringLiteral("__version"), settings_.runtimeVersion}};
+    const Fields fields { { QStringLiteral("lang"), lang }, { QStringLiteral("__version"), settings_.runtimeVersion } };
     const Posted posted = co_await postJson(QStringLiteral("/api/find/list"), fields);
     if (!posted.reply)
         co_return std::nullopt;
@@ -224,14 +229,11 @@ QCoro::Task<QList<SymbolTranResult>> ServiceAPi::getTxList(qint64 networkId, QSt
     if (!scnId)
         co_return {};
     const QString path = QStringLiteral("/api/transaction/list");
-    const Fields fields{{QStringLiteral("scn_id"), *scnId},
-                                                   {QStringLiteral("action"), QStringLiteral("txlist")},
-                                                   {QStringLiteral("startblock"), QString::number(startBlock)},
-                                                   {QStringLiteral("endblock"), QStringLiteral("99999999")},
-                                                   {QStringLiteral("page"), QStringLiteral("1")},
-                                                   {QStringLiteral("offset"), QStringLiteral("10")},
-                                                   {QStringLiteral("sort"), QStringLiteral("asc")},
-                                                   {QStringLiteral("address"), address}};
+    const Fields fields { { QStringLiteral("scn_id"), *scnId }, { QStringLiteral("action"), QStringLiteral("txlist") },
+        { QStringLiteral("startblock"), QString::number(startBlock) },
+        { QStringLiteral("endblock"), QStringLiteral("99999999") }, { QStringLiteral("page"), QStringLiteral("1") },
+        { QStringLiteral("offset"), QStringLiteral("10") }, { QStringLiteral("sort"), QStringLiteral("asc") },
+        { QStringLiteral("address"), address } };
     const Posted posted = co_await postJson(path, fields);
     if (!posted.reply || !isSuccess(*posted.reply) || !posted.reply->value(QStringLiteral("data")).isObject())
         co_return {};
@@ -252,7 +254,8 @@ QCoro::Task<QList<QPair<QString, QJsonValue>>> ServiceAPi::getMarketList()
     if (!posted.reply || !isSuccess(*posted.reply))
         co_return rates;
     const QJsonObject data = posted.reply->value(QStringLiteral("data")).toObject();
-    const QJsonValue table = data.contains(QStringLiteral("coinRate")) ? data.value(QStringLiteral("coinRate")) : data.value(QStringLiteral("coin_rate"));
+    const QJsonValue table = data.contains(QStringLiteral("coinRate")) ? data.value(QStringLiteral("coinRate"))
+                                                                       : data.value(QStringLiteral("coin_rate"));
     if (!table.isObject())
         co_return rates;
     const QJsonObject object = table.toObject();
@@ -268,7 +271,8 @@ QCoro::Task<bool> ServiceAPi::registerAddress(QList<QPair<qint64, QString>> addr
         const std::shared_ptr<ChainBean> chain = deps_.chainOf ? deps_.chainOf(cId) : nullptr;
         if (!chain || address.isEmpty())
             continue;
-        const std::optional<QString> scnId = scnIdFor(QString::number(chain->networkId), QString::number(chain->chainId));
+        const std::optional<QString> scnId
+            = scnIdFor(QString::number(chain->networkId), QString::number(chain->chainId));
         if (!scnId)
             continue;
         auto same = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == *scnId; });
@@ -284,16 +288,16 @@ QCoro::Task<bool> ServiceAPi::registerAddress(QList<QPair<qint64, QString>> addr
         ids << id;
         values << address;
     }
-    const Fields fields{{QStringLiteral("scn_ids"), ids.join(QLatin1Char(','))},
-                                             {QStringLiteral("addresss"), values.join(QLatin1Char(','))},
-                                             {QStringLiteral("status"), QStringLiteral("1")}};
+    const Fields fields { { QStringLiteral("scn_ids"), ids.join(QLatin1Char(',')) },
+        { QStringLiteral("addresss"), values.join(QLatin1Char(',')) },
+        { QStringLiteral("status"), QStringLiteral("1") } };
     const Posted posted = co_await postJson(QStringLiteral("/api/transaction/saveUserAddress"), fields);
-    co_return posted.reply && isSuccess(*posted.reply);
+    co_return posted.reply&& isSuccess(*posted.reply);
 }
 
 QCoro::Task<QJsonObject> ServiceAPi::getStaticTable()
 {
-    const Fields fields{{QStringLiteral("sv_ids"), QStringLiteral("1,2,3,4")}};
+    const Fields fields { { QStringLiteral("sv_ids"), QStringLiteral("1,2,3,4") } };
     const Posted posted = co_await postJson(QStringLiteral("/api/config/list"), fields);
     if (!posted.reply || !isSuccess(*posted.reply))
         co_return QJsonObject();

@@ -4,8 +4,14 @@
 
 class ServiceApiAddressRegistrationReporter {
 public:
-    explicit ServiceApiAddressRegistrationReporter(ServiceAPi& api) : api_(api) {}
-    QCoro::Task<bool> registerAddress(QList<QPair<qint64, QString>> addresses) { return api_.registerAddress(std::move(addresses)); }
+    explicit ServiceApiAddressRegistrationReporter(ServiceAPi& api)
+        : api_(api)
+    {
+    }
+    QCoro::Task<bool> registerAddress(QList<QPair<qint64, QString>> addresses)
+    {
+        return api_.registerAddress(std::move(addresses));
+    }
 
 private:
     ServiceAPi& api_;

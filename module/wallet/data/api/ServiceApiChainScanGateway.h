@@ -5,7 +5,10 @@
 
 class ServiceApiChainScanGateway {
 public:
-    explicit ServiceApiChainScanGateway(ServiceAPi& api) : api_(api) {}
+    explicit ServiceApiChainScanGateway(ServiceAPi& api)
+        : api_(api)
+    {
+    }
     QCoro::Task<QList<SymbolTranResult>> getTxList(qint64 networkId, QString address, qint64 startBlock)
     {
         return api_.getTxList(networkId, std::move(address), startBlock);

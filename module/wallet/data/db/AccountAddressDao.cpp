@@ -7,15 +7,16 @@ using namespace daosupport;
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByAccountId(qint64 accountId)
 {
     auto work = attachedDatabase.run<QList<AccountAddressData>>([accountId](Connection& c) {
-        return select<AccountAddressData>(c, QStringLiteral("WHERE NOT (status = -1) AND account_id = ?"), {qlonglong(accountId)});
+        return select<AccountAddressData>(
+            c, QStringLiteral("WHERE NOT (status = -1) AND account_id = ?"), { qlonglong(accountId) });
     });
     co_return co_await std::move(work);
 }
 
 std::optional<AccountAddressData> AccountAddressDao::getAAByAddressOn(Connection& c, const QString& address, qint64 cId)
 {
-    return singleOrNone<AccountAddressData>(c, QStringLiteral("WHERE NOT (status = -1) AND address = ? AND c_id = ?"),
-                                            {address, qlonglong(cId)});
+    return singleOrNone<AccountAddressData>(
+        c, QStringLiteral("WHERE NOT (status = -1) AND address = ? AND c_id = ?"), { address, qlonglong(cId) });
 }
 
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAByAddress(QString address, qint64 cId)
@@ -28,7 +29,7 @@ QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAByAddress
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAById(qint64 aaId)
 {
     auto work = attachedDatabase.run<std::optional<AccountAddressData>>([aaId](Connection& c) {
-        return singleOrNone<AccountAddressData>(c, QStringLiteral("WHERE aa_id = ?"), {qlonglong(aaId)});
+        return singleOrNone<AccountAddressData>(c, QStringLiteral("WHERE aa_id = ?"), { qlonglong(aaId) });
     });
     co_return co_await std::move(work);
 }
@@ -36,7 +37,8 @@ QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAById(qint
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByChainId(qint64 cId)
 {
     auto work = attachedDatabase.run<QList<AccountAddressData>>([cId](Connection& c) {
-        return select<AccountAddressData>(c, QStringLiteral("WHERE NOT (status = -1) AND c_id = ?"), {qlonglong(cId)});
+        return select<AccountAddressData>(
+            c, QStringLiteral("WHERE NOT (status = -1) AND c_id = ?"), { qlonglong(cId) });
     });
     co_return co_await std::move(work);
 }
@@ -54,14 +56,15 @@ QCoro::Task<qint64> AccountAddressDao::markAddressesAsRegistered(QList<qint64> a
     if (aaIds.isEmpty())
         co_return 0;
     auto work = attachedDatabase.run<qint64>([aaIds](Connection& c) {
-        return c.execute(QStringLiteral("UPDATE account_address SET register_api = 1 WHERE aa_id IN (%1)").arg(marks(aaIds.size())),
-                         idParams(aaIds));
+        return c.execute(
+            QStringLiteral("UPDATE account_address SET register_api = 1 WHERE aa_id IN (%1)").arg(marks(aaIds.size())),
+            idParams(aaIds));
     });
     co_return co_await std::move(work);
 }
 
-QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address, qint64 cId, QString keySource, QString path,
-                                              QString privateKey, QString publicKey)
+QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address, qint64 cId, QString keySource,
+    QString path, QString privateKey, QString publicKey)
 {
     AccountAddressCompanion values;
     values.setPrivateKey(protect(privateKey))
@@ -98,16 +101,17 @@ QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion>
 QList<qint64> AccountAddressDao::aaIdsOn(Connection& c, const char* column, qint64 value, bool skipRemoved)
 {
     QList<qint64> ids;
-    const QString sql = QStringLiteral("SELECT aa_id FROM account_address WHERE %1 = ?%2")
-                            .arg(QLatin1String(column), skipRemoved ? QStringLiteral(" AND NOT (status = -1)") : QString());
-    for (const QVariantList& row : c.select(sql, {qlonglong(value)}))
+    const QString sql
+        = QStringLiteral("SELECT aa_id FROM account_address WHERE %1 = ?%2")
+              .arg(QLatin1String(column), skipRemoved ? QStringLiteral(" AND NOT (status = -1)") : QString());
+    for (const QVariantList& row : c.select(sql, { qlonglong(value) }))
         ids << row.value(0).toLongLong();
     return ids;
 }
 
 qint64 AccountAddressDao::deleteAllByAccountOn(Connection& c, qint64 accountId)
 {
-    return c.execute(QStringLiteral("DELETE FROM account_address WHERE account_id = ?"), {qlonglong(accountId)});
+    return c.execute(QStringLiteral("DELETE FROM account_address WHERE account_id = ?"), { qlonglong(accountId) });
 }
 
 QCoro::Task<qint64> AccountAddressDao::deleteAllByAccount(qint64 accountId)

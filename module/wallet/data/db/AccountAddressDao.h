@@ -17,7 +17,7 @@ public:
     QCoro::Task<QList<AccountAddressData>> getUnregisteredAddresses();
     QCoro::Task<qint64> markAddressesAsRegistered(QList<qint64> aaIds);
     QCoro::Task<qint64> insert(qint64 accountId, QString address, qint64 cId, QString keySource, QString path,
-                               QString privateKey, QString publicKey);
+        QString privateKey, QString publicKey);
     // All or nothing: one transaction.
     QCoro::Task<void> insertAAList(QList<AccountAddressCompanion> companions);
     QCoro::Task<qint64> deleteAllByAccount(qint64 accountId);

@@ -6,7 +6,8 @@
 
 using namespace daosupport;
 
-QCoro::Task<qint64> AccountDao::addAccount(QString accountName, QString content, QString password, int type, QString walletType)
+QCoro::Task<qint64> AccountDao::addAccount(
+    QString accountName, QString content, QString password, int type, QString walletType)
 {
     AccountsCompanion values;
     values.setAccountName(accountName)
@@ -25,7 +26,7 @@ QCoro::Task<qint64> AccountDao::addAccount(QString accountName, QString content,
 QCoro::Task<bool> AccountDao::updateAccount(qint64 accountId, AccountsCompanion companion)
 {
     auto work = attachedDatabase.run<bool>([accountId, companion](Connection& c) {
-        return update(c, companion, QStringLiteral("WHERE account_id = ?"), {qlonglong(accountId)}) > 0;
+        return update(c, companion, QStringLiteral("WHERE account_id = ?"), { qlonglong(accountId) }) > 0;
     });
     co_return co_await std::move(work);
 }
@@ -34,7 +35,8 @@ QCoro::Task<bool> AccountDao::deleteAccount(qint64 accountId)
 {
     auto work = attachedDatabase.run<bool>([accountId](Connection& c) {
         return c.transaction([&] {
-            const qint64 removed = c.execute(QStringLiteral("DELETE FROM accounts WHERE account_id = ?"), {qlonglong(accountId)});
+            const qint64 removed
+                = c.execute(QStringLiteral("DELETE FROM accounts WHERE account_id = ?"), { qlonglong(accountId) });
             AccountAddressDao::deleteAllByAccountOn(c, accountId);
             return removed > 0;
         });
@@ -46,7 +48,8 @@ QCoro::Task<std::optional<Account>> AccountDao::getAccountByContent(QString cont
 {
     const QString protectedContent = protect(content);
     auto work = attachedDatabase.run<std::optional<Account>>([content, protectedContent](Connection& c) {
-        return singleOrNone<Account>(c, QStringLiteral("WHERE content = ? OR content = ?"), {content, protectedContent});
+        return singleOrNone<Account>(
+            c, QStringLiteral("WHERE content = ? OR content = ?"), { content, protectedContent });
     });
     co_return co_await std::move(work);
 }
@@ -54,7 +57,7 @@ QCoro::Task<std::optional<Account>> AccountDao::getAccountByContent(QString cont
 QCoro::Task<std::optional<Account>> AccountDao::getAccountByName(QString accountName)
 {
     auto work = attachedDatabase.run<std::optional<Account>>([accountName](Connection& c) {
-        return singleOrNone<Account>(c, QStringLiteral("WHERE account_name = ?"), {accountName});
+        return singleOrNone<Account>(c, QStringLiteral("WHERE account_name = ?"), { accountName });
     });
     co_return co_await std::move(work);
 }

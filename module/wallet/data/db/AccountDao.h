@@ -12,7 +12,8 @@ public:
 
     // Hashes the password and protects content before the insert; throws
     // DbError(Codec) when the column key is not loaded.
-    QCoro::Task<qint64> addAccount(QString accountName, QString content, QString password, int type, QString walletType);
+    QCoro::Task<qint64> addAccount(
+        QString accountName, QString content, QString password, int type, QString walletType);
     QCoro::Task<bool> updateAccount(qint64 accountId, AccountsCompanion companion);
     // Deletes the account and all its address rows (which hold its private
     // keys) in one transaction.

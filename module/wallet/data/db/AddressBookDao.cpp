@@ -7,12 +7,13 @@ using namespace daosupport;
 QCoro::Task<QList<AddressBook>> AddressBookDao::getAddressBookList(qint64 accountId)
 {
     auto work = attachedDatabase.run<QList<AddressBook>>([accountId](Connection& c) {
-        return select<AddressBook>(c, QStringLiteral("WHERE account_id = ?"), {qlonglong(accountId)});
+        return select<AddressBook>(c, QStringLiteral("WHERE account_id = ?"), { qlonglong(accountId) });
     });
     co_return co_await std::move(work);
 }
 
-QCoro::Task<qint64> AddressBookDao::addAddressBook(qint64 accountId, QString address, qint64 cId, QString addressBookName)
+QCoro::Task<qint64> AddressBookDao::addAddressBook(
+    qint64 accountId, QString address, qint64 cId, QString addressBookName)
 {
     AddressBooksCompanion values;
     values.setAddressBookName(addressBookName).setAddress(address).setCId(cId).setStatus(1).setAccountId(accountId);
@@ -23,7 +24,7 @@ QCoro::Task<qint64> AddressBookDao::addAddressBook(qint64 accountId, QString add
 QCoro::Task<bool> AddressBookDao::updateAddressBook(qint64 addressBookId, AddressBooksCompanion companion)
 {
     auto work = attachedDatabase.run<bool>([addressBookId, companion](Connection& c) {
-        return update(c, companion, QStringLiteral("WHERE address_book_id = ?"), {qlonglong(addressBookId)}) > 0;
+        return update(c, companion, QStringLiteral("WHERE address_book_id = ?"), { qlonglong(addressBookId) }) > 0;
     });
     co_return co_await std::move(work);
 }
@@ -31,7 +32,8 @@ QCoro::Task<bool> AddressBookDao::updateAddressBook(qint64 addressBookId, Addres
 QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByAddress(QString address)
 {
     auto work = attachedDatabase.run<std::optional<AddressBook>>([address](Connection& c) {
-        return firstOrNone<AddressBook>(c, QStringLiteral("WHERE address = ? ORDER BY address_book_id ASC"), {address});
+        return firstOrNone<AddressBook>(
+            c, QStringLiteral("WHERE address = ? ORDER BY address_book_id ASC"), { address });
     });
     co_return co_await std::move(work);
 }
@@ -39,7 +41,8 @@ QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByAddress(
 QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByName(QString addressBookName)
 {
     auto work = attachedDatabase.run<std::optional<AddressBook>>([addressBookName](Connection& c) {
-        return firstOrNone<AddressBook>(c, QStringLiteral("WHERE address_book_name = ? ORDER BY address_book_id ASC"), {addressBookName});
+        return firstOrNone<AddressBook>(
+            c, QStringLiteral("WHERE address_book_name = ? ORDER BY address_book_id ASC"), { addressBookName });
     });
     co_return co_await std::move(work);
 }
@@ -47,7 +50,9 @@ QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByName(QSt
 QCoro::Task<bool> AddressBookDao::deleteAddressBook(qint64 addressBookId)
 {
     auto work = attachedDatabase.run<bool>([addressBookId](Connection& c) {
-        return c.execute(QStringLiteral("DELETE FROM address_books WHERE address_book_id = ?"), {qlonglong(addressBookId)}) > 0;
+        return c.execute(
+                   QStringLiteral("DELETE FROM address_books WHERE address_book_id = ?"), { qlonglong(addressBookId) })
+            > 0;
     });
     co_return co_await std::move(work);
 }

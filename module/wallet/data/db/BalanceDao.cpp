@@ -19,7 +19,8 @@ QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 account
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
-        return select<Balance>(c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+        return select<Balance>(
+            c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
     co_return co_await std::move(work);
 }
@@ -30,7 +31,8 @@ QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceListByAccountId(qint64 ac
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
-        return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+        return select<Balance>(
+            c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
     co_return co_await std::move(work);
 }
@@ -38,7 +40,7 @@ QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceListByAccountId(qint64 ac
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceList(qint64 aaId)
 {
     auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
-        return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id = ?"), {qlonglong(aaId)});
+        return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id = ?"), { qlonglong(aaId) });
     });
     co_return co_await std::move(work);
 }
@@ -46,7 +48,7 @@ QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceList(qint64 aaId)
 QCoro::Task<QList<Balance>> BalanceDao::getActivityBalanceList(qint64 aaId)
 {
     auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
-        return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND status = 1"), {qlonglong(aaId)});
+        return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND status = 1"), { qlonglong(aaId) });
     });
     co_return co_await std::move(work);
 }
@@ -54,7 +56,7 @@ QCoro::Task<QList<Balance>> BalanceDao::getActivityBalanceList(qint64 aaId)
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByCId(qint64 aaId, qint64 cId)
 {
     auto work = attachedDatabase.run<QList<Balance>>([aaId, cId](Connection& c) {
-        return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ?"), {qlonglong(aaId), qlonglong(cId)});
+        return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ?"), { qlonglong(aaId), qlonglong(cId) });
     });
     co_return co_await std::move(work);
 }
@@ -62,19 +64,22 @@ QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByCId(qint64 aaId, qint64 
 QCoro::Task<Balance> BalanceDao::getBalanceCoinByCId(qint64 aaId, qint64 cId)
 {
     auto work = attachedDatabase.run<Balance>([aaId, cId](Connection& c) {
-        const auto row = singleOrNone<Balance>(c, QStringLiteral("WHERE token_id = -1 AND aa_id = ? AND c_id = ?"),
-                                               {qlonglong(aaId), qlonglong(cId)});
+        const auto row = singleOrNone<Balance>(
+            c, QStringLiteral("WHERE token_id = -1 AND aa_id = ? AND c_id = ?"), { qlonglong(aaId), qlonglong(cId) });
         if (!row)
-            throw DbError(DbError::Kind::NotFound, QStringLiteral("no native-coin balance for address %1 on chain %2").arg(aaId).arg(cId));
+            throw DbError(DbError::Kind::NotFound,
+                QStringLiteral("no native-coin balance for address %1 on chain %2").arg(aaId).arg(cId));
         return *row;
     });
     co_return co_await std::move(work);
 }
 
-QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(qint64 aaId, QString balance, qint64 cId, int status, qint64 tokenId)
+QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(
+    qint64 aaId, QString balance, qint64 cId, int status, qint64 tokenId)
 {
     auto work = attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
-        const auto existing = firstOrNone<Balance>(c, QStringLiteral("WHERE aa_id = ? AND token_id = ?"), {qlonglong(aaId), qlonglong(tokenId)});
+        const auto existing = firstOrNone<Balance>(
+            c, QStringLiteral("WHERE aa_id = ? AND token_id = ?"), { qlonglong(aaId), qlonglong(tokenId) });
         if (!existing) {
             if (tokenId != -1)
                 TokenDao::getTokenOn(c, tokenId); // the token must exist
@@ -82,8 +87,9 @@ QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(qint64 aaId, QString balan
             values.setAaId(aaId).setTokenId(tokenId).setBalance(balance).setCId(cId).setStatus(1);
             return insert(c, values);
         }
-        c.execute(QStringLiteral("UPDATE balances SET balance = ?, status = ?, updated_at = %1 WHERE balance_id = ?").arg(kNow),
-                  {balance, status, qlonglong(existing->balanceId())});
+        c.execute(QStringLiteral("UPDATE balances SET balance = ?, status = ?, updated_at = %1 WHERE balance_id = ?")
+                      .arg(kNow),
+            { balance, status, qlonglong(existing->balanceId()) });
         return existing->balanceId();
     });
     co_return co_await std::move(work);
@@ -92,8 +98,9 @@ QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(qint64 aaId, QString balan
 QCoro::Task<bool> BalanceDao::updateBalanceStatus(qint64 balanceId, int status)
 {
     auto work = attachedDatabase.run<bool>([balanceId, status](Connection& c) {
-        return c.execute(QStringLiteral("UPDATE balances SET status = ?, updated_at = %1 WHERE balance_id = ?").arg(kNow),
-                         {status, qlonglong(balanceId)})
+        return c.execute(
+                   QStringLiteral("UPDATE balances SET status = ?, updated_at = %1 WHERE balance_id = ?").arg(kNow),
+                   { status, qlonglong(balanceId) })
             > 0;
     });
     co_return co_await std::move(work);
@@ -106,15 +113,18 @@ QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
             BalancesCompanion values;
             values.setAaId(aaId).setTokenId(tokenId).setCId(cId).setBalance(QStringLiteral("0")).setStatus(1);
             insert(c, values, QStringLiteral("INSERT OR IGNORE"));
-            const QList<Balance> rows = select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND token_id = ? ORDER BY balance_id ASC"),
-                                                        {qlonglong(aaId), qlonglong(tokenId)});
+            const QList<Balance> rows
+                = select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND token_id = ? ORDER BY balance_id ASC"),
+                    { qlonglong(aaId), qlonglong(tokenId) });
             if (rows.isEmpty())
                 continue;
-            c.execute(QStringLiteral("UPDATE balances SET c_id = ?, status = 1, updated_at = %1 WHERE balance_id = ?").arg(kNow),
-                      {qlonglong(cId), qlonglong(rows.first().balanceId())});
+            c.execute(QStringLiteral("UPDATE balances SET c_id = ?, status = 1, updated_at = %1 WHERE balance_id = ?")
+                          .arg(kNow),
+                { qlonglong(cId), qlonglong(rows.first().balanceId()) });
             for (qsizetype i = 1; i < rows.size(); ++i)
-                c.execute(QStringLiteral("UPDATE balances SET status = -1, updated_at = %1 WHERE balance_id = ?").arg(kNow),
-                          {qlonglong(rows.at(i).balanceId())});
+                c.execute(
+                    QStringLiteral("UPDATE balances SET status = -1, updated_at = %1 WHERE balance_id = ?").arg(kNow),
+                    { qlonglong(rows.at(i).balanceId()) });
         }
     });
     co_await std::move(work);
@@ -140,20 +150,23 @@ QCoro::Task<qint64> BalanceDao::updateTrashCoinStatus(QList<qint64> tokenIds)
         co_return 0;
     }
     auto work = attachedDatabase.run<qint64>([tokenIds](Connection& c) {
-        return c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE token_id NOT IN (-1, %1)").arg(marks(tokenIds.size())),
-                         idParams(tokenIds));
+        return c.execute(
+            QStringLiteral("UPDATE balances SET status = 0 WHERE token_id NOT IN (-1, %1)").arg(marks(tokenIds.size())),
+            idParams(tokenIds));
     });
     co_return co_await std::move(work);
 }
 
 void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId)
 {
-    c.execute(QStringLiteral("UPDATE balances SET token_id = ? WHERE token_id = ?"), {qlonglong(newTokenId), qlonglong(oldTokenId)});
+    c.execute(QStringLiteral("UPDATE balances SET token_id = ? WHERE token_id = ?"),
+        { qlonglong(newTokenId), qlonglong(oldTokenId) });
 }
 
 QCoro::Task<void> BalanceDao::updateTokenId(qint64 newTokenId, qint64 oldTokenId)
 {
-    auto work = attachedDatabase.run<void>([newTokenId, oldTokenId](Connection& c) { updateTokenIdOn(c, newTokenId, oldTokenId); });
+    auto work = attachedDatabase.run<void>(
+        [newTokenId, oldTokenId](Connection& c) { updateTokenIdOn(c, newTokenId, oldTokenId); });
     co_await std::move(work);
 }
 
@@ -163,7 +176,8 @@ QCoro::Task<qint64> BalanceDao::deleteAllByAccount(qint64 accountId)
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return 0;
-        return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+        return c.execute(
+            QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
     co_return co_await std::move(work);
 }
@@ -174,7 +188,8 @@ QCoro::Task<qint64> BalanceDao::deleteAllByChain(qint64 cId)
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "c_id", cId);
         if (ids.isEmpty())
             return 0;
-        return c.execute(QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+        return c.execute(
+            QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
     co_return co_await std::move(work);
 }

@@ -20,7 +20,7 @@ QCoro::Task<void> BrowserDao::insertOrUpdate(QString json)
             values.setId(1).setJson(json);
             insert(c, values);
         } else {
-            c.execute(QStringLiteral("UPDATE browser SET json = ? WHERE id = ?"), {json, qlonglong(found->id())});
+            c.execute(QStringLiteral("UPDATE browser SET json = ? WHERE id = ?"), { json, qlonglong(found->id()) });
         }
     });
     co_await std::move(work);

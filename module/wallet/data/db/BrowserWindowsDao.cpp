@@ -13,13 +13,13 @@ QCoro::Task<QList<BrowserWindow>> BrowserWindowsDao::getBrowserWindowsList()
 QCoro::Task<void> BrowserWindowsDao::insertOrUpdate(QString id, QString json)
 {
     auto work = attachedDatabase.run<void>([id, json](Connection& c) {
-        const auto found = singleOrNone<BrowserWindow>(c, QStringLiteral("WHERE id = ?"), {id});
+        const auto found = singleOrNone<BrowserWindow>(c, QStringLiteral("WHERE id = ?"), { id });
         if (!found) {
             BrowserWindowsCompanion values;
             values.setId(id).setJson(json);
             insert(c, values);
         } else {
-            c.execute(QStringLiteral("UPDATE browser_windows SET json = ? WHERE id = ?"), {json, found->id()});
+            c.execute(QStringLiteral("UPDATE browser_windows SET json = ? WHERE id = ?"), { json, found->id() });
         }
     });
     co_await std::move(work);

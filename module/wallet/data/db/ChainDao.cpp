@@ -4,7 +4,6 @@
 #include "wallet/data/db/DaoSupport.h"
 
 #include <QRegularExpression>
-
 #include <limits>
 
 using namespace daosupport;
@@ -14,19 +13,23 @@ namespace {
 const QString kNotRemoved = QStringLiteral("WHERE NOT (status = -1)");
 
 // Throws the mapping layer's verification error naming the first absent key.
-void require(const StaticTableChain& chain, std::initializer_list<std::pair<const char*, std::optional<QString> StaticTableChain::*>> keys)
+void require(const StaticTableChain& chain,
+    std::initializer_list<std::pair<const char*, std::optional<QString> StaticTableChain::*>> keys)
 {
     for (const auto& [name, member] : keys)
         if (!(chain.*member))
-            throw DbError(DbError::Kind::Verification, QStringLiteral("%1: this field is required").arg(QLatin1String(name)));
+            throw DbError(
+                DbError::Kind::Verification, QStringLiteral("%1: this field is required").arg(QLatin1String(name)));
 }
 
 // The values the server catalogue gives a row, on insert and on refresh alike.
 ChainsCompanion catalogueValues(const StaticTableChain& s)
 {
-    require(s, {{"name", &StaticTableChain::name}, {"rpcURL", &StaticTableChain::rpcURL}, {"scanURL", &StaticTableChain::scanURL},
-                {"symbol", &StaticTableChain::symbol}, {"chainID", &StaticTableChain::chainID},
-                {"network", &StaticTableChain::network}, {"orderBy", &StaticTableChain::orderBy}});
+    require(s,
+        { { "name", &StaticTableChain::name }, { "rpcURL", &StaticTableChain::rpcURL },
+            { "scanURL", &StaticTableChain::scanURL }, { "symbol", &StaticTableChain::symbol },
+            { "chainID", &StaticTableChain::chainID }, { "network", &StaticTableChain::network },
+            { "orderBy", &StaticTableChain::orderBy } });
     ChainsCompanion values;
     values.setChainName(*s.name)
         .setRpcUrl(*s.rpcURL)
@@ -42,7 +45,7 @@ ChainsCompanion catalogueValues(const StaticTableChain& s)
 
 void updateFromStatic(Connection& c, qint64 cId, const StaticTableChain& s)
 {
-    update(c, catalogueValues(s), QStringLiteral("WHERE c_id = ?"), {qlonglong(cId)});
+    update(c, catalogueValues(s), QStringLiteral("WHERE c_id = ?"), { qlonglong(cId) });
 }
 
 } // namespace
@@ -74,20 +77,22 @@ QCoro::Task<QList<Chain>> ChainDao::getChainList()
 
 QCoro::Task<QList<Chain>> ChainDao::getActiveChains()
 {
-    auto work = attachedDatabase.run<QList<Chain>>([](Connection& c) { return select<Chain>(c, QStringLiteral("WHERE status = 1")); });
+    auto work = attachedDatabase.run<QList<Chain>>(
+        [](Connection& c) { return select<Chain>(c, QStringLiteral("WHERE status = 1")); });
     co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByCId(qint64 cId)
 {
     auto work = attachedDatabase.run<std::optional<Chain>>(
-        [cId](Connection& c) { return singleOrNone<Chain>(c, QStringLiteral("WHERE c_id = ?"), {qlonglong(cId)}); });
+        [cId](Connection& c) { return singleOrNone<Chain>(c, QStringLiteral("WHERE c_id = ?"), { qlonglong(cId) }); });
     co_return co_await std::move(work);
 }
 
 std::optional<Chain> ChainDao::searchChainsByChainIdOn(Connection& c, qint64 chainId, const QString& networkId)
 {
-    return firstOrNone<Chain>(c, QStringLiteral("WHERE chain_id = ? AND network_id = ? ORDER BY c_id ASC"), {qlonglong(chainId), networkId});
+    return firstOrNone<Chain>(c, QStringLiteral("WHERE chain_id = ? AND network_id = ? ORDER BY c_id ASC"),
+        { qlonglong(chainId), networkId });
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::searchChainsByChainId(qint64 chainId, QString networkId)
@@ -100,7 +105,8 @@ QCoro::Task<std::optional<Chain>> ChainDao::searchChainsByChainId(qint64 chainId
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainNetworkId(qint64 chainId)
 {
     auto work = attachedDatabase.run<std::optional<Chain>>([chainId](Connection& c) {
-        return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND chain_id = ? ORDER BY c_id ASC"), {qlonglong(chainId)});
+        return firstOrNone<Chain>(
+            c, kNotRemoved + QStringLiteral(" AND chain_id = ? ORDER BY c_id ASC"), { qlonglong(chainId) });
     });
     co_return co_await std::move(work);
 }
@@ -108,7 +114,7 @@ QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainNetworkId(qint64 chai
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainName(QString name)
 {
     auto work = attachedDatabase.run<std::optional<Chain>>([name](Connection& c) {
-        return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND chain_name = ? ORDER BY c_id ASC"), {name});
+        return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND chain_name = ? ORDER BY c_id ASC"), { name });
     });
     co_return co_await std::move(work);
 }
@@ -116,7 +122,7 @@ QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainName(QString name)
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByURL(QString url)
 {
     auto work = attachedDatabase.run<std::optional<Chain>>([url](Connection& c) {
-        return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND rpc_url = ? ORDER BY c_id ASC"), {url});
+        return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND rpc_url = ? ORDER BY c_id ASC"), { url });
     });
     co_return co_await std::move(work);
 }
@@ -124,12 +130,12 @@ QCoro::Task<std::optional<Chain>> ChainDao::getChainByURL(QString url)
 QCoro::Task<void> ChainDao::insertChain(StaticTableChain chain)
 {
     auto work = attachedDatabase.run<void>([chain](Connection& c) {
-        require(chain, {{"chainID", &StaticTableChain::chainID}, {"networkId", &StaticTableChain::networkId}});
+        require(chain, { { "chainID", &StaticTableChain::chainID }, { "networkId", &StaticTableChain::networkId } });
         const qint64 chainId = safeParseInt(*chain.chainID);
         const auto found = searchChainsByChainIdOn(c, chainId, *chain.networkId);
         Log::info(QStringLiteral("插入链 %1 %2 %3")
-                      .arg(chain.name.value_or(QStringLiteral("null")), *chain.chainID,
-                           found ? found->toString() : QStringLiteral("null")));
+                .arg(chain.name.value_or(QStringLiteral("null")), *chain.chainID,
+                    found ? found->toString() : QStringLiteral("null")));
         if (found) {
             updateFromStatic(c, found->cId(), chain);
             return;
@@ -161,10 +167,10 @@ QCoro::Task<bool> ChainDao::addChainList(QList<ChainsCompanion> chains)
             for (const ChainsCompanion& values : chains) {
                 if (!values.isPresent(chainIdColumn) || !values.isPresent(networkIdColumn))
                     throw DbError(DbError::Kind::Verification, QStringLiteral("chainId and networkId are required"));
-                const auto found = searchChainsByChainIdOn(c, values.value(chainIdColumn).toLongLong(),
-                                                           values.value(networkIdColumn).toString());
+                const auto found = searchChainsByChainIdOn(
+                    c, values.value(chainIdColumn).toLongLong(), values.value(networkIdColumn).toString());
                 if (found)
-                    update(c, values, QStringLiteral("WHERE c_id = ?"), {qlonglong(found->cId())});
+                    update(c, values, QStringLiteral("WHERE c_id = ?"), { qlonglong(found->cId()) });
                 else
                     insert(c, values);
             }
@@ -177,7 +183,8 @@ QCoro::Task<bool> ChainDao::addChainList(QList<ChainsCompanion> chains)
     co_return co_await std::move(work);
 }
 
-QCoro::Task<qint64> ChainDao::addChain(QString chainName, QString rpcUrl, QString blockExplorerUrl, QString networkId, QString symbol)
+QCoro::Task<qint64> ChainDao::addChain(
+    QString chainName, QString rpcUrl, QString blockExplorerUrl, QString networkId, QString symbol)
 {
     auto work = attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
         ChainsCompanion values;
@@ -194,7 +201,7 @@ QCoro::Task<qint64> ChainDao::addChain(QString chainName, QString rpcUrl, QStrin
             .setTokenIcon(QString());
         const auto found = searchChainsByChainIdOn(c, 60, networkId);
         if (found) {
-            update(c, values, QStringLiteral("WHERE c_id = ?"), {qlonglong(found->cId())});
+            update(c, values, QStringLiteral("WHERE c_id = ?"), { qlonglong(found->cId()) });
             return found->cId();
         }
         values.setChainId(60).setNetworkId(networkId);
@@ -206,7 +213,7 @@ QCoro::Task<qint64> ChainDao::addChain(QString chainName, QString rpcUrl, QStrin
 QCoro::Task<bool> ChainDao::updateChain(qint64 cId, ChainsCompanion companion)
 {
     auto work = attachedDatabase.run<bool>([cId, companion](Connection& c) {
-        return update(c, companion, QStringLiteral("WHERE c_id = ?"), {qlonglong(cId)}) > 0;
+        return update(c, companion, QStringLiteral("WHERE c_id = ?"), { qlonglong(cId) }) > 0;
     });
     co_return co_await std::move(work);
 }
@@ -214,7 +221,7 @@ QCoro::Task<bool> ChainDao::updateChain(qint64 cId, ChainsCompanion companion)
 QCoro::Task<bool> ChainDao::deleteChain(qint64 cId)
 {
     auto work = attachedDatabase.run<bool>([cId](Connection& c) {
-        return c.execute(QStringLiteral("UPDATE chains SET status = -1 WHERE c_id = ?"), {qlonglong(cId)}) > 0;
+        return c.execute(QStringLiteral("UPDATE chains SET status = -1 WHERE c_id = ?"), { qlonglong(cId) }) > 0;
     });
     co_return co_await std::move(work);
 }

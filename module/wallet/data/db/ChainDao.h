@@ -27,7 +27,8 @@ public:
     QCoro::Task<void> insertChain(StaticTableChain chain);
     QCoro::Task<void> updateChainFromStatic(qint64 cId, StaticTableChain chain);
     QCoro::Task<bool> addChainList(QList<ChainsCompanion> chains);
-    QCoro::Task<qint64> addChain(QString chainName, QString rpcUrl, QString blockExplorerUrl, QString networkId, QString symbol);
+    QCoro::Task<qint64> addChain(
+        QString chainName, QString rpcUrl, QString blockExplorerUrl, QString networkId, QString symbol);
     QCoro::Task<bool> updateChain(qint64 cId, ChainsCompanion companion);
     QCoro::Task<bool> deleteChain(qint64 cId);
 

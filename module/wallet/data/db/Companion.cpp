@@ -21,7 +21,7 @@ void Companion::setValue(const char* field, const QVariant& v)
     const int i = table_->indexOfField(field);
     if (i < 0)
         throw DbError(DbError::Kind::Verification,
-                      QStringLiteral("%1 has no field %2").arg(QLatin1String(table_->name), QLatin1String(field)));
+            QStringLiteral("%1 has no field %2").arg(QLatin1String(table_->name), QLatin1String(field)));
     setValue(i, v);
 }
 
@@ -39,8 +39,8 @@ void Companion::verifyForInsert() const
         const ColumnMeta& c = table_->columns[i];
         const bool present = isPresent(i);
         if ((c.requiredOnInsert() && !present) || (present && !c.nullable && value(i).isNull()))
-            throw DbError(DbError::Kind::Verification,
-                          QStringLiteral("%1: this field is required").arg(QLatin1String(c.field)));
+            throw DbError(
+                DbError::Kind::Verification, QStringLiteral("%1: this field is required").arg(QLatin1String(c.field)));
     }
 }
 
@@ -71,7 +71,7 @@ QString Companion::setClause(QVariantList& params) const
         const ColumnMeta& c = table_->columns[i];
         if (!c.nullable && value(i).isNull())
             throw DbError(DbError::Kind::Verification,
-                          QStringLiteral("%1: this field cannot be null").arg(QLatin1String(c.field)));
+                QStringLiteral("%1: this field cannot be null").arg(QLatin1String(c.field)));
         sets << QLatin1Char('"') + QLatin1String(c.name) + QStringLiteral("\" = ?");
         params << value(i);
     }

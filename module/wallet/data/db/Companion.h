@@ -13,7 +13,11 @@
 
 class Companion {
 public:
-    explicit Companion(const TableMeta* table) : table_(table), values_(size_t(table->columnCount)) {}
+    explicit Companion(const TableMeta* table)
+        : table_(table)
+        , values_(size_t(table->columnCount))
+    {
+    }
 
     const TableMeta& table() const { return *table_; }
     bool isPresent(int column) const { return values_.at(size_t(column)).has_value(); }

@@ -5,10 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <sqlite3.h>
-
 #include <memory>
 #include <mutex>
+#include <sqlite3.h>
 
 namespace {
 
@@ -30,7 +29,10 @@ struct Statement {
 
 } // namespace
 
-Connection::Connection(QString path) : path_(std::move(path)) {}
+Connection::Connection(QString path)
+    : path_(std::move(path))
+{
+}
 
 Connection::~Connection()
 {
@@ -45,8 +47,8 @@ void Connection::open()
     Paths::ensure(QFileInfo(path_).absolutePath());
     // Keys and mnemonics live here: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path_);
-    const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(
+        path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
         sqlite3_close(db_);
@@ -160,12 +162,12 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
                 row << QVariant(sqlite3_column_double(s.stmt, c));
                 break;
             case SQLITE_TEXT:
-                row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)),
-                                                  sqlite3_column_bytes(s.stmt, c)));
+                row << QVariant(QString::fromUtf8(
+                    reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
                 break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s.stmt, c)),
-                                           sqlite3_column_bytes(s.stmt, c)));
+                row << QVariant(QByteArray(
+                    static_cast<const char*>(sqlite3_column_blob(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
                 break;
             default:
                 row << QVariant();

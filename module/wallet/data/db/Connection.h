@@ -33,8 +33,7 @@ public:
 
     // Runs fn in a transaction (a savepoint when one is open already): commits
     // when fn returns, rolls back and rethrows when it throws.
-    template <class F>
-    auto transaction(F&& fn) -> decltype(fn())
+    template <class F> auto transaction(F&& fn) -> decltype(fn())
     {
         begin();
         try {

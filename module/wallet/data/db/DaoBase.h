@@ -4,7 +4,10 @@
 
 class DaoBase {
 public:
-    explicit DaoBase(WalletDatabase& db) : attachedDatabase(db) {}
+    explicit DaoBase(WalletDatabase& db)
+        : attachedDatabase(db)
+    {
+    }
     virtual ~DaoBase() = default;
     WalletDatabase& attachedDatabase;
 

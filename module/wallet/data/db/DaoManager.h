@@ -29,7 +29,8 @@ public:
     // documents folder), with no DAO set yet. No SQL runs.
     explicit DaoManager(const SensitiveDataCodec& codec, QString path = WalletDatabase::defaultPath());
     // A manager with init() done.
-    static std::unique_ptr<DaoManager> create(const SensitiveDataCodec& codec, QString path = WalletDatabase::defaultPath());
+    static std::unique_ptr<DaoManager> create(
+        const SensitiveDataCodec& codec, QString path = WalletDatabase::defaultPath());
 
     // Makes the 14 DAOs. A second call throws DbError(AlreadyInitialised)
     // naming accountDao and changes nothing.
@@ -56,21 +57,25 @@ public:
     ServiceLife::Watch watch() const { return life_.watch(); }
 
 private:
-    template <class T>
-    class Field {
+    template <class T> class Field {
     public:
-        explicit Field(const char* name) : name_(name) {}
+        explicit Field(const char* name)
+            : name_(name)
+        {
+        }
         T& get() const
         {
             if (!value_)
-                throw DbError(DbError::Kind::NotInitialised, QStringLiteral("Field '%1' has not been initialized.").arg(QLatin1String(name_)));
+                throw DbError(DbError::Kind::NotInitialised,
+                    QStringLiteral("Field '%1' has not been initialized.").arg(QLatin1String(name_)));
             return *value_;
         }
         bool isSet() const { return value_ != nullptr; }
         void set(std::unique_ptr<T> value)
         {
             if (value_)
-                throw DbError(DbError::Kind::AlreadyInitialised, QStringLiteral("Field '%1' has already been initialized.").arg(QLatin1String(name_)));
+                throw DbError(DbError::Kind::AlreadyInitialised,
+                    QStringLiteral("Field '%1' has already been initialized.").arg(QLatin1String(name_)));
             value_ = std::move(value);
         }
 
@@ -80,19 +85,19 @@ private:
     };
 
     std::unique_ptr<WalletDatabase> database_;
-    Field<AccountDao> accountDao_{"accountDao"};
-    Field<AddressBookDao> addressBookDao_{"addressBookDao"};
-    Field<BalanceDao> balanceDao_{"balanceDao"};
-    Field<ChainDao> chainDao_{"chainDao"};
-    Field<CoingeckoDao> coingeckoDao_{"coingeckoDao"};
-    Field<MarketDao> marketDao_{"marketDao"};
-    Field<MultiSignContractDao> multiSignContractDao_{"multiSignContractDao"};
-    Field<MultiSignTransactionDao> multiSignTransactionDao_{"multiSignTransactionDao"};
-    Field<NftDao> nftDao_{"nftDao"};
-    Field<TokenDao> tokenDao_{"tokenDao"};
-    Field<TransactionDao> transactionDao_{"transactionDao"};
-    Field<AccountAddressDao> accountAddressDao_{"accountAddressDao"};
-    Field<BrowserDao> browserDao_{"browserDao"};
-    Field<BrowserWindowsDao> browserWindowsDao_{"browserWindowsDao"};
+    Field<AccountDao> accountDao_ { "accountDao" };
+    Field<AddressBookDao> addressBookDao_ { "addressBookDao" };
+    Field<BalanceDao> balanceDao_ { "balanceDao" };
+    Field<ChainDao> chainDao_ { "chainDao" };
+    Field<CoingeckoDao> coingeckoDao_ { "coingeckoDao" };
+    Field<MarketDao> marketDao_ { "marketDao" };
+    Field<MultiSignContractDao> multiSignContractDao_ { "multiSignContractDao" };
+    Field<MultiSignTransactionDao> multiSignTransactionDao_ { "multiSignTransactionDao" };
+    Field<NftDao> nftDao_ { "nftDao" };
+    Field<TokenDao> tokenDao_ { "tokenDao" };
+    Field<TransactionDao> transactionDao_ { "transactionDao" };
+    Field<AccountAddressDao> accountAddressDao_ { "accountAddressDao" };
+    Field<BrowserDao> browserDao_ { "browserDao" };
+    Field<BrowserWindowsDao> browserWindowsDao_ { "browserWindowsDao" };
     ServiceLife life_; // last: it ends first
 };

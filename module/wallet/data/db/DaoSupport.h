@@ -27,31 +27,30 @@ inline QString marks(qsizetype n)
     return m.join(QStringLiteral(", "));
 }
 
-template <class R>
-QList<R> select(Connection& c, const QString& rest = {}, const QVariantList& params = {})
+template <class R> QList<R> select(Connection& c, const QString& rest = {}, const QVariantList& params = {})
 {
     const TableMeta& table = R::meta();
     QList<R> out;
-    const QString sql = QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(columnList(table), QLatin1String(table.name), rest);
+    const QString sql
+        = QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(columnList(table), QLatin1String(table.name), rest);
     for (const QVariantList& row : c.select(sql, params))
         out << R(Record::fromRow(table, row));
     return out;
 }
 
-template <class R>
-std::optional<R> singleOrNone(Connection& c, const QString& rest, const QVariantList& params)
+template <class R> std::optional<R> singleOrNone(Connection& c, const QString& rest, const QVariantList& params)
 {
     QList<R> rows = select<R>(c, rest, params);
     if (rows.size() > 1)
         throw DbError(DbError::Kind::MoreThanOneRow,
-                      QStringLiteral("Expected exactly one result, but found more than one (%1)").arg(QLatin1String(R::meta().name)));
+            QStringLiteral("Expected exactly one result, but found more than one (%1)")
+                .arg(QLatin1String(R::meta().name)));
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();
 }
 
-template <class R>
-std::optional<R> firstOrNone(Connection& c, const QString& rest, const QVariantList& params)
+template <class R> std::optional<R> firstOrNone(Connection& c, const QString& rest, const QVariantList& params)
 {
     QList<R> rows = select<R>(c, rest + QStringLiteral(" LIMIT 1"), params);
     if (rows.isEmpty())
@@ -74,7 +73,7 @@ inline qint64 update(Connection& c, const Companion& values, const QString& wher
     if (set.isEmpty())
         return 0;
     return c.execute(QStringLiteral("UPDATE \"%1\" %2 %3").arg(QLatin1String(values.table().name), set, where),
-                     params + whereParams);
+        params + whereParams);
 }
 
 inline QVariantList idParams(const QList<qint64>& ids)

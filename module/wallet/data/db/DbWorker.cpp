@@ -1,6 +1,8 @@
 #include "wallet/data/db/DbWorker.h"
 
-DbWorker::DbWorker(QString path, OpenHook onOpen) : connection_(std::move(path)), onOpen_(std::move(onOpen))
+DbWorker::DbWorker(QString path, OpenHook onOpen)
+    : connection_(std::move(path))
+    , onOpen_(std::move(onOpen))
 {
     setObjectName(QStringLiteral("wallet-db"));
 }

@@ -9,7 +9,6 @@
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
-
 #include <deque>
 #include <exception>
 #include <functional>

@@ -7,13 +7,14 @@ using namespace daosupport;
 QCoro::Task<qint64> MarketDao::insertOrUpdateMarketPrice(QString coinId, QString priceJson)
 {
     auto work = attachedDatabase.run<qint64>([coinId, priceJson](Connection& c) {
-        const auto found = singleOrNone<MarketCache>(c, QStringLiteral("WHERE coin_id = ?"), {coinId});
+        const auto found = singleOrNone<MarketCache>(c, QStringLiteral("WHERE coin_id = ?"), { coinId });
         if (!found) {
             MarketCachesCompanion values;
             values.setPriceUsd(priceJson).setSymbol(coinId).setCoinId(coinId);
             return insert(c, values);
         }
-        c.execute(QStringLiteral("UPDATE market_caches SET price_usd = ? WHERE market_id = ?"), {priceJson, qlonglong(found->marketId())});
+        c.execute(QStringLiteral("UPDATE market_caches SET price_usd = ? WHERE market_id = ?"),
+            { priceJson, qlonglong(found->marketId()) });
         return found->marketId();
     });
     co_return co_await std::move(work);

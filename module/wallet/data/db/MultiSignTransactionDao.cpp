@@ -5,9 +5,9 @@
 
 using namespace daosupport;
 
-QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString accountAddress, QString amount, qint64 cId,
-                                                                        QString contractAddress, QString fee, QString fromAddress,
-                                                                        QString nonce, QString ps, qint64 time, QString toAddress)
+QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString accountAddress, QString amount,
+    qint64 cId, QString contractAddress, QString fee, QString fromAddress, QString nonce, QString ps, qint64 time,
+    QString toAddress)
 {
     MultiSignTransactionsCompanion values;
     values.setFromAddress(fromAddress)
@@ -27,13 +27,13 @@ QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString 
     co_return co_await std::move(work);
 }
 
-QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMultiSignTransactionByNonce(QString nonce,
-                                                                                                         QString accountAddress)
+QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMultiSignTransactionByNonce(
+    QString nonce, QString accountAddress)
 {
     auto work = attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
-        return firstOrNone<MultiSignTransaction>(
-            c, QStringLiteral("WHERE nonce = ? AND account_address = ? ORDER BY multi_sign_transactions_id ASC"),
-            {nonce, accountAddress});
+        return firstOrNone<MultiSignTransaction>(c,
+            QStringLiteral("WHERE nonce = ? AND account_address = ? ORDER BY multi_sign_transactions_id ASC"),
+            { nonce, accountAddress });
     });
     const auto found = co_await std::move(work);
     if (!found)

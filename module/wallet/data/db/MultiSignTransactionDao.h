@@ -11,10 +11,11 @@ public:
     using DaoBase::DaoBase;
     const TableMeta& multiSignTransactions() const { return attachedDatabase.multiSignTransactions(); }
 
-    QCoro::Task<qint64> insertMultiSignTransaction(QString accountAddress, QString amount, qint64 cId, QString contractAddress,
-                                                   QString fee, QString fromAddress, QString nonce, QString ps, qint64 time,
-                                                   QString toAddress);
-    QCoro::Task<std::optional<MultiSignTransaction>> getMultiSignTransactionByNonce(QString nonce, QString accountAddress);
+    QCoro::Task<qint64> insertMultiSignTransaction(QString accountAddress, QString amount, qint64 cId,
+        QString contractAddress, QString fee, QString fromAddress, QString nonce, QString ps, qint64 time,
+        QString toAddress);
+    QCoro::Task<std::optional<MultiSignTransaction>> getMultiSignTransactionByNonce(
+        QString nonce, QString accountAddress);
 
 private:
     MultiSignTransaction _unprotectRow(const MultiSignTransaction& row) const;

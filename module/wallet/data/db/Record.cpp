@@ -11,8 +11,9 @@ Record Record::fromRow(const TableMeta& table, const QVariantList& row)
     for (int i = 0; i < table.columnCount; ++i) {
         const QVariant v = row.value(i);
         if (v.isNull() && !table.columns[i].nullable)
-            throw DbError(DbError::Kind::Sqlite, QStringLiteral("unexpected NULL in %1.%2")
-                                                      .arg(QLatin1String(table.name), QLatin1String(table.columns[i].name)));
+            throw DbError(DbError::Kind::Sqlite,
+                QStringLiteral("unexpected NULL in %1.%2")
+                    .arg(QLatin1String(table.name), QLatin1String(table.columns[i].name)));
         r.values_.append(v);
     }
     return r;

@@ -14,7 +14,10 @@
 
 class Record {
 public:
-    explicit Record(const TableMeta* table) : table_(table) {}
+    explicit Record(const TableMeta* table)
+        : table_(table)
+    {
+    }
     // From a result row in column order; a NULL in a NOT NULL column throws DbError.
     static Record fromRow(const TableMeta& table, const QVariantList& row);
 

@@ -5,14 +5,14 @@
 enum class ColumnType { Integer, Text, DateTime };
 
 struct ColumnMeta {
-    const char* name;       // SQL column, lower snake case
-    const char* field;      // record field, lower camel case
+    const char* name; // SQL column, lower snake case
+    const char* field; // record field, lower camel case
     ColumnType type;
     bool nullable;
     const char* defaultSql; // nullptr when the column has no default
     bool autoIncrement;
     bool unique;
-    bool tablePrimaryKey;   // declared as the table's primary key (text keys)
+    bool tablePrimaryKey; // declared as the table's primary key (text keys)
 
     // Must be given on insert: not null, no default, not assigned by SQLite.
     bool requiredOnInsert() const { return !nullable && !defaultSql && !autoIncrement; }

@@ -12,21 +12,21 @@ namespace {
 std::optional<Token> byContract(Connection& c, qint64 cId, const QString& contract, bool includeRemoved)
 {
     return firstOrNone<Token>(c,
-                              QStringLiteral("WHERE %1c_id = ? AND contract_address = ? ORDER BY token_id ASC")
-                                  .arg(includeRemoved ? QString() : QStringLiteral("NOT (status = -1) AND ")),
-                              {qlonglong(cId), contract});
+        QStringLiteral("WHERE %1c_id = ? AND contract_address = ? ORDER BY token_id ASC")
+            .arg(includeRemoved ? QString() : QStringLiteral("NOT (status = -1) AND ")),
+        { qlonglong(cId), contract });
 }
 
 void setStatus(Connection& c, qint64 tokenId, int status)
 {
-    c.execute(QStringLiteral("UPDATE tokens SET status = ? WHERE token_id = ?"), {status, qlonglong(tokenId)});
+    c.execute(QStringLiteral("UPDATE tokens SET status = ? WHERE token_id = ?"), { status, qlonglong(tokenId) });
 }
 
 } // namespace
 
 Token TokenDao::getTokenOn(Connection& c, qint64 tokenId)
 {
-    const auto token = singleOrNone<Token>(c, QStringLiteral("WHERE token_id = ?"), {qlonglong(tokenId)});
+    const auto token = singleOrNone<Token>(c, QStringLiteral("WHERE token_id = ?"), { qlonglong(tokenId) });
     if (!token)
         throw DbError(DbError::Kind::NotFound, QStringLiteral("no token with id %1").arg(tokenId));
     return *token;
@@ -50,7 +50,8 @@ QCoro::Task<QList<Token>> TokenDao::getTokenListById(QList<qint64> tokenIds)
     if (tokenIds.isEmpty())
         co_return QList<Token>();
     auto work = attachedDatabase.run<QList<Token>>([tokenIds](Connection& c) {
-        return select<Token>(c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
+        return select<Token>(
+            c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
     });
     co_return co_await std::move(work);
 }
@@ -58,7 +59,7 @@ QCoro::Task<QList<Token>> TokenDao::getTokenListById(QList<qint64> tokenIds)
 QCoro::Task<QList<Token>> TokenDao::getTokenListByCId(qint64 cId)
 {
     auto work = attachedDatabase.run<QList<Token>>([cId](Connection& c) {
-        return select<Token>(c, QStringLiteral("WHERE c_id = ? ORDER BY token_id DESC"), {qlonglong(cId)});
+        return select<Token>(c, QStringLiteral("WHERE c_id = ? ORDER BY token_id DESC"), { qlonglong(cId) });
     });
     co_return co_await std::move(work);
 }
@@ -70,14 +71,16 @@ QCoro::Task<std::optional<Token>> TokenDao::getTokenByContractAddressAndChain(qi
     co_return co_await std::move(work);
 }
 
-QCoro::Task<std::optional<Token>> TokenDao::findTokenByContractAddressAndChainAnyStatus(qint64 cId, QString contractAddress)
+QCoro::Task<std::optional<Token>> TokenDao::findTokenByContractAddressAndChainAnyStatus(
+    qint64 cId, QString contractAddress)
 {
     auto work = attachedDatabase.run<std::optional<Token>>(
         [cId, contractAddress](Connection& c) { return byContract(c, cId, contractAddress, true); });
     co_return co_await std::move(work);
 }
 
-QCoro::Task<qint64> TokenDao::insertToken(qint64 cId, QString contractAddress, int decimals, int order, QString symbol, QString tokenName)
+QCoro::Task<qint64> TokenDao::insertToken(
+    qint64 cId, QString contractAddress, int decimals, int order, QString symbol, QString tokenName)
 {
     TokensCompanion values;
     values.setCId(cId)
@@ -95,15 +98,16 @@ QCoro::Task<qint64> TokenDao::insertToken(qint64 cId, QString contractAddress, i
 QCoro::Task<bool> TokenDao::updateToken(qint64 tokenId, TokensCompanion companion)
 {
     auto work = attachedDatabase.run<bool>([tokenId, companion](Connection& c) {
-        return update(c, companion, QStringLiteral("WHERE token_id = ?"), {qlonglong(tokenId)}) > 0;
+        return update(c, companion, QStringLiteral("WHERE token_id = ?"), { qlonglong(tokenId) }) > 0;
     });
     co_return co_await std::move(work);
 }
 
 QCoro::Task<void> TokenDao::deleteTokenByCid(qint64 cId)
 {
-    auto work = attachedDatabase.run<void>(
-        [cId](Connection& c) { c.execute(QStringLiteral("UPDATE tokens SET status = -1 WHERE c_id = ?"), {qlonglong(cId)}); });
+    auto work = attachedDatabase.run<void>([cId](Connection& c) {
+        c.execute(QStringLiteral("UPDATE tokens SET status = -1 WHERE c_id = ?"), { qlonglong(cId) });
+    });
     co_await std::move(work);
 }
 
@@ -125,7 +129,7 @@ QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> ch
                 const auto twin = byContract(c, row.cId(), checksummed, false);
                 if (!twin) {
                     c.execute(QStringLiteral("UPDATE tokens SET contract_address = ? WHERE token_id = ?"),
-                              {checksummed, qlonglong(row.tokenId())});
+                        { checksummed, qlonglong(row.tokenId()) });
                     continue;
                 }
                 BalanceDao::updateTokenIdOn(c, twin->tokenId(), row.tokenId());

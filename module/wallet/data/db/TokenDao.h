@@ -19,7 +19,8 @@ public:
     QCoro::Task<std::optional<Token>> getTokenByContractAddressAndChain(qint64 cId, QString contractAddress);
     QCoro::Task<std::optional<Token>> findTokenByContractAddressAndChainAnyStatus(qint64 cId, QString contractAddress);
 
-    QCoro::Task<qint64> insertToken(qint64 cId, QString contractAddress, int decimals, int order, QString symbol, QString tokenName);
+    QCoro::Task<qint64> insertToken(
+        qint64 cId, QString contractAddress, int decimals, int order, QString symbol, QString tokenName);
     QCoro::Task<bool> updateToken(qint64 tokenId, TokensCompanion companion);
     QCoro::Task<void> deleteTokenByCid(qint64 cId);
     // Repairs rows whose contract address is all lower case. chainIdByCId is the

@@ -48,13 +48,14 @@ QString TransactionDao::approveText(const std::optional<QVariantList>& approveLi
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId, qint64 cId, QString contractAddress)
 {
     auto work = attachedDatabase.run<QList<Transaction>>([aaId, cId, contractAddress](Connection& c) {
-        QVariantList params{qlonglong(aaId), qlonglong(cId)};
+        QVariantList params { qlonglong(aaId), qlonglong(cId) };
         QString where = QStringLiteral("WHERE aa_id = ? AND c_id = ?");
         if (!contractAddress.isEmpty()) {
             where += QStringLiteral(" AND contract_address = ?");
             params << contractAddress;
         }
-        return select<Transaction>(c, where + QStringLiteral(" ORDER BY time DESC LIMIT %1").arg(kHistoryLimit), params);
+        return select<Transaction>(
+            c, where + QStringLiteral(" ORDER BY time DESC LIMIT %1").arg(kHistoryLimit), params);
     });
     co_return co_await std::move(work);
 }
@@ -62,8 +63,9 @@ QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId,
 QCoro::Task<std::optional<Transaction>> TransactionDao::getLastTransactionsHistory(qint64 aaId, qint64 cId)
 {
     auto work = attachedDatabase.run<std::optional<Transaction>>([aaId, cId](Connection& c) {
-        return firstOrNone<Transaction>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ? AND status = 0 ORDER BY time DESC"),
-                                        {qlonglong(aaId), qlonglong(cId)});
+        return firstOrNone<Transaction>(c,
+            QStringLiteral("WHERE aa_id = ? AND c_id = ? AND status = 0 ORDER BY time DESC"),
+            { qlonglong(aaId), qlonglong(cId) });
     });
     co_return co_await std::move(work);
 }
@@ -100,7 +102,7 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
         for (const TranBean& bean : beans)
             if (!hashes.contains(bean.txId))
                 hashes << bean.txId;
-        QVariantList params = {qlonglong(beans.first().aaId), qlonglong(beans.first().cId)};
+        QVariantList params = { qlonglong(beans.first().aaId), qlonglong(beans.first().cId) };
         for (const QString& h : hashes)
             params << h;
         const QList<Transaction> stored = select<Transaction>(
@@ -117,14 +119,14 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
                 ++i;
                 continue;
             }
-            updates.append({*found, scannedValues(bean, ownAddress)});
+            updates.append({ *found, scannedValues(bean, ownAddress) });
             toInsert.removeAt(i);
         }
         if (updates.isEmpty() && toInsert.isEmpty())
             return;
         c.transaction([&] {
             for (const auto& [id, values] : updates)
-                update(c, values, QStringLiteral("WHERE transaction_id = ?"), {qlonglong(id)});
+                update(c, values, QStringLiteral("WHERE transaction_id = ?"), { qlonglong(id) });
             for (const TranBean& bean : toInsert) {
                 TransactionsCompanion values = scannedValues(bean, ownAddress);
                 values.setTxId(bean.txId).setCId(bean.cId).setAaId(bean.aaId).setPs(QString());
@@ -137,9 +139,10 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
 
 qint64 TransactionDao::insertTransactionOn(Connection& c, const SingleRow& r)
 {
-    const auto existing = firstOrNone<Transaction>(
-        c, QStringLiteral("WHERE tx_id = ? AND aa_id = ? AND c_id = ? AND contract_address = ? ORDER BY transaction_id ASC"),
-        {r.txId, qlonglong(r.aaId), qlonglong(r.cId), r.contractAddress});
+    const auto existing = firstOrNone<Transaction>(c,
+        QStringLiteral(
+            "WHERE tx_id = ? AND aa_id = ? AND c_id = ? AND contract_address = ? ORDER BY transaction_id ASC"),
+        { r.txId, qlonglong(r.aaId), qlonglong(r.cId), r.contractAddress });
     TransactionsCompanion values;
     values.setFromAddress(r.fromAddress)
         .setToAddress(r.toAddress)
@@ -155,18 +158,17 @@ qint64 TransactionDao::insertTransactionOn(Connection& c, const SingleRow& r)
         .setAaId(r.aaId)
         .setPs(QString());
     if (existing)
-        return update(c, values, QStringLiteral("WHERE transaction_id = ?"), {qlonglong(existing->transactionId())});
+        return update(c, values, QStringLiteral("WHERE transaction_id = ?"), { qlonglong(existing->transactionId()) });
     values.setAccountAddress(r.ownAddress).setBlock(r.block).setBlockNum(r.blockNum).setType(r.type);
     return insert(c, values);
 }
 
-QCoro::Task<qint64> TransactionDao::insertTransaction(qint64 aaId, QString amount, std::optional<QString> approve, qint64 cId,
-                                                      QString contractAddress, QString fee, QString fromAddress, QString gasPrice,
-                                                      int status, qint64 time, QString toAddress, QString txId, QString ownAddress,
-                                                      QString block, QString blockNum, int type)
+QCoro::Task<qint64> TransactionDao::insertTransaction(qint64 aaId, QString amount, std::optional<QString> approve,
+    qint64 cId, QString contractAddress, QString fee, QString fromAddress, QString gasPrice, int status, qint64 time,
+    QString toAddress, QString txId, QString ownAddress, QString block, QString blockNum, int type)
 {
-    const SingleRow row{aaId, amount, approve, cId, contractAddress, fee, fromAddress, gasPrice, status, time,
-                        toAddress, txId, ownAddress, block, blockNum, type};
+    const SingleRow row { aaId, amount, approve, cId, contractAddress, fee, fromAddress, gasPrice, status, time,
+        toAddress, txId, ownAddress, block, blockNum, type };
     auto work = attachedDatabase.run<qint64>([row](Connection& c) { return insertTransactionOn(c, row); });
     co_return co_await std::move(work);
 }
@@ -177,8 +179,9 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
         const qint64 id = *bean.transactionsId;
         attachedDatabase.post(
             [id, bean](Connection& c) {
-                c.execute(QStringLiteral("UPDATE transactions SET fee = ?, gas_price = ?, status = ? WHERE transaction_id = ?"),
-                          {bean.fee, bean.gasPrice, bean.status, qlonglong(id)});
+                c.execute(QStringLiteral(
+                              "UPDATE transactions SET fee = ?, gas_price = ?, status = ? WHERE transaction_id = ?"),
+                    { bean.fee, bean.gasPrice, bean.status, qlonglong(id) });
             },
             QStringLiteral("storing transaction %1").arg(id));
         co_return;
@@ -186,17 +189,18 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
     auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
         [ownAddress, cId](Connection& c) { return AccountAddressDao::getAAByAddressOn(c, ownAddress, cId); });
     const auto address = co_await std::move(work);
-    const SingleRow row{address ? address->aaId() : -1, bean.amountText(), bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt,
-                        cId, bean.contract, bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.txId,
-                        ownAddress, bean.block, bean.blockNum, bean.type};
-    attachedDatabase.post([row](Connection& c) { insertTransactionOn(c, row); },
-                          QStringLiteral("storing transaction %1").arg(row.txId));
+    const SingleRow row { address ? address->aaId() : -1, bean.amountText(),
+        bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt, cId, bean.contract,
+        bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.txId, ownAddress, bean.block,
+        bean.blockNum, bean.type };
+    attachedDatabase.post(
+        [row](Connection& c) { insertTransactionOn(c, row); }, QStringLiteral("storing transaction %1").arg(row.txId));
 }
 
 QCoro::Task<qint64> TransactionDao::deleteAllTransactionsByAddress(qint64 aaId)
 {
     auto work = attachedDatabase.run<qint64>([aaId](Connection& c) {
-        return c.execute(QStringLiteral("DELETE FROM transactions WHERE aa_id = ?"), {qlonglong(aaId)});
+        return c.execute(QStringLiteral("DELETE FROM transactions WHERE aa_id = ?"), { qlonglong(aaId) });
     });
     co_return co_await std::move(work);
 }

@@ -24,9 +24,9 @@ public:
     // a failure of it is logged, not reported.
     QCoro::Task<void> fromBean(TranBean bean, qint64 cId, QString ownAddress);
     QCoro::Task<qint64> insertTransaction(qint64 aaId, QString amount, std::optional<QString> approve, qint64 cId,
-                                          QString contractAddress, QString fee, QString fromAddress, QString gasPrice, int status,
-                                          qint64 time, QString toAddress, QString txId, QString ownAddress = {},
-                                          QString block = {}, QString blockNum = {}, int type = 0);
+        QString contractAddress, QString fee, QString fromAddress, QString gasPrice, int status, qint64 time,
+        QString toAddress, QString txId, QString ownAddress = {}, QString block = {}, QString blockNum = {},
+        int type = 0);
     QCoro::Task<qint64> deleteAllTransactionsByAddress(qint64 aaId);
 
     struct SingleRow {

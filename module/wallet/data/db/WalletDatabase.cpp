@@ -83,7 +83,8 @@ QString WalletDatabase::createTableSql(const TableMeta& table)
     }
     if (!keys.isEmpty())
         parts << QStringLiteral("PRIMARY KEY (%1)").arg(keys.join(QStringLiteral(", ")));
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (%2)")
+        .arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
 }
 
 void WalletDatabase::onOpen(Connection& c)
@@ -122,7 +123,7 @@ void WalletDatabase::upgrade(Connection& c, int from)
             for (int i = 0; i < table.columnCount; ++i)
                 if (columnName == QLatin1String(table.columns[i].name))
                     c.exec(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2")
-                               .arg(QLatin1String(table.name), columnDefinition(table.columns[i])));
+                            .arg(QLatin1String(table.name), columnDefinition(table.columns[i])));
         }
         for (const QJsonValue& name : step.value(QStringLiteral("createTables")).toArray())
             c.exec(createTableSql(tableNamed(name.toString())));
@@ -174,7 +175,7 @@ void WalletDatabase::rebuildTable(Connection& c, const TableMeta& table)
         }
     }
     c.exec(QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %3 FROM \"%4\"")
-               .arg(name, targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), old));
+            .arg(name, targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), old));
     c.exec(QStringLiteral("DROP TABLE \"%1\"").arg(old));
 }
 
@@ -182,10 +183,11 @@ void WalletDatabase::_createCoreIndexes(Connection& c)
 {
     for (const QJsonValue& v : schema_.value(QStringLiteral("indexes")).toArray()) {
         const QJsonObject index = v.toObject();
-        QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
-                          .arg(index.value(QStringLiteral("unique")).toBool() ? QStringLiteral("UNIQUE ") : QString(),
-                               index.value(QStringLiteral("name")).toString(), index.value(QStringLiteral("table")).toString(),
-                               index.value(QStringLiteral("columns")).toString());
+        QString sql
+            = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                  .arg(index.value(QStringLiteral("unique")).toBool() ? QStringLiteral("UNIQUE ") : QString(),
+                      index.value(QStringLiteral("name")).toString(), index.value(QStringLiteral("table")).toString(),
+                      index.value(QStringLiteral("columns")).toString());
         const QString where = index.value(QStringLiteral("where")).toString();
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
@@ -202,12 +204,14 @@ void WalletDatabase::_createIntegrityTriggers(Connection& c)
         QString condition = trigger.value(QStringLiteral("condition")).toString();
         for (int i = 0; i < table.columnCount; ++i) {
             const QString column = QLatin1String(table.columns[i].name);
-            condition.replace(QRegularExpression(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(column)), QStringLiteral("NEW.") + column);
+            condition.replace(QRegularExpression(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(column)),
+                QStringLiteral("NEW.") + column);
         }
         c.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 FOR EACH ROW WHEN %4 "
                               "BEGIN SELECT RAISE(ABORT, '%5'); END")
-                   .arg(trigger.value(QStringLiteral("name")).toString(), trigger.value(QStringLiteral("event")).toString(),
-                        QLatin1String(table.name), condition, trigger.value(QStringLiteral("message")).toString()));
+                .arg(trigger.value(QStringLiteral("name")).toString(),
+                    trigger.value(QStringLiteral("event")).toString(), QLatin1String(table.name), condition,
+                    trigger.value(QStringLiteral("message")).toString()));
     }
 }
 
@@ -225,20 +229,23 @@ void WalletDatabase::_deduplicateDataForIndexes(Connection& c, const QString& on
         const QString where = rule.value(QStringLiteral("where")).toString();
         const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
         c.exec(QStringLiteral("DELETE FROM %1 WHERE %2%3 NOT IN (SELECT MAX(%3) FROM %1%4 GROUP BY %5)")
-                   .arg(table, where.isEmpty() ? QString() : where + QStringLiteral(" AND "), id, filter,
-                        key.join(QStringLiteral(", "))));
+                .arg(table, where.isEmpty() ? QString() : where + QStringLiteral(" AND "), id, filter,
+                    key.join(QStringLiteral(", "))));
     }
 }
 
 void WalletDatabase::_migrateSensitiveColumns(Connection& c)
 {
-    struct Pair { const char* table; const char* id; const char* column; };
-    const Pair pairs[] = {{"accounts", "account_id", "content"},
-                          {"account_address", "aa_id", "private_key"},
-                          {"multi_sign_transactions", "multi_sign_transactions_id", "data"}};
+    struct Pair {
+        const char* table;
+        const char* id;
+        const char* column;
+    };
+    const Pair pairs[] = { { "accounts", "account_id", "content" }, { "account_address", "aa_id", "private_key" },
+        { "multi_sign_transactions", "multi_sign_transactions_id", "data" } };
     for (const Pair& p : pairs) {
         const QList<QVariantList> rows = c.select(QStringLiteral("SELECT %1, %2 FROM %3")
-                                                      .arg(QLatin1String(p.id), QLatin1String(p.column), QLatin1String(p.table)));
+                .arg(QLatin1String(p.id), QLatin1String(p.column), QLatin1String(p.table)));
         for (const QVariantList& row : rows) {
             const QString stored = row.value(1).toString();
             if (stored.isEmpty() || SensitiveDataCodec::isProtected(stored))
@@ -247,7 +254,7 @@ void WalletDatabase::_migrateSensitiveColumns(Connection& c)
             if (protectedValue != stored)
                 c.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                               .arg(QLatin1String(p.table), QLatin1String(p.column), QLatin1String(p.id)),
-                          {protectedValue, row.value(0)});
+                    { protectedValue, row.value(0) });
         }
     }
 }
@@ -264,7 +271,8 @@ void WalletDatabase::_normalizeCoreRecords(Connection& c)
     c.exec(QStringLiteral("DROP INDEX IF EXISTS uniq_transactions_aa_chain_tx"));
     for (const QJsonValue& v : schema_.value(QStringLiteral("indexes")).toArray())
         if (v.toObject().value(QStringLiteral("unique")).toBool())
-            c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
+            c.exec(
+                QStringLiteral("DROP INDEX IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
     for (const QJsonValue& v : schema_.value(QStringLiteral("triggers")).toArray())
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(v.toObject().value(QStringLiteral("name")).toString()));
     for (const QJsonValue& v : schema_.value(QStringLiteral("normalize")).toArray()) {
@@ -272,7 +280,8 @@ void WalletDatabase::_normalizeCoreRecords(Connection& c)
         QStringList sets;
         for (const QJsonValue& column : rule.value(QStringLiteral("columns")).toArray())
             sets << QStringLiteral("%1 = TRIM(%1)").arg(column.toString());
-        c.exec(QStringLiteral("UPDATE %1 SET %2").arg(rule.value(QStringLiteral("table")).toString(), sets.join(QStringLiteral(", "))));
+        c.exec(QStringLiteral("UPDATE %1 SET %2")
+                .arg(rule.value(QStringLiteral("table")).toString(), sets.join(QStringLiteral(", "))));
     }
     _deduplicateDataForIndexes(c);
 }

@@ -4,22 +4,20 @@
 // Made and owned by DaoManager. All SQL runs on one background worker in the
 // order it was submitted; results come back on the thread that awaits them
 // (the engine's UI thread).
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/Connection.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/DbWorker.h"
 #include "wallet/data/db/WalletSchema.h"
-#include "wallet/core/WalletCoreError.h"
 
 #include <QFuture>
 #include <QJsonObject>
 #include <QPromise>
 #include <QString>
-
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
-
 #include <functional>
 #include <memory>
+#include <qcoro/qcorofuture.h>
+#include <qcoro/qcorotask.h>
 
 class SensitiveDataCodec;
 
@@ -58,10 +56,8 @@ public:
     QList<const TableMeta*> allSchemaEntities() const { return allTables(); }
 
     // Runs fn on the worker; the future carries its result or a DbError.
-    template <class T>
-    QFuture<T> submit(std::function<T(Connection&)> fn);
-    template <class T>
-    QCoro::Task<T> run(std::function<T(Connection&)> fn);
+    template <class T> QFuture<T> submit(std::function<T(Connection&)> fn);
+    template <class T> QCoro::Task<T> run(std::function<T(Connection&)> fn);
     // Runs fn on the worker without anyone waiting; a failure is logged.
     void post(std::function<void(Connection&)> fn, QString what);
 
@@ -86,8 +82,7 @@ private:
     std::unique_ptr<DbWorker> worker_;
 };
 
-template <class T>
-QFuture<T> WalletDatabase::submit(std::function<T(Connection&)> fn)
+template <class T> QFuture<T> WalletDatabase::submit(std::function<T(Connection&)> fn)
 {
     auto promise = std::make_shared<QPromise<T>>();
     QFuture<T> future = promise->future();
@@ -112,8 +107,7 @@ QFuture<T> WalletDatabase::submit(std::function<T(Connection&)> fn)
     return future;
 }
 
-template <class T>
-QCoro::Task<T> WalletDatabase::run(std::function<T(Connection&)> fn)
+template <class T> QCoro::Task<T> WalletDatabase::run(std::function<T(Connection&)> fn)
 {
     // The future is a named local: GCC 12 mishandles temporaries inside a co_await expression.
     QFuture<T> future = submit<T>(std::move(fn));

@@ -25,7 +25,8 @@ LocalStorageStaticTableTrashFlagStore::LocalStorageStaticTableTrashFlagStore()
 QCoro::Task<bool> LocalStorageStaticTableTrashFlagStore::isDone()
 {
     const auto engine = live(engine_);
-    const std::optional<QString> flag = co_await getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get());
+    const std::optional<QString> flag
+        = co_await getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get());
     co_return flag == QStringLiteral("1");
 }
 

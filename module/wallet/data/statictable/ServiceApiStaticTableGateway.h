@@ -5,9 +5,15 @@
 
 class ServiceApiStaticTableGateway : public StaticTableGateway {
 public:
-    explicit ServiceApiStaticTableGateway(ServiceAPi& api) : api_(api) {}
+    explicit ServiceApiStaticTableGateway(ServiceAPi& api)
+        : api_(api)
+    {
+    }
     QCoro::Task<QJsonObject> getStaticTable() override { return api_.getStaticTable(); }
-    QCoro::Task<bool> registerAddress(QList<QPair<qint64, QString>> addresses) override { return api_.registerAddress(std::move(addresses)); }
+    QCoro::Task<bool> registerAddress(QList<QPair<qint64, QString>> addresses) override
+    {
+        return api_.registerAddress(std::move(addresses));
+    }
 
 private:
     ServiceAPi& api_;

@@ -12,7 +12,8 @@ QCoro::Task<void> StaticTableAddressRegistrationService::registerPendingAddresse
     QList<qint64> ids;
     for (const AccountAddressData& row : rows) {
         ids << row.aaId();
-        auto same = std::find_if(byChain.begin(), byChain.end(), [&row](const auto& p) { return p.first == row.cId(); });
+        auto same
+            = std::find_if(byChain.begin(), byChain.end(), [&row](const auto& p) { return p.first == row.cId(); });
         if (same != byChain.end())
             same->second = row.address();
         else

@@ -8,7 +8,11 @@ class DaoManager;
 
 class StaticTableAddressRegistrationService {
 public:
-    StaticTableAddressRegistrationService(DaoManager& daoManager, StaticTableGateway& gateway) : daoManager_(daoManager), gateway_(gateway) {}
+    StaticTableAddressRegistrationService(DaoManager& daoManager, StaticTableGateway& gateway)
+        : daoManager_(daoManager)
+        , gateway_(gateway)
+    {
+    }
 
     // Rows are marked registered only when the back end took them, so a
     // failed report is tried again at the next synchronisation.

@@ -15,7 +15,8 @@ QCoro::Task<void> StaticTableChainSyncService::upsertChain(StaticTableChain chai
     const qint64 family = ChainDao::safeParseInt(*chain.chainID);
     // One unknown family must not make every later wallet creation fail.
     if (!isKnownFamily(family)) {
-        Log::warn(QStringLiteral("static chain skipped, unknown coin type %1: %2").arg(*chain.chainID, chain.name.value_or(QString())));
+        Log::warn(QStringLiteral("static chain skipped, unknown coin type %1: %2")
+                .arg(*chain.chainID, chain.name.value_or(QString())));
         co_return;
     }
     const std::optional<Chain> found = co_await daoManager_.chainDao().searchChainsByChainId(family, *chain.networkId);

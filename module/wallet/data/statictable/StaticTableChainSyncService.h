@@ -11,7 +11,11 @@ class DaoManager;
 
 class StaticTableChainSyncService {
 public:
-    StaticTableChainSyncService(DaoManager& daoManager, StaticTableRuntimeRefresher* refresher) : daoManager_(daoManager), refresher_(refresher) {}
+    StaticTableChainSyncService(DaoManager& daoManager, StaticTableRuntimeRefresher* refresher)
+        : daoManager_(daoManager)
+        , refresher_(refresher)
+    {
+    }
 
     QCoro::Task<void> syncChains(QList<StaticTableChain> chains);
     // The coin types the key library derives for; rows of another family are skipped.

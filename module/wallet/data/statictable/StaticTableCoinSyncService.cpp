@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class T>
-std::optional<T> lookup(const QList<QPair<QString, T>>& table, const std::optional<QString>& key)
+template <class T> std::optional<T> lookup(const QList<QPair<QString, T>>& table, const std::optional<QString>& key)
 {
     if (!key)
         return std::nullopt;
@@ -33,7 +32,7 @@ QString required(const std::optional<QString>& value, const char* field)
 } // namespace
 
 StaticTableCoinSyncService::StaticTableCoinSyncService(DaoManager& daoManager, StaticTableTokenCatalog& catalog,
-                                                       StaticTableTokenInfoResolver& resolver, StaticTableTrashFlagStore& trashFlag)
+    StaticTableTokenInfoResolver& resolver, StaticTableTrashFlagStore& trashFlag)
     : daoManager_(daoManager)
     , catalog_(catalog)
     , resolver_(resolver)
@@ -44,11 +43,11 @@ StaticTableCoinSyncService::StaticTableCoinSyncService(DaoManager& daoManager, S
         engine_ = engine->weak_from_this();
 }
 
-std::optional<QString> StaticTableCoinSyncService::_resolveFallbackSymbol(const StaticTableAssociation& association,
-                                                                          const std::optional<StaticTableCoin>& coin)
+std::optional<QString> StaticTableCoinSyncService::_resolveFallbackSymbol(
+    const StaticTableAssociation& association, const std::optional<StaticTableCoin>& coin)
 {
-    const std::optional<QString> candidates[] = {association.coinName, coin ? coin->tag : std::nullopt, coin ? coin->logicName : std::nullopt,
-                                                 coin ? coin->name : std::nullopt, coin ? coin->display : std::nullopt};
+    const std::optional<QString> candidates[] = { association.coinName, coin ? coin->tag : std::nullopt,
+        coin ? coin->logicName : std::nullopt, coin ? coin->name : std::nullopt, coin ? coin->display : std::nullopt };
     for (const auto& c : candidates)
         if (c && !c->trimmed().isEmpty())
             return c->trimmed();
@@ -62,8 +61,8 @@ bool StaticTableCoinSyncService::isRateLimited(const QString& error)
         || e.contains(QLatin1String("too many requests"));
 }
 
-QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(qint64 cId, QString contract, QString fallbackName,
-                                                                           QString fallbackSymbol)
+QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(
+    qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol)
 {
     const QHash<qint64, int> families = catalog_.chainFamilies();
     const QVariant family = families.contains(cId) ? QVariant(families.value(cId)) : QVariant();
@@ -71,7 +70,8 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(qin
     const QList<Token> rows = co_await daoManager_.tokenDao().getTokenListByCId(cId);
     std::optional<Token> cached;
     for (const Token& row : rows)
-        if (row.status() != -1 && StaticTableTokenMergeService::normalizeContractForKey(family, row.contractAddress()) == wanted
+        if (row.status() != -1
+            && StaticTableTokenMergeService::normalizeContractForKey(family, row.contractAddress()) == wanted
             && (!cached || row.tokenId() > cached->tokenId()))
             cached = row;
     if (cached)
@@ -88,24 +88,25 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(qin
         }
         const qint64 backoff = attempt * kBackoffStepMs;
         Log::warn(QStringLiteral("getTokenInfo 限流重试 %1/%2 cId=%3 contract=%4 backoff=%5ms")
-                      .arg(attempt)
-                      .arg(kTokenInfoAttempts)
-                      .arg(cId)
-                      .arg(contract)
-                      .arg(backoff));
+                .arg(attempt)
+                .arg(kTokenInfoAttempts)
+                .arg(cId)
+                .arg(contract)
+                .arg(backoff));
         const auto engine = engine_.lock();
         co_await shellapi::waitMs(backoff, engine.get());
     }
 }
 
-QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssociation(StaticTableAssociation association,
-                                                                                   Table<StaticTableChain> chains, Table<StaticTableCoin> coins)
+QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssociation(
+    StaticTableAssociation association, Table<StaticTableChain> chains, Table<StaticTableCoin> coins)
 {
     const std::optional<StaticTableChain> staticChain = lookup(chains, association.scnId);
     if (!staticChain || !staticChain->chainID || !staticChain->networkId)
         co_return std::nullopt;
     const qint64 family = ChainDao::safeParseInt(*staticChain->chainID);
-    const std::optional<Chain> chain = co_await daoManager_.chainDao().searchChainsByChainId(family, *staticChain->networkId);
+    const std::optional<Chain> chain
+        = co_await daoManager_.chainDao().searchChainsByChainId(family, *staticChain->networkId);
     if (!chain)
         co_return std::nullopt;
     const std::optional<StaticTableCoin> coin = lookup(coins, association.coinId);
@@ -113,13 +114,16 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         const QString contractId = required(association.contractId, "contractId");
         const QString coinName = required(association.coinName, "coinName");
         const QString coinId = required(association.coinId, "coinId");
-        const ContractInfo info = co_await _getTokenInfoWithRetry(chain->cId(), contractId, coinName,
-                                                                  _resolveFallbackSymbol(association, coin).value_or(QString()));
-        const QString contract = *staticChain->chainID == QLatin1String("60") ? AddressFormatter::toEIP55(info.address) : info.address;
-        const std::optional<Token> existing = co_await daoManager_.tokenDao().findTokenByContractAddressAndChainAnyStatus(chain->cId(), contract);
-        const qint64 tokenId = existing ? existing->tokenId()
-                                        : co_await catalog_.addToken(chain->cId(), contract, int(kit::Common::safeParesInt(info.precision)), 500,
-                                                                     info.symbol, coinName);
+        const ContractInfo info = co_await _getTokenInfoWithRetry(
+            chain->cId(), contractId, coinName, _resolveFallbackSymbol(association, coin).value_or(QString()));
+        const QString contract
+            = *staticChain->chainID == QLatin1String("60") ? AddressFormatter::toEIP55(info.address) : info.address;
+        const std::optional<Token> existing
+            = co_await daoManager_.tokenDao().findTokenByContractAddressAndChainAnyStatus(chain->cId(), contract);
+        const qint64 tokenId = existing
+            ? existing->tokenId()
+            : co_await catalog_.addToken(
+                  chain->cId(), contract, int(kit::Common::safeParesInt(info.precision)), 500, info.symbol, coinName);
         const QString logo = coin && coin->coinUrl ? *coin->coinUrl : QString();
         TokensCompanion values;
         values.setTokenName(coinName)
@@ -144,13 +148,14 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         bean.coinId = kit::Common::safeParesInt(coinId);
         co_return bean;
     } catch (const std::exception& e) {
-        Log::error(QStringLiteral("初始化失败 ") + association.toString() + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+        Log::error(
+            QStringLiteral("初始化失败 ") + association.toString() + QLatin1Char(' ') + QString::fromUtf8(e.what()));
         co_return std::nullopt;
     }
 }
 
-QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(Table<StaticTableAssociation> associations, Table<StaticTableChain> chains,
-                                                                   Table<StaticTableCoin> coins)
+QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
+    Table<StaticTableAssociation> associations, Table<StaticTableChain> chains, Table<StaticTableCoin> coins)
 {
     co_await daoManager_.tokenDao().removeLowercaseContractAddress(catalog_.chainFamilies());
     co_await merge_.mergeDuplicateTokensByChainContract();

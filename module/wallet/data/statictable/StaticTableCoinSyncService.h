@@ -22,27 +22,28 @@ class EngineContext;
 
 class StaticTableCoinSyncService {
 public:
-    template <class T>
-    using Table = QList<QPair<QString, T>>;
+    template <class T> using Table = QList<QPair<QString, T>>;
 
     static constexpr int kBatchSize = 8;
     static constexpr int kTokenInfoAttempts = 4;
     static constexpr qint64 kBackoffStepMs = 400;
 
-    StaticTableCoinSyncService(DaoManager& daoManager, StaticTableTokenCatalog& catalog, StaticTableTokenInfoResolver& resolver,
-                               StaticTableTrashFlagStore& trashFlag);
+    StaticTableCoinSyncService(DaoManager& daoManager, StaticTableTokenCatalog& catalog,
+        StaticTableTokenInfoResolver& resolver, StaticTableTrashFlagStore& trashFlag);
 
-    QCoro::Task<QList<TokenBean>> syncCoins(Table<StaticTableAssociation> associations, Table<StaticTableChain> chains,
-                                            Table<StaticTableCoin> coins);
+    QCoro::Task<QList<TokenBean>> syncCoins(
+        Table<StaticTableAssociation> associations, Table<StaticTableChain> chains, Table<StaticTableCoin> coins);
 
-    static std::optional<QString> _resolveFallbackSymbol(const StaticTableAssociation& association, const std::optional<StaticTableCoin>& coin);
+    static std::optional<QString> _resolveFallbackSymbol(
+        const StaticTableAssociation& association, const std::optional<StaticTableCoin>& coin);
     // "429", "rate" with "limit", or "too many requests", in any letter case.
     static bool isRateLimited(const QString& error);
 
 private:
-    QCoro::Task<std::optional<TokenBean>> _processAssociation(StaticTableAssociation association, Table<StaticTableChain> chains,
-                                                              Table<StaticTableCoin> coins);
-    QCoro::Task<ContractInfo> _getTokenInfoWithRetry(qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol);
+    QCoro::Task<std::optional<TokenBean>> _processAssociation(
+        StaticTableAssociation association, Table<StaticTableChain> chains, Table<StaticTableCoin> coins);
+    QCoro::Task<ContractInfo> _getTokenInfoWithRetry(
+        qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol);
 
     DaoManager& daoManager_;
     StaticTableTokenCatalog& catalog_;

@@ -30,7 +30,9 @@ public:
     // The chain family (60 EVM, 195 Tron, ...) of every catalogue chain by c_id.
     virtual QHash<qint64, int> chainFamilies() const = 0;
     // Adds a token row and answers its id.
-    virtual QCoro::Task<qint64> addToken(qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) = 0;
+    virtual QCoro::Task<qint64> addToken(
+        qint64 cId, QString contract, int decimals, int order, QString symbol, QString name)
+        = 0;
     // Replaces the static token catalogue with the synchronised tokens.
     virtual void initSpaceToken(QList<TokenBean> tokens) = 0;
 };
@@ -39,7 +41,9 @@ class StaticTableTokenInfoResolver {
 public:
     virtual ~StaticTableTokenInfoResolver() = default;
     // Token metadata from the chain's node; throws WalletCoreError on failure.
-    virtual QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol) = 0;
+    virtual QCoro::Task<ContractInfo> getTokenInfo(
+        qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol)
+        = 0;
 };
 
 class StaticTableRuntimeRefresher {

@@ -18,7 +18,8 @@ StaticTableAssociation StaticTableAssociation::fromJson(const QJsonObject& json)
 QString StaticTableAssociation::toString() const
 {
     const auto t = [](const std::optional<QString>& v) { return v.value_or(QStringLiteral("null")); };
-    return QStringLiteral("StaticTableAssociation{scnId: %1 coinName: %2, coinId: %3, chain: %4, contractId: %5, updatedAt: %6}")
+    return QStringLiteral(
+        "StaticTableAssociation{scnId: %1 coinName: %2, coinId: %3, chain: %4, contractId: %5, updatedAt: %6}")
         .arg(t(scnId), t(coinName), t(coinId), t(chain), t(contractId), t(updatedAt));
 }
 

@@ -10,8 +10,7 @@ namespace {
 // The entries of a table by key. The parsed reply keeps its keys sorted as
 // texts; ids that are all numbers go in numeric order ("2" before "10"), the
 // order the back end numbers its rows in.
-template <class T>
-QList<QPair<QString, T>> readTable(const QJsonValue& table)
+template <class T> QList<QPair<QString, T>> readTable(const QJsonValue& table)
 {
     QList<QPair<QString, T>> out;
     if (!table.isObject())
@@ -24,7 +23,8 @@ QList<QPair<QString, T>> readTable(const QJsonValue& table)
         return ok;
     });
     if (numeric)
-        std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
+        std::stable_sort(keys.begin(), keys.end(),
+            [](const QString& a, const QString& b) { return a.toLongLong() < b.toLongLong(); });
     for (const QString& key : keys) {
         const QJsonValue entry = object.value(key);
         if (!entry.isObject())

@@ -17,8 +17,7 @@
 
 class StaticTableService {
 public:
-    template <class T>
-    using Table = QList<QPair<QString, T>>;
+    template <class T> using Table = QList<QPair<QString, T>>;
 
     struct Parts {
         StaticTableGateway& gateway;

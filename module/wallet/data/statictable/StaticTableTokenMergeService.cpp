@@ -20,7 +20,8 @@ QString StaticTableTokenMergeService::normalizeContractForKey(const QVariant& fa
     return trimmed;
 }
 
-QString StaticTableTokenMergeService::associationDedupKey(const StaticTableAssociation& association, const ChainTable& chains)
+QString StaticTableTokenMergeService::associationDedupKey(
+    const StaticTableAssociation& association, const ChainTable& chains)
 {
     QVariant family;
     for (const auto& [key, chain] : chains)
@@ -29,7 +30,8 @@ QString StaticTableTokenMergeService::associationDedupKey(const StaticTableAssoc
                 family = *chain.chainID;
             break;
         }
-    return association.scnId.value_or(QString()) + QLatin1Char(':') + normalizeContractForKey(family, association.contractId.value_or(QString()));
+    return association.scnId.value_or(QString()) + QLatin1Char(':')
+        + normalizeContractForKey(family, association.contractId.value_or(QString()));
 }
 
 QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContract()
@@ -43,7 +45,8 @@ QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContr
             continue;
         const auto family = families.constFind(token.cId());
         const QString key = QString::number(token.cId()) + QLatin1Char(':')
-            + normalizeContractForKey(family == families.cend() ? QVariant() : QVariant(*family), token.contractAddress());
+            + normalizeContractForKey(
+                family == families.cend() ? QVariant() : QVariant(*family), token.contractAddress());
         if (!groups.contains(key))
             order << key;
         groups[key] << token;
@@ -57,9 +60,11 @@ QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContr
         for (qsizetype i = 1; i < group.size(); ++i) {
             const qint64 duplicate = group.at(i).tokenId();
             auto move = daoManager_.balanceDao().attachedDatabase.run<void>([kept, duplicate](Connection& c) {
-                c.execute(QStringLiteral("DELETE FROM balances WHERE token_id = ? AND aa_id IN (SELECT aa_id FROM balances WHERE token_id = ?)"),
-                          {qlonglong(duplicate), qlonglong(kept)});
-                c.execute(QStringLiteral("UPDATE balances SET token_id = ? WHERE token_id = ?"), {qlonglong(kept), qlonglong(duplicate)});
+                c.execute(QStringLiteral("DELETE FROM balances WHERE token_id = ? AND aa_id IN (SELECT aa_id FROM "
+                                         "balances WHERE token_id = ?)"),
+                    { qlonglong(duplicate), qlonglong(kept) });
+                c.execute(QStringLiteral("UPDATE balances SET token_id = ? WHERE token_id = ?"),
+                    { qlonglong(kept), qlonglong(duplicate) });
             });
             co_await std::move(move);
             TokensCompanion removed;

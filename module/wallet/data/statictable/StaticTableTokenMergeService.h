@@ -19,7 +19,8 @@ public:
     using ChainTable = QList<QPair<QString, StaticTableChain>>;
 
     StaticTableTokenMergeService(DaoManager& daoManager, std::function<QHash<qint64, int>()> chainFamilies)
-        : daoManager_(daoManager), chainFamilies_(std::move(chainFamilies))
+        : daoManager_(daoManager)
+        , chainFamilies_(std::move(chainFamilies))
     {
     }
 

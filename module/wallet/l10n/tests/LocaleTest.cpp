@@ -15,10 +15,21 @@ Locale loc(const char* text)
 TEST(WalletLocaleSelection, NormalizeLocale)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_CN", "zh"}, {"zh_HK", "zh"}, {"zh", "zh"}, {"zh_Hant_TW", "zh"}, {"en_US", "en"}, {"en", "en"},
-        {"ja_", "ja"},  // an empty region is present: found in the second pass
-        {"ko", "ko"}, {"th_TH", "th"}, {"vi_VN", "vi"},
-        {"fr_FR", "en"}, {"pt", "en"}, {"iw", "en"}, {"de", "en"}, {"", "en"},
+        { "zh_CN", "zh" },
+        { "zh_HK", "zh" },
+        { "zh", "zh" },
+        { "zh_Hant_TW", "zh" },
+        { "en_US", "en" },
+        { "en", "en" },
+        { "ja_", "ja" }, // an empty region is present: found in the second pass
+        { "ko", "ko" },
+        { "th_TH", "th" },
+        { "vi_VN", "vi" },
+        { "fr_FR", "en" },
+        { "pt", "en" },
+        { "iw", "en" },
+        { "de", "en" },
+        { "", "en" },
     };
     for (const auto& [in, out] : cases) {
         const Locale result = WalletL10n::normalizeLocale(loc(in));
@@ -47,7 +58,8 @@ TEST(WalletLocaleSelection, CataloguesPerLocale)
         const char* locale;
         const char* firstText;
     };
-    const Row rows[] = {{"zh_CN", "加載中…"}, {"zh_TW", "加載中…"}, {"en_US", "Loading..."}, {"fr", "Loading..."}, {"de", "Loading..."}};
+    const Row rows[] = { { "zh_CN", "加載中…" }, { "zh_TW", "加載中…" }, { "en_US", "Loading..." },
+        { "fr", "Loading..." }, { "de", "Loading..." } };
     for (const Row& r : rows) {
         const std::unique_ptr<AppLocalizations> a = WalletL10n::forLocale(loc(r.locale));
         const std::unique_ptr<AppLocalizations> b = WalletL10n::forLocale(loc(r.locale));

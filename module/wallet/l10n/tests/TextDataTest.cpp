@@ -46,8 +46,9 @@ QString flat(const QJsonObject& row, const QJsonObject& fillTexts = {})
         else if (p.isDouble())
             out += QStringLiteral("⟨%1⟩").arg(p.toInt());
         else
-            out += fillTexts.isEmpty() ? QStringLiteral("⟪%1⟫").arg(p.toObject().value(QStringLiteral("fill")).toString())
-                                       : fillTexts.value(p.toObject().value(QStringLiteral("fill")).toString()).toString();
+            out += fillTexts.isEmpty()
+                ? QStringLiteral("⟪%1⟫").arg(p.toObject().value(QStringLiteral("fill")).toString())
+                : fillTexts.value(p.toObject().value(QStringLiteral("fill")).toString()).toString();
     }
     return out;
 }
@@ -79,7 +80,8 @@ TEST_F(TextData, SourceTableShape)
 {
     ASSERT_EQ(sources->size(), 6497);
     QSet<QString> seen;
-    int withAt = 0, maxAt = 0, brand = 0, shortWord = 0, fullWord = 0, passing = 0, maxPassing = 0, withCr = 0, ascii = 0;
+    int withAt = 0, maxAt = 0, brand = 0, shortWord = 0, fullWord = 0, passing = 0, maxPassing = 0, withCr = 0,
+        ascii = 0;
     qsizetype longest = 0;
     QMap<QChar, int> special;
     QMap<int, int> takes;
@@ -122,11 +124,16 @@ TEST_F(TextData, SourceTableShape)
     EXPECT_EQ(brand, 87);
     EXPECT_EQ(shortWord, 78);
     EXPECT_EQ(fullWord, 9);
-    EXPECT_EQ(takes, (QMap<int, int>{{1377, 0}, {3674, 0}, {4061, 0}, {4797, 0}, {5772, 0}, {2352, 3}, {1330, 6}}));
-    EXPECT_EQ(same, (QList<int>{2114, 2361, 3310, 3518, 4189, 4441, 5184, 5263, 5296, 5488, 5501, 5502, 5551, 5569, 5577, 5579, 5592}));
+    EXPECT_EQ(takes,
+        (QMap<int, int> { { 1377, 0 }, { 3674, 0 }, { 4061, 0 }, { 4797, 0 }, { 5772, 0 }, { 2352, 3 }, { 1330, 6 } }));
+    EXPECT_EQ(same,
+        (QList<int> {
+            2114, 2361, 3310, 3518, 4189, 4441, 5184, 5263, 5296, 5488, 5501, 5502, 5551, 5569, 5577, 5579, 5592 }));
     EXPECT_EQ(passing, 727);
     EXPECT_EQ(maxPassing, 6);
-    EXPECT_EQ(special, (QMap<QChar, int>{{u'\n', 384}, {u'\r', 108}, {u'\\', 32}, {u'\u00a0', 17}, {u'\u200b', 2}, {u'"', 2}}));
+    EXPECT_EQ(special,
+        (QMap<QChar, int> {
+            { u'\n', 384 }, { u'\r', 108 }, { u'\\', 32 }, { u'\u00a0', 17 }, { u'\u200b', 2 }, { u'"', 2 } }));
     EXPECT_EQ(withCr, 48);
     EXPECT_EQ(longest, 543);
     EXPECT_EQ(ascii, 57);
@@ -139,8 +146,8 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
     ASSERT_EQ(en->size(), 6497);
     ASSERT_EQ(zh->size(), 6497);
     QMap<int, int> arity;
-    int brand = 0, brandOnly = 0, identical = 0, blanks = 0, doubled = 0, typographic = 0, hanInEnglish = 0, selvaneEn = 0,
-        selvaneZh = 0, crZh = 0;
+    int brand = 0, brandOnly = 0, identical = 0, blanks = 0, doubled = 0, typographic = 0, hanInEnglish = 0,
+        selvaneEn = 0, selvaneZh = 0, crZh = 0;
     QList<int> justArgument;
     const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
     for (int k = 1; k <= 6497; ++k) {
@@ -153,7 +160,7 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
         const bool isBrand = e.value(QStringLiteral("brand")).toBool();
         brand += isBrand;
         brandOnly += isBrand && args == 1;
-        for (const QJsonObject& m : {e, z})
+        for (const QJsonObject& m : { e, z })
             for (const QJsonValue& p : m.value(QStringLiteral("p")).toArray())
                 if (p.isDouble()) {
                     EXPECT_TRUE(p.toInt() >= 1 && p.toInt() <= args) << k;
@@ -176,18 +183,19 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
             EXPECT_EQ(et, s.value(QStringLiteral("same")).toString()) << k;
             EXPECT_EQ(zt, s.value(QStringLiteral("same")).toString()) << k;
         } else {
-            const int callers = s.contains(QStringLiteral("takes")) ? s.value(QStringLiteral("takes")).toInt()
-                                                                    : int(s.value(QStringLiteral("src")).toString().count(u'@'));
+            const int callers = s.contains(QStringLiteral("takes"))
+                ? s.value(QStringLiteral("takes")).toInt()
+                : int(s.value(QStringLiteral("src")).toString().count(u'@'));
             EXPECT_EQ(args, int(s.value(QStringLiteral("brand")).toBool()) + callers) << k;
             EXPECT_EQ(isBrand, s.value(QStringLiteral("brand")).toBool()) << k;
         }
         EXPECT_EQ(AppLocalizations::arity(k), args) << k;
     }
-    EXPECT_EQ(arity, (QMap<int, int>{{0, 5770}, {1, 598}, {2, 101}, {3, 19}, {4, 5}, {5, 2}, {6, 2}}));
+    EXPECT_EQ(arity, (QMap<int, int> { { 0, 5770 }, { 1, 598 }, { 2, 101 }, { 3, 19 }, { 4, 5 }, { 5, 2 }, { 6, 2 } }));
     EXPECT_EQ(brand, 87);
     EXPECT_EQ(brandOnly, 75);
     EXPECT_EQ(identical, 44);
-    EXPECT_EQ(justArgument, (QList<int>{4575, 5277, 5469}));
+    EXPECT_EQ(justArgument, (QList<int> { 4575, 5277, 5469 }));
     EXPECT_EQ(blanks, 280);
     EXPECT_EQ(doubled, 102);
     EXPECT_EQ(typographic, 38);
@@ -202,8 +210,8 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
 TEST_F(TextData, GeneratedCataloguesMatchTheData)
 {
     const QJsonObject fillTexts = fills();
-    for (const auto& [rows, catalogue] : {std::pair{en, std::shared_ptr<AppLocalizations>(new AppLocalizationsEn)},
-                                          std::pair{zh, std::shared_ptr<AppLocalizations>(new AppLocalizationsZh)}}) {
+    for (const auto& [rows, catalogue] : { std::pair { en, std::shared_ptr<AppLocalizations>(new AppLocalizationsEn) },
+             std::pair { zh, std::shared_ptr<AppLocalizations>(new AppLocalizationsZh) } }) {
         for (int k = 1; k <= 6497; ++k) {
             const QJsonObject row = rows->at(k - 1);
             const int args = row.value(QStringLiteral("args")).toInt();
@@ -225,7 +233,7 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
     EXPECT_EQ(english.msg00326(), QStringLiteral("WeChat"));
     EXPECT_TRUE(english.msg01772().contains(QLatin1String("Buffett")));
     EXPECT_TRUE(chinese.msg01772().contains(QStringLiteral("巴菲特")));
-    for (const QString& text : {english.msg04458(), english.msg04531(), english.msg05149(), english.msg05150(), chinese.msg04458(),
-                                chinese.msg04531(), chinese.msg05149(), chinese.msg05150()})
+    for (const QString& text : { english.msg04458(), english.msg04531(), english.msg05149(), english.msg05150(),
+             chinese.msg04458(), chinese.msg04531(), chinese.msg05149(), chinese.msg05150() })
         EXPECT_EQ(text.count(QLatin1String("Gate.io")), 2);
 }

@@ -13,8 +13,7 @@ struct AccountManager {
     QString toString() const;
 };
 
-struct AccountManagerInit {
-};
+struct AccountManagerInit { };
 struct UpdateAccount {
     AccountBean account;
 };

@@ -11,5 +11,5 @@ QString AddressBookList::toString() const
 
 AddressBookList reducer(const AddressBookList&, const AddressBookAction& action)
 {
-    return AddressBookList{std::get<UpdateAddressBookList>(action).list};
+    return AddressBookList { std::get<UpdateAddressBookList>(action).list };
 }

@@ -12,6 +12,6 @@ QString ChainManager::toString() const
 ChainManager reducer(const ChainManager&, const ChainManagerAction& action)
 {
     if (const auto* update = std::get_if<UpdateChainList>(&action))
-        return ChainManager{update->list};
+        return ChainManager { update->list };
     return ChainManager();
 }

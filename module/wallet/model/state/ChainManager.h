@@ -13,8 +13,7 @@ struct ChainManager {
     QString toString() const;
 };
 
-struct ChainManagerInit {
-};
+struct ChainManagerInit { };
 struct UpdateChainList {
     QList<std::shared_ptr<ChainBean>> list;
 };

@@ -14,8 +14,7 @@ struct CoinInfo {
     QString toString() const;
 };
 
-struct CoinInfoInit {
-};
+struct CoinInfoInit { };
 struct CoinInfoTranList {
     QList<TranBean> list;
 };

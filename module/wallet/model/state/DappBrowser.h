@@ -31,6 +31,7 @@ struct DappBrowserChangeTitle {
 struct DappBrowserChangeLang {
     QString lang;
 };
-using DappBrowserAction = std::variant<DappBrowserInit, DappBrowserChangeChain, DappBrowserChangeTitle, DappBrowserChangeLang>;
+using DappBrowserAction
+    = std::variant<DappBrowserInit, DappBrowserChangeChain, DappBrowserChangeTitle, DappBrowserChangeLang>;
 
 DappBrowser reducer(const DappBrowser& state, const DappBrowserAction& action);

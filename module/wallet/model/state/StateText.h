@@ -9,7 +9,10 @@
 
 class StateText {
 public:
-    explicit StateText(QString record) : record_(std::move(record)) {}
+    explicit StateText(QString record)
+        : record_(std::move(record))
+    {
+    }
 
     void add(const QString& field, const QString& value) { parts_ << field + QLatin1Char('=') + value; }
     void add(const QString& field, const char* value) { add(field, QString::fromUtf8(value)); }
@@ -21,31 +24,30 @@ public:
         if (present)
             add(field, QStringLiteral("<hidden>"));
     }
-    template <class T>
-    void addObject(const QString& field, const std::optional<T>& value)
+    template <class T> void addObject(const QString& field, const std::optional<T>& value)
     {
         if (value)
             add(field, value->toString());
     }
-    template <class T>
-    void addList(const QString& field, const QList<T>& list)
+    template <class T> void addList(const QString& field, const QList<T>& list)
     {
         QStringList items;
         for (const T& item : list)
             items << itemText(item);
         add(field, QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']'));
     }
-    template <class T>
-    void addList(const QString& field, const std::optional<QList<T>>& list)
+    template <class T> void addList(const QString& field, const std::optional<QList<T>>& list)
     {
         if (list)
             addList(field, *list);
     }
-    QString done() const { return record_ + QStringLiteral(" {") + parts_.join(QStringLiteral(", ")) + QLatin1Char('}'); }
+    QString done() const
+    {
+        return record_ + QStringLiteral(" {") + parts_.join(QStringLiteral(", ")) + QLatin1Char('}');
+    }
 
 private:
-    template <class T>
-    static QString itemText(const T& item)
+    template <class T> static QString itemText(const T& item)
     {
         if constexpr (std::is_same_v<T, QString>)
             return item;

@@ -17,6 +17,6 @@ QString TokenList::toString() const
 TokenList reducer(const TokenList&, const TokenListAction& action)
 {
     if (const auto* update = std::get_if<UpdateTokenList>(&action))
-        return TokenList{update->list};
+        return TokenList { update->list };
     return TokenList();
 }

@@ -18,8 +18,7 @@ struct TokenList {
     QString toString() const;
 };
 
-struct TokenListInit {
-};
+struct TokenListInit { };
 struct UpdateTokenList {
     QList<TokenBalancePair> list;
 };

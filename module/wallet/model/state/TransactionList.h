@@ -16,8 +16,7 @@ struct TransactionList {
     QString toString() const;
 };
 
-struct TransactionListInit {
-};
+struct TransactionListInit { };
 struct TransactionListTranList {
     QList<TranBean> list;
 };

@@ -28,8 +28,7 @@ struct Wallet {
     QString toString() const;
 };
 
-struct WalletInit {
-};
+struct WalletInit { };
 struct InitialiseWallet {
     AccountBean account;
     std::shared_ptr<ChainBean> chain;
@@ -43,8 +42,7 @@ struct WalletChangeAccount {
 struct WalletChangeChain {
     std::shared_ptr<ChainBean> chain;
 };
-struct UpdatingBalance {
-};
+struct UpdatingBalance { };
 struct BalanceUpdated {
     QString totalValuation;
     QList<AssetBean> list;
@@ -55,9 +53,8 @@ struct NFTUpdated {
 struct InitialiseHomeBanner {
     QList<BannerBean> list;
 };
-struct InitialiseDapp {
-};
-using WalletAction = std::variant<WalletInit, InitialiseWallet, WalletChangeType, WalletChangeAccount, WalletChangeChain,
-                                  UpdatingBalance, BalanceUpdated, NFTUpdated, InitialiseHomeBanner, InitialiseDapp>;
+struct InitialiseDapp { };
+using WalletAction = std::variant<WalletInit, InitialiseWallet, WalletChangeType, WalletChangeAccount,
+    WalletChangeChain, UpdatingBalance, BalanceUpdated, NFTUpdated, InitialiseHomeBanner, InitialiseDapp>;
 
 Wallet reducer(const Wallet& state, const WalletAction& action);

@@ -10,8 +10,7 @@ struct WalletReceive {
     QString toString() const { return QStringLiteral("WalletReceive {address=") + address + QLatin1Char('}'); }
 };
 
-struct WalletReceiveInit {
-};
+struct WalletReceiveInit { };
 using WalletReceiveAction = std::variant<WalletReceiveInit>;
 
 inline WalletReceive reducer(const WalletReceive&, const WalletReceiveAction&)

@@ -4,7 +4,7 @@
 
 QString WalletSetup::toString() const
 {
-    static const char* const steps[] = {"pwd", "repwd", "tip", "display", "confirm"};
+    static const char* const steps[] = { "pwd", "repwd", "tip", "display", "confirm" };
     StateText text(QStringLiteral("WalletSetup"));
     text.hidden(QStringLiteral("mnemonic"), mnemonic.has_value());
     text.add(QStringLiteral("showTip"), showTip);

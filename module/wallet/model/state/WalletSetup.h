@@ -32,12 +32,9 @@ struct WalletSetup {
     QString toString() const;
 };
 
-struct WalletSetupInit {
-};
-struct WalletSetupStarted {
-};
-struct WalletLoading {
-};
+struct WalletSetupInit { };
+struct WalletSetupStarted { };
+struct WalletLoading { };
 struct WalletSetupInitChainList {
     QList<std::shared_ptr<ChainBean>> list;
 };
@@ -53,8 +50,7 @@ struct WalletSetupChangeTypeChain {
 struct WalletSetupConfirmMnemonic {
     QString mnemonic;
 };
-struct WalletSetupAddError {
-};
+struct WalletSetupAddError { };
 struct WalletShuffleWord {
     QStringList words;
 };
@@ -66,9 +62,8 @@ struct WalletShuffleAddWord {
     bool isError = false;
     QString word;
 };
-using WalletSetupAction =
-    std::variant<WalletSetupInit, WalletSetupStarted, WalletLoading, WalletSetupInitChainList, WalletSetupChangeStep, WalletSetupCommitNamePWD,
-                 WalletSetupChangeTypeChain, WalletSetupConfirmMnemonic, WalletSetupAddError, WalletShuffleWord, WalletShuffleRemoveWord,
-                 WalletShuffleAddWord>;
+using WalletSetupAction = std::variant<WalletSetupInit, WalletSetupStarted, WalletLoading, WalletSetupInitChainList,
+    WalletSetupChangeStep, WalletSetupCommitNamePWD, WalletSetupChangeTypeChain, WalletSetupConfirmMnemonic,
+    WalletSetupAddError, WalletShuffleWord, WalletShuffleRemoveWord, WalletShuffleAddWord>;
 
 WalletSetup reducer(const WalletSetup& state, const WalletSetupAction& action);

@@ -29,8 +29,7 @@ struct WalletTransfer {
 struct WalletTransferInit {
     std::optional<AssetBean> asset;
 };
-struct WalletTransferStarted {
-};
+struct WalletTransferStarted { };
 struct WalletTransferGas {
     WalletTransfer::BigInt gasPrice;
     WalletTransfer::BigInt gasLimit;
@@ -41,6 +40,7 @@ struct WalletTransferTab {
 struct WalletTransferError {
     QString text;
 };
-using WalletTransferAction = std::variant<WalletTransferInit, WalletTransferStarted, WalletTransferGas, WalletTransferTab, WalletTransferError>;
+using WalletTransferAction = std::variant<WalletTransferInit, WalletTransferStarted, WalletTransferGas,
+    WalletTransferTab, WalletTransferError>;
 
 WalletTransfer reducer(const WalletTransfer& state, const WalletTransferAction& action);

@@ -4,8 +4,8 @@
 
 namespace {
 
-AssetBean line(qint64 cId, std::optional<qint64> coinId, const char* amount, int decimals, qint64 orderBy, const char* symbol,
-               qint64 tokenId = 1, const char* valuation = "0")
+AssetBean line(qint64 cId, std::optional<qint64> coinId, const char* amount, int decimals, qint64 orderBy,
+    const char* symbol, qint64 tokenId = 1, const char* valuation = "0")
 {
     AssetBean a;
     a.cId = cId;
@@ -22,7 +22,7 @@ AssetBean line(qint64 cId, std::optional<qint64> coinId, const char* amount, int
 ChainMap chains()
 {
     ChainMap map;
-    for (qint64 id : {1, 2}) {
+    for (qint64 id : { 1, 2 }) {
         auto c = std::make_shared<ChainBean>();
         c->cId = id;
         c->chainIcon = QStringLiteral("chain%1.png").arg(id);
@@ -35,7 +35,7 @@ ChainMap chains()
 
 TEST(MutilChainGrouping, OneRowPerCoinAcrossChains)
 {
-    const QList<AssetBean> lines{
+    const QList<AssetBean> lines {
         line(1, 9, "1500000", 6, 5, "USDT", 1, "1.5"),
         line(3, std::nullopt, "1", 0, 1, "OWN", -1),
         line(2, 9, "2500000000000000000000000", 18, 7, "USDT2", 2, "2500000.25"), // 2.5 million, above 2^64 units
@@ -64,8 +64,8 @@ TEST(MutilChainGrouping, CoinsListCarriesTheWalletAddress)
     auto onChain1 = std::make_shared<AddressBean>();
     onChain1->cId = 1;
     onChain1->address = QStringLiteral("0xmine");
-    const QList<MutilChainAssetBean> rows =
-        MutilChainUtils::coinsList({line(1, 9, "1", 0, 9, "A"), line(2, 9, "2", 0, 1, "B")}, {onChain1}, chains());
+    const QList<MutilChainAssetBean> rows = MutilChainUtils::coinsList(
+        { line(1, 9, "1", 0, 9, "A"), line(2, 9, "2", 0, 1, "B") }, { onChain1 }, chains());
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).address, QStringLiteral("0xmine"));
     EXPECT_EQ(rows.at(0).aaId, 10);

@@ -12,21 +12,21 @@ TEST(JsonTextIntegerOf, IsExactInRangeAndRefusesTheRest)
         const char* json;
         std::optional<qint64> expected;
     } cases[] = {
-        {"12", 12},
-        {"-7.9", -7},
-        {"0.5", 0},
-        {"9007199254740993", Q_INT64_C(9007199254740993)},
-        {"9223372036854775807", std::numeric_limits<qint64>::max()},
-        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
-        {"9223372036854775808", std::nullopt},
-        {"-9223372036854777856", std::nullopt},
-        {"1e30", std::nullopt},
-        {"-1e30", std::nullopt},
-        {"1e400", std::nullopt},
-        {"\"5\"", std::nullopt},
-        {"true", std::nullopt},
-        {"null", std::nullopt},
-        {"[1]", std::nullopt},
+        { "12", 12 },
+        { "-7.9", -7 },
+        { "0.5", 0 },
+        { "9007199254740993", Q_INT64_C(9007199254740993) },
+        { "9223372036854775807", std::numeric_limits<qint64>::max() },
+        { "-9223372036854775808", std::numeric_limits<qint64>::min() },
+        { "9223372036854775808", std::nullopt },
+        { "-9223372036854777856", std::nullopt },
+        { "1e30", std::nullopt },
+        { "-1e30", std::nullopt },
+        { "1e400", std::nullopt },
+        { "\"5\"", std::nullopt },
+        { "true", std::nullopt },
+        { "null", std::nullopt },
+        { "[1]", std::nullopt },
     };
     for (const auto& c : cases) {
         const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0);

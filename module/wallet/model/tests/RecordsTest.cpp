@@ -1,3 +1,4 @@
+#include "WalletDbTestSupport.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
@@ -7,8 +8,6 @@
 #include "wallet/model/JsonText.h"
 #include "wallet/model/SymbolTran.h"
 #include "wallet/model/TokenBean.h"
-
-#include "WalletDbTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,15 +118,17 @@ TEST(WalletRecords, BackEndReplyRecords)
     const DappBean groups = DappBean::fromJson(object(R"({"Hot": [{"n": 1}], "BSC": []})"));
     EXPECT_EQ(groups.hot->size(), 1);
     EXPECT_FALSE(groups.eth.has_value());
-    EXPECT_EQ(groups.toJson().keys(), (QStringList{QStringLiteral("BSC"), QStringLiteral("Hot")}));
+    EXPECT_EQ(groups.toJson().keys(), (QStringList { QStringLiteral("BSC"), QStringLiteral("Hot") }));
 }
 
 TEST_F(WalletDbTest, RecordsFromStoredRowsDecodeSecrets)
 {
-    await(manager().accountDao().addAccount(QString(), QStringLiteral("words of the wallet"), QStringLiteral("v2$x"), 1, QStringLiteral("normal")));
+    await(manager().accountDao().addAccount(
+        QString(), QStringLiteral("words of the wallet"), QStringLiteral("v2$x"), 1, QStringLiteral("normal")));
     const Account row = await(manager().accountDao().getAccountList()).value(0);
     EXPECT_NE(row.content(), QStringLiteral("words of the wallet")); // protected at rest
-    const AccountBean account = AccountBean::fromTable(row, std::make_shared<QList<std::shared_ptr<AddressBean>>>(), codec);
+    const AccountBean account
+        = AccountBean::fromTable(row, std::make_shared<QList<std::shared_ptr<AddressBean>>>(), codec);
     EXPECT_EQ(account.accountContent, QStringLiteral("words of the wallet"));
     EXPECT_EQ(account.valuation, QStringLiteral("0.0"));
 }
@@ -139,23 +140,23 @@ TEST(JsonText, NodeQuantitiesAreExactNonNegativeIntegers)
         const char* json; // the value, as a node sends it
         std::optional<BigInt> value;
     } cases[] = {
-        {"5000", BigInt(5000)},
-        {"0", BigInt(0)},
-        {"9007199254740993", BigInt("9007199254740993")},   // 2^53 + 1: no double holds it
-        {"9223372036854775807", BigInt("9223372036854775807")},
-        {"\"18446744073709551615\"", BigInt("18446744073709551615")},
-        {"\"0100\"", BigInt(100)},
-        {"\"0x10\"", BigInt(16)},
-        {"2.0", BigInt(2)},
-        {"-1", std::nullopt},
-        {"\"-1\"", std::nullopt},
-        {"1.5", std::nullopt},
-        {"1e300", std::nullopt},
-        {"18446744073709551616", std::nullopt},              // beyond 64 bits: a double, maybe rounded
-        {"\"12 \"", std::nullopt},
-        {"null", std::nullopt},
-        {"true", std::nullopt},
-        {"[1]", std::nullopt},
+        { "5000", BigInt(5000) },
+        { "0", BigInt(0) },
+        { "9007199254740993", BigInt("9007199254740993") }, // 2^53 + 1: no double holds it
+        { "9223372036854775807", BigInt("9223372036854775807") },
+        { "\"18446744073709551615\"", BigInt("18446744073709551615") },
+        { "\"0100\"", BigInt(100) },
+        { "\"0x10\"", BigInt(16) },
+        { "2.0", BigInt(2) },
+        { "-1", std::nullopt },
+        { "\"-1\"", std::nullopt },
+        { "1.5", std::nullopt },
+        { "1e300", std::nullopt },
+        { "18446744073709551616", std::nullopt }, // beyond 64 bits: a double, maybe rounded
+        { "\"12 \"", std::nullopt },
+        { "null", std::nullopt },
+        { "true", std::nullopt },
+        { "[1]", std::nullopt },
     };
     for (const Case& c : cases) {
         const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0);

@@ -1,10 +1,9 @@
+#include "WalletDbTestSupport.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/SymbolTranResult.h"
 #include "wallet/model/TranChainMetadataLookup.h"
-
-#include "WalletDbTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ TEST(TranBeanRules, SyncedStatusTable)
         bool isError;
         qint64 txBlock;
         int expected;
-    } cases[] = {{100, false, 88, 0}, {100, false, 89, 2}, {100, true, 0, 1}, {100, false, 150, 2}};
+    } cases[] = { { 100, false, 88, 0 }, { 100, false, 89, 2 }, { 100, true, 0, 1 }, { 100, false, 150, 2 } };
     for (const Case& c : cases)
         EXPECT_EQ(TransactionStatus::resolveSyncedStatus(c.latest, c.isError, c.txBlock), c.expected) << c.txBlock;
 }
@@ -55,10 +54,23 @@ namespace {
 TransactionsCompanion stored(const QString& hash, qint64 time, const QString& contract)
 {
     TransactionsCompanion c;
-    c.setFromAddress(QStringLiteral("0xOther")).setToAddress(QStringLiteral("0xME")).setAccountAddress(QStringLiteral("0xme")).setTxId(hash)
-        .setBlock(QString()).setBlockNum(QStringLiteral("1")).setAmount(QStringLiteral("123456789012345678901234567890")).setFee(QStringLiteral("0"))
-        .setGasPrice(QStringLiteral("0")).setStatus(0).setTime(time).setType(0).setCId(1).setContractAddress(contract)
-        .setApprove(QStringLiteral("[\"x\"]")).setAaId(7).setPs(QString());
+    c.setFromAddress(QStringLiteral("0xOther"))
+        .setToAddress(QStringLiteral("0xME"))
+        .setAccountAddress(QStringLiteral("0xme"))
+        .setTxId(hash)
+        .setBlock(QString())
+        .setBlockNum(QStringLiteral("1"))
+        .setAmount(QStringLiteral("123456789012345678901234567890"))
+        .setFee(QStringLiteral("0"))
+        .setGasPrice(QStringLiteral("0"))
+        .setStatus(0)
+        .setTime(time)
+        .setType(0)
+        .setCId(1)
+        .setContractAddress(contract)
+        .setApprove(QStringLiteral("[\"x\"]"))
+        .setAaId(7)
+        .setPs(QString());
     return c;
 }
 
@@ -78,9 +90,10 @@ TEST_F(WalletDbTest, ChainHistoryFromStoredRows)
     AssetBean native;
     native.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, 18));
 
-    await(manager().tokenDao().insertToken(1, QStringLiteral("0xTok"), 6, 1, QStringLiteral("TK"), QStringLiteral("Token K")));
-    await(manager().transactionDao().insertTransactionList({stored(QStringLiteral("0x1"), 10, QStringLiteral("0xTok")),
-                                                            stored(QStringLiteral("0x2"), 20, QStringLiteral("0xTok"))}));
+    await(manager().tokenDao().insertToken(
+        1, QStringLiteral("0xTok"), 6, 1, QStringLiteral("TK"), QStringLiteral("Token K")));
+    await(manager().transactionDao().insertTransactionList({ stored(QStringLiteral("0x1"), 10, QStringLiteral("0xTok")),
+        stored(QStringLiteral("0x2"), 20, QStringLiteral("0xTok")) }));
     QList<TranBean> tokens = await(chain.getTranList(manager(), native, address));
     ASSERT_EQ(tokens.size(), 2);
     EXPECT_EQ(tokens.at(0).txId, QStringLiteral("0x2"));
@@ -89,10 +102,11 @@ TEST_F(WalletDbTest, ChainHistoryFromStoredRows)
     EXPECT_EQ(tokens.at(0).blockscan, QStringLiteral("https://scan"));
     EXPECT_TRUE(tokens.at(0).direction); // letter case ignored
     EXPECT_EQ(tokens.at(0).amountText(), QStringLiteral("123456789012345678901234567890"));
-    EXPECT_EQ(tokens.at(0).approveList, QVariantList{QStringLiteral("x")});
+    EXPECT_EQ(tokens.at(0).approveList, QVariantList { QStringLiteral("x") });
     EXPECT_EQ(await(tokens.at(0).symbol()), QStringLiteral("Token K"));
 
-    await(manager().transactionDao().insertTransactionList({stored(QStringLiteral("0x3"), 5, QStringLiteral("coin"))}));
+    await(
+        manager().transactionDao().insertTransactionList({ stored(QStringLiteral("0x3"), 5, QStringLiteral("coin")) }));
     const QList<TranBean> coins = await(chain.getTranList(manager(), native, address));
     ASSERT_EQ(coins.size(), 1);
     EXPECT_EQ(coins.at(0).contract, QStringLiteral("coin"));
@@ -101,7 +115,8 @@ TEST_F(WalletDbTest, ChainHistoryFromStoredRows)
 
     const Transaction row = await(manager().transactionDao().getTransactionsList(7, 1, QString())).first();
     EXPECT_THROW(TranBean::fromTableResult(row, 18, nullptr), WalletCoreError);
-    const TranBean fromValues = TranBean::fromTable(stored(QStringLiteral("0x4"), 1, QStringLiteral("coin")), QStringLiteral("ETH"), QString(), 18);
+    const TranBean fromValues = TranBean::fromTable(
+        stored(QStringLiteral("0x4"), 1, QStringLiteral("coin")), QStringLiteral("ETH"), QString(), 18);
     EXPECT_EQ(fromValues.transactionsId, -1);
     EXPECT_FALSE(fromValues.direction); // exact comparison for a value set
     TransactionsCompanion partial;

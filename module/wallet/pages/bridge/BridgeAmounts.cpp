@@ -99,7 +99,8 @@ QString formatEstimateDisplay(const QString& value, const QString& unit)
     return normalized + QLatin1Char(' ') + unit;
 }
 
-std::optional<BigInt> computeVeskReceiveRaw(const QString& amountText, const std::optional<VeskBridgeConfigItem>& route, int decimals)
+std::optional<BigInt> computeVeskReceiveRaw(
+    const QString& amountText, const std::optional<VeskBridgeConfigItem>& route, int decimals)
 {
     if (!route)
         return std::nullopt;
@@ -108,7 +109,8 @@ std::optional<BigInt> computeVeskReceiveRaw(const QString& amountText, const std
         return std::nullopt;
     const QString feeType = route->feeType.trimmed().toLower();
     BigInt fee = 0;
-    if (feeType == QLatin1String("ratio") || feeType == QLatin1String("percent") || feeType == QLatin1String("percentage")) {
+    if (feeType == QLatin1String("ratio") || feeType == QLatin1String("percent")
+        || feeType == QLatin1String("percentage")) {
         const std::optional<double> ratio = numberOf(route->feeValue);
         if (ratio && *ratio > 0) {
             // The percentage as an exact integer of 10^-12, so that no amount passes through a double.
@@ -135,8 +137,8 @@ QString buildEstimateTimeText(int confirmBlocks, qint64 networkId)
     return QStringLiteral("~%1 小时").arg(qint64(std::ceil(minutes / 60)));
 }
 
-QString buildEstimateFeeText(const QString& nativeSymbol, const VeskBridgeConfigItem& route, bool twoSignatures,
-                             const QString& tokenSymbol)
+QString buildEstimateFeeText(
+    const QString& nativeSymbol, const VeskBridgeConfigItem& route, bool twoSignatures, const QString& tokenSymbol)
 {
     QStringList parts;
     const QString fee = normalizeDecimalText(route.feeValue);
@@ -168,7 +170,7 @@ std::optional<BigInt> parseHexOrDecimalBigInt(const QString& text)
 std::optional<BigInt> parseTxGasLimit(const QVariantMap& request)
 {
     const QVariant v = request.contains(QStringLiteral("gasLimit")) ? request.value(QStringLiteral("gasLimit"))
-                                                                     : request.value(QStringLiteral("gas"));
+                                                                    : request.value(QStringLiteral("gas"));
     return parseHexOrDecimalBigInt(v.toString());
 }
 

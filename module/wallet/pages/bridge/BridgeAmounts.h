@@ -25,12 +25,13 @@ QString normalizeDecimalText(const QString& text);
 QString formatEstimateDisplay(const QString& value, const QString& unit);
 // The amount minus the route's fee (a ratio in percent or a fixed token
 // amount), never below 0; none without a route or a positive amount.
-std::optional<BigInt> computeVeskReceiveRaw(const QString& amountText, const std::optional<VeskBridgeConfigItem>& route, int decimals);
+std::optional<BigInt> computeVeskReceiveRaw(
+    const QString& amountText, const std::optional<VeskBridgeConfigItem>& route, int decimals);
 // "~N 分钟" / "~N 小时" for the route's confirmations (12 s blocks on network 1, 5 s elsewhere); "--" below 1.
 QString buildEstimateTimeText(int confirmBlocks, qint64 networkId);
 // "fee token + native fee" parts joined by " + "; "--" when none.
-QString buildEstimateFeeText(const QString& nativeSymbol, const VeskBridgeConfigItem& route, bool twoSignatures,
-                             const QString& tokenSymbol);
+QString buildEstimateFeeText(
+    const QString& nativeSymbol, const VeskBridgeConfigItem& route, bool twoSignatures, const QString& tokenSymbol);
 // The quantity reader's value of the text (blanks around it allowed); none
 // for blank or unreadable text.
 std::optional<BigInt> parseHexOrDecimalBigInt(const QString& text);

@@ -69,22 +69,25 @@ QCoro::Task<void> BridgeHistoryLogic::loadOrders(QStringList evmAddresses, bool 
 BridgeOrderCard BridgeHistoryLogic::card(const VeskOrderItem& order)
 {
     BridgeOrderCard c;
-    c.fromChain = orDashes(firstText(order.fromChain, order.raw, {"fromChain", "from_chain"}));
-    c.toChain = orDashes(firstText(order.toChain, order.raw, {"toChain", "to_chain"}));
-    c.amount = orDashes(firstText(order.amount, order.raw, {"amount", "fromAmount"}));
-    c.received = orDashes(firstText(order.actualAmount, order.raw, {"receiveAmount", "toAmount", "receive_amount"}));
-    c.symbol = firstText(order.tokenSymbol, order.raw, {"token_symbol", "tokenSymbol"});
+    c.fromChain = orDashes(firstText(order.fromChain, order.raw, { "fromChain", "from_chain" }));
+    c.toChain = orDashes(firstText(order.toChain, order.raw, { "toChain", "to_chain" }));
+    c.amount = orDashes(firstText(order.amount, order.raw, { "amount", "fromAmount" }));
+    c.received = orDashes(firstText(order.actualAmount, order.raw, { "receiveAmount", "toAmount", "receive_amount" }));
+    c.symbol = firstText(order.tokenSymbol, order.raw, { "token_symbol", "tokenSymbol" });
     if (c.symbol.isEmpty())
         c.symbol = QStringLiteral("USDT");
-    c.createdAt = parseCreatedAt(firstText(order.createdAt, order.raw, {"createTime", "created_at", "createdAt", "timestamp"}));
+    c.createdAt = parseCreatedAt(
+        firstText(order.createdAt, order.raw, { "createTime", "created_at", "createdAt", "timestamp" }));
     c.sourceHash = order.sourceTxHash;
     c.destHash = order.destTxHash;
     const QString display = order.displayStatus.toUpper();
-    const bool success = (order.status && *order.status == 2) || containsAny(order.statusText, {"成功", "完成"})
-        || containsAny(display, {"SUCCESS", "DONE", "FINISH"});
+    const bool success = (order.status && *order.status == 2) || containsAny(order.statusText, { "成功", "完成" })
+        || containsAny(display, { "SUCCESS", "DONE", "FINISH" });
     const bool failed = (order.status && (*order.status == 3 || *order.status == 4 || *order.status == 5))
-        || containsAny(order.statusText, {"失败", "拒绝"}) || containsAny(display, {"FAIL", "ERROR", "REJECT"});
-    c.badge = success ? BridgeOrderCard::Badge::Success : failed ? BridgeOrderCard::Badge::Failed : BridgeOrderCard::Badge::Pending;
+        || containsAny(order.statusText, { "失败", "拒绝" }) || containsAny(display, { "FAIL", "ERROR", "REJECT" });
+    c.badge = success ? BridgeOrderCard::Badge::Success
+        : failed      ? BridgeOrderCard::Badge::Failed
+                      : BridgeOrderCard::Badge::Pending;
     return c;
 }
 
@@ -109,7 +112,8 @@ QString BridgeHistoryLogic::shortHashDisplay(const QString& hash)
     return t.left(5) + QStringLiteral("...") + t.right(4);
 }
 
-std::shared_ptr<ChainBean> BridgeHistoryLogic::findChainByName(const QList<std::shared_ptr<ChainBean>>& chains, const QString& name)
+std::shared_ptr<ChainBean> BridgeHistoryLogic::findChainByName(
+    const QList<std::shared_ptr<ChainBean>>& chains, const QString& name)
 {
     const QString n = name.trimmed().toUpper();
     if (n.isEmpty())
@@ -127,7 +131,8 @@ std::shared_ptr<ChainBean> BridgeHistoryLogic::findChainByName(const QList<std::
     return nullptr;
 }
 
-std::optional<QString> BridgeHistoryLogic::buildExplorerTxUrl(const std::shared_ptr<ChainBean>& chain, const QString& hash)
+std::optional<QString> BridgeHistoryLogic::buildExplorerTxUrl(
+    const std::shared_ptr<ChainBean>& chain, const QString& hash)
 {
     if (!chain || chain->blockExplorerUrl.trimmed().isEmpty())
         return std::nullopt;

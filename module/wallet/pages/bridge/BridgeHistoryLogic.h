@@ -24,7 +24,10 @@ public:
     static constexpr int kPageSize = 20;
     using Loader = std::function<QCoro::Task<VeskOrderListResponse>(QString address, int page)>;
 
-    explicit BridgeHistoryLogic(Loader loader) : loader_(std::move(loader)) {}
+    explicit BridgeHistoryLogic(Loader loader)
+        : loader_(std::move(loader))
+    {
+    }
     // A load still waiting when its page (and this) goes leaves nothing behind.
     ~BridgeHistoryLogic() { *alive_ = false; }
     BridgeHistoryLogic(const BridgeHistoryLogic&) = delete;
@@ -41,7 +44,8 @@ public:
 
     static BridgeOrderCard card(const VeskOrderItem& order);
     static QString shortHashDisplay(const QString& hash);
-    static std::shared_ptr<ChainBean> findChainByName(const QList<std::shared_ptr<ChainBean>>& chains, const QString& name);
+    static std::shared_ptr<ChainBean> findChainByName(
+        const QList<std::shared_ptr<ChainBean>>& chains, const QString& name);
     static std::optional<QString> buildExplorerTxUrl(const std::shared_ptr<ChainBean>& chain, const QString& hash);
     // Seconds, milliseconds or microseconds since the epoch, or a date text.
     static std::optional<QDateTime> parseCreatedAt(const QString& text);

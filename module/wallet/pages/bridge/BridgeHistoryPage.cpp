@@ -62,7 +62,7 @@ void BridgeOrderListModel::setOrders(const QList<VeskOrderItem>& orders)
 {
     const bool appended = orders.size() > orders_.size() && !orders_.isEmpty()
         && std::equal(orders_.begin(), orders_.end(), orders.begin(),
-                      [](const VeskOrderItem& a, const VeskOrderItem& b) { return a.raw == b.raw; });
+            [](const VeskOrderItem& a, const VeskOrderItem& b) { return a.raw == b.raw; });
     if (appended) {
         beginInsertRows(QModelIndex(), int(orders_.size()), int(orders.size()) - 1);
         for (qsizetype i = orders_.size(); i < orders.size(); ++i)
@@ -110,7 +110,8 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     title.setBold(true);
     painter->setFont(title);
     painter->setPen(QColor(0x20, 0x1F, 0x22));
-    painter->drawText(QRect(card.left() + 14, card.top() + 10, 120, 20), Qt::AlignLeft | Qt::AlignVCenter, i18n(QStringLiteral("跨链")));
+    painter->drawText(QRect(card.left() + 14, card.top() + 10, 120, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        i18n(QStringLiteral("跨链")));
     QFont small = option.font;
     small.setPixelSize(12);
     painter->setFont(small);
@@ -126,7 +127,7 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     painter->setPen(QColor(0x20, 0x1F, 0x22));
     painter->drawText(QRect(card.left() + 14, card.top() + 36, card.width() - 28, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                      c.fromChain + QStringLiteral("  →  ") + c.toChain);
+        c.fromChain + QStringLiteral("  →  ") + c.toChain);
     QFont link = small;
     link.setUnderline(true);
     painter->setPen(QColor(0x3D, 0x7B, 0xF7));
@@ -137,7 +138,8 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawText(where, Qt::AlignLeft | Qt::AlignVCenter, label);
         painter->setFont(link);
         const int labelWidth = QFontMetrics(small).horizontalAdvance(label) + 6;
-        painter->drawText(where.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, BridgeHistoryLogic::shortHashDisplay(hash));
+        painter->drawText(where.adjusted(labelWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            BridgeHistoryLogic::shortHashDisplay(hash));
     };
     hashLink(sourceHashRect(card), i18n(QStringLiteral("源链哈希")), c.sourceHash);
     hashLink(destHashRect(card), i18n(QStringLiteral("目标链哈希")), c.destHash);
@@ -146,11 +148,11 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(small);
     painter->setPen(QColor(0x20, 0x1F, 0x22));
     painter->drawText(QRect(card.left() + 14, card.top() + 92, card.width() - 28, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                      c.amount + QLatin1Char(' ') + c.symbol + QStringLiteral("  →  ") + c.received + QLatin1Char(' ') + c.symbol);
+        c.amount + QLatin1Char(' ') + c.symbol + QStringLiteral("  →  ") + c.received + QLatin1Char(' ') + c.symbol);
     if (c.createdAt && c.createdAt->toSecsSinceEpoch() > 0) {
         painter->setPen(QColor(0x7B, 0x7A, 0x7D));
-        painter->drawText(QRect(card.left() + 14, card.top() + 92, card.width() - 28, 18), Qt::AlignRight | Qt::AlignVCenter,
-                          c.createdAt->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        painter->drawText(QRect(card.left() + 14, card.top() + 92, card.width() - 28, 18),
+            Qt::AlignRight | Qt::AlignVCenter, c.createdAt->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     }
     painter->restore();
 }
@@ -296,8 +298,10 @@ void BridgeHistoryPage::openTxExplorer(const QString& chainName, const QString& 
 {
     if (hash.trimmed().isEmpty())
         return;
-    const QList<std::shared_ptr<ChainBean>> chains = ports_.chains ? ports_.chains->chains() : QList<std::shared_ptr<ChainBean>>();
-    const std::optional<QString> url = BridgeHistoryLogic::buildExplorerTxUrl(BridgeHistoryLogic::findChainByName(chains, chainName), hash);
+    const QList<std::shared_ptr<ChainBean>> chains
+        = ports_.chains ? ports_.chains->chains() : QList<std::shared_ptr<ChainBean>>();
+    const std::optional<QString> url
+        = BridgeHistoryLogic::buildExplorerTxUrl(BridgeHistoryLogic::findChainByName(chains, chainName), hash);
     const auto toast = [this](const QString& text) {
         if (ports_.toast)
             ports_.toast(text);

@@ -8,10 +8,10 @@
 #include "BridgeHistoryLogic.h"
 
 #include <QAbstractListModel>
-#include <optional>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <optional>
 
 class ChainService;
 namespace veneer {
@@ -24,7 +24,10 @@ class WalletHandler;
 class BridgeOrderListModel : public QAbstractListModel {
 public:
     enum Role { CardRole = Qt::UserRole + 1 };
-    explicit BridgeOrderListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit BridgeOrderListModel(QObject* parent = nullptr)
+        : QAbstractListModel(parent)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(orders_.size()); }
     QVariant data(const QModelIndex& index, int role) const override;

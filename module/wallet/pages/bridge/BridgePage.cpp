@@ -1,7 +1,6 @@
 #include "BridgePage.h"
 
 #include "BridgeAmounts.h"
-
 #include "kit/BaseUIUtils.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -48,10 +47,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = 
 QLabel* letterMark(const QString& name, int size, const QString& background, QWidget* parent)
 {
     auto* mark = plainLabel(name.trimmed().left(1).toUpper(), parent,
-                            QStringLiteral("background: %1; color: white; border-radius: %2px; font-size: %3px; font-weight: 600;")
-                                .arg(background)
-                                .arg(size / 2)
-                                .arg(qMax(8, size / 2)));
+        QStringLiteral("background: %1; color: white; border-radius: %2px; font-size: %3px; font-weight: 600;")
+            .arg(background)
+            .arg(size / 2)
+            .arg(qMax(8, size / 2)));
     mark->setFixedSize(size, size);
     mark->setAlignment(Qt::AlignCenter);
     return mark;
@@ -77,7 +76,8 @@ QWidget* chainChip(const std::shared_ptr<ChainBean>& chain, const QString& name,
 }
 
 // A token's mark, with its chain's mark as a small badge when the chain has an icon.
-QWidget* tokenMark(const AssetBean& asset, const QString& symbol, const std::shared_ptr<ChainBean>& chain, QWidget* parent)
+QWidget* tokenMark(
+    const AssetBean& asset, const QString& symbol, const std::shared_ptr<ChainBean>& chain, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setFixedSize(30, 30);
@@ -101,7 +101,9 @@ QString sideTitle(const std::optional<AssetBean>& asset, const std::shared_ptr<C
 
 } // namespace
 
-BridgePage::BridgePage(Ports ports, QWidget* parent) : QWidget(parent), ports_(std::move(ports))
+BridgePage::BridgePage(Ports ports, QWidget* parent)
+    : QWidget(parent)
+    , ports_(std::move(ports))
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())
         engine_ = engine->shared_from_this();
@@ -129,7 +131,7 @@ void BridgePage::build()
     });
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("闪兑&跨链"));
-    bar.actions = {history};
+    bar.actions = { history };
     bar.backgroundColor = Qt::white;
     outer->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
 
@@ -148,13 +150,13 @@ void BridgePage::build()
         box->setObjectName(source ? QStringLiteral("bridge.sourceBox") : QStringLiteral("bridge.targetBox"));
         box->setAttribute(Qt::WA_StyledBackground);
         // Object names hold a dot, which a style selector must escape.
-        box->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(QString(box->objectName()).replace(QLatin1Char('.'), QLatin1String("\\.")),
-                                                            QLatin1String(kBox)));
+        box->setStyleSheet(QStringLiteral("#%1 { %2 }")
+                .arg(QString(box->objectName()).replace(QLatin1Char('.'), QLatin1String("\\.")), QLatin1String(kBox)));
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(14, 12, 14, 12);
         auto* header = new QHBoxLayout;
         header->addWidget(plainLabel(i18n(source ? QStringLiteral("发送") : QStringLiteral("接收(预估)")), box,
-                                     QStringLiteral("color: #7B7A7D; font-size: 13px;")));
+            QStringLiteral("color: #7B7A7D; font-size: 13px;")));
         header->addStretch();
         if (source) {
             sourceBalance_ = plainLabel(QString(), box, QStringLiteral("color: #7B7A7D; font-size: 13px;"));
@@ -165,7 +167,8 @@ void BridgePage::build()
             all->setFlat(true);
             all->setStyleSheet(QStringLiteral("color: #3D7BF7; font-size: 13px; border: none;"));
             QObject::connect(all, &QPushButton::clicked, this, [this] {
-                const QString balance = sides_.sourceAsset ? sides_.sourceAsset->amount->formatString() : QStringLiteral("0");
+                const QString balance
+                    = sides_.sourceAsset ? sides_.sourceAsset->amount->formatString() : QStringLiteral("0");
                 if (!balance.isEmpty())
                     amount_->setText(balance);
             });
@@ -176,7 +179,8 @@ void BridgePage::build()
         auto* token = new QPushButton(box);
         token->setObjectName(source ? QStringLiteral("bridge.sourceToken") : QStringLiteral("bridge.targetToken"));
         token->setFlat(true);
-        token->setStyleSheet(QStringLiteral("text-align: left; font-size: 17px; font-weight: 600; color: #201F22; border: none;"));
+        token->setStyleSheet(
+            QStringLiteral("text-align: left; font-size: 17px; font-weight: 600; color: #201F22; border: none;"));
         QObject::connect(token, &QPushButton::clicked, this, [this, source] { pick(source); });
         auto* chainName = plainLabel(QString(), box, QStringLiteral("color: #7B7A7D; font-size: 12px;"));
         auto* left = new QVBoxLayout;
@@ -189,7 +193,8 @@ void BridgePage::build()
             amount_->setPlaceholderText(QStringLiteral("0"));
             amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            amount_->setStyleSheet(QStringLiteral("border: none; background: transparent; font-size: 22px; color: #201F22;"));
+            amount_->setStyleSheet(
+                QStringLiteral("border: none; background: transparent; font-size: 22px; color: #201F22;"));
             QObject::connect(amount_, &QLineEdit::textChanged, this, [this] {
                 inputsChanged();
                 refresh();
@@ -248,7 +253,8 @@ void BridgePage::build()
     veil_->setObjectName(QStringLiteral("bridge.veil"));
     veil_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,40);"));
     auto* spin = new QVBoxLayout(veil_);
-    spin->addWidget(plainLabel(QStringLiteral("…"), veil_, QStringLiteral("color: white; font-size: 28px;")), 0, Qt::AlignCenter);
+    spin->addWidget(
+        plainLabel(QStringLiteral("…"), veil_, QStringLiteral("color: white; font-size: 28px;")), 0, Qt::AlignCenter);
     veil_->hide();
 }
 
@@ -306,8 +312,11 @@ void BridgePage::refresh()
     };
     const std::shared_ptr<ChainBean> sourceChain = chainOf(sides_.sourceAsset, sides_.sourceChain);
     const std::shared_ptr<ChainBean> targetChain = chainOf(sides_.targetAsset, sides_.targetChain);
-    const QString symbol = sides_.sourceAsset ? sides_.sourceAsset->symbol : sides_.sourceChain ? sides_.sourceChain->symbol : QStringLiteral("-");
-    sourceBalance_->setText((sides_.sourceAsset ? sides_.sourceAsset->amount->formatString() : QStringLiteral("0")) + QLatin1Char(' ') + symbol);
+    const QString symbol = sides_.sourceAsset ? sides_.sourceAsset->symbol
+        : sides_.sourceChain                  ? sides_.sourceChain->symbol
+                                              : QStringLiteral("-");
+    sourceBalance_->setText((sides_.sourceAsset ? sides_.sourceAsset->amount->formatString() : QStringLiteral("0"))
+        + QLatin1Char(' ') + symbol);
     sourceToken_->setText(sideTitle(sides_.sourceAsset, sides_.sourceChain) + QStringLiteral(" ▾"));
     sourceChainName_->setText(sourceChain ? sourceChain->chainName : QStringLiteral("-"));
     targetToken_->setText(sideTitle(sides_.targetAsset, sides_.targetChain) + QStringLiteral(" ▾"));
@@ -315,7 +324,8 @@ void BridgePage::refresh()
 
     const int sourceDecimals = sides_.sourceAsset ? sides_.sourceAsset->amount->decimals : 18;
     // The amount to receive is counted in the unit it was typed in.
-    const std::optional<BigInt> receive = BridgeAmounts::computeVeskReceiveRaw(amount_->text().trimmed(), route_, sourceDecimals);
+    const std::optional<BigInt> receive
+        = BridgeAmounts::computeVeskReceiveRaw(amount_->text().trimmed(), route_, sourceDecimals);
     expected_->setText(receive ? BridgeAmounts::formatTokenAmount(*receive, sourceDecimals) : QStringLiteral("0"));
 
     while (QLayoutItem* item = estimateLayout_->takeAt(0)) {
@@ -324,16 +334,17 @@ void BridgePage::refresh()
     }
     QList<BridgePageLogic::EstimateRow> rows;
     if (route_) {
-        estimateLayout_->addWidget(plainLabel(i18n(QStringLiteral("预估信息")), estimateBox_, QStringLiteral("font-weight: 600; font-size: 15px;")));
+        estimateLayout_->addWidget(plainLabel(
+            i18n(QStringLiteral("预估信息")), estimateBox_, QStringLiteral("font-weight: 600; font-size: 15px;")));
         const QString chip = sides_.sourceChain || sides_.targetChain
             ? (sides_.sourceChain ? sides_.sourceChain->chainName.trimmed() : QString()) + QStringLiteral(" → ")
                 + (sides_.targetChain ? sides_.targetChain->chainName.trimmed() : QString())
             : QStringLiteral("--");
-        rows << BridgePageLogic::EstimateRow{i18n(QStringLiteral("路线")), chip};
+        rows << BridgePageLogic::EstimateRow { i18n(QStringLiteral("路线")), chip };
         rows << BridgePageLogic::estimateRows(*route_, sides_.sourceAsset, sides_.sourceChain, estimate_);
     } else {
-        for (const char* label : {"兑换价格", "预计接收数量", "手续费"})
-            rows << BridgePageLogic::EstimateRow{i18n(QString::fromUtf8(label)), QStringLiteral("--")};
+        for (const char* label : { "兑换价格", "预计接收数量", "手续费" })
+            rows << BridgePageLogic::EstimateRow { i18n(QString::fromUtf8(label)), QStringLiteral("--") };
     }
     for (const BridgePageLogic::EstimateRow& r : rows) {
         auto* line = new QWidget(estimateBox_);
@@ -348,20 +359,23 @@ void BridgePage::refresh()
         estimateLayout_->addWidget(line);
     }
     if (route_)
-        estimateLayout_->addWidget(plainLabel(i18n(QStringLiteral("价格仅为预估,价格会随市场汇率调整而波动")), estimateBox_,
-                                              QStringLiteral("color: #A09FA3; font-size: 11px;")));
+        estimateLayout_->addWidget(plainLabel(i18n(QStringLiteral("价格仅为预估,价格会随市场汇率调整而波动")),
+            estimateBox_, QStringLiteral("color: #A09FA3; font-size: 11px;")));
 
-    const BridgePageLogic::MainButton button = BridgePageLogic::mainButton(route_.has_value(), amount_->text(), quoting_, sending_);
+    const BridgePageLogic::MainButton button
+        = BridgePageLogic::mainButton(route_.has_value(), amount_->text(), quoting_, sending_);
     submit_->setText(button.spinner ? QStringLiteral("…") : button.text);
     submit_->setEnabled(button.enabled);
-    submit_->setStyleSheet(button.enabled ? QStringLiteral("background: #201F22; color: white; border-radius: 24px; font-size: 16px;")
-                                          : QStringLiteral("background: #C9C8CC; color: white; border-radius: 24px; font-size: 16px;"));
+    submit_->setStyleSheet(button.enabled
+            ? QStringLiteral("background: #201F22; color: white; border-radius: 24px; font-size: 16px;")
+            : QStringLiteral("background: #C9C8CC; color: white; border-radius: 24px; font-size: 16px;"));
     hashLabel_->setVisible(!hash_.isEmpty());
     hashLabel_->setText(i18n(QStringLiteral("交易哈希")) + QStringLiteral(": ") + hash_);
     statusLabel_->setVisible(status_.has_value());
     if (status_) {
         statusLabel_->setText(i18n(QStringLiteral("跨链状态")) + QStringLiteral(": ") + status_->status);
-        statusLabel_->setStyleSheet(QStringLiteral("font-size: 13px; color: %1;").arg(BridgePageLogic::statusColor(*status_).name()));
+        statusLabel_->setStyleSheet(
+            QStringLiteral("font-size: 13px; color: %1;").arg(BridgePageLogic::statusColor(*status_).name()));
     }
     veil_->setGeometry(rect());
     veil_->setVisible(loading_);
@@ -395,7 +409,7 @@ void BridgePage::setSides(BridgeSides sides)
 
 void BridgePage::swapSides()
 {
-    BridgeSides swapped{sides_.targetChain, sides_.sourceChain, sides_.targetAsset, sides_.sourceAsset};
+    BridgeSides swapped { sides_.targetChain, sides_.sourceChain, sides_.targetAsset, sides_.sourceAsset };
     setSides(std::move(swapped));
 }
 
@@ -439,9 +453,10 @@ QCoro::Task<void> BridgePage::fetchQuote()
     ++quotesStarted_;
     const QString amountText = amount_->text().trimmed();
     Log::debug(QStringLiteral("fetchQuote: from %1 %2 to %3 %4, amount: %5")
-                   .arg(sides_.sourceChain ? sides_.sourceChain->chainName : QString(), sides_.sourceAsset ? sides_.sourceAsset->symbol : QString(),
-                        sides_.targetChain ? sides_.targetChain->chainName : QString(), sides_.targetAsset ? sides_.targetAsset->symbol : QString(),
-                        amountText));
+            .arg(sides_.sourceChain ? sides_.sourceChain->chainName : QString(),
+                sides_.sourceAsset ? sides_.sourceAsset->symbol : QString(),
+                sides_.targetChain ? sides_.targetChain->chainName : QString(),
+                sides_.targetAsset ? sides_.targetAsset->symbol : QString(), amountText));
     QString reason = BridgePageLogic::quoteBlocker(sides_, route_, amountText);
     if (!reason.isEmpty()) {
         Log::error(QStringLiteral("fetchQuote failed: ") + i18n(reason));
@@ -476,8 +491,9 @@ QCoro::Task<void> BridgePage::fetchQuote()
         Log::error(QStringLiteral("fetchQuote failed: ") + i18n(reason));
         co_return;
     }
-    const QString token = sides.sourceAsset->contractAddress.trimmed().isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
-                                                                                   : sides.sourceAsset->contractAddress.trimmed();
+    const QString token = sides.sourceAsset->contractAddress.trimmed().isEmpty()
+        ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
+        : sides.sourceAsset->contractAddress.trimmed();
     std::shared_ptr<HttpClientBase> http = [&]() -> std::shared_ptr<HttpClientBase> {
         veneer::EngineContext::Scope scope(engine_.get());
         return LoggableHttpClient::shared();
@@ -506,8 +522,8 @@ QCoro::Task<void> BridgePage::fetchQuote()
     estimate_.reset();
     refresh();
     try {
-        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(route, source->address, *amount, sides.sourceChain, token,
-                                                                          target->address, sides.targetChain->networkId, http);
+        const BridgeRouteEstimate estimate = co_await estimateBridgeRoute(route, source->address, *amount,
+            sides.sourceChain, token, target->address, sides.targetChain->networkId, http);
         if (self)
             estimate_ = estimate;
     } catch (const std::exception& e) {
@@ -526,14 +542,15 @@ QCoro::Task<void> BridgePage::ensureTokensAdded()
         veneer::EngineContext::Scope scope(engine_.get());
         return LoggableHttpClient::shared();
     }();
-    for (bool source : {true, false}) {
+    for (bool source : { true, false }) {
         const std::optional<AssetBean> asset = source ? sides_.sourceAsset : sides_.targetAsset;
         const std::shared_ptr<ChainBean> chain = source ? sides_.sourceChain : sides_.targetChain;
         const QString address = asset ? asset->contractAddress.trimmed() : QString();
         // Only a token the page made up (no balance row) is added to the wallet.
         if (!asset || !chain || asset->balanceId || address.isEmpty() || BridgeEvmHelper::isNativeToken(address))
             continue;
-        const std::shared_ptr<AddressBean> owner = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, chain->networkId);
+        const std::shared_ptr<AddressBean> owner
+            = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, chain->networkId);
         try {
             // The token's own decimals, not an assumed 18.
             const int decimals = co_await BridgeEvmHelper::readDecimals(chain->rpcUrl, address, http);
@@ -542,10 +559,11 @@ QCoro::Task<void> BridgePage::ensureTokensAdded()
             QCoro::Task<qint64> add = [&] {
                 veneer::EngineContext::Scope scope(engine_.get());
                 return ports_.chains->addToken(chain->cId, address, QString::number(decimals), 1, asset->symbol,
-                                               owner ? std::optional<qint64>(owner->aaId) : std::nullopt, std::nullopt, false);
+                    owner ? std::optional<qint64>(owner->aaId) : std::nullopt, std::nullopt, false);
             }();
             co_await std::move(add);
-            Log::debug(QStringLiteral("Added token %1 (%2) to system for chain %3").arg(asset->symbol, address, chain->chainName));
+            Log::debug(QStringLiteral("Added token %1 (%2) to system for chain %3")
+                    .arg(asset->symbol, address, chain->chainName));
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("Adding token %1 failed: %2").arg(address, QString::fromUtf8(e.what())));
         }
@@ -570,7 +588,8 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
     route->addWidget(chainChip(c.targetChain, c.targetBridgeChain.name, card));
     route->addStretch();
     v->addLayout(route);
-    const auto tokenRow = [&](const char* label, const AssetBean& asset, const QString& symbol, const std::shared_ptr<ChainBean>& chain) {
+    const auto tokenRow = [&](const char* label, const AssetBean& asset, const QString& symbol,
+                              const std::shared_ptr<ChainBean>& chain) {
         auto* row = new QHBoxLayout;
         row->addWidget(plainLabel(i18n(QString::fromUtf8(label)), card, labelStyle));
         row->addStretch();
@@ -588,15 +607,26 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
     v->addStretch();
     auto* buttons = new QHBoxLayout;
     QPointer<QWidget> guard(card);
-    auto* cancel = kit::whiteSubmitButton([guard] { if (guard) kit::CustomPop::pop(guard, false); }, i18n(QStringLiteral("取消")));
+    auto* cancel = kit::whiteSubmitButton(
+        [guard] {
+            if (guard)
+                kit::CustomPop::pop(guard, false);
+        },
+        i18n(QStringLiteral("取消")));
     cancel->setObjectName(QStringLiteral("bridge.confirm.cancel"));
-    auto* ok = kit::primarySubmitButton([guard] { if (guard) kit::CustomPop::pop(guard, true); }, i18n(QStringLiteral("确认")));
+    auto* ok = kit::primarySubmitButton(
+        [guard] {
+            if (guard)
+                kit::CustomPop::pop(guard, true);
+        },
+        i18n(QStringLiteral("确认")));
     ok->setObjectName(QStringLiteral("bridge.confirm.ok"));
     buttons->addWidget(cancel);
     buttons->addWidget(ok);
     v->addLayout(buttons);
-    const QVariant result = co_await kit::showSelvaneStyleBottomDialog(this, card, i18n(QStringLiteral("确认桥接交易")));
-    co_return self && result.typeId() == QMetaType::Bool && result.toBool();
+    const QVariant result
+        = co_await kit::showSelvaneStyleBottomDialog(this, card, i18n(QStringLiteral("确认桥接交易")));
+    co_return self&& result.typeId() == QMetaType::Bool&& result.toBool();
 }
 
 QCoro::Task<void> BridgePage::pick(bool source)
@@ -628,7 +658,8 @@ QCoro::Task<void> BridgePage::sendBridgeTransaction()
     ports.chains = ports_.chains;
     ports.engine = engine_;
     ports.keyOf = ports_.keyOf;
-    ports.confirm = ports_.confirm ? ports_.confirm : [this](BridgeSendFlow::Confirmation c) { return showConfirmDialog(std::move(c)); };
+    ports.confirm = ports_.confirm ? ports_.confirm
+                                   : [this](BridgeSendFlow::Confirmation c) { return showConfirmDialog(std::move(c)); };
     ports.toast = [this, self](const QString& text) {
         if (!self)
             return;

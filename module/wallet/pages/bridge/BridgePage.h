@@ -9,7 +9,6 @@
 // "bridge.hash", "bridge.status", "bridge.veil", "bridge.history".
 #include "BridgePageLogic.h"
 #include "BridgeSendFlow.h"
-
 #include "os/Timer.h"
 
 #include <QPointer>

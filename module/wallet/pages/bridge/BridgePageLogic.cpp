@@ -2,7 +2,6 @@
 
 #include "BridgeAmounts.h"
 #include "BridgeSendFlow.h"
-
 #include "os/Log.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
@@ -81,7 +80,7 @@ QList<LifiChain> BridgePageLogic::bridgeChains(const QList<VeskBridgeConfigItem>
             if (c.id == *id)
                 return;
         }
-        chains << LifiChain{*id, name, name.toLower()};
+        chains << LifiChain { *id, name, name.toLower() };
     };
     for (const VeskBridgeConfigItem& route : routes) {
         add(route.fromChain);
@@ -101,8 +100,8 @@ qint64 BridgePageLogic::aaIdOn(const std::optional<AccountBean>& account, qint64
     return -1;
 }
 
-AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets,
-                                              const std::optional<AccountBean>& account)
+AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QString& contract,
+    const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account)
 {
     for (const MutilChainAssetBean& entry : assets) {
         for (const AssetBean& asset : entry.assets) {
@@ -124,8 +123,8 @@ AssetBean BridgePageLogic::buildUsdtAssetBean(const ChainBean& chain, const QStr
     return made;
 }
 
-void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
-                                       const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account)
+void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes,
+    const Chains& catalogue, const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account)
 {
     if (routes.isEmpty())
         return;
@@ -153,8 +152,8 @@ void BridgePageLogic::fillDefaultSides(BridgeSides& sides, const QList<VeskBridg
     }
 }
 
-std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides,
-                                                                        const Chains& catalogue)
+std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(
+    const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides, const Chains& catalogue)
 {
     if (!sides.sourceChain || !sides.targetChain)
         return std::nullopt;
@@ -169,7 +168,7 @@ std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(const QL
     }
     if (candidates.isEmpty())
         return std::nullopt;
-    for (const std::optional<AssetBean>* asset : {&sides.sourceAsset, &sides.targetAsset}) {
+    for (const std::optional<AssetBean>* asset : { &sides.sourceAsset, &sides.targetAsset }) {
         const QString contract = *asset ? (*asset)->contractAddress.trimmed().toLower() : QString();
         if (contract.isEmpty() || contract == QLatin1String(VeskDepositUsdtTxBuilder::kZeroAddress))
             continue;
@@ -181,36 +180,43 @@ std::optional<VeskBridgeConfigItem> BridgePageLogic::findVeskConfigItem(const QL
     return candidates.first();
 }
 
-BridgePageLogic::MainButton BridgePageLogic::mainButton(bool hasRoute, const QString& amountText, bool quoting, bool sending)
+BridgePageLogic::MainButton BridgePageLogic::mainButton(
+    bool hasRoute, const QString& amountText, bool quoting, bool sending)
 {
     if (!hasRoute)
-        return {i18n(QStringLiteral("不可兑换")), false, false};
+        return { i18n(QStringLiteral("不可兑换")), false, false };
     const bool empty = amountText.trimmed().isEmpty();
-    QString text = sending ? QStringLiteral("处理中...") : empty ? QStringLiteral("请输入数量") : QStringLiteral("立即兑换");
-    return {i18n(text), !empty && !quoting && !sending, quoting};
+    QString text = sending ? QStringLiteral("处理中...")
+        : empty            ? QStringLiteral("请输入数量")
+                           : QStringLiteral("立即兑换");
+    return { i18n(text), !empty && !quoting && !sending, quoting };
 }
 
-QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBridgeConfigItem& route, const std::optional<AssetBean>& sourceAsset,
-                                                                 const std::shared_ptr<ChainBean>& sourceChain,
-                                                                 const std::optional<BridgeRouteEstimate>& estimate)
+QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBridgeConfigItem& route,
+    const std::optional<AssetBean>& sourceAsset, const std::shared_ptr<ChainBean>& sourceChain,
+    const std::optional<BridgeRouteEstimate>& estimate)
 {
-    const QString nativeSymbol = sourceChain && !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
-    const QString tokenSymbol = sourceAsset && !sourceAsset->symbol.isEmpty() ? sourceAsset->symbol : QStringLiteral("USDT");
+    const QString nativeSymbol
+        = sourceChain && !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
+    const QString tokenSymbol
+        = sourceAsset && !sourceAsset->symbol.isEmpty() ? sourceAsset->symbol : QStringLiteral("USDT");
     const QString signatures = estimate ? estimate->signatureCount : QStringLiteral("1");
     const QString gas = BridgeAmounts::formatEstimateDisplay(route.nativeFeeAmount, nativeSymbol);
     QList<EstimateRow> rows;
-    rows << EstimateRow{i18n(QStringLiteral("预估时间")),
-                        BridgeAmounts::buildEstimateTimeText(route.confirmBlocks, sourceChain ? sourceChain->networkId : 0)};
-    rows << EstimateRow{i18n(QStringLiteral("签名次数")), signatures};
-    rows << EstimateRow{i18n(QStringLiteral("预估 Gas 费")), gas};
+    rows << EstimateRow { i18n(QStringLiteral("预估时间")),
+        BridgeAmounts::buildEstimateTimeText(route.confirmBlocks, sourceChain ? sourceChain->networkId : 0) };
+    rows << EstimateRow { i18n(QStringLiteral("签名次数")), signatures };
+    rows << EstimateRow { i18n(QStringLiteral("预估 Gas 费")), gas };
     if (signatures == QLatin1String("2"))
-        rows << EstimateRow{i18n(QStringLiteral("授权")), gas};
-    rows << EstimateRow{i18n(QStringLiteral("存入")), estimate ? estimate->depositGasText : QStringLiteral("--")};
-    rows << EstimateRow{i18n(QStringLiteral("最小值")), BridgeAmounts::formatEstimateDisplay(route.minAmount, tokenSymbol)};
-    rows << EstimateRow{i18n(QStringLiteral("最大值")), BridgeAmounts::formatEstimateDisplay(route.maxAmount, tokenSymbol)};
-    rows << EstimateRow{i18n(QStringLiteral("手续费")),
-                        BridgeAmounts::buildEstimateFeeText(sourceChain ? sourceChain->symbol : QString(), route,
-                                                            signatures == QLatin1String("2"), tokenSymbol)};
+        rows << EstimateRow { i18n(QStringLiteral("授权")), gas };
+    rows << EstimateRow { i18n(QStringLiteral("存入")), estimate ? estimate->depositGasText : QStringLiteral("--") };
+    rows << EstimateRow { i18n(QStringLiteral("最小值")),
+        BridgeAmounts::formatEstimateDisplay(route.minAmount, tokenSymbol) };
+    rows << EstimateRow { i18n(QStringLiteral("最大值")),
+        BridgeAmounts::formatEstimateDisplay(route.maxAmount, tokenSymbol) };
+    rows << EstimateRow { i18n(QStringLiteral("手续费")),
+        BridgeAmounts::buildEstimateFeeText(
+            sourceChain ? sourceChain->symbol : QString(), route, signatures == QLatin1String("2"), tokenSymbol) };
     return rows;
 }
 
@@ -223,7 +229,8 @@ QColor BridgePageLogic::statusColor(const LifiStatus& status)
     return QColor(0xF2, 0x99, 0x1D);
 }
 
-QString BridgePageLogic::quoteBlocker(const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText)
+QString BridgePageLogic::quoteBlocker(
+    const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText)
 {
     if (!sides.sourceChain || !sides.targetChain || !sides.sourceAsset || !sides.targetAsset)
         return QStringLiteral("请选择链和代币");
@@ -234,9 +241,9 @@ QString BridgePageLogic::quoteBlocker(const BridgeSides& sides, const std::optio
     return {};
 }
 
-QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken, QString targetAddress,
-                                                     qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http)
+QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress,
+    boost::multiprecision::cpp_int amount, std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+    QString targetAddress, qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http)
 {
     using BigInt = boost::multiprecision::cpp_int;
     BridgeRouteEstimate estimate;
@@ -250,13 +257,15 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
     bool needsApproval = false;
     const QString spender = route.contractAddress;
     if (!BridgeEvmHelper::isNativeToken(sourceToken) && BridgeSendFlow::isValidEvmAddress(spender) && amount > 0) {
-        const BigInt allowance = co_await BridgeEvmHelper::readAllowance(sourceAddress, sourceChain->rpcUrl, spender, sourceToken, http);
+        const BigInt allowance
+            = co_await BridgeEvmHelper::readAllowance(sourceAddress, sourceChain->rpcUrl, spender, sourceToken, http);
         needsApproval = allowance < amount;
     }
     BigInt approvalCost = 0;
     if (needsApproval) {
         try {
-            const BigInt gas = co_await node.estimateGas(BridgeEvmHelper::buildApproveTxData(amount, spender), sourceAddress, sourceToken, BigInt(0));
+            const BigInt gas = co_await node.estimateGas(
+                BridgeEvmHelper::buildApproveTxData(amount, spender), sourceAddress, sourceToken, BigInt(0));
             approvalCost = gas * gasPrice;
         } catch (const std::exception&) {
             approvalCost = BigInt(46000) * gasPrice;
@@ -267,9 +276,9 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
         // The order's signature is unknown before the order exists; its length
         // (65 bytes) is what the gas depends on.
         const BigInt fee = BridgeApiGateway::expectedNativeFee(route);
-        const QString data = VeskDepositUsdtTxBuilder::buildData(amount, 0, targetNetworkId, fee, route.nativeFeeEnabled,
-                                                                 QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 0, targetAddress,
-                                                                 QString(130, QLatin1Char('0')));
+        const QString data = VeskDepositUsdtTxBuilder::buildData(amount, 0, targetNetworkId, fee,
+            route.nativeFeeEnabled, QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 0, targetAddress,
+            QString(130, QLatin1Char('0')));
         const BigInt gas = co_await node.estimateGas(data, sourceAddress, route.contractAddress.trimmed(), fee);
         depositCost = gas * gasPrice;
     } catch (const std::exception& e) {
@@ -277,7 +286,8 @@ QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route,
     }
     const QString nativeSymbol = !sourceChain->symbol.isEmpty() ? sourceChain->symbol : i18n(QStringLiteral("原生币"));
     if (depositCost > 0)
-        estimate.depositGasText = BridgeAmounts::formatTokenAmount(depositCost, sourceChain->decimals) + QLatin1Char(' ') + nativeSymbol;
+        estimate.depositGasText
+            = BridgeAmounts::formatTokenAmount(depositCost, sourceChain->decimals) + QLatin1Char(' ') + nativeSymbol;
     estimate.signatureCount = needsApproval ? QStringLiteral("2") : QStringLiteral("1");
     estimate.totalGasCost = approvalCost + depositCost;
     co_return estimate;

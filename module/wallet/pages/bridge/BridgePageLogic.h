@@ -46,14 +46,14 @@ struct BridgePageLogic {
     static QList<LifiChain> bridgeChains(const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue);
     // Fills the empty sides from the first route and its reverse.
     static void fillDefaultSides(BridgeSides& sides, const QList<VeskBridgeConfigItem>& routes, const Chains& catalogue,
-                                 const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account);
+        const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account);
     // The USDT asset of the chain: the wallet's line of that contract, else a made-up line.
-    static AssetBean buildUsdtAssetBean(const ChainBean& chain, const QString& contract, const QList<MutilChainAssetBean>& assets,
-                                        const std::optional<AccountBean>& account);
+    static AssetBean buildUsdtAssetBean(const ChainBean& chain, const QString& contract,
+        const QList<MutilChainAssetBean>& assets, const std::optional<AccountBean>& account);
     // The aaId of the account's address on the chain, -1 when it has none.
     static qint64 aaIdOn(const std::optional<AccountBean>& account, qint64 cId);
-    static std::optional<VeskBridgeConfigItem> findVeskConfigItem(const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides,
-                                                                  const Chains& catalogue);
+    static std::optional<VeskBridgeConfigItem> findVeskConfigItem(
+        const QList<VeskBridgeConfigItem>& routes, const BridgeSides& sides, const Chains& catalogue);
 
     struct MainButton {
         QString text;
@@ -67,13 +67,15 @@ struct BridgePageLogic {
         QString value;
     };
     // The rows of the estimate box (without the route row's chips).
-    static QList<EstimateRow> estimateRows(const VeskBridgeConfigItem& route, const std::optional<AssetBean>& sourceAsset,
-                                           const std::shared_ptr<ChainBean>& sourceChain, const std::optional<BridgeRouteEstimate>& estimate);
+    static QList<EstimateRow> estimateRows(const VeskBridgeConfigItem& route,
+        const std::optional<AssetBean>& sourceAsset, const std::shared_ptr<ChainBean>& sourceChain,
+        const std::optional<BridgeRouteEstimate>& estimate);
     // Green when done, red when failed or invalid, orange otherwise.
     static QColor statusColor(const LifiStatus& status);
 
     // The quote's reason not to run, empty when it may.
-    static QString quoteBlocker(const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText);
+    static QString quoteBlocker(
+        const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText);
 };
 
 // The estimate of a route without placing an order: the approval (when the
@@ -81,6 +83,6 @@ struct BridgePageLogic {
 // node at its gas price. The deposit call is rebuilt locally as the route
 // expects it (its contract, its native fee) with a placeholder signature;
 // when the node cannot estimate it, its cost counts as 0.
-QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress, boost::multiprecision::cpp_int amount,
-                                                     std::shared_ptr<ChainBean> sourceChain, QString sourceToken, QString targetAddress,
-                                                     qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http);
+QCoro::Task<BridgeRouteEstimate> estimateBridgeRoute(VeskBridgeConfigItem route, QString sourceAddress,
+    boost::multiprecision::cpp_int amount, std::shared_ptr<ChainBean> sourceChain, QString sourceToken,
+    QString targetAddress, qint64 targetNetworkId, std::shared_ptr<HttpClientBase> http);

@@ -17,11 +17,11 @@ QString textField(const QJsonObject& json, const char* key)
 
 QJsonObject BridgeRecord::toJson() const
 {
-    return QJsonObject{{QStringLiteral("fromSymbol"), fromSymbol},       {QStringLiteral("toSymbol"), toSymbol},
-                       {QStringLiteral("fromAmount"), fromAmount},       {QStringLiteral("toAmount"), toAmount},
-                       {QStringLiteral("txHash"), txHash},               {QStringLiteral("fromChainName"), fromChainName},
-                       {QStringLiteral("toChainName"), toChainName},     {QStringLiteral("timestamp"), timestamp},
-                       {QStringLiteral("status"), status}};
+    return QJsonObject { { QStringLiteral("fromSymbol"), fromSymbol }, { QStringLiteral("toSymbol"), toSymbol },
+        { QStringLiteral("fromAmount"), fromAmount }, { QStringLiteral("toAmount"), toAmount },
+        { QStringLiteral("txHash"), txHash }, { QStringLiteral("fromChainName"), fromChainName },
+        { QStringLiteral("toChainName"), toChainName }, { QStringLiteral("timestamp"), timestamp },
+        { QStringLiteral("status"), status } };
 }
 
 std::optional<BridgeRecord> BridgeRecord::fromJson(const QJsonObject& json)

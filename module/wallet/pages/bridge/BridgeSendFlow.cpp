@@ -2,7 +2,6 @@
 
 #include "BridgeAmounts.h"
 #include "BridgeRecord.h"
-
 #include "os/Clock.h"
 #include "os/ClockWait.h"
 #include "os/Log.h"
@@ -10,11 +9,11 @@
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
+#include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/service/ChainService.h"
-#include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/utils/DecimalText.h"
 #include "wallet/utils/WalletI18n.h"
 
@@ -25,8 +24,7 @@ namespace {
 using BigInt = BridgeSendFlow::BigInt;
 
 // Runs a gateway or preferences call with the page's engine current for its start.
-template <class F>
-auto inEngine(const std::shared_ptr<veneer::EngineContext>& engine, F&& f)
+template <class F> auto inEngine(const std::shared_ptr<veneer::EngineContext>& engine, F&& f)
 {
     veneer::EngineContext::Scope scope(engine.get());
     return f();
@@ -54,7 +52,10 @@ QCoro::Task<void> detachedRecord(std::shared_ptr<veneer::EngineContext> engine, 
 
 } // namespace
 
-BridgeSendFlow::BridgeSendFlow(Ports ports) : ports_(std::move(ports)) {}
+BridgeSendFlow::BridgeSendFlow(Ports ports)
+    : ports_(std::move(ports))
+{
+}
 
 bool BridgeSendFlow::isValidEvmAddress(const QString& address)
 {
@@ -62,8 +63,8 @@ bool BridgeSendFlow::isValidEvmAddress(const QString& address)
     return evm.match(address).hasMatch();
 }
 
-std::shared_ptr<AddressBean> BridgeSendFlow::addressByNetwork(const std::optional<AccountBean>& account, const ChainService& chains,
-                                                              qint64 networkId)
+std::shared_ptr<AddressBean> BridgeSendFlow::addressByNetwork(
+    const std::optional<AccountBean>& account, const ChainService& chains, qint64 networkId)
 {
     if (!account)
         return nullptr;
@@ -79,7 +80,7 @@ ClockWait BridgeSendFlow::pause(qint64 ms)
 {
     if (onPause)
         onPause(ms);
-    return ClockWait{ms};
+    return ClockWait { ms };
 }
 
 void BridgeSendFlow::setSending(bool on)
@@ -95,7 +96,8 @@ QCoro::Task<int> BridgeSendFlow::tokenDecimals(QString rpcUrl, QString token, in
     co_return co_await BridgeEvmHelper::readDecimals(rpcUrl, token, http_);
 }
 
-QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(QString owner, BigInt amount, QString rpcUrl, QString spender, QString token)
+QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(
+    QString owner, BigInt amount, QString rpcUrl, QString spender, QString token)
 {
     const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     for (int attempt = 1; attempt <= kAllowanceTries; ++attempt) {
@@ -130,16 +132,15 @@ QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, 
     co_return QStringLiteral("timeout");
 }
 
-QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId,
-                                                   QString hash)
+QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(
+    QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId, QString hash)
 {
     const std::shared_ptr<BridgeSendFlow> keep = shared_from_this();
     const QString key = bridgeKey.trimmed().isEmpty() ? QStringLiteral("unknown") : bridgeKey;
     for (int query = 1; query <= kStatusQueries; ++query) {
         try {
-            const LifiStatus status = co_await inEngine(ports_.engine, [&] {
-                return BridgeApiGateway::getStatus(key, address, sourceNetworkId, targetNetworkId, hash);
-            });
+            const LifiStatus status = co_await inEngine(ports_.engine,
+                [&] { return BridgeApiGateway::getStatus(key, address, sourceNetworkId, targetNetworkId, hash); });
             if (onStatus)
                 onStatus(status);
             if (status.isDone()) {
@@ -185,7 +186,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     const bool nativeSource = BridgeEvmHelper::isNativeToken(sourceToken);
     int decimals = 18;
     try {
-        decimals = co_await tokenDecimals(in.sourceChain->rpcUrl, sourceToken, in.sourceChain->decimals > 0 ? in.sourceChain->decimals : 18);
+        decimals = co_await tokenDecimals(
+            in.sourceChain->rpcUrl, sourceToken, in.sourceChain->decimals > 0 ? in.sourceChain->decimals : 18);
     } catch (const std::exception& e) {
         if (ports_.toast)
             ports_.toast(QStringLiteral("Exception: ") + QString::fromUtf8(e.what()));
@@ -232,8 +234,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     const QString targetAddress = targetBean ? targetBean->address : QString();
     if (!isValidEvmAddress(targetAddress))
         co_return stop("当前钱包没有目标链地址");
-    Confirmation confirmation{in.sourceChain, in.targetChain, *in.sourceAsset, *in.targetAsset, *sourceBridge, *targetBridge,
-                              in.sourceAsset->symbol, in.targetAsset->symbol, in.amountText};
+    Confirmation confirmation { in.sourceChain, in.targetChain, *in.sourceAsset, *in.targetAsset, *sourceBridge,
+        *targetBridge, in.sourceAsset->symbol, in.targetAsset->symbol, in.amountText };
     const bool confirmed = ports_.confirm ? co_await ports_.confirm(confirmation) : false;
     if (!confirmed)
         co_return;
@@ -250,39 +252,44 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
             key = co_await ports_.keyOf(source->aaId);
         const VeskBridgeConfigItem route = *in.route;
         const QVariantMap request = co_await inEngine(ports_.engine, [&] {
-            return BridgeApiGateway::createVeskTxRequest(amountText, source->address, QString::fromStdString(amount->str()), sourceBridge->id,
-                                                         sourceToken, route, targetAddress, targetBridge->id, targetToken);
+            return BridgeApiGateway::createVeskTxRequest(amountText, source->address,
+                QString::fromStdString(amount->str()), sourceBridge->id, sourceToken, route, targetAddress,
+                targetBridge->id, targetToken);
         });
         if (request.isEmpty())
-            throw Failure{QStringLiteral("暂无可执行交易")};
+            throw Failure { QStringLiteral("暂无可执行交易") };
         if (!nativeSource) {
             const QString spender = route.contractAddress;
             if (!isValidEvmAddress(spender))
-                throw Failure{QStringLiteral("授权地址无效")};
+                throw Failure { QStringLiteral("授权地址无效") };
             const std::shared_ptr<ChainBean> row = ports_.chains->chainOf(source->cId);
             if (!row)
-                throw Failure{QStringLiteral("来源链配置缺失")};
-            const BigInt allowance = co_await BridgeEvmHelper::readAllowance(source->address, row->rpcUrl, spender, sourceToken, http_);
+                throw Failure { QStringLiteral("来源链配置缺失") };
+            const BigInt allowance
+                = co_await BridgeEvmHelper::readAllowance(source->address, row->rpcUrl, spender, sourceToken, http_);
             if (allowance < *amount) {
                 // Exactly the amount: no standing right over the rest of the wallet's tokens.
-                const QVariantMap approval{{QStringLiteral("from"), source->address},
-                                           {QStringLiteral("to"), sourceToken},
-                                           {QStringLiteral("data"), BridgeEvmHelper::buildApproveTxData(*amount, spender)},
-                                           {QStringLiteral("value"), QStringLiteral("0x0")}};
+                const QVariantMap approval { { QStringLiteral("from"), source->address },
+                    { QStringLiteral("to"), sourceToken },
+                    { QStringLiteral("data"), BridgeEvmHelper::buildApproveTxData(*amount, spender) },
+                    { QStringLiteral("value"), QStringLiteral("0x0") } };
                 const QString approvalHash = co_await ports_.chains->sendSignTransaction(source->cId, key, approval);
                 if (onHash)
                     onHash(approvalHash);
-                const bool effective = co_await waitForAllowanceSufficient(source->address, *amount, row->rpcUrl, spender, sourceToken);
+                const bool effective
+                    = co_await waitForAllowanceSufficient(source->address, *amount, row->rpcUrl, spender, sourceToken);
                 if (!effective)
-                    throw Failure{QStringLiteral("授权未生效，请稍后重试")};
+                    throw Failure { QStringLiteral("授权未生效，请稍后重试") };
             }
         }
-        QVariantMap deposit{{QStringLiteral("from"), source->address},
-                            {QStringLiteral("to"), request.value(QStringLiteral("to")).toString()},
-                            {QStringLiteral("data"), request.contains(QStringLiteral("data")) ? request.value(QStringLiteral("data")).toString()
-                                                                                             : QStringLiteral("0x")},
-                            {QStringLiteral("value"), request.contains(QStringLiteral("value")) ? request.value(QStringLiteral("value")).toString()
-                                                                                               : QStringLiteral("0x0")}};
+        QVariantMap deposit { { QStringLiteral("from"), source->address },
+            { QStringLiteral("to"), request.value(QStringLiteral("to")).toString() },
+            { QStringLiteral("data"),
+                request.contains(QStringLiteral("data")) ? request.value(QStringLiteral("data")).toString()
+                                                         : QStringLiteral("0x") },
+            { QStringLiteral("value"),
+                request.contains(QStringLiteral("value")) ? request.value(QStringLiteral("value")).toString()
+                                                          : QStringLiteral("0x0") } };
         if (request.contains(QStringLiteral("gasLimit")))
             deposit.insert(QStringLiteral("gas"), request.value(QStringLiteral("gasLimit")).toString());
         const QString hash = co_await ports_.chains->sendSignTransaction(source->cId, key, deposit);
@@ -302,7 +309,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
         record.timestamp = Clock::current().nowMs() / 1000;
         if (final == QLatin1String("success")) {
             try {
-                co_await inEngine(ports_.engine, [&] { return BridgeApiGateway::notifyOrderCallback(sourceBridge->id, hash); });
+                co_await inEngine(
+                    ports_.engine, [&] { return BridgeApiGateway::notifyOrderCallback(sourceBridge->id, hash); });
             } catch (const std::exception& e) {
                 Log::warn(QStringLiteral("notifyOrderCallback failed: ") + QString::fromUtf8(e.what()));
             }
@@ -310,10 +318,11 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
                 record.status = QStringLiteral("PENDING");
                 detachedRecord(ports_.engine, in.account->accountId, record);
             }
-            co_await pollBridgeStatus(QStringLiteral("vesk"), source->address, sourceBridge->id, targetBridge->id, hash);
+            co_await pollBridgeStatus(
+                QStringLiteral("vesk"), source->address, sourceBridge->id, targetBridge->id, hash);
         } else {
             if (onStatus)
-                onStatus(LifiStatus{QStringLiteral("FAILED")});
+                onStatus(LifiStatus { QStringLiteral("FAILED") });
             if (in.account) {
                 record.status = QStringLiteral("FAILED");
                 detachedRecord(ports_.engine, in.account->accountId, record);

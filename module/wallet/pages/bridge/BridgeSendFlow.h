@@ -6,6 +6,7 @@
 // Clock::current(). It belongs to one page, which passes its state in and
 // gets the hash, the bridge status and the sending flag back through the
 // callbacks. Main thread only.
+#include "os/ClockWait.h"
 #include "wallet/data/remote/bridge/LifiChain.h"
 #include "wallet/data/remote/bridge/LifiStatus.h"
 #include "wallet/data/remote/bridge/VeskBridgeConfigItem.h"
@@ -13,8 +14,6 @@
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/PrivateKey.h"
-
-#include "os/ClockWait.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -86,8 +85,8 @@ public:
     QCoro::Task<void> run(Input input);
 
     // The account's address on the EVM chain of that network id, in the account's order.
-    static std::shared_ptr<AddressBean> addressByNetwork(const std::optional<AccountBean>& account, const ChainService& chains,
-                                                         qint64 networkId);
+    static std::shared_ptr<AddressBean> addressByNetwork(
+        const std::optional<AccountBean>& account, const ChainService& chains, qint64 networkId);
     static bool isValidEvmAddress(const QString& address);
 
 private:
@@ -95,9 +94,11 @@ private:
         QString message;
     };
     QCoro::Task<int> tokenDecimals(QString rpcUrl, QString token, int fallback);
-    QCoro::Task<bool> waitForAllowanceSufficient(QString owner, BigInt amount, QString rpcUrl, QString spender, QString token);
+    QCoro::Task<bool> waitForAllowanceSufficient(
+        QString owner, BigInt amount, QString rpcUrl, QString spender, QString token);
     QCoro::Task<QString> waitForSourceTxFinalStatus(QString rpcUrl, QString hash);
-    QCoro::Task<void> pollBridgeStatus(QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId, QString hash);
+    QCoro::Task<void> pollBridgeStatus(
+        QString bridgeKey, QString address, qint64 sourceNetworkId, qint64 targetNetworkId, QString hash);
     void setSending(bool on);
     ClockWait pause(qint64 ms);
 

@@ -7,7 +7,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-SwapPage::SwapPage(WalletHandler* walletHandler, const std::function<QWidget*()>& makeBridgePage, QWidget* parent) : QWidget(parent)
+SwapPage::SwapPage(WalletHandler* walletHandler, const std::function<QWidget*()>& makeBridgePage, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("swap"));
     auto* column = new QVBoxLayout(this);

@@ -3,7 +3,6 @@
 // and mined by the local EVM node, and its detail following the chain until
 // it is confirmed and stored.
 #include "AppScreensFixture.h"
-
 #include "harness/TestSupport.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/screens/AddressBookDelegate.h"
@@ -24,7 +23,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace wallettest;
@@ -68,8 +66,8 @@ protected:
         QListView* list = page->list();
         const QRect rect = list->visualRect(page->model()->index(row));
         const QPoint at = area == AddressBookDelegate::Area::Remove ? AddressBookDelegate::removeRect(rect).center()
-                          : area == AddressBookDelegate::Area::Copy ? AddressBookDelegate::copyRect(rect).center()
-                                                                    : AddressBookDelegate::cardRect(rect).center() - QPoint(40, 0);
+            : area == AddressBookDelegate::Area::Copy               ? AddressBookDelegate::copyRect(rect).center()
+                                                      : AddressBookDelegate::cardRect(rect).center() - QPoint(40, 0);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     }
 };
@@ -94,7 +92,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     std::optional<QVariant> picked;
     [](MainApp* app, RouteArguments args, std::optional<QVariant>* out) -> QCoro::Task<void> {
         *out = co_await app->pushNamedAndWait(QStringLiteral("/address_book"), std::move(args));
-    }(app, RouteArguments::list({chain, account, true}), &picked);
+    }(app, RouteArguments::list({ chain, account, true }), &picked);
     auto* page = live<AddressBookPage>(QStringLiteral("AddressBookPage"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(live(QStringLiteral("addressBook.emptyTitle"))->isVisible());
@@ -111,23 +109,25 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     EXPECT_EQ(live<QLabel>(QStringLiteral("sheet.title"))->text(), QStringLiteral("添加地址"));
     save(kRecipient, QString());
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("请输入备注"))});
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("请输入备注")) });
     save(QStringLiteral(" ") + kRecipient, QStringLiteral("Bob"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("转账地址格式输入错误"))}) << "validated as typed, blank included";
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("转账地址格式输入错误")) })
+        << "validated as typed, blank included";
     save(kRecipient, QStringLiteral("Bob"));
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }, 4000));
     EXPECT_TRUE(page->list()->isVisible());
     EXPECT_EQ(page->model()->data(page->model()->index(0), AddressBookModel::AddressRole).toString(), kRecipient);
-    EXPECT_EQ(page->model()->data(page->model()->index(0), AddressBookModel::ChainNameRole).toString(), QStringLiteral("Anvil"));
+    EXPECT_EQ(page->model()->data(page->model()->index(0), AddressBookModel::ChainNameRole).toString(),
+        QStringLiteral("Anvil"));
 
     // The same address twice is refused; the sheet stays until closed.
     tap(QStringLiteral("addressBook.add"));
     pickChain(QStringLiteral("Anvil"));
     save(kRecipient, QStringLiteral("Bob 2"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前转账地址已添加"))});
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("当前转账地址已添加")) });
     tap(QStringLiteral("sheet.close"));
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
 
@@ -138,7 +138,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     EXPECT_EQ(live<QPushButton>(QStringLiteral("addressBookSheet.save"))->text(), QStringLiteral("保存"));
     save(kRecipient, QString());
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 4000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("请输入备注"))});
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("请输入备注")) });
     EXPECT_EQ(page->model()->entry(0).name, QStringLiteral("Bob"));
     save(kRecipient, QStringLiteral("Bobby"));
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
@@ -150,7 +150,8 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     save(QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC"), QStringLiteral("Carol"));
     ASSERT_TRUE(gone(QStringLiteral("addressBookSheet")));
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 2; }, 4000));
-    EXPECT_EQ(page->model()->data(page->model()->index(1), AddressBookModel::ChainNameRole).toString(), QStringLiteral("Anvil B"))
+    EXPECT_EQ(page->model()->data(page->model()->index(1), AddressBookModel::ChainNameRole).toString(),
+        QStringLiteral("Anvil B"))
         << "every chain's entries, each with its own chain";
     tapCard(page, 1, AddressBookDelegate::Area::Remove);
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 1; }, 4000));
@@ -167,7 +168,7 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     // A tap on the card closes the page with the address.
     tapCard(page, 0, AddressBookDelegate::Area::Card);
     ASSERT_TRUE(testsupport::runUntil([&] { return picked.has_value(); }, 4000));
-    ASSERT_EQ(picked->toStringList(), QStringList{kRecipient});
+    ASSERT_EQ(picked->toStringList(), QStringList { kRecipient });
     const QString to = picked->toStringList().first();
 
     // The transfer to the picked address, confirmed and mined by the node.
@@ -178,8 +179,9 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     ASSERT_TRUE(from);
     const AssetBean asset = nativeAsset(*chain, *from);
     auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *deps.accountService,
-                                                       core().rpcService(), core().daoManager(), HandlerToast([this](const QString& t) { toasts << t; }));
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from,
+            *deps.accountService, core().rpcService(), core().daoManager(),
+            HandlerToast([this](const QString& t) { toasts << t; }));
     });
     evmtest::await(in([&] { return handler->refreshGas(); }));
     std::shared_ptr<TranBean> sent;
@@ -191,9 +193,10 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     transfer.amountText = QStringLiteral("0.5");
     transfer.openTranInfo = [&](const AssetBean& a, const TranBean& tran, const std::shared_ptr<ChainBean>& on) {
         sent = std::make_shared<TranBean>(tran);
-        app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({a, sent, on}));
+        app->pushNamed(QStringLiteral("/tran_info"), RouteArguments::list({ a, sent, on }));
     };
-    [[maybe_unused]] QCoro::Task<void> confirming = WalletTransferConfirmation::confirm(app->navigator()->top(), transfer);
+    [[maybe_unused]] QCoro::Task<void> confirming
+        = WalletTransferConfirmation::confirm(app->navigator()->top(), transfer);
     tap(QStringLiteral("confirm.ok"));
     ASSERT_TRUE(testsupport::runUntil([&] { return sent != nullptr; }, 15000));
     EXPECT_EQ(sent->to.toLower(), kRecipient.toLower());
@@ -207,23 +210,27 @@ TEST_F(BookAndDetailTest, AnAddressBookEntryIsUsedInATransferAndItsDetailFollows
     ASSERT_TRUE(time.runUntil([&] { return detail->state().tran().status == TransactionStatus::confirming; }, 800));
     EXPECT_EQ(live<QLabel>(QStringLiteral("tranInfo.amount"))->text(), QStringLiteral("- 0.50 ETH"));
     EXPECT_EQ(live<QLabel>(QStringLiteral("tranInfo.row5.value"))->property("value").toString(), sent->txId);
-    EXPECT_NE(live<QLabel>(QStringLiteral("tranInfo.row0.value"))->property("value").toString(), QString()) << "the block is known";
-    EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().contains(QStringLiteral("/12"))) << "confirming n of 12";
+    EXPECT_NE(live<QLabel>(QStringLiteral("tranInfo.row0.value"))->property("value").toString(), QString())
+        << "the block is known";
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().contains(QStringLiteral("/12")))
+        << "confirming n of 12";
     testsupport::screenshot(app, QStringLiteral("wallet-tran-info"));
     useLanguage(QStringLiteral("en_US"));
-    EXPECT_EQ(live<QLabel>(QStringLiteral("appBar.title"))->text().trimmed(), shown(QStringLiteral("转账详情")).trimmed());
+    EXPECT_EQ(
+        live<QLabel>(QStringLiteral("appBar.title"))->text().trimmed(), shown(QStringLiteral("转账详情")).trimmed());
     testsupport::screenshot(app, QStringLiteral("wallet-tran-info-en"));
 
-    node().rpc(QStringLiteral("anvil_mine"), QJsonArray{12});
+    node().rpc(QStringLiteral("anvil_mine"), QJsonArray { 12 });
     ASSERT_TRUE(time.runUntil([&] { return detail->state().tran().status == TransactionStatus::confirmed; }, 800));
     EXPECT_FALSE(detail->following()) << "a confirmed transaction is not followed";
     EXPECT_EQ(sent->status, TransactionStatus::confirmed) << "the opener sees the new status";
-    EXPECT_EQ(live(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/src_assets_imgs_finishing.gif"));
+    EXPECT_EQ(live(QStringLiteral("tranInfo.status"))->property("image").toString(),
+        QStringLiteral("assets/img/src_assets_imgs_finishing.gif"));
     EXPECT_TRUE(live<QLabel>(QStringLiteral("tranInfo.subtitle"))->text().endsWith(shown(QStringLiteral("成功"))));
     // Stored with its block and status.
     const auto storedStatus = [&] {
-        const QList<Transaction> rows =
-            evmtest::await(in([&] { return core().daoManager().transactionDao().getTransactionsListByAccountId(account.accountId); }));
+        const QList<Transaction> rows = evmtest::await(
+            in([&] { return core().daoManager().transactionDao().getTransactionsListByAccountId(account.accountId); }));
         for (const Transaction& row : rows)
             if (row.txId() == sent->txId)
                 return row.status();
@@ -267,8 +274,10 @@ TEST(TranInfoState, StatusMovesByHeightAndReceipt)
     TranInfoState pending(tran);
     EXPECT_FALSE(pending.onHeight(50)) << "no block yet";
     EXPECT_EQ(pending.onStreamHeight(50), TranInfoState::Step::NeedsReceipt);
-    EXPECT_FALSE(pending.onReceipt(TranFromChain{}, 50));
-    EXPECT_TRUE(pending.onReceipt(TranFromChain{QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 1}, 50));
+    EXPECT_FALSE(pending.onReceipt(TranFromChain {}, 50));
+    EXPECT_TRUE(pending.onReceipt(
+        TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), 1 },
+        50));
     EXPECT_EQ(pending.statusSuffix().first, QStringLiteral("失败"));
     EXPECT_EQ(pending.statusImage(), QStringLiteral("assets/img/ic_tran_fail.png"));
     EXPECT_EQ(pending.onStreamHeight(51), TranInfoState::Step::Stop);
@@ -286,11 +295,12 @@ TEST(TranInfoState, StatusMovesByHeightAndReceipt)
 TEST(TranInfoState, FeeFiguresAreDecimalOrHexNeverOctal)
 {
     TranBean tran = sentIn(QStringLiteral("0xblock"), QStringLiteral("100"), TransactionStatus::confirming);
-    for (const auto& [fee, price] : {std::pair{"21000", "1000000000"}, std::pair{"021000", "01000000000"},
-                                     std::pair{"0x5208", "0x3b9aca00"}}) {
+    for (const auto& [fee, price] : { std::pair { "21000", "1000000000" }, std::pair { "021000", "01000000000" },
+             std::pair { "0x5208", "0x3b9aca00" } }) {
         tran.fee = QString::fromLatin1(fee);
         tran.gasPrice = QString::fromLatin1(price);
-        EXPECT_EQ(TranInfoState(tran).feeText(), QStringLiteral("0.000022 ") + tran.gasSymbol) << fee << " " << price; // rounded up
+        EXPECT_EQ(TranInfoState(tran).feeText(), QStringLiteral("0.000022 ") + tran.gasSymbol)
+            << fee << " " << price; // rounded up
     }
 }
 
@@ -298,22 +308,25 @@ TEST(TranInfoState, OnlyAKnownBlockOrAReceiptStatusMovesAPendingTransaction)
 {
     // The receipt's statuses: 0 "no status yet", 1 failed, 2 in a block.
     for (const auto& [receiptStatus, expected] : {
-             std::pair{0, TransactionStatus::pending},
-             std::pair{1, TransactionStatus::failed},
-             std::pair{2, TransactionStatus::confirming},
+             std::pair { 0, TransactionStatus::pending },
+             std::pair { 1, TransactionStatus::failed },
+             std::pair { 2, TransactionStatus::confirming },
          }) {
         TranInfoState state(sentIn(QStringLiteral("--"), QStringLiteral("-1"), TransactionStatus::pending));
-        EXPECT_TRUE(state.onReceipt(TranFromChain{QStringLiteral("0xb"), QStringLiteral("49"), QStringLiteral("21000"), QStringLiteral("2"), receiptStatus}, 50));
+        EXPECT_TRUE(state.onReceipt(TranFromChain { QStringLiteral("0xb"), QStringLiteral("49"),
+                                        QStringLiteral("21000"), QStringLiteral("2"), receiptStatus },
+            50));
         EXPECT_EQ(state.tran().status, expected) << "receipt status " << receiptStatus;
         EXPECT_EQ(state.tran().blockNum, QStringLiteral("49"));
     }
     // A block number that is unknown or not a number never settles, on either path.
-    for (const QString& blockNum : {QStringLiteral("-1"), QString(), QStringLiteral("abc"), QStringLiteral("0")}) {
-        for (const QString& block : {QStringLiteral("--"), QStringLiteral("0xb")}) {
+    for (const QString& blockNum : { QStringLiteral("-1"), QString(), QStringLiteral("abc"), QStringLiteral("0") }) {
+        for (const QString& block : { QStringLiteral("--"), QStringLiteral("0xb") }) {
             TranInfoState state(sentIn(block, blockNum, TransactionStatus::pending));
             EXPECT_FALSE(state.onHeight(500)) << blockNum.toStdString();
             EXPECT_EQ(state.onStreamHeight(501), TranInfoState::Step::NeedsReceipt) << blockNum.toStdString();
-            EXPECT_EQ(state.tran().status, TransactionStatus::pending) << blockNum.toStdString() << " " << block.toStdString();
+            EXPECT_EQ(state.tran().status, TransactionStatus::pending)
+                << blockNum.toStdString() << " " << block.toStdString();
         }
     }
     // The shared transaction is the one changed.
@@ -339,10 +352,11 @@ TEST(TranInfoState, AmountSymbolAndExplorerAddress)
     EXPECT_FALSE(TranInfoState::isContractSymbol(QStringLiteral("USDT")));
     EXPECT_EQ(TranInfoState::shortContractLabel(contract), QStringLiteral("0xaa...aa"));
     for (const auto& [base, coinType, url] : {
-             std::tuple{QStringLiteral("https://scan.test"), 60, QStringLiteral("https://scan.test/tx/0xabc")},
-             std::tuple{QStringLiteral("https://scan.test/"), 60, QStringLiteral("https://scan.test/tx/0xabc")},
-             std::tuple{QStringLiteral("https://tron.test"), 195, QStringLiteral("https://tron.test/#/transaction/0xabc")},
-             std::tuple{QString(), 60, QString()},
+             std::tuple { QStringLiteral("https://scan.test"), 60, QStringLiteral("https://scan.test/tx/0xabc") },
+             std::tuple { QStringLiteral("https://scan.test/"), 60, QStringLiteral("https://scan.test/tx/0xabc") },
+             std::tuple {
+                 QStringLiteral("https://tron.test"), 195, QStringLiteral("https://tron.test/#/transaction/0xabc") },
+             std::tuple { QString(), 60, QString() },
          }) {
         tran.blockscan = base;
         EXPECT_EQ(TranInfoState(tran).explorerUrl(coinType), url) << base.toStdString();

@@ -3,7 +3,6 @@
 // a name (pages a rebuild replaced go with the deferred deletes), taps, the
 // texts of the engine's language.
 #include "MainAppFixture.h"
-
 #include "harness/TestSupport.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
@@ -15,24 +14,27 @@ namespace wallettest {
 
 class AppScreensTest : public MainAppFixture {
 protected:
-    template <class T = QWidget>
-    T* live(const QString& name)
+    template <class T = QWidget> T* live(const QString& name)
     {
         T* found = nullptr;
-        testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            const QList<T*> all = root->findChildren<T*>(name);
-            found = all.size() == 1 ? all.first() : nullptr;
-            return found != nullptr;
-        }, 4000);
+        testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const QList<T*> all = root->findChildren<T*>(name);
+                found = all.size() == 1 ? all.first() : nullptr;
+                return found != nullptr;
+            },
+            4000);
         return found;
     }
     bool gone(const QString& name)
     {
-        return testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            return root->findChildren<QWidget*>(name).isEmpty();
-        }, 4000);
+        return testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return root->findChildren<QWidget*>(name).isEmpty();
+            },
+            4000);
     }
     void tap(const QString& name)
     {

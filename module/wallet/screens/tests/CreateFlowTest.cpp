@@ -1,25 +1,24 @@
 #include "AppScreensFixture.h"
-
+#include "harness/TestSupport.h"
+#include "kit/BiometricUtil.h"
 #include "kit/CustomPop.h"
 #include "kit/ScanCameraDialog.h"
 #include "kit/SubmitButton.h"
 #include "os/Config.h"
-#include "wallet/screens/ImportForm.h"
-#include "wallet/service/sdk/AppConfig.h"
+#include "ui/ScreenshotEvents.h"
 #include "wallet/context/manager/AccountManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
-#include "ui/ScreenshotEvents.h"
+#include "wallet/screens/DisplayMnemonic.h"
+#include "wallet/screens/ImportForm.h"
 #include "wallet/screens/Input.h"
+#include "wallet/screens/IntroPage.h"
 #include "wallet/screens/PrivateKeyExport.h"
 #include "wallet/screens/PrivateKeyText.h"
-#include "wallet/utils/Base58Text.h"
-#include "harness/TestSupport.h"
-#include "wallet/screens/DisplayMnemonic.h"
-#include "wallet/screens/IntroPage.h"
-#include "wallet/screens/WalletSecurityScreen.h"
-#include "wallet/utils/BiometricConfigService.h"
-#include "kit/BiometricUtil.h"
 #include "wallet/screens/WalletCreateSuccessScreen.h"
+#include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/service/sdk/AppConfig.h"
+#include "wallet/utils/Base58Text.h"
+#include "wallet/utils/BiometricConfigService.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
@@ -31,7 +30,6 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace wallettest;
@@ -62,7 +60,7 @@ protected:
         toasts.clear();
         tap(name + QStringLiteral(".confirm"));
         ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-        EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+        EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("当前密码错误")) });
         EXPECT_TRUE(live(name));
     }
     // A later wallet waits behind the sheet `name` for the stored wallet's password: a wrong one stores
@@ -78,7 +76,10 @@ protected:
         const qint64 secondId = deps.accountService->accountList().last().accountId;
         EXPECT_TRUE(evmtest::await(in([&] { return deps.accountService->checkPwd(secondId, right); })));
     }
-    WalletSetupHandler& setup() { return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler(); }
+    WalletSetupHandler& setup()
+    {
+        return live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"))->handler();
+    }
     // Picks the asked words of the shown mnemonic in their order, so the order check can be confirmed.
     void pickAskedWords(const QStringList& words)
     {
@@ -104,7 +105,8 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     useLanguage(QStringLiteral("zh_CN"));
     ASSERT_TRUE(live<IntroPage>(QStringLiteral("IntroPage")));
     testsupport::screenshot(app, QStringLiteral("wallet-intro"));
-    EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("0"));
+    EXPECT_EQ(evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })),
+        QStringLiteral("0"));
     // A drag across the slides turns the page either way; a short one does not.
     auto* intro = live<IntroPage>(QStringLiteral("IntroPage"));
     QWidget* slides = live(QStringLiteral("intro.slides"));
@@ -121,20 +123,22 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     EXPECT_EQ(intro->currentSlide(), 0);
     tap(QStringLiteral("intro.privacy"));
     tap(QStringLiteral("intro.terms"));
-    EXPECT_EQ(intro->linksTapped(), (QStringList{QStringLiteral("intro.privacy"), QStringLiteral("intro.terms")}));
+    EXPECT_EQ(intro->linksTapped(), (QStringList { QStringLiteral("intro.privacy"), QStringLiteral("intro.terms") }));
     EXPECT_EQ(app->navigator()->depth(), 1) << "the links open nothing";
 
     tap(QStringLiteral("intro.create"));
     // The route's start makes the mnemonic and draws the page again.
     auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
     ASSERT_TRUE(provider);
-    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
     ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
     EXPECT_EQ(barTitle(), QStringLiteral("创建钱包"));
     typePin(QStringLiteral("123456"));
     ASSERT_TRUE(live(QStringLiteral("ReInputMnemonic"))) << "half a second after the sixth digit";
     typePin(QStringLiteral("123457"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("两次密码输入不一致"))); }, 4000));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return toasts.contains(shown(QStringLiteral("两次密码输入不一致"))); }, 4000));
     EXPECT_TRUE(live(QStringLiteral("ReInputMnemonic"))) << "a different repeat stays";
     tap(QStringLiteral("keypad.delete"));
     typePin(QStringLiteral("6"));
@@ -142,7 +146,8 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
 
     EXPECT_FALSE(live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled());
     tap(QStringLiteral("tipMnemonic.agree"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
     tap(QStringLiteral("tipMnemonic.next"));
     ASSERT_TRUE(live(QStringLiteral("DisplayMnemonic")));
     const QStringList words = setup().state().mnemonic->split(QLatin1Char(' '));
@@ -164,7 +169,9 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     EXPECT_EQ(barTitle(), QStringLiteral("备份助记词"));
     const QList<int> asked = setup().pickedPositions();
     const QStringList pool = setup().state().suffleMnemonic;
-    auto poolName = [&](const QString& word) { return QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(word)); };
+    auto poolName = [&](const QString& word) {
+        return QStringLiteral("confirmMnemonic.pool") + QString::number(pool.indexOf(word));
+    };
     // A wrong first word: the toast, and no confirming until it is put back.
     int wrongPosition = 1;
     while (asked.contains(wrongPosition))
@@ -177,10 +184,11 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     tapAndRebuild(poolName(words[asked[1] - 1]));
     tapAndRebuild(poolName(words[asked[2] - 1]));
     ASSERT_EQ(setup().state().checkMnemonic.size(), 3);
-    EXPECT_FALSE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled()) << "a wrong word keeps it disabled";
+    EXPECT_FALSE(live<kit::SubmitButton>(QStringLiteral("confirmMnemonic.confirm"))->isEnabled())
+        << "a wrong word keeps it disabled";
     // Slot 1's word goes back and the later picks move up one slot.
     tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
-    EXPECT_EQ(setup().state().checkMnemonic, (QStringList{words[asked[1] - 1], words[asked[2] - 1]}));
+    EXPECT_EQ(setup().state().checkMnemonic, (QStringList { words[asked[1] - 1], words[asked[2] - 1] }));
     for (int i = 0; i < 2; ++i)
         tapAndRebuild(QStringLiteral("confirmMnemonic.slot0"));
     ASSERT_TRUE(setup().state().checkMnemonic.isEmpty());
@@ -193,18 +201,25 @@ TEST_F(WalletScreensTest, CreateAWalletThroughTheScreens)
     ASSERT_TRUE(success) << "a stored wallet shows the success screen";
     EXPECT_EQ(live<QLabel>(QStringLiteral("createSuccess.headline"))->text(), QStringLiteral("钱包创建成功"));
     // It closes itself; the intro gives way to the wallet's home.
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
-    }, 8000)) << app->navigator()->depth() << " " << app->findChildren<QWidget*>(QStringLiteral("IntroPage")).size() << " "
-               << brindle::readHandler(app->scope().get(), walletDependenciesProvider()).accountService->accountList().size() << " "
-               << (app->navigator()->top() ? app->navigator()->top()->objectName().toStdString() : std::string());
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
+        },
+        8000))
+        << app->navigator()->depth() << " " << app->findChildren<QWidget*>(QStringLiteral("IntroPage")).size() << " "
+        << brindle::readHandler(app->scope().get(), walletDependenciesProvider()).accountService->accountList().size()
+        << " " << (app->navigator()->top() ? app->navigator()->top()->objectName().toStdString() : std::string());
     EXPECT_NE(app->navigator()->home()->property("walletScreen").toString(), QStringLiteral("IntroPage"));
     WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
     ASSERT_EQ(deps.accountService->accountList().size(), 1);
-    EXPECT_TRUE(testsupport::runUntil([&] {
-        return evmtest::await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })) == QLatin1String("1");
-    }, 4000));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return evmtest::await(in([&] {
+                return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get());
+            })) == QLatin1String("1");
+        },
+        4000));
     leave(app, finished);
 }
 
@@ -244,7 +259,8 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     toasts.clear();
     tap(QStringLiteral("importPage.confirm"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("密码需必须为6-20位数字、字母或符号"))}) << "a short password stops before the import";
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("密码需必须为6-20位数字、字母或符号")) })
+        << "a short password stops before the import";
     live<Input>(QStringLiteral("importPage.password"))->setText(QStringLiteral("123456"));
     live<Input>(QStringLiteral("importPage.repeat"))->setText(QStringLiteral("123456"));
     toasts.clear();
@@ -275,23 +291,26 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     EXPECT_TRUE(toasts.contains(shown(QStringLiteral("私钥格式错误")))) << toasts.join(QLatin1Char('|')).toStdString();
 
     // A node account's key with its 0x: imported, then the import wording, then the home.
-    live<QPlainTextEdit>(QStringLiteral("importPage.secret"))->setPlainText(
-        QStringLiteral("0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d"));
+    live<QPlainTextEdit>(QStringLiteral("importPage.secret"))
+        ->setPlainText(QStringLiteral("0x59c6995e998f97a5a0044966f0945389dc9e86dae88c7a8412f4603b6b78690d"));
     toasts.clear();
     ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return !app->findChildren<QWidget*>(QStringLiteral("WalletCreateSuccessScreen")).isEmpty(); }, 15000))
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !app->findChildren<QWidget*>(QStringLiteral("WalletCreateSuccessScreen")).isEmpty(); }, 15000))
         << toasts.join(QLatin1Char('|')).toStdString() << " depth " << app->navigator()->depth() << " accounts "
         << brindle::readHandler(app->scope().get(), walletDependenciesProvider()).accountService->accountList().size();
     EXPECT_EQ(live<QLabel>(QStringLiteral("createSuccess.headline"))->text(), QStringLiteral("钱包导入成功"));
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
-    }, 8000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return app->navigator()->depth() == 1 && app->findChildren<QWidget*>(QStringLiteral("IntroPage")).isEmpty();
+        },
+        8000));
     WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
     ASSERT_EQ(deps.accountService->accountList().size(), 1);
     EXPECT_EQ(deps.accountService->accountList().at(0).addresses->at(0)->address.toLower(),
-              QStringLiteral("0x70997970c51812dc3a010c7d01b50e0d17dc79c8"));
+        QStringLiteral("0x70997970c51812dc3a010c7d01b50e0d17dc79c8"));
 
     // A second wallet: no password fields; the first wallet's password is asked and checked before the import.
     ASSERT_TRUE(app->pushNamed(QStringLiteral("/import"), RouteArguments()));
@@ -301,7 +320,8 @@ TEST_F(WalletScreensTest, ImportByMnemonicAndByKeyWithTheRefusals)
     tap(QStringLiteral("importPage.paste"));
     ASSERT_TRUE(confirmEnabled());
     tap(QStringLiteral("importPage.confirm"));
-    secondWalletStoredBehind(QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"), QStringLiteral("123456"));
+    secondWalletStoredBehind(
+        QStringLiteral("importPage.existingPassword"), QStringLiteral("654321"), QStringLiteral("123456"));
     leave(app, finished);
 }
 
@@ -317,12 +337,14 @@ TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
     ASSERT_TRUE(app->pushNamed(QStringLiteral("/create"), RouteArguments()));
     auto* provider = live<WalletSetupProvider>(QStringLiteral("wallet/create.provider"));
     ASSERT_TRUE(provider);
-    ASSERT_TRUE(testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return setup().state().mnemonic.has_value() && provider->builds() >= 2; }, 4000));
     EXPECT_EQ(setup().state().step, WalletCreateSteps::tip);
     ASSERT_TRUE(live(QStringLiteral("TipMnemonic")));
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("InputMnemonic")).isEmpty());
     tap(QStringLiteral("tipMnemonic.agree"));
-    ASSERT_TRUE(testsupport::runUntil([&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return live<kit::SubmitButton>(QStringLiteral("tipMnemonic.next"))->isEnabled(); }, 4000));
     tap(QStringLiteral("tipMnemonic.next"));
     ASSERT_TRUE(live(QStringLiteral("DisplayMnemonic")));
     const QStringList words = setup().state().mnemonic->split(QLatin1Char(' '));
@@ -335,7 +357,8 @@ TEST_F(WalletScreensTest, SecondWalletIsCreatedWithTheExistingPassword)
     tap(QStringLiteral("confirmMnemonic.confirm"));
     ASSERT_TRUE(live(QStringLiteral("createPage.existingPassword")));
     testsupport::screenshot(root, QStringLiteral("wallet-create-existing-password"));
-    secondWalletStoredBehind(QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"), QStringLiteral("pw-123"));
+    secondWalletStoredBehind(
+        QStringLiteral("createPage.existingPassword"), QStringLiteral("pw-000"), QStringLiteral("pw-123"));
     leave(app, finished);
 }
 
@@ -351,14 +374,16 @@ TEST_F(WalletScreensTest, IntroStaysWhenTheCreatePageIsLeftAndSpeaksEnglish)
     testsupport::screenshot(app, QStringLiteral("wallet-intro-en"));
     tap(QStringLiteral("intro.create"));
     ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));
-    EXPECT_EQ(live<QLabel>(QStringLiteral("passwordStep.title"))->text(), QStringLiteral("Set 6-digit Wallet Password"));
+    EXPECT_EQ(
+        live<QLabel>(QStringLiteral("passwordStep.title"))->text(), QStringLiteral("Set 6-digit Wallet Password"));
     testsupport::screenshot(app, QStringLiteral("wallet-create-password-en"));
     QWidget* page = live(QStringLiteral("WalletCreatePage"));
     ASSERT_TRUE(page);
     auto* back = page->findChild<QWidget*>(QStringLiteral("appBar.back"));
     ASSERT_TRUE(back);
     QTest::mouseClick(back, Qt::LeftButton);
-    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000)) << "back at the first step closes the page";
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000))
+        << "back at the first step closes the page";
     EXPECT_TRUE(live<IntroPage>(QStringLiteral("IntroPage"))) << "no wallet made: the intro stays";
     leave(app, finished);
 }
@@ -394,9 +419,11 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     ASSERT_TRUE(app->pushNamed(QStringLiteral("/security"), RouteArguments::of(account)));
     auto* provider = live<AccountManagerProvider>(QStringLiteral("wallet/security.provider"));
     ASSERT_TRUE(provider);
-    ASSERT_TRUE(testsupport::runUntil([&] { return provider->handler().state().accountBean.has_value() && provider->effectRuns() == 1; }, 4000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return provider->handler().state().accountBean.has_value() && provider->effectRuns() == 1; }, 4000));
     ASSERT_TRUE(live(QStringLiteral("WalletSecurityScreen")));
-    EXPECT_EQ(live(QStringLiteral("security.switch"))->property("image").toString(), QStringLiteral("assets/img/setting/unswitch_day.png"));
+    EXPECT_EQ(live(QStringLiteral("security.switch"))->property("image").toString(),
+        QStringLiteral("assets/img/setting/unswitch_day.png"));
 
     tap(QStringLiteral("security.forgot"));
     auto overlays = [&] { return app->navigator()->overlayCount() + root->overlayCount(); };
@@ -421,24 +448,28 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     toasts.clear();
     enter(QStringLiteral("wrong1"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{shown(QStringLiteral("当前密码错误"))});
+    EXPECT_EQ(toasts, QStringList { shown(QStringLiteral("当前密码错误")) });
     EXPECT_EQ(overlays(), 1);
 
     // The right password on a phone without biometrics: the sheet closes, the switch stays off.
     toasts.clear();
     enter(QStringLiteral("pw-123"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("您的手机不支持@或您未开启@"), QStringList{QStringLiteral("触控ID"), QStringLiteral("触控ID")}); })});
+    EXPECT_EQ(toasts, QStringList { in([] {
+        return i18n(QStringLiteral("您的手机不支持@或您未开启@"),
+            QStringList { QStringLiteral("触控ID"), QStringLiteral("触控ID") });
+    }) });
     EXPECT_EQ(overlays(), 0);
     EXPECT_FALSE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
 
     // With a face: on after the password and the face, stored; off after the face alone.
-    biometrics->kinds = QStringList{QStringLiteral("face")};
+    biometrics->kinds = QStringList { QStringLiteral("face") };
     openSheet();
     toasts.clear();
     enter(QStringLiteral("pw-123"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
-    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("@支付开启成功"), QStringLiteral("FaceID")); })});
+    EXPECT_EQ(
+        toasts, QStringList { in([] { return i18n(QStringLiteral("@支付开启成功"), QStringLiteral("FaceID")); }) });
     EXPECT_TRUE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
     EXPECT_EQ(biometrics->prompts, 1);
     EXPECT_TRUE(evmtest::await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
@@ -448,7 +479,8 @@ TEST_F(WalletScreensTest, SecurityScreenSwitchesBiometricPaymentBehindPasswordAn
     tap(QStringLiteral("security.biometric"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000));
     EXPECT_EQ(overlays(), 0) << "turning off asks no password";
-    EXPECT_EQ(toasts, QStringList{in([] { return i18n(QStringLiteral("@支付关闭成功"), QStringLiteral("FaceID")); })});
+    EXPECT_EQ(
+        toasts, QStringList { in([] { return i18n(QStringLiteral("@支付关闭成功"), QStringLiteral("FaceID")); }) });
     EXPECT_FALSE(live<WalletSecurityScreen>(QStringLiteral("WalletSecurityScreen"))->switchOn());
     EXPECT_FALSE(evmtest::await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
     leave(app, finished);
@@ -468,17 +500,20 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     WalletDependencies& deps = brindle::readHandler(app->scope().get(), walletDependenciesProvider());
     testsupport::LogCapture log;
     bool ended = false;
-    [](QPointer<QWidget> screen, AccountManagerHandler* handler, ChainService* chains, WalletScreenPorts ports, bool* ended) -> QCoro::Task<void> {
+    [](QPointer<QWidget> screen, AccountManagerHandler* handler, ChainService* chains, WalletScreenPorts ports,
+        bool* ended) -> QCoro::Task<void> {
         co_await PrivateKeyExport::run(screen, handler, nullptr, chains, std::move(ports));
         *ended = true;
-    }(live(QStringLiteral("WalletSecurityScreen")), &provider->handler(), deps.chainService, app->screenPorts(), &ended);
+    }(live(QStringLiteral("WalletSecurityScreen")), &provider->handler(), deps.chainService, app->screenPorts(),
+                         &ended);
 
     // All chains on the page: the picker marks none.
     ASSERT_TRUE(live(QStringLiteral("selectChain")));
     EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
     tap(QStringLiteral("selectChain.row0"));
     refusedInSheet(QStringLiteral("privateKey.password"), QStringLiteral("wrong1"));
-    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty()) << "nothing of the key before the password";
+    EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty())
+        << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
     // The warning waits half a second on the clock after the sheet closes.
     std::optional<testsupport::VirtualTime> time(std::in_place);
@@ -494,7 +529,9 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     ASSERT_TRUE(live(QStringLiteral("privateTip.ok")));
     const QString lines = live<QLabel>(QStringLiteral("privateTip.lines"))->text();
     const QString brand = in([] { return AppConfig::appName(); });
-    EXPECT_TRUE(lines.contains(QStringLiteral("用户应当保管好抄写私钥的纸质文本，") + brand + QStringLiteral("钱包不承担"))) << lines.toStdString();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("用户应当保管好抄写私钥的纸质文本，") + brand + QStringLiteral("钱包不承担")))
+        << lines.toStdString();
     EXPECT_FALSE(lines.contains(QStringLiteral("__brand_short__")));
     EXPECT_EQ(live<QWidget>(QStringLiteral("privateTip.ok"))->height(), 40);
     testsupport::screenshot(root, QStringLiteral("wallet-private-tip"));
@@ -505,7 +542,8 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     QList<qint64> ids;
     for (const auto& a : *account.addresses)
         ids << a->cId;
-    const qint64 first = PrivateKeyText::sortedChainIds(ids, [&](qint64 cId) { return deps.chainService->chainOf(cId); }).first();
+    const qint64 first
+        = PrivateKeyText::sortedChainIds(ids, [&](qint64 cId) { return deps.chainService->chainOf(cId); }).first();
     qint64 aaId = 0;
     for (const auto& a : *account.addresses) {
         if (a->cId == first)
@@ -529,7 +567,8 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
 TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
 {
     const QByteArray key = QByteArray::fromHex("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
-    EXPECT_EQ(PrivateKeyText::of(key, 60, QStringLiteral("0xabc")), QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80"));
+    EXPECT_EQ(PrivateKeyText::of(key, 60, QStringLiteral("0xabc")),
+        QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80"));
     const QByteArray publicKey(32, '\x07');
     const std::optional<QString> solana = PrivateKeyText::of(key, PrivateKeyText::kSolana, encodeBase58(publicKey));
     ASSERT_TRUE(solana);
@@ -541,8 +580,9 @@ TEST(PrivateKeyText, SolanaTakesTheAddressAndOthersTheHexKey)
         c->orderBy = order;
         return c;
     };
-    const QHash<qint64, std::shared_ptr<ChainBean>> table{{1, chain(5)}, {2, chain(1)}, {3, chain(5)}};
-    EXPECT_EQ(PrivateKeyText::sortedChainIds({1, 9, 2, 3}, [&](qint64 id) { return table.value(id); }), (QList<qint64>{2, 1, 3, 9}))
+    const QHash<qint64, std::shared_ptr<ChainBean>> table { { 1, chain(5) }, { 2, chain(1) }, { 3, chain(5) } };
+    EXPECT_EQ(PrivateKeyText::sortedChainIds({ 1, 9, 2, 3 }, [&](qint64 id) { return table.value(id); }),
+        (QList<qint64> { 2, 1, 3, 9 }))
         << "by order, ties in row order, a chain missing from the table last";
 }
 
@@ -563,11 +603,14 @@ TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
         auto* scanner = live<kit::RScanCameraDialog>(QString());
         ASSERT_TRUE(scanner);
         kit::CustomPop::pop(scanner, text);
-        ASSERT_TRUE(testsupport::runUntil([&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
-            return secret && secret->toPlainText() == text;
-        }, 4000)) << text.toStdString();
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+                return secret && secret->toPlainText() == text;
+            },
+            4000))
+            << text.toStdString();
     };
     const auto keyTab = [&] { return !root->findChildren<QWidget*>(QStringLiteral("importPage.network")).isEmpty(); };
 
@@ -595,17 +638,22 @@ TEST_F(WalletScreensTest, ImportPageScansAMnemonicOrAKeyAndFillsForDevelopment)
     tap(QStringLiteral("tabBar.tab0"));
     ASSERT_TRUE(testsupport::runUntil([&] { return !keyTab(); }, 4000));
     tap(QStringLiteral("importPage.devAssets"));
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
-        return secret && secret->toPlainText() == testMnemonic;
-    }, 4000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+            return secret && secret->toPlainText() == testMnemonic;
+        },
+        4000));
     EXPECT_EQ(live<Input>(QStringLiteral("importPage.password"))->text(), QStringLiteral("Pw123456"));
     EXPECT_EQ(live<Input>(QStringLiteral("importPage.repeat"))->text(), QStringLiteral("Pw123456"));
     tap(QStringLiteral("importPage.devRandom"));
-    ASSERT_TRUE(testsupport::runUntil([&] {
-        auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
-        return secret && secret->toPlainText() != testMnemonic && WalletSetupHandler::wordsOf(secret->toPlainText()).size() == 12;
-    }, 4000));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* secret = live<QPlainTextEdit>(QStringLiteral("importPage.secret"));
+            return secret && secret->toPlainText() != testMnemonic
+                && WalletSetupHandler::wordsOf(secret->toPlainText()).size() == 12;
+        },
+        4000));
     in([] { AppConfig::runtime().env = AppEvn::release; });
     leave(app, finished);
 }
@@ -614,9 +662,11 @@ TEST(ImportForm, ScannedMnemonicsAreTwelveToTwentyFourLetterWords)
 {
     const QString twelve = QString::fromLatin1(evmnode::AnvilNode::kMnemonic);
     EXPECT_TRUE(ImportForm::isMnemonic(twelve));
-    EXPECT_TRUE(ImportForm::isMnemonic(QStringLiteral("  ") + QString(twelve).replace(QLatin1Char(' '), QStringLiteral(" \n\t")) + QStringLiteral(" ")));
+    EXPECT_TRUE(ImportForm::isMnemonic(QStringLiteral("  ")
+        + QString(twelve).replace(QLatin1Char(' '), QStringLiteral(" \n\t")) + QStringLiteral(" ")));
     EXPECT_TRUE(ImportForm::isMnemonic(twelve + QLatin1Char(' ') + twelve)) << "24 words";
     EXPECT_FALSE(ImportForm::isMnemonic(twelve + QStringLiteral(" word"))) << "13 words";
     EXPECT_FALSE(ImportForm::isMnemonic(QString(twelve).replace(0, 1, QStringLiteral("1")))) << "letters only";
-    EXPECT_FALSE(ImportForm::isMnemonic(QStringLiteral("0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
+    EXPECT_FALSE(
+        ImportForm::isMnemonic(QStringLiteral("0xac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80")));
 }

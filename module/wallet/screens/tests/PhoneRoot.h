@@ -14,8 +14,7 @@ namespace screenstest {
 
 struct PhoneRoot {
     // inEngine: runs a function inside the test's engine.
-    template <typename InEngine>
-    void setUp(InEngine&& inEngine, const QString& homeText)
+    template <typename InEngine> void setUp(InEngine&& inEngine, const QString& homeText)
     {
         inEngine([&] {
             root = new shell::Navigator(home = new QLabel(homeText), &window);

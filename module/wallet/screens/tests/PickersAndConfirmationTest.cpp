@@ -3,7 +3,12 @@
 // it closes with, and that cancelling sends nothing.
 #include "HandlerFixture.h"
 #include "PhoneRoot.h"
-
+#include "kit/CustomPop.h"
+#include "media/QrCode.h"
+#include "os/Config.h"
+#include "shell/Navigator.h"
+#include "shell/ShellContext.h"
+#include "ui/Toast.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/screens/BottomQRWidget.h"
 #include "wallet/screens/SelectChain.h"
@@ -13,12 +18,6 @@
 #include "wallet/screens/WalletTransferConfirmation.h"
 #include "wallet/utils/AppLanguage.h"
 #include "wallet/utils/WalletLocale.h"
-#include "kit/CustomPop.h"
-#include "media/QrCode.h"
-#include "os/Config.h"
-#include "shell/Navigator.h"
-#include "shell/ShellContext.h"
-#include "ui/Toast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -73,16 +72,20 @@ TEST_F(PickersTest, NetworkPickerShowsUnknownIdsAsAllAndClosesWithTheTappedId)
 {
     const QList<std::shared_ptr<ChainBean>> table = chains().chains();
     ASSERT_GE(table.size(), 2);
-    const QList<qint64> ids{-1, table[0]->cId, table[1]->cId};
+    const QList<qint64> ids { -1, table[0]->cId, table[1]->cId };
     const auto lookup = [this](qint64 cId) { return chains().chainOf(cId); };
-    for (const std::optional<qint64> marked : {std::optional<qint64>(), std::optional<qint64>(table[1]->cId), std::optional<qint64>(-1)}) {
+    for (const std::optional<qint64> marked :
+        { std::optional<qint64>(), std::optional<qint64>(table[1]->cId), std::optional<qint64>(-1) }) {
         auto* picker = in([&] { return new SelectChain(ids, marked, lookup); });
         const auto result = pushPicker(picker);
         EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("selectChain.row0.label"))->text(), QStringLiteral("全部"));
         EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("selectChain.row2.label"))->text(), table[1]->chainName);
         int highlighted = 0;
         for (int i = 0; i < ids.size(); ++i)
-            highlighted += picker->findChild<QWidget*>(QStringLiteral("selectChain.row%1").arg(i))->property("marked").toBool() ? 1 : 0;
+            highlighted
+                += picker->findChild<QWidget*>(QStringLiteral("selectChain.row%1").arg(i))->property("marked").toBool()
+                ? 1
+                : 0;
         EXPECT_EQ(highlighted, marked ? 1 : 0);
         if (marked) {
             const QString row = *marked == -1 ? QStringLiteral("selectChain.row0") : QStringLiteral("selectChain.row2");
@@ -109,13 +112,15 @@ TEST_F(PickersTest, TypePickerPutsTheEvmGroupFirstThenChainsByCoinType)
     mainnet->chainIcon = QStringLiteral("first.png");
     auto claimant = std::make_shared<ChainBean>(*mainnet);
     claimant->chainIcon = QStringLiteral("second.png");
-    EXPECT_EQ(TypeChain::groupsOf({mainnet, claimant}).first().icon, QStringLiteral("first.png"));
+    EXPECT_EQ(TypeChain::groupsOf({ mainnet, claimant }).first().icon, QStringLiteral("first.png"));
 
     english();
     auto* picker = in([&] { return new SelectTypeChain(choices, choices[1]); });
     const auto result = pushPicker(picker);
-    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Select network"));
-    EXPECT_EQ(bool(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row0.strip"))), choices[0].chains.size() > 1);
+    EXPECT_EQ(
+        picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Select network"));
+    EXPECT_EQ(
+        bool(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row0.strip"))), choices[0].chains.size() > 1);
     EXPECT_FALSE(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row1.strip")));
     EXPECT_TRUE(picker->findChild<QWidget*>(QStringLiteral("selectTypeChain.row1"))->property("marked").toBool());
     testsupport::screenshot(&window, QStringLiteral("wallet-select-type-chain"));
@@ -159,8 +164,8 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     ASSERT_TRUE(from);
     const AssetBean asset = wallettest::nativeAsset(*chain, *from);
     auto handler = in([&] {
-        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts, core().rpcService(),
-                                                       core().daoManager(), recorder());
+        return std::make_shared<WalletTransferHandler>(WalletTransferHandler::makeStore(asset), chain, from, *accounts,
+            core().rpcService(), core().daoManager(), recorder());
     });
     await(in([&] { return handler->refreshGas(); }));
     english();
@@ -194,7 +199,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     EXPECT_EQ(address->property("value").toString(), kRecipient) << "the whole address";
     EXPECT_EQ(address->text().remove(QChar(0x200B)), kRecipient);
     EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("confirm.fee"))->property("value").toString(),
-              handler->gas().gasFormat() + QLatin1Char(' ') + chain->symbol);
+        handler->gas().gasFormat() + QLatin1Char(' ') + chain->symbol);
     testsupport::screenshot(&window, QStringLiteral("wallet-transfer-confirmation"));
     window.findChild<QPushButton*>(QStringLiteral("confirm.cancel"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return ended; }));
@@ -215,7 +220,8 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     EXPECT_EQ(toast(), QStringLiteral("Withdrawal Successful"));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->amount, TranBean::BigInt("1250000000000000000"));
-    EXPECT_EQ(await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); })) - before, TranBean::BigInt("1250000000000000000"));
+    EXPECT_EQ(await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); })) - before,
+        TranBean::BigInt("1250000000000000000"));
     settle();
 
     // A transfer the handler refuses: the toast, and the user stays.
@@ -262,20 +268,23 @@ TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)
         c->price = QStringLiteral("0.00");
         return c;
     };
-    const QList<std::shared_ptr<MutilChainAssetBean>> coins{
+    const QList<std::shared_ptr<MutilChainAssetBean>> coins {
         coin(QStringLiteral("ETH"), anvil->chainIcon, 1, kRecipient),
         coin(QStringLiteral("USDT"), QStringLiteral("-"), 2, std::nullopt),
         coin(QStringLiteral("BNB"), other->chainIcon, 1, std::nullopt),
     };
     english();
     auto* picker = in([&] {
-        return new SelectCoinWidget({-1, anvil->cId, other->cId}, coins, 1, [this](qint64 cId) { return chains().chainOf(cId); });
+        return new SelectCoinWidget(
+            { -1, anvil->cId, other->cId }, coins, 1, [this](qint64 cId) { return chains().chainOf(cId); });
     });
     const auto result = pushPicker(picker);
-    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(), QStringLiteral("Select transfer currency"));
+    EXPECT_EQ(picker->findChild<QLabel*>(QStringLiteral("appBar.title"))->text().trimmed(),
+        QStringLiteral("Select transfer currency"));
     SelectCoinList* list = picker->coinList();
     EXPECT_EQ(list->model()->rowCount(), 3);
-    EXPECT_TRUE(picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip0"))->property("selected").toBool()) << "all chains first";
+    EXPECT_TRUE(picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip0"))->property("selected").toBool())
+        << "all chains first";
     testsupport::screenshot(&window, QStringLiteral("wallet-select-coin"));
 
     picker->findChild<QPushButton*>(QStringLiteral("selectCoin.chip2"))->click();
@@ -285,8 +294,10 @@ TEST_F(PickersTest, CoinPickerNarrowsByChainAndNameAndClosesWithTheCoin)
     picker->findChild<QLineEdit*>(QStringLiteral("selectCoin.search"))->setText(QStringLiteral("usd"));
     ASSERT_EQ(list->model()->rowCount(), 1) << "the name, case aside";
     EXPECT_EQ(list->model()->data(list->model()->index(0), SelectCoinModel::MultiChainRole).toBool(), true);
-    EXPECT_EQ(SelectCoinDelegate::subtitle(kRecipient, false, QStringLiteral("Multi-chain")), QStringLiteral("0x7099...dc79C8"));
-    EXPECT_EQ(SelectCoinDelegate::subtitle(QString(), true, QStringLiteral("Multi-chain")), QStringLiteral("Multi-chain"));
+    EXPECT_EQ(SelectCoinDelegate::subtitle(kRecipient, false, QStringLiteral("Multi-chain")),
+        QStringLiteral("0x7099...dc79C8"));
+    EXPECT_EQ(
+        SelectCoinDelegate::subtitle(QString(), true, QStringLiteral("Multi-chain")), QStringLiteral("Multi-chain"));
 
     QListView* view = list->list();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(0)).center());

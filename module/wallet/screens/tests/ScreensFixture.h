@@ -7,8 +7,8 @@
 #include "wallet/utils/AppLanguage.h"
 #include "wallet/utils/WalletLocale.h"
 
-#include <QLabel>
 #include <QCoroTask>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -29,17 +29,12 @@ protected:
         });
     }
 
-    template <typename T>
-    static QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
+    template <typename T> static QCoro::Task<void> capture(QCoro::Task<T> task, std::optional<T>* out)
     {
         *out = co_await std::move(task);
     }
 
-    template <typename W>
-    W* find(const QString& name) const
-    {
-        return window.findChild<W*>(name);
-    }
+    template <typename W> W* find(const QString& name) const { return window.findChild<W*>(name); }
 };
 
 } // namespace screenstest

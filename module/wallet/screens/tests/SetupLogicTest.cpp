@@ -1,8 +1,7 @@
+#include "harness/TestSupport.h"
 #include "wallet/screens/ImportForm.h"
 #include "wallet/screens/PinEntry.h"
 #include "wallet/screens/WalletCreateFlow.h"
-
-#include "harness/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +17,18 @@ TEST(WalletCreateFlow, BackButtonStepsBackThroughTheFlow)
         std::optional<Step> target; // none closes the page
     };
     const Case cases[] = {
-        {Step::pwd, Mode::create, true, std::nullopt},
-        {Step::repwd, Mode::create, true, Step::pwd},
-        {Step::tip, Mode::create, true, Step::repwd},
-        {Step::tip, Mode::create, false, std::nullopt},
-        {Step::display, Mode::create, true, Step::tip},
-        {Step::display, Mode::backup, true, std::nullopt},
-        {Step::confirm, Mode::backup, true, Step::display},
-        {Step::confirm, Mode::create, true, Step::display},
+        { Step::pwd, Mode::create, true, std::nullopt },
+        { Step::repwd, Mode::create, true, Step::pwd },
+        { Step::tip, Mode::create, true, Step::repwd },
+        { Step::tip, Mode::create, false, std::nullopt },
+        { Step::display, Mode::create, true, Step::tip },
+        { Step::display, Mode::backup, true, std::nullopt },
+        { Step::confirm, Mode::backup, true, Step::display },
+        { Step::confirm, Mode::create, true, Step::display },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WalletCreateFlow::backTarget(c.step, c.mode, c.needPwd), c.target) << int(c.step) << " " << int(c.mode) << " " << c.needPwd;
+        EXPECT_EQ(WalletCreateFlow::backTarget(c.step, c.mode, c.needPwd), c.target)
+            << int(c.step) << " " << int(c.mode) << " " << c.needPwd;
 
     EXPECT_EQ(WalletCreateFlow::title(Step::pwd, Mode::create), QStringLiteral("创建钱包"));
     EXPECT_EQ(WalletCreateFlow::title(Step::display, Mode::create), QStringLiteral("创建钱包"));
@@ -39,7 +39,7 @@ TEST(WalletCreateFlow, BackButtonStepsBackThroughTheFlow)
 TEST(WalletCreateFlow, ConfirmNeedsThreeRightWordsAndNothingRunning)
 {
     WalletSetup state;
-    state.checkMnemonic = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    state.checkMnemonic = QStringList { QStringLiteral("a"), QStringLiteral("b") };
     EXPECT_FALSE(WalletCreateFlow::canConfirm(state));
     EXPECT_TRUE(WalletCreateFlow::canPick(state, QStringLiteral("c")));
     EXPECT_FALSE(WalletCreateFlow::canPick(state, QStringLiteral("a"))) << "a picked word is inert";
@@ -60,13 +60,13 @@ TEST(PinEntry, ReportsExactlySixDigitsHalfASecondAfterTheSixth)
     PinEntry entry([&](const QString& digits) { reports << digits; });
     entry.append(QStringLiteral("x"));
     EXPECT_TRUE(entry.digits().isEmpty()) << "only digits are typed";
-    for (const char* d : {"1", "2", "3", "4", "5", "6", "7"})
+    for (const char* d : { "1", "2", "3", "4", "5", "6", "7" })
         entry.append(QString::fromLatin1(d));
     EXPECT_EQ(entry.digits(), QStringLiteral("123456")) << "a seventh digit changes nothing";
     time.advance(499);
     EXPECT_TRUE(reports.isEmpty());
     time.advance(1);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("123456")});
+    EXPECT_EQ(reports, QStringList { QStringLiteral("123456") });
 
     // A delete inside the half second withdraws the report: five digits are never handed on.
     reports.clear();
@@ -79,7 +79,7 @@ TEST(PinEntry, ReportsExactlySixDigitsHalfASecondAfterTheSixth)
     EXPECT_EQ(entry.digits(), QStringLiteral("12345"));
     entry.append(QStringLiteral("0"));
     time.advance(500);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("123450")});
+    EXPECT_EQ(reports, QStringList { QStringLiteral("123450") });
     for (int i = 0; i < 8; ++i)
         entry.removeLast();
     EXPECT_TRUE(entry.digits().isEmpty()) << "delete on an empty entry does nothing";
@@ -109,9 +109,9 @@ TEST(ImportForm, ConfirmNeedsTheSecretTheNetworkAndBothPasswords)
         std::optional<QString> refusal;
     };
     const Case cases[] = {
-        {"12345", "12345", QStringLiteral("密码需必须为6-20位数字、字母或符号")},
-        {"123456", "123457", QStringLiteral("两次输入密码不一致")},
-        {"123456", "123456", std::nullopt},
+        { "12345", "12345", QStringLiteral("密码需必须为6-20位数字、字母或符号") },
+        { "123456", "123457", QStringLiteral("两次输入密码不一致") },
+        { "123456", "123456", std::nullopt },
     };
     for (const Case& c : cases) {
         in.password = QString::fromLatin1(c.password);
@@ -123,7 +123,8 @@ TEST(ImportForm, ConfirmNeedsTheSecretTheNetworkAndBothPasswords)
 
     EXPECT_EQ(ImportForm::keyText(QStringLiteral("0xABCD")), QStringLiteral("ABCD"));
     EXPECT_EQ(ImportForm::keyText(QStringLiteral("0x0xAB")), QStringLiteral("0xAB"));
-    EXPECT_EQ(ImportForm::keyText(QStringLiteral("ab0xcd11")), QStringLiteral("ab0xcd11")) << "only a leading prefix goes";
+    EXPECT_EQ(ImportForm::keyText(QStringLiteral("ab0xcd11")), QStringLiteral("ab0xcd11"))
+        << "only a leading prefix goes";
     EXPECT_TRUE(ImportForm::secretAccepts(QLatin1Char('[')));
     EXPECT_FALSE(ImportForm::secretAccepts(QLatin1Char(';')));
     EXPECT_TRUE(ImportForm::passwordAccepts(QLatin1Char('&')));

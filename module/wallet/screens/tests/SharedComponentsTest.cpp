@@ -2,7 +2,11 @@
 // QR address rule, the text field's eye and strength, the empty and error
 // views, the identicon address, the tab underline and the carousel markers.
 #include "ScreensFixture.h"
-
+#include "companions/Avatar.h"
+#include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
+#include "kit/ScanCameraDialog.h"
+#include "os/Config.h"
 #include "wallet/screens/AvatarView.h"
 #include "wallet/screens/CustomStockDotSwiperPaginationBuilder.h"
 #include "wallet/screens/EmptyView.h"
@@ -10,24 +14,19 @@
 #include "wallet/screens/InputFormat.h"
 #include "wallet/screens/KeyboardDissmissable.h"
 #include "wallet/screens/LoadingWidget.h"
-#include "wallet/screens/SettingPageItems.h"
-#include "wallet/screens/WalletText.h"
 #include "wallet/screens/OffsetUnderlineTabIndicator.h"
 #include "wallet/screens/PasswordStepPage.h"
 #include "wallet/screens/PinEntry.h"
+#include "wallet/screens/SettingPageItems.h"
 #include "wallet/screens/TranInfoPage.h"
 #include "wallet/screens/Utils.h"
-#include "kit/CustomPop.h"
-#include "kit/ScanCameraDialog.h"
+#include "wallet/screens/WalletText.h"
 #include "wallet/screens/WrapperImage.h"
-#include "companions/Avatar.h"
-#include "os/Config.h"
-#include "kit/KitWidgets.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,12 +59,17 @@ TEST(InputFormats, LetOnlyTheirCharactersThrough)
         QString typed;
         QString kept;
     };
-    const QList<Case> cases{
-        {"pwd keeps letters, digits and its symbols", {InputFormat::pwd()}, QStringLiteral("aZ9$@!%*?&"), QStringLiteral("aZ9$@!%*?&")},
-        {"pwd drops accents, blanks and hashes", {InputFormat::pwd()}, QStringLiteral("é a#b"), QStringLiteral("ab")},
-        {"textAndDigits drops blanks and punctuation", {InputFormat::textAndDigits()}, QStringLiteral("a 中,文.1"), QStringLiteral("a中文1")},
-        {"content keeps blanks, brackets and commas", {InputFormat::content()}, QStringLiteral("[a, b]#"), QStringLiteral("[a, b]")},
-        {"password fields stop at 20", InputFormat::password(), QStringLiteral("abcdefghij0123456789xyz"), QStringLiteral("abcdefghij0123456789")},
+    const QList<Case> cases {
+        { "pwd keeps letters, digits and its symbols", { InputFormat::pwd() }, QStringLiteral("aZ9$@!%*?&"),
+            QStringLiteral("aZ9$@!%*?&") },
+        { "pwd drops accents, blanks and hashes", { InputFormat::pwd() }, QStringLiteral("é a#b"),
+            QStringLiteral("ab") },
+        { "textAndDigits drops blanks and punctuation", { InputFormat::textAndDigits() }, QStringLiteral("a 中,文.1"),
+            QStringLiteral("a中文1") },
+        { "content keeps blanks, brackets and commas", { InputFormat::content() }, QStringLiteral("[a, b]#"),
+            QStringLiteral("[a, b]") },
+        { "password fields stop at 20", InputFormat::password(), QStringLiteral("abcdefghij0123456789xyz"),
+            QStringLiteral("abcdefghij0123456789") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(typeInto(c.formatters, QString(), c.typed), c.kept) << c.name;
@@ -74,22 +78,26 @@ TEST(InputFormats, LetOnlyTheirCharactersThrough)
 TEST(InputFormats, AmountsRefuseWholeEditsButNeverADeletion)
 {
     const auto amount = InputFormat::frDigits();
-    for (const char* ok : {"", "0", "12.5", "1.12345678", "0.", "12."})
+    for (const char* ok : { "", "0", "12.5", "1.12345678", "0.", "12." })
         EXPECT_TRUE(amount->isValid(QString::fromLatin1(ok))) << ok;
-    for (const char* bad : {"01", "1.123456789", ".", "-1", "1e5", "1.2.3"})
+    for (const char* bad : { "01", "1.123456789", ".", "-1", "1e5", "1.2.3" })
         EXPECT_FALSE(amount->isValid(QString::fromLatin1(bad))) << bad;
     EXPECT_TRUE(amount->isValid(QString(100, QLatin1Char('9'))));
     EXPECT_FALSE(amount->isValid(QString(101, QLatin1Char('9'))));
 
-    EXPECT_EQ(typeInto({amount}, QStringLiteral("0"), QStringLiteral("1")), QStringLiteral("0")) << "a leading zero before a digit";
-    EXPECT_EQ(typeInto({amount}, QStringLiteral("1.12345678"), QStringLiteral("9")), QStringLiteral("1.12345678")) << "a ninth decimal";
+    EXPECT_EQ(typeInto({ amount }, QStringLiteral("0"), QStringLiteral("1")), QStringLiteral("0"))
+        << "a leading zero before a digit";
+    EXPECT_EQ(typeInto({ amount }, QStringLiteral("1.12345678"), QStringLiteral("9")), QStringLiteral("1.12345678"))
+        << "a ninth decimal";
     // A deletion passes even from a text the rule would refuse.
-    const TextEditValue kept = amount->formatEditUpdate({QStringLiteral("01x"), 3}, {QStringLiteral("1x"), 2});
+    const TextEditValue kept = amount->formatEditUpdate({ QStringLiteral("01x"), 3 }, { QStringLiteral("1x"), 2 });
     EXPECT_EQ(kept.text, QStringLiteral("1x"));
     // A pattern that does not compile lets only deletions and the empty text through.
     const auto broken = RegExInputFormatter::withRegex(QStringLiteral("(["));
-    EXPECT_EQ(broken->formatEditUpdate({QStringLiteral("ab"), 2}, {QStringLiteral("abc"), 3}).text, QStringLiteral("ab"));
-    EXPECT_EQ(broken->formatEditUpdate({QStringLiteral("ab"), 2}, {QStringLiteral("a"), 1}).text, QStringLiteral("a"));
+    EXPECT_EQ(
+        broken->formatEditUpdate({ QStringLiteral("ab"), 2 }, { QStringLiteral("abc"), 3 }).text, QStringLiteral("ab"));
+    EXPECT_EQ(
+        broken->formatEditUpdate({ QStringLiteral("ab"), 2 }, { QStringLiteral("a"), 1 }).text, QStringLiteral("a"));
 }
 
 TEST(WalletUtils, ReadsTheAddressOutOfAScannedText)
@@ -109,7 +117,7 @@ TEST_F(ScreensTest, LinksOpenOnlyForWebMailAndTelephoneAndFailuresShowTheCallers
     });
     Utils::launchURL(home, QStringLiteral("https://example.org/a"));
     Utils::launchURL(home, QStringLiteral("file:///bin/sh"), QStringLiteral("打不开"));
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://example.org/a")});
+    EXPECT_EQ(opened, QStringList { QStringLiteral("https://example.org/a") });
     auto* toast = window.findChild<QWidget*>(QStringLiteral("toast"));
     ASSERT_TRUE(toast);
     EXPECT_TRUE(toast->findChildren<QLabel*>().size() > 0);
@@ -139,10 +147,10 @@ TEST_F(ScreensTest, InputShowsTheEyeOrTheStrengthAsAsked)
     EXPECT_EQ(hidden.field()->echoMode(), QLineEdit::Normal);
     eye->click();
     EXPECT_EQ(hidden.field()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(reported, (QList<bool>{false, true}));
+    EXPECT_EQ(reported, (QList<bool> { false, true }));
 
     // Not hidden and no level: no eye, never obscured.
-    Input plain(Input::Options{});
+    Input plain(Input::Options {});
     EXPECT_FALSE(plain.findChild<IconSwitch*>(QStringLiteral("input.eye")));
     EXPECT_EQ(plain.field()->echoMode(), QLineEdit::Normal);
 
@@ -154,13 +162,13 @@ TEST_F(ScreensTest, InputShowsTheEyeOrTheStrengthAsAsked)
     EXPECT_FALSE(strong.findChild<IconSwitch*>(QStringLiteral("input.eye")));
     auto* label = strong.findChild<QLabel*>(QStringLiteral("input.strength"));
     EXPECT_TRUE(label->isHidden());
-    const QStringList words{QStringLiteral("弱"), QStringLiteral("一般"), QStringLiteral("强")};
+    const QStringList words { QStringLiteral("弱"), QStringLiteral("一般"), QStringLiteral("强") };
     for (int level = 1; level <= 3; ++level) {
         strong.setLevel(level);
         EXPECT_FALSE(label->isHidden());
         EXPECT_EQ(label->text(), words[level - 1]);
         EXPECT_EQ(strong.findChild<QLabel*>(QStringLiteral("input.strengthImage"))->property("assetPath").toString(),
-                  QStringLiteral("assets/img/ic_pwd_level_%1.png").arg(level));
+            QStringLiteral("assets/img/ic_pwd_level_%1.png").arg(level));
     }
     EXPECT_EQ(strong.field()->echoMode(), QLineEdit::Password);
     strong.setHide(false);
@@ -195,22 +203,26 @@ TEST_F(ScreensTest, EmptyAndErrorViewsNeedNoNetwork)
 TEST(AvatarViews, AskTheIdenticonServiceWithoutTheHexPrefix)
 {
     Config::instance().set(QStringLiteral("wallet.identiconBaseUrl"), QStringLiteral("https://id.example"));
-    EXPECT_EQ(AvatarView::identiconUrl(QStringLiteral("0xAb12")), QStringLiteral("https://id.example/avatar/Ab12?d=retro"));
-    EXPECT_EQ(AvatarView::identiconUrl(QStringLiteral("TAb12")), QStringLiteral("https://id.example/avatar/TAb12?d=retro"));
+    EXPECT_EQ(
+        AvatarView::identiconUrl(QStringLiteral("0xAb12")), QStringLiteral("https://id.example/avatar/Ab12?d=retro"));
+    EXPECT_EQ(
+        AvatarView::identiconUrl(QStringLiteral("TAb12")), QStringLiteral("https://id.example/avatar/TAb12?d=retro"));
 }
 
 TEST(TabIndicators, UnderlineIsMovedByTheOffsetAndDrawnInsideItsStrip)
 {
-    const OffsetUnderlineTabIndicator coin(QPointF(0, -8), BorderSide{QColor(0x09, 0x78, 0xFE), 4}, QMarginsF(10, 0, 20, 0));
+    const OffsetUnderlineTabIndicator coin(
+        QPointF(0, -8), BorderSide { QColor(0x09, 0x78, 0xFE), 4 }, QMarginsF(10, 0, 20, 0));
     const QRectF tab(0, 0, 100, 40);
     EXPECT_EQ(coin.indicatorRect(tab), QRectF(10, 40 - 4 - 8, 70, 4));
     const auto [from, to] = coin.line(tab);
     EXPECT_EQ(from, QPointF(12, 30));
     EXPECT_EQ(to, QPointF(78, 30));
     // Right to left, the start inset is on the right.
-    const OffsetUnderlineTabIndicator rtl(QPointF(), BorderSide{Qt::black, 2}, QMarginsF(10, 0, 20, 0), true);
+    const OffsetUnderlineTabIndicator rtl(QPointF(), BorderSide { Qt::black, 2 }, QMarginsF(10, 0, 20, 0), true);
     EXPECT_EQ(rtl.indicatorRect(tab).left(), 20);
-    const auto half = OffsetUnderlineTabIndicator::lerp(coin, OffsetUnderlineTabIndicator(QPointF(5, 5), BorderSide{QColor(0x09, 0x78, 0xFE), 2}), 0.5);
+    const auto half = OffsetUnderlineTabIndicator::lerp(
+        coin, OffsetUnderlineTabIndicator(QPointF(5, 5), BorderSide { QColor(0x09, 0x78, 0xFE), 2 }), 0.5);
     EXPECT_EQ(half.offset(), QPointF());
     EXPECT_DOUBLE_EQ(half.borderSide().width, 3);
     EXPECT_DOUBLE_EQ(half.insets().left(), 5);
@@ -233,10 +245,10 @@ TEST_F(ScreensTest, SettingItemsAreFiveInTheirOrderAndTranslated)
 {
     language(AppLanguage::en);
     const QList<SettingPageItem>& items = SettingPageItems::items();
-    const QStringList english{QStringLiteral("Wallet Security"), QStringLiteral("Address Management"), QStringLiteral("Preferences"),
-                              QStringLiteral("Node Settings"), QStringLiteral("Help Center")};
-    const QStringList icons{QStringLiteral("setting_wallet"), QStringLiteral("setting_address"), QStringLiteral("setting_preference"),
-                            QStringLiteral("setting_rpc"), QStringLiteral("setting_help_center")};
+    const QStringList english { QStringLiteral("Wallet Security"), QStringLiteral("Address Management"),
+        QStringLiteral("Preferences"), QStringLiteral("Node Settings"), QStringLiteral("Help Center") };
+    const QStringList icons { QStringLiteral("setting_wallet"), QStringLiteral("setting_address"),
+        QStringLiteral("setting_preference"), QStringLiteral("setting_rpc"), QStringLiteral("setting_help_center") };
     ASSERT_EQ(items.size(), 5);
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(i18nIn(home, items[i].title).trimmed(), english[i]) << i;
@@ -282,13 +294,16 @@ TEST_F(ScreensTest, ScanningGivesTheCodeOrNothing)
         return got.value_or(QStringLiteral("<none>"));
     };
     const auto scanner = [&] { return qobject_cast<kit::RScanCameraDialog*>(root->top()); };
-    EXPECT_EQ(scan([&] { ASSERT_TRUE(scanner()); kit::CustomPop::pop(scanner(), QStringLiteral("ethereum:0xab12?value=1")); }),
-              QStringLiteral("ethereum:0xab12?value=1"));
+    EXPECT_EQ(scan([&] {
+        ASSERT_TRUE(scanner());
+        kit::CustomPop::pop(scanner(), QStringLiteral("ethereum:0xab12?value=1"));
+    }),
+        QStringLiteral("ethereum:0xab12?value=1"));
     EXPECT_EQ(scan([&] { kit::CustomPop::pop(scanner(), QStringLiteral("Cancel")); }), QString());
     EXPECT_EQ(scan([&] { root->pop(); }), QString()) << "back without a code";
 
     Config::instance().set(QStringLiteral("media.cameraAccess"), false);
-    EXPECT_EQ(scan([] {}), QString());
+    EXPECT_EQ(scan([] { }), QString());
     EXPECT_EQ(root->depth(), 1) << "no scanner without the camera";
     Config::instance().set(QStringLiteral("media.cameraAccess"), true);
 }
@@ -297,16 +312,19 @@ TEST_F(ScreensTest, PasswordStepWithdrawsItsReportWhenADigitIsDeletedWithinHalfA
 {
     testsupport::VirtualTime time;
     QStringList reports;
-    auto* page = in([&] { return new PasswordStepPage(PasswordStepPage::Kind::input, [&](const QString& d) { reports << d; }); });
+    auto* page = in(
+        [&] { return new PasswordStepPage(PasswordStepPage::Kind::input, [&](const QString& d) { reports << d; }); });
     root->push(page);
-    const auto tapKey = [&](const QString& name) { QTest::mouseClick(page->findChild<QWidget*>(name), Qt::LeftButton); };
+    const auto tapKey
+        = [&](const QString& name) { QTest::mouseClick(page->findChild<QWidget*>(name), Qt::LeftButton); };
     const auto dots = [&] {
         int n = 0;
         for (int i = 0; i < PinEntry::kLength; ++i)
-            n += page->findChild<QLabel*>(QStringLiteral("pinView.cell%1").arg(i))->text() == QStringLiteral("●") ? 1 : 0;
+            n += page->findChild<QLabel*>(QStringLiteral("pinView.cell%1").arg(i))->text() == QStringLiteral("●") ? 1
+                                                                                                                  : 0;
         return n;
     };
-    for (const char* d : {"1", "2", "3", "4", "5", "6", "7"})
+    for (const char* d : { "1", "2", "3", "4", "5", "6", "7" })
         tapKey(QStringLiteral("keypad.key") + QLatin1String(d));
     EXPECT_EQ(dots(), 6) << "a seventh digit changes nothing";
     time.advance(300);
@@ -318,7 +336,7 @@ TEST_F(ScreensTest, PasswordStepWithdrawsItsReportWhenADigitIsDeletedWithinHalfA
     time.advance(499);
     EXPECT_TRUE(reports.isEmpty());
     time.advance(1);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("123450")});
+    EXPECT_EQ(reports, QStringList { QStringLiteral("123450") });
 }
 
 TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
@@ -348,8 +366,10 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
         return amount && amount->text() == QStringLiteral("+ 1.50 0xbb...bb");
     }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("tranInfo.status"))->property("image").toString(), QStringLiteral("assets/img/ic_tran_fail.png"));
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("tranInfo.row0.value"))->text(), QStringLiteral("--")) << "block -1";
+    EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("tranInfo.status"))->property("image").toString(),
+        QStringLiteral("assets/img/ic_tran_fail.png"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("tranInfo.row0.value"))->text(), QStringLiteral("--"))
+        << "block -1";
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.amount.tap")), Qt::LeftButton);
     EXPECT_EQ(toast(), tran.contract) << "the full symbol on a tap";
     QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("tranInfo.subtitle.tap")), Qt::LeftButton);
@@ -358,5 +378,5 @@ TEST_F(ScreensTest, TransactionDetailShowsAStoredTransactionAndOpensTheExplorer)
         snacks += t->isShowing() && t->property("walletSnack").toBool();
     EXPECT_EQ(snacks, 1) << "a second tap replaces the snack bar";
     page->findChild<QPushButton*>(QStringLiteral("tranInfo.explorer"))->click();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://scan.test/tx/0xfeed")});
+    EXPECT_EQ(opened, QStringList { QStringLiteral("https://scan.test/tx/0xfeed") });
 }

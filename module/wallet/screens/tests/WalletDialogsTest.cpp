@@ -1,16 +1,16 @@
 // The wallet's sheets, dialogs, toasts and screenshot listener, opened from
 // taps with no engine current: what each shows in the user's language, what
 // it closes with, and the copy-risk sheet's guard and clipboard clearing.
-#include "ScreensFixture.h"
-
-#include "wallet/screens/NormalDialogWidget.h"
-#include "wallet/screens/ScreenshotListener.h"
 #include "wallet/screens/WalletDialogs.h"
-#include "wallet/screens/WalletToasts.h"
+
+#include "ScreensFixture.h"
 #include "kit/BiometricUtil.h"
 #include "kit/CustomPop.h"
 #include "ui/ScreenshotEvents.h"
 #include "ui/Toast.h"
+#include "wallet/screens/NormalDialogWidget.h"
+#include "wallet/screens/ScreenshotListener.h"
+#include "wallet/screens/WalletToasts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,7 +45,8 @@ TEST_F(ScreensTest, CopyRiskSheetCopiesOnlyOnceAcknowledgedAndClearsTheClipboard
     language(AppLanguage::en);
     QApplication::clipboard()->setText(QStringLiteral("before"));
     std::optional<QVariant> result;
-    capture(showCopyAlert(home, QStringLiteral("4c0883a6910395b1e8dcd7db363c4c0883a6910395b1e8dcd7db363c4c0883a6")), &result);
+    capture(showCopyAlert(home, QStringLiteral("4c0883a6910395b1e8dcd7db363c4c0883a6910395b1e8dcd7db363c4c0883a6")),
+        &result);
     auto* copy = find<QPushButton>(QStringLiteral("copyAlert.copy"));
     auto* ack = find<QWidget>(QStringLiteral("copyAlert.ack"));
     ASSERT_TRUE(copy && ack);
@@ -91,7 +92,7 @@ TEST_F(ScreensTest, ScreenshotWarningNamesTheSecretAndEndsWhenClosed)
         bool isPrivateKey;
         const char* word;
     };
-    for (const Case c : {Case{false, "助记词"}, Case{true, "私钥"}}) {
+    for (const Case c : { Case { false, "助记词" }, Case { true, "私钥" } }) {
         bool done = false;
         [](QWidget* from, bool key, bool* d) -> QCoro::Task<void> {
             co_await showScreenShotWarningDialog(from, key);
@@ -112,7 +113,7 @@ TEST_F(ScreensTest, ScreenshotWarningNamesTheSecretAndEndsWhenClosed)
 TEST_F(ScreensTest, BottomSheetAndAlertsCloseWithTheirValues)
 {
     // The sheet yields what its content closes it with; its close button yields nothing.
-    for (const bool byContent : {true, false}) {
+    for (const bool byContent : { true, false }) {
         auto* content = new QPushButton(QStringLiteral("choose"));
         content->setObjectName(QStringLiteral("sheetContent"));
         QObject::connect(content, &QPushButton::clicked, content, [content] { kit::CustomPop::pop(content, 42); });
@@ -129,10 +130,11 @@ TEST_F(ScreensTest, BottomSheetAndAlertsCloseWithTheirValues)
     }
 
     // Two buttons: the first closes with true, the second with nothing.
-    for (const char* button : {"alert2.first", "alert2.second"}) {
+    for (const char* button : { "alert2.first", "alert2.second" }) {
         std::optional<QVariant> result;
-        capture(DialogUtil::showAlertWith2Button(home, QStringLiteral("确定"), QStringLiteral("拒绝"), QStringLiteral("连接?"), QStringLiteral("温馨提示")),
-                &result);
+        capture(DialogUtil::showAlertWith2Button(home, QStringLiteral("确定"), QStringLiteral("拒绝"),
+                    QStringLiteral("连接?"), QStringLiteral("温馨提示")),
+            &result);
         EXPECT_EQ(find<QLabel>(QStringLiteral("normalDialog.title"))->text(), QStringLiteral("温馨提示"));
         find<QPushButton>(QString::fromLatin1(button))->click();
         ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
@@ -141,9 +143,11 @@ TEST_F(ScreensTest, BottomSheetAndAlertsCloseWithTheirValues)
     }
 
     // The colourful alert: its button closes with true, the close icon with nothing.
-    for (const char* button : {"normalDialog.button", "normalDialog.close"}) {
+    for (const char* button : { "normalDialog.button", "normalDialog.close" }) {
         std::optional<QVariant> result;
-        capture(DialogUtil::showAlertWithColorfulBg(home, QStringLiteral("好"), QStringLiteral("提示"), QStringLiteral("说明")), &result);
+        capture(DialogUtil::showAlertWithColorfulBg(
+                    home, QStringLiteral("好"), QStringLiteral("提示"), QStringLiteral("说明")),
+            &result);
         EXPECT_EQ(find<QLabel>(QStringLiteral("normalDialog.description"))->text(), QStringLiteral("说明"));
         if (QLatin1String(button) == QLatin1String("normalDialog.button"))
             testsupport::screenshot(&window, QStringLiteral("wallet-alert"));
@@ -200,7 +204,7 @@ TEST_F(ScreensTest, ScreenshotListenerLivesWithItsScreenAndRunsHandlersInOrder)
         listener->addListener([&] { ran << QStringLiteral("c"); });
     });
     ScreenshotEvents::instance().report();
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ran, (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     ran.clear();
     delete screen;
     ScreenshotEvents::instance().report();
@@ -218,7 +222,7 @@ TEST_F(ScreensTest, BiometricCheckAnswersTheKindOnlyWhenItPassed)
         return out.value_or(std::nullopt);
     };
     EXPECT_EQ(check(), std::nullopt) << "no biometric enrolled";
-    device->kinds = {QStringLiteral("face")};
+    device->kinds = { QStringLiteral("face") };
     EXPECT_EQ(check(), std::nullopt) << "the check failed";
     device->passes = true;
     EXPECT_EQ(check(), kit::BiometricsType::FaceID);

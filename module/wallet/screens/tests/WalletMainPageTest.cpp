@@ -2,12 +2,12 @@
 // the bar height over the system inset, fresh pages per switch, no rebuild
 // for the selected tab, the holder the home sets, the fallback icons, and
 // the labels in English and Chinese.
-#include "ScreensFixture.h"
-
-#include "wallet/screens/RefreshController.h"
 #include "wallet/screens/WalletMainPage.h"
-#include "wallet/screens/WalletTabButton.h"
+
+#include "ScreensFixture.h"
 #include "kit/BottomSheets.h"
+#include "wallet/screens/RefreshController.h"
+#include "wallet/screens/WalletTabButton.h"
 
 #include <QPointer>
 
@@ -18,7 +18,7 @@ TEST(WalletMainTabs, BarHeightFollowsTheBottomSystemInset)
     struct Case {
         int bottom, inset, bar;
     };
-    for (const Case c : {Case{34, 0, 49}, Case{0, 0, 49}, Case{80, 31, 80}, Case{200, 60, 109}}) {
+    for (const Case c : { Case { 34, 0, 49 }, Case { 0, 0, 49 }, Case { 80, 31, 80 }, Case { 200, 60, 109 } }) {
         EXPECT_EQ(WalletMainTabs::inset(c.bottom), c.inset) << c.bottom;
         EXPECT_EQ(WalletMainTabs::barHeight(c.bottom), c.bar) << c.bottom;
     }
@@ -41,7 +41,7 @@ TEST_F(ScreensTest, TabsBuildAFreshPageOnlyWhenTheSelectionChanges)
     });
     root->push(main);
     main->resize(390, 844);
-    EXPECT_EQ(built, QList<int>{0});
+    EXPECT_EQ(built, QList<int> { 0 });
     EXPECT_EQ(main->barHeight(), 49);
     EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("walletMain.bar"))->height(), 49);
 
@@ -51,10 +51,10 @@ TEST_F(ScreensTest, TabsBuildAFreshPageOnlyWhenTheSelectionChanges)
     EXPECT_EQ(home->color(), QColor(0x11, 0x18, 0x27));
     EXPECT_EQ(records->color(), QColor(0x9C, 0xA3, 0xAF));
     home->click();
-    EXPECT_EQ(built, QList<int>{0}) << "the selected tab rebuilds nothing";
+    EXPECT_EQ(built, QList<int> { 0 }) << "the selected tab rebuilds nothing";
 
     records->click();
-    EXPECT_EQ(built, (QList<int>{0, 3}));
+    EXPECT_EQ(built, (QList<int> { 0, 3 }));
     EXPECT_TRUE(records->isSelected());
     EXPECT_FALSE(home->isSelected());
     EXPECT_EQ(records->imagePath(), QStringLiteral("assets/img/ic_tab_record_selected.png"));
@@ -65,9 +65,9 @@ TEST_F(ScreensTest, TabsBuildAFreshPageOnlyWhenTheSelectionChanges)
 
     // The home's records button sets the holder; back to the home builds a new one.
     main->selectedTab()->setValue(1);
-    EXPECT_EQ(built, (QList<int>{0, 3, 1}));
+    EXPECT_EQ(built, (QList<int> { 0, 3, 1 }));
     home->click();
-    EXPECT_EQ(built, (QList<int>{0, 3, 1, 0}));
+    EXPECT_EQ(built, (QList<int> { 0, 3, 1, 0 }));
     EXPECT_EQ(main->pagesBuilt(), 4);
 
     // A bottom system inset of 200 gives a bar of 109 with 60 kept free.
@@ -96,12 +96,16 @@ TEST_F(ScreensTest, TabLabelsFollowTheWalletLanguage)
             out << main->findChild<QLabel*>(QStringLiteral("walletMain.tab%1.label").arg(i))->text().trimmed();
         return out;
     };
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("Wallet"), QStringLiteral("Trade"), QStringLiteral("Discover"), QStringLiteral("Record")}));
+    EXPECT_EQ(labels(),
+        (QStringList {
+            QStringLiteral("Wallet"), QStringLiteral("Trade"), QStringLiteral("Discover"), QStringLiteral("Record") }));
     testsupport::screenshot(&window, QStringLiteral("wallet-main-en"));
     language(AppLanguage::zh);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(main, &change);
-    EXPECT_EQ(labels(), (QStringList{QStringLiteral("钱包"), QStringLiteral("交易"), QStringLiteral("发现"), QStringLiteral("记录")}));
+    EXPECT_EQ(labels(),
+        (QStringList {
+            QStringLiteral("钱包"), QStringLiteral("交易"), QStringLiteral("发现"), QStringLiteral("记录") }));
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab2"))->click();
     testsupport::screenshot(&window, QStringLiteral("wallet-main-zh"));
 }

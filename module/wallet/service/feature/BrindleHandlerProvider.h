@@ -5,10 +5,9 @@
 // that handler. Rebuilds come from the store (a changed state) through the
 // scheduler, coalesced to the next turn of the event loop. The widget the
 // builder makes is the child of `host`; a rebuild replaces it. Main thread only.
+#include "veneer/EngineContext.h"
 #include "wallet/service/feature/BrindleStore.h"
 #include "wallet/service/feature/ProviderScope.h"
-
-#include "veneer/EngineContext.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -19,17 +18,20 @@
 
 namespace brindle {
 
-template <class Handler>
-class BrindleHandlerProviderWidget : public QWidget {
+template <class Handler> class BrindleHandlerProviderWidget : public QWidget {
 public:
     using HandlerType = Handler;
     using Builder = std::function<QWidget*(const std::shared_ptr<const ProviderScope>& context, Handler& handler)>;
     // makeHandler gets the scheduler its store marks rebuilds on.
     using HandlerFactory = std::function<std::shared_ptr<Handler>(RebuildScheduler* scheduler)>;
 
-    BrindleHandlerProviderWidget(std::shared_ptr<const ProviderScope> parentScope, const HandlerProvider<Handler>& provider,
-                                 HandlerFactory makeHandler, Builder builder, QWidget* parent = nullptr)
-        : QWidget(parent), parentScope_(std::move(parentScope)), provider_(provider), builder_(std::move(builder))
+    BrindleHandlerProviderWidget(std::shared_ptr<const ProviderScope> parentScope,
+        const HandlerProvider<Handler>& provider, HandlerFactory makeHandler, Builder builder,
+        QWidget* parent = nullptr)
+        : QWidget(parent)
+        , parentScope_(std::move(parentScope))
+        , provider_(provider)
+        , builder_(std::move(builder))
     {
         if (veneer::EngineContext* engine = veneer::EngineContext::current()) {
             engine_ = engine->weak_from_this();

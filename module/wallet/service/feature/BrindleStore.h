@@ -20,7 +20,8 @@ namespace brindle {
 class RebuildScheduler : public QObject {
 public:
     explicit RebuildScheduler(std::function<void()> rebuild, QObject* parent = nullptr)
-        : QObject(parent), rebuild_(std::move(rebuild))
+        : QObject(parent)
+        , rebuild_(std::move(rebuild))
     {
     }
     void markNeedsBuild()
@@ -43,21 +44,22 @@ private:
     int builds_ = 0;
 };
 
-template <class State, class Action>
-class Store {
+template <class State, class Action> class Store {
 public:
     virtual ~Store() = default;
     virtual const State& state() = 0;
     virtual void dispatch(const Action& action) = 0;
 };
 
-template <class State, class Action>
-class ReducerStore : public Store<State, Action> {
+template <class State, class Action> class ReducerStore : public Store<State, Action> {
 public:
     using Reducer = std::function<State(const State&, const Action&)>;
 
     ReducerStore(Reducer reducer, State initial, Action init, RebuildScheduler* scheduler = nullptr)
-        : reducer_(std::move(reducer)), initial_(std::move(initial)), init_(std::move(init)), scheduler_(scheduler)
+        : reducer_(std::move(reducer))
+        , initial_(std::move(initial))
+        , init_(std::move(init))
+        , scheduler_(scheduler)
     {
     }
 

@@ -15,10 +15,13 @@
 
 namespace brindle {
 
-template <class T>
-class HandlerProvider {
+template <class T> class HandlerProvider {
 public:
-    explicit HandlerProvider(QString name, QString hint = {}) : name_(std::move(name)), hint_(std::move(hint)) {}
+    explicit HandlerProvider(QString name, QString hint = {})
+        : name_(std::move(name))
+        , hint_(std::move(hint))
+    {
+    }
     const QString& name() const { return name_; }
     // What reading it outside any override raises.
     [[noreturn]] void notInitialized() const
@@ -33,17 +36,18 @@ private:
 
 class ProviderScope {
 public:
-    explicit ProviderScope(std::shared_ptr<const ProviderScope> parent = nullptr) : parent_(std::move(parent)) {}
+    explicit ProviderScope(std::shared_ptr<const ProviderScope> parent = nullptr)
+        : parent_(std::move(parent))
+    {
+    }
 
-    template <class T>
-    ProviderScope& override(const HandlerProvider<T>& provider, std::shared_ptr<T> value)
+    template <class T> ProviderScope& override(const HandlerProvider<T>& provider, std::shared_ptr<T> value)
     {
         overrides_.emplace_back(&provider, std::any(std::move(value)));
         return *this;
     }
 
-    template <class T>
-    std::shared_ptr<T> find(const HandlerProvider<T>& provider) const
+    template <class T> std::shared_ptr<T> find(const HandlerProvider<T>& provider) const
     {
         for (const ProviderScope* scope = this; scope; scope = scope->parent_.get())
             for (const auto& entry : scope->overrides_)
@@ -60,8 +64,7 @@ private:
 };
 
 // The value of the nearest override; the provider's own error without one.
-template <class T>
-T& readHandler(const ProviderScope* scope, const HandlerProvider<T>& provider)
+template <class T> T& readHandler(const ProviderScope* scope, const HandlerProvider<T>& provider)
 {
     std::shared_ptr<T> value = scope ? scope->find(provider) : nullptr;
     if (!value)

@@ -12,8 +12,7 @@
 namespace brindle {
 
 // A copy of the record with update applied; the record's check runs on the result.
-template <class Record, class Update>
-Record rebuild(const Record& record, Update&& update)
+template <class Record, class Update> Record rebuild(const Record& record, Update&& update)
 {
     Record copy = record;
     std::forward<Update>(update)(copy);
@@ -22,12 +21,11 @@ Record rebuild(const Record& record, Update&& update)
 }
 
 // Fails the build of a record whose required field has no value.
-template <class T>
-void requireField(const std::optional<T>& value, const char* record, const char* field)
+template <class T> void requireField(const std::optional<T>& value, const char* record, const char* field)
 {
     if (!value)
         throw WalletCoreError(QStringLiteral("Tried to build \"%1\" without its required field \"%2\".")
-                                  .arg(QLatin1String(record), QLatin1String(field)));
+                .arg(QLatin1String(record), QLatin1String(field)));
 }
 
 } // namespace brindle

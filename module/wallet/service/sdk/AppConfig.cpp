@@ -1,10 +1,9 @@
 #include "wallet/service/sdk/AppConfig.h"
 
-#include "wallet/l10n/WalletL10n.h"
-#include "wallet/service/sdk/NimboWalletConfig.h"
-
 #include "os/Config.h"
 #include "veneer/EngineContext.h"
+#include "wallet/l10n/WalletL10n.h"
+#include "wallet/service/sdk/NimboWalletConfig.h"
 
 namespace {
 
@@ -33,10 +32,22 @@ AppEvn evnOf(NimboWalletEnvironment env)
 
 } // namespace
 
-AppPresentationSettings& AppConfig::presentation() { return settings().presentation; }
-AppRuntimeSettings& AppConfig::runtime() { return settings().runtime; }
-AppFeatureFlags& AppConfig::featureFlags() { return settings().flags; }
-AppWalletConnectSettings& AppConfig::walletConnect() { return settings().walletConnect; }
+AppPresentationSettings& AppConfig::presentation()
+{
+    return settings().presentation;
+}
+AppRuntimeSettings& AppConfig::runtime()
+{
+    return settings().runtime;
+}
+AppFeatureFlags& AppConfig::featureFlags()
+{
+    return settings().flags;
+}
+AppWalletConnectSettings& AppConfig::walletConnect()
+{
+    return settings().walletConnect;
+}
 
 AppEvn AppConfig::evnAt(int index)
 {

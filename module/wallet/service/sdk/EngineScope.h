@@ -19,8 +19,7 @@ inline std::shared_ptr<veneer::EngineContext> current()
     return engine->shared_from_this();
 }
 
-template <class F>
-decltype(auto) within(const std::weak_ptr<veneer::EngineContext>& weak, F&& step)
+template <class F> decltype(auto) within(const std::weak_ptr<veneer::EngineContext>& weak, F&& step)
 {
     const auto engine = weak.lock();
     if (!engine)

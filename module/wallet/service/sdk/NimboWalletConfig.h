@@ -26,7 +26,7 @@ struct NimboWalletConfig {
     std::optional<QString> featureA;
     std::optional<QString> featureB;
     std::optional<QString> featureC;
-    QList<int> mpcSupportedChains{60};
+    QList<int> mpcSupportedChains { 60 };
     QList<NimboWalletEnvironment> environments;
     bool walletConnectEnabled = true;
     bool walletConnectV2Enabled = true;

@@ -1,14 +1,12 @@
 #include "wallet/service/sdk/NimboWalletSdk.h"
 
+#include "os/DispatchQueue.h"
+#include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
-
-#include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
-
-#include "os/DispatchQueue.h"
 
 #include <optional>
 
@@ -39,7 +37,10 @@ SdkSlot& slot()
 struct WaitFor {
     std::shared_ptr<InFlight> flight;
     bool await_ready() const noexcept { return flight->done; }
-    void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back([handle] { handle.resume(); }); }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        flight->waiters.push_back([handle] { handle.resume(); });
+    }
     void await_resume() const
     {
         if (flight->error)
@@ -63,7 +64,8 @@ void finish(const std::shared_ptr<InFlight>& flight, std::exception_ptr error)
 QString NimboWalletSdkException::toString() const
 {
     return QStringLiteral("NimboWalletSdkException(code: ") + code + QStringLiteral(", recoverable: ")
-        + (recoverable ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", message: ") + message + QLatin1Char(')');
+        + (recoverable ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", message: ") + message
+        + QLatin1Char(')');
 }
 
 void NimboWalletLifecycle::setValue(NimboWalletLifecycleState value)
@@ -74,18 +76,34 @@ void NimboWalletLifecycle::setValue(NimboWalletLifecycleState value)
     emit changed(value);
 }
 
-NimboWalletLifecycle& NimboWalletSdk::lifecycle() { return slot().lifecycle; }
-const NimboWalletConfig& NimboWalletSdk::currentConfig() { return slot().config; }
-bool NimboWalletSdk::started() { return slot().started; }
-void NimboWalletSdk::setCoreStart(CoreStart start) { slot().coreStart = std::move(start); }
-void NimboWalletSdk::setOpener(Opener opener) { slot().opener = std::move(opener); }
+NimboWalletLifecycle& NimboWalletSdk::lifecycle()
+{
+    return slot().lifecycle;
+}
+const NimboWalletConfig& NimboWalletSdk::currentConfig()
+{
+    return slot().config;
+}
+bool NimboWalletSdk::started()
+{
+    return slot().started;
+}
+void NimboWalletSdk::setCoreStart(CoreStart start)
+{
+    slot().coreStart = std::move(start);
+}
+void NimboWalletSdk::setOpener(Opener opener)
+{
+    slot().opener = std::move(opener);
+}
 
 std::shared_ptr<NimboWalletAppBridge> NimboWalletSdk::bridge()
 {
     return std::make_shared<NimboWalletAppBridge>();
 }
 
-NimboWalletSdkException NimboWalletSdk::_wrapError(std::exception_ptr error, const QString& code, const QString& fallbackMessage)
+NimboWalletSdkException NimboWalletSdk::_wrapError(
+    std::exception_ptr error, const QString& code, const QString& fallbackMessage)
 {
     QString text;
     try {
@@ -115,9 +133,8 @@ QCoro::Task<void> NimboWalletSdk::_initializeCore()
 {
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     CoreStart custom = slot().coreStart;
-    auto start = walletengine::within(engine, [&] {
-        return custom ? custom() : SdkBootstrap::initializeSdkCore(std::make_shared<NimboWalletAppBridge>());
-    });
+    auto start = walletengine::within(engine,
+        [&] { return custom ? custom() : SdkBootstrap::initializeSdkCore(std::make_shared<NimboWalletAppBridge>()); });
     co_await std::move(start);
     walletengine::within(engine, [] {
         slot().started = true;
@@ -132,7 +149,7 @@ QCoro::Task<void> NimboWalletSdk::initialize(NimboWalletConfig config)
         _applyRuntimeConfig(config);
         // A named awaiter: g++ 12 may free a temporary in a co_await operand
         // while the coroutine is suspended on it.
-        WaitFor sharedStart{flight};
+        WaitFor sharedStart { flight };
         co_await sharedStart;
         co_return;
     }
@@ -156,7 +173,8 @@ QCoro::Task<void> NimboWalletSdk::initialize(NimboWalletConfig config)
     } catch (...) {
         failure = std::current_exception();
     }
-    const NimboWalletSdkException wrapped = _wrapError(failure, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("SDK initialize failed"));
+    const NimboWalletSdkException wrapped
+        = _wrapError(failure, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("SDK initialize failed"));
     walletengine::within(engine, [] {
         slot().lifecycle.setValue(NimboWalletLifecycleState::failed);
         slot().inFlight.reset();
@@ -190,7 +208,8 @@ QCoro::Task<void> NimboWalletSdk::openWallet(QPointer<QWidget> context)
     } catch (...) {
         failure = std::current_exception();
     }
-    const NimboWalletSdkException wrapped = _wrapError(failure, QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Open wallet failed"));
+    const NimboWalletSdkException wrapped
+        = _wrapError(failure, QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Open wallet failed"));
     walletengine::within(engine, [] { slot().lifecycle.setValue(NimboWalletLifecycleState::failed); });
     throw wrapped;
 }

@@ -21,7 +21,10 @@ enum class NimboWalletLifecycleState { idle, initializing, initialized, opening,
 class NimboWalletSdkException : public QException {
 public:
     NimboWalletSdkException(QString code, QString message, bool recoverable)
-        : code(std::move(code)), message(std::move(message)), recoverable(recoverable), utf8_(toString().toUtf8())
+        : code(std::move(code))
+        , message(std::move(message))
+        , recoverable(recoverable)
+        , utf8_(toString().toUtf8())
     {
     }
     const char* what() const noexcept override { return utf8_.constData(); }
@@ -55,7 +58,8 @@ class NimboWalletSdk {
 public:
     // The core start; replaceable per engine for tests of the facade alone.
     using CoreStart = std::function<QCoro::Task<void>()>;
-    using Opener = std::function<QCoro::Task<void>(QPointer<QWidget> context, QString appName, int environmentIndex, QString title)>;
+    using Opener = std::function<QCoro::Task<void>(
+        QPointer<QWidget> context, QString appName, int environmentIndex, QString title)>;
 
     static QCoro::Task<void> initialize(NimboWalletConfig config);
     static QCoro::Task<void> openWallet(QPointer<QWidget> context);
@@ -69,7 +73,8 @@ public:
     static void setOpener(Opener opener);
 
     // A NimboWalletSdkException as it is; anything else under the given code.
-    static NimboWalletSdkException _wrapError(std::exception_ptr error, const QString& code, const QString& fallbackMessage);
+    static NimboWalletSdkException _wrapError(
+        std::exception_ptr error, const QString& code, const QString& fallbackMessage);
 
 private:
     static void _applyRuntimeConfig(const NimboWalletConfig& config);

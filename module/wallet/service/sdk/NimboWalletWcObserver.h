@@ -8,9 +8,9 @@
 #include <QVariantMap>
 
 struct NimboWalletWcEvent {
-    QString kind;     // what happened ("approved", "v2Failed", "lifecycle", ...)
+    QString kind; // what happened ("approved", "v2Failed", "lifecycle", ...)
     QVariantMap data; // its details; never secrets
-    QDateTime time;   // set by emit
+    QDateTime time; // set by emit
 };
 
 class NimboWalletWcObserver : public QObject {

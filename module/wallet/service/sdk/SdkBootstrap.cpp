@@ -1,5 +1,12 @@
 #include "wallet/service/sdk/SdkBootstrap.h"
 
+#include "os/Paths.h"
+#include "veneer/EngineContext.h"
+#include "wallet/core/SecureKeyManager.h"
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/data/api/ServiceAPi.h"
+#include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/BalanceService.h"
@@ -8,17 +15,8 @@
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
-
-#include "os/Paths.h"
-#include "veneer/EngineContext.h"
-#include "wallet/core/SecureKeyManager.h"
-#include "wallet/core/WalletCoreError.h"
-#include "wallet/data/api/ServiceAPi.h"
-#include "wallet/data/remote/rpc/RpcService.h"
-#include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/WalletLocale.h"
-
 #include "walletcore/WalletCore.h"
 
 #include <QDir>
@@ -75,9 +73,18 @@ void SdkBootstrap::setTrace(Trace trace)
     slot().trace = std::move(trace);
 }
 
-ChainService* SdkBootstrap::resolvedChainService() { return slot().chainResolver; }
-RpcService* SdkBootstrap::resolvedRpcService() { return slot().rpcResolver; }
-int SdkBootstrap::backHandlingClaims() { return slot().backClaims; }
+ChainService* SdkBootstrap::resolvedChainService()
+{
+    return slot().chainResolver;
+}
+RpcService* SdkBootstrap::resolvedRpcService()
+{
+    return slot().rpcResolver;
+}
+int SdkBootstrap::backHandlingClaims()
+{
+    return slot().backClaims;
+}
 
 QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletAppBridge> bridge)
 {
@@ -118,12 +125,14 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
     co_await std::move(tables);
     auto accounts = step("AccountService.refreshAccount", [&] {
         StaticTableService* staticTables = &core.staticTableService();
-        deps->accountService = std::make_shared<AccountService>(core.daoManager(), core.balanceService(), [staticTables] {
-            QList<AccountService::CoinRef> coins;
-            for (const StaticTableCoin& coin : staticTables->coinCatalog())
-                coins << AccountService::CoinRef{coin.logicName.value_or(QString()), coin.coinId.value_or(QString())};
-            return coins;
-        });
+        deps->accountService
+            = std::make_shared<AccountService>(core.daoManager(), core.balanceService(), [staticTables] {
+                  QList<AccountService::CoinRef> coins;
+                  for (const StaticTableCoin& coin : staticTables->coinCatalog())
+                      coins << AccountService::CoinRef { coin.logicName.value_or(QString()),
+                          coin.coinId.value_or(QString()) };
+                  return coins;
+              });
         return deps->accountService->refreshAccount();
     });
     co_await std::move(accounts);
@@ -133,10 +142,12 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
         ServiceAPi* api = &core.api();
         deps->addressService = std::make_shared<AddressService>(
             core.daoManager(), *deps->refresher,
-            [api](QList<QPair<qint64, QString>> addresses) { return api->registerAddress(std::move(addresses)); }, core.toast());
+            [api](QList<QPair<qint64, QString>> addresses) { return api->registerAddress(std::move(addresses)); },
+            core.toast());
     });
     auto market = step("MarketService.init", [&] {
-        deps->marketService = std::make_shared<MarketService>(core.daoManager(), core.api(), [] { return requireAppBridge().readUnit(); });
+        deps->marketService = std::make_shared<MarketService>(
+            core.daoManager(), core.api(), [] { return requireAppBridge().readUnit(); });
         return deps->marketService->init();
     });
     co_await std::move(market);

@@ -1,11 +1,10 @@
 #include "wallet/service/sdk/SdkRuntime.h"
 
+#include "os/Log.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/SdkBootstrap.h"
-
-#include "os/Log.h"
-#include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
@@ -34,7 +33,8 @@ std::shared_ptr<WalletDependencies> SdkRuntime::lastDependencies()
     return slot().last;
 }
 
-QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appName, int environmentIndex, QString title)
+QCoro::Task<void> SdkRuntime::openWallet(
+    QPointer<QWidget> context, QString appName, int environmentIndex, QString title)
 {
     using walletengine::within;
     const std::shared_ptr<veneer::EngineContext> strong = walletengine::current();
@@ -64,7 +64,8 @@ QCoro::Task<void> SdkRuntime::openWallet(QPointer<QWidget> context, QString appN
         return putStringToLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), QStringLiteral("0"), strong.get());
     });
     co_await std::move(prefs);
-    auto entered = within(engine, [&] { return putStringToLocalStorage(QStringLiteral("enterWeb3"), QStringLiteral("1"), strong.get()); });
+    auto entered = within(engine,
+        [&] { return putStringToLocalStorage(QStringLiteral("enterWeb3"), QStringLiteral("1"), strong.get()); });
     co_await std::move(entered);
     Presenter presenter = within(engine, [] { return slot().presenter; });
     if (!presenter)

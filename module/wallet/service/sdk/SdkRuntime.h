@@ -15,9 +15,11 @@ class SdkRuntime {
 public:
     static constexpr int kFadeMs = 600;
     // Pushes the root app holding the services over `context` and ends when its route is popped.
-    using Presenter = std::function<QCoro::Task<void>(QPointer<QWidget> context, std::shared_ptr<WalletDependencies> dependencies)>;
+    using Presenter
+        = std::function<QCoro::Task<void>(QPointer<QWidget> context, std::shared_ptr<WalletDependencies> dependencies)>;
 
-    static QCoro::Task<void> openWallet(QPointer<QWidget> context, QString appName, int environmentIndex, QString title);
+    static QCoro::Task<void> openWallet(
+        QPointer<QWidget> context, QString appName, int environmentIndex, QString title);
 
     // The engine's presenter (the root app's route), installed when the
     // engine that hosts the wallet starts. Without one an opening fails

@@ -3,8 +3,7 @@
 const brindle::HandlerProvider<WalletDependencies>& walletDependenciesProvider()
 {
     // A constant: providers are immutable descriptions, their values live in scopes.
-    static const brindle::HandlerProvider<WalletDependencies> provider(
-        QStringLiteral("walletDependenciesProvider"),
+    static const brindle::HandlerProvider<WalletDependencies> provider(QStringLiteral("walletDependenciesProvider"),
         QStringLiteral(" Override it with the wallet's services in the enclosing provider scope."));
     return provider;
 }

@@ -1,12 +1,5 @@
 #include "wallet/service/sdk/WalletEngine.h"
 
-#include "wallet/service/BalanceService.h"
-#include "wallet/service/sdk/AppConfig.h"
-#include "wallet/service/sdk/EngineScope.h"
-
-#include "wallet/service/PackagePrefixedAssetExtension.h"
-
-#include "wallet/utils/WalletToastHost.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "veneer/EngineContext.h"
@@ -19,27 +12,39 @@
 #include "wallet/data/statictable/LocalStorageStaticTableTrashFlagStore.h"
 #include "wallet/data/statictable/ServiceApiStaticTableGateway.h"
 #include "wallet/data/statictable/StaticTableService.h"
+#include "wallet/service/BalanceService.h"
+#include "wallet/service/PackagePrefixedAssetExtension.h"
+#include "wallet/service/sdk/AppConfig.h"
+#include "wallet/service/sdk/EngineScope.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
-
+#include "wallet/utils/WalletToastHost.h"
 
 namespace {
 
 // The static-table synchronisation's view of the chain catalogue and nodes.
-class CatalogPort : public StaticTableTokenCatalog, public StaticTableTokenInfoResolver, public StaticTableRuntimeRefresher {
+class CatalogPort : public StaticTableTokenCatalog,
+                    public StaticTableTokenInfoResolver,
+                    public StaticTableRuntimeRefresher {
 public:
     CatalogPort(ChainService& chains, RpcService& rpc, DaoManager& daos)
-        : chains_(chains), rpc_(rpc), daos_(daos), engine_(walletengine::current())
+        : chains_(chains)
+        , rpc_(rpc)
+        , daos_(daos)
+        , engine_(walletengine::current())
     {
     }
     QHash<qint64, int> chainFamilies() const override { return chains_.chainFamilies(); }
-    QCoro::Task<qint64> addToken(qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
+    QCoro::Task<qint64> addToken(
+        qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
     {
-        co_return co_await chains_.addToken(cId, contract, QString::number(decimals), order, symbol, std::nullopt, name);
+        co_return co_await chains_.addToken(
+            cId, contract, QString::number(decimals), order, symbol, std::nullopt, name);
     }
     void initSpaceToken(QList<TokenBean> tokens) override { chains_.initSpaceToken(std::move(tokens)); }
-    QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol) override
+    QCoro::Task<ContractInfo> getTokenInfo(
+        qint64 cId, QString contract, QString fallbackName, QString fallbackSymbol) override
     {
         co_return co_await rpc_.getTokenInfo(cId, contract, fallbackName, fallbackSymbol);
     }
@@ -83,7 +88,10 @@ struct WalletEngine::Parts {
     std::weak_ptr<veneer::EngineContext> engine;
 };
 
-WalletEngine::WalletEngine() : parts_(std::make_unique<Parts>()) {}
+WalletEngine::WalletEngine()
+    : parts_(std::make_unique<Parts>())
+{
+}
 WalletEngine::~WalletEngine() = default;
 
 WalletEngine& WalletEngine::current()
@@ -165,16 +173,17 @@ ChainService::Toast WalletEngine::toast() const
 ChainService& WalletEngine::chainService()
 {
     if (!parts_->chains) {
-        ChainService::Ports ports{daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); }, &PackagePrefixedAssetExtension::loadStringFromPackage,
-                                  [this](const QString& text) { toast()(text); }};
+        ChainService::Ports ports { daoManager(), rpcService(), &api(), [] { return AppConfig::isDebug(); },
+            &PackagePrefixedAssetExtension::loadStringFromPackage, [this](const QString& text) { toast()(text); } };
         parts_->chains = std::make_unique<ChainService>(std::move(ports));
         // Tron finds its TRC-10 holdings itself and registers them in the catalogue.
         // A node call may outlive the engine and register after it closed.
-        rpcService().setTokenRegistrar([chains = parts_->chains.get(), alive = parts_->chains->watch()](
-                                           qint64 cId, QString contract, QString decimals, qint64 order, QString symbol, QString name) {
-            alive.check();
-            return chains->addToken(cId, contract, decimals, order, symbol, std::nullopt, name);
-        });
+        rpcService().setTokenRegistrar(
+            [chains = parts_->chains.get(), alive = parts_->chains->watch()](
+                qint64 cId, QString contract, QString decimals, qint64 order, QString symbol, QString name) {
+                alive.check();
+                return chains->addToken(cId, contract, decimals, order, symbol, std::nullopt, name);
+            });
     }
     return *parts_->chains;
 }
@@ -192,13 +201,26 @@ StaticTableService& WalletEngine::staticTableService()
         parts_->catalog = std::make_unique<CatalogPort>(chainService(), rpcService(), daoManager());
         parts_->gateway = std::make_unique<ServiceApiStaticTableGateway>(api());
         parts_->trashFlag = std::make_unique<LocalStorageStaticTableTrashFlagStore>();
-        parts_->staticTables = std::make_unique<StaticTableService>(
-            daoManager(), StaticTableService::Parts{*parts_->gateway, *parts_->catalog, *parts_->catalog, *parts_->trashFlag, parts_->catalog.get()});
+        parts_->staticTables = std::make_unique<StaticTableService>(daoManager(),
+            StaticTableService::Parts {
+                *parts_->gateway, *parts_->catalog, *parts_->catalog, *parts_->trashFlag, parts_->catalog.get() });
     }
     return *parts_->staticTables;
 }
 
-ChainService& chainService() { return WalletEngine::current().chainService(); }
-BalanceService& balanceService() { return WalletEngine::current().balanceService(); }
-StaticTableService& staticTableService() { return WalletEngine::current().staticTableService(); }
-DaoManager& daoManager() { return WalletEngine::current().daoManager(); }
+ChainService& chainService()
+{
+    return WalletEngine::current().chainService();
+}
+BalanceService& balanceService()
+{
+    return WalletEngine::current().balanceService();
+}
+StaticTableService& staticTableService()
+{
+    return WalletEngine::current().staticTableService();
+}
+DaoManager& daoManager()
+{
+    return WalletEngine::current().daoManager();
+}

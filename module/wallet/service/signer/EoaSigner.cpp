@@ -62,7 +62,8 @@ QByteArray ed25519PublicKey(const SignContext& context)
     QByteArray seed = context.privateKey.data();
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    const int failed = crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData()));
+    const int failed
+        = crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData()));
     sodium_memzero(secretKey, sizeof secretKey);
     WalletKeys::wipe(seed);
     if (failed)
@@ -79,12 +80,16 @@ QByteArray ed25519PublicKey(const SignContext& context)
 
 QByteArray EoaSigner::personalMessageHash(const QByteArray& message)
 {
-    return prefixedHash(QByteArray("\x19" "Ethereum Signed Message:\n"), message);
+    return prefixedHash(QByteArray("\x19"
+                                   "Ethereum Signed Message:\n"),
+        message);
 }
 
 QByteArray EoaSigner::tronMessageHash(const QByteArray& message)
 {
-    return prefixedHash(QByteArray("\x19" "TRON Signed Message:\n"), message);
+    return prefixedHash(QByteArray("\x19"
+                                   "TRON Signed Message:\n"),
+        message);
 }
 
 QByteArray EoaSigner::suiPersonalMessageDigest(const QByteArray& message)
@@ -93,7 +98,7 @@ QByteArray EoaSigner::suiPersonalMessageDigest(const QByteArray& message)
     const QByteArray intentMessage = QByteArray("\x03\x00\x00", 3) + uleb128(quint64(message.size())) + message;
     unsigned char digest[32];
     crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(intentMessage.constData()),
-                       size_t(intentMessage.size()), nullptr, 0);
+        size_t(intentMessage.size()), nullptr, 0);
     return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
@@ -109,7 +114,8 @@ QCoro::Task<QString> EoaSigner::signMessage(qint64 coinType, SignContext context
     case kTronCoinType:
         // Raw bytes signed by a secp256k1 key can be a transaction hash: a
         // page could have us sign away the account blind.
-        throw WalletCoreError(QStringLiteral("Blind signing of raw bytes (eth_sign) is refused; ask for a personal message signature"));
+        throw WalletCoreError(
+            QStringLiteral("Blind signing of raw bytes (eth_sign) is refused; ask for a personal message signature"));
     default:
         noMessageSigning(coinType);
     }

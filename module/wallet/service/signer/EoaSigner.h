@@ -15,7 +15,10 @@ public:
     static constexpr qint64 kSolanaCoinType = 501;
     static constexpr qint64 kSuiCoinType = 784;
 
-    explicit EoaSigner(RpcService& rpcService) : rpcService_(rpcService) {}
+    explicit EoaSigner(RpcService& rpcService)
+        : rpcService_(rpcService)
+    {
+    }
 
     QCoro::Task<QString> signMessage(qint64 coinType, SignContext context, QString message) override;
     QCoro::Task<QString> signPersonalMessage(qint64 coinType, SignContext context, QString message) override;

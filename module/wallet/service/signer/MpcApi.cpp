@@ -4,7 +4,7 @@
 
 MpcApi::MpcApi(QString baseUrl, std::optional<MpcRetryPolicy> retryPolicy)
     : baseUrl_(std::move(baseUrl))
-    , headers_{{"__channel", "1003"}, {"content-type", "application/json"}}
+    , headers_ { { "__channel", "1003" }, { "content-type", "application/json" } }
     , retryPolicy_(retryPolicy)
 {
     while (baseUrl_.endsWith(QLatin1Char('/')))
@@ -23,5 +23,5 @@ QString MpcApiException::toString() const
 {
     return QStringLiteral("MpcApiException(code: %1, statusCode: %2, recoverable: %3, message: %4)")
         .arg(code_, statusCode_ ? QString::number(*statusCode_) : QStringLiteral("null"),
-             recoverable_ ? QStringLiteral("true") : QStringLiteral("false"), message());
+            recoverable_ ? QStringLiteral("true") : QStringLiteral("false"), message());
 }

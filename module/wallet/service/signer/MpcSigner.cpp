@@ -20,7 +20,8 @@ QCoro::Task<QString> neverAnswered()
 
 void MpcSigner::_requireKeyRef()
 {
-    throw MpcApiException(QStringLiteral("MPC_BAD_RESPONSE"), QStringLiteral("MPC sign requires mpcKeyId"), std::nullopt, false);
+    throw MpcApiException(
+        QStringLiteral("MPC_BAD_RESPONSE"), QStringLiteral("MPC sign requires mpcKeyId"), std::nullopt, false);
 }
 
 QCoro::Task<QString> MpcSigner::signMessage(qint64, SignContext, QString)

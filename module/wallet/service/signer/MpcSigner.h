@@ -8,7 +8,10 @@
 
 class MpcSigner : public WalletSigner {
 public:
-    explicit MpcSigner(MpcApi api) : api_(std::move(api)) {}
+    explicit MpcSigner(MpcApi api)
+        : api_(std::move(api))
+    {
+    }
 
     const MpcApi& api() const { return api_; }
 

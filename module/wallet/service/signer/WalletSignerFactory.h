@@ -9,7 +9,8 @@ class WalletSignerFactory {
 public:
     // mpcBaseUrl: the wallet back end's base URL, where the threshold signer would talk.
     explicit WalletSignerFactory(RpcService& rpcService, QString mpcBaseUrl = {})
-        : eoaSigner(rpcService), mpcSigner(MpcApi(std::move(mpcBaseUrl)))
+        : eoaSigner(rpcService)
+        , mpcSigner(MpcApi(std::move(mpcBaseUrl)))
     {
     }
 

@@ -1,7 +1,6 @@
+#include "harness/TestSupport.h"
 #include "wallet/service/feature/BrindleHandlerProvider.h"
 #include "wallet/service/feature/StateRecord.h"
-
-#include "harness/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -18,10 +17,14 @@ struct Counter {
     bool operator==(const Counter&) const = default;
     void check() const { brindle::requireField(step, "Counter", "step"); }
 };
-struct CounterInit { QString step; };
-struct Add { int by; };
-struct ClearStep {};
-struct Unhandled {};
+struct CounterInit {
+    QString step;
+};
+struct Add {
+    int by;
+};
+struct ClearStep { };
+struct Unhandled { };
 using CounterAction = std::variant<CounterInit, Add, ClearStep, Unhandled>;
 
 int reductions = 0;
@@ -29,7 +32,7 @@ Counter reducer(const Counter& state, const CounterAction& action)
 {
     ++reductions;
     if (auto* init = std::get_if<CounterInit>(&action))
-        return brindle::rebuild(Counter{}, [&](Counter& c) { c.step = init->step; });
+        return brindle::rebuild(Counter {}, [&](Counter& c) { c.step = init->step; });
     if (auto* add = std::get_if<Add>(&action))
         return brindle::rebuild(state, [&](Counter& c) { c.count += add->by; });
     if (std::holds_alternative<ClearStep>(action))
@@ -39,7 +42,7 @@ Counter reducer(const Counter& state, const CounterAction& action)
 
 struct CounterHandler {
     explicit CounterHandler(brindle::RebuildScheduler* scheduler)
-        : store(reducer, Counter{}, CounterInit{QStringLiteral("transfer")}, scheduler)
+        : store(reducer, Counter {}, CounterInit { QStringLiteral("transfer") }, scheduler)
     {
     }
     const Counter& state() { return store.state(); }
@@ -53,7 +56,8 @@ using Provider = brindle::BrindleHandlerProviderWidget<CounterHandler>;
 std::unique_ptr<Provider> makeProvider(std::shared_ptr<const brindle::ProviderScope> parent, QStringList* shown)
 {
     return std::make_unique<Provider>(
-        std::move(parent), counterHandlerProvider, [](brindle::RebuildScheduler* s) { return std::make_shared<CounterHandler>(s); },
+        std::move(parent), counterHandlerProvider,
+        [](brindle::RebuildScheduler* s) { return std::make_shared<CounterHandler>(s); },
         [shown](const std::shared_ptr<const brindle::ProviderScope>& scope, CounterHandler&) {
             // A screen below reads the handler through the hook, not from its argument.
             CounterHandler& handler = brindle::readHandler(scope.get(), counterHandlerProvider);
@@ -70,18 +74,18 @@ TEST(FeatureState, StoreStartsFromTheInitActionAndRebuildsOnlyOnChange)
     auto provider = makeProvider(nullptr, &shown);
     CounterHandler& handler = provider->handler();
     EXPECT_EQ(handler.state().step, QStringLiteral("transfer")); // not the record default "select"
-    EXPECT_EQ(shown, QStringList{QStringLiteral("0")});
+    EXPECT_EQ(shown, QStringList { QStringLiteral("0") });
 
     reductions = 0;
-    handler.store.dispatch(Unhandled{});
-    handler.store.dispatch(Add{0});
+    handler.store.dispatch(Unhandled {});
+    handler.store.dispatch(Add { 0 });
     EXPECT_EQ(reductions, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(provider->builds(), 1) << "an equal state rebuilds nothing";
 
-    handler.store.dispatch(Add{1});
+    handler.store.dispatch(Add { 1 });
     EXPECT_EQ(handler.state().count, 1); // readable at once
-    handler.store.dispatch(Add{2});
+    handler.store.dispatch(Add { 2 });
     ASSERT_TRUE(testsupport::runUntil([&] { return provider->builds() == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(provider->builds(), 2) << "two dispatches, one rebuild";
@@ -105,7 +109,7 @@ TEST(FeatureState, ReadingOutsideAProviderAndNearestProviderWins)
     QStringList shown;
     auto outer = makeProvider(nullptr, &shown);
     auto inner = makeProvider(outer->scope(), &shown);
-    inner->handler().store.dispatch(Add{5});
+    inner->handler().store.dispatch(Add { 5 });
     EXPECT_EQ(&brindle::readHandler(inner->scope().get(), counterHandlerProvider), &inner->handler());
     EXPECT_EQ(&brindle::readHandler(outer->scope().get(), counterHandlerProvider), &outer->handler());
     EXPECT_EQ(outer->handler().state().count, 0);
@@ -115,7 +119,7 @@ TEST(FeatureState, RecordWithoutARequiredFieldFailsToBuild)
 {
     Counter c;
     try {
-        reducer(c, ClearStep{});
+        reducer(c, ClearStep {});
         FAIL() << "a required field was cleared";
     } catch (const WalletCoreError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("\"Counter\""))) << e.message().toStdString();

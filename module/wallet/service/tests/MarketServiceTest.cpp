@@ -1,12 +1,12 @@
+#include "wallet/service/MarketService.h"
+
+#include "WalletDbTestSupport.h"
+#include "harness/EngineTestSupport.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/service/MarketService.h"
 #include "wallet/utils/DecimalText.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
-
-#include "harness/EngineTestSupport.h"
-#include "WalletDbTestSupport.h"
 #include "walletfake/FakeWalletBackend.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
         settings.env = QStringLiteral("puv");
         settings.testBaseUrl = server.baseUrl();
         settings.signSecret = kSecret;
-        api = std::make_unique<ServiceAPi>(settings, ServiceAPi::Dependencies{});
+        api = std::make_unique<ServiceAPi>(settings, ServiceAPi::Dependencies {});
         in([] { setAppBridge(std::make_shared<NimboWalletAppBridge>()); });
         await(SpUtil::getInstance(engine.get()));
     }
@@ -39,7 +39,7 @@ protected:
     }
 
     fakehttp::HttpServer server;
-    FakeWalletBackend backend{server, kSecret};
+    FakeWalletBackend backend { server, kSecret };
     std::unique_ptr<ServiceAPi> api;
 };
 
@@ -48,10 +48,11 @@ protected:
 TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
 {
     testsupport::VirtualTime time;
-    await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("1"), QStringLiteral(R"({"usd": "3", "eur": 2.75})")));
+    await(manager().marketDao().insertOrUpdateMarketPrice(
+        QStringLiteral("1"), QStringLiteral(R"({"usd": "3", "eur": 2.75})")));
     await(manager().marketDao().insertOrUpdateMarketPrice(QStringLiteral("2"), QStringLiteral("not json")));
-    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "2.5"}, {"cny", "18"}}}, {"8", QJsonArray{}}, {"9", QJsonObject{{"eur", "1"}}},
-                                 {"10", QJsonObject{{"usd", 0.1}}}});
+    backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "2.5" }, { "cny", "18" } } }, { "8", QJsonArray {} },
+        { "9", QJsonObject { { "eur", "1" } } }, { "10", QJsonObject { { "usd", 0.1 } } } });
     const auto service = makeService();
     MarketService& market = *service;
     testsupport::LogCapture log;
@@ -62,14 +63,16 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     EXPECT_TRUE(log.contains(QStringLiteral("MarketService.init decode market cache failed: ")));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("2.5"));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("8")), QStringLiteral("0.00")); // an empty rate list
-    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("9")), QStringLiteral("0.0"));  // no rate in the unit
+    EXPECT_EQ(market.getSymbolPrice(QStringLiteral("9")), QStringLiteral("0.0")); // no rate in the unit
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("10")), QStringLiteral("0.1"));
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("missing")), QStringLiteral("0.00"));
     EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("3")), QStringLiteral("7.50"));
     EXPECT_EQ(market.getSymbolValution(QStringLiteral("missing"), QStringLiteral("3")), QStringLiteral("0.00"));
     // Exact for amounts far beyond a double's digits.
-    EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("123456789012345678901.23")), QStringLiteral("308641972530864197253.08"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE coin_id = '8'")).toString(), QStringLiteral("[]"));
+    EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("123456789012345678901.23")),
+        QStringLiteral("308641972530864197253.08"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE coin_id = '8'")).toString(),
+        QStringLiteral("[]"));
     EXPECT_EQ(market.getMark(), QStringLiteral("$"));
 
     await(in([] { return NimboWalletAppBridge::_persistUnit(QStringLiteral("cny")); }));
@@ -84,7 +87,7 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
 TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
 {
     testsupport::VirtualTime time;
-    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
+    backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "1" } } } });
     auto first = makeService();
     await(in([&] { return first->init(); }));
     EXPECT_TRUE(first->refreshTimerRunning());
@@ -94,9 +97,10 @@ TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
     EXPECT_TRUE(second->refreshTimerRunning());
 
     const int before = server.requestCount(FakeWalletBackend::kRates);
-    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "4"}}}});
+    backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "4" } } } });
     time.advance(MarketService::refreshIntervalMs());
-    ASSERT_TRUE(testsupport::runUntil([&] { return second->getSymbolPrice(QStringLiteral("7")) == QStringLiteral("4.0"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return second->getSymbolPrice(QStringLiteral("7")) == QStringLiteral("4.0"); }));
     EXPECT_EQ(server.requestCount(FakeWalletBackend::kRates), before + 1);
     EXPECT_EQ(first->getSymbolPrice(QStringLiteral("7")), QStringLiteral("1.0"));
     first.reset(); // the old service going away leaves the engine's timer alone
@@ -110,7 +114,7 @@ TEST_F(MarketServiceTest, OneRefreshTimerPerEngine)
 TEST_F(MarketServiceTest, NoBridgeFailsTheRefresh)
 {
     in([] { setAppBridge(nullptr); });
-    backend.setRates(QJsonObject{{"7", QJsonObject{{"usd", "1"}}}});
+    backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "1" } } } });
     const auto service = makeService();
     MarketService& market = *service;
     EXPECT_THROW(await(in([&] { return market.init(); })), WalletCoreError);

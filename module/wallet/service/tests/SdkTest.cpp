@@ -1,12 +1,11 @@
 #include "WalletServiceFixture.h"
-
+#include "kit/Common.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/BalanceService.h"
-#include "kit/Common.h"
 #include "wallet/service/sdk/AppConfig.h"
 #include "wallet/service/sdk/NimboWalletSdk.h"
 #include "wallet/service/sdk/NimboWalletWcObserver.h"
@@ -40,9 +39,9 @@ struct Gate {
             Gate* gate;
             bool await_ready() const { return gate->open; }
             void await_suspend(std::coroutine_handle<> h) { gate->waiting.push_back(h); }
-            void await_resume() const {}
+            void await_resume() const { }
         };
-        return Awaiter{this};
+        return Awaiter { this };
     }
 };
 
@@ -68,7 +67,8 @@ protected:
     void SetUp() override
     {
         in([this] {
-            QObject::connect(&NimboWalletSdk::lifecycle(), &NimboWalletLifecycle::changed, [this](NimboWalletLifecycleState s) { states << s; });
+            QObject::connect(&NimboWalletSdk::lifecycle(), &NimboWalletLifecycle::changed,
+                [this](NimboWalletLifecycleState s) { states << s; });
             // The coroutines take the fixture as a parameter: a capturing lambda
             // coroutine reads its captures through the lambda object, which a
             // caller may have destroyed while the coroutine waits.
@@ -100,7 +100,7 @@ protected:
     }
     static QCoro::Task<void> open(SdkFacadeTest* self, QString appName, int env, QString title)
     {
-        self->opened << QStringList{appName, QString::number(env), title};
+        self->opened << QStringList { appName, QString::number(env), title };
         if (self->openError)
             throw WalletCoreError(*self->openError);
         co_return;
@@ -122,8 +122,8 @@ TEST_F(SdkFacadeTest, OpenWithoutInitializeStartsWithTheInitialConfiguration)
 {
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
     EXPECT_EQ(coreStarts, 1);
-    EXPECT_EQ(opened, (QList<QStringList>{{QString(), QStringLiteral("2"), QString()}}));
-    EXPECT_EQ(states, (QList<S>{S::initializing, S::initialized, S::opening, S::ready}));
+    EXPECT_EQ(opened, (QList<QStringList> { { QString(), QStringLiteral("2"), QString() } }));
+    EXPECT_EQ(states, (QList<S> { S::initializing, S::initialized, S::opening, S::ready }));
 
     // Initialize after a start only applies the configuration again.
     NimboWalletConfig config = NimboWalletConfig::financeHome(QStringLiteral("Tolvana"));
@@ -131,11 +131,11 @@ TEST_F(SdkFacadeTest, OpenWithoutInitializeStartsWithTheInitialConfiguration)
     states.clear();
     await(in([&] { return NimboWalletSdk::initialize(config); }));
     EXPECT_EQ(coreStarts, 1);
-    EXPECT_EQ(states, QList<S>{S::initialized});
+    EXPECT_EQ(states, QList<S> { S::initialized });
     EXPECT_TRUE(in([] { return AppConfig::isDebug(); }));
     EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("Tolvana"));
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
-    EXPECT_EQ(opened.last(), (QStringList{QStringLiteral("Tolvana"), QStringLiteral("0"), QStringLiteral("Web3")}));
+    EXPECT_EQ(opened.last(), (QStringList { QStringLiteral("Tolvana"), QStringLiteral("0"), QStringLiteral("Web3") }));
 }
 
 TEST_F(SdkFacadeTest, EachInitializeInstallsTheBridgeSwitchConfiguration)
@@ -153,7 +153,7 @@ TEST_F(SdkFacadeTest, EachInitializeInstallsTheBridgeSwitchConfiguration)
     EXPECT_TRUE(in([] { return BridgeApiGateway::isVesk() && !BridgeApiGateway::isLifi(); }));
 
     const auto cacheOneRoute = [this] {
-        in([] { BridgeApiGateway::cacheVeskConfig(VeskBridgeConfigResponse{{VeskBridgeConfigItem{}}}); });
+        in([] { BridgeApiGateway::cacheVeskConfig(VeskBridgeConfigResponse { { VeskBridgeConfigItem {} } }); });
     };
     cacheOneRoute();
     NimboWalletConfig config = NimboWalletConfig::financeHome(QStringLiteral("Tolvana"));
@@ -161,7 +161,8 @@ TEST_F(SdkFacadeTest, EachInitializeInstallsTheBridgeSwitchConfiguration)
     config.bridgeSwitchConfig.vesk.host = QStringLiteral("https://other-bridge.test");
     await(in([&] { return NimboWalletSdk::initialize(config); }));
     EXPECT_EQ(in([] { return BridgeApiGateway::switchConfig(); }), config.bridgeSwitchConfig);
-    EXPECT_FALSE(in([] { return BridgeApiGateway::cachedVeskConfig().has_value(); })) << "the cached configuration is dropped";
+    EXPECT_FALSE(in([] { return BridgeApiGateway::cachedVeskConfig().has_value(); }))
+        << "the cached configuration is dropped";
 
     // Again after the start: installed again, the cache dropped again.
     cacheOneRoute();
@@ -180,7 +181,8 @@ TEST_F(SdkFacadeTest, ConcurrentInitializeSharesOneStart)
     });
     EXPECT_EQ(coreStarts, 1);
     EXPECT_FALSE(first.done || second.done);
-    EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("B")) << "the second configuration is applied at once";
+    EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("B"))
+        << "the second configuration is applied at once";
     gate.release();
     ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
     EXPECT_TRUE(first.error.isEmpty());
@@ -197,10 +199,12 @@ TEST_F(SdkFacadeTest, FailuresCarryTheirCodes)
         QString message;
     };
     const Case cases[] = {
-        {QStringLiteral("  keychain locked  "), {}, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("keychain locked")},
-        {QStringLiteral("   "), {}, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("SDK initialize failed")},
-        {{}, QStringLiteral("Unable to load chain configuration"), QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Unable to load chain configuration")},
-        {{}, QString(), QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Open wallet failed")},
+        { QStringLiteral("  keychain locked  "), {}, QStringLiteral("SDK_INIT_FAILED"),
+            QStringLiteral("keychain locked") },
+        { QStringLiteral("   "), {}, QStringLiteral("SDK_INIT_FAILED"), QStringLiteral("SDK initialize failed") },
+        { {}, QStringLiteral("Unable to load chain configuration"), QStringLiteral("SDK_OPEN_WALLET_FAILED"),
+            QStringLiteral("Unable to load chain configuration") },
+        { {}, QString(), QStringLiteral("SDK_OPEN_WALLET_FAILED"), QStringLiteral("Open wallet failed") },
     };
     for (const Case& c : cases) {
         coreError = c.core;
@@ -218,13 +222,14 @@ TEST_F(SdkFacadeTest, FailuresCarryTheirCodes)
     engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
     SetUp();
     coreError = QStringLiteral("boom");
-    EXPECT_EQ(sdkFailure(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); })).code, QStringLiteral("SDK_INIT_FAILED"));
+    EXPECT_EQ(sdkFailure(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); })).code,
+        QStringLiteral("SDK_INIT_FAILED"));
     EXPECT_FALSE(in([] { return NimboWalletSdk::started(); }));
     coreError.reset();
     await(in([] { return NimboWalletSdk::initialize(NimboWalletConfig::initial()); }));
     EXPECT_TRUE(in([] { return NimboWalletSdk::started(); }));
     EXPECT_EQ(NimboWalletSdkException(QStringLiteral("C"), QStringLiteral("m"), true).toString(),
-              QStringLiteral("NimboWalletSdkException(code: C, recoverable: true, message: m)"));
+        QStringLiteral("NimboWalletSdkException(code: C, recoverable: true, message: m)"));
 }
 
 TEST_F(SdkFacadeTest, WaitersOfAFailedStartSeeItsOwnError)
@@ -238,13 +243,14 @@ TEST_F(SdkFacadeTest, WaitersOfAFailedStartSeeItsOwnError)
     });
     gate.release();
     ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
-    EXPECT_TRUE(first.error.startsWith(QStringLiteral("NimboWalletSdkException(code: SDK_INIT_FAILED"))) << first.error.toStdString();
+    EXPECT_TRUE(first.error.startsWith(QStringLiteral("NimboWalletSdkException(code: SDK_INIT_FAILED")))
+        << first.error.toStdString();
     EXPECT_EQ(second.error, QStringLiteral("keychain locked"));
 }
 
 namespace {
 
-class BootstrapTest : public WalletServiceTest {};
+class BootstrapTest : public WalletServiceTest { };
 
 } // namespace
 
@@ -262,17 +268,20 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
         });
     });
     await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
-    const QStringList order{QStringLiteral("chainService.init"),   QStringLiteral("staticTableService.init"),
-                            QStringLiteral("AccountService.refreshAccount"), QStringLiteral("AddressService"),
-                            QStringLiteral("MarketService.init"),  QStringLiteral("rpcService.init"),
-                            QStringLiteral("balanceService.init")};
+    const QStringList order { QStringLiteral("chainService.init"), QStringLiteral("staticTableService.init"),
+        QStringLiteral("AccountService.refreshAccount"), QStringLiteral("AddressService"),
+        QStringLiteral("MarketService.init"), QStringLiteral("rpcService.init"),
+        QStringLiteral("balanceService.init") };
     EXPECT_EQ(steps, order);
     ASSERT_TRUE(presented);
     EXPECT_EQ(in([] { return NimboWalletSdk::lifecycle().value(); }), NimboWalletLifecycleState::ready);
     EXPECT_EQ(in([] { return SdkBootstrap::resolvedChainService(); }), presented->chainService);
     EXPECT_EQ(in([&] { return presented->chainService->chains().size(); }), 4) << "seeded from the configuration asset";
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })), QStringLiteral("1"));
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), engine.get()); })), QStringLiteral("0"));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3"), engine.get()); })),
+        QStringLiteral("1"));
+    EXPECT_EQ(
+        await(in([&] { return getStringFromLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), engine.get()); })),
+        QStringLiteral("0"));
     EXPECT_FALSE(in([] { return AppConfig::webArchiveDir(); }).isEmpty());
 
     // The services read through the root app's scope; outside it the provider fails.
@@ -280,19 +289,23 @@ TEST_F(BootstrapTest, ServicesStartInOrderAndTheWalletOpensThroughTheFacade)
     scope.override(walletDependenciesProvider(), presented);
     EXPECT_EQ(&accountServiceProvider(&scope), presented->accountService.get());
     EXPECT_TRUE(failureOf([]() -> QCoro::Task<void> {
-                    chainServiceProvider(nullptr);
-                    co_return;
-                }())
-                    .startsWith(QStringLiteral("walletDependenciesProvider is not initialized.")));
+        chainServiceProvider(nullptr);
+        co_return;
+    }())
+            .startsWith(QStringLiteral("walletDependenciesProvider is not initialized.")));
 
     // The opened services work together: a wallet of the node's mnemonic shows the node's balance.
-    ASSERT_TRUE(await(in([&] { return presented->addressService->setupFromMnemonic(QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QString(), QStringLiteral("pw")); })));
+    ASSERT_TRUE(await(in([&] {
+        return presented->addressService->setupFromMnemonic(
+            QString::fromLatin1(evmnode::AnvilNode::kMnemonic), QString(), QStringLiteral("pw"));
+    })));
     ASSERT_TRUE(testsupport::runUntil([&] { return presented->addressService->backgroundRefreshes() == 0; }, 15000));
     await(in([&] { return presented->accountService->refreshAccount(); }));
     const AccountBean wallet = presented->accountService->accountList().at(0);
     await(in([&] { return presented->balanceService->updateAccountBalance(wallet); }));
     const QList<AssetBean> lines = await(in([&] { return presented->balanceService->getCache(wallet.accountId); }));
-    const auto funded = std::find_if(lines.cbegin(), lines.cend(), [](const AssetBean& l) { return l.amount->value > 0; });
+    const auto funded
+        = std::find_if(lines.cbegin(), lines.cend(), [](const AssetBean& l) { return l.amount->value > 0; });
     ASSERT_NE(funded, lines.cend());
     EXPECT_EQ(funded->amount->value, kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))));
 
@@ -310,10 +323,11 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
 {
     QList<NimboWalletWcEvent> seen;
     in([&] {
-        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event, [&](const NimboWalletWcEvent& e) { seen << e; });
-        NimboWalletWcObserver::emitEvent({QStringLiteral("approved"), {}, {}});
+        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event,
+            [&](const NimboWalletWcEvent& e) { seen << e; });
+        NimboWalletWcObserver::emitEvent({ QStringLiteral("approved"), {}, {} });
         NimboWalletWcObserver::stream().close();
-        NimboWalletWcObserver::emitEvent({QStringLiteral("late"), {}, {}});
+        NimboWalletWcObserver::emitEvent({ QStringLiteral("late"), {}, {} });
     });
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].kind, QStringLiteral("approved"));

@@ -3,9 +3,9 @@
 // with a loaded column key, the back-end fake, and an anvil node (behind a
 // fault proxy) as the EVM chain of the chain configuration. Module calls run
 // inside the engine; their continuations run outside it, as in the app.
-#include "harness/EngineTestSupport.h"
 #include "EvmTestNode.h"
-
+#include "harness/EngineTestSupport.h"
+#include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
@@ -13,6 +13,8 @@
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
+#include "wallet/model/AssetBean.h"
+#include "wallet/model/ChainBean.h"
 #include "wallet/service/AccountService.h"
 #include "wallet/service/AddressService.h"
 #include "wallet/service/BalanceService.h"
@@ -20,11 +22,7 @@
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
-#include "wallet/model/AssetBean.h"
-#include "wallet/model/ChainBean.h"
 #include "walletfake/FakeWalletBackend.h"
-
-#include "harness/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,11 +36,11 @@ inline const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4
 inline const QString kColumnKey = QStringLiteral("Zm9yLXRlc3RzLW9ubHktMzJjaGFyc3h5");
 
 inline QJsonObject chainEntry(const QString& name, int family, const QString& networkId, const QString& rpcUrl,
-                              const QString& symbol, int decimals, const QString& path)
+    const QString& symbol, int decimals, const QString& path)
 {
-    return QJsonObject{{"name", name},       {"rpcURL", rpcUrl},     {"chainId", family}, {"symbol", symbol},
-                       {"decimals", decimals}, {"networkId", networkId}, {"bip44Path", path}, {"icon", name + QStringLiteral(".png")},
-                       {"iconURL", QStringLiteral("https://icons.test/$address.png")}};
+    return QJsonObject { { "name", name }, { "rpcURL", rpcUrl }, { "chainId", family }, { "symbol", symbol },
+        { "decimals", decimals }, { "networkId", networkId }, { "bip44Path", path },
+        { "icon", name + QStringLiteral(".png") }, { "iconURL", QStringLiteral("https://icons.test/$address.png") } };
 }
 
 // The chain's own coin held at `address`, with no balance yet: the asset a transfer of the coin starts from.
@@ -72,15 +70,15 @@ protected:
         config.set(QStringLiteral("wallet.backend.signSecret"), kSecret);
         config.set(QStringLiteral("wallet.assetDir"), Paths::home());
         // Three EVM networks on the one node and a Tron row: the shape of a real table.
-        writeChainConfig(QJsonArray{
-            chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(), QStringLiteral("ETH"), 18,
-                       QStringLiteral("m/44'/60'/0'/0/0")),
+        writeChainConfig(QJsonArray {
+            chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(),
+                QStringLiteral("ETH"), 18, QStringLiteral("m/44'/60'/0'/0/0")),
             chainEntry(QStringLiteral("Anvil B"), 60, QStringLiteral("56"), proxy().url(), QStringLiteral("BNB"), 18,
-                       QStringLiteral("m/44'/60'/0'/0/0")),
+                QStringLiteral("m/44'/60'/0'/0/0")),
             chainEntry(QStringLiteral("Anvil C"), 60, QStringLiteral("137"), proxy().url(), QStringLiteral("POL"), 18,
-                       QStringLiteral("m/44'/60'/0'/0/0")),
-            chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), QStringLiteral("http://127.0.0.1:1"), QStringLiteral("TRX"), 6,
-                       QStringLiteral("m/44'/195'/0'/0/0")),
+                QStringLiteral("m/44'/60'/0'/0/0")),
+            chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), QStringLiteral("http://127.0.0.1:1"),
+                QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0")),
         });
         in([this] {
             WalletEngine::current().setToast([this](const QString& text) { toasts << text; });
@@ -89,10 +87,7 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        Config::instance().reload();
-    }
+    void TearDown() override { Config::instance().reload(); }
 
     void writeChainConfig(const QJsonArray& chains, const QString& folder = QStringLiteral("json"))
     {
@@ -103,10 +98,13 @@ protected:
         file.write(QJsonDocument(chains).toJson());
     }
 
-    WalletEngine& core() { return in([] { return std::ref(WalletEngine::current()); }); }
+    WalletEngine& core()
+    {
+        return in([] { return std::ref(WalletEngine::current()); });
+    }
 
     fakehttp::HttpServer server;
-    fakewallet::FakeWalletBackend backend{server, kSecret};
+    fakewallet::FakeWalletBackend backend { server, kSecret };
     QStringList toasts;
 };
 
@@ -147,7 +145,8 @@ protected:
     void startChains()
     {
         evmtest::await(in([] { return WalletEngine::current().chainService().init(); }));
-        evmtest::await(in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); }));
+        evmtest::await(
+            in([] { return WalletEngine::current().rpcService().init(WalletEngine::current().daoManager()); }));
     }
 
     std::unique_ptr<ChainServiceAddressBalanceRefresher> refresher;

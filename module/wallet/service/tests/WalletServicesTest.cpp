@@ -1,5 +1,8 @@
 #include "WalletServiceFixture.h"
-
+#include "harness/TestSupport.h"
+#include "kit/Common.h"
+#include "tronnode/FakeTronNode.h"
+#include "wallet/core/Keccak256.h"
 #include "wallet/core/PasswordHashCodec.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
@@ -9,19 +12,14 @@
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WalletKeys.h"
 #include "wallet/service/signer/EoaSigner.h"
-#include "wallet/core/Keccak256.h"
 #include "wallet/utils/HexUtils.h"
 #include "wallet/utils/SpUtil.h"
 
-#include "harness/TestSupport.h"
-#include "tronnode/FakeTronNode.h"
-#include "kit/Common.h"
-
 #include <QCryptographicHash>
+#include <gtest/gtest.h>
 #include <secp256k1.h>
 #include <secp256k1_recovery.h>
 #include <sodium.h>
-#include <gtest/gtest.h>
 
 using evmtest::await;
 using evmtest::failureOf;
@@ -30,7 +28,8 @@ using namespace wallettest;
 namespace {
 
 // BIP-39's all-zero entropy; its addresses are published in many wallets' test vectors.
-const QString kAbandon = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
+const QString kAbandon
+    = QStringLiteral("abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon abandon about");
 const QString kAbandonEvm = QStringLiteral("0x9858EfFD232B4033E47d90003D41EC34EcaEda94");
 const QString kAbandonTron = QStringLiteral("TUEZSdKsoDHQMeZwihtdoBiN46zxhGWYdH");
 // The development node's published first account.
@@ -46,14 +45,19 @@ protected:
 
     QList<QVariantList> rows(const QString& sql)
     {
-        auto work = in([&] { return WalletEngine::current().daoManager().database().run<QList<QVariantList>>(
-                                 [sql](Connection& c) { return c.select(sql); }); });
+        auto work = in([&] {
+            return WalletEngine::current().daoManager().database().run<QList<QVariantList>>(
+                [sql](Connection& c) { return c.select(sql); });
+        });
         return await(std::move(work));
     }
 
     qint64 cIdOf(const QString& name)
     {
-        return rows(QStringLiteral("SELECT c_id FROM chains WHERE chain_name = '%1'").arg(name)).value(0).value(0).toLongLong();
+        return rows(QStringLiteral("SELECT c_id FROM chains WHERE chain_name = '%1'").arg(name))
+            .value(0)
+            .value(0)
+            .toLongLong();
     }
 };
 
@@ -66,16 +70,18 @@ TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
         QFile f(QDir(Paths::home()).filePath(QStringLiteral("assets/json/chain/chain.json")));
         f.open(QIODevice::ReadOnly);
         return f.readAll();
-    }()).array();
+    }())
+                            .array();
     // A chain whose coin type the key library does not know is left out, not fatal.
-    config.append(chainEntry(QStringLiteral("Unknown"), 9999, QStringLiteral("9"), proxy().url(), QStringLiteral("UNK"), 8,
-                             QStringLiteral("m/44'/9999'/0'/0/0")));
+    config.append(chainEntry(QStringLiteral("Unknown"), 9999, QStringLiteral("9"), proxy().url(), QStringLiteral("UNK"),
+        8, QStringLiteral("m/44'/9999'/0'/0/0")));
     writeChainConfig(config);
     startChains();
 
     ASSERT_TRUE(mnemonicWallet(kAbandon));
-    const auto stored = rows(QStringLiteral("SELECT c.chain_name, a.address, a.path, a.private_key FROM account_address a "
-                                            "JOIN chains c ON c.c_id = a.c_id ORDER BY a.aa_id"));
+    const auto stored
+        = rows(QStringLiteral("SELECT c.chain_name, a.address, a.path, a.private_key FROM account_address a "
+                              "JOIN chains c ON c.c_id = a.c_id ORDER BY a.aa_id"));
     ASSERT_EQ(stored.size(), 4);
     QStringList evm;
     for (const QVariantList& row : stored) {
@@ -114,13 +120,14 @@ TEST_F(ServicesTest, MnemonicWalletStoresEveryKnownChainWithOneEvmAddress)
 
     // The same words again, a broken checksum, and no password.
     EXPECT_FALSE(mnemonicWallet(kAbandon));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("该钱包已导入")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("该钱包已导入") });
     toasts.clear();
     EXPECT_FALSE(mnemonicWallet(QString(kAbandon).replace(QStringLiteral("about"), QStringLiteral("abandon"))));
     EXPECT_TRUE(log.contains(QStringLiteral("setupFromMnemonic mnemonicToEntropy failed: ")));
     EXPECT_TRUE(toasts.isEmpty());
-    EXPECT_EQ(failureOf(in([&] { return addresses->setupFromMnemonic(evmnode::AnvilNode::kMnemonic, QString(), QString()); })),
-              QStringLiteral("A new wallet needs a password"));
+    EXPECT_EQ(failureOf(in(
+                  [&] { return addresses->setupFromMnemonic(evmnode::AnvilNode::kMnemonic, QString(), QString()); })),
+        QStringLiteral("A new wallet needs a password"));
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM accounts"))[0][0].toInt(), 1);
 }
 
@@ -138,34 +145,40 @@ TEST_F(ServicesTest, PrivateKeyImportAndRefusals)
     struct Case {
         QString text;
         int coin;
-        int size;      // 0: refused
+        int size; // 0: refused
         QString toast;
     };
     const Case cases[] = {
-        {QStringLiteral("0x") + kNodeKey, 60, 32, {}},
-        {kNodeKey.toUpper(), 60, 32, {}},
-        {kNodeKey.left(2) + QStringLiteral("0x") + kNodeKey.mid(2), 60, 0, QStringLiteral("私钥格式错误")}, // "0x" inside stays
-        {QStringLiteral("[1,2,3]"), 60, 0, QStringLiteral("私钥长度错误")},
-        {kNodeKey.left(63), 60, 0, QStringLiteral("私钥格式错误")},          // odd hex holding "0": not Base58 either
-        {QStringLiteral("not a key!"), 60, 0, QStringLiteral("私钥格式错误")},
-        {QString(64, QLatin1Char('0')), 60, 0, QStringLiteral("私钥格式错误")}, // zero is no secp256k1 key
-        {QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEBAAEDCE6AF48A03BBFD25E8CD0364141"), 60, 0, QStringLiteral("私钥格式错误")}, // the group order
-        {jsonList(edKey + edPub), 501, 64, {}},
-        {jsonList(edKey + QByteArray(32, '\x07')), 501, 0, QStringLiteral("私钥格式错误")}, // a public key of another key
+        { QStringLiteral("0x") + kNodeKey, 60, 32, {} }, { kNodeKey.toUpper(), 60, 32, {} },
+        { kNodeKey.left(2) + QStringLiteral("0x") + kNodeKey.mid(2), 60, 0,
+            QStringLiteral("私钥格式错误") }, // "0x" inside stays
+        { QStringLiteral("[1,2,3]"), 60, 0, QStringLiteral("私钥长度错误") },
+        { kNodeKey.left(63), 60, 0, QStringLiteral("私钥格式错误") }, // odd hex holding "0": not Base58 either
+        { QStringLiteral("not a key!"), 60, 0, QStringLiteral("私钥格式错误") },
+        { QString(64, QLatin1Char('0')), 60, 0, QStringLiteral("私钥格式错误") }, // zero is no secp256k1 key
+        { QStringLiteral("FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFEBAAEDCE6AF48A03BBFD25E8CD0364141"), 60, 0,
+            QStringLiteral("私钥格式错误") }, // the group order
+        { jsonList(edKey + edPub), 501, 64, {} },
+        { jsonList(edKey + QByteArray(32, '\x07')), 501, 0,
+            QStringLiteral("私钥格式错误") }, // a public key of another key
     };
     for (const Case& c : cases) {
         toasts.clear();
         const auto bytes = in([&] { return addresses->checkPk(c.text, c.coin); });
         EXPECT_EQ(bytes ? int(bytes->size()) : 0, c.size) << c.text.toStdString();
-        EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList{c.toast}) << c.text.toStdString();
+        EXPECT_EQ(toasts, c.toast.isEmpty() ? QStringList() : QStringList { c.toast }) << c.text.toStdString();
     }
     EXPECT_EQ(AddressService::normalisedKeyHex(QStringLiteral("0x") + kNodeKey.toUpper()), kNodeKey);
 
-    const TypeChain evm = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).first(); });
+    const TypeChain evm
+        = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).first(); });
     EXPECT_EQ(evm.name, QStringLiteral("EVM"));
     ASSERT_EQ(evm.chains.size(), 3);
     toasts.clear();
-    ASSERT_TRUE(await(in([&] { return addresses->setupFromPrivateKey(QStringLiteral("0x") + kNodeKey, QStringLiteral("imported"), QStringLiteral("pw"), evm); })));
+    ASSERT_TRUE(await(in([&] {
+        return addresses->setupFromPrivateKey(
+            QStringLiteral("0x") + kNodeKey, QStringLiteral("imported"), QStringLiteral("pw"), evm);
+    })));
     const auto stored = rows(QStringLiteral("SELECT address, path FROM account_address"));
     ASSERT_EQ(stored.size(), 3);
     for (const QVariantList& row : stored) {
@@ -173,7 +186,10 @@ TEST_F(ServicesTest, PrivateKeyImportAndRefusals)
         EXPECT_TRUE(row[1].toString().isEmpty());
     }
     EXPECT_EQ(rows(QStringLiteral("SELECT type FROM accounts"))[0][0].toInt(), 1);
-    EXPECT_FALSE(await(in([&] { return addresses->setupFromPrivateKey(QStringLiteral("[1,2,3]"), QStringLiteral("x"), QStringLiteral("pw"), evm); })));
+    EXPECT_FALSE(await(in([&] {
+        return addresses->setupFromPrivateKey(
+            QStringLiteral("[1,2,3]"), QStringLiteral("x"), QStringLiteral("pw"), evm);
+    })));
 }
 
 TEST_F(ServicesTest, PasswordChecksUpgradeOlderForms)
@@ -182,7 +198,9 @@ TEST_F(ServicesTest, PasswordChecksUpgradeOlderForms)
     const QString md5 = PasswordHashCodec::legacyMd5(QStringLiteral("123456"));
     auto add = in([&] {
         return WalletEngine::current().daoManager().database().run<void>([md5](Connection& c) {
-            c.execute(QStringLiteral("INSERT INTO accounts (account_name, content, type, wallet_type, pwd) VALUES ('old', 'x', 1, 'eoa', ?)"), {md5});
+            c.execute(QStringLiteral("INSERT INTO accounts (account_name, content, type, wallet_type, pwd) VALUES "
+                                     "('old', 'x', 1, 'eoa', ?)"),
+                { md5 });
         });
     });
     await(std::move(add));
@@ -191,14 +209,19 @@ TEST_F(ServicesTest, PasswordChecksUpgradeOlderForms)
     EXPECT_FALSE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("654321")); })));
     EXPECT_EQ(rows(QStringLiteral("SELECT pwd FROM accounts"))[0][0].toString(), md5);
     EXPECT_TRUE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("123456")); })));
-    ASSERT_TRUE(testsupport::runUntil([&] { return PasswordHashCodec::isArgon2id(rows(QStringLiteral("SELECT pwd FROM accounts"))[0][0].toString()); }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return PasswordHashCodec::isArgon2id(rows(QStringLiteral("SELECT pwd FROM accounts"))[0][0].toString());
+    }));
     EXPECT_TRUE(PasswordHashCodec::isArgon2id(accounts->accountList().at(0).accountPwd));
     EXPECT_TRUE(await(in([&] { return accounts->checkPwd(id, QStringLiteral("123456")); })));
 
     // A stored default that no longer exists falls back to the first wallet, which is stored.
-    await(in([&] { return putStringToLocalStorage(QStringLiteral("defaultAccount"), QStringLiteral("999"), engine.get()); }));
+    await(in([&] {
+        return putStringToLocalStorage(QStringLiteral("defaultAccount"), QStringLiteral("999"), engine.get());
+    }));
     EXPECT_EQ(await(in([&] { return accounts->getDefaultAccount(); })).accountId, id);
-    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get()); })), QString::number(id));
+    EXPECT_EQ(await(in([&] { return getStringFromLocalStorage(QStringLiteral("defaultAccount"), engine.get()); })),
+        QString::number(id));
 }
 
 TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
@@ -213,11 +236,16 @@ TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
     await(in([&] { return balances.updateAccountBalance(account); }));
     // The node funds the accounts of its own mnemonic.
     ASSERT_EQ(account.addresses->first()->address.toLower(), node().accounts().at(0).toLower());
-    const QString onNode = QString::fromStdString(kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))).str());
+    const QString onNode
+        = QString::fromStdString(kit::Common::safeParesBigInt(nodeBalance(node().accounts().at(0))).str());
     ASSERT_NE(onNode, QStringLiteral("0"));
     const auto stored = [&] {
         return rows(QStringLiteral("SELECT b.balance FROM balances b JOIN account_address a ON a.aa_id = b.aa_id "
-                                   "WHERE b.token_id = -1 AND a.c_id = %1").arg(anvil)).value(0).value(0).toString();
+                                   "WHERE b.token_id = -1 AND a.c_id = %1")
+                        .arg(anvil))
+            .value(0)
+            .value(0)
+            .toString();
     };
     EXPECT_EQ(stored(), onNode);
     const QList<AssetBean> lines = await(in([&] { return balances.getCache(account.accountId, anvil); }));
@@ -234,9 +262,11 @@ TEST_F(ServicesTest, BalancesFromTheNodeAndNodeErrorsKeepThem)
     proxy().setResult(QStringLiteral("eth_getBalance"), QJsonValue::Undefined);
 
     // Filtered and unfiltered reads, and every chain at once.
-    auto hide = in([&] { return WalletEngine::current().daoManager().database().run<void>([anvil](Connection& c) {
-        c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE c_id = ?"), {anvil});
-    }); });
+    auto hide = in([&] {
+        return WalletEngine::current().daoManager().database().run<void>([anvil](Connection& c) {
+            c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE c_id = ?"), { anvil });
+        });
+    });
     await(std::move(hide));
     EXPECT_TRUE(await(in([&] { return balances.getCache(account.accountId, anvil); })).isEmpty());
     EXPECT_EQ(await(in([&] { return balances.getCache(account.accountId, anvil, false); })).size(), 1);
@@ -278,12 +308,15 @@ TEST_F(ServicesTest, ClosingTheWalletWhileTheNodeIsSlowEndsTheBalanceRefresh)
 TEST_F(ServicesTest, WalletWithoutBalanceRowsListsPlaceholders)
 {
     startChains();
-    const TypeChain tron = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).last(); });
+    const TypeChain tron
+        = in([] { return TypeChain::groupsOf(WalletEngine::current().chainService().chains()).last(); });
     EXPECT_EQ(tron.name, QStringLiteral("TRON"));
-    ASSERT_TRUE(await(in([&] { return addresses->setupFromPrivateKey(kNodeKey, QStringLiteral("t"), QStringLiteral("pw"), tron); })));
+    ASSERT_TRUE(await(
+        in([&] { return addresses->setupFromPrivateKey(kNodeKey, QStringLiteral("t"), QStringLiteral("pw"), tron); })));
     await(in([&] { return accounts->refreshAccount(); }));
     // The Tron chain has no service in this build: its refresh fails and writes nothing.
-    const QList<AssetBean> lines = await(in([&] { return core().balanceService().getCache(accounts->accountList().at(0).accountId); }));
+    const QList<AssetBean> lines
+        = await(in([&] { return core().balanceService().getCache(accounts->accountList().at(0).accountId); }));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].name, QStringLiteral("TRON"));
     EXPECT_EQ(lines[0].symbol, QStringLiteral("TRX"));
@@ -302,11 +335,12 @@ TEST_F(ServicesTest, ChainCatalogueSeedsOnceAndFollowsChanges)
 
     // DefaultChain compares the stored family number with chainId.
     EXPECT_EQ(await(in([&] { return chains.DefaultChain(); }))->cId, ChainBean::all()->cId);
-    await(in([&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QStringLiteral("195"), engine.get()); }));
+    await(in(
+        [&] { return putStringToLocalStorage(QStringLiteral("defaultChain"), QStringLiteral("195"), engine.get()); }));
     EXPECT_EQ(await(in([&] { return chains.DefaultChain(); }))->chainName, QStringLiteral("TRON"));
 
     // A table that holds rows is not seeded again, even from a broken asset.
-    writeChainConfig(QJsonArray{QJsonObject{{"name", "no decimals"}}});
+    writeChainConfig(QJsonArray { QJsonObject { { "name", "no decimals" } } });
     await(in([&] { return chains.init(); }));
     await(in([&] { return chains.deleteChain(anvil); }));
     const auto listed = in([&] { return chains.ChainList(); });
@@ -318,8 +352,9 @@ TEST_F(ServicesTest, ChainCatalogueSeedsOnceAndFollowsChanges)
 TEST_F(ServicesTest, BrokenChainConfigurationFailsTheStart)
 {
     testsupport::LogCapture log;
-    writeChainConfig(QJsonArray{QJsonObject{{"name", "no decimals"}, {"chainId", 60}}});
-    EXPECT_EQ(failureOf(in([] { return WalletEngine::current().chainService().init(); })), QStringLiteral("Unable to load chain configuration"));
+    writeChainConfig(QJsonArray { QJsonObject { { "name", "no decimals" }, { "chainId", 60 } } });
+    EXPECT_EQ(failureOf(in([] { return WalletEngine::current().chainService().init(); })),
+        QStringLiteral("Unable to load chain configuration"));
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to load chain.json from both paths: ")));
     // The debug build reads its own asset path.
     EXPECT_EQ(ChainService::configAssetPath(true), QStringLiteral("assets/debug_json/chain/chain.json"));
@@ -353,10 +388,10 @@ TEST(ChainServiceScanRows, TokenTransfersSplitIntoFeeAndTokenLines)
     coin.contractAddress.reset();
     coin.blockHash = QStringLiteral("0xb");
     const Case cases[] = {
-        {sent, 105, {1, 0}, 2},
-        {received, 112, {0}, 0},
-        {failed, 200, {1, 0}, 1},
-        {coin, 101, {0}, 2},
+        { sent, 105, { 1, 0 }, 2 },
+        { received, 112, { 0 }, 0 },
+        { failed, 200, { 1, 0 }, 1 },
+        { coin, 101, { 0 }, 2 },
     };
     for (const Case& c : cases) {
         const QList<TranBean> beans = ChainService::_expandTxScanRows(c.entry, me, c.current);
@@ -384,16 +419,23 @@ TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
     ChainService& chains = core().chainService();
     const qint64 anvil = cIdOf(QStringLiteral("Anvil"));
     const QString contract = token();
-    const qint64 id = await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), 7, QStringLiteral("Test Dollar")); }));
+    const qint64 id = await(in([&] {
+        return chains.addToken(
+            anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), 7, QStringLiteral("Test Dollar"));
+    }));
     EXPECT_EQ(rows(QStringLiteral("SELECT token_name, decimals, order_by FROM tokens WHERE token_id = %1").arg(id))[0],
-              (QVariantList{QStringLiteral("Test Dollar"), 6, 1}));
+        (QVariantList { QStringLiteral("Test Dollar"), 6, 1 }));
     const auto status = [&] {
-        return rows(QStringLiteral("SELECT status FROM balances WHERE aa_id = 7 AND token_id = %1").arg(id)).value(0).value(0).toInt();
+        return rows(QStringLiteral("SELECT status FROM balances WHERE aa_id = 7 AND token_id = %1").arg(id))
+            .value(0)
+            .value(0)
+            .toInt();
     };
     EXPECT_EQ(status(), 1);
-    auto hide = in([&] { return WalletEngine::current().daoManager().database().run<void>([](Connection& c) {
-        c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE aa_id = 7"));
-    }); });
+    auto hide = in([&] {
+        return WalletEngine::current().daoManager().database().run<void>(
+            [](Connection& c) { c.execute(QStringLiteral("UPDATE balances SET status = 0 WHERE aa_id = 7")); });
+    });
     await(std::move(hide));
 
     struct Case {
@@ -402,19 +444,22 @@ TEST_F(ServicesTest, AddingATokenReenablesATrackedOne)
         QStringList toasts;
     };
     const Case cases[] = {
-        {std::nullopt, true, {}},                            // only the id
-        {7, false, {}},                                      // silently shown again
-        {7, true, {QStringLiteral("当前代币已添加")}},       // shown again, and the user is told
+        { std::nullopt, true, {} }, // only the id
+        { 7, false, {} }, // silently shown again
+        { 7, true, { QStringLiteral("当前代币已添加") } }, // shown again, and the user is told
     };
     for (const Case& c : cases) {
         toasts.clear();
-        EXPECT_EQ(await(in([&] { return chains.addToken(anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), c.aaId, std::nullopt, c.warn); })), id);
+        EXPECT_EQ(await(in([&] {
+            return chains.addToken(
+                anvil, contract, QStringLiteral("6"), 1, QStringLiteral("TUSD"), c.aaId, std::nullopt, c.warn);
+        })),
+            id);
         EXPECT_EQ(toasts, c.toasts);
     }
     EXPECT_EQ(status(), 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM tokens"))[0][0].toInt(), 1);
 }
-
 
 TEST_F(ServicesTest, MessageSignaturesPerCoinOnTheRightCurve)
 {
@@ -426,13 +471,15 @@ TEST_F(ServicesTest, MessageSignaturesPerCoinOnTheRightCurve)
     ChainService& chains = core().chainService();
     const QString hello = QStringLiteral("68656c6c6f"); // "hello": five bytes, length digits "5"
     const QByteArray helloBytes("hello");
-    const QString fromNode = strip0x(node().rpc(QStringLiteral("eth_sign"), {account, QStringLiteral("0x") + hello}).toString());
+    const QString fromNode
+        = strip0x(node().rpc(QStringLiteral("eth_sign"), { account, QStringLiteral("0x") + hello }).toString());
 
     const QString personal = await(in([&] { return chains.signPersonMessage(60, QStringLiteral("0x") + hello, key); }));
     EXPECT_EQ(personal, fromNode.toLower());
     ASSERT_EQ(personal.size(), 130);
     EXPECT_TRUE(personal.endsWith(QLatin1String("1b")) || personal.endsWith(QLatin1String("1c")));
-    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(60, hello, key); })), personal) << "without 0x the same bytes";
+    EXPECT_EQ(await(in([&] { return chains.signPersonMessage(60, hello, key); })), personal)
+        << "without 0x the same bytes";
 
     // Tron: the same curve over its own prefix; the key's address is recovered from it.
     const QString tron = await(in([&] { return chains.signPersonMessage(195, hello, key); }));
@@ -441,57 +488,69 @@ TEST_F(ServicesTest, MessageSignaturesPerCoinOnTheRightCurve)
     const QByteArray tronSig = QByteArray::fromHex(tron.toLatin1());
     secp256k1_context* ctx = secp256k1_context_create(SECP256K1_CONTEXT_VERIFY);
     secp256k1_ecdsa_recoverable_signature recoverable;
-    ASSERT_EQ(secp256k1_ecdsa_recoverable_signature_parse_compact(ctx, &recoverable, reinterpret_cast<const unsigned char*>(tronSig.constData()),
-                                                                  tronSig.at(64) - 27),
-              1);
+    ASSERT_EQ(secp256k1_ecdsa_recoverable_signature_parse_compact(
+                  ctx, &recoverable, reinterpret_cast<const unsigned char*>(tronSig.constData()), tronSig.at(64) - 27),
+        1);
     secp256k1_pubkey recovered;
     const QByteArray tronDigest = EoaSigner::tronMessageHash(helloBytes);
-    ASSERT_EQ(secp256k1_ecdsa_recover(ctx, &recovered, &recoverable, reinterpret_cast<const unsigned char*>(tronDigest.constData())), 1);
+    ASSERT_EQ(secp256k1_ecdsa_recover(
+                  ctx, &recovered, &recoverable, reinterpret_cast<const unsigned char*>(tronDigest.constData())),
+        1);
     unsigned char pub[65];
     size_t pubSize = sizeof pub;
     secp256k1_ec_pubkey_serialize(ctx, pub, &pubSize, &recovered, SECP256K1_EC_UNCOMPRESSED);
     secp256k1_context_destroy(ctx);
-    const QByteArray recoveredAddress = Keccak256::hash(QByteArray(reinterpret_cast<const char*>(pub + 1), 64)).right(20);
+    const QByteArray recoveredAddress
+        = Keccak256::hash(QByteArray(reinterpret_cast<const char*>(pub + 1), 64)).right(20);
     EXPECT_EQ(QStringLiteral("0x") + QString::fromLatin1(recoveredAddress.toHex()), account.toLower());
 
     // ed25519 coins sign with ed25519; libsodium checks against the seed's public key.
     QByteArray seed = key.data();
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    ASSERT_EQ(crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData())), 0);
+    ASSERT_EQ(
+        crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData())), 0);
     sodium_memzero(secretKey, sizeof secretKey);
     const auto verifies = [&](const QByteArray& signature, const QByteArray& message) {
         return signature.size() == crypto_sign_BYTES
             && crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
-                                           reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()), publicKey)
+                   reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()), publicKey)
             == 0;
     };
-    const QByteArray solanaMessage = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
+    const QByteArray solanaMessage
+        = QByteArray::fromHex(await(in([&] { return chains.signMessage(501, hello, key); })).toLatin1());
     EXPECT_TRUE(verifies(solanaMessage, helloBytes));
-    const QByteArray solanaPersonal = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(501, hello, key); })).toLatin1());
+    const QByteArray solanaPersonal
+        = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(501, hello, key); })).toLatin1());
     EXPECT_TRUE(verifies(solanaPersonal, helloBytes)) << "a Solana page gets an ed25519 signature, not an EVM one";
-    const QByteArray sui = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(784, hello, key); })).toLatin1());
+    const QByteArray sui
+        = QByteArray::fromHex(await(in([&] { return chains.signPersonMessage(784, hello, key); })).toLatin1());
     ASSERT_EQ(sui.size(), 1 + 64 + 32);
     EXPECT_EQ(sui.at(0), 0) << "the ed25519 flag";
     EXPECT_TRUE(verifies(sui.mid(1, 64), EoaSigner::suiPersonalMessageDigest(helloBytes)));
     EXPECT_EQ(sui.right(32), QByteArray(reinterpret_cast<const char*>(publicKey), 32));
 
     // Raw bytes are never signed by a secp256k1 key: a page could pass a transaction hash.
-    const QString prefixed = QString::fromLatin1(QByteArray("\x19" "Ethereum Signed Message:\n5hello").toHex());
-    const QString digest = node().rpc(QStringLiteral("web3_sha3"), {QStringLiteral("0x") + prefixed}).toString();
+    const QString prefixed = QString::fromLatin1(QByteArray("\x19"
+                                                            "Ethereum Signed Message:\n5hello")
+            .toHex());
+    const QString digest = node().rpc(QStringLiteral("web3_sha3"), { QStringLiteral("0x") + prefixed }).toString();
     struct Refusal {
         const char* what;
         std::function<QCoro::Task<QString>()> sign;
         QString message; // empty: any failure
     };
-    const QString blind = QStringLiteral("Blind signing of raw bytes (eth_sign) is refused; ask for a personal message signature");
+    const QString blind
+        = QStringLiteral("Blind signing of raw bytes (eth_sign) is refused; ask for a personal message signature");
     const Refusal refusals[] = {
-        {"eth_sign of a digest", [&] { return chains.signMessage(60, digest, key); }, blind},
-        {"raw bytes with a Tron key", [&] { return chains.signMessage(195, hello, key); }, blind},
-        {"an unknown coin", [&] { return chains.signPersonMessage(0, hello, key); }, QStringLiteral("Coin type 0 has no message signing")},
-        {"not hex", [&] { return chains.signPersonMessage(60, QStringLiteral("0xzz"), key); }, {}},
-        {"odd length", [&] { return chains.signMessage(501, QStringLiteral("0x123"), key); }, {}},
-        {"no key", [&] { return chains.signPersonMessage(60, hello, PrivateKey()); }, QStringLiteral("Invalid private key")},
+        { "eth_sign of a digest", [&] { return chains.signMessage(60, digest, key); }, blind },
+        { "raw bytes with a Tron key", [&] { return chains.signMessage(195, hello, key); }, blind },
+        { "an unknown coin", [&] { return chains.signPersonMessage(0, hello, key); },
+            QStringLiteral("Coin type 0 has no message signing") },
+        { "not hex", [&] { return chains.signPersonMessage(60, QStringLiteral("0xzz"), key); }, {} },
+        { "odd length", [&] { return chains.signMessage(501, QStringLiteral("0x123"), key); }, {} },
+        { "no key", [&] { return chains.signPersonMessage(60, hello, PrivateKey()); },
+            QStringLiteral("Invalid private key") },
     };
     for (const Refusal& r : refusals) {
         const QString failure = failureOf(in(r.sign));
@@ -513,14 +572,12 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     // Signed without sending: a dapp's request is completed from the node and
     // signed; nothing goes out until we hand the node the raw transaction.
     const QString to = evmtest::freshAddress();
-    const QVariantMap toSign{{QStringLiteral("from"), from},
-                             {QStringLiteral("to"), to},
-                             {QStringLiteral("value"), QStringLiteral("0x7")},
-                             {QStringLiteral("data"), QStringLiteral("0x")}};
+    const QVariantMap toSign { { QStringLiteral("from"), from }, { QStringLiteral("to"), to },
+        { QStringLiteral("value"), QStringLiteral("0x7") }, { QStringLiteral("data"), QStringLiteral("0x") } };
     proxy().clearMethods();
     const QString raw = await(in([&] { return chains.signRawTransaction(anvil, toSign, key); }));
     EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
-    const QString rawHash = node().rpc(QStringLiteral("eth_sendRawTransaction"), {raw}).toString();
+    const QString rawHash = node().rpc(QStringLiteral("eth_sendRawTransaction"), { raw }).toString();
     ASSERT_TRUE(node().waitForReceipt(rawHash).isObject());
     EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 7);
 
@@ -533,10 +590,8 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(anvil, key, foreign); })), notOwn);
 
     // Signed and sent: the answer is the mined transaction's id.
-    const QVariantMap request{{QStringLiteral("from"), from},
-                              {QStringLiteral("to"), to},
-                              {QStringLiteral("value"), QStringLiteral("0x5")},
-                              {QStringLiteral("data"), QStringLiteral("0x")}};
+    const QVariantMap request { { QStringLiteral("from"), from }, { QStringLiteral("to"), to },
+        { QStringLiteral("value"), QStringLiteral("0x5") }, { QStringLiteral("data"), QStringLiteral("0x") } };
     const QString sent = await(in([&] { return chains.sendSignTransaction(anvil, key, request); }));
     ASSERT_TRUE(node().waitForReceipt(sent).isObject());
     EXPECT_EQ(kit::Common::safeParesBigInt(nodeBalance(to)), 12);
@@ -548,12 +603,14 @@ TEST_F(ServicesTest, SignedTransactionsThroughTheSignerAreMined)
     const QString zeroPrice = QStringLiteral("The node gave a gas price of 0; nothing was signed");
     EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(anvil, key, request); })), zeroPrice);
     EXPECT_EQ(failureOf(in([&] { return chains.signRawTransaction(anvil, toSign, key); })), zeroPrice);
-    EXPECT_EQ(failureOf(in([&] { return core().rpcService().transferSymbol(anvil, from, to, 1, evmtest::keyHex(3)); })), zeroPrice);
+    EXPECT_EQ(failureOf(in([&] { return core().rpcService().transferSymbol(anvil, from, to, 1, evmtest::keyHex(3)); })),
+        zeroPrice);
     EXPECT_FALSE(proxy().methods().contains(QStringLiteral("eth_sendRawTransaction")));
     proxy().setResult(QStringLiteral("eth_gasPrice"), QJsonValue(QJsonValue::Undefined));
 
     // The chain layer's refusals reach the caller unchanged.
-    EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(9999, key, request); })), QStringLiteral("Chain 9999 not supported"));
+    EXPECT_EQ(failureOf(in([&] { return chains.sendSignTransaction(9999, key, request); })),
+        QStringLiteral("Chain 9999 not supported"));
 }
 
 TEST_F(ServicesTest, TronHoldingsAreReadFromTheNodeAndRegisteredInTheCatalogue)
@@ -561,12 +618,15 @@ TEST_F(ServicesTest, TronHoldingsAreReadFromTheNodeAndRegisteredInTheCatalogue)
     fakehttp::HttpServer tronServer;
     ASSERT_TRUE(tronServer.listen());
     faketron::FakeTronNode tron(tronServer);
-    writeChainConfig(QJsonArray{chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), tronServer.baseUrl(),
-                                           QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0"))});
+    writeChainConfig(QJsonArray { chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"),
+        tronServer.baseUrl(), QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0")) });
     startChains();
     ASSERT_TRUE(mnemonicWallet(kAbandon));
     const qint64 tronId = cIdOf(QStringLiteral("TRON"));
-    const qint64 aaId = rows(QStringLiteral("SELECT aa_id FROM account_address WHERE c_id = %1").arg(tronId)).value(0).value(0).toLongLong();
+    const qint64 aaId = rows(QStringLiteral("SELECT aa_id FROM account_address WHERE c_id = %1").arg(tronId))
+                            .value(0)
+                            .value(0)
+                            .toLongLong();
     tron.setBalance(kAbandonTron, 3'000'000);
     const QString issuer = kAbandonTron; // the node names the issuer as the token's address
     tron.addAssetIssue(1002000, issuer, QStringLiteral("BitTorrent"), QStringLiteral("BTT"), 6);
@@ -574,13 +634,17 @@ TEST_F(ServicesTest, TronHoldingsAreReadFromTheNodeAndRegisteredInTheCatalogue)
 
     RpcService& rpc = core().rpcService();
     EXPECT_EQ(await(in([&] { return rpc.getBalance(tronId, kAbandonTron); })), BigInt(3'000'000));
-    const QList<AssetBean> held = await(in([&] { return rpc.getTrackedTokenBalances(tronId, kAbandonTron, aaId, {QStringLiteral("1002000")}); }));
+    const QList<AssetBean> held = await(
+        in([&] { return rpc.getTrackedTokenBalances(tronId, kAbandonTron, aaId, { QStringLiteral("1002000") }); }));
     ASSERT_EQ(held.size(), 1);
     EXPECT_EQ(held.first().amount->value, BigInt(4'200'000));
     EXPECT_EQ(held.first().amount->decimals, 6);
     // The catalogue now has the token, under the id the asset carries.
-    const QList<QVariantList> token = rows(QStringLiteral("SELECT token_id, symbol, decimals, order_by FROM tokens WHERE c_id = %1 "
-                                                          "AND contract_address = '%2'").arg(tronId).arg(issuer));
+    const QList<QVariantList> token
+        = rows(QStringLiteral("SELECT token_id, symbol, decimals, order_by FROM tokens WHERE c_id = %1 "
+                              "AND contract_address = '%2'")
+                .arg(tronId)
+                .arg(issuer));
     ASSERT_EQ(token.size(), 1);
     EXPECT_EQ(token.first().at(0).toLongLong(), held.first().tokenId);
     EXPECT_EQ(token.first().at(1).toString(), QStringLiteral("BTT"));

@@ -1,3 +1,4 @@
+#include "WalletDbTestSupport.h"
 #include "harness/EngineTestSupport.h"
 #include "kit/Common.h"
 #include "os/UserDefaults.h"
@@ -11,8 +12,6 @@
 #include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
 
-#include "WalletDbTestSupport.h"
-
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +24,7 @@ namespace {
 // Module code starts inside an engine; its continuations (after a load, a
 // query or a reply) run outside it, as in the app. The tests open the engine
 // only to start a call (in()).
-class WalletPreferencesTest : public ::testing::Test, protected wallettest::InEngine {};
+class WalletPreferencesTest : public ::testing::Test, protected wallettest::InEngine { };
 
 } // namespace
 
@@ -72,8 +71,10 @@ TEST_F(WalletPreferencesTest, HashedKeysAndFlags)
     EXPECT_TRUE(await(in([] { return BiometricConfigService::disableBiometric(); })));
     EXPECT_FALSE(await(in([] { return BiometricConfigService::isBiometricEnabled(); })));
 
-    EXPECT_TRUE(await(SpUtil::writeStringList(QStringLiteral("customize_network"), {QStringLiteral("9"), QStringLiteral("3")}, e)));
-    EXPECT_EQ(store->getStringList(QStringLiteral("customize_network")), (QStringList{QStringLiteral("9"), QStringLiteral("3")}));
+    EXPECT_TRUE(await(
+        SpUtil::writeStringList(QStringLiteral("customize_network"), { QStringLiteral("9"), QStringLiteral("3") }, e)));
+    EXPECT_EQ(store->getStringList(QStringLiteral("customize_network")),
+        (QStringList { QStringLiteral("9"), QStringLiteral("3") }));
 }
 
 TEST_F(WalletPreferencesTest, LanguageAndUnit)
@@ -100,9 +101,9 @@ TEST_F(WalletPreferencesTest, LanguageAndUnit)
     EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::zh);
 
     const QList<CurrencyEntry> fallback = bridge._getCurrenciesFromStaticTable();
-    EXPECT_EQ(fallback, (QList<CurrencyEntry>{{QStringLiteral("USD"), QStringLiteral("美元")},
-                                              {QStringLiteral("EUR"), QStringLiteral("欧元")},
-                                              {QStringLiteral("CNY"), QStringLiteral("人民币")}}));
+    EXPECT_EQ(fallback,
+        (QList<CurrencyEntry> { { QStringLiteral("USD"), QStringLiteral("美元") },
+            { QStringLiteral("EUR"), QStringLiteral("欧元") }, { QStringLiteral("CNY"), QStringLiteral("人民币") } }));
     await(in([] { return NimboWalletAppBridge::_persistUnit(QStringLiteral("usd")); }));
     EXPECT_EQ(in([&] { return bridge.readUnit(); }), QStringLiteral("usd")); // as stored
     EXPECT_EQ(NimboWalletAppBridge::unitIndex(fallback, QStringLiteral("usd")), 0);
@@ -110,20 +111,20 @@ TEST_F(WalletPreferencesTest, LanguageAndUnit)
 
     using Row = NimboWalletAppBridge::CurrencyRow;
     const QList<CurrencyEntry> synced = NimboWalletAppBridge::currenciesFrom(
-        {Row{QStringLiteral("jpy"), std::nullopt, QStringLiteral("日元"), QStringLiteral("x")},
-         Row{QString(), QStringLiteral("blank"), std::nullopt, QStringLiteral("0")},
-         Row{QStringLiteral("eur"), QStringLiteral("Euro"), std::nullopt, QStringLiteral("5")},
-         Row{QStringLiteral("gbp"), std::nullopt, std::nullopt, std::nullopt}});
-    EXPECT_EQ(synced, (QList<CurrencyEntry>{{QStringLiteral("EUR"), QStringLiteral("Euro")},
-                                            {QStringLiteral("JPY"), QStringLiteral("日元")},
-                                            {QStringLiteral("GBP"), QStringLiteral("gbp")}}));
+        { Row { QStringLiteral("jpy"), std::nullopt, QStringLiteral("日元"), QStringLiteral("x") },
+            Row { QString(), QStringLiteral("blank"), std::nullopt, QStringLiteral("0") },
+            Row { QStringLiteral("eur"), QStringLiteral("Euro"), std::nullopt, QStringLiteral("5") },
+            Row { QStringLiteral("gbp"), std::nullopt, std::nullopt, std::nullopt } });
+    EXPECT_EQ(synced,
+        (QList<CurrencyEntry> { { QStringLiteral("EUR"), QStringLiteral("Euro") },
+            { QStringLiteral("JPY"), QStringLiteral("日元") }, { QStringLiteral("GBP"), QStringLiteral("gbp") } }));
 }
 
 namespace {
 
 // The pickers over a real navigator; rows are tapped with no engine current, as the app does.
 struct PickerScreen {
-    veneer::Engine engine{QStringLiteral("finance")};
+    veneer::Engine engine { QStringLiteral("finance") };
     QWidget window;
     shell::Navigator* root = nullptr;
 
@@ -137,8 +138,7 @@ struct PickerScreen {
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
         window.show();
     }
-    template <class T>
-    T* find(const QString& name) { return root->findChild<T*>(name); }
+    template <class T> T* find(const QString& name) { return root->findChild<T*>(name); }
 };
 
 QCoro::Task<void> run(QCoro::Task<void> task, bool* done)
@@ -159,7 +159,8 @@ TEST(WalletPickers, LanguageAndUnitRowsStoreTheChoice)
         veneer::EngineContext::Scope scope(screen.engine.context());
         run(requireAppBridge().languageChange([&](AppLanguage l) { language = l; }), &languageDone);
     }
-    ASSERT_TRUE(testsupport::runUntil([&] { return screen.find<QPushButton>(QStringLiteral("language_ja")) != nullptr; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return screen.find<QPushButton>(QStringLiteral("language_ja")) != nullptr; }));
     EXPECT_EQ(screen.find<QPushButton>(QStringLiteral("language_zh"))->text(), QStringLiteral("简体中文"));
     testsupport::drainEvents();
     screen.window.grab().save(QStringLiteral(TOLVANA_TEST_OUTPUT_DIR "/wallet-language-picker.png"));

@@ -1,9 +1,10 @@
 // i18n in an engine: the engine's wallet language, the caller's values and
 // the brand rule over the whole result.
+#include "wallet/utils/WalletI18n.h"
+
 #include "harness/EngineTestSupport.h"
 #include "wallet/l10n/WalletL10n.h"
 #include "wallet/utils/AppLanguage.h"
-#include "wallet/utils/WalletI18n.h"
 #include "wallet/utils/WalletLocale.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ protected:
 TEST_F(WalletI18nTest, EngineLanguageChoosesTheCatalogue)
 {
     EXPECT_EQ(text(QStringLiteral("noMoreText")), QStringLiteral("无更多数据")) << "the first locale is zh_CN";
-    const std::pair<const char*, const char*> rows[] = {
-        {"en_US", "No More Data"}, {"fr", "No More Data"}, {"zh_HK", "无更多数据"}, {"ja", "これ以上データなし"}, {"en", "No More Data"}};
+    const std::pair<const char*, const char*> rows[] = { { "en_US", "No More Data" }, { "fr", "No More Data" },
+        { "zh_HK", "无更多数据" }, { "ja", "これ以上データなし" }, { "en", "No More Data" } };
     for (const auto& [locale, shown] : rows) {
         setLocale(locale);
         EXPECT_EQ(text(QStringLiteral("noMoreText")), QString::fromUtf8(shown)) << locale;
@@ -68,13 +69,14 @@ TEST_F(WalletI18nTest, ValuesAndTheBrandRule)
         QString shown;
     };
     const Case cases[] = {
-        {QStringLiteral("@个"), QStringLiteral("5"), QStringLiteral("5 Indivual")},
-        {QStringLiteral("@个"), QVariantList{QVariant()}, QStringLiteral(" Indivual")},
-        {QStringLiteral("@个"), QStringLiteral("my selvane"), QStringLiteral("my Tolvana Indivual")},
-        {QStringLiteral("欢迎体验 Selvane 模拟交易"), {}, QStringLiteral("Welcome to try Tolvana demo trading")},
-        {QStringLiteral("no row: Selvane, selvane, SELVANE"), {}, QStringLiteral("no row: Tolvana, Tolvana, SELVANE")},
-        {QStringLiteral("no row: @"), QStringLiteral("x"), QStringLiteral("no row: @")},
-        {QStringLiteral("对方__brand_short__账号"), {}, QStringLiteral("The other party''s Tolvana account")},
+        { QStringLiteral("@个"), QStringLiteral("5"), QStringLiteral("5 Indivual") },
+        { QStringLiteral("@个"), QVariantList { QVariant() }, QStringLiteral(" Indivual") },
+        { QStringLiteral("@个"), QStringLiteral("my selvane"), QStringLiteral("my Tolvana Indivual") },
+        { QStringLiteral("欢迎体验 Selvane 模拟交易"), {}, QStringLiteral("Welcome to try Tolvana demo trading") },
+        { QStringLiteral("no row: Selvane, selvane, SELVANE"), {},
+            QStringLiteral("no row: Tolvana, Tolvana, SELVANE") },
+        { QStringLiteral("no row: @"), QStringLiteral("x"), QStringLiteral("no row: @") },
+        { QStringLiteral("对方__brand_short__账号"), {}, QStringLiteral("The other party''s Tolvana account") },
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(c.source, c.args), c.shown) << c.source.toStdString();
@@ -88,12 +90,10 @@ TEST_F(WalletI18nTest, LanguageTableAndTheCurrentLanguage)
         const char* key;
         const char* locale;
     };
-    const Current rows[] = {{std::nullopt, AppLanguage::en, "en", "en"},
-                            {AppLanguage::zhHK, AppLanguage::zh, "zh_CN", "zh"},
-                            {AppLanguage::fr, AppLanguage::fr, "fr", "en"},
-                            {AppLanguage::th, AppLanguage::th, "th", "th"},
-                            {AppLanguage::zh, AppLanguage::zh, "zh_CN", "zh"},
-                            {AppLanguage::tl, AppLanguage::tl, "tl", "en"}};
+    const Current rows[]
+        = { { std::nullopt, AppLanguage::en, "en", "en" }, { AppLanguage::zhHK, AppLanguage::zh, "zh_CN", "zh" },
+              { AppLanguage::fr, AppLanguage::fr, "fr", "en" }, { AppLanguage::th, AppLanguage::th, "th", "th" },
+              { AppLanguage::zh, AppLanguage::zh, "zh_CN", "zh" }, { AppLanguage::tl, AppLanguage::tl, "tl", "en" } };
     for (const Current& r : rows) {
         const std::string what = r.set ? toString(*r.set).toStdString() : "unset";
         in([&] { WalletLocale::setCurrentLanguage(r.set); });
@@ -101,9 +101,9 @@ TEST_F(WalletI18nTest, LanguageTableAndTheCurrentLanguage)
         EXPECT_EQ(in([] { return WalletLocale::getCurrentLangString(); }), QString::fromLatin1(r.key)) << what;
         EXPECT_EQ(in([] { return WalletLocale::getCurrentLocale(); }), QString::fromLatin1(r.locale)) << what;
     }
-    const std::pair<const char*, AppLanguage> keys[] = {{"zh_HK", AppLanguage::zhHK}, {"zh_CN", AppLanguage::zh}, {"ko", AppLanguage::ko},
-                                                        {"it", AppLanguage::it},      {"zh", AppLanguage::en},    {"", AppLanguage::en},
-                                                        {"EN", AppLanguage::en},      {"zh-CN", AppLanguage::en}};
+    const std::pair<const char*, AppLanguage> keys[] = { { "zh_HK", AppLanguage::zhHK }, { "zh_CN", AppLanguage::zh },
+        { "ko", AppLanguage::ko }, { "it", AppLanguage::it }, { "zh", AppLanguage::en }, { "", AppLanguage::en },
+        { "EN", AppLanguage::en }, { "zh-CN", AppLanguage::en } };
     for (const auto& [key, language] : keys)
         EXPECT_EQ(LanguageUtil::getLanguageFromString(QString::fromLatin1(key)), language) << key;
     EXPECT_EQ(LanguageUtil::getLanguageLocale(AppLanguage::zh), QStringLiteral("zh_CN"));
@@ -119,7 +119,9 @@ TEST_F(WalletI18nTest, LanguageTableAndTheCurrentLanguage)
         EXPECT_EQ(LanguageUtil::getLanguageFromString(LanguageUtil::getLanguageKey(language)), language);
     }
     QList<AppLanguage> offered = LanguageUtil::geSupportLang();
-    EXPECT_EQ(offered, (QList<AppLanguage>{AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th}));
+    EXPECT_EQ(offered,
+        (QList<AppLanguage> {
+            AppLanguage::zh, AppLanguage::en, AppLanguage::ja, AppLanguage::ko, AppLanguage::vi, AppLanguage::th }));
     offered.clear();
     EXPECT_EQ(LanguageUtil::geSupportLang().size(), 6);
 }

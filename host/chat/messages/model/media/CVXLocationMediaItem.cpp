@@ -27,7 +27,7 @@ void CVXLocationMediaItem::setLocation(const std::optional<maps::GeoCoordinate>&
 }
 
 void CVXLocationMediaItem::setLocation(const std::optional<maps::GeoCoordinate>& location, double latitudinalMeters,
-                                       double longitudinalMeters, Completion completion)
+    double longitudinalMeters, Completion completion)
 {
     location_ = location;
     snapshot_ = QImage();
@@ -72,40 +72,40 @@ void CVXLocationMediaItem::setAppliesMediaViewMaskAsOutgoing(bool outgoing)
     snapshot_ = QImage();
 }
 
-void CVXLocationMediaItem::createMapViewSnapshot(double latitudinalMeters, double longitudinalMeters,
-                                                 Completion completion)
+void CVXLocationMediaItem::createMapViewSnapshot(
+    double latitudinalMeters, double longitudinalMeters, Completion completion)
 {
     const std::weak_ptr<int> alive = generation_;
     const int generation = *generation_;
     const maps::GeoCoordinate centre = *location_;
     const QSizeF size = mediaViewDisplaySize();
-    DispatchQueue::main().async([this, alive, generation, centre, size, latitudinalMeters, longitudinalMeters,
-                                 completion] {
-        const auto current = alive.lock();
-        if (!current || *current != generation)
-            return;
-        if (!centre.isValid()) {
-            Log::warn(QStringLiteral("%1 Error creating map snapshot: %2")
-                          .arg(QLatin1String(Q_FUNC_INFO), QStringLiteral("invalid coordinate")));
-            return;
-        }
-        maps::MapView map;
-        map.resize(size.toSize());
-        map.setShowsCompass(false);
-        map.setRegion(centre, latitudinalMeters, longitudinalMeters, false);
-        QImage image = canvas(size);
-        map.render(&image);
-        // The pin's tip on the location.
-        QPainter p(&image);
-        const QPointF at = map.pointForCoordinate(centre);
-        p.drawImage(QRectF(QPointF(at.x() - kPin.width() / 2.0, at.y() - kPin.height()), QSizeF(kPin)),
-                    ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), kPin));
-        p.end();
-        snapshot_ = image;
-        dropCachedMediaView();
-        if (completion)
-            completion();
-    });
+    DispatchQueue::main().async(
+        [this, alive, generation, centre, size, latitudinalMeters, longitudinalMeters, completion] {
+            const auto current = alive.lock();
+            if (!current || *current != generation)
+                return;
+            if (!centre.isValid()) {
+                Log::warn(QStringLiteral("%1 Error creating map snapshot: %2")
+                        .arg(QLatin1String(Q_FUNC_INFO), QStringLiteral("invalid coordinate")));
+                return;
+            }
+            maps::MapView map;
+            map.resize(size.toSize());
+            map.setShowsCompass(false);
+            map.setRegion(centre, latitudinalMeters, longitudinalMeters, false);
+            QImage image = canvas(size);
+            map.render(&image);
+            // The pin's tip on the location.
+            QPainter p(&image);
+            const QPointF at = map.pointForCoordinate(centre);
+            p.drawImage(QRectF(QPointF(at.x() - kPin.width() / 2.0, at.y() - kPin.height()), QSizeF(kPin)),
+                ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), kPin));
+            p.end();
+            snapshot_ = image;
+            dropCachedMediaView();
+            if (completion)
+                completion();
+        });
 }
 
 QImage CVXLocationMediaItem::drawMediaView() const

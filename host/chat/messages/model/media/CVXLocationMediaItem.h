@@ -24,7 +24,7 @@ public:
     maps::GeoCoordinate coordinate() const { return location_.value_or(maps::GeoCoordinate {}); }
     void setLocation(const std::optional<maps::GeoCoordinate>& location, Completion completion = {});
     void setLocation(const std::optional<maps::GeoCoordinate>& location, double latitudinalMeters,
-                     double longitudinalMeters, Completion completion);
+        double longitudinalMeters, Completion completion);
     QImage cachedMapSnapshotImage() const { return snapshot_; }
 
     void setAppliesMediaViewMaskAsOutgoing(bool outgoing) override;

@@ -69,15 +69,13 @@ protected:
     // Something the view shows changed: the next request draws again.
     void dropCachedMediaView() { cachedMediaView_ = QImage(); }
     // Equal as the base is, and the other is of class Self (or derives from it).
-    template <class Self>
-    bool isEqualAs(const CVXMediaViewItem& other) const
+    template <class Self> bool isEqualAs(const CVXMediaViewItem& other) const
     {
         return dynamic_cast<const Self*>(&other) && CVXMediaViewItem::isEqual(other);
     }
     // The copy of an item whose fields are plain values: all of them, less
     // the cached pictures.
-    template <class Self>
-    std::shared_ptr<CVXMediaItem> copyAs() const
+    template <class Self> std::shared_ptr<CVXMediaItem> copyAs() const
     {
         auto item = std::make_shared<Self>(static_cast<const Self&>(*this));
         item->clearCachedMediaViews();

@@ -53,7 +53,7 @@ QImage CVXMessagesMediaPlaceholderView::viewWithAttachmentIcon(const QSizeF& siz
     t.setCompositionMode(QPainter::CompositionMode_SourceIn);
     t.fillRect(QRectF(QPointF(0, 0), QSizeF(icon)), markColour());
     t.end();
-    p.drawImage(QRectF(QPointF((size.width() - icon.width()) / 2, (size.height() - icon.height()) / 2), QSizeF(icon)),
-                tinted);
+    p.drawImage(
+        QRectF(QPointF((size.width() - icon.width()) / 2, (size.height() - icon.height()) / 2), QSizeF(icon)), tinted);
     return image;
 }

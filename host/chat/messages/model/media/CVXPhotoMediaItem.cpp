@@ -23,7 +23,7 @@ QImage CVXPhotoMediaItem::drawMediaView() const
     QPainter p(&view);
     const QImage picture = image().isNull()
         ? mediaview::tinted(ChatIcons::image(QStringLiteral("common_default_img_no_border_120dp"), QSize(120, 120)),
-                            mediaview::kBorderGrey)
+              mediaview::kBorderGrey)
         : image();
     mediaview::drawRoundedPicture(p, imageViewFrame(), picture, mediaview::kPictureRadius);
     p.end();

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CVXVideoMediaItem::CVXVideoMediaItem(const std::optional<FileMeta>& fileMeta, const QImage& previewImage,
-                                     bool maskAsOutgoing)
+CVXVideoMediaItem::CVXVideoMediaItem(
+    const std::optional<FileMeta>& fileMeta, const QImage& previewImage, bool maskAsOutgoing)
     : CVXImageMediaItem(previewImage, maskAsOutgoing)
     , fileMeta_(fileMeta)
 {
@@ -105,7 +105,8 @@ QImage CVXVideoMediaItem::drawMediaView() const
         p.restore();
     }
     if (!playIconHidden_)
-        p.drawImage(playIconFrame(), ChatIcons::image(QStringLiteral("chat_short_video_preview_play_icon"), QSize(40, 40)));
+        p.drawImage(
+            playIconFrame(), ChatIcons::image(QStringLiteral("chat_short_video_preview_play_icon"), QSize(40, 40)));
     QFont font = mediaview::systemFont(11);
     const QRectF label = progressLabelFrame();
     const QString text = durationText();

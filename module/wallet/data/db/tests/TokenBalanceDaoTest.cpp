@@ -10,15 +10,16 @@ class TokenBalanceTest : public WalletDbTest {
 protected:
     qint64 address(qint64 accountId, qint64 cId, const QString& addr, int status = 1)
     {
-        const qint64 id = await(manager().accountAddressDao().insert(accountId, addr, cId, QStringLiteral("local"), QStringLiteral("m"),
-                                                                     QString(), QString()));
+        const qint64 id = await(manager().accountAddressDao().insert(
+            accountId, addr, cId, QStringLiteral("local"), QStringLiteral("m"), QString(), QString()));
         if (status != 1)
-            exec(QStringLiteral("UPDATE account_address SET status = ? WHERE aa_id = ?"), {status, id});
+            exec(QStringLiteral("UPDATE account_address SET status = ? WHERE aa_id = ?"), { status, id });
         return id;
     }
     qint64 token(qint64 cId, const QString& contract)
     {
-        return await(manager().tokenDao().insertToken(cId, contract, 6, 1, QStringLiteral("T"), QStringLiteral("Token")));
+        return await(
+            manager().tokenDao().insertToken(cId, contract, 6, 1, QStringLiteral("T"), QStringLiteral("Token")));
     }
 };
 
@@ -36,7 +37,8 @@ TEST_F(TokenBalanceTest, TokenReadsAndSoftRemoval)
     // Removed rows still hold their pair; empty contracts may repeat.
     const qint64 empty1 = token(1, QString());
     const qint64 empty2 = token(1, QString());
-    EXPECT_EQ(failure(dao.insertToken(1, kUsdt, 6, 1, QStringLiteral("T"), QStringLiteral("T")))->kind(), DbError::Kind::Constraint);
+    EXPECT_EQ(failure(dao.insertToken(1, kUsdt, 6, 1, QStringLiteral("T"), QStringLiteral("T")))->kind(),
+        DbError::Kind::Constraint);
     TokensCompanion remove;
     remove.setStatus(-1);
     EXPECT_TRUE(await(dao.updateToken(a, remove)));
@@ -49,8 +51,8 @@ TEST_F(TokenBalanceTest, TokenReadsAndSoftRemoval)
     QList<qint64> newestFirst;
     for (const Token& t : await(dao.getTokenListByCId(1)))
         newestFirst << t.tokenId();
-    EXPECT_EQ(newestFirst, (QList<qint64>{empty2, empty1, a}));
-    EXPECT_EQ(await(dao.getTokenListById({a, empty2, 999})).size(), 2);
+    EXPECT_EQ(newestFirst, (QList<qint64> { empty2, empty1, a }));
+    EXPECT_EQ(await(dao.getTokenListById({ a, empty2, 999 })).size(), 2);
     EXPECT_TRUE(await(dao.getTokenListById({})).isEmpty());
 
     await(dao.deleteTokenByCid(1));
@@ -73,7 +75,7 @@ TEST_F(TokenBalanceTest, LowercaseRepair)
     await(balances.insertOrUpdateBalance(aa, QStringLiteral("5"), 1, 1, lowerTwin));
 
     testsupport::LogCapture log;
-    await(dao.removeLowercaseContractAddress({{1, 60}, {2, 195}}));
+    await(dao.removeLowercaseContractAddress({ { 1, 60 }, { 2, 195 } }));
     EXPECT_TRUE(log.contains(QStringLiteral("修正小写合约地址 %1 %2").arg(kUsdt.toLower()).arg(lowerTwin)));
     // A contract text that looks like a placeholder is logged as it stands.
     EXPECT_TRUE(log.contains(QStringLiteral("修正小写合约地址 0x%1 ") + QString::number(placeholder)));
@@ -106,7 +108,8 @@ TEST_F(TokenBalanceTest, BalanceUpsert)
     EXPECT_GT(updated.updatedAt().toSecsSinceEpoch(), 1000);
 
     EXPECT_EQ(failure(dao.insertOrUpdateBalance(aa, QStringLiteral("1"), 1, 1, 999))->kind(), DbError::Kind::NotFound);
-    EXPECT_EQ(failure(dao.insertOrUpdateBalance(aa, QStringLiteral("-1"), 1, 1, usdt))->message(), QStringLiteral("invalid balances row"));
+    EXPECT_EQ(failure(dao.insertOrUpdateBalance(aa, QStringLiteral("-1"), 1, 1, usdt))->message(),
+        QStringLiteral("invalid balances row"));
     EXPECT_EQ(count(QStringLiteral("balances")), 1);
     EXPECT_EQ(failure(dao.getBalanceCoinByCId(aa, 2))->kind(), DbError::Kind::NotFound);
 
@@ -130,7 +133,7 @@ TEST_F(TokenBalanceTest, BalanceReadsByStatusAndAsset)
     hidden.setAaId(aa).setTokenId(t2).setCId(1).setBalance(QStringLiteral("3")).setStatus(0);
     removed.setAaId(aa).setTokenId(t3).setCId(1).setBalance(QStringLiteral("4")).setStatus(-1);
     elsewhere.setAaId(removedAddress).setTokenId(-1).setCId(2).setBalance(QStringLiteral("5"));
-    await(dao.insertBalanceList({coin, shown, hidden, removed, elsewhere}));
+    await(dao.insertBalanceList({ coin, shown, hidden, removed, elsewhere }));
 
     auto tokens = [](const QList<Balance>& list) {
         QList<qint64> ids;
@@ -139,10 +142,10 @@ TEST_F(TokenBalanceTest, BalanceReadsByStatusAndAsset)
         std::sort(ids.begin(), ids.end());
         return ids;
     };
-    EXPECT_EQ(tokens(await(dao.getBalanceListByAccountId(1))), (QList<qint64>{-1, -1, t1, t2}));
-    EXPECT_EQ(tokens(await(dao.getTokenBalanceListByAccountId(1))), (QList<qint64>{t1, t2, t3}));
-    EXPECT_EQ(tokens(await(dao.getTokenBalanceList(aa))), (QList<qint64>{t1, t2, t3}));
-    EXPECT_EQ(tokens(await(dao.getActivityBalanceList(aa))), (QList<qint64>{-1, t1}));
+    EXPECT_EQ(tokens(await(dao.getBalanceListByAccountId(1))), (QList<qint64> { -1, -1, t1, t2 }));
+    EXPECT_EQ(tokens(await(dao.getTokenBalanceListByAccountId(1))), (QList<qint64> { t1, t2, t3 }));
+    EXPECT_EQ(tokens(await(dao.getTokenBalanceList(aa))), (QList<qint64> { t1, t2, t3 }));
+    EXPECT_EQ(tokens(await(dao.getActivityBalanceList(aa))), (QList<qint64> { -1, t1 }));
     EXPECT_EQ(await(dao.getBalanceListByCId(aa, 1)).size(), 4);
     EXPECT_TRUE(await(dao.getBalanceListByAccountId(42)).isEmpty());
     EXPECT_TRUE(await(dao.getTokenBalanceListByAccountId(42)).isEmpty());
@@ -152,7 +155,7 @@ TEST_F(TokenBalanceTest, BalanceReadsByStatusAndAsset)
     negative.setAaId(777).setBalance(QStringLiteral("-3"));
     BalancesCompanion fine = coin;
     fine.setAaId(778);
-    EXPECT_TRUE(failure(dao.insertBalanceList({fine, negative})));
+    EXPECT_TRUE(failure(dao.insertBalanceList({ fine, negative })));
     EXPECT_EQ(count(QStringLiteral("balances")), 5);
 
     EXPECT_EQ(await(dao.deleteAllByChain(2)), 1);
@@ -196,11 +199,11 @@ TEST_F(TokenBalanceTest, HidingAndMovingTokenBalances)
     // An empty catalogue hides nothing.
     EXPECT_EQ(await(dao.updateTrashCoinStatus({})), 0);
     EXPECT_EQ(await(dao.getActivityBalanceList(aa)).size(), 3);
-    EXPECT_EQ(await(dao.updateTrashCoinStatus({kept})), 1);
+    EXPECT_EQ(await(dao.updateTrashCoinStatus({ kept })), 1);
     EXPECT_EQ(await(dao.getActivityBalanceList(aa)).size(), 2);
 
     await(dao.updateTokenId(third, other));
     EXPECT_EQ(await(manager().balanceDao().getTokenBalanceList(aa)).size(), 2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM balances WHERE token_id = ?"), {third}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM balances WHERE token_id = ?"), { third }).toInt(), 1);
     EXPECT_EQ(failure(dao.updateTokenId(kept, third))->kind(), DbError::Kind::Constraint);
 }

@@ -34,7 +34,8 @@ protected:
         QStringList lines;
         for (const QVariantList& row : sql(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
                                                           "WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")))
-            lines << QStringLiteral("%1\t%2\t%3\t%4").arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
+            lines << QStringLiteral("%1\t%2\t%3\t%4")
+                         .arg(row[0].toString(), row[1].toString(), row[2].toString(), row[3].toString());
         return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     }
 };
@@ -48,7 +49,8 @@ TEST_F(WalletDatabaseTest, NewFileGetsTheExpectedSchemaAndVersion7)
 
     // Tables in declaration order, then the 16 indexes, then the 6 triggers.
     QStringList kinds;
-    for (const QVariantList& row : sql(QStringLiteral("SELECT type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+    for (const QVariantList& row :
+        sql(QStringLiteral("SELECT type FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid")))
         kinds << row[0].toString();
     EXPECT_EQ(kinds.count(QStringLiteral("table")), 14);
     EXPECT_EQ(kinds.count(QStringLiteral("index")), 16);
@@ -59,7 +61,8 @@ TEST_F(WalletDatabaseTest, NewFileGetsTheExpectedSchemaAndVersion7)
     for (const TableMeta* t : manager().database().allTables())
         tables << QLatin1String(t->name);
     QStringList created;
-    for (const QVariantList& row : sql(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
+    for (const QVariantList& row : sql(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
         created << row[0].toString();
     EXPECT_EQ(created, tables);
 }
@@ -87,30 +90,38 @@ TEST_F(WalletDatabaseTest, FileAndItsFolderAreOwnerOnly)
 TEST_F(WalletDatabaseTest, GuardTriggersAcceptAndRefuse)
 {
     openDatabase();
-    const QString addr = QStringLiteral("INSERT INTO account_address (private_key, public_key, address, account_id, c_id, path, status) "
-                                        "VALUES ('', '', ?, 1, 1, 'm', ?)");
-    const QString bal = QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance, status) VALUES (1, ?, 1, ?, ?)");
-    const QString tx = QStringLiteral("INSERT INTO transactions (from_address, to_address, account_address, tx_id, block, block_num, "
-                                      "amount, fee, gas_price, status, time, type, c_id, contract_address, approve, aa_id, ps) "
-                                      "VALUES ('a', 'b', 'a', ?, '', ?, ?, ?, '0', ?, ?, 0, 1, 'coin', '', 1, '')");
-    struct Case { const char* name; QString sql; QVariantList params; QString error; };
+    const QString addr = QStringLiteral(
+        "INSERT INTO account_address (private_key, public_key, address, account_id, c_id, path, status) "
+        "VALUES ('', '', ?, 1, 1, 'm', ?)");
+    const QString bal
+        = QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance, status) VALUES (1, ?, 1, ?, ?)");
+    const QString tx = QStringLiteral(
+        "INSERT INTO transactions (from_address, to_address, account_address, tx_id, block, block_num, "
+        "amount, fee, gas_price, status, time, type, c_id, contract_address, approve, aa_id, ps) "
+        "VALUES ('a', 'b', 'a', ?, '', ?, ?, ?, '0', ?, ?, 0, 1, 'coin', '', 1, '')");
+    struct Case {
+        const char* name;
+        QString sql;
+        QVariantList params;
+        QString error;
+    };
     const Case cases[] = {
-        {"address status 1", addr, {"0x1", 1}, {}},
-        {"address status -1", addr, {"0x2", -1}, {}},
-        {"address status 0", addr, {"0x3", 0}, {}},
-        {"address status 2", addr, {"0x4", 2}, "invalid account_address.status"},
-        {"balance 0", bal, {1, "0", 1}, {}},
-        {"balance huge", bal, {2, "123456789012345678901234567890", 0}, {}},
-        {"balance not a number reads as 0", bal, {3, "abc", 1}, {}},
-        {"balance negative", bal, {4, "-1", 1}, "invalid balances row"},
-        {"balance status 2", bal, {5, "1", 2}, "invalid balances row"},
-        {"tx status 2", tx, {"0xa", "1", "1", "0", 2, 10}, {}},
-        {"tx status -1 empty block", tx, {"0xb", "", "1", "0", -1, 10}, {}},
-        {"tx status 3", tx, {"0xc", "1", "1", "0", 3, 10}, "invalid transactions row"},
-        {"tx negative time", tx, {"0xd", "1", "1", "0", 0, -1}, "invalid transactions row"},
-        {"tx negative amount", tx, {"0xe", "1", "-5", "0", 0, 10}, "invalid transactions row"},
-        {"tx negative fee", tx, {"0xf", "1", "1", "-0.5", 0, 10}, "invalid transactions row"},
-        {"tx negative block", tx, {"0xg", "-3", "1", "0", 0, 10}, "invalid transactions row"},
+        { "address status 1", addr, { "0x1", 1 }, {} },
+        { "address status -1", addr, { "0x2", -1 }, {} },
+        { "address status 0", addr, { "0x3", 0 }, {} },
+        { "address status 2", addr, { "0x4", 2 }, "invalid account_address.status" },
+        { "balance 0", bal, { 1, "0", 1 }, {} },
+        { "balance huge", bal, { 2, "123456789012345678901234567890", 0 }, {} },
+        { "balance not a number reads as 0", bal, { 3, "abc", 1 }, {} },
+        { "balance negative", bal, { 4, "-1", 1 }, "invalid balances row" },
+        { "balance status 2", bal, { 5, "1", 2 }, "invalid balances row" },
+        { "tx status 2", tx, { "0xa", "1", "1", "0", 2, 10 }, {} },
+        { "tx status -1 empty block", tx, { "0xb", "", "1", "0", -1, 10 }, {} },
+        { "tx status 3", tx, { "0xc", "1", "1", "0", 3, 10 }, "invalid transactions row" },
+        { "tx negative time", tx, { "0xd", "1", "1", "0", 0, -1 }, "invalid transactions row" },
+        { "tx negative amount", tx, { "0xe", "1", "-5", "0", 0, 10 }, "invalid transactions row" },
+        { "tx negative fee", tx, { "0xf", "1", "1", "-0.5", 0, 10 }, "invalid transactions row" },
+        { "tx negative block", tx, { "0xg", "-3", "1", "0", 0, 10 }, "invalid transactions row" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,17 +146,24 @@ TEST_F(WalletDatabaseTest, UpgradesEveryOlderVersionTo7KeepingItsData)
         SCOPED_TRACE(QStringLiteral("from version %1").arg(version).toStdString());
         manager_.reset();
         useFixture(version);
-        const QString olderContent = scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 3")).toString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uniq_transactions_aa_chain_tx'")).toInt(),
-                  version == 6 ? 1 : 0);
+        const QString olderContent
+            = scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 3")).toString();
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uniq_transactions_aa_chain_tx'"))
+                .toInt(),
+            version == 6 ? 1 : 0);
         openDatabase();
         EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
 
         // Every table and index of version 7 is there, the old transaction index is not.
-        for (const char* index : {"uniq_transactions_aa_chain_tx_contract", "uniq_account_address_account_chain_address",
-                                  "idx_nft_aa", "uniq_nft_aa_contract_token"})
-            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), {index}).toInt(), 1) << index;
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uniq_transactions_aa_chain_tx'")).toInt(), 0);
+        for (const char* index : { "uniq_transactions_aa_chain_tx_contract",
+                 "uniq_account_address_account_chain_address", "idx_nft_aa", "uniq_nft_aa_contract_token" })
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"), { index }).toInt(), 1)
+                << index;
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uniq_transactions_aa_chain_tx'"))
+                .toInt(),
+            0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 6);
         EXPECT_EQ(count(QStringLiteral("browser")), version >= 4 ? 1 : 0);
 
@@ -153,30 +171,40 @@ TEST_F(WalletDatabaseTest, UpgradesEveryOlderVersionTo7KeepingItsData)
         EXPECT_EQ(scalar(QStringLiteral("SELECT coin_id FROM tokens WHERE token_id = 3")).toInt(), -1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT customer_type FROM chains WHERE c_id = 2")).toInt(), 1);
         EXPECT_EQ(scalar(QStringLiteral("SELECT register_api FROM account_address WHERE aa_id = 2")).toInt(), 0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT wallet_type FROM accounts WHERE account_id = 1")).toString(), QStringLiteral("eoa"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT key_source FROM account_address WHERE aa_id = 2")).toString(), QStringLiteral("local"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT coin_id FROM market_caches WHERE market_id = 1")).toString(), QStringLiteral("bitcoin"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE market_id = 1")).toString(), QStringLiteral("{\"usd\":1.5}"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT wallet_type FROM accounts WHERE account_id = 1")).toString(),
+            QStringLiteral("eoa"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT key_source FROM account_address WHERE aa_id = 2")).toString(),
+            QStringLiteral("local"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT coin_id FROM market_caches WHERE market_id = 1")).toString(),
+            QStringLiteral("bitcoin"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT price_usd FROM market_caches WHERE market_id = 1")).toString(),
+            QStringLiteral("{\"usd\":1.5}"));
 
         // Trimmed, then de-duplicated keeping the highest id.
         EXPECT_EQ(ids(QStringLiteral("account_address"), QStringLiteral("aa_id")), QStringLiteral("2,3"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT address FROM account_address WHERE aa_id = 2")).toString(), QStringLiteral("0xAbC"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT address FROM account_address WHERE aa_id = 2")).toString(),
+            QStringLiteral("0xAbC"));
         EXPECT_EQ(ids(QStringLiteral("balances"), QStringLiteral("balance_id")), QStringLiteral("2,3"));
         EXPECT_EQ(ids(QStringLiteral("transactions"), QStringLiteral("transaction_id")), QStringLiteral("2,3,4,5"));
         EXPECT_EQ(ids(QStringLiteral("address_books"), QStringLiteral("address_book_id")), QStringLiteral("2"));
         EXPECT_EQ(ids(QStringLiteral("tokens"), QStringLiteral("token_id")), QStringLiteral("2,3,4"));
         EXPECT_EQ(ids(QStringLiteral("nft_details"), QStringLiteral("nft_asset_id")), QStringLiteral("2"));
         EXPECT_EQ(ids(QStringLiteral("chains"), QStringLiteral("c_id")), QStringLiteral("2,3"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT network_id FROM chains WHERE c_id = 3")).toString(), QStringLiteral("1"));
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT network_id FROM chains WHERE c_id = 3")).toString(), QStringLiteral("1"));
 
         // Secrets: plain values protected from version 6 on, empty and older ones left as they were.
         const QString content = scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 1")).toString();
-        const QString key = scalar(QStringLiteral("SELECT private_key FROM account_address WHERE aa_id = 2")).toString();
-        const QString data = scalar(QStringLiteral("SELECT data FROM multi_sign_transactions WHERE multi_sign_transactions_id = 1")).toString();
+        const QString key
+            = scalar(QStringLiteral("SELECT private_key FROM account_address WHERE aa_id = 2")).toString();
+        const QString data
+            = scalar(QStringLiteral("SELECT data FROM multi_sign_transactions WHERE multi_sign_transactions_id = 1"))
+                  .toString();
         if (version < 6) {
             EXPECT_TRUE(content.startsWith(QStringLiteral("enc:v2:")));
             EXPECT_EQ(codec.unprotectOrOriginal(content), QStringLiteral("a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8"));
-            EXPECT_EQ(codec.unprotectOrOriginal(key), QStringLiteral("4c0883a69102937d6231471b5dbb6204fe512961708279f2e3e8a5d4b8e3a1ff"));
+            EXPECT_EQ(codec.unprotectOrOriginal(key),
+                QStringLiteral("4c0883a69102937d6231471b5dbb6204fe512961708279f2e3e8a5d4b8e3a1ff"));
             EXPECT_EQ(codec.unprotectOrOriginal(data), QStringLiteral("0xa9059cbb"));
             EXPECT_TRUE(data.startsWith(QStringLiteral("enc:v2:")));
         } else {
@@ -186,7 +214,10 @@ TEST_F(WalletDatabaseTest, UpgradesEveryOlderVersionTo7KeepingItsData)
         EXPECT_EQ(scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 2")).toString(), QString());
         EXPECT_EQ(scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 3")).toString(), olderContent);
         EXPECT_EQ(codec.unprotectOrOriginal(olderContent), QStringLiteral("c0ffee"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT data FROM multi_sign_transactions WHERE multi_sign_transactions_id = 2")).toString(), QString());
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT data FROM multi_sign_transactions WHERE multi_sign_transactions_id = 2"))
+                .toString(),
+            QString());
     }
 }
 
@@ -204,8 +235,11 @@ TEST_F(WalletDatabaseTest, FailingUpgradeLeavesTheFileAsItWas)
         EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 5);
         EXPECT_EQ(count(QStringLiteral("account_address")), 3);
         EXPECT_EQ(scalar(QStringLiteral("SELECT content FROM accounts WHERE account_id = 1")).toString(),
-                  QStringLiteral("a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8"));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'")).toInt(), 0);
+            QStringLiteral("a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8"));
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%'"))
+                      .toInt(),
+            0);
 
         // The next statement tries the open again and succeeds once the key is there.
         noKeyYet.initializeNow();
@@ -229,7 +263,8 @@ TEST_F(WalletDatabaseTest, ADamagedFileIsReportedAsDamagedAndLeftAsItWas)
         const auto error = failure(daos->accountDao().getAccountList());
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), DbError::Kind::Damaged) << error->message().toStdString();
-        EXPECT_TRUE(error->message().startsWith(QLatin1String(DbError::kDamagedMarker))) << error->message().toStdString();
+        EXPECT_TRUE(error->message().startsWith(QLatin1String(DbError::kDamagedMarker)))
+            << error->message().toStdString();
         daos.reset();
         EXPECT_EQ(testsupport::readFile(WalletDatabase::defaultPath()), damaged) << "nothing was written to it";
     }
@@ -251,7 +286,8 @@ TEST_F(WalletDatabaseTest, StatementsRunInTheOrderTheyWereSent)
     TokenDao& tokens = manager().tokenDao();
     std::vector<Outcome<qint64>> outcomes(20);
     for (int i = 0; i < 20; ++i)
-        capture(tokens.insertToken(1, QStringLiteral("0x%1").arg(i), 18, i, QStringLiteral("T"), QStringLiteral("T")), &outcomes[size_t(i)]);
+        capture(tokens.insertToken(1, QStringLiteral("0x%1").arg(i), 18, i, QStringLiteral("T"), QStringLiteral("T")),
+            &outcomes[size_t(i)]);
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.back().done; }));
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(outcomes[size_t(i)].value.value_or(-1), i + 1);
@@ -261,9 +297,9 @@ TEST_F(WalletDatabaseTest, UpgradeLeavesNoPlainSecretInTheFile)
 {
     // The protected values replace plain ones in place: the plain bytes must not
     // linger in the freed space of the file's pages.
-    const QByteArray secrets[] = {"a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8", "4c0883a69102937d6231471b5dbb6204fe512961708279f2e3e8a5d4b8e3a1ff",
-                                  "0xa9059cbb"};
-    for (int version : {1, 5}) {
+    const QByteArray secrets[] = { "a1b2c3d4e5f6a7b8a1b2c3d4e5f6a7b8",
+        "4c0883a69102937d6231471b5dbb6204fe512961708279f2e3e8a5d4b8e3a1ff", "0xa9059cbb" };
+    for (int version : { 1, 5 }) {
         SCOPED_TRACE(version);
         manager_.reset();
         useFixture(version);
@@ -281,18 +317,20 @@ TEST_F(WalletDatabaseTest, RowsFromBeforeTheGuardsDoNotBlockTheUpgrade)
 {
     // Rows written before the guard triggers existed may hold values they now
     // refuse; trimming rewrites every row and must not make the file unopenable.
-    for (int version : {5, 6}) {
+    for (int version : { 5, 6 }) {
         SCOPED_TRACE(version);
         manager_.reset();
         useFixture(version);
-        for (const char* guard : {"trg_transactions_guard_update", "trg_account_address_status_guard_insert"})
+        for (const char* guard : { "trg_transactions_guard_update", "trg_account_address_status_guard_insert" })
             exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(guard)));
         exec(QStringLiteral("UPDATE transactions SET status = 7, tx_id = ' 0xold ' WHERE transaction_id = 4"));
-        exec(QStringLiteral("INSERT INTO account_address (private_key, public_key, address, account_id, c_id, path, status) "
-                            "VALUES ('', '', ' 0xlegacy ', 9, 9, 'm', 2)"));
+        exec(QStringLiteral(
+            "INSERT INTO account_address (private_key, public_key, address, account_id, c_id, path, status) "
+            "VALUES ('', '', ' 0xlegacy ', 9, 9, 'm', 2)"));
         openDatabase();
         EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT tx_id FROM transactions WHERE status = 7")).toString(), QStringLiteral("0xold"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT tx_id FROM transactions WHERE status = 7")).toString(),
+            QStringLiteral("0xold"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM account_address WHERE address = '0xlegacy'")).toInt(), 2);
         // The guards are back for every new write.
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt(), 6);

@@ -16,8 +16,7 @@ namespace walletdbtest {
 inline const QString kColumnKey = QStringLiteral("Zm9yLXRlc3RzLW9ubHktMzJjaGFyc3h5");
 
 // The outcome of a task, driven by the event loop with a bound.
-template <class T>
-struct Outcome {
+template <class T> struct Outcome {
     using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
     std::optional<Value> value;
     std::optional<DbError> error;
@@ -25,8 +24,7 @@ struct Outcome {
     bool done = false;
 };
 
-template <class T>
-QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T>* out)
+template <class T> QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T>* out)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -43,8 +41,7 @@ QCoro::Task<void> capture(QCoro::Task<T> task, Outcome<T>* out)
     out->done = true;
 }
 
-template <class T>
-Outcome<T> run(QCoro::Task<T>&& task)
+template <class T> Outcome<T> run(QCoro::Task<T>&& task)
 {
     Outcome<T> out;
     capture(std::move(task), &out);
@@ -56,8 +53,7 @@ Outcome<T> run(QCoro::Task<T>&& task)
 }
 
 // The task's value; its DbError is rethrown.
-template <class T>
-auto await(QCoro::Task<T>&& task)
+template <class T> auto await(QCoro::Task<T>&& task)
 {
     Outcome<T> out = run(std::move(task));
     if (out.error)
@@ -67,8 +63,7 @@ auto await(QCoro::Task<T>&& task)
 }
 
 // The error a task ends with; none when it succeeded.
-template <class T>
-std::optional<DbError> failure(QCoro::Task<T>&& task)
+template <class T> std::optional<DbError> failure(QCoro::Task<T>&& task)
 {
     return run(std::move(task)).error;
 }
@@ -104,7 +99,10 @@ protected:
         c.open();
         return c.select(statement, params);
     }
-    QVariant scalar(const QString& statement, const QVariantList& params = {}) { return sql(statement, params).value(0).value(0); }
+    QVariant scalar(const QString& statement, const QVariantList& params = {})
+    {
+        return sql(statement, params).value(0).value(0);
+    }
     qint64 count(const QString& table) { return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong(); }
     void exec(const QString& statement, const QVariantList& params = {})
     {
@@ -116,7 +114,7 @@ protected:
     void openDatabase() { await(manager().accountDao().getAccountList()); }
 
     SecureKeyManager keys;
-    SensitiveDataCodec codec{keys};
+    SensitiveDataCodec codec { keys };
     std::unique_ptr<DaoManager> manager_;
 };
 

@@ -1,13 +1,12 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 
-#include "wallet/data/remote/bridge/LifiApi.h"
-
 #include "kit/Common.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
+#include "wallet/data/remote/bridge/LifiApi.h"
 #include "wallet/data/remote/bridge/VeskBridgeApi.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 #include "wallet/utils/HexUtils.h"
@@ -116,7 +115,7 @@ QString toString(BridgeApiProvider provider)
 
 BridgeApiSwitchConfig BridgeApiSwitchConfig::configured()
 {
-    return BridgeApiSwitchConfig{BridgeApiProvider::vesk, VeskBridgeApiOptions::configured()};
+    return BridgeApiSwitchConfig { BridgeApiProvider::vesk, VeskBridgeApiOptions::configured() };
 }
 
 const BridgeApiSwitchConfig& BridgeApiGateway::switchConfig()
@@ -168,14 +167,13 @@ QCoro::Task<QList<LifiToken>> BridgeApiGateway::getTokens(qint64 networkId)
         co_return tokens;
     for (const VeskBridgeConfigItem& route : config.items) {
         if (route.enabled() && upperTrimmed(route.fromChain) == name && !route.usdtContractAddress.isEmpty())
-            tokens << LifiToken{route.usdtContractAddress, QStringLiteral("USDT"), 18};
+            tokens << LifiToken { route.usdtContractAddress, QStringLiteral("USDT"), 18 };
     }
     co_return tokens;
 }
 
 VeskBridgeConfigItem BridgeApiGateway::_resolveVeskConfigItem(qint64 fromNetworkId, const QString& fromToken,
-                                                              const QList<VeskBridgeConfigItem>& routes, qint64 toNetworkId,
-                                                              const QString& toToken)
+    const QList<VeskBridgeConfigItem>& routes, qint64 toNetworkId, const QString& toToken)
 {
     QList<VeskBridgeConfigItem> enabled;
     for (const VeskBridgeConfigItem& route : routes) {
@@ -192,7 +190,7 @@ VeskBridgeConfigItem BridgeApiGateway::_resolveVeskConfigItem(qint64 fromNetwork
                 return route;
         }
     }
-    for (const QString& token : {fromToken.trimmed().toLower(), toToken.trimmed().toLower()}) {
+    for (const QString& token : { fromToken.trimmed().toLower(), toToken.trimmed().toLower() }) {
         if (isZeroOrEmpty(token))
             continue;
         if (const VeskBridgeConfigItem* route = firstWithToken(enabled, token))
@@ -230,28 +228,31 @@ BigInt BridgeApiGateway::expectedNativeFee(const VeskBridgeConfigItem& route)
 }
 
 QVariantMap BridgeApiGateway::_buildVeskTxRequest(const VeskBridgeConfigItem& route, const QString& amountRaw,
-                                                  const VeskCreateOrderResponse& response, const QString& toAddress,
-                                                  qint64 toNetworkId)
+    const VeskCreateOrderResponse& response, const QString& toAddress, qint64 toNetworkId)
 {
     const BigInt amount = _normalizeAmountRaw(amountRaw);
     const bool feeEnabled = response.feeEnabled.value_or(route.nativeFeeEnabled);
-    const BigInt feeAmount = _parseVeskFeeAmount(response.feeAmount).value_or(VeskDepositUsdtTxBuilder::decimalToWei(route.nativeFeeAmount));
+    const BigInt feeAmount = _parseVeskFeeAmount(response.feeAmount)
+                                 .value_or(VeskDepositUsdtTxBuilder::decimalToWei(route.nativeFeeAmount));
     QString builtData;
-    if (response.data.isEmpty() && !response.txRequest && !route.contractAddress.isEmpty() && !response.signature.isEmpty()) {
+    if (response.data.isEmpty() && !response.txRequest && !route.contractAddress.isEmpty()
+        && !response.signature.isEmpty()) {
         const auto asInteger = [](const QString& text) { return integerText(text).value_or(BigInt(0)); };
-        const QString receiver = response.feeReceiver.trimmed().isEmpty() ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
-                                                                           : response.feeReceiver.trimmed();
+        const QString receiver = response.feeReceiver.trimmed().isEmpty()
+            ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
+            : response.feeReceiver.trimmed();
         const std::optional<qint64> dst = bridgejson::integerOf(response.raw.value(QLatin1String("dstChainId")));
         Log::debug(QStringLiteral("VESK normalizedFromAmount: ") + QString::fromStdString(amount.str()));
-        builtData = VeskDepositUsdtTxBuilder::buildData(amount, asInteger(response.bizId), BigInt(dst.value_or(toNetworkId)), feeAmount,
-                                                        feeEnabled, receiver, asInteger(response.orderType), toAddress,
-                                                        response.signature);
+        builtData
+            = VeskDepositUsdtTxBuilder::buildData(amount, asInteger(response.bizId), BigInt(dst.value_or(toNetworkId)),
+                feeAmount, feeEnabled, receiver, asInteger(response.orderType), toAddress, response.signature);
     }
     QVariantMap request;
     if (response.txRequest) {
         request = response.txRequest->toVariantMap();
     } else {
-        request.insert(QStringLiteral("to"), response.contractAddress.isEmpty() ? route.contractAddress : response.contractAddress);
+        request.insert(QStringLiteral("to"),
+            response.contractAddress.isEmpty() ? route.contractAddress : response.contractAddress);
         request.insert(QStringLiteral("data"), response.data.isEmpty() ? builtData : response.data);
         QString value = response.value;
         if (value.isEmpty())
@@ -262,16 +263,18 @@ QVariantMap BridgeApiGateway::_buildVeskTxRequest(const VeskBridgeConfigItem& ro
     }
     const QVariant to = request.value(QStringLiteral("to"));
     const QVariant data = request.value(QStringLiteral("data"));
-    if (to.typeId() != QMetaType::QString || to.toString().isEmpty() || data.typeId() != QMetaType::QString || data.toString().isEmpty())
+    if (to.typeId() != QMetaType::QString || to.toString().isEmpty() || data.typeId() != QMetaType::QString
+        || data.toString().isEmpty())
         throw WalletCoreError(QStringLiteral("VESK create order 响应缺少 txRequest(to/data)，请检查 10035 返回字段"));
     return request;
 }
 
-void BridgeApiGateway::verifyDepositRequest(const QVariantMap& request, const VeskBridgeConfigItem& route, const BigInt& amountRaw,
-                                            const QString& receiver)
+void BridgeApiGateway::verifyDepositRequest(
+    const QVariantMap& request, const VeskBridgeConfigItem& route, const BigInt& amountRaw, const QString& receiver)
 {
     const QString to = request.value(QStringLiteral("to")).toString().trimmed();
-    if (route.contractAddress.trimmed().isEmpty() || to.compare(route.contractAddress.trimmed(), Qt::CaseInsensitive) != 0)
+    if (route.contractAddress.trimmed().isEmpty()
+        || to.compare(route.contractAddress.trimmed(), Qt::CaseInsensitive) != 0)
         refuse(QStringLiteral("it is not addressed to the route's bridge contract"));
     QString data = request.value(QStringLiteral("data")).toString().trimmed().toLower();
     if (data.startsWith(QLatin1String("0x")))
@@ -285,8 +288,9 @@ void BridgeApiGateway::verifyDepositRequest(const QVariantMap& request, const Ve
     if (word(2) != VeskDepositUsdtTxBuilder::addressWord(receiver))
         refuse(QStringLiteral("the receiver differs from the wallet's address"));
     const BigInt expectedFee = expectedNativeFee(route);
-    const std::optional<BigInt> value = request.contains(QStringLiteral("value")) ? quantity(request.value(QStringLiteral("value")))
-                                                                                   : std::optional<BigInt>(0);
+    const std::optional<BigInt> value = request.contains(QStringLiteral("value"))
+        ? quantity(request.value(QStringLiteral("value")))
+        : std::optional<BigInt>(0);
     if (!value || *value != expectedFee)
         refuse(QStringLiteral("the native fee differs from the route's"));
     const bool callFeeOn = word(5) != VeskDepositUsdtTxBuilder::uintWord(0);
@@ -295,10 +299,9 @@ void BridgeApiGateway::verifyDepositRequest(const QVariantMap& request, const Ve
         refuse(QStringLiteral("the call's fee differs from the route's"));
 }
 
-QCoro::Task<QVariantMap> BridgeApiGateway::createVeskTxRequest(QString amountText, QString fromAddress, QString amountRaw,
-                                                               qint64 fromNetworkId, QString fromToken,
-                                                               std::optional<VeskBridgeConfigItem> route, QString toAddress,
-                                                               qint64 toNetworkId, QString toToken)
+QCoro::Task<QVariantMap> BridgeApiGateway::createVeskTxRequest(QString amountText, QString fromAddress,
+    QString amountRaw, qint64 fromNetworkId, QString fromToken, std::optional<VeskBridgeConfigItem> route,
+    QString toAddress, qint64 toNetworkId, QString toToken)
 {
     const std::shared_ptr<veneer::EngineContext> engine = callingEngine();
     fromAddress = fromAddress.trimmed();
@@ -346,27 +349,29 @@ QString BridgeApiGateway::statusOf(const VeskOrderItem& order)
         }
         return false;
     };
-    if ((n && *n == 2) || has(s, {"成功", "完成"}) || has(d, {"SUCCESS", "DONE", "FINISH"}))
+    if ((n && *n == 2) || has(s, { "成功", "完成" }) || has(d, { "SUCCESS", "DONE", "FINISH" }))
         return QStringLiteral("DONE");
-    if ((n && (*n == 3 || *n == 4 || *n == 5 || *n < 0)) || has(s, {"失败", "拒绝"}) || has(d, {"FAIL", "ERROR", "REJECT"}))
+    if ((n && (*n == 3 || *n == 4 || *n == 5 || *n < 0)) || has(s, { "失败", "拒绝" })
+        || has(d, { "FAIL", "ERROR", "REJECT" }))
         return QStringLiteral("FAILED");
     return QStringLiteral("PENDING");
 }
 
-QCoro::Task<LifiStatus> BridgeApiGateway::getStatus(QString bridgeKey, QString fromAddress, qint64 fromNetworkId, qint64 toNetworkId,
-                                                    QString hash)
+QCoro::Task<LifiStatus> BridgeApiGateway::getStatus(
+    QString bridgeKey, QString fromAddress, qint64 fromNetworkId, qint64 toNetworkId, QString hash)
 {
     if (isLifi())
         co_return co_await LifiApi::getStatus(bridgeKey, fromNetworkId, toNetworkId, hash);
     const QString address = fromAddress.trimmed();
     if (address.isEmpty())
-        co_return LifiStatus{QStringLiteral("PENDING")};
-    const VeskOrderListResponse list = co_await VeskBridgeApi::getCrossChainBridgeOrderList(address, 1, kStatusPageSize);
+        co_return LifiStatus { QStringLiteral("PENDING") };
+    const VeskOrderListResponse list
+        = co_await VeskBridgeApi::getCrossChainBridgeOrderList(address, 1, kStatusPageSize);
     for (const VeskOrderItem& order : list.items) {
         if (order.sourceTxHash.toLower() == hash.toLower())
-            co_return LifiStatus{statusOf(order)};
+            co_return LifiStatus { statusOf(order) };
     }
-    co_return LifiStatus{QStringLiteral("PENDING")};
+    co_return LifiStatus { QStringLiteral("PENDING") };
 }
 
 QCoro::Task<VeskOrderListResponse> BridgeApiGateway::getOrderList(QString address, int page)

@@ -43,29 +43,27 @@ public:
     // against the route: its bridge contract, the deposit call for this
     // amount and receiver, and the route's native fee; anything else is refused.
     static QCoro::Task<QVariantMap> createVeskTxRequest(QString amountText, QString fromAddress, QString amountRaw,
-                                                        qint64 fromNetworkId, QString fromToken,
-                                                        std::optional<VeskBridgeConfigItem> route, QString toAddress,
-                                                        qint64 toNetworkId, QString toToken);
+        qint64 fromNetworkId, QString fromToken, std::optional<VeskBridgeConfigItem> route, QString toAddress,
+        qint64 toNetworkId, QString toToken);
     static QCoro::Task<void> notifyOrderCallback(qint64 networkId, QString hash);
     // "DONE", "FAILED" or "PENDING" for the order of that deposit hash.
-    static QCoro::Task<LifiStatus> getStatus(QString bridgeKey, QString fromAddress, qint64 fromNetworkId, qint64 toNetworkId,
-                                             QString hash);
+    static QCoro::Task<LifiStatus> getStatus(
+        QString bridgeKey, QString fromAddress, qint64 fromNetworkId, qint64 toNetworkId, QString hash);
     static QCoro::Task<VeskOrderListResponse> getOrderList(QString address, int page);
 
     // The pieces, public for their tests.
     static VeskBridgeConfigItem _resolveVeskConfigItem(qint64 fromNetworkId, const QString& fromToken,
-                                                       const QList<VeskBridgeConfigItem>& routes, qint64 toNetworkId,
-                                                       const QString& toToken);
+        const QList<VeskBridgeConfigItem>& routes, qint64 toNetworkId, const QString& toToken);
     static QVariantMap _buildVeskTxRequest(const VeskBridgeConfigItem& route, const QString& amountRaw,
-                                           const VeskCreateOrderResponse& response, const QString& toAddress, qint64 toNetworkId);
+        const VeskCreateOrderResponse& response, const QString& toAddress, qint64 toNetworkId);
     static BigInt _normalizeAmountRaw(const QString& raw);
     static std::optional<BigInt> _parseVeskFeeAmount(const QString& text);
     // The native fee the route asks for: its amount in wei when switched on, else 0.
     static BigInt expectedNativeFee(const VeskBridgeConfigItem& route);
     // Refuses a request that is not the deposit into the route's bridge
     // contract of amountRaw for receiver with the route's native fee.
-    static void verifyDepositRequest(const QVariantMap& request, const VeskBridgeConfigItem& route, const BigInt& amountRaw,
-                                     const QString& receiver);
+    static void verifyDepositRequest(const QVariantMap& request, const VeskBridgeConfigItem& route,
+        const BigInt& amountRaw, const QString& receiver);
     // "PENDING", "DONE" or "FAILED" of one order.
     static QString statusOf(const VeskOrderItem& order);
 };

@@ -29,15 +29,14 @@ QString BridgeEvmHelper::buildApproveTxData(const BigInt& amount, const QString&
     return QStringLiteral("0x095ea7b3") + evmWord(spender) + VeskDepositUsdtTxBuilder::uintWord(amount);
 }
 
-QCoro::Task<BridgeEvmHelper::BigInt> BridgeEvmHelper::readAllowance(QString owner, QString nodeUrl, QString spender, QString token,
-                                                                  std::shared_ptr<HttpClientBase> client)
+QCoro::Task<BridgeEvmHelper::BigInt> BridgeEvmHelper::readAllowance(
+    QString owner, QString nodeUrl, QString spender, QString token, std::shared_ptr<HttpClientBase> client)
 {
     const QString data = QStringLiteral("0xdd62ed3e") + evmWord(owner) + evmWord(spender);
-    const QJsonObject call{{QStringLiteral("to"), token}, {QStringLiteral("data"), data}};
-    const QJsonObject body{{QStringLiteral("id"), 1},
-                           {QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                           {QStringLiteral("method"), QStringLiteral("eth_call")},
-                           {QStringLiteral("params"), QJsonArray{call, QStringLiteral("latest")}}};
+    const QJsonObject call { { QStringLiteral("to"), token }, { QStringLiteral("data"), data } };
+    const QJsonObject body { { QStringLiteral("id"), 1 }, { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+        { QStringLiteral("method"), QStringLiteral("eth_call") },
+        { QStringLiteral("params"), QJsonArray { call, QStringLiteral("latest") } } };
     if (!client)
         client = LoggableHttpClient::shared();
     HttpRequest post;

@@ -29,7 +29,7 @@ LifiStatus LifiApi::parseStatus(const QByteArray& body)
     const QString status = bridgejson::textOf(answer.value(QLatin1String("status"))).value_or(QString());
     if (status.compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
         throw refusal();
-    return LifiStatus{answer.contains(QLatin1String("status")) ? status : QStringLiteral("PENDING")};
+    return LifiStatus { answer.contains(QLatin1String("status")) ? status : QStringLiteral("PENDING") };
 }
 
 QCoro::Task<LifiStatus> LifiApi::getStatus(QString bridgeKey, qint64 fromNetworkId, qint64 toNetworkId, QString hash)

@@ -52,8 +52,8 @@ bool VeskBridgeApi::isSuccess(const QJsonObject& answer)
 
 QString VeskBridgeApi::failureMessage(const QJsonObject& answer)
 {
-    return text(answer, {QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("respMsg")},
-                QStringLiteral("VESK request failed"));
+    return text(answer, { QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("respMsg") },
+        QStringLiteral("VESK request failed"));
 }
 
 QCoro::Task<QJsonObject> VeskBridgeApi::_post(QString path, Fields fields)
@@ -81,7 +81,7 @@ QCoro::Task<QJsonObject> VeskBridgeApi::_post(QString path, Fields fields)
         get.timeoutMs = kTimeoutMs;
         response = co_await client->send(std::move(get));
     }
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(response.body, &error);
     if (!doc.isObject())
         throw WalletCoreError(QStringLiteral("VESK response format error"));
@@ -106,8 +106,10 @@ QCoro::Task<VeskCreateOrderResponse> VeskBridgeApi::createCrossChainBridgeOrder(
     const VeskBridgeApiOptions& options = BridgeApiGateway::switchConfig().vesk;
     const QString path = options.createOrderPath;
     Fields fields;
-    fields << qMakePair(QStringLiteral("fromChain"), request.fromChain) << qMakePair(QStringLiteral("toChain"), request.toChain)
-           << qMakePair(QStringLiteral("fromAddress"), request.fromAddress) << qMakePair(QStringLiteral("toAddress"), request.toAddress)
+    fields << qMakePair(QStringLiteral("fromChain"), request.fromChain)
+           << qMakePair(QStringLiteral("toChain"), request.toChain)
+           << qMakePair(QStringLiteral("fromAddress"), request.fromAddress)
+           << qMakePair(QStringLiteral("toAddress"), request.toAddress)
            << qMakePair(QStringLiteral("amount"), request.amount)
            << qMakePair(QStringLiteral("sourceSystem"), QString::number(request.sourceSystem));
     const QJsonObject answer = co_await _post(path, std::move(fields));

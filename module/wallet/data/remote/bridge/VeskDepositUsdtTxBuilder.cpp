@@ -45,8 +45,8 @@ QString VeskDepositUsdtTxBuilder::addressWord(const QString& address)
 }
 
 QString VeskDepositUsdtTxBuilder::buildData(const BigInt& amount, const BigInt& bizId, const BigInt& dstChainId,
-                                            const BigInt& feeAmount, bool feeEnabled, const QString& feeReceiver,
-                                            const BigInt& orderType, const QString& receiver, const QString& signature)
+    const BigInt& feeAmount, bool feeEnabled, const QString& feeReceiver, const BigInt& orderType,
+    const QString& receiver, const QString& signature)
 {
     QString sig = signature.trimmed().toLower();
     if (sig.startsWith(QLatin1String("0x")))

@@ -15,9 +15,9 @@ public:
     // and its bytes padded to 32. Fails (WalletCoreError) on an integer that
     // is negative or 2^256 or more, an address that is not 40 hex digits or
     // a signature that is not hex.
-    static QString buildData(const BigInt& amount, const BigInt& bizId, const BigInt& dstChainId, const BigInt& feeAmount,
-                             bool feeEnabled, const QString& feeReceiver, const BigInt& orderType, const QString& receiver,
-                             const QString& signature);
+    static QString buildData(const BigInt& amount, const BigInt& bizId, const BigInt& dstChainId,
+        const BigInt& feeAmount, bool feeEnabled, const QString& feeReceiver, const BigInt& orderType,
+        const QString& receiver, const QString& signature);
     // The decimal text times 10^18 (fraction cut to 18 digits); "" is 0.
     static BigInt decimalToWei(const QString& text);
 

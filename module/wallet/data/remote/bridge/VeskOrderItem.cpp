@@ -39,7 +39,8 @@ VeskOrderItem VeskOrderItem::fromJson(const QJsonObject& json)
     else if (item.status)
         item.displayStatus = QString::number(*item.status);
     else
-        item.displayStatus = text(json, {QStringLiteral("status")}, text(json, {QStringLiteral("state")}, QStringLiteral("PENDING")));
+        item.displayStatus = text(
+            json, { QStringLiteral("status") }, text(json, { QStringLiteral("state") }, QStringLiteral("PENDING")));
     return item;
 }
 
@@ -48,7 +49,7 @@ VeskOrderListResponse VeskOrderListResponse::fromAnswer(const QJsonObject& answe
     const QJsonValue inner = answer.value(QLatin1String("data"));
     const QJsonObject json = inner.isObject() ? inner.toObject() : answer;
     VeskOrderListResponse response;
-    for (const char* key : {"list", "records", "orders", "items"}) {
+    for (const char* key : { "list", "records", "orders", "items" }) {
         const QJsonValue list = json.value(QLatin1String(key));
         if (list.isUndefined())
             continue;

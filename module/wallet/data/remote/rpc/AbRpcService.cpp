@@ -10,16 +10,36 @@ void AbRpcService::unsupported(const char* operation)
     throw WalletCoreError(QStringLiteral("%1 is not supported on this chain").arg(QLatin1String(operation)));
 }
 
-QCoro::Task<qint64> AbRpcService::getBlockNumber() { unsupported("getBlockNumber"); co_return 0; }
-QCoro::Task<TranFromChain> AbRpcService::getTransactionInfo(QString) { unsupported("getTransactionInfo"); co_return {}; }
-QCoro::Task<BigInt> AbRpcService::getGas(std::optional<BigInt>) { unsupported("getGas"); co_return 0; }
+QCoro::Task<qint64> AbRpcService::getBlockNumber()
+{
+    unsupported("getBlockNumber");
+    co_return 0;
+}
+QCoro::Task<TranFromChain> AbRpcService::getTransactionInfo(QString)
+{
+    unsupported("getTransactionInfo");
+    co_return {};
+}
+QCoro::Task<BigInt> AbRpcService::getGas(std::optional<BigInt>)
+{
+    unsupported("getGas");
+    co_return 0;
+}
 QCoro::Task<Pair<BigInt, BigInt>> AbRpcService::getTransferGasLimit(QString, BigInt, std::optional<QString>)
 {
     unsupported("getTransferGasLimit");
     co_return {};
 }
-QCoro::Task<BigInt> AbRpcService::getBalance(QString) { unsupported("getBalance"); co_return 0; }
-QCoro::Task<BigInt> AbRpcService::getTokenBalance(QString, QString) { unsupported("getTokenBalance"); co_return 0; }
+QCoro::Task<BigInt> AbRpcService::getBalance(QString)
+{
+    unsupported("getBalance");
+    co_return 0;
+}
+QCoro::Task<BigInt> AbRpcService::getTokenBalance(QString, QString)
+{
+    unsupported("getTokenBalance");
+    co_return 0;
+}
 QCoro::Task<QList<AssetBean>> AbRpcService::getAllTokenBalances(QString, qint64, qint64)
 {
     unsupported("getAllTokenBalances");
@@ -30,14 +50,26 @@ QCoro::Task<ContractInfo> AbRpcService::getTokenInfo(QString, std::optional<QStr
     unsupported("getTokenInfo");
     co_return {};
 }
-QCoro::Task<QString> AbRpcService::transferSymbol(QString, QString, BigInt, QString) { unsupported("transferSymbol"); co_return {}; }
+QCoro::Task<QString> AbRpcService::transferSymbol(QString, QString, BigInt, QString)
+{
+    unsupported("transferSymbol");
+    co_return {};
+}
 QCoro::Task<QString> AbRpcService::transferToken(QString, QString, BigInt, QString, QString)
 {
     unsupported("transferToken");
     co_return {};
 }
-QCoro::Task<QString> AbRpcService::signRawTransaction(QVariantMap, PrivateKey) { unsupported("signRawTransaction"); co_return {}; }
-QCoro::Task<QString> AbRpcService::sendDappTransction(QVariantMap, PrivateKey) { unsupported("sendDappTransction"); co_return {}; }
+QCoro::Task<QString> AbRpcService::signRawTransaction(QVariantMap, PrivateKey)
+{
+    unsupported("signRawTransaction");
+    co_return {};
+}
+QCoro::Task<QString> AbRpcService::sendDappTransction(QVariantMap, PrivateKey)
+{
+    unsupported("sendDappTransction");
+    co_return {};
+}
 
 QSet<QString> AbRpcService::trackedKeys(const QStringList& contracts)
 {
@@ -50,8 +82,8 @@ QSet<QString> AbRpcService::trackedKeys(const QStringList& contracts)
     return keys;
 }
 
-QCoro::Task<QList<AssetBean>> AbRpcService::nodeAssets(qint64 cId, qint64 aaId, QList<Holding> holdings,
-                                                       std::function<QString(const QString&)> logo)
+QCoro::Task<QList<AssetBean>> AbRpcService::nodeAssets(
+    qint64 cId, qint64 aaId, QList<Holding> holdings, std::function<QString(const QString&)> logo)
 {
     std::vector<QCoro::Task<ContractInfo>> reads;
     for (const Holding& holding : holdings)
@@ -80,7 +112,8 @@ QCoro::Task<QList<AssetBean>> AbRpcService::nodeAssets(qint64 cId, qint64 aaId, 
     co_return assets;
 }
 
-QCoro::Task<QList<AssetBean>> AbRpcService::getTrackedTokenBalances(QString address, qint64 cId, qint64 aaId, QStringList contracts)
+QCoro::Task<QList<AssetBean>> AbRpcService::getTrackedTokenBalances(
+    QString address, qint64 cId, qint64 aaId, QStringList contracts)
 {
     const QSet<QString> wanted = trackedKeys(contracts);
     if (wanted.isEmpty())

@@ -3,11 +3,10 @@
 // chain's smallest unit. An operation a chain does not provide fails with
 // WalletCoreError and changes nothing.
 #include "AbiFunction.h"
-#include "wallet/model/ContractInfo.h"
 #include "Pair.h"
 #include "TranFromChain.h"
-
 #include "wallet/model/AssetBean.h"
+#include "wallet/model/ContractInfo.h"
 #include "wallet/model/PrivateKey.h"
 
 #include <QList>
@@ -26,17 +25,20 @@ public:
     virtual QCoro::Task<TranFromChain> getTransactionInfo(QString txId);
     virtual QCoro::Task<BigInt> getGas(std::optional<BigInt> gasLimit = std::nullopt);
     // (price per unit, units); contract absent for the native coin.
-    virtual QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString sender, BigInt amount, std::optional<QString> contract);
+    virtual QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(
+        QString sender, BigInt amount, std::optional<QString> contract);
     virtual QCoro::Task<BigInt> getBalance(QString address);
     virtual QCoro::Task<BigInt> getTokenBalance(QString owner, QString contract);
     virtual QCoro::Task<QList<AssetBean>> getAllTokenBalances(QString address, qint64 cId, qint64 aaId);
     // The assets of getAllTokenBalances whose contract (any case) is among the
     // given ones; no node request when none is left after trimming.
-    virtual QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(QString address, qint64 cId, qint64 aaId, QStringList contracts);
+    virtual QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
+        QString address, qint64 cId, qint64 aaId, QStringList contracts);
     virtual QCoro::Task<ContractInfo> getTokenInfo(QString contract, std::optional<QString> fallbackName = std::nullopt,
-                                                   std::optional<QString> fallbackSymbol = std::nullopt);
+        std::optional<QString> fallbackSymbol = std::nullopt);
     virtual QCoro::Task<QString> transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex);
-    virtual QCoro::Task<QString> transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex);
+    virtual QCoro::Task<QString> transferToken(
+        QString from, QString to, BigInt amount, QString contract, QString privateKeyHex);
     virtual QCoro::Task<QString> signRawTransaction(QVariantMap description, PrivateKey privateKey);
     virtual QCoro::Task<QString> sendDappTransction(QVariantMap request, PrivateKey privateKey);
 
@@ -50,6 +52,6 @@ protected:
     // once, no token row behind a line, the info's decimals (0 when
     // unreadable), shown, ordered 1, unpriced. logo: the icon of a contract.
     using Holding = QPair<QString, BigInt>;
-    QCoro::Task<QList<AssetBean>> nodeAssets(qint64 cId, qint64 aaId, QList<Holding> holdings,
-                                             std::function<QString(const QString&)> logo = {});
+    QCoro::Task<QList<AssetBean>> nodeAssets(
+        qint64 cId, qint64 aaId, QList<Holding> holdings, std::function<QString(const QString&)> logo = {});
 };

@@ -12,13 +12,19 @@
 
 namespace {
 
-bool isDynamic(const QString& type) { return type == QLatin1String("string") || type == QLatin1String("bytes"); }
+bool isDynamic(const QString& type)
+{
+    return type == QLatin1String("string") || type == QLatin1String("bytes");
+}
 
 const BigInt kWordLimit = BigInt(1) << 256;
 
 } // namespace
 
-QString toDecimal(const BigInt& value) { return QString::fromStdString(value.str()); }
+QString toDecimal(const BigInt& value)
+{
+    return QString::fromStdString(value.str());
+}
 
 QString toHexQuantity(const BigInt& value)
 {
@@ -32,7 +38,9 @@ QString toHexQuantity(const BigInt& value)
 }
 
 AbiFunction::AbiFunction(QString name, QStringList inputTypes, QStringList outputTypes)
-    : name_(std::move(name)), inputs_(std::move(inputTypes)), outputs_(std::move(outputTypes))
+    : name_(std::move(name))
+    , inputs_(std::move(inputTypes))
+    , outputs_(std::move(outputTypes))
 {
 }
 
@@ -51,8 +59,9 @@ QHash<QString, AbiFunction> AbiFunction::parseTable(const QByteArray& json)
             continue;
         const QString name = o.value(QStringLiteral("name")).toString();
         if (!table.contains(name))
-            table.insert(name, AbiFunction(name, types(o.value(QStringLiteral("inputs")).toArray()),
-                                           types(o.value(QStringLiteral("outputs")).toArray())));
+            table.insert(name,
+                AbiFunction(name, types(o.value(QStringLiteral("inputs")).toArray()),
+                    types(o.value(QStringLiteral("outputs")).toArray())));
     }
     return table;
 }

@@ -1,7 +1,6 @@
 #include "BitcoinChainService.h"
 
 #include "QtHttpClient.h"
-
 #include "os/Config.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
@@ -16,7 +15,7 @@ constexpr double kSatoshisPerBtc = 100'000'000.0;
 
 QJsonObject objectOf(const QByteArray& body, const QString& what)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         throw WalletCoreError(QStringLiteral("%1 answer is not a JSON object").arg(what));
@@ -48,11 +47,13 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-BitcoinChainService::BitcoinChainService(QString rpcUrl, std::shared_ptr<HttpClientBase> client, QString explorerBaseUrl,
-                                         std::shared_ptr<HttpClientBase> explorerClient)
+BitcoinChainService::BitcoinChainService(QString rpcUrl, std::shared_ptr<HttpClientBase> client,
+    QString explorerBaseUrl, std::shared_ptr<HttpClientBase> explorerClient)
     : rpcUrl_(std::move(rpcUrl))
     , client_(client ? std::move(client) : std::make_shared<QtHttpClient>())
-    , explorerBaseUrl_(explorerBaseUrl.isEmpty() ? Config::instance().string(QStringLiteral("wallet.bitcoin.explorerBaseUrl")) : explorerBaseUrl)
+    , explorerBaseUrl_(explorerBaseUrl.isEmpty()
+              ? Config::instance().string(QStringLiteral("wallet.bitcoin.explorerBaseUrl"))
+              : explorerBaseUrl)
     , explorerClient_(explorerClient ? std::move(explorerClient) : std::make_shared<QtHttpClient>())
 {
     while (explorerBaseUrl_.endsWith(QLatin1Char('/')))
@@ -61,12 +62,12 @@ BitcoinChainService::BitcoinChainService(QString rpcUrl, std::shared_ptr<HttpCli
 
 QCoro::Task<QJsonObject> BitcoinChainService::rpcCall(QString method, QJsonArray params, QString url)
 {
-    const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("1.0")},
-                              {QStringLiteral("id"), QStringLiteral("rpc")},
-                              {QStringLiteral("method"), method},
-                              {QStringLiteral("params"), params}};
-    const HttpHeaders headers{{"content-type", "application/json"}};
-    const HttpResponse response = co_await client_->post(QUrl(url), headers, QJsonDocument(request).toJson(QJsonDocument::Compact));
+    const QJsonObject request { { QStringLiteral("jsonrpc"), QStringLiteral("1.0") },
+        { QStringLiteral("id"), QStringLiteral("rpc") }, { QStringLiteral("method"), method },
+        { QStringLiteral("params"), params } };
+    const HttpHeaders headers { { "content-type", "application/json" } };
+    const HttpResponse response
+        = co_await client_->post(QUrl(url), headers, QJsonDocument(request).toJson(QJsonDocument::Compact));
     co_return objectOf(response.body, QStringLiteral("Bitcoin node"));
 }
 
@@ -87,7 +88,7 @@ QCoro::Task<HttpResponse> BitcoinChainService::explorerGet(QString path)
 QCoro::Task<BigInt> BitcoinChainService::estimateFee()
 {
     try {
-        const QJsonArray params{kConfirmationTarget};
+        const QJsonArray params { kConfirmationTarget };
         const QJsonObject answer = co_await _call(QStringLiteral("estimatesmartfee"), params);
         const QJsonValue feerate = answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("feerate"));
         if (!hasError(answer) && feerate.isDouble())
@@ -106,7 +107,7 @@ namespace {
 
 QJsonArray unspentParams(const QString& address)
 {
-    return QJsonArray{0, 9999999, QJsonArray{address}};
+    return QJsonArray { 0, 9999999, QJsonArray { address } };
 }
 
 } // namespace
@@ -129,8 +130,10 @@ QCoro::Task<BigInt> BitcoinChainService::getBalance(QString address)
         const HttpResponse response = co_await explorerGet(QStringLiteral("/api/address/") + address);
         if (response.statusCode != 200)
             co_return BigInt(0);
-        const QJsonObject stats = objectOf(response.body, QStringLiteral("Explorer")).value(QStringLiteral("chain_stats")).toObject();
-        co_return BigInt(stats.value(QStringLiteral("funded_txo_sum")).toInteger()) - BigInt(stats.value(QStringLiteral("spent_txo_sum")).toInteger());
+        const QJsonObject stats
+            = objectOf(response.body, QStringLiteral("Explorer")).value(QStringLiteral("chain_stats")).toObject();
+        co_return BigInt(stats.value(QStringLiteral("funded_txo_sum")).toInteger())
+            - BigInt(stats.value(QStringLiteral("spent_txo_sum")).toInteger());
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error fetching balance from explorer: ") + errorText(e));
     }
@@ -143,7 +146,7 @@ QCoro::Task<QList<QJsonObject>> BitcoinChainService::getUTXOs(QString address)
         const QJsonObject answer = co_await _call(QStringLiteral("listunspent"), unspentParams(address));
         if (hasError(answer))
             throw WalletCoreError(QStringLiteral("Bitcoin RPC Error: ")
-                                  + answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString());
+                + answer.value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString());
         QList<QJsonObject> outputs;
         for (const QJsonValue& output : answer.value(QStringLiteral("result")).toArray())
             outputs.append(output.toObject());
@@ -151,34 +154,38 @@ QCoro::Task<QList<QJsonObject>> BitcoinChainService::getUTXOs(QString address)
     } catch (const std::exception&) {
     }
     try {
-        const HttpResponse response = co_await explorerGet(QStringLiteral("/api/address/") + address + QStringLiteral("/utxo"));
+        const HttpResponse response
+            = co_await explorerGet(QStringLiteral("/api/address/") + address + QStringLiteral("/utxo"));
         if (response.statusCode != 200)
-            co_return QList<QJsonObject>{};
-        QJsonParseError error{};
+            co_return QList<QJsonObject> {};
+        QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(response.body, &error);
         if (error.error != QJsonParseError::NoError || !doc.isArray())
             throw WalletCoreError(QStringLiteral("Explorer answer is not a JSON list"));
         QList<QJsonObject> outputs;
         for (const QJsonValue& entry : doc.array()) {
             const QJsonObject output = entry.toObject();
-            outputs.append(QJsonObject{
-                {QStringLiteral("txid"), output.value(QStringLiteral("txid"))},
-                {QStringLiteral("vout"), output.value(QStringLiteral("vout"))},
-                {QStringLiteral("amount"), double(output.value(QStringLiteral("value")).toInteger()) / kSatoshisPerBtc},
-                {QStringLiteral("confirmations"), output.value(QStringLiteral("status")).toObject().value(QStringLiteral("confirmed")).toBool()},
+            outputs.append(QJsonObject {
+                { QStringLiteral("txid"), output.value(QStringLiteral("txid")) },
+                { QStringLiteral("vout"), output.value(QStringLiteral("vout")) },
+                { QStringLiteral("amount"),
+                    double(output.value(QStringLiteral("value")).toInteger()) / kSatoshisPerBtc },
+                { QStringLiteral("confirmations"),
+                    output.value(QStringLiteral("status")).toObject().value(QStringLiteral("confirmed")).toBool() },
             });
         }
         co_return outputs;
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error fetching UTXOs from explorer: ") + errorText(e));
     }
-    co_return QList<QJsonObject>{};
+    co_return QList<QJsonObject> {};
 }
 
 QCoro::Task<QString> BitcoinChainService::transferSymbol(QString, QString, BigInt, QString)
 {
     // The node gets no signed transaction from this wallet, so a "transfer"
     // would only ever be a pending record of something never sent.
-    throw WalletCoreError(QStringLiteral("Failed to create Bitcoin transfer transaction: sending Bitcoin is not supported by this wallet"));
+    throw WalletCoreError(QStringLiteral(
+        "Failed to create Bitcoin transfer transaction: sending Bitcoin is not supported by this wallet"));
     co_return QString();
 }

@@ -21,7 +21,7 @@ public:
     // explorerBaseUrl: empty for the configured one ("wallet.bitcoin.explorerBaseUrl").
     // explorerClient: without one, a plain platform client (no channel header, no traces).
     BitcoinChainService(QString rpcUrl, std::shared_ptr<HttpClientBase> client, QString explorerBaseUrl = {},
-                        std::shared_ptr<HttpClientBase> explorerClient = {});
+        std::shared_ptr<HttpClientBase> explorerClient = {});
 
     // Never fails: 0, or the explorer's figure when the node fails.
     QCoro::Task<BigInt> getBalance(QString address) override;

@@ -2,13 +2,11 @@
 
 #include "WalletCoreLink.h"
 #include "erc20_abi.h"
-
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/JsonText.h"
 #include "wallet/utils/HexUtils.h"
-
 #include "walletcore/proto/walletcore_ethereum.pb.h"
 
 #include <QJsonArray>
@@ -40,8 +38,8 @@ const AbiFunction& erc20(const QString& name)
 // aggregate3((address,bool,bytes)[]) returns (bool,bytes)[]; encoded by hand.
 const AbiFunction& multicall3Contract()
 {
-    static const AbiFunction aggregate3(QStringLiteral("aggregate3"), {QStringLiteral("(address,bool,bytes)[]")},
-                                        {QStringLiteral("(bool,bytes)[]")});
+    static const AbiFunction aggregate3(QStringLiteral("aggregate3"), { QStringLiteral("(address,bool,bytes)[]") },
+        { QStringLiteral("(bool,bytes)[]") });
     return aggregate3;
 }
 
@@ -49,7 +47,8 @@ QByteArray encodeAggregate3(const QStringList& targets, const QByteArray& callDa
 {
     QList<QByteArray> tuples;
     for (const QString& target : targets)
-        tuples.append(AbiFunction::addressWord(target) + AbiFunction::word(1) + AbiFunction::word(0x60) + AbiFunction::dynamicBytes(callData));
+        tuples.append(AbiFunction::addressWord(target) + AbiFunction::word(1) + AbiFunction::word(0x60)
+            + AbiFunction::dynamicBytes(callData));
     QByteArray offsets;
     QByteArray body;
     const qsizetype headSize = 32 * tuples.size();
@@ -57,7 +56,8 @@ QByteArray encodeAggregate3(const QStringList& targets, const QByteArray& callDa
         offsets += AbiFunction::word(headSize + body.size());
         body += tuple;
     }
-    return multicall3Contract().selector() + AbiFunction::word(0x20) + AbiFunction::word(tuples.size()) + offsets + body;
+    return multicall3Contract().selector() + AbiFunction::word(0x20) + AbiFunction::word(tuples.size()) + offsets
+        + body;
 }
 
 struct CallResult {
@@ -93,7 +93,7 @@ QList<CallResult> decodeAggregate3(const QByteArray& data)
 // [{"to", "data"}, "latest"]: a read-only call at the newest block.
 QJsonArray callParams(const QString& to, const QString& data)
 {
-    return {QJsonObject{{QStringLiteral("to"), to}, {QStringLiteral("data"), data}}, QStringLiteral("latest")};
+    return { QJsonObject { { QStringLiteral("to"), to }, { QStringLiteral("data"), data } }, QStringLiteral("latest") };
 }
 
 QString quantityText(const QJsonValue& value)
@@ -122,10 +122,10 @@ QString withoutFirst0x(const QString& address)
     return out;
 }
 
-
 } // namespace
 
-EvmChainService::EvmChainService(QString rpcUrl, QString chainName, std::shared_ptr<HttpClientBase> client, DaoManager* daos)
+EvmChainService::EvmChainService(
+    QString rpcUrl, QString chainName, std::shared_ptr<HttpClientBase> client, DaoManager* daos)
     : rpc_(std::make_shared<EvmHttpService>(std::move(rpcUrl), std::move(client)))
     , chainName_(std::move(chainName))
     , daos_(daos)
@@ -184,24 +184,26 @@ QCoro::Task<BigInt> EvmChainService::getGasPrice()
 QCoro::Task<BigInt> EvmChainService::getTransactionCount(QString address)
 {
     // "pending": a send the node has taken but not yet mined counts too.
-    const QJsonArray params{address, QStringLiteral("pending")};
+    const QJsonArray params { address, QStringLiteral("pending") };
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_getTransactionCount"), params);
     co_return parseQuantity(result.toString());
 }
 
-QCoro::Task<BigInt> EvmChainService::estimateGas(std::optional<QString> data, QString from, QString to, std::optional<BigInt> value)
+QCoro::Task<BigInt> EvmChainService::estimateGas(
+    std::optional<QString> data, QString from, QString to, std::optional<BigInt> value)
 {
-    QJsonObject call{{QStringLiteral("from"), from}, {QStringLiteral("to"), to}};
+    QJsonObject call { { QStringLiteral("from"), from }, { QStringLiteral("to"), to } };
     if (data)
         call.insert(QStringLiteral("data"), *data);
     if (value)
         call.insert(QStringLiteral("value"), toHexQuantity(*value));
-    const QJsonArray params{call, QStringLiteral("pending")};
+    const QJsonArray params { call, QStringLiteral("pending") };
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_estimateGas"), params);
     co_return parseQuantity(result.toString());
 }
 
-QCoro::Task<BigInt> EvmChainService::calculateGasLimit(QString from, QString to, std::optional<BigInt> value, std::optional<QString> data)
+QCoro::Task<BigInt> EvmChainService::calculateGasLimit(
+    QString from, QString to, std::optional<BigInt> value, std::optional<QString> data)
 {
     try {
         const BigInt estimate = co_await estimateGas(data, from, to, value);
@@ -214,12 +216,13 @@ QCoro::Task<BigInt> EvmChainService::calculateGasLimit(QString from, QString to,
 QCoro::Task<BigInt> EvmChainService::getGas(std::optional<BigInt> gasLimit)
 {
     const BigInt price = co_await getGasPrice();
-    co_return price * (gasLimit ? *gasLimit : BigInt(kDefaultGasLimit));
+    co_return price*(gasLimit ? *gasLimit : BigInt(kDefaultGasLimit));
 }
 
-QCoro::Task<Pair<BigInt, BigInt>> EvmChainService::getTransferGasLimit(QString sender, BigInt amount, std::optional<QString> contract)
+QCoro::Task<Pair<BigInt, BigInt>> EvmChainService::getTransferGasLimit(
+    QString sender, BigInt amount, std::optional<QString> contract)
 {
-    const QJsonArray params{QStringLiteral("latest"), true};
+    const QJsonArray params { QStringLiteral("latest"), true };
     const QJsonValue block = co_await rpc_.call(QStringLiteral("eth_getBlockByNumber"), params);
     const BigInt nodePrice = co_await getGasPrice();
     BigInt limit = kDefaultGasLimit;
@@ -229,12 +232,12 @@ QCoro::Task<Pair<BigInt, BigInt>> EvmChainService::getTransferGasLimit(QString s
     const QJsonValue baseFee = block.toObject().value(QStringLiteral("baseFeePerGas"));
     if (baseFee.isString())
         floor = parseQuantity(baseFee.toString()) + kFeeFloorMargin;
-    co_return Pair<BigInt, BigInt>{nodePrice > floor ? nodePrice : floor, limit};
+    co_return Pair<BigInt, BigInt> { nodePrice > floor ? nodePrice : floor, limit };
 }
 
 QCoro::Task<BigInt> EvmChainService::getBalance(QString address)
 {
-    const QJsonArray params{address, QStringLiteral("latest")};
+    const QJsonArray params { address, QStringLiteral("latest") };
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_getBalance"), params);
     co_return parseQuantity(result.toString());
 }
@@ -248,14 +251,14 @@ QCoro::Task<QStringList> EvmChainService::contractCall(QString contract, QString
     const QByteArray output = hexToBytes(result.toString());
     // An account without code answers nothing at all.
     if (output.isEmpty())
-        co_return QStringList{};
+        co_return QStringList {};
     co_return function.decodeOutput(output);
 }
 
 QCoro::Task<BigInt> EvmChainService::getTokenBalance(QString owner, QString contract)
 {
     try {
-        const QStringList args{owner};
+        const QStringList args { owner };
         const QStringList outputs = co_await contractCall(contract, QStringLiteral("balanceOf"), args);
         if (outputs.isEmpty())
             co_return BigInt(0);
@@ -272,12 +275,13 @@ QCoro::Task<BigInt> EvmChainService::getTokenBalance(QString owner, QString cont
     co_return BigInt(0);
 }
 
-QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBalances(QString owner, QStringList contracts)
+QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBalances(
+    QString owner, QStringList contracts)
 {
     if (multicallState_ == MulticallState::Unavailable)
         co_return std::nullopt;
     try {
-        const QByteArray balanceOf = erc20(QStringLiteral("balanceOf")).encodeCall({owner});
+        const QByteArray balanceOf = erc20(QStringLiteral("balanceOf")).encodeCall({ owner });
         const QString data = QStringLiteral("0x") + QString::fromLatin1(encodeAggregate3(contracts, balanceOf).toHex());
         const QJsonArray params = callParams(QString::fromLatin1(kMulticall3Address), data);
         const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_call"), params);
@@ -299,7 +303,8 @@ QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBal
         co_return balances;
     } catch (const std::exception& e) {
         if (multicallState_ != MulticallState::Unavailable)
-            Log::warn(QStringLiteral("Multicall3 unavailable on ") + chainName_ + QStringLiteral(", fallback enabled: ") + QString::fromUtf8(e.what()));
+            Log::warn(QStringLiteral("Multicall3 unavailable on ") + chainName_ + QStringLiteral(", fallback enabled: ")
+                + QString::fromUtf8(e.what()));
         multicallState_ = MulticallState::Unavailable;
     }
     co_return std::nullopt;
@@ -350,8 +355,8 @@ QCoro::Task<QList<AssetBean>> EvmChainService::getAllTokenBalances(QString addre
         asset.tokenId = token.tokenId();
         asset.name = token.tokenName();
         asset.symbol = token.symbol();
-        asset.amount = std::make_shared<AmountFormatter>(
-            AmountFormatter::of(balances.value(token.contractAddress().trimmed().toLower(), BigInt(0)), int(token.decimals())));
+        asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(
+            balances.value(token.contractAddress().trimmed().toLower(), BigInt(0)), int(token.decimals())));
         asset.price = QStringLiteral("0");
         asset.valuation = QStringLiteral("0");
         asset.contractAddress = token.contractAddress();
@@ -362,7 +367,8 @@ QCoro::Task<QList<AssetBean>> EvmChainService::getAllTokenBalances(QString addre
     co_return assets;
 }
 
-QCoro::Task<ContractInfo> EvmChainService::getTokenInfo(QString contract, std::optional<QString>, std::optional<QString>)
+QCoro::Task<ContractInfo> EvmChainService::getTokenInfo(
+    QString contract, std::optional<QString>, std::optional<QString>)
 {
     const auto first = [&contract](const QStringList& outputs, const char* what) {
         if (outputs.isEmpty())
@@ -383,7 +389,7 @@ QCoro::Task<ContractInfo> EvmChainService::getTokenInfo(QString contract, std::o
 
 QCoro::Task<QString> EvmChainService::sendTransaction(QString signedHex)
 {
-    const QJsonArray params{signedHex};
+    const QJsonArray params { signedHex };
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_sendRawTransaction"), params);
     co_return result.toString();
 }
@@ -406,7 +412,7 @@ QCoro::Task<BigInt> EvmChainService::signingGasPrice()
     // Where blocks charge a base fee, a legacy transaction at a price of 0 is
     // never included and would hold its nonce for good: refuse before anything
     // is signed. A network without a base fee (a zero-fee network) takes it.
-    const QJsonArray params{QStringLiteral("latest"), false};
+    const QJsonArray params { QStringLiteral("latest"), false };
     const QJsonValue block = co_await rpc_.call(QStringLiteral("eth_getBlockByNumber"), params);
     const QJsonValue baseFee = block.toObject().value(QStringLiteral("baseFeePerGas"));
     if (baseFee.isString() && parseQuantity(baseFee.toString()) > 0)
@@ -434,7 +440,7 @@ namespace {
 
 // Everything but the nonce, which is read only once the send may use it.
 void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& gasPrice, const BigInt& gasLimit,
-                const QByteArray& key, const QString& to)
+    const QByteArray& key, const QString& to)
 {
     input.set_chain_id(EvmChainService::signingBytes(chainId).toStdString());
     input.set_gas_price(EvmChainService::signingBytes(gasPrice).toStdString());
@@ -457,7 +463,8 @@ QCoro::Task<QString> EvmChainService::transferSymbol(QString from, QString to, B
     co_return co_await sendWithNextNonce(from, QByteArray::fromStdString(input.SerializeAsString()));
 }
 
-QCoro::Task<QString> EvmChainService::transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
+QCoro::Task<QString> EvmChainService::transferToken(
+    QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
 {
     const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
     const BigInt gasPrice = co_await signingGasPrice();
@@ -505,7 +512,8 @@ DappCall readDappCall(const QVariantMap& request, const PrivateKey& privateKey)
     const QString own = WalletCoreLink::addressOfKey(key, kEthereumCoinType);
     key.fill('\0');
     if (own.compare(call.from, Qt::CaseInsensitive) != 0)
-        throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(call.from));
+        throw WalletCoreError(
+            QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(call.from));
     call.hasValue = request.contains(QStringLiteral("value"));
     call.value = call.hasValue ? parseQuantity(request.value(QStringLiteral("value")).toString()) : BigInt(0);
     call.callData = hexToBytes(call.data);
@@ -552,7 +560,7 @@ QCoro::Task<QString> EvmChainService::signRawTransaction(QVariantMap description
 
 QCoro::Task<TranFromChain> EvmChainService::getTransactionInfo(QString txId)
 {
-    const QJsonArray params{txId};
+    const QJsonArray params { txId };
     const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_getTransactionReceipt"), params);
     TranFromChain info;
     if (!result.isObject())

@@ -21,19 +21,22 @@ public:
 
     // daos: where the token rows of getAllTokenBalances are read (may be null
     // for a throw-away service that only checks a node).
-    EvmChainService(QString rpcUrl, QString chainName, std::shared_ptr<HttpClientBase> client = {}, DaoManager* daos = nullptr);
+    EvmChainService(
+        QString rpcUrl, QString chainName, std::shared_ptr<HttpClientBase> client = {}, DaoManager* daos = nullptr);
 
     QCoro::Task<qint64> getBlockNumber() override;
     QCoro::Task<TranFromChain> getTransactionInfo(QString txId) override;
     QCoro::Task<BigInt> getGas(std::optional<BigInt> gasLimit = std::nullopt) override;
-    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString sender, BigInt amount, std::optional<QString> contract) override;
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(
+        QString sender, BigInt amount, std::optional<QString> contract) override;
     QCoro::Task<BigInt> getBalance(QString address) override;
     QCoro::Task<BigInt> getTokenBalance(QString owner, QString contract) override;
     QCoro::Task<QList<AssetBean>> getAllTokenBalances(QString address, qint64 cId, qint64 aaId) override;
     QCoro::Task<ContractInfo> getTokenInfo(QString contract, std::optional<QString> fallbackName = std::nullopt,
-                                           std::optional<QString> fallbackSymbol = std::nullopt) override;
+        std::optional<QString> fallbackSymbol = std::nullopt) override;
     QCoro::Task<QString> transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex) override;
-    QCoro::Task<QString> transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex) override;
+    QCoro::Task<QString> transferToken(
+        QString from, QString to, BigInt amount, QString contract, QString privateKeyHex) override;
     QCoro::Task<QString> signRawTransaction(QVariantMap description, PrivateKey privateKey) override;
     QCoro::Task<QString> sendDappTransction(QVariantMap request, PrivateKey privateKey) override;
 
@@ -44,7 +47,8 @@ public:
     // The node's estimate, no margin.
     QCoro::Task<BigInt> estimateGas(std::optional<QString> data, QString from, QString to, std::optional<BigInt> value);
     // The estimate plus 20 %; never fails (200000 with call data, else 21000).
-    QCoro::Task<BigInt> calculateGasLimit(QString from, QString to, std::optional<BigInt> value, std::optional<QString> data);
+    QCoro::Task<BigInt> calculateGasLimit(
+        QString from, QString to, std::optional<BigInt> value, std::optional<QString> data);
     // An "eth_call" of a token function; the decoded outputs as texts.
     QCoro::Task<QStringList> contractCall(QString contract, QString functionName, QStringList args);
     // Lower-cased contract to balance.

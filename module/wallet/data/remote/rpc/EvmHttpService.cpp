@@ -2,11 +2,10 @@
 
 #include "HttpMasking.h"
 #include "QtHttpClient.h"
-
 #include "wallet/core/WalletCoreError.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 EvmHttpService::EvmHttpService(QString url, std::shared_ptr<HttpClientBase> client)
@@ -22,11 +21,16 @@ namespace {
 QString statusError(const QUrl& url, const HttpResponse& response)
 {
     // The node's own message when it sent one, else the start of its body.
-    QString message = QJsonDocument::fromJson(response.body).object().value(QStringLiteral("error")).toObject()
-                          .value(QStringLiteral("message")).toString();
+    QString message = QJsonDocument::fromJson(response.body)
+                          .object()
+                          .value(QStringLiteral("error"))
+                          .toObject()
+                          .value(QStringLiteral("message"))
+                          .toString();
     if (message.isEmpty())
         message = QString::fromUtf8(response.body.left(200)).trimmed();
-    QString text = QStringLiteral("Node %1 answered HTTP %2").arg(HttpMasking::maskUrl(url), QString::number(response.statusCode));
+    QString text = QStringLiteral("Node %1 answered HTTP %2")
+                       .arg(HttpMasking::maskUrl(url), QString::number(response.statusCode));
     if (!message.isEmpty())
         text += QStringLiteral(": ") + message;
     return text;
@@ -34,12 +38,12 @@ QString statusError(const QUrl& url, const HttpResponse& response)
 
 HttpHeaders jsonHeaders()
 {
-    return {{"Content-Type", "application/json"}};
+    return { { "Content-Type", "application/json" } };
 }
 
 QJsonValue parseAnswer(const QUrl& url, const QByteArray& body)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError)
         throw WalletCoreError(QStringLiteral("Node %1 sent an answer that is not JSON").arg(HttpMasking::maskUrl(url)));

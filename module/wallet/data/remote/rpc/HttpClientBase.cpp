@@ -12,9 +12,15 @@ QByteArray headerIn(const HttpHeaders& headers, const QByteArray& name)
 
 } // namespace
 
-QByteArray HttpRequest::header(const QByteArray& name) const { return headerIn(headers, name); }
+QByteArray HttpRequest::header(const QByteArray& name) const
+{
+    return headerIn(headers, name);
+}
 
-QByteArray HttpResponse::header(const QByteArray& name) const { return headerIn(headers, name); }
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    return headerIn(headers, name);
+}
 
 void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
 {
@@ -23,7 +29,7 @@ void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
             h.second = value;
             return;
         }
-    headers.append({name, value});
+    headers.append({ name, value });
 }
 
 QCoro::Task<HttpResponse> HttpClientBase::post(QUrl url, HttpHeaders headers, QByteArray body, int timeoutMs)

@@ -44,7 +44,7 @@ public:
     virtual ~HttpClientBase() = default;
     // Fails (WalletCoreError) on transport errors and time-outs; any status is an answer.
     virtual QCoro::Task<HttpResponse> send(HttpRequest request) = 0;
-    virtual void close() {}
+    virtual void close() { }
 
     QCoro::Task<HttpResponse> post(QUrl url, HttpHeaders headers, QByteArray body, int timeoutMs = 0);
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-const QString kSecretKeys = QStringLiteral("privateKey|private_key|share|challenge|signature|authToken|authorization|token");
+const QString kSecretKeys
+    = QStringLiteral("privateKey|private_key|share|challenge|signature|authToken|authorization|token");
 
 } // namespace
 
@@ -25,8 +26,8 @@ QString HttpMasking::maskBody(const QString& body)
     static const QRegularExpression json(
         QStringLiteral("(\"?[A-Za-z0-9_]*(?:%1)\"?\\s*:\\s*\")[^\"]+(\")").arg(kSecretKeys),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression form(QStringLiteral("([A-Za-z0-9_]*(?:%1)=)[^&\\s]+").arg(kSecretKeys),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        QStringLiteral("([A-Za-z0-9_]*(?:%1)=)[^&\\s]+").arg(kSecretKeys), QRegularExpression::CaseInsensitiveOption);
     QString masked = body;
     masked.replace(json, QStringLiteral("\\1***\\2"));
     masked.replace(form, QStringLiteral("\\1***"));
@@ -39,7 +40,8 @@ QString HttpMasking::maskUrl(const QUrl& url)
     if (url.port() >= 0)
         shown += QLatin1Char(':') + QString::number(url.port());
     const QString path = url.path();
-    if ((!path.isEmpty() && path != QLatin1String("/")) || url.hasQuery() || !url.userInfo().isEmpty() || url.hasFragment())
+    if ((!path.isEmpty() && path != QLatin1String("/")) || url.hasQuery() || !url.userInfo().isEmpty()
+        || url.hasFragment())
         shown += QStringLiteral("/***");
     return shown;
 }

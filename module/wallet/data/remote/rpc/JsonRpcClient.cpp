@@ -5,7 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-JsonRpcClient::JsonRpcClient(std::shared_ptr<EvmHttpService> transport) : transport_(std::move(transport)) {}
+JsonRpcClient::JsonRpcClient(std::shared_ptr<EvmHttpService> transport)
+    : transport_(std::move(transport))
+{
+}
 
 bool JsonRpcClient::isReplyTo(const QJsonObject& answer, const QJsonValue& id)
 {
@@ -13,17 +16,16 @@ bool JsonRpcClient::isReplyTo(const QJsonObject& answer, const QJsonValue& id)
     if (answerId.isNull())
         return answer.contains(QStringLiteral("error"));
     if (id.isDouble())
-        return answerId.isDouble() && answerId.toVariant().typeId() == QMetaType::LongLong && answerId.toInteger() == id.toInteger();
+        return answerId.isDouble() && answerId.toVariant().typeId() == QMetaType::LongLong
+            && answerId.toInteger() == id.toInteger();
     return answerId == id;
 }
 
 QCoro::Task<QJsonValue> JsonRpcClient::call(QString method, QJsonArray params)
 {
     const qint64 id = nextId_++;
-    const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                              {QStringLiteral("method"), method},
-                              {QStringLiteral("params"), params},
-                              {QStringLiteral("id"), id}};
+    const QJsonObject request { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+        { QStringLiteral("method"), method }, { QStringLiteral("params"), params }, { QStringLiteral("id"), id } };
     const QJsonValue answer = co_await transport_->doRequest(QJsonDocument(request).toJson(QJsonDocument::Compact));
     const QJsonObject object = answer.toObject();
     if (!isReplyTo(object, id))

@@ -2,7 +2,6 @@
 
 #include "HttpMasking.h"
 #include "QtHttpClient.h"
-
 #include "veneer/EngineContext.h"
 
 namespace {
@@ -13,7 +12,10 @@ struct SharedClient {
 
 // Bodies are decoded as UTF-8 for the trace only; bytes that are not UTF-8
 // are shown replaced and never fail the request.
-QString bodyText(const QByteArray& body) { return QString::fromUtf8(body); }
+QString bodyText(const QByteArray& body)
+{
+    return QString::fromUtf8(body);
+}
 
 } // namespace
 
@@ -71,4 +73,7 @@ QCoro::Task<HttpResponse> LoggableHttpClient::send(HttpRequest request)
     co_return response;
 }
 
-void LoggableHttpClient::close() { inner_->close(); }
+void LoggableHttpClient::close()
+{
+    inner_->close();
+}

@@ -2,9 +2,17 @@
 
 #include <qcoro/qcorosignal.h>
 
-NonceGate::Hold::Hold(std::shared_ptr<NonceGate> gate, QString account) : gate_(std::move(gate)), account_(std::move(account)) {}
+NonceGate::Hold::Hold(std::shared_ptr<NonceGate> gate, QString account)
+    : gate_(std::move(gate))
+    , account_(std::move(account))
+{
+}
 
-NonceGate::Hold::Hold(Hold&& other) noexcept : gate_(std::move(other.gate_)), account_(std::move(other.account_)) {}
+NonceGate::Hold::Hold(Hold&& other) noexcept
+    : gate_(std::move(other.gate_))
+    , account_(std::move(other.account_))
+{
+}
 
 NonceGate::Hold& NonceGate::Hold::operator=(Hold&& other) noexcept
 {

@@ -1,7 +1,6 @@
 #include "QtHttpClient.h"
 
 #include "HttpMasking.h"
-
 #include "os/Clock.h"
 #include "wallet/core/WalletCoreError.h"
 
@@ -11,11 +10,17 @@
 #include <QPointer>
 #include <qcoro/qcoronetworkreply.h>
 
-QtHttpClient::QtHttpClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
+QtHttpClient::QtHttpClient()
+    : manager_(std::make_unique<QNetworkAccessManager>())
+{
+}
 
 QtHttpClient::~QtHttpClient() = default;
 
-void QtHttpClient::close() { manager_->clearConnectionCache(); }
+void QtHttpClient::close()
+{
+    manager_->clearConnectionCache();
+}
 
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
 {
@@ -43,11 +48,13 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
 
     if (*timedOut)
         throw WalletCoreError(QStringLiteral("Request to %1 timed out after %2 ms")
-                                  .arg(HttpMasking::maskUrl(request.url), QString::number(request.timeoutMs)));
+                .arg(HttpMasking::maskUrl(request.url), QString::number(request.timeoutMs)));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw WalletCoreError(QStringLiteral("Request to %1 failed: %2")
-                                  .arg(HttpMasking::maskUrl(request.url), reply->error() == QNetworkReply::NoError ? QStringLiteral("no answer") : QString::number(int(reply->error()))));
+                .arg(HttpMasking::maskUrl(request.url),
+                    reply->error() == QNetworkReply::NoError ? QStringLiteral("no answer")
+                                                             : QString::number(int(reply->error()))));
     HttpResponse response;
     response.statusCode = status.toInt();
     response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

@@ -6,7 +6,10 @@
 
 class RpcChainBalanceGateway {
 public:
-    explicit RpcChainBalanceGateway(RpcService& rpcService) : rpcService_(rpcService) {}
+    explicit RpcChainBalanceGateway(RpcService& rpcService)
+        : rpcService_(rpcService)
+    {
+    }
 
     QCoro::Task<std::optional<BigInt>> getBalance(qint64 cId, QString address)
     {
@@ -16,7 +19,8 @@ public:
     {
         co_return co_await rpcService_.getTokenBalance(cId, owner, contract);
     }
-    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(qint64 cId, QString address, qint64 aaId, QStringList contracts)
+    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
+        qint64 cId, QString address, qint64 aaId, QStringList contracts)
     {
         co_return co_await rpcService_.getTrackedTokenBalances(cId, address, aaId, contracts);
     }

@@ -5,13 +5,11 @@
 #include "LoggableHttpClient.h"
 #include "SolanaChainService.h"
 #include "SuiChainService.h"
-
 #include "os/ClockWait.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
-
 
 namespace {
 
@@ -19,7 +17,6 @@ constexpr qint64 kBitcoin = 0;
 constexpr qint64 kTron = 195;
 constexpr qint64 kSolana = 501;
 constexpr qint64 kSui = 784;
-
 
 struct SharedRpcService {
     RpcService service;
@@ -35,8 +32,7 @@ RpcService& RpcService::shared()
 }
 
 std::shared_ptr<AbRpcService> RpcService::makeService(qint64 chainId, const QString& rpcUrl, const QString& chainName,
-                                                      std::shared_ptr<HttpClientBase> client, DaoManager* daos,
-                                                      TronChainService::TokenRegistrar registrar)
+    std::shared_ptr<HttpClientBase> client, DaoManager* daos, TronChainService::TokenRegistrar registrar)
 {
     switch (chainId) {
     case kBitcoin:
@@ -120,7 +116,7 @@ QCoro::Task<void> RpcService::listenBlockk(qint64 cId, QPointer<BlockHeightContr
             controller->add(height);
             last = height;
         }
-        co_await ClockWait{kBlockPollMs};
+        co_await ClockWait { kBlockPollMs };
         if (!controller || !controller->hasListener())
             co_return;
     }
@@ -136,7 +132,8 @@ QCoro::Task<BigInt> RpcService::getGas(qint64 cId, std::optional<BigInt> gasLimi
     co_return co_await require(cId)->getGas(gasLimit);
 }
 
-QCoro::Task<Pair<BigInt, BigInt>> RpcService::getTransferGas(qint64 cId, QString sender, BigInt amount, std::optional<QString> contract)
+QCoro::Task<Pair<BigInt, BigInt>> RpcService::getTransferGas(
+    qint64 cId, QString sender, BigInt amount, std::optional<QString> contract)
 {
     co_return co_await require(cId)->getTransferGasLimit(sender, amount, contract);
 }
@@ -174,11 +171,14 @@ void RpcService::logBalanceFailure(qint64 cId, const QString& error)
             const std::optional<Chain> row = co_await daos->chainDao().getChainByCId(cId);
             if (row)
                 Log::error(QStringLiteral("RpcService.getBalance failed for chain ") + row->chainName()
-                           + QStringLiteral(" (cId=%1): %2").arg(cId).arg(error));
+                    + QStringLiteral(" (cId=%1): %2").arg(cId).arg(error));
             else
-                Log::error(QStringLiteral("RpcService.getBalance failed for unknown chain (cId=%1): %2").arg(cId).arg(error));
+                Log::error(
+                    QStringLiteral("RpcService.getBalance failed for unknown chain (cId=%1): %2").arg(cId).arg(error));
         } catch (const std::exception& e) {
-            Log::error(QStringLiteral("RpcService.getBalance failed to retrieve chain info for cId=%1: %2").arg(cId).arg(QString::fromUtf8(e.what())));
+            Log::error(QStringLiteral("RpcService.getBalance failed to retrieve chain info for cId=%1: %2")
+                    .arg(cId)
+                    .arg(QString::fromUtf8(e.what())));
         }
     }(daos_, cId, error);
 }
@@ -188,30 +188,34 @@ QCoro::Task<BigInt> RpcService::getTokenBalance(qint64 cId, QString owner, QStri
     co_return co_await require(cId)->getTokenBalance(owner, contract);
 }
 
-QCoro::Task<QList<AssetBean>> RpcService::getTrackedTokenBalances(qint64 cId, QString address, qint64 aaId, QStringList contracts)
+QCoro::Task<QList<AssetBean>> RpcService::getTrackedTokenBalances(
+    qint64 cId, QString address, qint64 aaId, QStringList contracts)
 {
     const std::shared_ptr<AbRpcService> service = require(cId);
     try {
         co_return co_await service->getTrackedTokenBalances(address, cId, aaId, contracts);
     } catch (const std::exception& e) {
-        Log::error(QStringLiteral("RpcService.getTrackedTokenBalances failed for cId=%1: %2").arg(cId).arg(QString::fromUtf8(e.what())));
+        Log::error(QStringLiteral("RpcService.getTrackedTokenBalances failed for cId=%1: %2")
+                .arg(cId)
+                .arg(QString::fromUtf8(e.what())));
     }
-    co_return QList<AssetBean>{};
+    co_return QList<AssetBean> {};
 }
 
-QCoro::Task<ContractInfo> RpcService::getTokenInfo(qint64 cId, QString contract, std::optional<QString> fallbackName,
-                                                   std::optional<QString> fallbackSymbol)
+QCoro::Task<ContractInfo> RpcService::getTokenInfo(
+    qint64 cId, QString contract, std::optional<QString> fallbackName, std::optional<QString> fallbackSymbol)
 {
     co_return co_await require(cId)->getTokenInfo(contract, fallbackName, fallbackSymbol);
 }
 
-QCoro::Task<QString> RpcService::transferSymbol(qint64 cId, QString from, QString to, BigInt amount, QString privateKeyHex)
+QCoro::Task<QString> RpcService::transferSymbol(
+    qint64 cId, QString from, QString to, BigInt amount, QString privateKeyHex)
 {
     co_return co_await require(cId)->transferSymbol(from, to, amount, privateKeyHex);
 }
 
-QCoro::Task<QString> RpcService::transferToken(qint64 cId, QString from, QString to, BigInt amount, QString contract,
-                                               QString privateKeyHex)
+QCoro::Task<QString> RpcService::transferToken(
+    qint64 cId, QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
 {
     co_return co_await require(cId)->transferToken(from, to, amount, contract, privateKeyHex);
 }

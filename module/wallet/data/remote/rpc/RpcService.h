@@ -41,26 +41,28 @@ public:
     QCoro::Task<void> listenBlockk(qint64 cId, QPointer<BlockHeightController> controller);
     QCoro::Task<TranFromChain> getTransactionInfo(qint64 cId, QString txId);
     QCoro::Task<BigInt> getGas(qint64 cId, std::optional<BigInt> gasLimit = std::nullopt);
-    QCoro::Task<Pair<BigInt, BigInt>> getTransferGas(qint64 cId, QString sender, BigInt amount, std::optional<QString> contract);
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGas(
+        qint64 cId, QString sender, BigInt amount, std::optional<QString> contract);
     // Never fails: 0 and an error log line when the node does.
     QCoro::Task<BigInt> getBalance(qint64 cId, QString address);
     // Like getBalance, but a node failure is none, so that callers keep what they stored.
     QCoro::Task<std::optional<BigInt>> tryGetBalance(qint64 cId, QString address);
     QCoro::Task<BigInt> getTokenBalance(qint64 cId, QString owner, QString contract);
     // Never fails: an empty list and an error log line.
-    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(qint64 cId, QString address, qint64 aaId, QStringList contracts);
-    QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract, std::optional<QString> fallbackName = std::nullopt,
-                                           std::optional<QString> fallbackSymbol = std::nullopt);
+    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
+        qint64 cId, QString address, qint64 aaId, QStringList contracts);
+    QCoro::Task<ContractInfo> getTokenInfo(qint64 cId, QString contract,
+        std::optional<QString> fallbackName = std::nullopt, std::optional<QString> fallbackSymbol = std::nullopt);
     QCoro::Task<QString> transferSymbol(qint64 cId, QString from, QString to, BigInt amount, QString privateKeyHex);
-    QCoro::Task<QString> transferToken(qint64 cId, QString from, QString to, BigInt amount, QString contract, QString privateKeyHex);
+    QCoro::Task<QString> transferToken(
+        qint64 cId, QString from, QString to, BigInt amount, QString contract, QString privateKeyHex);
     QCoro::Task<QString> signRawTransaction(qint64 cId, QVariantMap description, PrivateKey privateKey);
     QCoro::Task<QString> sendDappTransction(qint64 cId, QVariantMap request, PrivateKey privateKey);
 
     // The chain families served here by the chain id of a row; null for
     // families whose services this build does not have.
     static std::shared_ptr<AbRpcService> makeService(qint64 chainId, const QString& rpcUrl, const QString& chainName,
-                                                     std::shared_ptr<HttpClientBase> client, DaoManager* daos,
-                                                     TronChainService::TokenRegistrar registrar = {});
+        std::shared_ptr<HttpClientBase> client, DaoManager* daos, TronChainService::TokenRegistrar registrar = {});
 
 private:
     std::shared_ptr<AbRpcService> require(qint64 cId) const;

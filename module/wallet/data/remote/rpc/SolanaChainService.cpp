@@ -2,7 +2,6 @@
 
 #include "SolanaChainUtils.h"
 #include "WalletCoreLink.h"
-
 #include "os/Clock.h"
 #include "os/ClockWait.h"
 #include "os/Log.h"
@@ -10,7 +9,6 @@
 #include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
-
 #include "walletcore/proto/walletcore_solana.pb.h"
 
 #include <QJsonArray>
@@ -40,15 +38,19 @@ qint64 nodeInteger(const QJsonValue& value, const char* field)
 
 QJsonObject finalized()
 {
-    return {{QStringLiteral("commitment"), QStringLiteral("finalized")}};
+    return { { QStringLiteral("commitment"), QStringLiteral("finalized") } };
 }
 
 QJsonObject finalizedBase64()
 {
-    return {{QStringLiteral("commitment"), QStringLiteral("finalized")}, {QStringLiteral("encoding"), QStringLiteral("base64")}};
+    return { { QStringLiteral("commitment"), QStringLiteral("finalized") },
+        { QStringLiteral("encoding"), QStringLiteral("base64") } };
 }
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 bool isRateLimit(const QString& error)
 {
@@ -60,7 +62,8 @@ bool isRateLimit(const QString& error)
 // The raw amount (u64 at byte 64) of a token account listed with Base64 data.
 BigInt tokenAccountAmount(const QJsonValue& entry)
 {
-    const QJsonArray data = entry.toObject().value(QStringLiteral("account")).toObject().value(QStringLiteral("data")).toArray();
+    const QJsonArray data
+        = entry.toObject().value(QStringLiteral("account")).toObject().value(QStringLiteral("data")).toArray();
     const QByteArray bytes = QByteArray::fromBase64(data.at(0).toString().toLatin1());
     if (bytes.size() < 72)
         throw WalletCoreError(QStringLiteral("Token account data too short"));
@@ -72,7 +75,8 @@ BigInt tokenAccountAmount(const QJsonValue& entry)
 
 QString tokenAccountMint(const QJsonValue& entry)
 {
-    const QJsonArray data = entry.toObject().value(QStringLiteral("account")).toObject().value(QStringLiteral("data")).toArray();
+    const QJsonArray data
+        = entry.toObject().value(QStringLiteral("account")).toObject().value(QStringLiteral("data")).toArray();
     const QByteArray bytes = QByteArray::fromBase64(data.at(0).toString().toLatin1());
     return bytes.size() >= 32 ? encodeBase58(bytes.left(32)) : QString();
 }
@@ -88,7 +92,8 @@ QByteArray decodeAccountData(const QString& text, const QString& address)
 sol::SigningOutput signSolana(const sol::SigningInput& input)
 {
     sol::SigningOutput output;
-    const QByteArray bytes = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSolanaCoinType);
+    const QByteArray bytes
+        = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSolanaCoinType);
     if (!output.ParseFromString(bytes.toStdString()))
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
     return output;
@@ -101,7 +106,8 @@ QString outputError(const sol::SigningOutput& output)
 }
 
 // What every transfer's signing input starts with.
-sol::SigningInput signingInput(const QString& from, const QString& blockhash, quint64 price, const QString& privateKeyHex)
+sol::SigningInput signingInput(
+    const QString& from, const QString& blockhash, quint64 price, const QString& privateKeyHex)
 {
     sol::SigningInput input;
     input.set_private_key(WalletCoreLink::privateKeyFromHex(privateKeyHex).toStdString());
@@ -132,7 +138,7 @@ QByteArray instructionBytes(const QJsonValue& value)
             const int index = it.key().toInt(&ok);
             if (!ok)
                 throw WalletCoreError(QStringLiteral("Instruction data key %1 is not an index").arg(it.key()));
-            indexed.append({index, it.value()});
+            indexed.append({ index, it.value() });
         }
         std::sort(indexed.begin(), indexed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& pair : indexed)
@@ -161,9 +167,12 @@ quint32 indexOf(const QJsonValue& value, const char* what)
 void fillMessageV0(sol::MessageV0& v0, const QJsonObject& message)
 {
     const QJsonObject header = message.value(QStringLiteral("header")).toObject();
-    v0.mutable_header()->set_num_required_signatures(indexOf(header.value(QStringLiteral("numRequiredSignatures")), "header"));
-    v0.mutable_header()->set_num_readonly_signed_accounts(indexOf(header.value(QStringLiteral("numReadonlySignedAccounts")), "header"));
-    v0.mutable_header()->set_num_readonly_unsigned_accounts(indexOf(header.value(QStringLiteral("numReadonlyUnsignedAccounts")), "header"));
+    v0.mutable_header()->set_num_required_signatures(
+        indexOf(header.value(QStringLiteral("numRequiredSignatures")), "header"));
+    v0.mutable_header()->set_num_readonly_signed_accounts(
+        indexOf(header.value(QStringLiteral("numReadonlySignedAccounts")), "header"));
+    v0.mutable_header()->set_num_readonly_unsigned_accounts(
+        indexOf(header.value(QStringLiteral("numReadonlyUnsignedAccounts")), "header"));
     for (const QJsonValue& key : message.value(QStringLiteral("staticAccountKeys")).toArray())
         v0.add_account_keys(key.toString().toStdString());
     v0.set_recent_blockhash(message.value(QStringLiteral("recentBlockhash")).toString().toStdString());
@@ -216,14 +225,16 @@ QString SolanaChainService::cooldownKey(const QString& mint) const
 
 QJsonArray SolanaChainService::buildOwnerTokenAccountsRequest(const QString& owner)
 {
-    return {owner, QJsonObject{{QStringLiteral("programId"), QString::fromLatin1(_splTokenProgramId)}}, finalizedBase64()};
+    return { owner, QJsonObject { { QStringLiteral("programId"), QString::fromLatin1(_splTokenProgramId) } },
+        finalizedBase64() };
 }
 
 QCoro::Task<qint64> SolanaChainService::getBlockNumber()
 {
-    const QJsonArray params{finalized()};
+    const QJsonArray params { finalized() };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getLatestBlockhash"), params);
-    const QJsonValue height = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("lastValidBlockHeight"));
+    const QJsonValue height
+        = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("lastValidBlockHeight"));
     const std::optional<qint64> number = JsonText::integerOf(height);
     if (!number)
         throw WalletCoreError(QStringLiteral("The node gave no block height"));
@@ -233,9 +244,10 @@ QCoro::Task<qint64> SolanaChainService::getBlockNumber()
 QCoro::Task<QString> SolanaChainService::_getRecentBlockhash()
 {
     try {
-        const QJsonArray params{finalized()};
+        const QJsonArray params { finalized() };
         const QJsonValue result = co_await rpc.call(QStringLiteral("getLatestBlockhash"), params);
-        const QString hash = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("blockhash")).toString();
+        const QString hash
+            = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("blockhash")).toString();
         if (hash.isEmpty())
             throw WalletCoreError(QStringLiteral("no blockhash in the answer"));
         co_return hash;
@@ -246,7 +258,7 @@ QCoro::Task<QString> SolanaChainService::_getRecentBlockhash()
 
 QCoro::Task<BigInt> SolanaChainService::getBalance(QString address)
 {
-    const QJsonArray params{address, finalized()};
+    const QJsonArray params { address, finalized() };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getBalance"), params);
     // Lamports are an unsigned 64-bit count: read exactly, never through a double.
     const std::optional<BigInt> lamports = JsonText::quantityOf(result.toObject().value(QStringLiteral("value")));
@@ -262,7 +274,7 @@ QCoro::Task<BigInt> SolanaChainService::getGas(std::optional<BigInt>)
 
 QCoro::Task<QJsonArray> SolanaChainService::tokenAccountsOfMint(QString owner, QString mint)
 {
-    const QJsonArray params{owner, QJsonObject{{QStringLiteral("mint"), mint}}, finalizedBase64()};
+    const QJsonArray params { owner, QJsonObject { { QStringLiteral("mint"), mint } }, finalizedBase64() };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getTokenAccountsByOwner"), params);
     co_return result.toObject().value(QStringLiteral("value")).toArray();
 }
@@ -286,38 +298,41 @@ QCoro::Task<BigInt> SolanaChainService::getTokenBalance(QString owner, QString m
         }
         if (!isRateLimit(error)) {
             Log::error(QStringLiteral("Error getting token balance for ") + chainName_ + QLatin1Char(' ') + owner
-                       + QStringLiteral(" on contract ") + mint + QStringLiteral(": ") + error);
+                + QStringLiteral(" on contract ") + mint + QStringLiteral(": ") + error);
             co_return BigInt(0);
         }
         cooldownUntil.insert(key, Clock::current().nowMs() + kCooldownMs);
         if (!rateLimitedKeys.contains(key)) {
             rateLimitedKeys.insert(key);
-            Log::warn(QStringLiteral("Rate limited on ") + chainName_ + QStringLiteral(" token balance, cooling down: ") + mint);
+            Log::warn(QStringLiteral("Rate limited on ") + chainName_ + QStringLiteral(" token balance, cooling down: ")
+                + mint);
         }
         if (attempt < kTokenBalanceAttempts)
-            co_await ClockWait{attempt * kRetryStepMs};
+            co_await ClockWait { attempt * kRetryStepMs };
     }
     co_return BigInt(0);
 }
 
-QCoro::Task<QList<AssetBean>> SolanaChainService::getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList mints)
+QCoro::Task<QList<AssetBean>> SolanaChainService::getTrackedTokenBalances(
+    QString owner, qint64 cId, qint64 aaId, QStringList mints)
 {
     const QSet<QString> wanted = trackedKeys(mints);
     if (wanted.isEmpty())
-        co_return QList<AssetBean>{};
-    const QJsonValue result = co_await rpc.call(QStringLiteral("getTokenAccountsByOwner"), buildOwnerTokenAccountsRequest(owner));
+        co_return QList<AssetBean> {};
+    const QJsonValue result
+        = co_await rpc.call(QStringLiteral("getTokenAccountsByOwner"), buildOwnerTokenAccountsRequest(owner));
     QList<Holding> holdings;
     for (const QJsonValue& entry : result.toObject().value(QStringLiteral("value")).toArray()) {
         const QString mint = tokenAccountMint(entry);
         if (wanted.contains(mint.toLower()))
-            holdings.append({mint, tokenAccountAmount(entry)});
+            holdings.append({ mint, tokenAccountAmount(entry) });
     }
     co_return co_await nodeAssets(cId, aaId, holdings);
 }
 
 QCoro::Task<std::optional<QString>> SolanaChainService::accountDataText(QString address)
 {
-    const QJsonArray params{address, finalizedBase64()};
+    const QJsonArray params { address, finalizedBase64() };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getAccountInfo"), params);
     const QJsonValue value = result.toObject().value(QStringLiteral("value"));
     if (!value.isObject())
@@ -337,14 +352,16 @@ QCoro::Task<std::optional<QByteArray>> SolanaChainService::accountData(QString a
 QCoro::Task<ContractInfo> SolanaChainService::getTokenInfo(QString mint, std::optional<QString>, std::optional<QString>)
 {
     const QByteArray mintKey = SolanaChainUtils::keyBytes(mint, "mint address");
-    const QByteArray metadataProgram = SolanaChainUtils::keyBytes(QString::fromLatin1(kMetadataProgramId), "program id");
-    const QByteArray metadataAddress
-        = SolanaChainUtils::findProgramAddress({QByteArrayLiteral("metadata"), metadataProgram, mintKey}, metadataProgram);
+    const QByteArray metadataProgram
+        = SolanaChainUtils::keyBytes(QString::fromLatin1(kMetadataProgramId), "program id");
+    const QByteArray metadataAddress = SolanaChainUtils::findProgramAddress(
+        { QByteArrayLiteral("metadata"), metadataProgram, mintKey }, metadataProgram);
     std::optional<SolanaChainUtils::Metadata> metadata;
     if (const std::optional<QByteArray> data = co_await accountData(encodeBase58(metadataAddress))) {
         metadata = SolanaChainUtils::parseMetadata(*data);
         if (!metadata)
-            Log::warn(QStringLiteral("Token metadata of ") + mint + QStringLiteral(" on ") + chainName_ + QStringLiteral(" is unreadable"));
+            Log::warn(QStringLiteral("Token metadata of ") + mint + QStringLiteral(" on ") + chainName_
+                + QStringLiteral(" is unreadable"));
     }
     QString decimals = QStringLiteral("9");
     if (const std::optional<QString> text = co_await accountDataText(mint)) {
@@ -371,7 +388,8 @@ QCoro::Task<std::optional<QString>> SolanaChainService::getAssociatedTokenAddres
 {
     try {
         const QJsonArray accounts = co_await tokenAccountsOfMint(owner, mint);
-        Log::debug(QStringLiteral("getAssociatedTokenAddress ") + QString::fromUtf8(QJsonDocument(accounts).toJson(QJsonDocument::Compact)));
+        Log::debug(QStringLiteral("getAssociatedTokenAddress ")
+            + QString::fromUtf8(QJsonDocument(accounts).toJson(QJsonDocument::Compact)));
         if (accounts.isEmpty())
             co_return std::nullopt;
         const QString address = accounts.first().toObject().value(QStringLiteral("pubkey")).toString();
@@ -380,14 +398,14 @@ QCoro::Task<std::optional<QString>> SolanaChainService::getAssociatedTokenAddres
         co_return address;
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("getAssociatedTokenAddress owner ") + owner + QStringLiteral(" on") + mint
-                   + QStringLiteral("  ex :") + errorText(e));
+            + QStringLiteral("  ex :") + errorText(e));
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<quint64> SolanaChainService::lastPriorityFee(QStringList accounts)
 {
-    const QJsonArray params{QJsonArray::fromStringList(accounts)};
+    const QJsonArray params { QJsonArray::fromStringList(accounts) };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getRecentPrioritizationFees"), params);
     const QJsonArray fees = result.toArray();
     if (fees.isEmpty())
@@ -402,16 +420,18 @@ QCoro::Task<quint64> SolanaChainService::simulatedUnits(QString encoded, QJsonOb
 {
     config.insert(QStringLiteral("commitment"), QStringLiteral("finalized"));
     config.insert(QStringLiteral("encoding"), QStringLiteral("base58"));
-    const QJsonArray params{encoded, config};
+    const QJsonArray params { encoded, config };
     const QJsonValue result = co_await rpc.call(QStringLiteral("simulateTransaction"), params);
-    const QJsonValue units = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("unitsConsumed"));
+    const QJsonValue units
+        = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("unitsConsumed"));
     const std::optional<qint64> count = JsonText::integerOf(units);
     if (!count || *count < 0)
         throw WalletCoreError(QStringLiteral("The simulation gave no units consumed"));
     co_return quint64(*count);
 }
 
-QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(QString address, BigInt amount, std::optional<QString> mint)
+QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
+    QString address, BigInt amount, std::optional<QString> mint)
 {
     try {
         const QByteArray blockhash = SolanaChainUtils::keyBytes(co_await _getRecentBlockhash(), "blockhash");
@@ -420,14 +440,15 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(QStrin
         QStringList feeAccounts;
         if (!mint) {
             const QByteArray system = SolanaChainUtils::keyBytes(QString::fromLatin1(kSystemProgram), "program id");
-            message = SolanaChainUtils::legacyMessage(1, 0, 1, {payer, system}, blockhash,
-                                                      {{1, {0, 0}, SolanaChainUtils::systemTransferData(bigIntToUint64(amount))}});
-            feeAccounts = {address};
+            message = SolanaChainUtils::legacyMessage(1, 0, 1, { payer, system }, blockhash,
+                { { 1, { 0, 0 }, SolanaChainUtils::systemTransferData(bigIntToUint64(amount)) } });
+            feeAccounts = { address };
         } else {
             const QString tokenAccount = (co_await getAssociatedTokenAddress(address, *mint)).value_or(address);
             const QByteArray account = SolanaChainUtils::keyBytes(tokenAccount, "token account");
-            const QByteArray program = SolanaChainUtils::keyBytes(QString::fromLatin1(_splTokenProgramId), "program id");
-            QList<QByteArray> keys{payer};
+            const QByteArray program
+                = SolanaChainUtils::keyBytes(QString::fromLatin1(_splTokenProgramId), "program id");
+            QList<QByteArray> keys { payer };
             quint8 accountIndex = 0;
             if (account != payer) {
                 keys.append(account);
@@ -435,13 +456,13 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(QStrin
             }
             keys.append(program);
             message = SolanaChainUtils::legacyMessage(1, 0, 1, keys, blockhash,
-                                                      {{quint8(keys.size() - 1), {accountIndex, accountIndex, 0},
-                                                        SolanaChainUtils::tokenTransferData(bigIntToUint64(amount))}});
-            feeAccounts = {tokenAccount};
+                { { quint8(keys.size() - 1), { accountIndex, accountIndex, 0 },
+                    SolanaChainUtils::tokenTransferData(bigIntToUint64(amount)) } });
+            feeAccounts = { tokenAccount };
         }
         BigInt base = kFlatFee;
         try {
-            const QJsonArray params{QString::fromLatin1(message.toBase64()), finalized()};
+            const QJsonArray params { QString::fromLatin1(message.toBase64()), finalized() };
             const QJsonValue result = co_await rpc.call(QStringLiteral("getFeeForMessage"), params);
             const double fee = result.toObject().value(QStringLiteral("value")).toDouble(0);
             if (fee > 0)
@@ -451,32 +472,33 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(QStrin
         }
         BigInt priority = 0;
         try {
-            const QJsonArray params{QJsonArray::fromStringList(feeAccounts)};
+            const QJsonArray params { QJsonArray::fromStringList(feeAccounts) };
             const QJsonValue result = co_await rpc.call(QStringLiteral("getRecentPrioritizationFees"), params);
             const QJsonArray fees = result.toArray();
             if (!fees.isEmpty())
-                priority = BigInt(qint64(fees.last().toObject().value(QStringLiteral("prioritizationFee")).toDouble(0) * 1.5));
+                priority = BigInt(
+                    qint64(fees.last().toObject().value(QStringLiteral("prioritizationFee")).toDouble(0) * 1.5));
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("获取优先费用失败: ") + errorText(e));
         }
         if (priority == 0)
             priority = 1000;
         Log::debug(QStringLiteral("基础费用: ") + QString::fromStdString(base.str()) + QStringLiteral(", 优先费用: ")
-                   + QString::fromStdString(priority.str()));
-        co_return Pair<BigInt, BigInt>{base + priority, BigInt(1)};
+            + QString::fromStdString(priority.str()));
+        co_return Pair<BigInt, BigInt> { base + priority, BigInt(1) };
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("getTransferGasLimit 出错: ") + errorText(e));
     }
-    co_return Pair<BigInt, BigInt>{BigInt(60000), BigInt(1)};
+    co_return Pair<BigInt, BigInt> { BigInt(60000), BigInt(1) };
 }
 
 QCoro::Task<QString> SolanaChainService::sendTransaction(QString encoded)
 {
     try {
-        const QJsonObject config{{QStringLiteral("skipPreflight"), false},
-                                 {QStringLiteral("commitment"), QStringLiteral("finalized")},
-                                 {QStringLiteral("encoding"), QStringLiteral("base58")}};
-        const QJsonArray params{encoded, config};
+        const QJsonObject config { { QStringLiteral("skipPreflight"), false },
+            { QStringLiteral("commitment"), QStringLiteral("finalized") },
+            { QStringLiteral("encoding"), QStringLiteral("base58") } };
+        const QJsonArray params { encoded, config };
         const QJsonValue result = co_await rpc.call(QStringLiteral("sendTransaction"), params);
         if (!result.isString())
             throw WalletCoreError(QStringLiteral("the node gave no signature"));
@@ -490,13 +512,13 @@ QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, 
 {
     const quint64 lamports = bigIntToUint64(amount);
     const QString blockhash = co_await _getRecentBlockhash();
-    const QStringList feeAccounts{from};
+    const QStringList feeAccounts { from };
     const quint64 price = co_await lastPriorityFee(feeAccounts);
     // Simulated as it will be sent, compute-budget instructions included, so
     // that the units consumed cover them too.
     const QByteArray payer = SolanaChainUtils::keyBytes(from, "sender");
     const QByteArray recipient = SolanaChainUtils::keyBytes(to, "recipient");
-    QList<QByteArray> keys{payer};
+    QList<QByteArray> keys { payer };
     quint8 recipientIndex = 0;
     if (recipient != payer) {
         keys.append(recipient);
@@ -505,12 +527,12 @@ QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, 
     keys << SolanaChainUtils::keyBytes(QString::fromLatin1(kComputeBudgetProgram), "program id")
          << SolanaChainUtils::keyBytes(QString::fromLatin1(kSystemProgram), "program id");
     const quint8 budget = quint8(keys.size() - 2);
-    const QByteArray message = SolanaChainUtils::legacyMessage(
-        1, 0, 2, keys, SolanaChainUtils::keyBytes(blockhash, "blockhash"),
-        {{budget, {}, SolanaChainUtils::computeUnitLimitData(quint32(kMaxComputeUnits))},
-         {budget, {}, SolanaChainUtils::computeUnitPriceData(price)},
-         {quint8(budget + 1), {0, recipientIndex}, SolanaChainUtils::systemTransferData(kSimulatedLamports)}});
-    const QJsonObject config{{QStringLiteral("replaceRecentBlockhash"), true}};
+    const QByteArray message = SolanaChainUtils::legacyMessage(1, 0, 2, keys,
+        SolanaChainUtils::keyBytes(blockhash, "blockhash"),
+        { { budget, {}, SolanaChainUtils::computeUnitLimitData(quint32(kMaxComputeUnits)) },
+            { budget, {}, SolanaChainUtils::computeUnitPriceData(price) },
+            { quint8(budget + 1), { 0, recipientIndex }, SolanaChainUtils::systemTransferData(kSimulatedLamports) } });
+    const QJsonObject config { { QStringLiteral("replaceRecentBlockhash"), true } };
     const quint64 units = co_await simulatedUnits(encodeBase58(SolanaChainUtils::unsignedTransaction(message)), config);
     const quint64 limit = computeUnitLimit(units);
 
@@ -546,15 +568,16 @@ QCoro::Task<int> SolanaChainService::mintDecimals(QString mint)
     co_return int(quint8(data->at(44)));
 }
 
-QCoro::Task<QString> SolanaChainService::signTokenTransfer(QString from, QString to, BigInt amount, QString mint, QString privateKeyHex)
+QCoro::Task<QString> SolanaChainService::signTokenTransfer(
+    QString from, QString to, BigInt amount, QString mint, QString privateKeyHex)
 {
     Log::debug(QStringLiteral("fromAddress ") + from + QStringLiteral(" toAddress ") + to + QStringLiteral(" amount ")
-               + QString::fromStdString(amount.str()) + QStringLiteral(" contractAddress ") + mint);
+        + QString::fromStdString(amount.str()) + QStringLiteral(" contractAddress ") + mint);
     const quint64 raw = bigIntToUint64(amount);
     const QString blockhash = co_await _getRecentBlockhash();
     const std::optional<QString> senderAccount = co_await getAssociatedTokenAddress(from, mint);
     const std::optional<QString> recipientAccount = co_await getAssociatedTokenAddress(to, mint);
-    const QStringList feeAccounts{senderAccount.value_or(from)};
+    const QStringList feeAccounts { senderAccount.value_or(from) };
     const quint64 price = co_await lastPriorityFee(feeAccounts);
     const int decimals = co_await mintDecimals(mint);
 
@@ -584,7 +607,7 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(QString from, QString
         input.clear_private_key();
         throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + outputError(first));
     }
-    const QJsonObject config{{QStringLiteral("sigVerify"), true}};
+    const QJsonObject config { { QStringLiteral("sigVerify"), true } };
     const quint64 units = co_await simulatedUnits(QString::fromStdString(first.encoded()), config);
     const quint64 limit = computeUnitLimit(units);
     Log::debug(QStringLiteral("priorityFeeLimit ") + QString::number(limit));
@@ -596,7 +619,8 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(QString from, QString
     co_return co_await sendTransaction(QString::fromStdString(second.encoded()));
 }
 
-QCoro::Task<QString> SolanaChainService::transferToken(QString from, QString to, BigInt amount, QString mint, QString privateKeyHex)
+QCoro::Task<QString> SolanaChainService::transferToken(
+    QString from, QString to, BigInt amount, QString mint, QString privateKeyHex)
 {
     try {
         co_return co_await signTokenTransfer(from, to, amount, mint, privateKeyHex);
@@ -609,8 +633,9 @@ QCoro::Task<QString> SolanaChainService::signRawTransaction(QVariantMap request,
 {
     if (!privateKey.isValid())
         throw WalletCoreError(QStringLiteral("Invalid private key"));
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(request.value(QStringLiteral("data")).toString().toUtf8(), &parseError);
+    QJsonParseError parseError {};
+    const QJsonDocument doc
+        = QJsonDocument::fromJson(request.value(QStringLiteral("data")).toString().toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         throw WalletCoreError(QStringLiteral("The dapp's transaction data is not a JSON object"));
     const QJsonObject message = doc.object().value(QStringLiteral("message")).toObject();
@@ -618,7 +643,8 @@ QCoro::Task<QString> SolanaChainService::signRawTransaction(QVariantMap request,
         throw WalletCoreError(QStringLiteral("The dapp's transaction data has no message"));
     // Only a message that asks for this account's signature is signed.
     const QString self = WalletCoreLink::addressOfKey(privateKey.data(), kSolanaCoinType);
-    const int required = message.value(QStringLiteral("header")).toObject().value(QStringLiteral("numRequiredSignatures")).toInt();
+    const int required
+        = message.value(QStringLiteral("header")).toObject().value(QStringLiteral("numRequiredSignatures")).toInt();
     const QJsonArray keys = message.value(QStringLiteral("staticAccountKeys")).toArray();
     bool asked = false;
     for (qsizetype i = 0; i < keys.size() && i < required; ++i)
@@ -628,7 +654,8 @@ QCoro::Task<QString> SolanaChainService::signRawTransaction(QVariantMap request,
     sol::SigningInput input;
     fillMessageV0(*input.mutable_raw_message()->mutable_v0(), message);
     Log::debug(QStringLiteral("---") + chainName_ + QStringLiteral("-----")
-               + QString::fromUtf8(QJsonDocument(message.value(QStringLiteral("addressTableLookups")).toArray()).toJson(QJsonDocument::Compact)));
+        + QString::fromUtf8(QJsonDocument(message.value(QStringLiteral("addressTableLookups")).toArray())
+                .toJson(QJsonDocument::Compact)));
     input.set_private_key(privateKey.data().toStdString());
     const sol::SigningOutput output = signSolana(input);
     input.clear_private_key();
@@ -643,8 +670,8 @@ QCoro::Task<QString> SolanaChainService::sendDappTransction(QVariantMap request,
 {
     if (!privateKey.isValid())
         throw WalletCoreError(QStringLiteral("Invalid private key"));
-    const auto decoded = QByteArray::fromBase64Encoding(request.value(QStringLiteral("transaction")).toString().toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(
+        request.value(QStringLiteral("transaction")).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || (*decoded).isEmpty())
         throw WalletCoreError(QStringLiteral("The dapp's transaction is not Base64"));
     QByteArray transaction = *decoded;
@@ -677,7 +704,7 @@ QCoro::Task<QString> SolanaChainService::sendDappTransction(QVariantMap request,
 
 QCoro::Task<TranFromChain> SolanaChainService::getTransactionInfo(QString signature)
 {
-    const QJsonArray params{signature};
+    const QJsonArray params { signature };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getTransaction"), params);
     if (!result.isObject())
         throw WalletCoreError(QStringLiteral("Transaction %1 not found").arg(signature));

@@ -32,14 +32,17 @@ public:
     QCoro::Task<TranFromChain> getTransactionInfo(QString signature) override;
     QCoro::Task<BigInt> getGas(std::optional<BigInt> gasLimit = std::nullopt) override;
     // (fee in lamports, 1)
-    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString address, BigInt amount, std::optional<QString> mint) override;
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(
+        QString address, BigInt amount, std::optional<QString> mint) override;
     QCoro::Task<BigInt> getBalance(QString address) override;
     QCoro::Task<BigInt> getTokenBalance(QString owner, QString mint) override;
-    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList mints) override;
+    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
+        QString owner, qint64 cId, qint64 aaId, QStringList mints) override;
     QCoro::Task<ContractInfo> getTokenInfo(QString mint, std::optional<QString> fallbackName = std::nullopt,
-                                           std::optional<QString> fallbackSymbol = std::nullopt) override;
+        std::optional<QString> fallbackSymbol = std::nullopt) override;
     QCoro::Task<QString> transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex) override;
-    QCoro::Task<QString> transferToken(QString from, QString to, BigInt amount, QString mint, QString privateKeyHex) override;
+    QCoro::Task<QString> transferToken(
+        QString from, QString to, BigInt amount, QString mint, QString privateKeyHex) override;
     QCoro::Task<QString> signRawTransaction(QVariantMap request, PrivateKey privateKey) override;
     QCoro::Task<QString> sendDappTransction(QVariantMap request, PrivateKey privateKey) override;
 
@@ -65,7 +68,8 @@ private:
     QCoro::Task<quint64> simulatedUnits(QString encoded, QJsonObject config);
     QCoro::Task<int> mintDecimals(QString mint);
     QCoro::Task<QString> signTransfer(QString from, QString to, BigInt amount, QString privateKeyHex);
-    QCoro::Task<QString> signTokenTransfer(QString from, QString to, BigInt amount, QString mint, QString privateKeyHex);
+    QCoro::Task<QString> signTokenTransfer(
+        QString from, QString to, BigInt amount, QString mint, QString privateKeyHex);
 
     JsonRpcClient rpc;
     QString chainName_;

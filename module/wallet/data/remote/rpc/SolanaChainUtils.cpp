@@ -1,7 +1,6 @@
 #include "SolanaChainUtils.h"
 
 #include "WalletCoreLink.h"
-
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/Base58Text.h"
 
@@ -93,8 +92,7 @@ QByteArray SolanaChainUtils::findProgramAddress(const QList<QByteArray>& seeds, 
 }
 
 QByteArray SolanaChainUtils::legacyMessage(quint8 signatures, quint8 readonlySigned, quint8 readonlyUnsigned,
-                                           const QList<QByteArray>& keys, const QByteArray& blockhash,
-                                           const QList<Instruction>& instructions)
+    const QList<QByteArray>& keys, const QByteArray& blockhash, const QList<Instruction>& instructions)
 {
     QByteArray out;
     out.append(char(signatures)).append(char(readonlySigned)).append(char(readonlyUnsigned));
@@ -122,13 +120,25 @@ QByteArray SolanaChainUtils::unsignedTransaction(const QByteArray& message, int 
     return out + message;
 }
 
-QByteArray SolanaChainUtils::systemTransferData(quint64 lamports) { return taggedValue(2, 4, lamports, 8); }
+QByteArray SolanaChainUtils::systemTransferData(quint64 lamports)
+{
+    return taggedValue(2, 4, lamports, 8);
+}
 
-QByteArray SolanaChainUtils::tokenTransferData(quint64 amount) { return taggedValue(3, 1, amount, 8); }
+QByteArray SolanaChainUtils::tokenTransferData(quint64 amount)
+{
+    return taggedValue(3, 1, amount, 8);
+}
 
-QByteArray SolanaChainUtils::computeUnitLimitData(quint32 units) { return taggedValue(2, 1, units, 4); }
+QByteArray SolanaChainUtils::computeUnitLimitData(quint32 units)
+{
+    return taggedValue(2, 1, units, 4);
+}
 
-QByteArray SolanaChainUtils::computeUnitPriceData(quint64 microLamports) { return taggedValue(3, 1, microLamports, 8); }
+QByteArray SolanaChainUtils::computeUnitPriceData(quint64 microLamports)
+{
+    return taggedValue(3, 1, microLamports, 8);
+}
 
 std::optional<SolanaChainUtils::Metadata> SolanaChainUtils::parseMetadata(const QByteArray& data)
 {
@@ -140,7 +150,7 @@ std::optional<SolanaChainUtils::Metadata> SolanaChainUtils::parseMetadata(const 
     const std::optional<QString> symbol = name ? readString(data, at) : std::nullopt;
     if (!symbol)
         return std::nullopt;
-    return Metadata{*name, *symbol};
+    return Metadata { *name, *symbol };
 }
 
 QString SolanaChainUtils::withoutControls(const QString& text)

@@ -28,8 +28,7 @@ struct SolanaChainUtils {
     // A legacy message of keys in the order given (signers first): the header's
     // three counts, the keys, the blockhash and the instructions.
     static QByteArray legacyMessage(quint8 signatures, quint8 readonlySigned, quint8 readonlyUnsigned,
-                                    const QList<QByteArray>& keys, const QByteArray& blockhash,
-                                    const QList<Instruction>& instructions);
+        const QList<QByteArray>& keys, const QByteArray& blockhash, const QList<Instruction>& instructions);
     // A transaction of a message with `signatures` empty signature slots.
     static QByteArray unsignedTransaction(const QByteArray& message, int signatures = 1);
 

@@ -1,9 +1,7 @@
 #include "SuiChainService.h"
 
 #include "SuiTransactionSender.h"
-
 #include "WalletCoreLink.h"
-
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
@@ -11,7 +9,6 @@
 #include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
-
 #include "walletcore/proto/walletcore_sui.pb.h"
 
 #include <QJsonArray>
@@ -23,7 +20,10 @@ namespace {
 
 constexpr int kSuiCoin = 784;
 
-QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString errorText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 // Sui numbers (balances, versions, costs) are unsigned and come as decimal
 // texts, sometimes as JSON numbers: exact, or refused.
@@ -31,8 +31,10 @@ BigInt numberOf(const QJsonValue& value)
 {
     if (const std::optional<BigInt> number = JsonText::quantityOf(value))
         return *number;
-    const QString text = value.isString() ? value.toString().left(40) : JsonText::of(value).value_or(QString()).left(40);
-    throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs").arg(text.isEmpty() ? QStringLiteral("nothing") : text));
+    const QString text
+        = value.isString() ? value.toString().left(40) : JsonText::of(value).value_or(QString()).left(40);
+    throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs")
+            .arg(text.isEmpty() ? QStringLiteral("nothing") : text));
 }
 
 // Binary canonical serialization of the few shapes the dry run needs.
@@ -105,21 +107,21 @@ QCoro::Task<qint64> SuiChainService::getBlockNumber()
 
 QCoro::Task<BigInt> SuiChainService::getBalance(QString address)
 {
-    const QJsonArray params{address};
+    const QJsonArray params { address };
     const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getBalance"), params);
     co_return numberOf(result.toObject().value(QStringLiteral("totalBalance")));
 }
 
 QCoro::Task<BigInt> SuiChainService::getTokenBalance(QString owner, QString coinType)
 {
-    const QJsonArray params{owner, coinType};
+    const QJsonArray params { owner, coinType };
     const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getBalance"), params);
     co_return numberOf(result.toObject().value(QStringLiteral("totalBalance")));
 }
 
 QCoro::Task<QJsonArray> SuiChainService::getCoins(QString owner, QString coinType)
 {
-    const QJsonArray params{owner, coinType};
+    const QJsonArray params { owner, coinType };
     const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getCoins"), params);
     co_return result.toObject().value(QStringLiteral("data")).toArray();
 }
@@ -142,7 +144,7 @@ QCoro::Task<BigInt> SuiChainService::getReferenceGasPrice()
 QCoro::Task<BigInt> SuiChainService::getGas(std::optional<BigInt>)
 {
     const BigInt price = co_await getGasPrice();
-    co_return price * kGasFeeMultiplier;
+    co_return price* kGasFeeMultiplier;
 }
 
 BigInt SuiChainService::_getDefaultGasBudget(const QString& coinType)
@@ -150,8 +152,8 @@ BigInt SuiChainService::_getDefaultGasBudget(const QString& coinType)
     return coinType == QLatin1String(kSuiCoinType) ? BigInt(kSuiDefaultBudget) : BigInt(kOtherDefaultBudget);
 }
 
-QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const BigInt& amount, const QString& recipient,
-                                                  const QString& sender, const BigInt& gasPrice)
+QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const BigInt& amount,
+    const QString& recipient, const QString& sender, const BigInt& gasPrice)
 {
     Bcs w;
     w.uleb128(0); // TransactionData::V1
@@ -196,7 +198,8 @@ QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const
     return w.data();
 }
 
-QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(QString sender, QString recipient, BigInt amount, QString coinType)
+QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(
+    QString sender, QString recipient, BigInt amount, QString coinType)
 {
     try {
         const QJsonArray coins = co_await getCoins(sender, coinType);
@@ -204,14 +207,16 @@ QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(QString sender, QString 
             co_return BigInt(kOtherDefaultBudget);
         const BigInt gasPrice = co_await getGasPrice();
         const QByteArray tx = splitAndTransferBytes(coins.first().toObject(), amount, recipient, sender, gasPrice);
-        const QJsonArray params{QString::fromLatin1(tx.toBase64())};
+        const QJsonArray params { QString::fromLatin1(tx.toBase64()) };
         const QJsonValue result = co_await rpc.call(QStringLiteral("sui_dryRunTransactionBlock"), params);
         const QJsonObject effects = result.toObject().value(QStringLiteral("effects")).toObject();
-        if (effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString() != QLatin1String("success"))
+        if (effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString()
+            != QLatin1String("success"))
             co_return _getDefaultGasBudget(coinType);
         const QJsonObject used = effects.value(QStringLiteral("gasUsed")).toObject();
         const BigInt base = numberOf(used.value(QStringLiteral("computationCost"))) + gasSafeOverhead * gasPrice;
-        const BigInt total = base + numberOf(used.value(QStringLiteral("storageCost"))) - numberOf(used.value(QStringLiteral("storageRebate")));
+        const BigInt total = base + numberOf(used.value(QStringLiteral("storageCost")))
+            - numberOf(used.value(QStringLiteral("storageRebate")));
         co_return (base > total ? base : total) * 110 / 100;
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error estimating gas budget: ") + errorText(e));
@@ -219,15 +224,18 @@ QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(QString sender, QString 
     co_return _getDefaultGasBudget(coinType);
 }
 
-QCoro::Task<Pair<BigInt, BigInt>> SuiChainService::getTransferGasLimit(QString address, BigInt amount, std::optional<QString> coinType)
+QCoro::Task<Pair<BigInt, BigInt>> SuiChainService::getTransferGasLimit(
+    QString address, BigInt amount, std::optional<QString> coinType)
 {
-    const BigInt budget = co_await _estimateGasBudget(address, address, amount, coinType.value_or(QString::fromLatin1(kSuiCoinType)));
-    co_return Pair<BigInt, BigInt>{budget, BigInt(1)};
+    const BigInt budget
+        = co_await _estimateGasBudget(address, address, amount, coinType.value_or(QString::fromLatin1(kSuiCoinType)));
+    co_return Pair<BigInt, BigInt> { budget, BigInt(1) };
 }
 
-QCoro::Task<ContractInfo> SuiChainService::getTokenInfo(QString coinType, std::optional<QString>, std::optional<QString>)
+QCoro::Task<ContractInfo> SuiChainService::getTokenInfo(
+    QString coinType, std::optional<QString>, std::optional<QString>)
 {
-    const QJsonArray params{coinType};
+    const QJsonArray params { coinType };
     const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getCoinMetadata"), params);
     ContractInfo info;
     info.address = coinType;
@@ -241,23 +249,24 @@ QCoro::Task<ContractInfo> SuiChainService::getTokenInfo(QString coinType, std::o
     co_return info;
 }
 
-QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList coinTypes)
+QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(
+    QString owner, qint64 cId, qint64 aaId, QStringList coinTypes)
 {
     const QSet<QString> wanted = trackedKeys(coinTypes);
     if (wanted.isEmpty())
-        co_return QList<AssetBean>{};
+        co_return QList<AssetBean> {};
     try {
         std::shared_ptr<ChainBean> chain;
         if (daos_)
             if (const std::optional<Chain> row = co_await daos_->chainDao().getChainByCId(cId))
                 chain = ChainBean::fromTable(*row);
-        const QJsonArray params{owner};
+        const QJsonArray params { owner };
         const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getAllBalances"), params);
         QList<Holding> holdings;
         for (const QJsonValue& entry : result.toArray()) {
             const QString type = entry.toObject().value(QStringLiteral("coinType")).toString();
             if (wanted.contains(type.toLower()))
-                holdings.append({type, numberOf(entry.toObject().value(QStringLiteral("totalBalance")))});
+                holdings.append({ type, numberOf(entry.toObject().value(QStringLiteral("totalBalance"))) });
         }
         if (!holdings.isEmpty() && !chain)
             throw WalletCoreError(QStringLiteral("chain %1 is not in the catalogue").arg(cId));
@@ -266,12 +275,13 @@ QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(QString o
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("Error getting tracked Sui balances: ") + errorText(e));
     }
-    co_return QList<AssetBean>{};
+    co_return QList<AssetBean> {};
 }
 
 QCoro::Task<QString> SuiChainService::sendTransaction(QString txBytes, QStringList signatures)
 {
-    const QJsonArray params{txBytes, QJsonArray::fromStringList(signatures), QJsonObject{{QStringLiteral("showEffects"), true}}};
+    const QJsonArray params { txBytes, QJsonArray::fromStringList(signatures),
+        QJsonObject { { QStringLiteral("showEffects"), true } } };
     const QJsonValue result = co_await rpc.call(QStringLiteral("sui_executeTransactionBlock"), params);
     const QString digest = result.toObject().value(QStringLiteral("digest")).toString();
     if (digest.isEmpty())
@@ -284,7 +294,8 @@ QCoro::Task<QString> SuiChainService::transferSymbol(QString from, QString to, B
     co_return co_await transferToken(from, to, amount, QString::fromLatin1(kSuiCoinType), privateKeyHex);
 }
 
-QCoro::Task<QString> SuiChainService::pay(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
+QCoro::Task<QString> SuiChainService::pay(
+    QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
 {
     const bool native = coinType == QLatin1String(kSuiCoinType);
     const QJsonArray coins = co_await getCoins(from, coinType);
@@ -323,17 +334,20 @@ QCoro::Task<QString> SuiChainService::pay(QString from, QString to, BigInt amoun
         *input.mutable_pay()->mutable_gas() = objectRef(*gasCoin);
     }
     sui::SigningOutput output;
-    const QByteArray signedBytes = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSuiCoin);
+    const QByteArray signedBytes
+        = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSuiCoin);
     input.clear_private_key();
     if (!output.ParseFromString(signedBytes.toStdString()))
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
     if (output.error() != 0 || output.unsigned_tx().empty())
-        throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + QString::fromStdString(output.error_message()));
-    const QStringList signatures{QString::fromStdString(output.signature())};
+        throw WalletCoreError(
+            QStringLiteral("Transaction signing failed: ") + QString::fromStdString(output.error_message()));
+    const QStringList signatures { QString::fromStdString(output.signature()) };
     co_return co_await sendTransaction(QString::fromStdString(output.unsigned_tx()), signatures);
 }
 
-QCoro::Task<QString> SuiChainService::transferToken(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
+QCoro::Task<QString> SuiChainService::transferToken(
+    QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
 {
     try {
         co_return co_await pay(from, to, amount, coinType, privateKeyHex);
@@ -350,7 +364,7 @@ QCoro::Task<QString> SuiChainService::signRawTransaction(QVariantMap request, Pr
     // Dapps hand over the built transaction bytes under one of these names;
     // only those bytes are signed, never the request as it stands.
     QString txBytes;
-    for (const char* name : {"txBytes", "transactionBlock", "transaction"}) {
+    for (const char* name : { "txBytes", "transactionBlock", "transaction" }) {
         const QVariant value = request.value(QLatin1String(name));
         if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
             txBytes = value.toString();
@@ -363,23 +377,24 @@ QCoro::Task<QString> SuiChainService::signRawTransaction(QVariantMap request, Pr
     // A page may only have this account sign what spends from this account.
     const QString self = WalletCoreLink::addressOfKey(privateKey.data(), kSuiCoin);
     const QByteArray selfBytes = QByteArray::fromHex(self.mid(2).toLatin1());
-    for (const char* name : {"from", "sender", "address"}) {
+    for (const char* name : { "from", "sender", "address" }) {
         const QString named = request.value(QLatin1String(name)).toString();
         if (!named.isEmpty() && named.compare(self, Qt::CaseInsensitive) != 0)
-            throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(named));
+            throw WalletCoreError(
+                QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(named));
     }
     const QByteArray sender = SuiTransactionSender::of(*decoded);
     if (sender != selfBytes)
         throw WalletCoreError(QStringLiteral("Dapp transaction from 0x%1 does not match the signing account")
-                                  .arg(QString::fromLatin1(sender.toHex())));
-    const QJsonObject signingInput{{QStringLiteral("txBytes"), txBytes}};
+                .arg(QString::fromLatin1(sender.toHex())));
+    const QJsonObject signingInput { { QStringLiteral("txBytes"), txBytes } };
     const QString json = QString::fromUtf8(QJsonDocument(signingInput).toJson(QJsonDocument::Compact));
     co_return WalletCoreLink::signJson(json, privateKey.data(), kSuiCoin);
 }
 
 QCoro::Task<TranFromChain> SuiChainService::getTransactionInfo(QString digest)
 {
-    const QJsonArray params{digest, QJsonObject{{QStringLiteral("showEffects"), true}}};
+    const QJsonArray params { digest, QJsonObject { { QStringLiteral("showEffects"), true } } };
     const QJsonValue result = co_await rpc.call(QStringLiteral("sui_getTransactionBlock"), params);
     const QJsonObject block = result.toObject();
     TranFromChain info;
@@ -394,10 +409,12 @@ QCoro::Task<TranFromChain> SuiChainService::getTransactionInfo(QString digest)
         const QJsonValue value = used.value(QLatin1String(name));
         return value.isUndefined() || value.isNull() ? BigInt(0) : numberOf(value);
     };
-    info.gasUsed = QString::fromStdString((cost("computationCost") + cost("storageCost") - cost("storageRebate")).str());
+    info.gasUsed
+        = QString::fromStdString((cost("computationCost") + cost("storageCost") - cost("storageRebate")).str());
     info.effectiveGasPrice = QStringLiteral("0");
     // Failed effects are final failures; success is final once a checkpoint holds it.
-    const QString status = effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString();
+    const QString status
+        = effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString();
     if (status == QLatin1String("failure"))
         info.status = 1;
     else if (status == QLatin1String("success") && !info.blockNumber.isEmpty())

@@ -30,14 +30,17 @@ public:
     QCoro::Task<TranFromChain> getTransactionInfo(QString digest) override;
     QCoro::Task<BigInt> getGas(std::optional<BigInt> gasLimit = std::nullopt) override;
     // (gas budget, 1)
-    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString address, BigInt amount, std::optional<QString> coinType) override;
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(
+        QString address, BigInt amount, std::optional<QString> coinType) override;
     QCoro::Task<BigInt> getBalance(QString address) override;
     QCoro::Task<BigInt> getTokenBalance(QString owner, QString coinType) override;
-    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(QString owner, qint64 cId, qint64 aaId, QStringList coinTypes) override;
+    QCoro::Task<QList<AssetBean>> getTrackedTokenBalances(
+        QString owner, qint64 cId, qint64 aaId, QStringList coinTypes) override;
     QCoro::Task<ContractInfo> getTokenInfo(QString coinType, std::optional<QString> fallbackName = std::nullopt,
-                                           std::optional<QString> fallbackSymbol = std::nullopt) override;
+        std::optional<QString> fallbackSymbol = std::nullopt) override;
     QCoro::Task<QString> transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex) override;
-    QCoro::Task<QString> transferToken(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex) override;
+    QCoro::Task<QString> transferToken(
+        QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex) override;
     QCoro::Task<QString> signRawTransaction(QVariantMap request, PrivateKey privateKey) override;
 
     // The first page of the owner's coins of a type, as the node lists them.
@@ -53,7 +56,7 @@ public:
 
     // The dry-run transaction: a split of `coin` by amount, sent to recipient.
     static QByteArray splitAndTransferBytes(const QJsonObject& coin, const BigInt& amount, const QString& recipient,
-                                            const QString& sender, const BigInt& gasPrice);
+        const QString& sender, const BigInt& gasPrice);
 
 private:
     QCoro::Task<QString> pay(QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex);

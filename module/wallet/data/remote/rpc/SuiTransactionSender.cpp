@@ -10,7 +10,10 @@ namespace {
 // the sender matters, and it lies behind every input and command.
 class BcsCursor {
 public:
-    explicit BcsCursor(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit BcsCursor(const QByteArray& bytes)
+        : bytes_(bytes)
+    {
+    }
 
     quint64 uleb()
     {
@@ -63,7 +66,7 @@ constexpr qsizetype kAddress = 32;
 void skipObjectRef(BcsCursor& c)
 {
     c.skip(kAddress + 8); // id, version
-    c.skipVector();       // digest
+    c.skipVector(); // digest
 }
 
 void skipTypeTag(BcsCursor& c, int depth = 0)
@@ -71,7 +74,15 @@ void skipTypeTag(BcsCursor& c, int depth = 0)
     if (depth > 64)
         BcsCursor::fail("a type is nested too deeply");
     switch (c.uleb()) {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 8: case 9: case 10:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
         return; // bool, u8, u64, u128, address, signer, u16, u32, u256
     case 6:
         skipTypeTag(c, depth + 1); // vector
@@ -92,11 +103,19 @@ void skipTypeTag(BcsCursor& c, int depth = 0)
 void skipArgument(BcsCursor& c)
 {
     switch (c.uleb()) {
-    case 0: return;           // the gas coin
-    case 1: c.skip(2); return; // input
-    case 2: c.skip(2); return; // result
-    case 3: c.skip(4); return; // nested result
-    default: BcsCursor::fail("an unknown argument");
+    case 0:
+        return; // the gas coin
+    case 1:
+        c.skip(2);
+        return; // input
+    case 2:
+        c.skip(2);
+        return; // result
+    case 3:
+        c.skip(4);
+        return; // nested result
+    default:
+        BcsCursor::fail("an unknown argument");
     }
 }
 
@@ -114,9 +133,15 @@ void skipInput(BcsCursor& c)
         return;
     case 1: // object
         switch (c.uleb()) {
-        case 0: case 2: skipObjectRef(c); return; // owned or immutable, receiving
-        case 1: c.skip(kAddress + 8 + 1); return; // shared: id, initial version, mutable
-        default: BcsCursor::fail("an unknown object argument");
+        case 0:
+        case 2:
+            skipObjectRef(c);
+            return; // owned or immutable, receiving
+        case 1:
+            c.skip(kAddress + 8 + 1);
+            return; // shared: id, initial version, mutable
+        default:
+            BcsCursor::fail("an unknown object argument");
         }
     default:
         BcsCursor::fail("an unknown input");
@@ -189,9 +214,13 @@ QByteArray SuiTransactionSender::of(const QByteArray& txBytes)
         skipObjectRef(c);
     c.skip(kAddress + 8 + 8);
     switch (c.uleb()) {
-    case 0: break;
-    case 1: c.skip(8); break;
-    default: BcsCursor::fail("an unknown expiration");
+    case 0:
+        break;
+    case 1:
+        c.skip(8);
+        break;
+    default:
+        BcsCursor::fail("an unknown expiration");
     }
     if (!c.atEnd())
         BcsCursor::fail("bytes follow the transaction");

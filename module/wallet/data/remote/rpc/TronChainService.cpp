@@ -3,7 +3,6 @@
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
 #include "erc20_abi.h"
-
 #include "kit/Common.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
@@ -91,7 +90,7 @@ TronChainService::TronChainService(QString rpcUrl, std::shared_ptr<HttpClientBas
 
 QString TronChainService::transferParameter(const QString& to, const BigInt& amount)
 {
-    return encodedCall(QStringLiteral("transfer"), {to, toDecimal(amount)});
+    return encodedCall(QStringLiteral("transfer"), { to, toDecimal(amount) });
 }
 
 qint64 TronChainService::dappFeeLimit(const QVariant& feeLimit)
@@ -128,13 +127,17 @@ QCoro::Task<qint64> TronChainService::getBlockNumber()
     const std::optional<QJsonObject> block = co_await getNowBlock();
     if (!block)
         co_return 0;
-    co_return block->value(QStringLiteral("block_header")).toObject().value(QStringLiteral("raw_data")).toObject()
-        .value(QStringLiteral("number")).toInteger();
+    co_return block->value(QStringLiteral("block_header"))
+        .toObject()
+        .value(QStringLiteral("raw_data"))
+        .toObject()
+        .value(QStringLiteral("number"))
+        .toInteger();
 }
 
 QCoro::Task<BigInt> TronChainService::getBalance(QString address)
 {
-    const QJsonObject body{{QStringLiteral("address"), base58(address)}, {QStringLiteral("visible"), true}};
+    const QJsonObject body { { QStringLiteral("address"), base58(address) }, { QStringLiteral("visible"), true } };
     const QJsonObject account = co_await request(QStringLiteral("wallet/getaccount"), body);
     co_return BigInt(account.value(QStringLiteral("balance")).toInteger());
 }
@@ -171,10 +174,9 @@ QCoro::Task<BigInt> TronChainService::getGas(std::optional<BigInt>)
 QCoro::Task<BigInt> TronChainService::estimateEnergy(QString contract, QString owner, QString parameterHex)
 {
     try {
-        const QJsonObject body{{QStringLiteral("owner_address"), base58(owner)},
-                               {QStringLiteral("contract_address"), base58(contract)},
-                               {QStringLiteral("parameter"), parameterHex},
-                               {QStringLiteral("visible"), true}};
+        const QJsonObject body { { QStringLiteral("owner_address"), base58(owner) },
+            { QStringLiteral("contract_address"), base58(contract) }, { QStringLiteral("parameter"), parameterHex },
+            { QStringLiteral("visible"), true } };
         const QJsonObject answer = co_await request(QStringLiteral("wallet/triggerconstantcontract"), body);
         co_return BigInt(answer.value(QStringLiteral("energy_used")).toInteger());
     } catch (const std::exception& e) {
@@ -183,25 +185,27 @@ QCoro::Task<BigInt> TronChainService::estimateEnergy(QString contract, QString o
     co_return BigInt(0);
 }
 
-QCoro::Task<Pair<BigInt, BigInt>> TronChainService::getTransferGasLimit(QString sender, BigInt amount, std::optional<QString> contract)
+QCoro::Task<Pair<BigInt, BigInt>> TronChainService::getTransferGasLimit(
+    QString sender, BigInt amount, std::optional<QString> contract)
 {
     const QJsonObject parameters = co_await chainParameters();
     if (!contract)
-        co_return Pair<BigInt, BigInt>{parameter(parameters, QStringLiteral("getTransactionFee")), BigInt(kTrxBandwidthLimit)};
+        co_return Pair<BigInt, BigInt> { parameter(parameters, QStringLiteral("getTransactionFee")),
+            BigInt(kTrxBandwidthLimit) };
     // A transfer to the sender itself: the energy of the call, not of a real move.
     const QString call = transferParameter(sender, amount);
     const BigInt energy = co_await estimateEnergy(*contract, sender, call);
     const BigInt price = parameter(parameters, QStringLiteral("getEnergyFee"));
     Log::debug(QStringLiteral("energyUsed ") + toDecimal(energy) + QStringLiteral(" energyFee ") + toDecimal(price));
-    co_return Pair<BigInt, BigInt>{price, energy * kEnergyLimitFactor};
+    co_return Pair<BigInt, BigInt> { price, energy * kEnergyLimitFactor };
 }
 
 QCoro::Task<BigInt> TronChainService::getTokenBalance(QString owner, QString contract)
 {
-    const QJsonObject body{{QStringLiteral("owner_address"), base58(owner)},
-                           {QStringLiteral("contract_address"), base58(contract)},
-                           {QStringLiteral("data"), encodedCall(QStringLiteral("balanceOf"), {owner})},
-                           {QStringLiteral("visible"), true}};
+    const QJsonObject body { { QStringLiteral("owner_address"), base58(owner) },
+        { QStringLiteral("contract_address"), base58(contract) },
+        { QStringLiteral("data"), encodedCall(QStringLiteral("balanceOf"), { owner }) },
+        { QStringLiteral("visible"), true } };
     const QJsonObject answer = co_await request(QStringLiteral("wallet/triggersmartcontract"), body);
     const QJsonArray results = answer.value(QStringLiteral("constant_result")).toArray();
     if (results.isEmpty() || results.first().toString().isEmpty())
@@ -213,10 +217,10 @@ QCoro::Task<QString> TronChainService::contractCall(QString contract, QString fu
 {
     const AbiFunction& function = trc20Contract(functionName);
     const QString address = base58(contract);
-    const QJsonObject body{{QStringLiteral("owner_address"), address},
-                           {QStringLiteral("contract_address"), address},
-                           {QStringLiteral("data"), hexOf(function.encodeCall(abiArgs(function, args)))},
-                           {QStringLiteral("visible"), true}};
+    const QJsonObject body { { QStringLiteral("owner_address"), address },
+        { QStringLiteral("contract_address"), address },
+        { QStringLiteral("data"), hexOf(function.encodeCall(abiArgs(function, args))) },
+        { QStringLiteral("visible"), true } };
     const QJsonObject answer = co_await request(QStringLiteral("wallet/triggersmartcontract"), body);
     const QJsonArray results = answer.value(QStringLiteral("constant_result")).toArray();
     if (results.isEmpty())
@@ -227,15 +231,16 @@ QCoro::Task<QString> TronChainService::contractCall(QString contract, QString fu
     co_return outputs.first();
 }
 
-QCoro::Task<ContractInfo> TronChainService::getTokenInfo(QString contract, std::optional<QString> fallbackName,
-                                                         std::optional<QString> fallbackSymbol)
+QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
+    QString contract, std::optional<QString> fallbackName, std::optional<QString> fallbackSymbol)
 {
     ContractInfo info;
     const qint64 tokenId = kit::Common::safeParesInt(contract);
     if (tokenId != 0) {
-        const QJsonObject body{{QStringLiteral("value"), tokenId}};
+        const QJsonObject body { { QStringLiteral("value"), tokenId } };
         const QJsonObject issue = co_await request(QStringLiteral("wallet/getassetissuebyid"), body);
-        info.address = TronAddress::toBase58(TronAddress::toBytes(issue.value(QStringLiteral("owner_address")).toString()));
+        info.address
+            = TronAddress::toBase58(TronAddress::toBytes(issue.value(QStringLiteral("owner_address")).toString()));
         info.name = hexToText(issue.value(QStringLiteral("name")).toString());
         info.symbol = hexToText(issue.value(QStringLiteral("abbr")).toString());
         info.precision = QString::number(issue.value(QStringLiteral("precision")).toInteger());
@@ -258,45 +263,48 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
 {
     if (!registrar_)
         throw WalletCoreError(QStringLiteral("No token catalogue for the Tron chain"));
-    const QJsonObject body{{QStringLiteral("address"), base58(address)}, {QStringLiteral("visible"), true}};
+    const QJsonObject body { { QStringLiteral("address"), base58(address) }, { QStringLiteral("visible"), true } };
     const QJsonObject account = co_await request(QStringLiteral("wallet/getaccount"), body);
     std::vector<QCoro::Task<AssetBean>> tasks;
     for (const QJsonValue& entry : account.value(QStringLiteral("assetV2")).toArray()) {
         const QJsonObject holding = entry.toObject();
-        tasks.push_back([](TronChainService* self, QString id, BigInt value, qint64 cId, qint64 aaId) -> QCoro::Task<AssetBean> {
+        tasks.push_back([](TronChainService* self, QString id, BigInt value, qint64 cId,
+                            qint64 aaId) -> QCoro::Task<AssetBean> {
             const ContractInfo info = co_await self->getTokenInfo(id);
-            const qint64 tokenId = co_await self->registrar_(cId, info.address, info.precision, 500, info.symbol, info.name);
+            const qint64 tokenId
+                = co_await self->registrar_(cId, info.address, info.precision, 500, info.symbol, info.name);
             AssetBean asset;
             asset.cId = cId;
             asset.aaId = aaId;
             asset.tokenId = tokenId;
             asset.name = info.name;
             asset.symbol = info.symbol;
-            asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(value, int(kit::Common::safeParesInt(info.precision))));
+            asset.amount = std::make_shared<AmountFormatter>(
+                AmountFormatter::of(value, int(kit::Common::safeParesInt(info.precision))));
             asset.contractAddress = id;
             asset.status = 1;
             asset.orderBy = 1;
             co_return asset;
-        }(this, holding.value(QStringLiteral("key")).toString(), BigInt(holding.value(QStringLiteral("value")).toInteger()), cId, aaId));
+        }(this, holding.value(QStringLiteral("key")).toString(),
+                                             BigInt(holding.value(QStringLiteral("value")).toInteger()), cId, aaId));
     }
     co_return co_await walletasync::whenAll(std::move(tasks));
 }
 
 QCoro::Task<QJsonObject> TronChainService::createTransaction(QString owner, QString to, qint64 amount)
 {
-    const QJsonObject body{{QStringLiteral("owner_address"), TronAddress::toHex(TronAddress::toBytes(owner))},
-                           {QStringLiteral("to_address"), TronAddress::toHex(TronAddress::toBytes(to))},
-                           {QStringLiteral("amount"), amount},
-                           {QStringLiteral("visible"), false}};
+    const QJsonObject body { { QStringLiteral("owner_address"), TronAddress::toHex(TronAddress::toBytes(owner)) },
+        { QStringLiteral("to_address"), TronAddress::toHex(TronAddress::toBytes(to)) },
+        { QStringLiteral("amount"), amount }, { QStringLiteral("visible"), false } };
     co_return co_await request(QStringLiteral("wallet/createtransaction"), body);
 }
 
-QCoro::Task<QJsonObject> TronChainService::triggerConstant(QString owner, QString contract, QString dataHex, qint64 callValue)
+QCoro::Task<QJsonObject> TronChainService::triggerConstant(
+    QString owner, QString contract, QString dataHex, qint64 callValue)
 {
-    QJsonObject body{{QStringLiteral("owner_address"), base58(owner)},
-                     {QStringLiteral("contract_address"), base58(contract)},
-                     {QStringLiteral("data"), dataHex},
-                     {QStringLiteral("visible"), true}};
+    QJsonObject body { { QStringLiteral("owner_address"), base58(owner) },
+        { QStringLiteral("contract_address"), base58(contract) }, { QStringLiteral("data"), dataHex },
+        { QStringLiteral("visible"), true } };
     if (callValue > 0)
         body.insert(QStringLiteral("call_value"), callValue);
     const QJsonObject answer = co_await request(QStringLiteral("wallet/triggerconstantcontract"), body);
@@ -306,13 +314,14 @@ QCoro::Task<QJsonObject> TronChainService::triggerConstant(QString owner, QStrin
     co_return transaction.toObject();
 }
 
-QCoro::Task<QString> TronChainService::signAndBroadcast(QJsonObject transaction, TronExpectation expected, qint64 feeLimit, QByteArray key)
+QCoro::Task<QString> TronChainService::signAndBroadcast(
+    QJsonObject transaction, TronExpectation expected, qint64 feeLimit, QByteArray key)
 {
     const tolvana::tron::TransactionRaw raw = TronTransaction::rawFromNode(transaction);
     TronTransaction::check(raw, expected);
     const QString hex = TronTransaction::sign(raw, feeLimit, key);
     key.fill('\0');
-    const QJsonObject body{{QStringLiteral("transaction"), hex}};
+    const QJsonObject body { { QStringLiteral("transaction"), hex } };
     const QJsonObject answer = co_await request(QStringLiteral("wallet/broadcasthex"), body);
     const QString txid = answer.value(QStringLiteral("txid")).toString();
     if (txid.isEmpty())
@@ -321,8 +330,10 @@ QCoro::Task<QString> TronChainService::signAndBroadcast(QJsonObject transaction,
     // pending record of nothing. The node's duplicate answer means it has it.
     const QString code = answer.value(QStringLiteral("code")).toString();
     if (answer.value(QStringLiteral("result")) == QJsonValue(false) && code != QLatin1String("DUP_TRANSACTION_ERROR")) {
-        const QString message = QString::fromUtf8(QByteArray::fromHex(answer.value(QStringLiteral("message")).toString().toLatin1()));
-        throw WalletCoreError(QStringLiteral("The Tron node refused the transaction: %1 %2").arg(code, message).trimmed());
+        const QString message
+            = QString::fromUtf8(QByteArray::fromHex(answer.value(QStringLiteral("message")).toString().toLatin1()));
+        throw WalletCoreError(
+            QStringLiteral("The Tron node refused the transaction: %1 %2").arg(code, message).trimmed());
     }
     co_return txid;
 }
@@ -343,7 +354,8 @@ QCoro::Task<QString> TronChainService::transferSymbol(QString from, QString to, 
     }
 }
 
-QCoro::Task<QString> TronChainService::transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
+QCoro::Task<QString> TronChainService::transferToken(
+    QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
 {
     const QByteArray key = keyFromHex(privateKeyHex);
     const QString data = transferParameter(to, amount);
@@ -398,16 +410,18 @@ QCoro::Task<QString> TronChainService::signRawTransaction(QVariantMap descriptio
     // encoded bytes, so a transaction that carries just its JSON raw data
     // gets those bytes made from it.
     const tolvana::tron::TransactionRaw raw = TronTransaction::rawFromNode(QJsonObject::fromVariantMap(description));
-    TronTransaction::checkOwner(raw, TronAddress::toBytes(WalletCoreLink::addressOfKey(privateKey.data(), kTronCoinType)));
+    TronTransaction::checkOwner(
+        raw, TronAddress::toBytes(WalletCoreLink::addressOfKey(privateKey.data(), kTronCoinType)));
     if (!description.contains(QStringLiteral("raw_data_hex")))
         description.insert(QStringLiteral("raw_data_hex"), hexOf(TronTransaction::serialize(raw)));
-    const QString json = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(description)).toJson(QJsonDocument::Compact));
+    const QString json
+        = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(description)).toJson(QJsonDocument::Compact));
     co_return WalletCoreLink::signJson(json, privateKey.data(), kTronCoinType);
 }
 
 QCoro::Task<TranFromChain> TronChainService::getTransactionInfo(QString txId)
 {
-    const QJsonObject body{{QStringLiteral("value"), txId}};
+    const QJsonObject body { { QStringLiteral("value"), txId } };
     const QJsonObject info = co_await request(QStringLiteral("wallet/gettransactioninfobyid"), body);
     TranFromChain tran;
     tran.blockNumber = integerText(info.value(QStringLiteral("blockNumber")));

@@ -26,14 +26,16 @@ public:
     QCoro::Task<qint64> getBlockNumber() override;
     QCoro::Task<TranFromChain> getTransactionInfo(QString txId) override;
     QCoro::Task<BigInt> getGas(std::optional<BigInt> gasLimit = std::nullopt) override;
-    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(QString sender, BigInt amount, std::optional<QString> contract) override;
+    QCoro::Task<Pair<BigInt, BigInt>> getTransferGasLimit(
+        QString sender, BigInt amount, std::optional<QString> contract) override;
     QCoro::Task<BigInt> getBalance(QString address) override;
     QCoro::Task<BigInt> getTokenBalance(QString owner, QString contract) override;
     QCoro::Task<QList<AssetBean>> getAllTokenBalances(QString address, qint64 cId, qint64 aaId) override;
     QCoro::Task<ContractInfo> getTokenInfo(QString contract, std::optional<QString> fallbackName = std::nullopt,
-                                           std::optional<QString> fallbackSymbol = std::nullopt) override;
+        std::optional<QString> fallbackSymbol = std::nullopt) override;
     QCoro::Task<QString> transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex) override;
-    QCoro::Task<QString> transferToken(QString from, QString to, BigInt amount, QString contract, QString privateKeyHex) override;
+    QCoro::Task<QString> transferToken(
+        QString from, QString to, BigInt amount, QString contract, QString privateKeyHex) override;
     QCoro::Task<QString> signRawTransaction(QVariantMap description, PrivateKey privateKey) override;
     QCoro::Task<QString> sendDappTransction(QVariantMap request, PrivateKey privateKey) override;
 
@@ -59,7 +61,8 @@ private:
     QCoro::Task<QJsonObject> createTransaction(QString owner, QString to, qint64 amount);
     // Checks the node's transaction against the request, signs it with the
     // fee limit and broadcasts it; the node's txid.
-    QCoro::Task<QString> signAndBroadcast(QJsonObject transaction, TronExpectation expected, qint64 feeLimit, QByteArray key);
+    QCoro::Task<QString> signAndBroadcast(
+        QJsonObject transaction, TronExpectation expected, qint64 feeLimit, QByteArray key);
 
     TronHttpService rpc_;
     TokenRegistrar registrar_;

@@ -1,7 +1,6 @@
 #include "TronHttpService.h"
 
 #include "EvmHttpService.h"
-
 #include "wallet/core/WalletCoreError.h"
 
 TronHttpService::TronHttpService(QString rpcUrl, std::shared_ptr<HttpClientBase> httpclient)
@@ -25,6 +24,7 @@ QCoro::Task<QJsonObject> TronHttpService::doRequest(QString path, QByteArray bod
     const QJsonObject object = answer.toObject();
     const auto error = object.constFind(QStringLiteral("Error"));
     if (error != object.constEnd())
-        throw WalletCoreError(error->isString() ? error->toString() : QStringLiteral("Tron node error on %1").arg(path));
+        throw WalletCoreError(
+            error->isString() ? error->toString() : QStringLiteral("Tron node error on %1").arg(path));
     co_return object;
 }

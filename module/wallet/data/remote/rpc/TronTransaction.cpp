@@ -2,7 +2,6 @@
 
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
-
 #include "os/Clock.h"
 #include "wallet/core/WalletCoreError.h"
 
@@ -91,8 +90,9 @@ QByteArray bytes(const std::string& value)
 void expectEqual(bool same, const char* field)
 {
     if (!same)
-        throw WalletCoreError(QStringLiteral("The Tron node built a transaction whose %1 differs from the request; nothing was signed")
-                                  .arg(QLatin1String(field)));
+        throw WalletCoreError(
+            QStringLiteral("The Tron node built a transaction whose %1 differs from the request; nothing was signed")
+                .arg(QLatin1String(field)));
 }
 
 } // namespace
@@ -123,16 +123,18 @@ void TronTransaction::check(const tron::TransactionRaw& raw, const TronExpectati
     const tron::Contract& contract = raw.contract(0);
     if (expected.kind == TronExpectation::Kind::Transfer) {
         tron::TransferContract transfer;
-        expectEqual(contract.type() == tron::Contract::TransferContract && transfer.ParseFromString(contract.parameter().value()),
-                    "contract type");
+        expectEqual(contract.type() == tron::Contract::TransferContract
+                && transfer.ParseFromString(contract.parameter().value()),
+            "contract type");
         expectEqual(bytes(transfer.owner_address()) == expected.owner, "owner");
         expectEqual(bytes(transfer.to_address()) == expected.to, "recipient");
         expectEqual(transfer.amount() == expected.amount, "amount");
         return;
     }
     tron::TriggerSmartContract trigger;
-    expectEqual(contract.type() == tron::Contract::TriggerSmartContract && trigger.ParseFromString(contract.parameter().value()),
-                "contract type");
+    expectEqual(contract.type() == tron::Contract::TriggerSmartContract
+            && trigger.ParseFromString(contract.parameter().value()),
+        "contract type");
     expectEqual(bytes(trigger.owner_address()) == expected.owner, "owner");
     expectEqual(bytes(trigger.contract_address()) == expected.to, "contract");
     expectEqual(bytes(trigger.data()) == expected.callData, "call data");
@@ -150,8 +152,8 @@ void TronTransaction::checkOwner(const tron::TransactionRaw& raw, const QByteArr
         tron::TransferContract any;
         if (!any.ParseFromString(contract.parameter().value()) || bytes(any.owner_address()) != owner)
             throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account")
-                                      .arg(any.owner_address().empty() ? QStringLiteral("nobody")
-                                                                       : TronAddress::toBase58(bytes(any.owner_address()))));
+                    .arg(any.owner_address().empty() ? QStringLiteral("nobody")
+                                                     : TronAddress::toBase58(bytes(any.owner_address()))));
     }
 }
 

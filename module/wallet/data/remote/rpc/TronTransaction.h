@@ -14,9 +14,9 @@
 struct TronExpectation {
     enum class Kind { Transfer, Trigger };
     Kind kind = Kind::Transfer;
-    QByteArray owner;    // 21 bytes
-    QByteArray to;       // transfer: the recipient; trigger: the contract (21 bytes)
-    qint64 amount = 0;   // transfer: sun; trigger: the call value
+    QByteArray owner; // 21 bytes
+    QByteArray to; // transfer: the recipient; trigger: the contract (21 bytes)
+    qint64 amount = 0; // transfer: sun; trigger: the call value
     QByteArray callData; // trigger only
 };
 

@@ -6,25 +6,27 @@ using namespace walletcore_symbols;
 
 QByteArray WalletCoreLink::privateKeyFromHex(const QString& hex)
 {
-    TvwcStatus status{};
+    TvwcStatus status {};
     DataHolder key;
     const QByteArray text = hex.trimmed().toLatin1();
-    check(resolve<decltype(&tvwc_private_key_from_hex)>("tvwc_private_key_from_hex")(text.constData(), &key.data, &status),
-          status, "Reading the private key");
+    check(resolve<decltype(&tvwc_private_key_from_hex)>("tvwc_private_key_from_hex")(
+              text.constData(), &key.data, &status),
+        status, "Reading the private key");
     return key.bytes();
 }
 
 QString WalletCoreLink::addressOfKey(const QByteArray& key, int coinType)
 {
-    TvwcStatus status{};
+    TvwcStatus status {};
     DataHolder publicKey;
-    check(resolve<decltype(&tvwc_public_key_for_coin)>("tvwc_public_key_for_coin")(
-              reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()), coinType, &publicKey.data, &status),
-          status, "Deriving the public key");
+    check(
+        resolve<decltype(&tvwc_public_key_for_coin)>("tvwc_public_key_for_coin")(
+            reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()), coinType, &publicKey.data, &status),
+        status, "Deriving the public key");
     TextHolder address;
     check(resolve<decltype(&tvwc_address_for_public_key)>("tvwc_address_for_public_key")(
               publicKey.data.bytes, publicKey.data.size, coinType, TVWC_DERIVATION_DEFAULT, &address.text, &status),
-          status, "Deriving the address");
+        status, "Deriving the address");
     return QString::fromUtf8(address.text);
 }
 
@@ -37,10 +39,11 @@ bool WalletCoreLink::isValidAddress(const QString& address, int coinType)
 bool WalletCoreLink::isOnEd25519Curve(const QByteArray& point)
 {
     constexpr int kSolanaCoinType = 501;
-    TvwcStatus status{};
+    TvwcStatus status {};
     DataHolder publicKey;
     return resolve<decltype(&tvwc_public_key_from_bytes)>("tvwc_public_key_from_bytes")(
-               reinterpret_cast<const uint8_t*>(point.constData()), size_t(point.size()), kSolanaCoinType, &publicKey.data, &status)
+               reinterpret_cast<const uint8_t*>(point.constData()), size_t(point.size()), kSolanaCoinType,
+               &publicKey.data, &status)
         == TVWC_OK;
 }
 
@@ -52,32 +55,32 @@ QString WalletCoreLink::mnemonicWord(int index)
 
 QByteArray WalletCoreLink::signRaw(const QByteArray& key, const QByteArray& data, int coinType)
 {
-    TvwcStatus status{};
+    TvwcStatus status {};
     DataHolder signature;
-    check(resolve<decltype(&tvwc_sign_raw)>("tvwc_sign_raw")(reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()),
-                                                            reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
-                                                            coinType, &signature.data, &status),
-          status, "Signing");
+    check(resolve<decltype(&tvwc_sign_raw)>("tvwc_sign_raw")(reinterpret_cast<const uint8_t*>(key.constData()),
+              size_t(key.size()), reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), coinType,
+              &signature.data, &status),
+        status, "Signing");
     return signature.bytes();
 }
 
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
-    TvwcStatus status{};
+    TvwcStatus status {};
     DataHolder output;
     check(resolve<decltype(&tvwc_any_sign)>("tvwc_any_sign")(reinterpret_cast<const uint8_t*>(input.constData()),
-                                                            size_t(input.size()), coinType, &output.data, &status),
-          status, "Signing");
+              size_t(input.size()), coinType, &output.data, &status),
+        status, "Signing");
     return output.bytes();
 }
 
 QString WalletCoreLink::signJson(const QString& json, const QByteArray& key, int coinType)
 {
-    TvwcStatus status{};
+    TvwcStatus status {};
     TextHolder result;
     const QByteArray text = json.toUtf8();
-    check(resolve<decltype(&tvwc_sign_json)>("tvwc_sign_json")(text.constData(), reinterpret_cast<const uint8_t*>(key.constData()),
-                                                              size_t(key.size()), coinType, &result.text, &status),
-          status, "Signing");
+    check(resolve<decltype(&tvwc_sign_json)>("tvwc_sign_json")(text.constData(),
+              reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()), coinType, &result.text, &status),
+        status, "Signing");
     return QString::fromUtf8(result.text);
 }

@@ -1,11 +1,10 @@
+#include "WalletDbTestSupport.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/statictable/LocalStorageStaticTableTrashFlagStore.h"
 #include "wallet/data/statictable/ServiceApiStaticTableGateway.h"
 #include "wallet/data/statictable/StaticTableService.h"
 #include "wallet/utils/SpUtil.h"
-
-#include "WalletDbTestSupport.h"
 #include "walletfake/FakeWalletBackend.h"
 
 #include <QJsonDocument>
@@ -24,9 +23,13 @@ const QString kTokenChecksum = QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E
 // The chain catalogue as the chain service keeps it, reloaded from the chains table.
 class TestCatalog : public StaticTableTokenCatalog, public StaticTableRuntimeRefresher {
 public:
-    explicit TestCatalog(DaoManager& dao) : dao_(dao) {}
+    explicit TestCatalog(DaoManager& dao)
+        : dao_(dao)
+    {
+    }
     QHash<qint64, int> chainFamilies() const override { return families; }
-    QCoro::Task<qint64> addToken(qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
+    QCoro::Task<qint64> addToken(
+        qint64 cId, QString contract, int decimals, int order, QString symbol, QString name) override
     {
         co_return co_await dao_.tokenDao().insertToken(cId, contract, decimals, order, symbol, name);
     }
@@ -62,7 +65,8 @@ public:
             failures.pop_front();
             throw WalletCoreError(failure);
         }
-        co_return ContractInfo{std::nullopt, contract, QStringLiteral("6"), QStringLiteral("Tether USD"), fallbackSymbol};
+        co_return ContractInfo { std::nullopt, contract, QStringLiteral("6"), QStringLiteral("Tether USD"),
+            fallbackSymbol };
     }
     std::deque<QString> failures;
     int calls = 0;
@@ -84,7 +88,8 @@ protected:
         deps.chainOf = [this](qint64 cId) { return catalog.chains.value(cId); };
         api = std::make_unique<ServiceAPi>(settings, deps);
         gateway = std::make_unique<ServiceApiStaticTableGateway>(*api);
-        service = std::make_unique<StaticTableService>(manager(), StaticTableService::Parts{*gateway, catalog, resolver, trashFlag, &catalog});
+        service = std::make_unique<StaticTableService>(
+            manager(), StaticTableService::Parts { *gateway, catalog, resolver, trashFlag, &catalog });
         // Made inside the engine; everything after runs outside it, as the
         // continuations of the app's coroutines do.
         scope.reset();
@@ -93,13 +98,15 @@ protected:
     qint64 addAddress(qint64 cId, const QString& address)
     {
         if (accountId == 0) {
-            await(manager().accountDao().addAccount(QStringLiteral("main"), QStringLiteral("words"), QStringLiteral("v2$x"), 1, QStringLiteral("normal")));
+            await(manager().accountDao().addAccount(
+                QStringLiteral("main"), QStringLiteral("words"), QStringLiteral("v2$x"), 1, QStringLiteral("normal")));
             accountId = await(manager().accountDao().getAccountList()).first().accountId();
         }
-        const qint64 aaId = await(manager().accountAddressDao().insert(accountId, address, cId, QStringLiteral("mnemonic"),
-                                                                       QStringLiteral("m/44'/60'/0'/0/0"), QStringLiteral("00"), QStringLiteral("00")));
+        const qint64 aaId
+            = await(manager().accountAddressDao().insert(accountId, address, cId, QStringLiteral("mnemonic"),
+                QStringLiteral("m/44'/60'/0'/0/0"), QStringLiteral("00"), QStringLiteral("00")));
         // Not reported to the back end yet.
-        exec(QStringLiteral("UPDATE account_address SET register_api = 0 WHERE aa_id = ?"), {aaId});
+        exec(QStringLiteral("UPDATE account_address SET register_api = 0 WHERE aa_id = ?"), { aaId });
         return aaId;
     }
 
@@ -108,11 +115,12 @@ protected:
         return await(manager().chainDao().searchChainsByChainId(family, QString::fromLatin1(network)))->cId();
     }
 
-    std::shared_ptr<veneer::EngineContext> engine = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
-    std::optional<veneer::EngineContext::Scope> scope{std::in_place, engine.get()};
+    std::shared_ptr<veneer::EngineContext> engine
+        = std::make_shared<veneer::EngineContext>(QStringLiteral("finance"), nullptr, nullptr);
+    std::optional<veneer::EngineContext::Scope> scope { std::in_place, engine.get() };
     fakehttp::HttpServer server;
-    FakeWalletBackend backend{server, kSecret};
-    TestCatalog catalog{manager()};
+    FakeWalletBackend backend { server, kSecret };
+    TestCatalog catalog { manager() };
     TestResolver resolver;
     LocalStorageStaticTableTrashFlagStore trashFlag;
     std::unique_ptr<ServiceAPi> api;
@@ -138,7 +146,8 @@ TEST_F(StaticTableSyncTest, FullSyncWritesChainsTokensBalancesAndRegistrations)
         R"({"name": "Old name", "rpcURL": "http://old", "scanURL": "s", "symbol": "ETH", "chainID": "60", "networkId": "31337", "network": "EVM", "orderBy": "9"})")));
     const qint64 evm = chainOf(60, "31337");
     const qint64 aaId = addAddress(evm, QStringLiteral("0xMine"));
-    const qint64 stale = await(manager().tokenDao().insertToken(evm, QStringLiteral("0xStale"), 18, 1, QStringLiteral("OLD"), QStringLiteral("Old")));
+    const qint64 stale = await(manager().tokenDao().insertToken(
+        evm, QStringLiteral("0xStale"), 18, 1, QStringLiteral("OLD"), QStringLiteral("Old")));
     await(manager().balanceDao().insertOrUpdateBalance(aaId, QStringLiteral("5"), evm, 1, stale));
     backend.setStaticTables(FakeWalletBackend::sampleTables(QStringLiteral("http://127.0.0.1:8545"), 31337, kToken));
 
@@ -164,9 +173,11 @@ TEST_F(StaticTableSyncTest, FullSyncWritesChainsTokensBalancesAndRegistrations)
     EXPECT_EQ(row.status(), 1);
     EXPECT_EQ(row.type(), 2);
     EXPECT_EQ(row.orderBy(), 4);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), {token.tokenId, aaId}).toString(),
-              QStringLiteral("0"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), {stale}).toInt(), 0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), { token.tokenId, aaId })
+            .toString(),
+        QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), { stale }).toInt(), 0);
     EXPECT_EQ(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get())), QStringLiteral("1"));
 
     ASSERT_EQ(backend.savedAddresses().size(), 1);
@@ -187,14 +198,15 @@ TEST_F(StaticTableSyncTest, FailedFetchAndFailedRegistrationLoseNothing)
         R"({"name": "L", "rpcURL": "r", "scanURL": "s", "symbol": "ETH", "chainID": "60", "networkId": "31337", "network": "EVM", "orderBy": "1"})")));
     const qint64 evm = chainOf(60, "31337");
     const qint64 aaId = addAddress(evm, QStringLiteral("0xMine"));
-    const qint64 token = await(manager().tokenDao().insertToken(evm, QStringLiteral("0xKept"), 18, 1, QStringLiteral("K"), QStringLiteral("Kept")));
+    const qint64 token = await(manager().tokenDao().insertToken(
+        evm, QStringLiteral("0xKept"), 18, 1, QStringLiteral("K"), QStringLiteral("Kept")));
     await(manager().balanceDao().insertOrUpdateBalance(aaId, QStringLiteral("5"), evm, 1, token));
     backend.setAnswer(FakeWalletBackend::kStaticTables, FakeWalletBackend::Answer::Http500, 1);
     backend.setAnswer(FakeWalletBackend::kSaveAddress, FakeWalletBackend::Answer::CodeZero, 1);
 
     await(service->init());
     EXPECT_TRUE(service->chains().isEmpty());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), {token}).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT status FROM balances WHERE token_id = ?"), { token }).toInt(), 1);
     EXPECT_FALSE(await(getStringFromLocalStorage(QStringLiteral("trashCoinFlag"), engine.get())).has_value());
     EXPECT_EQ(catalog.reloads, 1); // the runtime is reloaded even so
     // The back end refused nothing here: no static chain knows the address's chain yet.
@@ -215,10 +227,14 @@ TEST_F(StaticTableSyncTest, CaseInsensitiveDedupOnEvmOnly)
 {
     QJsonObject tables = FakeWalletBackend::sampleTables(QStringLiteral("http://n"), 31337, kToken);
     QJsonObject associations = tables.value("3").toObject();
-    associations.insert("101", QJsonObject{{"coin_name", "Upper"}, {"coin_id", 7}, {"scn_id", 11}, {"contract_id", kToken.toUpper().replace("0X", "0x")}});
-    associations.insert("102", QJsonObject{{"coin_name", "TronA"}, {"coin_id", 8}, {"scn_id", 12}, {"contract_id", "TAbcDef"}});
-    associations.insert("103", QJsonObject{{"coin_name", "TronB"}, {"coin_id", 9}, {"scn_id", 12}, {"contract_id", "TABCDEF"}});
-    associations.insert("104", QJsonObject{{"coin_name", "NoContract"}, {"coin_id", 10}, {"scn_id", 11}});
+    associations.insert("101",
+        QJsonObject { { "coin_name", "Upper" }, { "coin_id", 7 }, { "scn_id", 11 },
+            { "contract_id", kToken.toUpper().replace("0X", "0x") } });
+    associations.insert("102",
+        QJsonObject { { "coin_name", "TronA" }, { "coin_id", 8 }, { "scn_id", 12 }, { "contract_id", "TAbcDef" } });
+    associations.insert("103",
+        QJsonObject { { "coin_name", "TronB" }, { "coin_id", 9 }, { "scn_id", 12 }, { "contract_id", "TABCDEF" } });
+    associations.insert("104", QJsonObject { { "coin_name", "NoContract" }, { "coin_id", 10 }, { "scn_id", 11 } });
     tables.insert("3", associations);
     backend.setStaticTables(tables);
 
@@ -230,17 +246,22 @@ TEST_F(StaticTableSyncTest, CaseInsensitiveDedupOnEvmOnly)
     const qint64 aa1 = addAddress(evm, QStringLiteral("0xA1"));
     const qint64 aa2 = addAddress(evm, QStringLiteral("0xA2"));
     const qint64 kept = catalog.spaceTokens.first().tokenId;
-    const qint64 twin = await(manager().tokenDao().insertToken(evm, QStringLiteral("0x5AAEB6053F3E94C9B9A09F33669435E7EF1BEAED"), 6, 1,
-                                                               QStringLiteral("T"), QStringLiteral("Twin")));
+    const qint64 twin
+        = await(manager().tokenDao().insertToken(evm, QStringLiteral("0x5AAEB6053F3E94C9B9A09F33669435E7EF1BEAED"), 6,
+            1, QStringLiteral("T"), QStringLiteral("Twin")));
     await(manager().balanceDao().insertOrUpdateBalance(aa1, QStringLiteral("1"), evm, 1, kept));
     await(manager().balanceDao().insertOrUpdateBalance(aa1, QStringLiteral("2"), evm, 1, twin));
     await(manager().balanceDao().insertOrUpdateBalance(aa2, QStringLiteral("3"), evm, 1, twin));
     StaticTableTokenMergeService merge(manager(), [this] { return catalog.families; });
     await(merge.mergeDuplicateTokensByChainContract());
     EXPECT_EQ(await(manager().tokenDao().getToken(twin)).status(), -1);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM balances WHERE token_id = ?"), {twin}).toInt(), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), {kept, aa1}).toString(), QStringLiteral("1"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), {kept, aa2}).toString(), QStringLiteral("3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM balances WHERE token_id = ?"), { twin }).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), { kept, aa1 })
+                  .toString(),
+        QStringLiteral("1"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT balance FROM balances WHERE token_id = ? AND aa_id = ?"), { kept, aa2 })
+                  .toString(),
+        QStringLiteral("3"));
 }
 
 // A rate-limited node is asked again after 400 and 800 ms of (virtual) time;
@@ -250,7 +271,7 @@ TEST_F(StaticTableSyncTest, RateLimitedTokenInfoIsRetriedWithBackoff)
     testsupport::VirtualTime time;
     testsupport::LogCapture log;
     backend.setStaticTables(FakeWalletBackend::sampleTables(QStringLiteral("http://n"), 31337, kToken));
-    resolver.failures = {QStringLiteral("HTTP 429"), QStringLiteral("Too Many Requests")};
+    resolver.failures = { QStringLiteral("HTTP 429"), QStringLiteral("Too Many Requests") };
     Outcome<void> out;
     capture(service->init(), &out);
     ASSERT_TRUE(testsupport::runUntil([&] { return resolver.calls == 1; }));
@@ -268,7 +289,8 @@ TEST_F(StaticTableSyncTest, RateLimitedTokenInfoIsRetriedWithBackoff)
     const struct {
         const char* error;
         bool limited;
-    } cases[] = {{"HTTP 429", true}, {"TOO MANY REQUESTS", true}, {"Rate LIMIT exceeded", true}, {"bad rate", false}, {"timeout", false}};
+    } cases[] = { { "HTTP 429", true }, { "TOO MANY REQUESTS", true }, { "Rate LIMIT exceeded", true },
+        { "bad rate", false }, { "timeout", false } };
     for (const auto& c : cases)
         EXPECT_EQ(StaticTableCoinSyncService::isRateLimited(QString::fromLatin1(c.error)), c.limited) << c.error;
 }
@@ -278,11 +300,13 @@ TEST_F(StaticTableSyncTest, BadAssociationsAndUnknownChainsAreSkipped)
     testsupport::LogCapture log;
     QJsonObject tables = FakeWalletBackend::sampleTables(QStringLiteral("http://n"), 31337, kToken);
     QJsonObject chains = tables.value("2").toObject();
-    chains.insert("9", QJsonObject{{"scnId", 9}, {"network", "X"}, {"networkId", "5"}, {"name", "Odd"}, {"rpcURL", "r"}, {"scanURL", "s"},
-                                    {"symbol", "ODD"}, {"chainID", "9999"}, {"orderBy", 1}});
+    chains.insert("9",
+        QJsonObject { { "scnId", 9 }, { "network", "X" }, { "networkId", "5" }, { "name", "Odd" }, { "rpcURL", "r" },
+            { "scanURL", "s" }, { "symbol", "ODD" }, { "chainID", "9999" }, { "orderBy", 1 } });
     tables.insert("2", chains);
     QJsonObject associations = tables.value("3").toObject();
-    associations.insert("100", QJsonObject{{"coin_id", 7}, {"scn_id", 11}, {"contract_id", kToken}}); // no coin name
+    associations.insert(
+        "100", QJsonObject { { "coin_id", 7 }, { "scn_id", 11 }, { "contract_id", kToken } }); // no coin name
     tables.insert("3", associations);
     backend.setStaticTables(tables);
 
@@ -300,7 +324,7 @@ TEST_F(StaticTableSyncTest, BadAssociationsAndUnknownChainsAreSkipped)
     coin.tag = QStringLiteral("USDT ");
     EXPECT_EQ(StaticTableCoinSyncService::_resolveFallbackSymbol(blank, coin), QStringLiteral("USDT"));
     EXPECT_FALSE(StaticTableCoinSyncService::_resolveFallbackSymbol(blank, std::nullopt).has_value());
-    EXPECT_THROW(StaticTableCurrency::fromJson(QJsonObject{{"language", "en"}}), WalletCoreError);
+    EXPECT_THROW(StaticTableCurrency::fromJson(QJsonObject { { "language", "en" } }), WalletCoreError);
     const StaticTableCurrency usd = service->currencies().value(0).second;
     EXPECT_EQ(usd.localizedName(QStringLiteral("en")), QStringLiteral("US Dollar"));
     EXPECT_EQ(usd.localizedName(QStringLiteral("ja")), QStringLiteral("美元"));

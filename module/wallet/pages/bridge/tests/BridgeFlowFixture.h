@@ -4,7 +4,6 @@
 // token (6 decimals), and the bridge API fake with one route each way
 // between the anvil chain ("ANVIL") and the anvil network posing as BSC.
 #include "HandlerFixture.h"
-
 #include "bridgefake/FakeBridgeApi.h"
 #include "kit/Common.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
@@ -32,8 +31,8 @@ protected:
         });
         bridge = node().deployBridge(owner(), token());
         ASSERT_FALSE(bridge.isEmpty());
-        api.setRoutes({route(QStringLiteral("ANVIL"), QStringLiteral("BSC"), token(), bridge),
-                       route(QStringLiteral("BSC"), QStringLiteral("ANVIL"), targetToken, bridge)});
+        api.setRoutes({ route(QStringLiteral("ANVIL"), QStringLiteral("BSC"), token(), bridge),
+            route(QStringLiteral("BSC"), QStringLiteral("ANVIL"), targetToken, bridge) });
         wallet = nodeWallet();
         source = chainNamed(QStringLiteral("Anvil"));
         target = chainNamed(QStringLiteral("Anvil B"));
@@ -42,15 +41,17 @@ protected:
 
     static QJsonObject route(const QString& from, const QString& to, const QString& usdt, const QString& contract)
     {
-        return QJsonObject{{"fromChain", from},          {"toChain", to},           {"usdtContractAddress", usdt},
-                           {"contractAddress", contract}, {"feeValue", "1"},        {"feeType", "fixed"},
-                           {"minAmount", "10"},           {"maxAmount", "1000"},    {"confirmBlocks", 12},
-                           {"status", 1}};
+        return QJsonObject { { "fromChain", from }, { "toChain", to }, { "usdtContractAddress", usdt },
+            { "contractAddress", contract }, { "feeValue", "1" }, { "feeType", "fixed" }, { "minAmount", "10" },
+            { "maxAmount", "1000" }, { "confirmBlocks", 12 }, { "status", 1 } };
     }
 
     QString call(const QString& to, const QString& data)
     {
-        return node().rpc(QStringLiteral("eth_call"), {QJsonObject{{"to", to}, {"data", data}}, QStringLiteral("latest")}).toString();
+        return node()
+            .rpc(QStringLiteral("eth_call"),
+                { QJsonObject { { "to", to }, { "data", data } }, QStringLiteral("latest") })
+            .toString();
     }
     BigInt tokenBalance(const QString& holder)
     {
@@ -66,7 +67,7 @@ protected:
     void approveBridge(const QString& amountHex)
     {
         node().sendFrom(owner(), token(), QStringLiteral("0x0"),
-                        QStringLiteral("0x095ea7b3") + evmnode::abiAddress(bridge) + evmnode::abiWord(amountHex));
+            QStringLiteral("0x095ea7b3") + evmnode::abiAddress(bridge) + evmnode::abiWord(amountHex));
     }
 
     // The page state for sending `amount` of the test token from the anvil chain to "BSC".
@@ -89,10 +90,10 @@ protected:
         received.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(0, 18));
         in.targetAsset = received;
         QList<VeskBridgeConfigItem> items;
-        for (const QJsonValue& r : QJsonArray{route(QStringLiteral("ANVIL"), QStringLiteral("BSC"), token(), bridge),
-                                              route(QStringLiteral("BSC"), QStringLiteral("ANVIL"), targetToken, bridge)})
+        for (const QJsonValue& r : QJsonArray { route(QStringLiteral("ANVIL"), QStringLiteral("BSC"), token(), bridge),
+                 route(QStringLiteral("BSC"), QStringLiteral("ANVIL"), targetToken, bridge) })
             items << VeskBridgeConfigItem::fromJson(r.toObject());
-        BridgeSides sides{source, target, in.sourceAsset, in.targetAsset};
+        BridgeSides sides { source, target, in.sourceAsset, in.targetAsset };
         in.route = BridgePageLogic::findVeskConfigItem(items, sides, chains().chains());
         in.amountText = amount;
         in.bridgeChains = BridgePageLogic::bridgeChains(items, chains().chains());
@@ -100,7 +101,8 @@ protected:
         AssetBean eth;
         eth.cId = source->cId;
         eth.symbol = QStringLiteral("ETH");
-        eth.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(kit::Common::safeParesBigInt(nodeBalance(owner())), 18));
+        eth.amount = std::make_shared<AmountFormatter>(
+            AmountFormatter::of(kit::Common::safeParesBigInt(nodeBalance(owner())), 18));
         in.nativeAsset = eth;
         return in;
     }
@@ -139,14 +141,15 @@ protected:
         }(flow, std::move(in), &done);
         qsizetype driven = pauses.size();
         while (!done) {
-            ASSERT_TRUE(testsupport::runUntil([&] { return done || pauses.size() > driven; }, 15000)) << "the flow stalled";
+            ASSERT_TRUE(testsupport::runUntil([&] { return done || pauses.size() > driven; }, 15000))
+                << "the flow stalled";
             if (pauses.size() > driven)
                 time.advance(pauses.at(driven++));
         }
     }
 
     fakehttp::HttpServer bridgeServer;
-    fakebridge::FakeBridgeApi api{bridgeServer};
+    fakebridge::FakeBridgeApi api { bridgeServer };
     QString bridge;
     const QString targetToken = QStringLiteral("0x55d398326f99059fF775485246999027B3197955");
     AccountBean wallet;

@@ -1,23 +1,22 @@
 // The bridge page and the history page on the handlers' engine: what they
 // show, the quote's debounce, and a screenshot of each.
 #include "BridgeFlowFixture.h"
-
-#include "ui/PullToRefresh.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
+#include "ui/PullToRefresh.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/data/statictable/StaticTableCoin.h"
 #include "wallet/model/state/Wallet.h"
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
 #include "wallet/service/MarketService.h"
-#include "wallet/data/statictable/StaticTableCoin.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 
 using namespace bridgeflowtest;
@@ -32,7 +31,8 @@ protected:
         if (HasFatalFailure())
             return;
         market = std::make_unique<MarketService>(core().daoManager(), core().api());
-        WalletHandler::Ports ports{*accounts, chains(), *market, core().balanceService(), [] { return QList<StaticTableCoin>{}; }, nullptr};
+        WalletHandler::Ports ports { *accounts, chains(), *market, core().balanceService(),
+            [] { return QList<StaticTableCoin> {}; }, nullptr };
         home = in([&] { return std::make_unique<WalletHandler>(WalletHandler::makeStore(), ports); });
         await(in([&] { return home->initialise(wallet); }));
     }
@@ -127,7 +127,7 @@ TEST_F(BridgePagesTest, PageLoadsRoutesQuotesOnceAfterTypingAndShowsTheEstimate)
     EXPECT_EQ(minimum->findChild<QLabel*>(QStringLiteral("value"))->text(), QStringLiteral("10 USDT"));
 
     page->findChild<QPushButton*>(QStringLiteral("bridge.history"))->click();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("/bridge_history")});
+    EXPECT_EQ(opened, QStringList { QStringLiteral("/bridge_history") });
     testsupport::screenshot(page, QStringLiteral("bridge"));
 
     // The swap exchanges both sides; the route follows.
@@ -148,7 +148,8 @@ TEST_F(BridgePagesTest, QuoteCountsTheDepositInTheTokensOwnUnit)
     const BridgeRouteEstimate& estimate = *page->estimate();
     EXPECT_EQ(estimate.signatureCount, QStringLiteral("1"));
     EXPECT_GT(estimate.totalGasCost, 0) << "the deposit's own cost";
-    EXPECT_TRUE(estimate.depositGasText.endsWith(QLatin1Char(' ') + source->symbol)) << qPrintable(estimate.depositGasText);
+    EXPECT_TRUE(estimate.depositGasText.endsWith(QLatin1Char(' ') + source->symbol))
+        << qPrintable(estimate.depositGasText);
     EXPECT_EQ(rowValue(*page, QStringLiteral("存入")), estimate.depositGasText);
     EXPECT_TRUE(rowValue(*page, QStringLiteral("授权")).isEmpty());
     EXPECT_TRUE(api.createdOrders().isEmpty());
@@ -159,7 +160,8 @@ TEST_F(BridgePagesTest, QuoteCountsTheDepositInTheTokensOwnUnit)
     page->findChild<QLineEdit*>(QStringLiteral("bridge.amount"))->setText(QStringLiteral("21"));
     time.advance(BridgePage::kQuoteDelayMs);
     ASSERT_EQ(page->quotesStarted(), before + 1);
-    ASSERT_TRUE(testsupport::runUntil([&] { return page->estimate() && page->estimate()->signatureCount == QLatin1String("2"); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return page->estimate() && page->estimate()->signatureCount == QLatin1String("2"); }));
     EXPECT_GT(page->estimate()->totalGasCost, 0);
     EXPECT_EQ(page->estimate()->depositGasText, QStringLiteral("--"));
 }
@@ -188,7 +190,7 @@ TEST_F(BridgePagesTest, NativeSourceMustCoverAmountAndTheQuotedGas)
     ASSERT_TRUE(testsupport::runUntil([&] { return submit->isEnabled(); }));
     submit->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !toasts.isEmpty(); }));
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("可用余额不足")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("可用余额不足") });
     EXPECT_TRUE(confirmations.isEmpty());
     EXPECT_TRUE(api.createdOrders().isEmpty());
 }
@@ -217,8 +219,9 @@ TEST_F(BridgePagesTest, ConfirmationShowsTheRouteAndTokensAndCancelSendsNothing)
     ASSERT_TRUE(testsupport::runUntil([&] { return submit->isEnabled(); }));
     submit->click();
     QPointer<QWidget> card;
-    ASSERT_TRUE(testsupport::runUntil([&] { return (card = root->findChild<QWidget*>(QStringLiteral("bridge.confirm"))) != nullptr; }))
-        << qPrintable(toasts.join(QLatin1Char('|')));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return (card = root->findChild<QWidget*>(QStringLiteral("bridge.confirm"))) != nullptr;
+    })) << qPrintable(toasts.join(QLatin1Char('|')));
 
     // Two chain chips, and a chain badge on each token whose chain has an icon.
     EXPECT_EQ(card->findChildren<QWidget*>(QStringLiteral("chip")).size(), 2);
@@ -241,14 +244,16 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
 {
     const QString address = wallet.addresses->first()->address;
     for (int i = 0; i < 25; ++i) {
-        api.addOrder(address, QJsonObject{{"fromChain", "BSC"},
-                                          {"toChain", "ETH"},
-                                          {"amount", QString::number(100 + i)},
-                                          {"actualAmount", QString::number(99 + i)},
-                                          {"status", i % 3 == 0 ? 2 : i % 3 == 1 ? 4 : 1},
-                                          {"createTime", 1700000000 + i * 60},
-                                          {"sourceTxHash", QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('a'))},
-                                          {"destTxHash", i % 2 ? QString() : QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('b'))}});
+        api.addOrder(address,
+            QJsonObject { { "fromChain", "BSC" }, { "toChain", "ETH" }, { "amount", QString::number(100 + i) },
+                { "actualAmount", QString::number(99 + i) },
+                { "status",
+                    i % 3 == 0       ? 2
+                        : i % 3 == 1 ? 4
+                                     : 1 },
+                { "createTime", 1700000000 + i * 60 },
+                { "sourceTxHash", QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('a')) },
+                { "destTxHash", i % 2 ? QString() : QStringLiteral("0x%1").arg(i, 64, 16, QLatin1Char('b')) } });
     }
     BridgeHistoryPage::Ports ports;
     ports.walletHandler = home.get();
@@ -270,12 +275,13 @@ TEST_F(BridgePagesTest, HistoryPagesThroughTheOrdersAndLinksToExplorers)
     EXPECT_EQ(page->model()->cardAt(1).badge, BridgeOrderCard::Badge::Pending) << "order 23, status 1";
 
     // Pulling the list down from its top reads page 1 again: the new order on top, pull-up possible again.
-    api.addOrder(address, QJsonObject{{"fromChain", "ETH"}, {"toChain", "BSC"}, {"amount", "7"}, {"status", 4},
-                                      {"sourceTxHash", QStringLiteral("0x%1").arg(99, 64, 16, QLatin1Char('c'))}});
+    api.addOrder(address,
+        QJsonObject { { "fromChain", "ETH" }, { "toChain", "BSC" }, { "amount", "7" }, { "status", 4 },
+            { "sourceTxHash", QStringLiteral("0x%1").arg(99, 64, 16, QLatin1Char('c')) } });
     QWidget* viewport = page->list()->viewport();
     const auto mouse = [viewport](QEvent::Type type, int y) {
         QMouseEvent event(type, QPointF(40, y), viewport->mapToGlobal(QPointF(40, y)), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &event);
     };
     in([&] {

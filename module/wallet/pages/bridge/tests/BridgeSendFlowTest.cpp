@@ -2,7 +2,6 @@
 // the amount, the deposit mined into the bridge contract, the report, the
 // record and the status polling in virtual time; and every refusal.
 #include "BridgeFlowFixture.h"
-
 #include "wallet/pages/bridge/BridgeRecord.h"
 
 using namespace bridgeflowtest;
@@ -11,7 +10,7 @@ TEST_F(BridgeFlowTest, ApprovalThenDepositMinedAndStatusFollowedToDone)
 {
     const BigInt bridgeBefore = tokenBalance(bridge);
     ASSERT_EQ(allowance(owner(), bridge), 0);
-    api.scriptDeposits({1, 1, 2});
+    api.scriptDeposits({ 1, 1, 2 });
     testsupport::VirtualTime time;
     auto flow = makeFlow();
     runFlow(*flow, input(QStringLiteral("12.5")), time);
@@ -24,7 +23,7 @@ TEST_F(BridgeFlowTest, ApprovalThenDepositMinedAndStatusFollowedToDone)
     EXPECT_EQ(tokenBalance(bridge) - bridgeBefore, BigInt(12'500'000));
     EXPECT_EQ(allowance(owner(), bridge), 0) << "the approval was for exactly the amount";
     ASSERT_EQ(hashes.size(), 2) << "approval, then deposit";
-    const QJsonObject deposit = node().rpc(QStringLiteral("eth_getTransactionByHash"), {hashes.last()}).toObject();
+    const QJsonObject deposit = node().rpc(QStringLiteral("eth_getTransactionByHash"), { hashes.last() }).toObject();
     EXPECT_EQ(deposit.value(QLatin1String("to")).toString().toLower(), bridge.toLower());
     EXPECT_TRUE(deposit.value(QLatin1String("input")).toString().startsWith(QLatin1String("0x55529ada")));
 
@@ -32,12 +31,13 @@ TEST_F(BridgeFlowTest, ApprovalThenDepositMinedAndStatusFollowedToDone)
     ASSERT_EQ(api.createdOrders().size(), 1);
     EXPECT_EQ(api.createdOrders().first().queryItemValue(QStringLiteral("amount")), QStringLiteral("12.5"));
     ASSERT_EQ(api.callbacks().size(), 1);
-    EXPECT_EQ(api.callbacks().first().queryItemValue(QStringLiteral("chain")), QString::number(evmnode::AnvilNode::kChainId));
+    EXPECT_EQ(
+        api.callbacks().first().queryItemValue(QStringLiteral("chain")), QString::number(evmnode::AnvilNode::kChainId));
     EXPECT_EQ(api.callbacks().first().queryItemValue(QStringLiteral("hash")), hashes.last());
-    EXPECT_EQ(statuses, (QStringList{"PENDING", "PENDING", "DONE"}));
+    EXPECT_EQ(statuses, (QStringList { "PENDING", "PENDING", "DONE" }));
     EXPECT_EQ(pauses.count(BridgeSendFlow::kStatusPauseMs), 2);
     EXPECT_EQ(balanceRefreshes, 1);
-    EXPECT_EQ(sendingChanges, (QList<bool>{true, false}));
+    EXPECT_EQ(sendingChanges, (QList<bool> { true, false }));
 
     // One local record, pending, newest first.
     QList<BridgeRecord> records;
@@ -53,11 +53,11 @@ TEST_F(BridgeFlowTest, ApprovalThenDepositMinedAndStatusFollowedToDone)
     // A second order with the allowance already covering it signs no approval.
     hashes.clear();
     approveBridge(QStringLiteral("0x1312d00")); // 20 tokens
-    api.scriptDeposits({4});
+    api.scriptDeposits({ 4 });
     statuses.clear();
     runFlow(*flow, input(QStringLiteral("20")), time);
     EXPECT_EQ(hashes.size(), 1) << "the deposit only" << qPrintable(toasts.join(QLatin1Char('|')));
-    EXPECT_EQ(statuses, (QStringList{"FAILED"})) << "status 4 ends the polling";
+    EXPECT_EQ(statuses, (QStringList { "FAILED" })) << "status 4 ends the polling";
 }
 
 TEST_F(BridgeFlowTest, StatusCodesTwoToFiveAndAnEndlessPendingOrder)
@@ -66,9 +66,9 @@ TEST_F(BridgeFlowTest, StatusCodesTwoToFiveAndAnEndlessPendingOrder)
         QList<int> script;
         QStringList statuses;
     } cases[] = {
-        {{2}, {"DONE"}},
-        {{1, 3}, {"PENDING", "FAILED"}},
-        {{5}, {"FAILED"}},
+        { { 2 }, { "DONE" } },
+        { { 1, 3 }, { "PENDING", "FAILED" } },
+        { { 5 }, { "FAILED" } },
     };
     testsupport::VirtualTime time;
     auto flow = makeFlow();
@@ -83,11 +83,12 @@ TEST_F(BridgeFlowTest, StatusCodesTwoToFiveAndAnEndlessPendingOrder)
     // An order that stays pending: 24 queries, about 120 s, then the flow lets go.
     statuses.clear();
     pauses.clear();
-    api.scriptDeposits({1});
+    api.scriptDeposits({ 1 });
     runFlow(*flow, input(QStringLiteral("10")), time);
     EXPECT_EQ(statuses.size(), BridgeSendFlow::kStatusQueries);
     EXPECT_EQ(statuses.last(), QStringLiteral("PENDING"));
-    EXPECT_EQ(pauses.count(BridgeSendFlow::kStatusPauseMs), BridgeSendFlow::kStatusQueries) << "a pause after every query, the last included";
+    EXPECT_EQ(pauses.count(BridgeSendFlow::kStatusPauseMs), BridgeSendFlow::kStatusQueries)
+        << "a pause after every query, the last included";
 }
 
 TEST_F(BridgeFlowTest, ChecksRefuseBeforeAnythingIsSent)
@@ -99,32 +100,39 @@ TEST_F(BridgeFlowTest, ChecksRefuseBeforeAnythingIsSent)
         QString toast;
     };
     const Case cases[] = {
-        {"no target asset", [](BridgeSendFlow::Input& in) { in.targetAsset.reset(); }, "暂无可执行交易"},
-        {"no route", [](BridgeSendFlow::Input& in) { in.route.reset(); }, "不可兑换"},
-        {"nothing left after the fee", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("1"); }, "小于最小兑换数量"},
-        {"below the route's minimum", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("9.99"); }, "小于最小兑换数量"},
-        {"above the route's maximum", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("1000.5"); }, "超过最大兑换数量"},
-        {"more decimals than the token has", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("12.1234567"); }, "小于最小兑换数量"},
-        {"a chain the bridge does not serve", [](BridgeSendFlow::Input& in) { in.bridgeChains.removeLast(); }, "该链暂不支持桥接"},
-        {"more than the balance",
-         [](BridgeSendFlow::Input& in) { in.sourceAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(5'000'000, 6)); },
-         "可用余额不足"},
-        {"gas above the native balance",
-         [](BridgeSendFlow::Input& in) {
-             in.totalGasCost = 1000;
-             in.nativeAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(999, 18));
-         },
-         "可用手续费不足"},
-        {"no address on the target network",
-         [](BridgeSendFlow::Input& in) {
-             AccountBean bare = *in.account;
-             bare.addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
-             for (const auto& a : *in.account->addresses)
-                 if (a->cId == in.sourceChain->cId)
-                     bare.addresses->append(a);
-             in.account = bare;
-         },
-         "当前钱包没有目标链地址"},
+        { "no target asset", [](BridgeSendFlow::Input& in) { in.targetAsset.reset(); }, "暂无可执行交易" },
+        { "no route", [](BridgeSendFlow::Input& in) { in.route.reset(); }, "不可兑换" },
+        { "nothing left after the fee", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("1"); },
+            "小于最小兑换数量" },
+        { "below the route's minimum", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("9.99"); },
+            "小于最小兑换数量" },
+        { "above the route's maximum", [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("1000.5"); },
+            "超过最大兑换数量" },
+        { "more decimals than the token has",
+            [](BridgeSendFlow::Input& in) { in.amountText = QStringLiteral("12.1234567"); }, "小于最小兑换数量" },
+        { "a chain the bridge does not serve", [](BridgeSendFlow::Input& in) { in.bridgeChains.removeLast(); },
+            "该链暂不支持桥接" },
+        { "more than the balance",
+            [](BridgeSendFlow::Input& in) {
+                in.sourceAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(5'000'000, 6));
+            },
+            "可用余额不足" },
+        { "gas above the native balance",
+            [](BridgeSendFlow::Input& in) {
+                in.totalGasCost = 1000;
+                in.nativeAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(999, 18));
+            },
+            "可用手续费不足" },
+        { "no address on the target network",
+            [](BridgeSendFlow::Input& in) {
+                AccountBean bare = *in.account;
+                bare.addresses = std::make_shared<QList<std::shared_ptr<AddressBean>>>();
+                for (const auto& a : *in.account->addresses)
+                    if (a->cId == in.sourceChain->cId)
+                        bare.addresses->append(a);
+                in.account = bare;
+            },
+            "当前钱包没有目标链地址" },
     };
     auto flow = makeFlow();
     for (const Case& c : cases) {
@@ -132,7 +140,7 @@ TEST_F(BridgeFlowTest, ChecksRefuseBeforeAnythingIsSent)
         BridgeSendFlow::Input in = input(QStringLiteral("12"));
         c.change(in);
         runFlow(*flow, std::move(in), time);
-        EXPECT_EQ(toasts, QStringList{c.toast}) << c.what;
+        EXPECT_EQ(toasts, QStringList { c.toast }) << c.what;
     }
     EXPECT_TRUE(confirmations.isEmpty());
     EXPECT_TRUE(api.createdOrders().isEmpty());
@@ -142,10 +150,11 @@ TEST_F(BridgeFlowTest, ChecksRefuseBeforeAnythingIsSent)
     toasts.clear();
     BridgeSendFlow::Input native = input(QStringLiteral("10"));
     native.sourceAsset->contractAddress.clear();
-    native.sourceAsset->amount = std::make_shared<AmountFormatter>(AmountFormatter::of(BigInt("10000000000000000000"), 18));
+    native.sourceAsset->amount
+        = std::make_shared<AmountFormatter>(AmountFormatter::of(BigInt("10000000000000000000"), 18));
     native.totalGasCost = 1;
     runFlow(*flow, std::move(native), time);
-    EXPECT_EQ(toasts, QStringList{QStringLiteral("可用余额不足")});
+    EXPECT_EQ(toasts, QStringList { QStringLiteral("可用余额不足") });
 
     // Cancelled: no order, nothing sent.
     auto cancelled = makeFlow(false);
@@ -165,19 +174,23 @@ TEST_F(BridgeFlowTest, AServerRequestOffTheRouteIsNeverSigned)
         QJsonObject tx;
         QString toast;
     } cases[] = {
-        {"another contract", {{"to", owner()}, {"data", "0x55529ada"}, {"value", "0x0"}},
-         "Exception: VESK transaction request refused: it is not addressed to the route's bridge contract"},
-        {"an approval to the bridge", {{"to", bridge}, {"data", QStringLiteral("0x095ea7b3") + evmnode::abiAddress(owner()) + evmnode::abiWord("0x1")}},
-         "Exception: VESK transaction request refused: it is not a deposit call"},
+        { "another contract", { { "to", owner() }, { "data", "0x55529ada" }, { "value", "0x0" } },
+            "Exception: VESK transaction request refused: it is not addressed to the route's bridge contract" },
+        { "an approval to the bridge",
+            { { "to", bridge },
+                { "data", QStringLiteral("0x095ea7b3") + evmnode::abiAddress(owner()) + evmnode::abiWord("0x1") } },
+            "Exception: VESK transaction request refused: it is not a deposit call" },
     };
-    const QString nonce = node().rpc(QStringLiteral("eth_getTransactionCount"), {owner(), QStringLiteral("latest")}).toString();
+    const QString nonce
+        = node().rpc(QStringLiteral("eth_getTransactionCount"), { owner(), QStringLiteral("latest") }).toString();
     for (const Case& c : cases) {
         toasts.clear();
         api.setOrderForm(fakebridge::FakeBridgeApi::OrderForm::TxRequest, c.tx);
         runFlow(*flow, input(QStringLiteral("12")), time);
-        EXPECT_EQ(toasts, QStringList{c.toast}) << c.what;
+        EXPECT_EQ(toasts, QStringList { c.toast }) << c.what;
     }
-    EXPECT_EQ(node().rpc(QStringLiteral("eth_getTransactionCount"), {owner(), QStringLiteral("latest")}).toString(), nonce)
+    EXPECT_EQ(
+        node().rpc(QStringLiteral("eth_getTransactionCount"), { owner(), QStringLiteral("latest") }).toString(), nonce)
         << "nothing was signed";
-    EXPECT_EQ(sendingChanges, (QList<bool>{true, false, true, false}));
+    EXPECT_EQ(sendingChanges, (QList<bool> { true, false, true, false }));
 }

@@ -1,12 +1,10 @@
 #include "BridgeTestSupport.h"
-
+#include "os/Config.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
 #include "wallet/data/remote/bridge/LifiApi.h"
 #include "wallet/data/remote/bridge/LifiQuote.h"
 #include "wallet/data/remote/bridge/VeskBridgeApi.h"
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
-
-#include "os/Config.h"
 
 #include <QJsonDocument>
 
@@ -26,13 +24,14 @@ protected:
     void SetUp() override
     {
         BridgeApiFixture::SetUp();
-        api.setRoutes({route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge),
-                       route(QStringLiteral("BSC"), QStringLiteral("ETH"), kBscUsdt, kBscBridge)});
+        api.setRoutes({ route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge),
+            route(QStringLiteral("BSC"), QStringLiteral("ETH"), kBscUsdt, kBscBridge) });
     }
 
     VeskBridgeConfigItem ethToBsc()
     {
-        return VeskBridgeConfigItem::fromJson(route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge));
+        return VeskBridgeConfigItem::fromJson(
+            route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge));
     }
 
     // Creates an order of 12.5 USDT (18 decimals) from kFrom to kTo; the failure text when refused.
@@ -41,10 +40,10 @@ protected:
         if (!route)
             route = ethToBsc();
         return run(in([&] {
-                       return BridgeApiGateway::createVeskTxRequest(QStringLiteral("12.5"), kFrom, QStringLiteral("12500000000000000000"), 1,
-                                                                    kEthUsdt, route, kTo, 56, kBscUsdt);
-                   }),
-                   failure);
+            return BridgeApiGateway::createVeskTxRequest(QStringLiteral("12.5"), kFrom,
+                QStringLiteral("12500000000000000000"), 1, kEthUsdt, route, kTo, 56, kBscUsdt);
+        }),
+            failure);
     }
 };
 
@@ -56,14 +55,14 @@ TEST_F(BridgeApiTest, EnvelopeDecidesSuccessAndTheFailureText)
         const char* answer;
         QString failure; // empty: success
     } cases[] = {
-        {R"({"code":0,"respCode":"00000","list":[]})", {}},
-        {R"({"code":200,"list":[]})", {}},
-        {R"({"code":"200","respCode":"0","list":[]})", {}},
-        {R"({"status":500,"message":"server busy"})", QStringLiteral("server busy")},
-        {R"({"code":0,"respCode":"E100","respMsg":"bad sign"})", QStringLiteral("bad sign")},
-        {R"({"code":1,"msg":"no route"})", QStringLiteral("no route")},
-        {R"({"code":7})", QStringLiteral("VESK request failed")},
-        {R"([1,2])", QStringLiteral("VESK response format error")},
+        { R"({"code":0,"respCode":"00000","list":[]})", {} },
+        { R"({"code":200,"list":[]})", {} },
+        { R"({"code":"200","respCode":"0","list":[]})", {} },
+        { R"({"status":500,"message":"server busy"})", QStringLiteral("server busy") },
+        { R"({"code":0,"respCode":"E100","respMsg":"bad sign"})", QStringLiteral("bad sign") },
+        { R"({"code":1,"msg":"no route"})", QStringLiteral("no route") },
+        { R"({"code":7})", QStringLiteral("VESK request failed") },
+        { R"([1,2])", QStringLiteral("VESK response format error") },
     };
     for (const Case& c : cases) {
         // An answer that is not an object is served as raw text through a once-answer of its own.
@@ -71,7 +70,8 @@ TEST_F(BridgeApiTest, EnvelopeDecidesSuccessAndTheFailureText)
         if (doc.isObject()) {
             api.answerOnceWith(fakebridge::FakeBridgeApi::kConfig, doc.object());
         } else {
-            server.route("POST", QStringLiteral("/raw"), [&](const fakehttp::Request&) { return fakehttp::Response::json(c.answer); });
+            server.route("POST", QStringLiteral("/raw"),
+                [&](const fakehttp::Request&) { return fakehttp::Response::json(c.answer); });
         }
         QString failure;
         const QString path = doc.isObject() ? fakebridge::FakeBridgeApi::kConfig : QStringLiteral("/raw");
@@ -95,13 +95,13 @@ TEST_F(BridgeApiTest, RedirectsAreFollowedOnceOnTheSameHostOnly)
         QString from, to;
         bool allowed;
     } cases[] = {
-        {"https://bridge.test/a", "https://bridge.test/b", true},
-        {"http://127.0.0.1:9/a", "http://127.0.0.1:9/b", true},
-        {"http://bridge.test/a", "https://bridge.test/b", true},
-        {"https://bridge.test/a", "http://bridge.test/b", false},
-        {"https://bridge.test/a", "https://evil.test/b", false},
-        {"http://127.0.0.1:9/a", "http://127.0.0.1:10/b", false},
-        {"https://bridge.test/a", "ftp://bridge.test/b", false},
+        { "https://bridge.test/a", "https://bridge.test/b", true },
+        { "http://127.0.0.1:9/a", "http://127.0.0.1:9/b", true },
+        { "http://bridge.test/a", "https://bridge.test/b", true },
+        { "https://bridge.test/a", "http://bridge.test/b", false },
+        { "https://bridge.test/a", "https://evil.test/b", false },
+        { "http://127.0.0.1:9/a", "http://127.0.0.1:10/b", false },
+        { "https://bridge.test/a", "ftp://bridge.test/b", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(VeskBridgeApi::redirectAllowed(QUrl(c.from), QUrl(c.to)), c.allowed) << qPrintable(c.to);
@@ -151,7 +151,7 @@ TEST_F(BridgeApiTest, ConfigurationIsReadOnceAndGivesTokensPerNetwork)
     const auto eth = run(in([] { return BridgeApiGateway::getTokens(1); }));
     ASSERT_TRUE(eth);
     ASSERT_EQ(eth->size(), 1);
-    EXPECT_EQ(eth->at(0), (LifiToken{kEthUsdt, QStringLiteral("USDT"), 18}));
+    EXPECT_EQ(eth->at(0), (LifiToken { kEthUsdt, QStringLiteral("USDT"), 18 }));
     EXPECT_TRUE(run(in([] { return BridgeApiGateway::getTokens(999); }))->isEmpty()) << "no chain name";
 
     // Installing a switch configuration drops the cache.
@@ -159,29 +159,35 @@ TEST_F(BridgeApiTest, ConfigurationIsReadOnceAndGivesTokensPerNetwork)
         BridgeApiSwitchConfig config = BridgeApiGateway::switchConfig();
         BridgeApiGateway::installSwitchConfig(config);
     });
-    api.setRoutes({route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge, 0)});
+    api.setRoutes({ route(QStringLiteral("ETH"), QStringLiteral("BSC"), kEthUsdt, kEthBridge, 0) });
     EXPECT_TRUE(run(in([] { return BridgeApiGateway::getTokens(1); }))->isEmpty()) << "no enabled route";
 }
 
 TEST(BridgeRoutes, RouteResolutionOrder)
 {
     const auto item = [](const char* from, const char* to, const QString& usdt, int status = 1) {
-        return VeskBridgeConfigItem::fromJson(route(QString::fromLatin1(from), QString::fromLatin1(to), usdt, QString(), status));
+        return VeskBridgeConfigItem::fromJson(
+            route(QString::fromLatin1(from), QString::fromLatin1(to), usdt, QString(), status));
     };
     const QString a = QStringLiteral("0xaaaa"), b = QStringLiteral("0xbbbb");
-    const QList<VeskBridgeConfigItem> routes{item("BSC", "ETH", a), item("POLYGON", "BSC", b), item(" eth ", "bsc", b)};
+    const QList<VeskBridgeConfigItem> routes { item("BSC", "ETH", a), item("POLYGON", "BSC", b),
+        item(" eth ", "bsc", b) };
     // Known chain names win over tokens.
     EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(1, a, routes, 56, {}).fromChain, QStringLiteral(" eth "));
     // Unknown ids: the source token, then the target token, then the first enabled route.
-    EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(5, QStringLiteral("0xBBBB"), routes, 6, a).fromChain, QStringLiteral("POLYGON"));
-    EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(5, QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), routes, 6, b).fromChain,
-              QStringLiteral("POLYGON"));
+    EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(5, QStringLiteral("0xBBBB"), routes, 6, a).fromChain,
+        QStringLiteral("POLYGON"));
+    EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(
+                  5, QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), routes, 6, b)
+                  .fromChain,
+        QStringLiteral("POLYGON"));
     EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(5, {}, routes, 6, {}).fromChain, QStringLiteral("BSC"));
-    EXPECT_EQ(BridgeApiGateway::_resolveVeskConfigItem(1, a, {item("ETH", "BSC", a, 0)}, 56, {}), VeskBridgeConfigItem{});
+    EXPECT_EQ(
+        BridgeApiGateway::_resolveVeskConfigItem(1, a, { item("ETH", "BSC", a, 0) }, 56, {}), VeskBridgeConfigItem {});
 
     // The snake-case spelling and the lenient readers.
-    const VeskBridgeConfigItem snake = VeskBridgeConfigItem::fromJson(
-        QJsonDocument::fromJson(R"({"from_chain":"BSC","native_fee_enabled":"true","native_fee_amount":0.001,"confirm_blocks":"15","status":"1"})")
+    const VeskBridgeConfigItem snake = VeskBridgeConfigItem::fromJson(QJsonDocument::fromJson(
+        R"({"from_chain":"BSC","native_fee_enabled":"true","native_fee_amount":0.001,"confirm_blocks":"15","status":"1"})")
             .object());
     EXPECT_EQ(snake.fromChain, QStringLiteral("BSC"));
     EXPECT_FALSE(snake.nativeFeeEnabled) << "only a JSON true switches the fee on";
@@ -197,23 +203,23 @@ TEST(BridgeRoutes, OrderStatusMapping)
         const char* order;
         const char* status;
     } cases[] = {
-        {R"({"status":2})", "DONE"},
-        {R"({"statusText":"处理成功"})", "DONE"},
-        {R"({"state":"1","statusText":"FINISHED"})", "DONE"},
-        {R"({"status":4})", "FAILED"},
-        {R"({"statusCode":-1})", "FAILED"},
-        {R"({"status_text":"已拒绝"})", "FAILED"},
-        {R"({"status":"error"})", "FAILED"},
-        {R"({"status":1})", "PENDING"},
-        {R"({"status":6})", "PENDING"},
-        {R"({})", "PENDING"},
+        { R"({"status":2})", "DONE" },
+        { R"({"statusText":"处理成功"})", "DONE" },
+        { R"({"state":"1","statusText":"FINISHED"})", "DONE" },
+        { R"({"status":4})", "FAILED" },
+        { R"({"statusCode":-1})", "FAILED" },
+        { R"({"status_text":"已拒绝"})", "FAILED" },
+        { R"({"status":"error"})", "FAILED" },
+        { R"({"status":1})", "PENDING" },
+        { R"({"status":6})", "PENDING" },
+        { R"({})", "PENDING" },
     };
     for (const Case& c : cases) {
         const VeskOrderItem order = VeskOrderItem::fromJson(QJsonDocument::fromJson(c.order).object());
         EXPECT_EQ(BridgeApiGateway::statusOf(order), QLatin1String(c.status)) << c.order;
     }
-    const VeskOrderItem aliases = VeskOrderItem::fromJson(
-        QJsonDocument::fromJson(R"({"from_chain":"ETH","receiveAmount":"9","fromSymbol":"USDC","createTime":1700000000,"txHash":"0xAB","toHash":"0xCD"})")
+    const VeskOrderItem aliases = VeskOrderItem::fromJson(QJsonDocument::fromJson(
+        R"({"from_chain":"ETH","receiveAmount":"9","fromSymbol":"USDC","createTime":1700000000,"txHash":"0xAB","toHash":"0xCD"})")
             .object());
     EXPECT_EQ(aliases.fromChain, QStringLiteral("ETH"));
     EXPECT_EQ(aliases.actualAmount, QStringLiteral("9"));
@@ -227,9 +233,11 @@ TEST(BridgeRoutes, OrderStatusMapping)
 TEST_F(BridgeApiTest, OrderListsInEveryShapeAndStatusByHash)
 {
     for (int i = 0; i < 3; ++i)
-        api.addOrder(kFrom, QJsonObject{{QStringLiteral("sourceTxHash"), QStringLiteral("0xh%1").arg(i)}, {QStringLiteral("status"), i + 1}});
-    for (const char* key : {"list", "records", "orders", "items"}) {
-        for (bool inData : {true, false}) {
+        api.addOrder(kFrom,
+            QJsonObject { { QStringLiteral("sourceTxHash"), QStringLiteral("0xh%1").arg(i) },
+                { QStringLiteral("status"), i + 1 } });
+    for (const char* key : { "list", "records", "orders", "items" }) {
+        for (bool inData : { true, false }) {
             api.setListShape(QLatin1String(key), inData);
             const auto page = run(in([] { return BridgeApiGateway::getOrderList(kFrom, 1); }));
             ASSERT_TRUE(page);
@@ -238,7 +246,9 @@ TEST_F(BridgeApiTest, OrderListsInEveryShapeAndStatusByHash)
     }
     api.setListShape(QStringLiteral("list"), true);
     const auto status = [&](const QString& address, const QString& hash) {
-        return run(in([&] { return BridgeApiGateway::getStatus(QStringLiteral("vesk"), address, 1, 56, hash); }))->status;
+        return run(in([&] {
+            return BridgeApiGateway::getStatus(QStringLiteral("vesk"), address, 1, 56, hash);
+        }))->status;
     };
     EXPECT_EQ(status(kFrom, QStringLiteral("0XH1")), QStringLiteral("DONE")) << "hashes match in any case";
     EXPECT_EQ(status(kFrom, QStringLiteral("0xh2")), QStringLiteral("FAILED"));
@@ -277,7 +287,10 @@ TEST_F(BridgeApiTest, SignatureOrdersGetBuiltDepositCallData)
 
     // Blank addresses are refused before any order is placed.
     const int orders = int(api.createdOrders().size());
-    run(in([] { return BridgeApiGateway::createVeskTxRequest(QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("1"), 1, {}, std::nullopt, kTo, 56, {}); }),
+    run(in([] {
+        return BridgeApiGateway::createVeskTxRequest(
+            QStringLiteral("1"), QStringLiteral(" "), QStringLiteral("1"), 1, {}, std::nullopt, kTo, 56, {});
+    }),
         &failure);
     EXPECT_EQ(failure, QStringLiteral("VESK 10035 请求缺少地址参数"));
     EXPECT_EQ(api.createdOrders().size(), orders);
@@ -285,29 +298,42 @@ TEST_F(BridgeApiTest, SignatureOrdersGetBuiltDepositCallData)
 
 TEST_F(BridgeApiTest, OnlyTheRoutesDepositIsAcceptedFromTheServer)
 {
-    const QString deposit = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("12500000000000000000"), 7, 56, 0, false,
-                                                                QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kTo, QStringLiteral("0x01"));
-    const QString approve = QStringLiteral("0x095ea7b3") + VeskDepositUsdtTxBuilder::addressWord(kFrom) + VeskDepositUsdtTxBuilder::uintWord(1);
-    const QString otherReceiver = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("12500000000000000000"), 7, 56, 0, false,
-                                                                      QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kFrom, {});
-    const QString otherAmount = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("99000000000000000000"), 7, 56, 0, false,
-                                                                    QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kTo, {});
+    const QString deposit
+        = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("12500000000000000000"), 7, 56, 0, false,
+            QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kTo, QStringLiteral("0x01"));
+    const QString approve = QStringLiteral("0x095ea7b3") + VeskDepositUsdtTxBuilder::addressWord(kFrom)
+        + VeskDepositUsdtTxBuilder::uintWord(1);
+    const QString otherReceiver
+        = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("12500000000000000000"), 7, 56, 0, false,
+            QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kFrom, {});
+    const QString otherAmount
+        = VeskDepositUsdtTxBuilder::buildData(VeskDepositUsdtTxBuilder::BigInt("99000000000000000000"), 7, 56, 0, false,
+            QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress), 1, kTo, {});
     struct Case {
         const char* what;
         QJsonObject tx;
         QString refusal; // empty: accepted unchanged
     } cases[] = {
-        {"the route's deposit", {{"to", kEthBridge.toLower()}, {"data", deposit}, {"value", "0x0"}, {"gasLimit", "0x30000"}}, {}},
-        {"a foreign contract", {{"to", kBscBridge}, {"data", deposit}, {"value", "0x0"}}, "it is not addressed to the route's bridge contract"},
-        {"an approval instead", {{"to", kEthBridge}, {"data", approve}, {"value", "0x0"}}, "it is not a deposit call"},
-        {"another receiver", {{"to", kEthBridge}, {"data", otherReceiver}, {"value", "0x0"}}, "the receiver differs from the wallet's address"},
-        {"another amount", {{"to", kEthBridge}, {"data", otherAmount}, {"value", "0x0"}}, "the deposit amount differs from the order"},
-        {"native coins on top", {{"to", kEthBridge}, {"data", deposit}, {"value", "0xde0b6b3a7640000"}}, "the native fee differs from the route's"},
-        {"native coins in decimal", {{"to", kEthBridge}, {"data", deposit}, {"value", "01000000000000000000"}}, "the native fee differs from the route's"},
+        { "the route's deposit",
+            { { "to", kEthBridge.toLower() }, { "data", deposit }, { "value", "0x0" }, { "gasLimit", "0x30000" } },
+            {} },
+        { "a foreign contract", { { "to", kBscBridge }, { "data", deposit }, { "value", "0x0" } },
+            "it is not addressed to the route's bridge contract" },
+        { "an approval instead", { { "to", kEthBridge }, { "data", approve }, { "value", "0x0" } },
+            "it is not a deposit call" },
+        { "another receiver", { { "to", kEthBridge }, { "data", otherReceiver }, { "value", "0x0" } },
+            "the receiver differs from the wallet's address" },
+        { "another amount", { { "to", kEthBridge }, { "data", otherAmount }, { "value", "0x0" } },
+            "the deposit amount differs from the order" },
+        { "native coins on top", { { "to", kEthBridge }, { "data", deposit }, { "value", "0xde0b6b3a7640000" } },
+            "the native fee differs from the route's" },
+        { "native coins in decimal", { { "to", kEthBridge }, { "data", deposit }, { "value", "01000000000000000000" } },
+            "the native fee differs from the route's" },
         // The check reads the value as the signer does: what the signer cannot read passes no check.
-        {"a value the signer refuses", {{"to", kEthBridge}, {"data", deposit}, {"value", "0X0"}}, "the native fee differs from the route's"},
-        {"a decimal zero", {{"to", kEthBridge.toLower()}, {"data", deposit}, {"value", "00"}}, {}},
-        {"no data", {{"to", kEthBridge}, {"value", "0x0"}}, {}},
+        { "a value the signer refuses", { { "to", kEthBridge }, { "data", deposit }, { "value", "0X0" } },
+            "the native fee differs from the route's" },
+        { "a decimal zero", { { "to", kEthBridge.toLower() }, { "data", deposit }, { "value", "00" } }, {} },
+        { "no data", { { "to", kEthBridge }, { "value", "0x0" } }, {} },
     };
     for (const Case& c : cases) {
         api.setOrderForm(fakebridge::FakeBridgeApi::OrderForm::TxRequest, c.tx);
@@ -337,22 +363,23 @@ TEST_F(BridgeApiTest, SecondProviderStatusClientAsksByHashAndReadsItsAnswer)
     });
     struct Case {
         QByteArray answer;
-        QString status;  // when it succeeds
+        QString status; // when it succeeds
         QString failure; // empty: success
     } cases[] = {
-        {R"({"status":"DONE","substatus":"COMPLETED"})", QStringLiteral("DONE"), {}},
-        {R"({"substatus":"WAIT"})", QStringLiteral("PENDING"), {}},
-        {R"({"message":"Not a valid txHash","code":1011})", {}, QStringLiteral("Not a valid txHash")},
-        {R"({"message":"ignored while code is null","code":null,"status":"PENDING"})", QStringLiteral("PENDING"), {}},
-        {R"({"status":"Error"})", {}, QStringLiteral("LI.FI request failed")},
-        {R"({"status":"error","message":"bridge down"})", {}, QStringLiteral("bridge down")},
-        {R"("DONE")", {}, QStringLiteral("LI.FI response format error")},
+        { R"({"status":"DONE","substatus":"COMPLETED"})", QStringLiteral("DONE"), {} },
+        { R"({"substatus":"WAIT"})", QStringLiteral("PENDING"), {} },
+        { R"({"message":"Not a valid txHash","code":1011})", {}, QStringLiteral("Not a valid txHash") },
+        { R"({"message":"ignored while code is null","code":null,"status":"PENDING"})", QStringLiteral("PENDING"), {} },
+        { R"({"status":"Error"})", {}, QStringLiteral("LI.FI request failed") },
+        { R"({"status":"error","message":"bridge down"})", {}, QStringLiteral("bridge down") },
+        { R"("DONE")", {}, QStringLiteral("LI.FI response format error") },
     };
     for (const Case& c : cases) {
         answer = c.answer;
         QString failure;
-        const std::optional<LifiStatus> status =
-            run(in([] { return LifiApi::getStatus(QStringLiteral("stargate"), 1, 56, QStringLiteral("0xabc")); }), &failure);
+        const std::optional<LifiStatus> status
+            = run(in([] { return LifiApi::getStatus(QStringLiteral("stargate"), 1, 56, QStringLiteral("0xabc")); }),
+                &failure);
         EXPECT_EQ(failure, c.failure) << c.answer.constData();
         if (c.failure.isEmpty()) {
             ASSERT_TRUE(status) << c.answer.constData();

@@ -4,7 +4,6 @@
 #include "EngineTestSupport.h"
 #include "TestSupport.h"
 #include "bridgefake/FakeBridgeApi.h"
-
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 
 #include <QJsonArray>
@@ -14,8 +13,7 @@
 namespace bridgetest {
 
 // Runs a task to its end on the event loop; its failure comes back as its message.
-template <class T>
-std::optional<T> run(QCoro::Task<T>&& task, QString* failure = nullptr)
+template <class T> std::optional<T> run(QCoro::Task<T>&& task, QString* failure = nullptr)
 {
     std::optional<T> value;
     QString error;
@@ -34,13 +32,14 @@ std::optional<T> run(QCoro::Task<T>&& task, QString* failure = nullptr)
     return value;
 }
 
-inline QJsonObject route(const QString& from, const QString& to, const QString& usdt, const QString& contract, int status = 1)
+inline QJsonObject route(
+    const QString& from, const QString& to, const QString& usdt, const QString& contract, int status = 1)
 {
-    return QJsonObject{{QStringLiteral("fromChain"), from},  {QStringLiteral("toChain"), to},
-                       {QStringLiteral("usdtContractAddress"), usdt}, {QStringLiteral("contractAddress"), contract},
-                       {QStringLiteral("feeValue"), QStringLiteral("1")}, {QStringLiteral("minAmount"), QStringLiteral("10")},
-                       {QStringLiteral("maxAmount"), QStringLiteral("1000")}, {QStringLiteral("confirmBlocks"), 12},
-                       {QStringLiteral("status"), status}};
+    return QJsonObject { { QStringLiteral("fromChain"), from }, { QStringLiteral("toChain"), to },
+        { QStringLiteral("usdtContractAddress"), usdt }, { QStringLiteral("contractAddress"), contract },
+        { QStringLiteral("feeValue"), QStringLiteral("1") }, { QStringLiteral("minAmount"), QStringLiteral("10") },
+        { QStringLiteral("maxAmount"), QStringLiteral("1000") }, { QStringLiteral("confirmBlocks"), 12 },
+        { QStringLiteral("status"), status } };
 }
 
 class BridgeApiFixture : public ::testing::Test, protected wallettest::InEngine {
@@ -56,7 +55,7 @@ protected:
     }
 
     fakehttp::HttpServer server;
-    fakebridge::FakeBridgeApi api{server};
+    fakebridge::FakeBridgeApi api { server };
 };
 
 } // namespace bridgetest

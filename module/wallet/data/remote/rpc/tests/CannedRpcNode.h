@@ -19,11 +19,14 @@ public:
             const QJsonObject call = QJsonDocument::fromJson(request.body).object();
             const QString method = call.value(QStringLiteral("method")).toString();
             calls.append(call);
-            QJsonObject answer{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), call.value(QStringLiteral("id"))}};
+            QJsonObject answer { { QStringLiteral("jsonrpc"), QStringLiteral("2.0") },
+                { QStringLiteral("id"), call.value(QStringLiteral("id")) } };
             if (results.contains(method))
                 answer.insert(QStringLiteral("result"), results.value(method));
             else
-                answer.insert(QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), -32601}, {QStringLiteral("message"), QStringLiteral("Method not found")}});
+                answer.insert(QStringLiteral("error"),
+                    QJsonObject { { QStringLiteral("code"), -32601 },
+                        { QStringLiteral("message"), QStringLiteral("Method not found") } });
             return fakehttp::Response::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
         });
     }

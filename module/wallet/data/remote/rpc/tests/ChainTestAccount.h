@@ -17,7 +17,7 @@ inline Account newAccount(int coinType)
 {
     QByteArray key(32, '\0');
     QRandomGenerator::global()->generate(key.begin(), key.end());
-    return {QString::fromLatin1(key.toHex()), WalletCoreLink::addressOfKey(key, coinType)};
+    return { QString::fromLatin1(key.toHex()), WalletCoreLink::addressOfKey(key, coinType) };
 }
 
 } // namespace chaintest

@@ -1,10 +1,10 @@
 // The EVM chain service against a real local node: reads, fee figures, batched
 // token balances, transfers signed by our wallet core and mined, receipts, and
 // the faults a node shows only through the proxy.
-#include "EvmTestNode.h"
-
-#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
+
+#include "EvmTestNode.h"
+#include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 
 #include <QJsonArray>
@@ -26,13 +26,17 @@ protected:
         EvmNodeTest::SetUp();
         if (HasFatalFailure())
             return;
-        service = std::make_unique<EvmChainService>(proxy().url(), QStringLiteral("Anvil"), std::make_shared<LoggableHttpClient>());
+        service = std::make_unique<EvmChainService>(
+            proxy().url(), QStringLiteral("Anvil"), std::make_shared<LoggableHttpClient>());
     }
     QString tokenBalanceOnNode(const QString& owner)
     {
-        return node().rpc(QStringLiteral("eth_call"), {QJsonObject{{QStringLiteral("to"), token()},
-                                                                    {QStringLiteral("data"), QStringLiteral("0x70a08231") + evmnode::abiAddress(owner)}},
-                                                       QStringLiteral("latest")}).toString();
+        return node()
+            .rpc(QStringLiteral("eth_call"),
+                { QJsonObject { { QStringLiteral("to"), token() },
+                      { QStringLiteral("data"), QStringLiteral("0x70a08231") + evmnode::abiAddress(owner) } },
+                    QStringLiteral("latest") })
+            .toString();
     }
     int batchedReads() const
     {
@@ -54,11 +58,13 @@ protected:
         ASSERT_TRUE(node.start(args)) << node.error().toStdString();
         proxy = std::make_unique<evmnode::FaultProxy>(node);
         ASSERT_TRUE(proxy->listen());
-        service = std::make_unique<EvmChainService>(proxy->url(), QStringLiteral("Own"), std::make_shared<LoggableHttpClient>());
+        service = std::make_unique<EvmChainService>(
+            proxy->url(), QStringLiteral("Own"), std::make_shared<LoggableHttpClient>());
     }
     BigInt balance(const QString& address)
     {
-        return parseQuantity(node.rpc(QStringLiteral("eth_getBalance"), {address, QStringLiteral("latest")}).toString());
+        return parseQuantity(
+            node.rpc(QStringLiteral("eth_getBalance"), { address, QStringLiteral("latest") }).toString());
     }
 
     evmnode::AnvilNode node;
@@ -76,7 +82,7 @@ TEST(EvmQuantities, NegativeAndOversizedAmountsHaveNoQuantityOrWord)
     EXPECT_THROW(toHexQuantity(-1), WalletCoreError);
     EXPECT_EQ(EvmChainService::transferData(to, 0).right(64), QString(64, QLatin1Char('0')));
     EXPECT_EQ(EvmChainService::transferData(to, (BigInt(1) << 256) - 1).right(64), QString(64, QLatin1Char('f')));
-    for (const BigInt& amount : {BigInt(-1), BigInt(BigInt(1) << 256)})
+    for (const BigInt& amount : { BigInt(-1), BigInt(BigInt(1) << 256) })
         EXPECT_THROW(EvmChainService::transferData(to, amount), WalletCoreError) << toDecimal(amount).toStdString();
 }
 
@@ -87,9 +93,11 @@ TEST_F(EvmChainServiceTest, ReadsTheNodesFigures)
     EXPECT_GT(await(service->getBlockNumber()), 0);
     EXPECT_EQ(await(service->getBalance(owner())), parseQuantity(nodeBalance(owner())));
     EXPECT_EQ(await(service->getBalance(freshAddress())), BigInt(0));
-    const QString nonce = node().rpc(QStringLiteral("eth_getTransactionCount"), {owner(), QStringLiteral("latest")}).toString();
+    const QString nonce
+        = node().rpc(QStringLiteral("eth_getTransactionCount"), { owner(), QStringLiteral("latest") }).toString();
     EXPECT_EQ(await(service->getTransactionCount(owner())), parseQuantity(nonce));
-    EXPECT_EQ(proxy().lastParams(QStringLiteral("eth_getTransactionCount")).at(1).toString(), QStringLiteral("pending"));
+    EXPECT_EQ(
+        proxy().lastParams(QStringLiteral("eth_getTransactionCount")).at(1).toString(), QStringLiteral("pending"));
 
     const ContractInfo info = await(service->getTokenInfo(token()));
     EXPECT_EQ(info.address, token());
@@ -105,11 +113,18 @@ TEST_F(EvmChainServiceTest, GasLimitHasAMarginAndFallbacks)
     // A plain transfer costs 21000 on a real node: 25200 with the margin.
     EXPECT_EQ(await(service->calculateGasLimit(owner(), to, BigInt(1), std::nullopt)), BigInt(25200));
     EXPECT_EQ(proxy().lastParams(QStringLiteral("eth_estimateGas")).at(1).toString(), QStringLiteral("pending"));
-    EXPECT_EQ(proxy().lastParams(QStringLiteral("eth_estimateGas")).at(0).toObject().value(QStringLiteral("value")).toString(), QStringLiteral("0x1"));
+    EXPECT_EQ(proxy()
+                  .lastParams(QStringLiteral("eth_estimateGas"))
+                  .at(0)
+                  .toObject()
+                  .value(QStringLiteral("value"))
+                  .toString(),
+        QStringLiteral("0x1"));
 
     proxy().setResult(QStringLiteral("eth_estimateGas"), QStringLiteral("0xc351")); // 50001
     EXPECT_EQ(await(service->calculateGasLimit(owner(), to, std::nullopt, std::nullopt)), BigInt(60001));
-    EXPECT_FALSE(proxy().lastParams(QStringLiteral("eth_estimateGas")).at(0).toObject().contains(QStringLiteral("value")));
+    EXPECT_FALSE(
+        proxy().lastParams(QStringLiteral("eth_estimateGas")).at(0).toObject().contains(QStringLiteral("value")));
     proxy().setResult(QStringLiteral("eth_estimateGas"), QJsonValue::Undefined);
 
     proxy().setFailEstimate(true);
@@ -118,12 +133,13 @@ TEST_F(EvmChainServiceTest, GasLimitHasAMarginAndFallbacks)
         qint64 limit;
     };
     const Case cases[] = {
-        {std::nullopt, 21000},
-        {QStringLiteral("0x"), 21000},
-        {EvmChainService::transferData(to, 5), 200000},
+        { std::nullopt, 21000 },
+        { QStringLiteral("0x"), 21000 },
+        { EvmChainService::transferData(to, 5), 200000 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(await(service->calculateGasLimit(owner(), token(), BigInt(0), c.data)), BigInt(c.limit)) << c.data.value_or("none").toStdString();
+        EXPECT_EQ(await(service->calculateGasLimit(owner(), token(), BigInt(0), c.data)), BigInt(c.limit))
+            << c.data.value_or("none").toStdString();
 }
 
 TEST_F(EvmChainServiceTest, FeeFiguresFollowTheNodePriceAndTheBaseFeeFloor)
@@ -134,10 +150,10 @@ TEST_F(EvmChainServiceTest, FeeFiguresFollowTheNodePriceAndTheBaseFeeFloor)
         BigInt price;
     };
     const Case cases[] = {
-        {1 * kGwei, 30 * kGwei, 31'200'000'000},
-        {40 * kGwei, 30 * kGwei, 40 * kGwei},
-        {30 * kGwei + 1'200'000'000, 30 * kGwei, 30 * kGwei + 1'200'000'000}, // equal to the floor: the floor
-        {3 * kGwei, std::nullopt, 3 * kGwei},
+        { 1 * kGwei, 30 * kGwei, 31'200'000'000 },
+        { 40 * kGwei, 30 * kGwei, 40 * kGwei },
+        { 30 * kGwei + 1'200'000'000, 30 * kGwei, 30 * kGwei + 1'200'000'000 }, // equal to the floor: the floor
+        { 3 * kGwei, std::nullopt, 3 * kGwei },
     };
     for (const Case& c : cases) {
         proxy().setResult(QStringLiteral("eth_gasPrice"), toHexQuantity(c.nodePrice));
@@ -154,13 +170,15 @@ TEST_F(EvmChainServiceTest, FeeFiguresFollowTheNodePriceAndTheBaseFeeFloor)
         const Pair<BigInt, BigInt> native = await(service->getTransferGasLimit(owner(), 10000, std::nullopt));
         EXPECT_EQ(native.first, c.price) << toDecimal(c.nodePrice).toStdString();
         EXPECT_EQ(native.second, BigInt(21000));
-        EXPECT_EQ(proxy().methods(), (QStringList{QStringLiteral("eth_getBlockByNumber"), QStringLiteral("eth_gasPrice")}));
+        EXPECT_EQ(proxy().methods(),
+            (QStringList { QStringLiteral("eth_getBlockByNumber"), QStringLiteral("eth_gasPrice") }));
     }
     // A token transfer to oneself, estimated on the real token: more than a plain transfer.
     const Pair<BigInt, BigInt> token = await(service->getTransferGasLimit(owner(), 10000, this->token()));
     EXPECT_GT(token.second, BigInt(25200));
-    EXPECT_EQ(proxy().lastParams(QStringLiteral("eth_estimateGas")).at(0).toObject().value(QStringLiteral("data")).toString(),
-              EvmChainService::transferData(owner(), 10000));
+    EXPECT_EQ(
+        proxy().lastParams(QStringLiteral("eth_estimateGas")).at(0).toObject().value(QStringLiteral("data")).toString(),
+        EvmChainService::transferData(owner(), 10000));
 
     proxy().setResult(QStringLiteral("eth_gasPrice"), toHexQuantity(2 * kGwei));
     EXPECT_EQ(await(service->getGas()), BigInt(42000) * kGwei);
@@ -170,13 +188,16 @@ TEST_F(EvmChainServiceTest, FeeFiguresFollowTheNodePriceAndTheBaseFeeFloor)
 TEST_F(EvmChainServiceTest, BatchedTokenBalancesKeepEachTokensOwnResult)
 {
     const QString holder = freshAddress();
-    const QString second = node().deployToken(owner(), QStringLiteral("Second"), QStringLiteral("SEC"), 18, QStringLiteral("0x3e8"));
+    const QString second
+        = node().deployToken(owner(), QStringLiteral("Second"), QStringLiteral("SEC"), 18, QStringLiteral("0x3e8"));
     node().sendFrom(owner(), token(), {}, EvmChainService::transferData(holder, 777));
     // The batch reader itself has no balanceOf: its call fails inside the batch.
     const QString failing = QString::fromLatin1(EvmChainService::kMulticall3Address);
 
-    const QHash<QString, BigInt> balances = await(service->getTrackedTokenBalanceMap(
-        holder, {QStringLiteral("  ") + token().toUpper().replace(QLatin1String("0X"), QLatin1String("0x")) + QStringLiteral(" "), second, failing, QStringLiteral(" ")}));
+    const QHash<QString, BigInt> balances = await(service->getTrackedTokenBalanceMap(holder,
+        { QStringLiteral("  ") + token().toUpper().replace(QLatin1String("0X"), QLatin1String("0x"))
+                + QStringLiteral(" "),
+            second, failing, QStringLiteral(" ") }));
     EXPECT_EQ(service->multicallState(), EvmChainService::MulticallState::Available);
     EXPECT_EQ(batchedReads(), 1);
     ASSERT_EQ(balances.size(), 3);
@@ -185,7 +206,7 @@ TEST_F(EvmChainServiceTest, BatchedTokenBalancesKeepEachTokensOwnResult)
     EXPECT_EQ(balances.value(failing.toLower()), BigInt(0));
 
     proxy().clearMethods();
-    EXPECT_TRUE(await(service->getTrackedTokenBalanceMap(holder, {QStringLiteral(" "), QString()})).isEmpty());
+    EXPECT_TRUE(await(service->getTrackedTokenBalanceMap(holder, { QStringLiteral(" "), QString() })).isEmpty());
     EXPECT_TRUE(proxy().methods().isEmpty());
 }
 
@@ -199,7 +220,7 @@ TEST_F(EvmChainServiceTest, WithoutTheBatchContractItFallsBackForGood)
     testsupport::LogCapture log;
     for (int round = 0; round < 2; ++round) {
         proxy().clearMethods();
-        const QHash<QString, BigInt> balances = await(service->getTrackedTokenBalanceMap(holder, {token()}));
+        const QHash<QString, BigInt> balances = await(service->getTrackedTokenBalanceMap(holder, { token() }));
         EXPECT_EQ(balances.value(token().toLower()), BigInt(5));
         // First round: the batch, then one read per token; later: only the reads.
         EXPECT_EQ(batchedReads(), round == 0 ? 2 : 1);
@@ -213,7 +234,7 @@ TEST_F(EvmChainServiceTest, WithoutTheBatchContractItFallsBackForGood)
     // Even once the contract is back, the service does not try again.
     node().installBatchReader();
     proxy().clearMethods();
-    await(service->getTrackedTokenBalanceMap(holder, {token()}));
+    await(service->getTrackedTokenBalanceMap(holder, { token() }));
     EXPECT_EQ(batchedReads(), 1);
 }
 
@@ -226,7 +247,9 @@ TEST_F(EvmChainServiceTest, TokenBalanceFailuresAnswerZeroAndLog)
     testsupport::LogCapture log;
     proxy().setRevertCalls(true);
     EXPECT_EQ(await(service->getTokenBalance(holder, token())), BigInt(0));
-    EXPECT_TRUE(log.contains(QStringLiteral("Error getting token balance for Anvil %1 on contract %2: execution reverted").arg(holder, token())));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Error getting token balance for Anvil %1 on contract %2: execution reverted")
+                .arg(holder, token())));
     proxy().setRevertCalls(false);
     // An account without code answers nothing: 0, no failure.
     EXPECT_EQ(await(service->getTokenBalance(holder, freshAddress())), BigInt(0));
@@ -249,7 +272,7 @@ TEST_F(EvmChainServiceTest, NativeTransferIsMinedWithTheAmountSent)
     EXPECT_GT(parseQuantity(info.effectiveGasPrice), BigInt(0));
 
     // The signed transaction is a legacy one with the node's chain id and the margin limit.
-    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject();
+    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), { hash }).toObject();
     EXPECT_EQ(tx.value(QStringLiteral("type")).toString(), QStringLiteral("0x0"));
     EXPECT_EQ(tx.value(QStringLiteral("chainId")).toString(), QStringLiteral("0x7a69"));
     EXPECT_EQ(parseQuantity(tx.value(QStringLiteral("gas")).toString()), BigInt(25200));
@@ -271,28 +294,26 @@ TEST_F(EvmChainServiceTest, TokenTransferIsMinedAndARevertIsReportedAsFailed)
     EXPECT_EQ(info.status, 1);
     EXPECT_FALSE(info.blockHash.isEmpty());
     EXPECT_FALSE(info.blockNumber.isEmpty());
-    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), {reverted}).toObject();
+    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), { reverted }).toObject();
     EXPECT_EQ(parseQuantity(tx.value(QStringLiteral("gas")).toString()), BigInt(200000));
     EXPECT_EQ(parseQuantity(tokenBalanceOnNode(to)), amount);
 
     const TranFromChain none = await(service->getTransactionInfo(QStringLiteral("0x") + QString(64, QLatin1Char('1'))));
-    EXPECT_EQ(none, TranFromChain{});
+    EXPECT_EQ(none, TranFromChain {});
 }
 
 TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
 {
     const QString to = freshAddress();
     const PrivateKey key = PrivateKey::fromHex(keyHex(0));
-    QVariantMap request{{QStringLiteral("from"), owner().toLower()},
-                        {QStringLiteral("to"), to},
-                        {QStringLiteral("value"), QStringLiteral("0x2a")},
-                        {QStringLiteral("data"), QStringLiteral("0x")},
-                        {QStringLiteral("gas"), QStringLiteral("0x5208")}};
+    QVariantMap request { { QStringLiteral("from"), owner().toLower() }, { QStringLiteral("to"), to },
+        { QStringLiteral("value"), QStringLiteral("0x2a") }, { QStringLiteral("data"), QStringLiteral("0x") },
+        { QStringLiteral("gas"), QStringLiteral("0x5208") } };
     proxy().setResult(QStringLiteral("eth_estimateGas"), QStringLiteral("0x186a0")); // ignored: "gas" wins
     const QString hash = await(service->sendDappTransction(request, key));
     ASSERT_TRUE(node().waitForReceipt(hash).isObject());
     EXPECT_EQ(parseQuantity(nodeBalance(to)), BigInt(42));
-    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject();
+    const QJsonObject tx = node().rpc(QStringLiteral("eth_getTransactionByHash"), { hash }).toObject();
     EXPECT_EQ(parseQuantity(tx.value(QStringLiteral("gas")).toString()), BigInt(21000));
     EXPECT_EQ(proxy().count(QStringLiteral("eth_estimateGas")), 1);
 
@@ -305,8 +326,12 @@ TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
     const QString decimalHash = await(service->sendDappTransction(decimal, key));
     ASSERT_TRUE(node().waitForReceipt(decimalHash).isObject());
     EXPECT_EQ(parseQuantity(nodeBalance(decimalTo)), BigInt(100));
-    EXPECT_EQ(parseQuantity(node().rpc(QStringLiteral("eth_getTransactionByHash"), {decimalHash}).toObject().value(QStringLiteral("gas")).toString()),
-              BigInt(21000));
+    EXPECT_EQ(parseQuantity(node()
+                      .rpc(QStringLiteral("eth_getTransactionByHash"), { decimalHash })
+                      .toObject()
+                      .value(QStringLiteral("gas"))
+                      .toString()),
+        BigInt(21000));
 
     struct Case {
         const char* what;
@@ -318,8 +343,8 @@ TEST_F(EvmChainServiceTest, DappTransactionsSignOnlyForTheKeysOwnAccount)
     QVariantMap noData = request;
     noData.remove(QStringLiteral("data"));
     const Case cases[] = {
-        {"foreign from", foreign, QStringLiteral("does not match the signing account")},
-        {"no data", noData, QStringLiteral("\"data\" text")},
+        { "foreign from", foreign, QStringLiteral("does not match the signing account") },
+        { "no data", noData, QStringLiteral("\"data\" text") },
     };
     for (const Case& c : cases) {
         proxy().clearMethods();
@@ -368,13 +393,13 @@ TEST_F(EvmChainServiceTest, TransfersFailBeforeBroadcastWhenTheNodeCannotBeRead)
 
 TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
 {
-    start({QStringLiteral("--no-mining")});
+    start({ QStringLiteral("--no-mining") });
     if (HasFatalFailure())
         return;
     const QString owner = node.accounts().at(0);
     const QString key = keyHex(0);
     const BigInt price = parseQuantity(node.rpc(QStringLiteral("eth_gasPrice")).toString());
-    const QStringList to{freshAddress(), freshAddress(), freshAddress(), freshAddress()};
+    const QStringList to { freshAddress(), freshAddress(), freshAddress(), freshAddress() };
 
     // One after the other, nothing mined in between; the second at a higher
     // price, as when the node's price rose: it must not take the first's place.
@@ -388,7 +413,7 @@ TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
     QStringList results;
     int done = 0;
     const auto send = [](EvmChainService* s, QString from, QString to, BigInt amount, QString key, QStringList* results,
-                         int* done) -> QCoro::Task<void> {
+                          int* done) -> QCoro::Task<void> {
         try {
             results->append(co_await s->transferSymbol(from, to, amount, key));
         } catch (const std::exception& e) {
@@ -407,7 +432,10 @@ TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
     QSet<QString> nonces;
     for (const QString& hash : hashes) {
         ASSERT_TRUE(node.waitForReceipt(hash).isObject()) << hash.toStdString();
-        nonces.insert(node.rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject().value(QStringLiteral("nonce")).toString());
+        nonces.insert(node.rpc(QStringLiteral("eth_getTransactionByHash"), { hash })
+                .toObject()
+                .value(QStringLiteral("nonce"))
+                .toString());
     }
     EXPECT_EQ(nonces.size(), 4);
     for (int i = 0; i < 4; ++i)
@@ -416,7 +444,7 @@ TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
 
 TEST_F(OwnEvmNodeTest, AZeroFeeNetworkTakesTransfersAtPriceZero)
 {
-    start({QStringLiteral("--base-fee"), QStringLiteral("0"), QStringLiteral("--gas-price"), QStringLiteral("0")});
+    start({ QStringLiteral("--base-fee"), QStringLiteral("0"), QStringLiteral("--gas-price"), QStringLiteral("0") });
     if (HasFatalFailure())
         return;
     proxy->setResult(QStringLiteral("eth_gasPrice"), QStringLiteral("0x0"));
@@ -426,7 +454,10 @@ TEST_F(OwnEvmNodeTest, AZeroFeeNetworkTakesTransfersAtPriceZero)
     const QString hash = await(service->transferSymbol(owner, to, 5, keyHex(0)));
     ASSERT_TRUE(node.waitForReceipt(hash).isObject());
     EXPECT_EQ(balance(to), BigInt(5));
-    EXPECT_EQ(node.rpc(QStringLiteral("eth_getTransactionByHash"), {hash}).toObject().value(QStringLiteral("gasPrice")).toString(),
-              QStringLiteral("0x0"));
+    EXPECT_EQ(node.rpc(QStringLiteral("eth_getTransactionByHash"), { hash })
+                  .toObject()
+                  .value(QStringLiteral("gasPrice"))
+                  .toString(),
+        QStringLiteral("0x0"));
     EXPECT_EQ(balance(owner), before - 5) << "nothing paid for gas";
 }

@@ -4,7 +4,6 @@
 // the keys of its funded accounts derived by our own wallet core.
 #include "AnvilNode.h"
 #include "FaultProxy.h"
-
 #include "harness/TestSupport.h"
 #include "walletcore/WalletCore.h"
 
@@ -18,8 +17,7 @@
 namespace evmtest {
 
 // Runs a task to its end on the event loop; its exception is rethrown.
-template <class T>
-T await(QCoro::Task<T>&& task)
+template <class T> T await(QCoro::Task<T>&& task)
 {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
@@ -46,8 +44,7 @@ T await(QCoro::Task<T>&& task)
 }
 
 // The message a task fails with; empty when it succeeded.
-template <class T>
-QString failureOf(QCoro::Task<T>&& task)
+template <class T> QString failureOf(QCoro::Task<T>&& task)
 {
     try {
         await(std::move(task));
@@ -60,9 +57,9 @@ QString failureOf(QCoro::Task<T>&& task)
 inline QString keyHex(int index)
 {
     TvwcHDWallet* wallet = nullptr;
-    TvwcStatus status{};
+    TvwcStatus status {};
     tvwc_hdwallet_create(evmnode::AnvilNode::kMnemonic, nullptr, &wallet, &status);
-    TvwcData key{nullptr, 0};
+    TvwcData key { nullptr, 0 };
     const QByteArray path = QStringLiteral("m/44'/60'/0'/0/%1").arg(index).toLatin1();
     tvwc_hdwallet_key_for_path(wallet, 60, path.constData(), &key, &status);
     char* hex = nullptr;
@@ -79,7 +76,8 @@ inline QString freshAddress()
 {
     static int counter = 0;
     const QByteArray seed = QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + QByteArray::number(++counter);
-    return QStringLiteral("0x") + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(40));
+    return QStringLiteral("0x")
+        + QString::fromLatin1(QCryptographicHash::hash(seed, QCryptographicHash::Sha256).toHex().left(40));
 }
 
 class EvmNodeTest : public ::testing::Test {
@@ -93,7 +91,7 @@ public:
         }
         owner_ = node_->accounts().at(0);
         token_ = node_->deployToken(owner_, QStringLiteral("Test Dollar"), QStringLiteral("TUSD"), 6,
-                                    QStringLiteral("0xc9f2c9cd04674edea40000000")); // 10^30
+            QStringLiteral("0xc9f2c9cd04674edea40000000")); // 10^30
         node_->installBatchReader();
     }
     static void TearDownTestSuite() { node_.reset(); }
@@ -112,7 +110,7 @@ protected:
     QString token() const { return token_; }
     QString nodeBalance(const QString& address)
     {
-        return node_->rpc(QStringLiteral("eth_getBalance"), {address, QStringLiteral("latest")}).toString();
+        return node_->rpc(QStringLiteral("eth_getBalance"), { address, QStringLiteral("latest") }).toString();
     }
 
     static inline std::unique_ptr<evmnode::AnvilNode> node_;

@@ -3,7 +3,6 @@
 // have turned them into anything. Each case answers every request with one
 // JSON-RPC result over real loopback HTTP.
 #include "EvmTestNode.h"
-
 #include "httpfake/HttpServer.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
@@ -74,25 +73,29 @@ QString evmReceipt(const QString& url)
 }
 
 const NodeNumberCase kCases[] = {
-    {"SolanaBalanceBeyond64Bits", R"({"context":{"slot":1},"value":1e30})", solanaBalance, "refused"},
-    {"SolanaBalancePast2To63", R"({"context":{"slot":1},"value":9223372036854775808})", solanaBalance, "refused"},
-    {"SolanaBalanceExactPast2To53", R"({"context":{"slot":1},"value":9007199254740993})", solanaBalance,
-     "9007199254740993"},
-    {"SolanaHeightBeyond64Bits", R"({"value":{"blockhash":"x","lastValidBlockHeight":1e30}})", solanaHeight, "refused"},
-    {"SolanaSlotBeyond64Bits", R"({"slot":1e30,"meta":{"fee":5000,"err":null}})", solanaTransaction, "refused"},
-    {"SolanaFeeBeyond64Bits", R"({"slot":7,"meta":{"fee":-1e30,"err":null}})", solanaTransaction, "refused"},
-    {"SolanaTransactionInRange", R"({"slot":7,"meta":{"fee":5000,"err":null}})", solanaTransaction, "7 5000"},
-    {"SuiBalanceBeyond64Bits", R"({"coinType":"0x2::sui::SUI","totalBalance":1e30})", suiBalance, "refused"},
-    {"SuiBalanceAsText", R"({"coinType":"0x2::sui::SUI","totalBalance":"100000000000000000000000000000"})", suiBalance,
-     "100000000000000000000000000000"},
-    {"EvmGasUsedBeyond64BitsIsLeftOut",
-     R"({"blockHash":"0x1","blockNumber":"0x5","gasUsed":1e30,"effectiveGasPrice":7,"status":"0x1"})", evmReceipt,
-     "5//7"},
+    { "SolanaBalanceBeyond64Bits", R"({"context":{"slot":1},"value":1e30})", solanaBalance, "refused" },
+    { "SolanaBalancePast2To63", R"({"context":{"slot":1},"value":9223372036854775808})", solanaBalance, "refused" },
+    { "SolanaBalanceExactPast2To53", R"({"context":{"slot":1},"value":9007199254740993})", solanaBalance,
+        "9007199254740993" },
+    { "SolanaHeightBeyond64Bits", R"({"value":{"blockhash":"x","lastValidBlockHeight":1e30}})", solanaHeight,
+        "refused" },
+    { "SolanaSlotBeyond64Bits", R"({"slot":1e30,"meta":{"fee":5000,"err":null}})", solanaTransaction, "refused" },
+    { "SolanaFeeBeyond64Bits", R"({"slot":7,"meta":{"fee":-1e30,"err":null}})", solanaTransaction, "refused" },
+    { "SolanaTransactionInRange", R"({"slot":7,"meta":{"fee":5000,"err":null}})", solanaTransaction, "7 5000" },
+    { "SuiBalanceBeyond64Bits", R"({"coinType":"0x2::sui::SUI","totalBalance":1e30})", suiBalance, "refused" },
+    { "SuiBalanceAsText", R"({"coinType":"0x2::sui::SUI","totalBalance":"100000000000000000000000000000"})", suiBalance,
+        "100000000000000000000000000000" },
+    { "EvmGasUsedBeyond64BitsIsLeftOut",
+        R"({"blockHash":"0x1","blockNumber":"0x5","gasUsed":1e30,"effectiveGasPrice":7,"status":"0x1"})", evmReceipt,
+        "5//7" },
 };
 
 class NodeNumbers : public ::testing::TestWithParam<NodeNumberCase> { };
 
-std::string nameOf(const ::testing::TestParamInfo<NodeNumberCase>& info) { return info.param.name; }
+std::string nameOf(const ::testing::TestParamInfo<NodeNumberCase>& info)
+{
+    return info.param.name;
+}
 
 } // namespace
 
@@ -102,8 +105,8 @@ TEST_P(NodeNumbers, AreReadExactlyOrRefused)
     const QByteArray result = GetParam().result;
     node.setFallback([&](const fakehttp::Request& request) {
         const QJsonValue id = QJsonDocument::fromJson(request.body).object().value(QStringLiteral("id"));
-        return fakehttp::Response::json(R"({"jsonrpc":"2.0","id":)" + QByteArray::number(id.toInteger())
-                                        + R"(,"result":)" + result + "}");
+        return fakehttp::Response::json(
+            R"({"jsonrpc":"2.0","id":)" + QByteArray::number(id.toInteger()) + R"(,"result":)" + result + "}");
     });
     ASSERT_TRUE(node.listen());
     EXPECT_EQ(GetParam().read(node.baseUrl()).toStdString(), GetParam().expected);

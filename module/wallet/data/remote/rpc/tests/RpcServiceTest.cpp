@@ -2,18 +2,17 @@
 // active chains row by family, the not-supported error, the facade's
 // fallbacks, tracked balances from the stored tokens, and block polling in
 // virtual time.
+#include "wallet/data/remote/rpc/RpcService.h"
+
 #include "EvmTestNode.h"
 #include "WalletDbTestSupport.h"
-
+#include "veneer/EngineContext.h"
 #include "wallet/data/remote/rpc/BitcoinChainService.h"
 #include "wallet/data/remote/rpc/EvmChainService.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/data/remote/rpc/RpcChainBalanceGateway.h"
-#include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/data/remote/rpc/SolanaChainService.h"
 #include "wallet/data/remote/rpc/SuiChainService.h"
-
-#include "veneer/EngineContext.h"
 
 using evmtest::await;
 using evmtest::failureOf;
@@ -23,7 +22,7 @@ namespace {
 // The wallet database fixture, used as a member so that node tests can have one too.
 class Db : public walletdbtest::WalletDbTest {
 public:
-    void TestBody() override {}
+    void TestBody() override { }
     using WalletDbTest::exec;
     using WalletDbTest::manager;
     using WalletDbTest::openDatabase;
@@ -33,13 +32,19 @@ public:
 
 class Registry {
 public:
-    explicit Registry(Db& db) : db_(db) { db_.openDatabase(); }
+    explicit Registry(Db& db)
+        : db_(db)
+    {
+        db_.openDatabase();
+    }
 
     qint64 addChain(const QString& name, qint64 chainId, const QString& rpcUrl, int status = 1)
     {
-        db_.exec(QStringLiteral("INSERT INTO chains (chain_name, rpc_url, block_explorer_url, symbol, decimals, chain_id, icon_url, "
-                                "status, path, network_id, token_icon) VALUES (?, ?, '', 'ETH', 18, ?, '', ?, '', ?, '')"),
-                 {name, rpcUrl, chainId, status, QString::number(++network_)});
+        db_.exec(
+            QStringLiteral(
+                "INSERT INTO chains (chain_name, rpc_url, block_explorer_url, symbol, decimals, chain_id, icon_url, "
+                "status, path, network_id, token_icon) VALUES (?, ?, '', 'ETH', 18, ?, '', ?, '', ?, '')"),
+            { name, rpcUrl, chainId, status, QString::number(++network_) });
         return db_.scalar(QStringLiteral("SELECT MAX(c_id) FROM chains")).toLongLong();
     }
 
@@ -68,7 +73,7 @@ protected:
 
     Db db;
     // The engine whose singletons (the shared HTTP client) the registry uses.
-    veneer::EngineContext engine{QStringLiteral("finance"), nullptr, nullptr};
+    veneer::EngineContext engine { QStringLiteral("finance"), nullptr, nullptr };
 };
 
 } // namespace
@@ -80,24 +85,27 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
         qint64 chainId;
         bool evm;
     };
-    const Case cases[] = {{60, true}, {56, true}, {-1, true}, {194, true}, {196, true},
-                          {0, false}, {195, false}};
+    const Case cases[]
+        = { { 60, true }, { 56, true }, { -1, true }, { 194, true }, { 196, true }, { 0, false }, { 195, false } };
     QList<qint64> ids;
     for (const Case& c : cases)
-        ids.append(rows.addChain(QStringLiteral("chain %1").arg(c.chainId), c.chainId, QStringLiteral("http://127.0.0.1:9/")));
+        ids.append(
+            rows.addChain(QStringLiteral("chain %1").arg(c.chainId), c.chainId, QStringLiteral("http://127.0.0.1:9/")));
     const qint64 off = rows.addChain(QStringLiteral("off"), 60, QStringLiteral("http://127.0.0.1:9/"), 0);
 
     RpcService rpc;
     initIn(engine, rpc, manager());
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const auto service = rpc.getService(ids.at(i));
-        EXPECT_EQ(service != nullptr && dynamic_cast<EvmChainService*>(service.get()) != nullptr, cases[i].evm) << cases[i].chainId;
+        EXPECT_EQ(service != nullptr && dynamic_cast<EvmChainService*>(service.get()) != nullptr, cases[i].evm)
+            << cases[i].chainId;
         if (cases[i].chainId == 195) {
             EXPECT_NE(dynamic_cast<TronChainService*>(service.get()), nullptr);
         } else if (cases[i].chainId == 0) {
             EXPECT_NE(dynamic_cast<BitcoinChainService*>(service.get()), nullptr);
         } else if (!cases[i].evm) {
-            EXPECT_EQ(failureOf(rpc.getBlockNumber(ids.at(i))), QStringLiteral("Chain %1 not supported").arg(ids.at(i)));
+            EXPECT_EQ(
+                failureOf(rpc.getBlockNumber(ids.at(i))), QStringLiteral("Chain %1 not supported").arg(ids.at(i)));
         }
     }
     const qint64 solana = rows.addChain(QStringLiteral("Solana"), 501, QStringLiteral("http://127.0.0.1:9/"));
@@ -106,12 +114,13 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
     EXPECT_NE(dynamic_cast<SolanaChainService*>(rpc.getService(solana).get()), nullptr);
     EXPECT_NE(dynamic_cast<SuiChainService*>(rpc.getService(sui).get()), nullptr);
     EXPECT_EQ(rpc.getService(off), nullptr);
-    EXPECT_EQ(failureOf(rpc.getTransferGas(999, QStringLiteral("0x1"), 1, std::nullopt)), QStringLiteral("Chain 999 not supported"));
+    EXPECT_EQ(failureOf(rpc.getTransferGas(999, QStringLiteral("0x1"), 1, std::nullopt)),
+        QStringLiteral("Chain 999 not supported"));
     EXPECT_EQ(failureOf(rpc.transferSymbol(999, {}, {}, 1, {})), QStringLiteral("Chain 999 not supported"));
 
     // A second init adds the new row only; the others keep their service, URL change or not.
     const auto before = rpc.getService(ids.first());
-    exec(QStringLiteral("UPDATE chains SET rpc_url = 'http://changed/' WHERE c_id = ?"), {ids.first()});
+    exec(QStringLiteral("UPDATE chains SET rpc_url = 'http://changed/' WHERE c_id = ?"), { ids.first() });
     const qint64 added = rows.addChain(QStringLiteral("new"), 60, QStringLiteral("http://127.0.0.1:9/"));
     initIn(engine, rpc, manager());
     EXPECT_EQ(rpc.getService(ids.first()), before);
@@ -127,11 +136,11 @@ TEST_F(RpcServiceTest, OneServicePerActiveRowByFamily)
 
 TEST(RpcServiceEngines, EachEngineHasItsOwnRegistryAndClient)
 {
-    veneer::EngineContext first{QStringLiteral("finance"), nullptr, nullptr};
-    veneer::EngineContext second{QStringLiteral("shop"), nullptr, nullptr};
+    veneer::EngineContext first { QStringLiteral("finance"), nullptr, nullptr };
+    veneer::EngineContext second { QStringLiteral("shop"), nullptr, nullptr };
     RpcService* registries[2];
     std::shared_ptr<LoggableHttpClient> clients[2];
-    veneer::EngineContext* engines[2] = {&first, &second};
+    veneer::EngineContext* engines[2] = { &first, &second };
     for (int i = 0; i < 2; ++i) {
         veneer::EngineContext::Scope scope(engines[i]);
         registries[i] = &RpcService::shared();
@@ -155,19 +164,26 @@ TEST_F(RpcServiceTest, ANodeFailureIsZeroForTheFacadeAndNothingForTheCatalogue)
 
     testsupport::LogCapture log;
     EXPECT_EQ(await(rpc.getBalance(cId, QStringLiteral("0x0000000000000000000000000000000000000001"))), BigInt(0));
-    ASSERT_TRUE(testsupport::runUntil([&] { return log.contains(QStringLiteral("RpcService.getBalance failed for chain Sepolia (cId=%1): ").arg(cId)); }));
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return log.contains(QStringLiteral("RpcService.getBalance failed for chain Sepolia (cId=%1): ").arg(cId));
+    }));
 
     // The catalogue's gateway tells a failure from a zero balance, so a stored balance is kept.
     RpcChainBalanceGateway gateway(rpc);
-    EXPECT_EQ(await(gateway.getBalance(cId, QStringLiteral("0x0000000000000000000000000000000000000001"))), std::nullopt);
+    EXPECT_EQ(
+        await(gateway.getBalance(cId, QStringLiteral("0x0000000000000000000000000000000000000001"))), std::nullopt);
     EXPECT_EQ(failureOf(gateway.getBalance(4242, QStringLiteral("0x1"))), QStringLiteral("Chain 4242 not supported"));
 
     // Tracked balances never fail either: an empty list and a log line.
     exec(QStringLiteral("INSERT INTO tokens (c_id, contract_address, token_name, symbol, decimals, order_by, logo_url) "
-                        "VALUES (?, '0x00000000000000000000000000000000000000aa', 'A', 'A', 6, 1, '')"), {cId});
+                        "VALUES (?, '0x00000000000000000000000000000000000000aa', 'A', 'A', 6, 1, '')"),
+        { cId });
     // A balance row whose token row is gone fails the read.
-    exec(QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance) VALUES (?, 1, 7, '5'), (?, 99, 7, '1')"), {cId, cId});
-    EXPECT_TRUE(await(rpc.getTrackedTokenBalances(cId, QStringLiteral("0x1"), 7, {QStringLiteral("0x00000000000000000000000000000000000000AA")})).isEmpty());
+    exec(QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance) VALUES (?, 1, 7, '5'), (?, 99, 7, '1')"),
+        { cId, cId });
+    EXPECT_TRUE(await(rpc.getTrackedTokenBalances(cId, QStringLiteral("0x1"), 7,
+                          { QStringLiteral("0x00000000000000000000000000000000000000AA") }))
+            .isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("RpcService.getTrackedTokenBalances failed for cId=%1: ").arg(cId)));
 }
 
@@ -186,7 +202,7 @@ protected:
     }
 
     Db db;
-    veneer::EngineContext engine{QStringLiteral("finance"), nullptr, nullptr};
+    veneer::EngineContext engine { QStringLiteral("finance"), nullptr, nullptr };
 };
 
 TEST_F(RpcServiceNodeTest, TrackedBalancesComeFromTheStoredTokensInAnyLetterCase)
@@ -194,20 +210,26 @@ TEST_F(RpcServiceNodeTest, TrackedBalancesComeFromTheStoredTokensInAnyLetterCase
     Registry rows(db);
     const qint64 cId = rows.addChain(QStringLiteral("Anvil"), 60, proxy().url() + QStringLiteral("/"));
     const QString holder = evmtest::freshAddress();
-    node().sendFrom(owner(), token(), {}, EvmChainService::transferData(holder, BigInt("18446744073709551621"))); // 2^64 + 5
+    node().sendFrom(
+        owner(), token(), {}, EvmChainService::transferData(holder, BigInt("18446744073709551621"))); // 2^64 + 5
     const qint64 aaId = 3;
     // The token row keeps the contract in its stored case; a native row and a second token sit beside it.
-    db.exec(QStringLiteral("INSERT INTO tokens (c_id, contract_address, token_name, symbol, decimals, order_by, logo_url) VALUES "
-                           "(?, ?, 'Test Dollar', 'TUSD', 6, 4, ''), (?, '0x00000000000000000000000000000000000000bb', 'B', 'B', 18, 5, '')"),
-            {cId, token(), cId});
-    db.exec(QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance) VALUES (?, -1, ?, '0'), (?, 1, ?, '0'), (?, 2, ?, '0')"),
-            {cId, aaId, cId, aaId, cId, aaId});
+    db.exec(QStringLiteral(
+                "INSERT INTO tokens (c_id, contract_address, token_name, symbol, decimals, order_by, logo_url) VALUES "
+                "(?, ?, 'Test Dollar', 'TUSD', 6, 4, ''), (?, '0x00000000000000000000000000000000000000bb', 'B', 'B', "
+                "18, 5, '')"),
+        { cId, token(), cId });
+    db.exec(QStringLiteral("INSERT INTO balances (c_id, token_id, aa_id, balance) VALUES (?, -1, ?, '0'), (?, 1, ?, "
+                           "'0'), (?, 2, ?, '0')"),
+        { cId, aaId, cId, aaId, cId, aaId });
     RpcService rpc;
     initIn(engine, rpc, db.manager());
 
     testsupport::LogCapture log;
-    const QList<AssetBean> assets = await(rpc.getTrackedTokenBalances(
-        cId, holder, aaId, {QStringLiteral("  ") + token().toUpper().replace(QLatin1String("0X"), QLatin1String("0x")) + QStringLiteral(" "), QString()}));
+    const QList<AssetBean> assets = await(rpc.getTrackedTokenBalances(cId, holder, aaId,
+        { QStringLiteral("  ") + token().toUpper().replace(QLatin1String("0X"), QLatin1String("0x"))
+                + QStringLiteral(" "),
+            QString() }));
     ASSERT_EQ(assets.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
     const AssetBean& asset = assets.first();
     EXPECT_EQ(asset.cId, cId);
@@ -222,7 +244,7 @@ TEST_F(RpcServiceNodeTest, TrackedBalancesComeFromTheStoredTokensInAnyLetterCase
     EXPECT_EQ(asset.amount->decimals, 6);
 
     proxy().clearMethods();
-    EXPECT_TRUE(await(rpc.getTrackedTokenBalances(cId, holder, aaId, {QStringLiteral("  "), QString()})).isEmpty());
+    EXPECT_TRUE(await(rpc.getTrackedTokenBalances(cId, holder, aaId, { QStringLiteral("  "), QString() })).isEmpty());
     EXPECT_TRUE(proxy().methods().isEmpty());
 }
 

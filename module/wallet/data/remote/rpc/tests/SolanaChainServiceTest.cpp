@@ -2,13 +2,13 @@
 // fee estimates, SOL and SPL transfers signed by our wallet core and executed
 // by the runtime, dapp signing, and the token balance retries and cool-down
 // in virtual time; answers no runtime gives come from a node with set answers.
+#include "wallet/data/remote/rpc/SolanaChainService.h"
+
 #include "CannedRpcNode.h"
 #include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "SolanaNode.h"
-
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
-#include "wallet/data/remote/rpc/SolanaChainService.h"
 #include "wallet/data/remote/rpc/SolanaChainUtils.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/utils/Base58Text.h"
@@ -28,7 +28,10 @@ constexpr qint64 kSol = 1'000'000'000;
 
 using chaintest::Account;
 
-Account newAccount() { return chaintest::newAccount(501); }
+Account newAccount()
+{
+    return chaintest::newAccount(501);
+}
 
 class SolanaChainServiceTest : public ::testing::Test {
 public:
@@ -45,7 +48,8 @@ protected:
     {
         ASSERT_TRUE(startError_.isEmpty()) << "no local Solana node: " << startError_.toStdString();
         node().setPriorityFees({});
-        service = std::make_unique<SolanaChainService>(node().url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
+        service = std::make_unique<SolanaChainService>(
+            node().url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
     }
 
     solananode::SolanaNode& node() { return *node_; }
@@ -58,8 +62,8 @@ protected:
     }
 
     // A mint of `decimals` with metadata, `amount` of it held by owner's associated account.
-    QString newMint(int decimals, const QString& owner, qint64 amount, const QString& name = QStringLiteral("Test Coin"),
-                    const QString& symbol = QStringLiteral("TCN"))
+    QString newMint(int decimals, const QString& owner, qint64 amount,
+        const QString& name = QStringLiteral("Test Coin"), const QString& symbol = QStringLiteral("TCN"))
     {
         const QString mint = newAccount().address;
         node().createMint(mint, decimals, owner, name, symbol);
@@ -84,20 +88,24 @@ TEST_F(SolanaChainServiceTest, ReadsBalancesHeightAndFees)
 
     // Base fee from the node, priority fee: the last recent fee × 1.5, or 1000 when none.
     using Fee = Pair<BigInt, BigInt>;
-    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee{BigInt(6000), BigInt(1)}));
-    node().setPriorityFees({400, 2001});
-    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee{BigInt(8001), BigInt(1)}));
-    node().setPriorityFees({0});
+    EXPECT_EQ(
+        await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee { BigInt(6000), BigInt(1) }));
+    node().setPriorityFees({ 400, 2001 });
+    EXPECT_EQ(
+        await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee { BigInt(8001), BigInt(1) }));
+    node().setPriorityFees({ 0 });
     const QString mint = newMint(6, a.address, 10);
-    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(5), mint)), (Fee{BigInt(6000), BigInt(1)}));
+    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(5), mint)), (Fee { BigInt(6000), BigInt(1) }));
 
     // A failing base fee read keeps 5000; a failing blockhash read gives the whole fallback.
     testsupport::LogCapture log;
     node().fail(QStringLiteral("getFeeForMessage"), 500, QStringLiteral("down"), 1);
-    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee{BigInt(6000), BigInt(1)}));
+    EXPECT_EQ(
+        await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee { BigInt(6000), BigInt(1) }));
     EXPECT_TRUE(log.contains(QStringLiteral("获取基础费用失败,使用默认值: ")));
     node().fail(QStringLiteral("getLatestBlockhash"), 500, QStringLiteral("down"), 1);
-    EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee{BigInt(60000), BigInt(1)}));
+    EXPECT_EQ(
+        await(service->getTransferGasLimit(a.address, BigInt(kSol), std::nullopt)), (Fee { BigInt(60000), BigInt(1) }));
     EXPECT_TRUE(log.contains(QStringLiteral("getTransferGasLimit 出错: ")));
 }
 
@@ -105,7 +113,7 @@ TEST_F(SolanaChainServiceTest, SolTransferExecutesAndIsFoundByItsSignature)
 {
     const Account a = funded();
     const Account b = newAccount();
-    node().setPriorityFees({10, 20});
+    node().setPriorityFees({ 10, 20 });
     testsupport::LogCapture log;
     const QString signature = await(service->transferSymbol(a.address, b.address, BigInt(kSol / 4), a.keyHex));
     for (const QString& line : log.lines())
@@ -119,7 +127,9 @@ TEST_F(SolanaChainServiceTest, SolTransferExecutesAndIsFoundByItsSignature)
     EXPECT_EQ(info.effectiveGasPrice, QStringLiteral("1"));
     EXPECT_FALSE(info.blockNumber.isEmpty());
     EXPECT_EQ(info.blockHash, info.blockNumber);
-    EXPECT_FALSE(failureOf(service->getTransactionInfo(QStringLiteral("1111111111111111111111111111111111111111111111111111111111111111"))).isEmpty());
+    EXPECT_FALSE(failureOf(
+        service->getTransactionInfo(QStringLiteral("1111111111111111111111111111111111111111111111111111111111111111")))
+            .isEmpty());
 }
 
 TEST_F(SolanaChainServiceTest, TransferFailuresNameTheirCause)
@@ -128,27 +138,28 @@ TEST_F(SolanaChainServiceTest, TransferFailuresNameTheirCause)
     const Account b = newAccount();
     // No recent fee to price the transfer with.
     EXPECT_EQ(failureOf(service->transferSymbol(a.address, b.address, BigInt(1000), a.keyHex)),
-              QStringLiteral("Failed to transfer SOL: The node gave no recent prioritization fees"));
-    node().setPriorityFees({1});
+        QStringLiteral("Failed to transfer SOL: The node gave no recent prioritization fees"));
+    node().setPriorityFees({ 1 });
     node().fail(QStringLiteral("getLatestBlockhash"), 503, QStringLiteral("busy"), 1);
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(1000), a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer SOL: Failed to get recent blockhash: ")));
+            .startsWith(QStringLiteral("Failed to transfer SOL: Failed to get recent blockhash: ")));
     // The key must be the sender's.
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(1000), newAccount().keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer SOL: Transaction signing failed: ")));
+            .startsWith(QStringLiteral("Failed to transfer SOL: Transaction signing failed: ")));
     // An amount the chain cannot carry is refused, never cut down.
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(1) << 64, a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer SOL: amount out of the unsigned 64-bit range")));
+            .startsWith(QStringLiteral("Failed to transfer SOL: amount out of the unsigned 64-bit range")));
     // More than the sender holds: the runtime refuses it.
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(5 * kSol), a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer SOL: Failed to send transaction: ")));
+            .startsWith(QStringLiteral("Failed to transfer SOL: Failed to send transaction: ")));
     EXPECT_EQ(await(service->getBalance(b.address)), BigInt(0));
 }
 
 TEST_F(SolanaChainServiceTest, TokenReadsUseTheMintsOwnDecimalsAndCleanNames)
 {
     const Account a = funded();
-    const QString mint = newMint(6, a.address, 1'234'567, QStringLiteral("Te\u0000st\u007f Coin"), QStringLiteral("T\u0001CN"));
+    const QString mint
+        = newMint(6, a.address, 1'234'567, QStringLiteral("Te\u0000st\u007f Coin"), QStringLiteral("T\u0001CN"));
     EXPECT_EQ(await(service->getTokenBalance(a.address, mint)), BigInt(1'234'567));
     EXPECT_EQ(await(service->getTokenBalance(newAccount().address, mint)), BigInt(0));
     EXPECT_EQ(await(service->getTokenBalance(a.address, QStringLiteral("   "))), BigInt(0));
@@ -175,8 +186,9 @@ TEST_F(SolanaChainServiceTest, TokenReadsUseTheMintsOwnDecimalsAndCleanNames)
 
     // Tracked balances: one listing, matched whatever the case, in the node's order.
     const QString other = newMint(9, a.address, 5 * kSol, QStringLiteral("Other"), QStringLiteral("OTH"));
-    const QList<AssetBean> assets = await(service->getTrackedTokenBalances(
-        a.address, 7, 3, {QStringLiteral(" ") + mint.toUpper() + QStringLiteral(" "), other.toLower(), QStringLiteral(" "), newAccount().address}));
+    const QList<AssetBean> assets = await(service->getTrackedTokenBalances(a.address, 7, 3,
+        { QStringLiteral(" ") + mint.toUpper() + QStringLiteral(" "), other.toLower(), QStringLiteral(" "),
+            newAccount().address }));
     ASSERT_EQ(assets.size(), 2);
     for (const AssetBean& asset : assets) {
         EXPECT_EQ(asset.cId, 7);
@@ -191,7 +203,8 @@ TEST_F(SolanaChainServiceTest, TokenReadsUseTheMintsOwnDecimalsAndCleanNames)
         EXPECT_EQ(asset.amount->decimals, isFirst ? 6 : 9);
     }
     const int listings = node().requests(QStringLiteral("getTokenAccountsByOwner"));
-    EXPECT_TRUE(await(service->getTrackedTokenBalances(a.address, 7, 3, {QStringLiteral("  "), QString()})).isEmpty());
+    EXPECT_TRUE(
+        await(service->getTrackedTokenBalances(a.address, 7, 3, { QStringLiteral("  "), QString() })).isEmpty());
     EXPECT_EQ(node().requests(QStringLiteral("getTokenAccountsByOwner")), listings);
 }
 
@@ -202,7 +215,7 @@ TEST_F(SolanaChainServiceTest, TokenTransfersExecuteToExistingAndNewAccounts)
     const Account fresh = newAccount();
     const QString mint = newMint(6, a.address, 1'000'000);
     const QString bAccount = node().mintTo(mint, b.address, 0);
-    node().setPriorityFees({5});
+    node().setPriorityFees({ 5 });
 
     await(service->transferToken(a.address, b.address, BigInt(250'000), mint, a.keyHex));
     EXPECT_EQ(node().tokenAmount(bAccount), 250'000);
@@ -211,15 +224,16 @@ TEST_F(SolanaChainServiceTest, TokenTransfersExecuteToExistingAndNewAccounts)
     // The recipient has no account of this token yet: it is made in the same transaction.
     EXPECT_FALSE(await(service->getAssociatedTokenAddress(fresh.address, mint)).has_value());
     await(service->transferToken(a.address, fresh.address, BigInt(1000), mint, a.keyHex));
-    EXPECT_EQ(await(service->getAssociatedTokenAddress(fresh.address, mint)), node().associatedTokenAddress(mint, fresh.address));
+    EXPECT_EQ(await(service->getAssociatedTokenAddress(fresh.address, mint)),
+        node().associatedTokenAddress(mint, fresh.address));
     EXPECT_EQ(await(service->getTokenBalance(fresh.address, mint)), BigInt(1000));
 
     // Not a mint at all: refused before anything is signed.
     EXPECT_TRUE(failureOf(service->transferToken(a.address, b.address, BigInt(1), newAccount().address, a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer token: Token mint ")));
+            .startsWith(QStringLiteral("Failed to transfer token: Token mint ")));
     // More than held: the token program refuses it.
     EXPECT_TRUE(failureOf(service->transferToken(a.address, b.address, BigInt(10'000'000), mint, a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer token: ")));
+            .startsWith(QStringLiteral("Failed to transfer token: ")));
     EXPECT_EQ(node().tokenAmount(bAccount), 250'000);
 }
 
@@ -287,8 +301,8 @@ TEST_F(SolanaChainServiceTest, RateLimitedTokenReadsRetryThenCoolDownInVirtualTi
     // Any other error: logged and 0, no retry.
     node().fail(QStringLiteral("getTokenAccountsByOwner"), 200, QStringLiteral("boom"), 1);
     EXPECT_EQ(await(service->getTokenBalance(a.address, mint)), BigInt(0));
-    EXPECT_TRUE(log.contains(QStringLiteral("Error getting token balance for Solana ") + a.address + QStringLiteral(" on contract ")
-                             + mint + QStringLiteral(": boom")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error getting token balance for Solana ") + a.address
+        + QStringLiteral(" on contract ") + mint + QStringLiteral(": boom")));
     EXPECT_EQ(client->answered, 8);
 }
 
@@ -300,14 +314,16 @@ QJsonObject dappMessage(const QString& from, const QString& to, const QString& b
     const QByteArray bytes = SolanaChainUtils::systemTransferData(12345);
     for (int i = 0; i < bytes.size(); ++i)
         data.insert(QString::number(i), int(quint8(bytes.at(i))));
-    return {{QStringLiteral("header"), QJsonObject{{QStringLiteral("numRequiredSignatures"), 1},
-                                                    {QStringLiteral("numReadonlySignedAccounts"), 0},
-                                                    {QStringLiteral("numReadonlyUnsignedAccounts"), 1}}},
-            {QStringLiteral("staticAccountKeys"), QJsonArray{from, to, QStringLiteral("11111111111111111111111111111111")}},
-            {QStringLiteral("recentBlockhash"), blockhash},
-            {QStringLiteral("compiledInstructions"), QJsonArray{QJsonObject{{QStringLiteral("programIdIndex"), 2},
-                                                                           {QStringLiteral("accountKeyIndexes"), QJsonArray{0, 1}},
-                                                                           {QStringLiteral("data"), data}}}}};
+    return { { QStringLiteral("header"),
+                 QJsonObject { { QStringLiteral("numRequiredSignatures"), 1 },
+                     { QStringLiteral("numReadonlySignedAccounts"), 0 },
+                     { QStringLiteral("numReadonlyUnsignedAccounts"), 1 } } },
+        { QStringLiteral("staticAccountKeys"),
+            QJsonArray { from, to, QStringLiteral("11111111111111111111111111111111") } },
+        { QStringLiteral("recentBlockhash"), blockhash },
+        { QStringLiteral("compiledInstructions"),
+            QJsonArray { QJsonObject { { QStringLiteral("programIdIndex"), 2 },
+                { QStringLiteral("accountKeyIndexes"), QJsonArray { 0, 1 } }, { QStringLiteral("data"), data } } } } };
 }
 
 TEST_F(SolanaChainServiceTest, DappRawMessageIsSignedWithoutBroadcast)
@@ -316,28 +332,36 @@ TEST_F(SolanaChainServiceTest, DappRawMessageIsSignedWithoutBroadcast)
     const Account b = newAccount();
     const QString blockhash = QStringLiteral("CmpNeggWJ4JaWJeJ8YKN1Zypmk7uvQq3PECGUCAEMbky");
     const QJsonObject message = dappMessage(a.address, b.address, blockhash);
-    const QVariantMap request{{QStringLiteral("data"), QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("message"), message}}).toJson())}};
+    const QVariantMap request { { QStringLiteral("data"),
+        QString::fromUtf8(QJsonDocument(QJsonObject { { QStringLiteral("message"), message } }).toJson()) } };
     const QString signature = await(service->signRawTransaction(request, PrivateKey::fromHex(a.keyHex)));
 
     // The signature covers the v0 message bytes: prefix, header, keys, blockhash, instructions, no lookups.
     QByteArray v0 = QByteArray(1, char(0x80))
-        + SolanaChainUtils::legacyMessage(1, 0, 1, {SolanaChainUtils::keyBytes(a.address, "a"), SolanaChainUtils::keyBytes(b.address, "b"),
-                                                    SolanaChainUtils::keyBytes(QStringLiteral("11111111111111111111111111111111"), "s")},
-                                          SolanaChainUtils::keyBytes(blockhash, "h"), {{2, {0, 1}, SolanaChainUtils::systemTransferData(12345)}});
+        + SolanaChainUtils::legacyMessage(1, 0, 1,
+            { SolanaChainUtils::keyBytes(a.address, "a"), SolanaChainUtils::keyBytes(b.address, "b"),
+                SolanaChainUtils::keyBytes(QStringLiteral("11111111111111111111111111111111"), "s") },
+            SolanaChainUtils::keyBytes(blockhash, "h"),
+            { { 2, { 0, 1 }, SolanaChainUtils::systemTransferData(12345) } });
     v0.append(char(0));
     const QByteArray sig = decodeBase58(signature).value_or(QByteArray());
     ASSERT_EQ(sig.size(), 64);
     const QByteArray pub = SolanaChainUtils::keyBytes(a.address, "a");
     EXPECT_EQ(crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(sig.constData()),
-                                          reinterpret_cast<const unsigned char*>(v0.constData()), quint64(v0.size()),
-                                          reinterpret_cast<const unsigned char*>(pub.constData())), 0);
+                  reinterpret_cast<const unsigned char*>(v0.constData()), quint64(v0.size()),
+                  reinterpret_cast<const unsigned char*>(pub.constData())),
+        0);
 
     // A message this key does not sign, and data that is no message, are refused.
-    const QVariantMap foreign{{QStringLiteral("data"), QString::fromUtf8(QJsonDocument(QJsonObject{
-        {QStringLiteral("message"), dappMessage(b.address, a.address, blockhash)}}).toJson())}};
+    const QVariantMap foreign { { QStringLiteral("data"),
+        QString::fromUtf8(
+            QJsonDocument(QJsonObject { { QStringLiteral("message"), dappMessage(b.address, a.address, blockhash) } })
+                .toJson()) } };
     EXPECT_EQ(failureOf(service->signRawTransaction(foreign, PrivateKey::fromHex(a.keyHex))),
-              QStringLiteral("The transaction does not ask for this account's signature"));
-    EXPECT_FALSE(failureOf(service->signRawTransaction({{QStringLiteral("data"), QStringLiteral("[1,2]")}}, PrivateKey::fromHex(a.keyHex))).isEmpty());
+        QStringLiteral("The transaction does not ask for this account's signature"));
+    EXPECT_FALSE(failureOf(service->signRawTransaction(
+                               { { QStringLiteral("data"), QStringLiteral("[1,2]") } }, PrivateKey::fromHex(a.keyHex)))
+            .isEmpty());
 }
 
 TEST_F(SolanaChainServiceTest, DappTransactionIsSignedByTheAccountAndSent)
@@ -346,20 +370,24 @@ TEST_F(SolanaChainServiceTest, DappTransactionIsSignedByTheAccountAndSent)
     const Account b = newAccount();
     const QString blockhash = await(service->_getRecentBlockhash());
     const auto transaction = [&](const QString& payer, const QString& to) {
-        const QByteArray message = SolanaChainUtils::legacyMessage(
-            1, 0, 1, {SolanaChainUtils::keyBytes(payer, "p"), SolanaChainUtils::keyBytes(to, "t"),
-                      SolanaChainUtils::keyBytes(QStringLiteral("11111111111111111111111111111111"), "s")},
-            SolanaChainUtils::keyBytes(blockhash, "h"), {{2, {0, 1}, SolanaChainUtils::systemTransferData(kSol / 100)}});
-        return QVariantMap{{QStringLiteral("transaction"), QString::fromLatin1(SolanaChainUtils::unsignedTransaction(message).toBase64())}};
+        const QByteArray message = SolanaChainUtils::legacyMessage(1, 0, 1,
+            { SolanaChainUtils::keyBytes(payer, "p"), SolanaChainUtils::keyBytes(to, "t"),
+                SolanaChainUtils::keyBytes(QStringLiteral("11111111111111111111111111111111"), "s") },
+            SolanaChainUtils::keyBytes(blockhash, "h"),
+            { { 2, { 0, 1 }, SolanaChainUtils::systemTransferData(kSol / 100) } });
+        return QVariantMap { { QStringLiteral("transaction"),
+            QString::fromLatin1(SolanaChainUtils::unsignedTransaction(message).toBase64()) } };
     };
-    const QString signature = await(service->sendDappTransction(transaction(a.address, b.address), PrivateKey::fromHex(a.keyHex)));
+    const QString signature
+        = await(service->sendDappTransction(transaction(a.address, b.address), PrivateKey::fromHex(a.keyHex)));
     EXPECT_EQ(await(service->getBalance(b.address)), BigInt(kSol / 100));
     EXPECT_EQ(await(service->getTransactionInfo(signature)).status, 2);
 
     EXPECT_EQ(failureOf(service->sendDappTransction(transaction(b.address, a.address), PrivateKey::fromHex(a.keyHex))),
-              QStringLiteral("The transaction does not ask for this account's signature"));
-    EXPECT_EQ(failureOf(service->sendDappTransction({{QStringLiteral("transaction"), QStringLiteral("%%%")}}, PrivateKey::fromHex(a.keyHex))),
-              QStringLiteral("The dapp's transaction is not Base64"));
+        QStringLiteral("The transaction does not ask for this account's signature"));
+    EXPECT_EQ(failureOf(service->sendDappTransction(
+                  { { QStringLiteral("transaction"), QStringLiteral("%%%") } }, PrivateKey::fromHex(a.keyHex))),
+        QStringLiteral("The dapp's transaction is not Base64"));
 }
 
 TEST(SolanaChainUtilsTest, SignatureComesFromTheKnownEncoding)
@@ -373,7 +401,9 @@ TEST(SolanaChainUtilsTest, SignatureComesFromTheKnownEncoding)
     const QString base58 = encodeBase58(signed_);
     ASSERT_FALSE(QByteArray::fromBase64(base58.toLatin1()).isEmpty());
     EXPECT_EQ(SolanaChainUtils::extractSolanaSignature(base58), expected);
-    EXPECT_EQ(SolanaChainUtils::extractSolanaSignature(QString::fromLatin1(signed_.toBase64()), SolanaChainUtils::Encoding::Base64), expected);
+    EXPECT_EQ(SolanaChainUtils::extractSolanaSignature(
+                  QString::fromLatin1(signed_.toBase64()), SolanaChainUtils::Encoding::Base64),
+        expected);
 
     const auto failure = [](const QString& text) {
         try {
@@ -404,17 +434,18 @@ TEST(SolanaNodeAnswers, BalancesAreExactUnsignedCountsOrRefused)
         const char* value;
         std::optional<BigInt> lamports; // none: refused
     } cases[] = {
-        {"3000000000", BigInt(3 * kSol)},
-        {"9007199254740993", BigInt("9007199254740993")}, // above 2^53: no double holds it
-        {"0", BigInt(0)},
-        {"-5", std::nullopt},
-        {"1e300", std::nullopt},
-        {"2.5", std::nullopt},
-        {"null", std::nullopt},
+        { "3000000000", BigInt(3 * kSol) },
+        { "9007199254740993", BigInt("9007199254740993") }, // above 2^53: no double holds it
+        { "0", BigInt(0) },
+        { "-5", std::nullopt },
+        { "1e300", std::nullopt },
+        { "2.5", std::nullopt },
+        { "null", std::nullopt },
     };
     for (const Case& c : cases) {
         const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.value + "]").array().at(0);
-        node.results.insert(QStringLiteral("getBalance"), QJsonObject{{QStringLiteral("context"), QJsonObject{}}, {QStringLiteral("value"), value}});
+        node.results.insert(QStringLiteral("getBalance"),
+            QJsonObject { { QStringLiteral("context"), QJsonObject {} }, { QStringLiteral("value"), value } });
         if (c.lamports)
             EXPECT_EQ(await(service.getBalance(address)), *c.lamports) << c.value;
         else
@@ -429,28 +460,32 @@ TEST(SolanaNodeAnswers, TheComputeUnitLimitIsTheSimulationsPlusATenthUpToTheCap)
     SolanaChainService service(node.url(), QStringLiteral("Solana"), std::make_shared<LoggableHttpClient>());
     const Account from = newAccount();
     node.results.insert(QStringLiteral("getLatestBlockhash"),
-                        QJsonObject{{QStringLiteral("context"), QJsonObject{}},
-                                    {QStringLiteral("value"), QJsonObject{{QStringLiteral("blockhash"), newAccount().address},
-                                                                          {QStringLiteral("lastValidBlockHeight"), 100}}}});
+        QJsonObject { { QStringLiteral("context"), QJsonObject {} },
+            { QStringLiteral("value"),
+                QJsonObject { { QStringLiteral("blockhash"), newAccount().address },
+                    { QStringLiteral("lastValidBlockHeight"), 100 } } } });
     node.results.insert(QStringLiteral("getRecentPrioritizationFees"),
-                        QJsonArray{QJsonObject{{QStringLiteral("slot"), 1}, {QStringLiteral("prioritizationFee"), 5}}});
+        QJsonArray { QJsonObject { { QStringLiteral("slot"), 1 }, { QStringLiteral("prioritizationFee"), 5 } } });
     node.results.insert(QStringLiteral("sendTransaction"), QStringLiteral("signature"));
     struct Case {
         qint64 simulated;
         quint32 limit;
     } cases[] = {
-        {1000, 1100},
-        {1'272'727, 1'399'999},
-        {1'300'000, quint32(SolanaChainService::kMaxComputeUnits)},
-        {5'000'000, quint32(SolanaChainService::kMaxComputeUnits)},
+        { 1000, 1100 },
+        { 1'272'727, 1'399'999 },
+        { 1'300'000, quint32(SolanaChainService::kMaxComputeUnits) },
+        { 5'000'000, quint32(SolanaChainService::kMaxComputeUnits) },
     };
     for (const Case& c : cases) {
         node.results.insert(QStringLiteral("simulateTransaction"),
-                            QJsonObject{{QStringLiteral("context"), QJsonObject{}},
-                                        {QStringLiteral("value"), QJsonObject{{QStringLiteral("err"), QJsonValue::Null},
-                                                                              {QStringLiteral("unitsConsumed"), c.simulated}}}});
-        ASSERT_EQ(await(service.transferSymbol(from.address, newAccount().address, BigInt(1000), from.keyHex)), QStringLiteral("signature"));
-        const std::optional<QByteArray> sent = decodeBase58(node.lastParams(QStringLiteral("sendTransaction")).at(0).toString());
+            QJsonObject { { QStringLiteral("context"), QJsonObject {} },
+                { QStringLiteral("value"),
+                    QJsonObject { { QStringLiteral("err"), QJsonValue::Null },
+                        { QStringLiteral("unitsConsumed"), c.simulated } } } });
+        ASSERT_EQ(await(service.transferSymbol(from.address, newAccount().address, BigInt(1000), from.keyHex)),
+            QStringLiteral("signature"));
+        const std::optional<QByteArray> sent
+            = decodeBase58(node.lastParams(QStringLiteral("sendTransaction")).at(0).toString());
         ASSERT_TRUE(sent);
         EXPECT_TRUE(sent->contains(SolanaChainUtils::computeUnitLimitData(c.limit))) << c.simulated;
     }

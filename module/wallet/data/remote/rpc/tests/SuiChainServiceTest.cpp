@@ -1,16 +1,15 @@
 // The Sui chain service against the loopback Sui node: reads, gas budgets
 // from dry runs, payments signed by our wallet core and checked and executed
 // by the node, tracked balances with the chain row's icons, and dapp signing.
+#include "wallet/data/remote/rpc/SuiChainService.h"
+
 #include "CannedRpcNode.h"
 #include "ChainTestAccount.h"
 #include "EvmTestNode.h"
 #include "FakeSuiNode.h"
 #include "WalletDbTestSupport.h"
-
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
-#include "wallet/data/remote/rpc/SuiChainService.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
-
 #include "walletcore/Ed25519.h"
 #include "walletcore/Hash.h"
 
@@ -29,7 +28,10 @@ const QString kUsdc = QStringLiteral("0xdba3::usdc::USDC");
 
 using chaintest::Account;
 
-Account newAccount() { return chaintest::newAccount(784); }
+Account newAccount()
+{
+    return chaintest::newAccount(784);
+}
 
 class SuiChainServiceTest : public walletdbtest::WalletDbTest {
 protected:
@@ -43,10 +45,11 @@ protected:
     qint64 addSuiChain()
     {
         openDatabase();
-        exec(QStringLiteral("INSERT INTO chains (chain_name, rpc_url, block_explorer_url, symbol, decimals, chain_id, icon_url, "
-                            "status, path, network_id, token_icon) VALUES ('Sui', ?, '', 'SUI', 9, 784, '', 1, '', '784', "
-                            "'https://icons.test/$address.png')"),
-             {node.url()});
+        exec(QStringLiteral(
+                 "INSERT INTO chains (chain_name, rpc_url, block_explorer_url, symbol, decimals, chain_id, icon_url, "
+                 "status, path, network_id, token_icon) VALUES ('Sui', ?, '', 'SUI', 9, 784, '', 1, '', '784', "
+                 "'https://icons.test/$address.png')"),
+            { node.url() });
         return scalar(QStringLiteral("SELECT MAX(c_id) FROM chains")).toLongLong();
     }
 
@@ -93,14 +96,15 @@ TEST_F(SuiChainServiceTest, GasBudgetIsTheDryRunsCostWithAMargin)
         qint64 budget;
     };
     const Case cases[] = {
-        {{1'000'000, 2'000'000, 500'000}, 750, 3'575'000},  // base 1,750,000, total 3,250,000
-        {{1'000'000, 1'000'000, 3'000'000}, 750, 1'925'000}, // rebate above storage: base × 1.1
-        {{0, 0, 0}, 1000, 1'100'000},
+        { { 1'000'000, 2'000'000, 500'000 }, 750, 3'575'000 }, // base 1,750,000, total 3,250,000
+        { { 1'000'000, 1'000'000, 3'000'000 }, 750, 1'925'000 }, // rebate above storage: base × 1.1
+        { { 0, 0, 0 }, 1000, 1'100'000 },
     };
     for (const Case& c : cases) {
         node.setCosts(c.costs);
         node.setReferenceGasPrice(c.price);
-        EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(5), std::nullopt)), (Pair<BigInt, BigInt>{BigInt(c.budget), BigInt(1)}));
+        EXPECT_EQ(await(service->getTransferGasLimit(a.address, BigInt(5), std::nullopt)),
+            (Pair<BigInt, BigInt> { BigInt(c.budget), BigInt(1) }));
     }
     // The dry run splits the first coin by the amount and sends the part to the
     // recipient (here the sender), with a budget of 50,000,000 and no payment.
@@ -121,15 +125,20 @@ TEST_F(SuiChainServiceTest, GasBudgetIsTheDryRunsCostWithAMargin)
 
     // Fallbacks: a failed dry run, a failing node, and no coin of the type.
     node.setDryRunFails(true);
-    EXPECT_EQ(await(service->_estimateGasBudget(a.address, a.address, 5, QString::fromLatin1(SuiChainService::kSuiCoinType))), BigInt(10'000'000));
+    EXPECT_EQ(
+        await(service->_estimateGasBudget(a.address, a.address, 5, QString::fromLatin1(SuiChainService::kSuiCoinType))),
+        BigInt(10'000'000));
     node.addCoin(a.address, 9, kUsdc);
     EXPECT_EQ(await(service->_estimateGasBudget(a.address, a.address, 5, kUsdc)), BigInt(20'000'000));
     node.setDryRunFails(false);
     testsupport::LogCapture log;
     node.fail(QStringLiteral("sui_dryRunTransactionBlock"), QStringLiteral("overloaded"));
-    EXPECT_EQ(await(service->_estimateGasBudget(a.address, a.address, 5, QString::fromLatin1(SuiChainService::kSuiCoinType))), BigInt(10'000'000));
+    EXPECT_EQ(
+        await(service->_estimateGasBudget(a.address, a.address, 5, QString::fromLatin1(SuiChainService::kSuiCoinType))),
+        BigInt(10'000'000));
     EXPECT_TRUE(log.contains(QStringLiteral("Error estimating gas budget: overloaded")));
-    EXPECT_EQ(await(service->getTransferGasLimit(newAccount().address, BigInt(5), std::nullopt)).first, BigInt(20'000'000));
+    EXPECT_EQ(
+        await(service->getTransferGasLimit(newAccount().address, BigInt(5), std::nullopt)).first, BigInt(20'000'000));
 }
 
 TEST_F(SuiChainServiceTest, SuiPaymentIsExecutedFromTheFirstFiveCoins)
@@ -188,7 +197,7 @@ TEST_F(SuiChainServiceTest, OtherCoinTypesPayFromTheirCoinsWithSuiForGas)
     const Account poor = newAccount();
     node.addCoin(poor.address, 100, kUsdc);
     EXPECT_EQ(failureOf(service->transferToken(poor.address, b.address, BigInt(1), kUsdc, poor.keyHex)),
-              QStringLiteral("Failed to transfer token: No SUI coin to pay the gas"));
+        QStringLiteral("Failed to transfer token: No SUI coin to pay the gas"));
 }
 
 TEST_F(SuiChainServiceTest, RefusedPaymentsSignAndSendNothing)
@@ -197,26 +206,26 @@ TEST_F(SuiChainServiceTest, RefusedPaymentsSignAndSendNothing)
     const Account b = newAccount();
     testsupport::LogCapture log;
     EXPECT_EQ(failureOf(service->transferSymbol(a.address, b.address, BigInt(1), a.keyHex)),
-              QStringLiteral("Failed to transfer token: No coins available for transfer"));
+        QStringLiteral("Failed to transfer token: No coins available for transfer"));
     EXPECT_TRUE(log.contains(QStringLiteral("Error transferring token: No coins available for transfer")));
 
     node.addCoin(a.address, kSui);
     // A price of 0 would be refused after signing: the transfer stops before.
     node.fail(QStringLiteral("suix_getReferenceGasPrice"), QStringLiteral("down"));
     EXPECT_EQ(failureOf(service->transferSymbol(a.address, b.address, BigInt(1), a.keyHex)),
-              QStringLiteral("Failed to transfer token: No reference gas price from the node"));
+        QStringLiteral("Failed to transfer token: No reference gas price from the node"));
     // A key that is not the sender's.
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(1), b.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer token: Transaction signing failed: ")));
+            .startsWith(QStringLiteral("Failed to transfer token: Transaction signing failed: ")));
     EXPECT_TRUE(failureOf(service->transferSymbol(a.address, b.address, BigInt(1) << 64, a.keyHex))
-                    .startsWith(QStringLiteral("Failed to transfer token: amount out of the unsigned 64-bit range")));
+            .startsWith(QStringLiteral("Failed to transfer token: amount out of the unsigned 64-bit range")));
     EXPECT_FALSE(node.methods().contains(QStringLiteral("sui_executeTransactionBlock")));
     EXPECT_EQ(node.balance(b.address), 0u);
 
     // The node's own refusal reaches the caller.
     node.fail(QStringLiteral("sui_executeTransactionBlock"), QStringLiteral("Transaction is rejected"));
     EXPECT_EQ(failureOf(service->transferSymbol(a.address, b.address, BigInt(1), a.keyHex)),
-              QStringLiteral("Failed to transfer token: Transaction is rejected"));
+        QStringLiteral("Failed to transfer token: Transaction is rejected"));
     EXPECT_EQ(node.balance(b.address), 0u);
 }
 
@@ -228,8 +237,8 @@ TEST_F(SuiChainServiceTest, TrackedBalancesCarryTheChainsIconsAndOwnDecimals)
     node.addCoin(a.address, 1'500'000, kUsdc);
     node.addCoin(a.address, 3, QStringLiteral("0x7::other::OTHER"));
     node.setMetadata(kUsdc, 6, QStringLiteral("USD Coin"), QStringLiteral("USDC"));
-    const QList<AssetBean> assets
-        = await(service->getTrackedTokenBalances(a.address, cId, 4, {QStringLiteral(" ") + kUsdc.toUpper(), QStringLiteral("  ")}));
+    const QList<AssetBean> assets = await(service->getTrackedTokenBalances(
+        a.address, cId, 4, { QStringLiteral(" ") + kUsdc.toUpper(), QStringLiteral("  ") }));
     ASSERT_EQ(assets.size(), 1);
     const AssetBean& usdc = assets.first();
     EXPECT_EQ(usdc.contractAddress, kUsdc);
@@ -243,10 +252,10 @@ TEST_F(SuiChainServiceTest, TrackedBalancesCarryTheChainsIconsAndOwnDecimals)
 
     // Blanks only: no request. A chain the catalogue lacks: logged, empty.
     const qsizetype calls = node.methods().size();
-    EXPECT_TRUE(await(service->getTrackedTokenBalances(a.address, cId, 4, {QStringLiteral(" ")})).isEmpty());
+    EXPECT_TRUE(await(service->getTrackedTokenBalances(a.address, cId, 4, { QStringLiteral(" ") })).isEmpty());
     EXPECT_EQ(node.methods().size(), calls);
     testsupport::LogCapture log;
-    EXPECT_TRUE(await(service->getTrackedTokenBalances(a.address, cId + 50, 4, {kUsdc})).isEmpty());
+    EXPECT_TRUE(await(service->getTrackedTokenBalances(a.address, cId + 50, 4, { kUsdc })).isEmpty());
     EXPECT_TRUE(log.contains(QStringLiteral("Error getting tracked Sui balances: ")));
 }
 
@@ -260,12 +269,12 @@ QByteArray moveCallTransaction(const QString& sender)
     const auto text = [](const char* t) { return char(qstrlen(t)) + QByteArray(t); };
     QByteArray tx = QByteArray::fromHex("0000"); // V1, programmable
     tx += '\x02';
-    tx += QByteArray::fromHex("0008") + QByteArray(8, '\x07');                       // pure u64
+    tx += QByteArray::fromHex("0008") + QByteArray(8, '\x07'); // pure u64
     tx += QByteArray::fromHex("0101") + QByteArray(32, '\x05') + QByteArray(8, '\0') + '\x01'; // shared, mutable
     tx += '\x01';
     tx += '\0' + two + text("coin") + text("zero");
     tx += '\x01' + QByteArray("\x07") + two + text("sui") + text("SUI") + '\0'; // type argument 0x2::sui::SUI
-    tx += QByteArray::fromHex("02010000010100");                                  // arguments: input 0, input 1
+    tx += QByteArray::fromHex("02010000010100"); // arguments: input 0, input 1
     tx += address + '\0' + address + QByteArray(16, '\x01') + '\0';
     return tx;
 }
@@ -274,18 +283,21 @@ TEST_F(SuiChainServiceTest, DappSigningSignsOnlyTheTransactionBytes)
 {
     const Account a = newAccount();
     const QByteArray txBytes = moveCallTransaction(a.address);
-    const QString answer = await(service->signRawTransaction({{QStringLiteral("transactionBlock"), QString::fromLatin1(txBytes.toBase64())},
-                                                              {QStringLiteral("chain"), QStringLiteral("sui:mainnet")}},
-                                                             PrivateKey::fromHex(a.keyHex)));
-    const QByteArray signature
-        = QByteArray::fromBase64(QJsonDocument::fromJson(answer.toUtf8()).object().value(QStringLiteral("signature")).toString().toLatin1());
+    const QString answer = await(
+        service->signRawTransaction({ { QStringLiteral("transactionBlock"), QString::fromLatin1(txBytes.toBase64()) },
+                                        { QStringLiteral("chain"), QStringLiteral("sui:mainnet") } },
+            PrivateKey::fromHex(a.keyHex)));
+    const QByteArray signature = QByteArray::fromBase64(
+        QJsonDocument::fromJson(answer.toUtf8()).object().value(QStringLiteral("signature")).toString().toLatin1());
     ASSERT_EQ(signature.size(), 97);
     namespace wc = tolvana::walletcore;
     const auto bytes = [](const QByteArray& b) { return wc::Bytes(b.begin(), b.end()); };
     EXPECT_TRUE(wc::ed25519::verify(bytes(signature.mid(65)), bytes(signature.mid(1, 64)),
-                                    wc::hash::blake2b256(bytes(QByteArray(3, '\0') + txBytes))));
-    EXPECT_EQ(failureOf(service->signRawTransaction({{QStringLiteral("method"), QStringLiteral("sui_signTransaction")}}, PrivateKey::fromHex(a.keyHex))),
-              QStringLiteral("The dapp's request holds no Base64 transaction bytes"));
+        wc::hash::blake2b256(bytes(QByteArray(3, '\0') + txBytes))));
+    EXPECT_EQ(
+        failureOf(service->signRawTransaction(
+            { { QStringLiteral("method"), QStringLiteral("sui_signTransaction") } }, PrivateKey::fromHex(a.keyHex))),
+        QStringLiteral("The dapp's request holds no Base64 transaction bytes"));
 }
 
 TEST_F(SuiChainServiceTest, DappSigningRefusesTransactionsOfAnotherSender)
@@ -293,16 +305,20 @@ TEST_F(SuiChainServiceTest, DappSigningRefusesTransactionsOfAnotherSender)
     const Account a = newAccount();
     const Account other = newAccount();
     const auto sign = [&](const QByteArray& tx, const QString& from) {
-        QVariantMap request{{QStringLiteral("transactionBlock"), QString::fromLatin1(tx.toBase64())}};
+        QVariantMap request { { QStringLiteral("transactionBlock"), QString::fromLatin1(tx.toBase64()) } };
         if (!from.isEmpty())
             request.insert(QStringLiteral("from"), from);
         return failureOf(service->signRawTransaction(request, PrivateKey::fromHex(a.keyHex)));
     };
     const QString mismatch = QStringLiteral(" does not match the signing account");
-    EXPECT_EQ(sign(moveCallTransaction(other.address), {}), QStringLiteral("Dapp transaction from ") + other.address + mismatch);
-    EXPECT_EQ(sign(moveCallTransaction(a.address), other.address), QStringLiteral("Dapp transaction from ") + other.address + mismatch);
-    EXPECT_TRUE(sign(moveCallTransaction(a.address).chopped(1), {}).startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
-    EXPECT_TRUE(sign(moveCallTransaction(a.address) + '\0', {}).startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
+    EXPECT_EQ(sign(moveCallTransaction(other.address), {}),
+        QStringLiteral("Dapp transaction from ") + other.address + mismatch);
+    EXPECT_EQ(sign(moveCallTransaction(a.address), other.address),
+        QStringLiteral("Dapp transaction from ") + other.address + mismatch);
+    EXPECT_TRUE(sign(moveCallTransaction(a.address).chopped(1), {})
+            .startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
+    EXPECT_TRUE(sign(moveCallTransaction(a.address) + '\0', {})
+            .startsWith(QStringLiteral("The dapp's Sui transaction cannot be read: ")));
 }
 
 } // namespace
@@ -318,21 +334,23 @@ TEST(SuiNodeAnswers, BalancesAreExactUnsignedCountsOrRefused)
         const char* totalBalance;
         std::optional<BigInt> value; // none: refused
     } cases[] = {
-        {"\"3000000000\"", BigInt(3 * kSui)},
-        {"\"0100\"", BigInt(100)}, // decimal, not octal
-        {"\"18446744073709551615\"", BigInt("18446744073709551615")},
-        {"7", BigInt(7)},
-        {"\"-5\"", std::nullopt},
-        {"-5", std::nullopt},
-        {"1e300", std::nullopt},
-        {"\"12abc\"", std::nullopt},
+        { "\"3000000000\"", BigInt(3 * kSui) },
+        { "\"0100\"", BigInt(100) }, // decimal, not octal
+        { "\"18446744073709551615\"", BigInt("18446744073709551615") },
+        { "7", BigInt(7) },
+        { "\"-5\"", std::nullopt },
+        { "-5", std::nullopt },
+        { "1e300", std::nullopt },
+        { "\"12abc\"", std::nullopt },
     };
     for (const Case& c : cases) {
         const QJsonValue total = QJsonDocument::fromJson(QByteArray("[") + c.totalBalance + "]").array().at(0);
-        node.results.insert(QStringLiteral("suix_getBalance"), QJsonObject{{QStringLiteral("totalBalance"), total}});
+        node.results.insert(
+            QStringLiteral("suix_getBalance"), QJsonObject { { QStringLiteral("totalBalance"), total } });
         if (c.value)
             EXPECT_EQ(await(service.getBalance(address)), *c.value) << c.totalBalance;
         else
-            EXPECT_TRUE(failureOf(service.getBalance(address)).contains(QLatin1String("where a number belongs"))) << c.totalBalance;
+            EXPECT_TRUE(failureOf(service.getBalance(address)).contains(QLatin1String("where a number belongs")))
+                << c.totalBalance;
     }
 }
