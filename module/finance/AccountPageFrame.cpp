@@ -1,8 +1,8 @@
 #include "finance/AccountPageFrame.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

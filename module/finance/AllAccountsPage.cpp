@@ -6,13 +6,13 @@
 #include "finance/FiatAccountPage.h"
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/FinanceText.h"
 #include "finance/KwoAccountPage.h"
 #include "finance/MiniCardVisual.h"
 #include "finance/UsdtAccountPage.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 
 #include <QEvent>

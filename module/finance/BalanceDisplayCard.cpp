@@ -1,7 +1,7 @@
 #include "finance/BalanceDisplayCard.h"
 
 #include "finance/BalanceVisibilityService.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 

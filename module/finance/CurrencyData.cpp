@@ -3,8 +3,8 @@
 #include "finance/CurrencyFlag.h"
 #include "finance/ExchangeRateService.h"
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "finance/FinanceHeader.h"
 
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/RootApp.h"

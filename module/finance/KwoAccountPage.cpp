@@ -2,9 +2,9 @@
 
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>

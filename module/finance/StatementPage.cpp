@@ -1,12 +1,12 @@
 #include "finance/StatementPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
 #include "finance/StatementList.h"
 #include "finance/WrapLayout.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"

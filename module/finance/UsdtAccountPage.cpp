@@ -1,7 +1,7 @@
 #include "finance/UsdtAccountPage.h"
 
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

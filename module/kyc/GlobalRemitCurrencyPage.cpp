@@ -1,8 +1,8 @@
 #include "kyc/GlobalRemitCurrencyPage.h"
 
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"
 

@@ -1,8 +1,8 @@
 #include "kyc/GlobalRemitHistoryPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitDetailPage.h"
 #include "kyc/GlobalRemitHistoryList.h"

@@ -1,10 +1,10 @@
 #include "kyc/GlobalRemitPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
 #include "kyc/GlobalRemitHistoryPage.h"

@@ -1,9 +1,9 @@
 #include "kyc/GlobalRemitPartyPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"

@@ -1,8 +1,8 @@
 #include "kyc/KycDateSheet.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/AppStrings.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "kyc/KycFormSection.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "kyc/KycDateSheet.h"
 #include "kyc/KycPickers.h"
 #include "os/Clock.h"

@@ -1,9 +1,9 @@
 #include "kyc/KycPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/KycFormSection.h"
 #include "kyc/KycSavedForm.h"

@@ -1,8 +1,8 @@
 #include "kyc/KycPickers.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/ModelBottomSelect.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"

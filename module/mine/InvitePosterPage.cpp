@@ -1,8 +1,8 @@
 #include "mine/InvitePosterPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "media/QrCode.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"

@@ -2,9 +2,9 @@
 
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MinePages.h"

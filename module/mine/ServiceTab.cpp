@@ -1,7 +1,7 @@
 #include "mine/ServiceTab.h"
 
 #include "companions/Avatar.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
 #include "shell/AppStrings.h"

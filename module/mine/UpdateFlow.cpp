@@ -1,9 +1,9 @@
 #include "mine/UpdateFlow.h"
 
 #include "api/HostCall.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"

@@ -7,9 +7,9 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "finance/FinanceFullscreen.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 

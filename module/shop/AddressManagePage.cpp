@@ -6,8 +6,8 @@
 #include "ShopDialog.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 
 #include <QHBoxLayout>

@@ -5,8 +5,8 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "api/ApiService.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "ui/PullToRefresh.h"
 

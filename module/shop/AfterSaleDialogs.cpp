@@ -3,9 +3,9 @@
 #include "OrderStates.h"
 #include "ShopLook.h"
 #include "ShopPicture.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>

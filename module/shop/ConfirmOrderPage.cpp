@@ -6,9 +6,9 @@
 #include "ShopLook.h"
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/TolvanaPaymentPage.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 

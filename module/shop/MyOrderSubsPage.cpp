@@ -6,8 +6,8 @@
 #include "OrderStates.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "ShopLook.h"
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,8 +5,8 @@
 #include "ShopLook.h"
 #include "ShopMoney.h"
 #include "ShopPicture.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 
 #include <QApplication>

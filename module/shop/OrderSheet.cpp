@@ -3,10 +3,10 @@
 #include "DetailPicture.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-#include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "api/ApiService.h"
-#include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "WalletDialogs.h"
 #include "WalletText.h"
 #include "WalletToasts.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"

@@ -1,6 +1,6 @@
 #include "wallet/service/ChainService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"

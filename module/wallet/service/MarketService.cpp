@@ -1,6 +1,6 @@
 #include "wallet/service/MarketService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"

@@ -1,6 +1,6 @@
 #include "wallet/utils/AmountFormatter.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/DecimalText.h"
 

@@ -1,6 +1,6 @@
 #include "BridgeAmounts.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/DecimalText.h"
 #include "wallet/utils/HexUtils.h"

@@ -1,5 +1,5 @@
 #include "WalletServiceFixture.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"

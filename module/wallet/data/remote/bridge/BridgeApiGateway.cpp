@@ -1,6 +1,6 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"

@@ -2,8 +2,8 @@
 
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
+#include "base/Common.h"
 #include "erc20_abi.h"
-#include "kit/Common.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/WhenAll.h"

@@ -1,4 +1,4 @@
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include "ui/Toast.h"
 
