@@ -3,9 +3,10 @@
 // numeric texts; they are read as exact decimals (never through a double), so
 // a total over several accounts and rates is exact until it is rounded once,
 // to the hundredth, for display.
+#include "base/Decimal.h"
+
 #include <QJsonValue>
 #include <QString>
-#include <boost/multiprecision/cpp_int.hpp>
 
 namespace finance {
 
@@ -26,15 +27,16 @@ public:
 // A sum of amounts, each converted to USD by its rate, kept exact.
 class UsdTotal {
 public:
-    // Adds amount × rate; an amount that is not a number adds nothing.
+    // Adds amount × rate, held to 10^-12 USD; an amount that is not a number
+    // adds nothing.
     void add(const QString& amountText, double rateToUsd = 1.0);
-    // The total in the amount format.
+    // The total in the amount format (rounded once, halves away from zero, to the cent).
     QString formatted() const;
     // The unrounded total as a decimal text, to add into another total.
     QString exactText() const;
 
 private:
-    boost::multiprecision::cpp_int scaled_ = 0; // units of 10^-kPlaces USD
+    base::Decimal total_; // each addend held to 10^-kPlaces USD
     static constexpr int kPlaces = 12;
 };
 

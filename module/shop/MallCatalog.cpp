@@ -1,6 +1,7 @@
 #include "MallCatalog.h"
 
 #include "ShopJson.h"
+#include "base/Decimal.h"
 #include "os/Log.h"
 
 #include <QJsonArray>
@@ -31,13 +32,14 @@ bool MallCatalog::succeeded(const QJsonObject& reply)
 
 QString MallCatalog::formatPrice(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // A price shown is rounded once from the decimal the server wrote, halves
+    // away from zero (1.005 shows 1.01, where its double would show 1.00).
+    const std::optional<base::Decimal> value = base::Decimal::parse(text);
+    if (!value)
         return text;
-    if (value == std::floor(value))
-        return QString::number(qint64(value));
-    return QString::number(value, 'f', 2);
+    if (value->exactUnits(0))
+        return value->toFixed(0, base::Decimal::Rounding::TowardZero);
+    return value->toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString& baseUrl)
