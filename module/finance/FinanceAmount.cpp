@@ -6,17 +6,6 @@
 
 namespace finance {
 
-QString FinanceAmount::textOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringLiteral("0");
-}
-
 QString FinanceAmount::format(const QString& text)
 {
     const base::Decimal amount = base::Decimal::parse(text).value_or(base::Decimal());

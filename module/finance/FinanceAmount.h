@@ -1,20 +1,17 @@
 #pragma once
 // Money as the finance pages show it. Reply amounts arrive as JSON numbers or
-// numeric texts; they are read as exact decimals (never through a double), so
+// numeric texts (read as text with os/JsonRead: a missing or null amount is
+// "0"); they are read as exact decimals (never through a double), so
 // a total over several accounts and rates is exact until it is rounded once,
 // to the hundredth, for display.
 #include "base/Decimal.h"
 
-#include <QJsonValue>
 #include <QString>
 
 namespace finance {
 
 class FinanceAmount {
 public:
-    // The text form of a reply value: a number as its shortest decimal text, a
-    // text as it is, "0" when the value is missing or null.
-    static QString textOf(const QJsonValue& value);
     // The amount format: the text read as a decimal (0 when it is not a
     // number), rounded to two decimals (halves away from zero), the integer
     // digits grouped by three with "," behind any minus sign: "1234567.891"

@@ -3,6 +3,7 @@
 #include "base/Decimal.h"
 #include "finance/FinanceAmount.h"
 #include "kyc/generated/remit_texts_json.h"
+#include "os/JsonRead.h"
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -27,7 +28,7 @@ std::optional<QString> member(const QJsonObject& o, const char* key)
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
-    return finance::FinanceAmount::textOf(v);
+    return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
 }
 
 // A numeric member: `absent` when missing, `fallback` when it does not parse.

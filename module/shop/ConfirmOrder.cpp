@@ -3,6 +3,7 @@
 #include "ShopJson.h"
 #include "ShopMoney.h"
 #include "base/Decimal.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <chrono>
@@ -178,7 +179,7 @@ shellapi::ApiService::TolvanaOrder ConfirmOrder::orderRequest(const QString& buy
 
 QString ConfirmOrder::balanceText(const QJsonValue& value)
 {
-    const QString text = ShopJson::textOf(value);
+    const QString text = JsonRead::text(value).value_or(QString());
     if (text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0.0") || text == QLatin1String("0.00"))
         return QStringLiteral("0.00");
     // Two decimals from the decimal text itself (halves away from zero), so
@@ -203,11 +204,11 @@ QString ConfirmOrder::newBuyerOrderId()
 ConfirmOrder::Created ConfirmOrder::createdOf(const QJsonObject& data)
 {
     Created created;
-    created.orderId = ShopJson::textOf(data.value(QStringLiteral("orderId")));
+    created.orderId = JsonRead::text(data.value(QStringLiteral("orderId"))).value_or(QString());
     created.amount = ShopMoney::decimalText(data.value(QStringLiteral("usdtAmount")));
     if (created.amount.isEmpty())
         created.amount = QStringLiteral("0");
-    created.tradeNo = ShopJson::textOf(data.value(QStringLiteral("tradeNo")));
+    created.tradeNo = JsonRead::text(data.value(QStringLiteral("tradeNo"))).value_or(QString());
     return created;
 }
 

@@ -1,5 +1,6 @@
 #include "finance/CurrencyFlag.h"
 #include "finance/FinanceAmount.h"
+#include "os/JsonRead.h"
 
 #include <QJsonValue>
 #include <gtest/gtest.h>
@@ -36,12 +37,25 @@ TEST(FinanceAmount, FormatsExactDecimalsGroupedByThree)
 
 TEST(FinanceAmount, ReadsReplyValuesAsTheirTextForm)
 {
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(12.5)), "12.5");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(100.1)), "100.1");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(100)), "100");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(QStringLiteral("1234.5"))), "1234.5");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue()), "0");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(QJsonValue::Undefined)), "0");
+    EXPECT_EQ(JsonRead::text(QJsonValue(12.5), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        "12.5");
+    EXPECT_EQ(JsonRead::text(QJsonValue(100.1), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        "100.1");
+    EXPECT_EQ(JsonRead::text(QJsonValue(100), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        "100");
+    EXPECT_EQ(
+        JsonRead::text(QJsonValue(QStringLiteral("1234.5")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0")),
+        "1234.5");
+    EXPECT_EQ(JsonRead::text(QJsonValue(), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        "0");
+    EXPECT_EQ(JsonRead::text(QJsonValue(QJsonValue::Undefined), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        "0");
 }
 
 TEST(FinanceAmount, TotalsConvertEachAmountAndRoundOnce)
