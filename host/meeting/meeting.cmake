@@ -3,7 +3,6 @@
 set(meeting_dir ${CMAKE_CURRENT_SOURCE_DIR}/meeting)
 
 add_library(host_meeting_records STATIC
-  ${meeting_dir}/MeetingJson.cpp ${meeting_dir}/MeetingJson.h
   ${meeting_dir}/MeetingParticipant.cpp ${meeting_dir}/MeetingParticipant.h
   ${meeting_dir}/MeetingInfo.cpp ${meeting_dir}/MeetingInfo.h
   ${meeting_dir}/MeetingChangeListener.h

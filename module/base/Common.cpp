@@ -1,5 +1,7 @@
 #include "Common.h"
 
+#include "base/Decimal.h"
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <stdexcept>
@@ -39,22 +41,6 @@ bool readInteger(const QString& text, BigInt* out)
         return true;
     }
     return false;
-}
-
-// An exact decimal as an integer and a count of decimals.
-bool readDecimal(const QString& text, BigInt* units, int* scale)
-{
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?")));
-    const auto match = pattern.match(text.trimmed());
-    if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
-        return false;
-    const QString digits = (match.captured(2) + match.captured(3));
-    *units = fromDecimalDigits(digits);
-    if (match.captured(1) == QLatin1String("-"))
-        *units = -*units;
-    *scale = int(match.captured(3).size());
-    return true;
 }
 
 } // namespace
@@ -110,6 +96,9 @@ QString StringCommon::removeTrailingZero(const QString& text)
 {
     if (!text.contains(QLatin1Char('.')))
         return text;
+    if (const std::optional<base::Decimal> value = base::Decimal::parseFixed(text))
+        return value->toString();
+    // Not a plain decimal (a grouped or labelled amount): its text is tidied as it stands.
     QString out = text;
     while (out.endsWith(QLatin1Char('0')))
         out.chop(1);
@@ -120,24 +109,15 @@ QString StringCommon::removeTrailingZero(const QString& text)
 
 QString StringCommon::addStr(const QString& a, const QString& b)
 {
-    const auto normal
-        = [](const QString& s) { return s.isEmpty() || s == QLatin1String("--") ? QStringLiteral("0") : s; };
-    BigInt x, y;
-    int sx = 0, sy = 0;
-    if (!readDecimal(normal(a), &x, &sx) || !readDecimal(normal(b), &y, &sy))
-        throw std::invalid_argument("FormatException: not a decimal number");
-    const int scale = std::max(sx, sy);
-    x *= boost::multiprecision::pow(BigInt(10), unsigned(scale - sx));
-    y *= boost::multiprecision::pow(BigInt(10), unsigned(scale - sy));
-    const BigInt sum = x + y;
-    const bool negative = sum < 0;
-    std::string digits = (negative ? BigInt(-sum) : sum).str();
-    if (scale > 0) {
-        if (int(digits.size()) <= scale)
-            digits.insert(0, std::string(scale - digits.size() + 1, '0'));
-        digits.insert(digits.size() - scale, ".");
-    }
-    return removeTrailingZero(QString::fromStdString((negative ? "-" : "") + digits));
+    const auto read = [](const QString& s) {
+        const std::optional<base::Decimal> value = s.isEmpty() || s == QLatin1String("--")
+            ? std::optional<base::Decimal>(base::Decimal())
+            : base::Decimal::parseFixed(s);
+        if (!value)
+            throw std::invalid_argument("FormatException: not a decimal number");
+        return *value;
+    };
+    return (read(a) + read(b)).toString();
 }
 
 QString StringCommon::breakWord(const QString& text)

@@ -13,6 +13,7 @@
 #include "finance/UsdtAccountPage.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QEvent>
@@ -34,7 +35,8 @@ QString textOr(const QJsonObject& map, std::initializer_list<const char*> keys, 
     for (const char* key : keys) {
         const QJsonValue value = map.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull())
-            return FinanceAmount::textOf(value);
+            return JsonRead::text(value, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                .value_or(QStringLiteral("0"));
     }
     return fallback;
 }
@@ -196,8 +198,12 @@ QCoro::Task<void> AllAccountsPage::loadData()
 
 void AllAccountsPage::applyUserInfo(const QJsonObject& data)
 {
-    const QString usdt = FinanceAmount::textOf(data.value(QStringLiteral("usdt_amount")));
-    const QString kwo = FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount")));
+    const QString usdt = JsonRead::text(
+        data.value(QStringLiteral("usdt_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                             .value_or(QStringLiteral("0"));
+    const QString kwo = JsonRead::text(
+        data.value(QStringLiteral("kwo_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                            .value_or(QStringLiteral("0"));
     usdtText_ = FinanceAmount::format(usdt);
     kwoText_ = FinanceAmount::format(kwo);
     fiat_ = CurrencyData::fiatOf(data);

@@ -5,6 +5,7 @@
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
 #include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,9 @@ AccountPageFrame::Texts KwoAccountPage::texts() const
 
 void KwoAccountPage::apply(const QJsonObject& data)
 {
-    setHeadline(FinanceAmount::format(FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount")))));
+    setHeadline(FinanceAmount::format(JsonRead::text(
+        data.value(QStringLiteral("kwo_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0"))));
 }
 
 QCoro::Task<void> KwoAccountPage::afterLoad()

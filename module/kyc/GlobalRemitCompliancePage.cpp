@@ -8,6 +8,7 @@
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -228,7 +229,10 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
         if (reference.isUndefined() || reference.isNull())
             reference = data.toObject().value(QStringLiteral("file_id"));
         const bool absent = reference.isUndefined() || reference.isNull();
-        co_return std::pair { true, absent ? QString() : finance::FinanceAmount::textOf(reference) };
+        co_return std::pair { true,
+            absent ? QString()
+                   : JsonRead::text(reference, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                         .value_or(QStringLiteral("0")) };
     }
     const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
     co_return std::pair { false,

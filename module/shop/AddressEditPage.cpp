@@ -10,6 +10,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 
@@ -88,7 +89,7 @@ qint64 idOf(const QJsonObject& entry)
 
 QString nameOf(const QJsonObject& entry)
 {
-    return ShopJson::textOf(entry.value(QStringLiteral("name")));
+    return JsonRead::text(entry.value(QStringLiteral("name"))).value_or(QString());
 }
 
 } // namespace

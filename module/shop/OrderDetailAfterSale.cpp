@@ -10,6 +10,7 @@
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,7 +67,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
     for (int c = 0; c < withRecords.size(); ++c) {
         const QJsonObject& sub = withRecords[c];
-        const QString subId = ShopJson::textOf(sub, "id");
+        const QString subId = JsonRead::text(sub, "id").value_or(QString());
         const QJsonValue status = sub.value(QStringLiteral("expressStatus"));
         const bool agreed = status.isDouble() && status.toDouble() == 7.0;
         const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
@@ -90,7 +91,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         for (int i = 0; i < records.size(); ++i) {
             const QJsonObject record = records[i].toObject();
             const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
-            const QString reason = ShopJson::textOf(record, "reason");
+            const QString reason = JsonRead::text(record, "reason").value_or(QString());
             column->addWidget(look::label(prefix + QStringLiteral(".reason"),
                 QStringLiteral("原因：")
                     + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
@@ -99,7 +100,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             if (!created.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".createTime"),
                     QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
-            const QString reply = ShopJson::textOf(record, "reply");
+            const QString reply = JsonRead::text(record, "reply").value_or(QString());
             if (!reply.isEmpty())
                 column->addWidget(look::label(
                     prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
@@ -107,9 +108,9 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             if (!replied.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".replyTime"),
                     QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
-            const QString name = ShopJson::textOf(record, "refundContactName");
-            const QString phone = ShopJson::textOf(record, "refundPhone");
-            const QString address = ShopJson::textOf(record, "refundAddress");
+            const QString name = JsonRead::text(record, "refundContactName").value_or(QString());
+            const QString phone = JsonRead::text(record, "refundPhone").value_or(QString());
+            const QString address = JsonRead::text(record, "refundAddress").value_or(QString());
             if (!name.isEmpty() || !phone.isEmpty() || !address.isEmpty()) {
                 auto* contact = new QWidget(box);
                 contact->setObjectName(prefix + QStringLiteral(".contact"));
@@ -177,7 +178,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" },
                 { "contactName", "收件人：" }, { "phone", "联系电话：" }, { "address", "地址：" } };
             for (const auto& r : rows) {
-                const QString value = ShopJson::textOf(*returnInfo, r.key);
+                const QString value = JsonRead::text(*returnInfo, r.key).value_or(QString());
                 if (!value.isEmpty())
                     lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key),
                         QString::fromUtf8(r.label) + value, look::kText, 13, sent));

@@ -7,6 +7,7 @@
 #include "ShopPicture.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QApplication>
@@ -225,7 +226,8 @@ QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
         Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(look::label(QStringLiteral("detail.contact"),
-        ShopJson::textOf(*state_.order, "contactName") + QLatin1Char(' ') + ShopJson::textOf(*state_.order, "phone"),
+        JsonRead::text(*state_.order, "contactName").value_or(QString()) + QLatin1Char(' ')
+            + JsonRead::text(*state_.order, "phone").value_or(QString()),
         look::kText, 15, box, 600));
     QLabel* address
         = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
@@ -251,18 +253,18 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
         layout->setContentsMargins(0, 4, 0, 4);
         auto* picture = new ShopPicture(80, 80, 8, row);
         picture->setObjectName(QStringLiteral("detail.product%1.picture").arg(i));
-        picture->setUrl(ShopJson::textOf(sub, "productImage"));
+        picture->setUrl(JsonRead::text(sub, "productImage").value_or(QString()));
         layout->addWidget(picture, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), ShopJson::textOf(sub, "productName"),
-            look::kText, 14, row, 500);
+        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i),
+            JsonRead::text(sub, "productName").value_or(QString()), look::kText, 14, row, 500);
         name->setWordWrap(true);
         name->setMaximumHeight(40);
         texts->addWidget(name);
         texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i),
-            ShopJson::textOf(sub, "productSpecsName"), look::kGrey, 12, row));
-        const QString express = ShopJson::textOf(sub, "expressStatusString");
+            JsonRead::text(sub, "productSpecsName").value_or(QString()), look::kGrey, 12, row));
+        const QString express = JsonRead::text(sub, "expressStatusString").value_or(QString());
         if (!express.isEmpty())
             texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i),
                 QStringLiteral("物流状态：") + express, look::kAccent, 12, row));

@@ -1,12 +1,12 @@
 // Whole numbers read from JSON numbers: exact within 64 bits, refused outside
 // them (the edges of qint64 included) and for anything that is not a number.
-#include "wallet/model/JsonText.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
-TEST(JsonTextIntegerOf, IsExactInRangeAndRefusesTheRest)
+TEST(JsonWholeNumbers, AreExactInRangeAndRefusedOutside)
 {
     const struct {
         const char* json;
@@ -30,6 +30,6 @@ TEST(JsonTextIntegerOf, IsExactInRangeAndRefusesTheRest)
     };
     for (const auto& c : cases) {
         const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0);
-        EXPECT_EQ(JsonText::integerOf(value), c.expected) << c.json;
+        EXPECT_EQ(JsonRead::int64(value, JsonRead::WholePart), c.expected) << c.json;
     }
 }
