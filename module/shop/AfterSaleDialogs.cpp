@@ -228,8 +228,7 @@ private:
         redraw();
         QStringList paths;
         try {
-            auto picking = pick_();
-            const QStringList picked = co_await std::move(picking);
+            const QStringList picked = co_await pick_();
             paths = picked;
         } catch (const std::exception& error) {
             if (!*alive)

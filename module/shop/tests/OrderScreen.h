@@ -73,8 +73,8 @@ struct OrderScreen : ShopScreen {
     int buyerSerial = 0;
     static QCoro::Task<void> store(shell::EngineRef engine, QJsonObject body, shellapi::ApiReply* out, bool* finished)
     {
-        auto awaited = shop::shopCall(engine, [body](shellapi::ApiService& api) { return api.addAddress(body); });
-        const shellapi::ApiReply reply = co_await std::move(awaited);
+        const shellapi::ApiReply reply
+            = co_await shop::shopCall(engine, [body](shellapi::ApiService& api) { return api.addAddress(body); });
         *out = reply;
         *finished = true;
     }
