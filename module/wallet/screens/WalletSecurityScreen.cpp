@@ -169,8 +169,7 @@ QCoro::Task<bool> WalletSecurityScreen::confirmPassword(AccountManagerHandler* h
         *kind = found;
         co_return true;
     }
-    QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
-    if (!co_await std::move(authTask))
+    if (!co_await engine.run([] { return kit::BiometricUtil::authBiometricNew(); }))
         co_return false; // nothing changes; the sheet stays
     *kind = found;
     co_return true;
