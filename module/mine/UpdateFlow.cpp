@@ -150,30 +150,25 @@ QCoro::Task<void> UpdateFlow::checkForUpdate()
     if (!reply.isSuccess()) {
         // A host error shows its own message; anything else the default text.
         const QString message = reply.isError() && !reply.message.isEmpty() ? reply.message : checkFailed;
-        auto shown = showAlert(failedTitle, message);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, message);
         co_return;
     }
     if (reply.value.isNull() || !reply.value.isValid() || reply.value.typeId() != QMetaType::QVariantMap) {
-        auto shown = showAlert(failedTitle, checkFailed);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, checkFailed);
         co_return;
     }
     const UpdateCheck check = UpdateCheck::read(reply.value.toMap());
     switch (check.outcome) {
     case UpdateCheck::Outcome::notImplemented: {
-        auto shown = showAlert(s.checkUpdate(), s.checkUpdateNotImplemented());
-        co_await std::move(shown);
+        co_await showAlert(s.checkUpdate(), s.checkUpdateNotImplemented());
         break;
     }
     case UpdateCheck::Outcome::failed: {
-        auto shown = showAlert(failedTitle, check.message.isEmpty() ? checkFailed : check.message);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, check.message.isEmpty() ? checkFailed : check.message);
         break;
     }
     case UpdateCheck::Outcome::alreadyLatest: {
-        auto shown = showAlreadyLatestDialog(check);
-        co_await std::move(shown);
+        co_await showAlreadyLatestDialog(check);
         break;
     }
     case UpdateCheck::Outcome::needUpdate: {

@@ -220,8 +220,8 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
         co_return co_await pickFromHost(engine, source);
     };
     AfterSaleDialogs::Upload upload = [engine](QString path) -> QCoro::Task<AfterSale::Upload> {
-        auto sending = shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
+        const shellapi::ApiReply reply
+            = co_await shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
         co_return AfterSale::uploadedUrl(reply);
     };
     const std::optional<QJsonObject> application

@@ -64,9 +64,8 @@ struct OrderScreen : ShopScreen {
     static QCoro::Task<void> create(
         shell::EngineRef engine, shellapi::ApiService::TolvanaOrder order, shellapi::ApiReply* out, bool* finished)
     {
-        auto awaited
-            = shop::shopCall(engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
-        const shellapi::ApiReply reply = co_await std::move(awaited);
+        const shellapi::ApiReply reply = co_await shop::shopCall(
+            engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
         *out = reply;
         *finished = true;
     }
