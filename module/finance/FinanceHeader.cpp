@@ -181,8 +181,7 @@ void FinanceHeader::showLanguageDialog()
     });
     *sheetRef = sheet;
     auto run = [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
-        auto awaited1 = kit::presentOverlay(navigator, content, true, 0);
-        co_await std::move(awaited1);
+        co_await kit::presentOverlay(navigator, content, true, 0);
     };
     run(kit::CustomPop::rootNavigator(this), sheet);
 }

@@ -39,8 +39,8 @@ void KwoAccountPage::apply(const QJsonObject& data)
 QCoro::Task<void> KwoAccountPage::afterLoad()
 {
     QPointer<KwoAccountPage> self(this);
-    auto awaited1 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
-    const shellapi::ApiReply reply = co_await std::move(awaited1);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
     if (!self)
         co_return;
     if (!reply.ok) {

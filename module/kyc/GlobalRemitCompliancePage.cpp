@@ -158,23 +158,20 @@ QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
         const QString choice = QLatin1String(value);
         connect(entry, &QPushButton::clicked, sheet, [sheet, choice] { kit::CustomPop::pop(sheet, choice); });
     }
-    auto awaited = kit::presentOverlay(navigator, sheet, true, 0);
-    const QVariant answer = co_await std::move(awaited);
+    const QVariant answer = co_await kit::presentOverlay(navigator, sheet, true, 0);
     co_return answer.typeId() == QMetaType::QString ? answer.toString() : QString();
 }
 
 QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
 {
     QPointer<GlobalRemitCompliancePage> self(this);
-    auto awaited1 = chooseSource();
-    const QString source = co_await std::move(awaited1);
+    const QString source = co_await chooseSource();
     if (!self || source.isEmpty())
         co_return;
     uploads_.setUploading(id, true);
     render();
-    auto awaited2 = finance::callFinanceHost(
+    const veneer::MethodResponse picked = co_await finance::callFinanceHost(
         engine_, QStringLiteral("pickImage"), QVariantMap { { QStringLiteral("source"), source } });
-    const veneer::MethodResponse picked = co_await std::move(awaited2);
     if (!self)
         co_return;
     // Several paths (or anything but one text) count as a failed pick.
@@ -193,8 +190,7 @@ QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
         render();
         co_return;
     }
-    auto awaited3 = upload(path);
-    const auto [uploaded, result] = co_await std::move(awaited3);
+    const auto [uploaded, result] = co_await upload(path);
     if (!self)
         co_return;
     uploads_.setUploading(id, false);
@@ -218,9 +214,8 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
             co_return std::pair { false, QStringLiteral("cannot read the file to upload") };
         }
     }
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [path](shellapi::TolvanaApiService& api) { return api.uploadGlobalTransferFile(path); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!reply.ok)
         co_return std::pair { false, reply.error };
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
@@ -252,9 +247,8 @@ QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
     isSubmitting_ = true;
     render();
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(engine_,
+    const shellapi::ApiReply reply = co_await finance::financeCall(engine_,
         [orderNo, infos](shellapi::TolvanaApiService& api) { return api.submitComplianceRfi(orderNo, infos); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     if (reply.ok && finance::isSuccess(reply.body)) {

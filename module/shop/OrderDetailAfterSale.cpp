@@ -33,14 +33,14 @@ struct PickFailure : std::runtime_error {
 QCoro::Task<QStringList> pickFromHost(shell::EngineRef engine, QString source)
 {
     const QVariantMap arguments { { QStringLiteral("source"), source } };
-    auto awaited1 = finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse mall = co_await std::move(awaited1);
+    const veneer::MethodResponse mall
+        = co_await finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
     if (mall.isSuccess())
         co_return AfterSale::pickedPaths(mall.value);
     if (mall.isError())
         throw PickFailure((mall.message.isEmpty() ? QStringLiteral("选择图片失败") : mall.message).toStdString());
-    auto awaited2 = finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse fallback = co_await std::move(awaited2);
+    const veneer::MethodResponse fallback
+        = co_await finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
     if (fallback.isSuccess())
         co_return AfterSale::pickedPaths(fallback.value);
     if (fallback.isMissing())
@@ -215,20 +215,18 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
     AfterSaleDialogs::Pick pick = [self, engine]() -> QCoro::Task<QStringList> {
         if (!self)
             co_return QStringList();
-        auto choosing = AfterSaleDialogs::chooseImageSource(self);
-        const QString source = co_await std::move(choosing);
+        const QString source = co_await AfterSaleDialogs::chooseImageSource(self);
         if (source.isEmpty())
             co_return QStringList();
-        auto picking = pickFromHost(engine, source);
-        co_return co_await std::move(picking);
+        co_return co_await pickFromHost(engine, source);
     };
     AfterSaleDialogs::Upload upload = [engine](QString path) -> QCoro::Task<AfterSale::Upload> {
-        auto sending = shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
+        const shellapi::ApiReply reply
+            = co_await shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
         co_return AfterSale::uploadedUrl(reply);
     };
-    auto asking = AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
-    const std::optional<QJsonObject> application = co_await std::move(asking);
+    const std::optional<QJsonObject> application
+        = co_await AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
     if (!self || !application || state_.applyingRefund)
         co_return;
     state_.applyingRefund = true;
@@ -238,8 +236,8 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
         notice(QStringLiteral("申请失败：未找到子订单"));
     } else {
         const QJsonObject body = AfterSale::applyBody(subId, *application);
-        auto sending = shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
+        const shellapi::ApiReply reply
+            = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
         if (!self)
             co_return;
         afterAction(reply, QStringLiteral("申请成功"), QStringLiteral("申请失败"), QStringLiteral("申请失败，请重试"));
@@ -251,8 +249,7 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
 QCoro::Task<void> OrderDetailPage::_cancelRefund()
 {
     QPointer<OrderDetailPage> self(this);
-    auto asking = AfterSaleDialogs::confirmCancel(this);
-    const bool yes = co_await std::move(asking);
+    const bool yes = co_await AfterSaleDialogs::confirmCancel(this);
     if (!self || !yes)
         co_return;
     const QString subId = state_.subOrderId();
@@ -260,8 +257,8 @@ QCoro::Task<void> OrderDetailPage::_cancelRefund()
         notice(QStringLiteral("取消失败：未找到子订单"));
         co_return;
     }
-    auto sending = shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
     if (!self)
         co_return;
     afterAction(reply, QStringLiteral("取消成功"), QStringLiteral("取消失败"), QStringLiteral("取消失败，请重试"));
@@ -272,15 +269,14 @@ QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonAr
     QPointer<OrderDetailPage> self(this);
     const std::optional<QJsonObject> info
         = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
-    auto asking = AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
-    const std::optional<AfterSale::Waybill> form = co_await std::move(asking);
+    const std::optional<AfterSale::Waybill> form
+        = co_await AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
     if (!self || !form)
         co_return;
     const std::optional<QJsonObject> body = AfterSale::waybillBody(orderSubId, *form);
     if (!body)
         co_return;
-    auto sending = _submitRefundExpress(*body);
-    co_await std::move(sending);
+    co_await _submitRefundExpress(*body);
 }
 
 QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
@@ -290,9 +286,8 @@ QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
     QPointer<OrderDetailPage> self(this);
     state_.submittingExpress = true;
     render();
-    auto sending
-        = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
+    const shellapi::ApiReply reply = co_await shopCall(
+        engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
     if (!self)
         co_return;
     afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"),

@@ -111,15 +111,14 @@ QCoro::Task<void> OrderDetailPage::_loadOrderDetail()
 {
     QPointer<OrderDetailPage> self(this);
     const QString orderId = state_.orderId;
-    auto awaited = shopCall(engine_, [orderId](shellapi::ApiService& api) { return api.getOrderDetails(orderId); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [orderId](shellapi::ApiService& api) { return api.getOrderDetails(orderId); });
     if (!self)
         co_return;
     if (!reply.ok) {
         Log::debug(QStringLiteral("加载订单详情失败: ") + reply.error);
     } else if (const auto data = shopData(reply); data && data->isObject()) {
-        auto merging = _mergeExpressInfoFromOrderSubList(data->toObject());
-        QJsonObject merged = co_await std::move(merging);
+        QJsonObject merged = co_await _mergeExpressInfoFromOrderSubList(data->toObject());
         if (!self)
             co_return;
         state_.order = merged;
@@ -136,8 +135,8 @@ QCoro::Task<QJsonObject> OrderDetailPage::_mergeExpressInfoFromOrderSubList(QJso
         co_return order;
     // The page may close while the list loads: the merge reads only values.
     const QString orderId = state_.orderId;
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
     if (!reply.ok)
         co_return order;
     co_return OrderDetail::_mergeExpressInfoFromOrderSubList(order, orderId, reply.body);

@@ -75,7 +75,7 @@ boost::multiprecision::cpp_int parseQuantity(const QString& text)
     if (digits.size() > (hex ? 64 : 78))
         throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
     const boost::multiprecision::cpp_int value((hex ? "0x" : "") + digits.toString().toStdString());
-    if (value >> 256 != 0)
+    if ((value >> 256) != 0)
         throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
     return value;
 }

@@ -135,10 +135,8 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     QString txId;
     try {
         // Decoded for this transfer only; the address list holds no keys.
-        // (Not in a conditional expression: g++ 12 mis-resumes a co_await there.)
-        PrivateKey signing = from->privateKey;
-        if (!signing.isValid())
-            signing = co_await accountService_.privateKeyOf(from->aaId);
+        PrivateKey signing
+            = from->privateKey.isValid() ? from->privateKey : co_await accountService_.privateKeyOf(from->aaId);
         QByteArray key = signing.data();
         QString keyHex = QString::fromLatin1(key.toHex());
         key.fill('\0');

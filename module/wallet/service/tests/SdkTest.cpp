@@ -323,7 +323,7 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
 {
     QList<NimboWalletWcEvent> seen;
     in([&] {
-        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event,
+        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::emitted,
             [&](const NimboWalletWcEvent& e) { seen << e; });
         NimboWalletWcObserver::emitEvent({ QStringLiteral("approved"), {}, {} });
         NimboWalletWcObserver::stream().close();

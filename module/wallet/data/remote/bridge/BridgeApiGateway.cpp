@@ -319,11 +319,10 @@ QCoro::Task<QVariantMap> BridgeApiGateway::createVeskTxRequest(QString amountTex
     order.sourceSystem = slotOf(engine.get()).config.vesk.sourceSystem;
     const VeskCreateOrderResponse response = co_await VeskBridgeApi::createCrossChainBridgeOrder(order);
     if (!route) {
-        QCoro::Task<VeskBridgeConfigResponse> read = [&] {
+        const VeskBridgeConfigResponse config = co_await [&] {
             veneer::EngineContext::Scope scope(engine.get());
             return getVeskConfig();
         }();
-        const VeskBridgeConfigResponse config = co_await std::move(read);
         route = _resolveVeskConfigItem(fromNetworkId, fromToken, config.items, toNetworkId, toToken);
     }
     const QVariantMap request = _buildVeskTxRequest(*route, amountRaw, response, toAddress, toNetworkId);

@@ -249,7 +249,6 @@ QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
     const QStringList none;
     info.address = contract;
     info.precision = co_await contractCall(contract, QStringLiteral("decimals"), none);
-    // (No co_await inside a conditional expression: g++ 12 mis-resumes it.)
     info.name = fallbackName ? fallbackName->trimmed() : QString();
     if (info.name.isEmpty())
         info.name = co_await contractCall(contract, QStringLiteral("name"), none);

@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Turns the wallet's text tables (data/*.jsonl) into compact C++ tables.
 
 Writes three files:
@@ -8,7 +7,7 @@ Writes three files:
     body, and a header with their one-line inline definitions.
 
 The data is checked on the way; any fault stops the build with its row.
-Usage: GenerateL10n.py DATA_DIR OUT_CPP OUT_MEMBERS OUT_BODIES LANG...
+Usage: python3 -m codegen wallet-l10n DATA_DIR OUT_CPP OUT_MEMBERS OUT_BODIES LANG...
 A language's texts come either from one messages_<lang>.jsonl or from a
 folder <lang>/ of JSON-lines files named after their key range
 ("00001-00619.jsonl"), rows {"k", "p", "origin": "given"|"written"} whose
@@ -20,6 +19,8 @@ import os
 import re
 import sys
 
+from . import DataError, write_if_changed
+
 ORIGINS = ('given', 'written')
 RANGE_FILE = re.compile(r'(\d{5})-(\d{5})\.jsonl')
 
@@ -28,8 +29,7 @@ MAX_ARGS = 6
 
 
 def fail(what):
-    sys.stderr.write('wallet texts: %s\n' % what)
-    sys.exit(1)
+    raise DataError('wallet texts: %s' % what)
 
 
 def read_jsonl(path):
@@ -219,10 +219,7 @@ def load_folder(data, lang, sources, fills, arity):
     return out
 
 
-def main():
-    if len(sys.argv) < 6:
-        fail('usage: GenerateL10n.py DATA OUT_CPP OUT_MEMBERS OUT_BODIES LANG...')
-    data, out_cpp, out_members, out_bodies, langs = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:]
+def main(data, out_cpp, out_members, out_bodies, langs):
     if langs[0] != 'en':
         fail('English comes first: it answers the keys other languages lack')
     fills = load_fills(data)
@@ -323,16 +320,3 @@ def main():
     write_if_changed(out_members, '\n'.join(members) + '\n')
     write_if_changed(out_bodies, '\n'.join(bodies) + '\n')
 
-
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if os.path.exists(path):
-        with open(path, encoding='utf-8', newline='') as f:
-            if f.read() == text:
-                return
-    with open(path, 'w', encoding='utf-8', newline='\n') as f:
-        f.write(text)
-
-
-if __name__ == '__main__':
-    main()
