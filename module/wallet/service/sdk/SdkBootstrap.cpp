@@ -16,6 +16,7 @@
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
 #include "walletcore/WalletCore.h"
 
@@ -86,19 +87,21 @@ int SdkBootstrap::backHandlingClaims()
     return slot().backClaims;
 }
 
-QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletAppBridge> bridge)
+QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletAppBridge> /*bridge*/)
 {
     using walletengine::within;
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     auto keys = within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
     co_await std::move(keys);
     within(engine, [] { initializeKeyLibrary(); });
-    auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<AppLanguage> language = co_await std::move(persisted);
+    auto preferences = within(engine, [] { return SpUtil::getInstance(); });
+    co_await std::move(preferences);
     within(engine, [&] {
-        // The bridge's language is the fallback when none is stored.
-        const AppLanguage fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
-        WalletLocale::setCurrentLanguage(language.value_or(fallback));
+        // The wallet shows itself in the app's language, whatever it stored
+        // the last time: the app's language may have changed while the wallet
+        // was closed.
+        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        NimboWalletAppBridge::followAppLanguage();
         ++slot().backClaims;
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         recordSupportDirectory();

@@ -51,11 +51,9 @@ QCoro::Task<void> SdkRuntime::openWallet(
     co_await std::move(core);
     auto build = within(engine, [] { return SdkBootstrap::createDependencies(); });
     std::shared_ptr<WalletDependencies> deps = co_await std::move(build);
-    auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<AppLanguage> language = co_await std::move(persisted);
     auto prefs = within(engine, [&] {
-        if (language)
-            WalletLocale::setCurrentLanguage(*language);
+        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        NimboWalletAppBridge::followAppLanguage();
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         AppConfig::applyRuntimeSettings(AppConfig::evnAt(environmentIndex));
