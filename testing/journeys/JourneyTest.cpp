@@ -147,6 +147,22 @@ QStringList clippedIn(const QJsonArray& texts)
     return found;
 }
 
+// Saves the step and checks the window's texts: none cut, and in English
+// none of the app's own in Chinese.
+void lookAt(JourneyApp& app, const QString& step, bool english)
+{
+    ASSERT_TRUE(app.shot(step));
+    const QJsonArray texts = app.texts();
+    ASSERT_FALSE(texts.isEmpty()) << app.error().toStdString();
+    // The shop's own category names (every chip but the first, "All").
+    static const QRegularExpression fromServers(QStringLiteral("^mallCategory[1-9][0-9]*$"));
+    const QStringList chinese = english ? chineseIn(texts, fromServers) : QStringList();
+    EXPECT_TRUE(chinese.isEmpty()) << step.toStdString() << ", in Chinese:\n"
+                                   << chinese.join(QLatin1Char('\n')).toStdString();
+    const QStringList clipped = clippedIn(texts);
+    EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
 // How far apart the lightest and darkest pixels of the widget's area are in
 // the saved picture, as a contrast ratio (1 when all alike, 21 for black on white).
 double contrastIn(const QString& picture, const QJsonObject& state)
@@ -361,6 +377,34 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
 
+TEST_F(Journey, TheWalletFollowsTheAppIntoEnglish)
+{
+    if (!startLoggedIn("wallet-english"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("languageSheet.en")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("financeHeader.language", latinOnly)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("financeHeader.web3Tab")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-intro-english"), true);
+    ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("InputMnemonic")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-password-english"), true);
+    for (const QString& page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
+        ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
+        for (const QChar digit : QStringLiteral("123456"))
+            ASSERT_TRUE(app.tap(QStringLiteral("keypad.key") + digit)) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitFor("tipMnemonic.agree")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-mnemonic-tip-english"), true);
+    ASSERT_TRUE(app.tap("tipMnemonic.agree")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("tipMnemonic.next")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("displayMnemonic.word12")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-mnemonic-english"), true);
+}
+
 TEST_F(Journey, LogOutAndInAgainFromMine)
 {
     if (!startLoggedIn("mine"))
@@ -456,19 +500,7 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
         return;
     JourneyApp& app = *app_;
     // Each tab's texts: none cut, and in English none of the app's own in Chinese.
-    const auto look = [&app](const QString& step, bool english) {
-        ASSERT_TRUE(app.shot(step));
-        const QJsonArray texts = app.texts();
-        ASSERT_FALSE(texts.isEmpty()) << app.error().toStdString();
-        // The shop's own category names (every chip but the first, "All").
-        static const QRegularExpression fromServers(QStringLiteral("^mallCategory[1-9][0-9]*$"));
-        const QStringList chinese = english ? chineseIn(texts, fromServers) : QStringList();
-        EXPECT_TRUE(chinese.isEmpty()) << step.toStdString() << ", in Chinese:\n"
-                                       << chinese.join(QLatin1Char('\n')).toStdString();
-        const QStringList clipped = clippedIn(texts);
-        EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n"
-                                       << clipped.join(QLatin1Char('\n')).toStdString();
-    };
+    const auto look = [&app](const QString& step, bool english) { lookAt(app, step, english); };
     const auto lookThroughTheTabs = [&](bool english) {
         const QString language = english ? QStringLiteral("english") : QStringLiteral("chinese");
         look(QStringLiteral("finance-") + language, english);
