@@ -26,8 +26,9 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // The finance, card, KYC, meeting and mine texts (336, and monthNames: 337
     // properties), the shell's own launch, login and KYC page texts (52) and
     // the companion pages' texts (96 in four languages, 19 Chinese only), the
-    // finance pages' (35), the mine pages' (30) and the mall home's (9).
-    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9);
+    // finance pages' (35), the mine pages' (30), the mall home's (9) and the
+    // global remittance's (44 and 28).
+    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
