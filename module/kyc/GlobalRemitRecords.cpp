@@ -4,6 +4,7 @@
 #include "finance/FinanceCalls.h"
 #include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
+#include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 
 #include <QDateTime>
@@ -56,7 +57,7 @@ bool isLoaded(const QJsonObject& reply)
 
 QString RemitRecordText::get(const QString& language, const QString& key, const QString& value)
 {
-    QString text = pick(language, table().value(QStringLiteral("texts")).toObject().value(key).toObject());
+    QString text = shell::AppStrings::in(language).text(QStringLiteral("remitRecords.") + key);
     text.replace(QStringLiteral("{max}"), value);
     return text;
 }
