@@ -100,7 +100,8 @@ public:
         AlertAction::Style cencelActionStyle = AlertAction::Style::Default);
     // A check-mark HUD with the text on the view for 2 s, then the completion.
     static void showUserDefintToast(const QString& text, QWidget* view, std::function<void()> atHide = {});
-    // The text of a bundle string key in the device language.
+    // The text of a bundle string key in the app's language (English for
+    // every language but Chinese); the key itself for an unknown key.
     static QString localizedString(const QString& key);
 
     // View helpers (main thread).

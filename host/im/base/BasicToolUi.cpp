@@ -7,6 +7,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
+#include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
@@ -179,10 +180,14 @@ void BasicTool::showAlert(const QString& title, const QString& content, const QS
 
 QString BasicTool::localizedString(const QString& key)
 {
-    // the bundle's string table in the device language, Chinese and English
+    // The bundle's string table, Chinese and English, in the app's language
+    // (stored under "app_language"; Chinese until one is chosen), not the
+    // machine's: a Chinese app on an English machine still speaks Chinese.
+    const QString language = UserDefaults::standard().stringForKey(QStringLiteral("app_language")).toLower();
+    const bool chinese = language.isEmpty() || language.startsWith(QLatin1String("zh"));
 #define TOLVANA_BUNDLE_STRING(k)                                                                                       \
     if (key == QLatin1String(#k))                                                                                      \
-        return isChinese() ? bundlestrings::stringsZh::k : bundlestrings::stringsEn::k;
+        return chinese ? bundlestrings::stringsZh::k : bundlestrings::stringsEn::k;
     TOLVANA_BUNDLE_STRING(general_tip)
     TOLVANA_BUNDLE_STRING(general_warn)
     TOLVANA_BUNDLE_STRING(general_error)

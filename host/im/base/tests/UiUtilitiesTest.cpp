@@ -6,6 +6,7 @@
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "os/Paths.h"
+#include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
@@ -68,29 +69,37 @@ TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
     BasicTool::showAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("ok"), nullptr); // nothing to show on
 }
 
-TEST(BasicToolAlerts, LocalizedTitlesFollowTheDeviceLanguage)
+TEST(BasicToolAlerts, LocalizedTitlesFollowTheAppsLanguageNotTheMachines)
 {
     struct Case {
-        QLocale::Language language;
+        const char* appLanguage; // none: not chosen yet
+        QLocale::Language machine;
         void (*show)(const QString&, ViewController*);
         const char* title;
         const char* button;
     };
     const Case cases[] = {
-        { QLocale::Chinese, BasicTool::showAlertInfo, "提示", "确定" },
-        { QLocale::Chinese, BasicTool::showAlertWarn, "警告", "确定" },
-        { QLocale::Chinese, BasicTool::showAlertError, "出错了", "确定" },
-        { QLocale::English, BasicTool::showAlertInfo, "Tip", "OK" },
-        { QLocale::English, BasicTool::showAlertError, "Error", "OK" },
+        { nullptr, QLocale::English, BasicTool::showAlertInfo, "提示", "确定" },
+        { "zh", QLocale::English, BasicTool::showAlertWarn, "警告", "确定" },
+        { "zh", QLocale::English, BasicTool::showAlertError, "出错了", "确定" },
+        { "en", QLocale::Chinese, BasicTool::showAlertInfo, "Tip", "OK" },
+        { "en", QLocale::Chinese, BasicTool::showAlertError, "Error", "OK" },
+        { "ja", QLocale::Chinese, BasicTool::showAlertInfo, "Tip", "OK" },
     };
+    UserDefaults& defaults = UserDefaults::standard();
     for (const Case& c : cases) {
-        Language language(c.language);
+        Language machine(c.machine);
+        if (c.appLanguage)
+            defaults.setString(QStringLiteral("app_language"), QString::fromLatin1(c.appLanguage));
+        else
+            defaults.removeObjectForKey(QStringLiteral("app_language"));
         Screen screen;
         c.show(QStringLiteral("内容"), screen.root);
         ASSERT_NE(screen.alert(), nullptr);
-        EXPECT_EQ(screen.alert()->alertTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(screen.alert()->alertTitle(), QString::fromUtf8(c.title)) << (c.appLanguage ? c.appLanguage : "-");
         EXPECT_EQ(screen.alert()->actions().at(0).title, QString::fromUtf8(c.button));
     }
+    defaults.removeObjectForKey(QStringLiteral("app_language"));
 }
 
 TEST(BasicToolAlerts, QueuedAlertGoesToTheTopMostScreenLater)
