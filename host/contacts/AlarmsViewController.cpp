@@ -574,7 +574,7 @@ void AlarmsViewController::doMores()
 QStringList AlarmsViewController::moreMenuTitles() const
 {
     return { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")), text(QStringLiteral("scan")),
-        QStringLiteral("会议") };
+        text(QStringLiteral("meeting")) };
 }
 
 void AlarmsViewController::onMoreMenuItem(int item)

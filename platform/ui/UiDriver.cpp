@@ -276,8 +276,15 @@ QJsonObject shownTexts()
     QWidget* window = windowToCapture();
     if (!window)
         return failure(QStringLiteral("no window is shown"));
+    // The window's own widgets, then those of the popups (menus) open over it;
+    // the phone's screen is the window, so a popup's part outside it is cut.
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->windowType() == Qt::Popup)
+            widgets += top->findChildren<QWidget*>();
+    const QRect screen(window->mapToGlobal(QPoint(0, 0)), window->size());
     QJsonArray texts;
-    for (QWidget* w : window->findChildren<QWidget*>()) {
+    for (QWidget* w : widgets) {
         if (!w->isVisible())
             continue;
         QString named;
@@ -313,8 +320,10 @@ QJsonObject shownTexts()
         int needed = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             needed = std::max(needed, w->fontMetrics().horizontalAdvance(line));
-        const QPoint at = w->mapTo(window, QPoint(0, 0));
-        const QRect shown = w->visibleRegion().boundingRect().translated(at);
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        const QPoint at = global - screen.topLeft();
+        const QRect shown
+            = (w->visibleRegion().boundingRect().translated(global) & screen).translated(-screen.topLeft());
         texts.append(QJsonObject { { QStringLiteral("text"), text }, { QStringLiteral("class"), cls },
             { QStringLiteral("name"), named },
             { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } },

@@ -509,6 +509,11 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
         look(QStringLiteral("mall-") + language, english);
         ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
         look(QStringLiteral("messages-") + language, english);
+        ASSERT_TRUE(app.tap("messages.plusButton")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("messages.moreMenu.item4")) << app.error().toStdString();
+        look(QStringLiteral("messages-menu-") + language, english);
+        ASSERT_TRUE(app.key("messages.moreMenu", "Escape")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("messages.moreMenu.item4")) << app.error().toStdString();
         ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
         look(QStringLiteral("mine-") + language, english);

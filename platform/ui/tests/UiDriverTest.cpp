@@ -99,6 +99,11 @@ TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
     hidden->hide();
     cramped->show();
     edge->show();
+    // A menu opened over the window's right edge.
+    auto* menu = new QWidget(window_.get(), Qt::Popup);
+    (new QLabel(QStringLiteral("Menu item"), menu))->setGeometry(0, 0, 80, 20);
+    menu->setGeometry(QRect(window_->mapToGlobal(QPoint(260, 10)), QSize(80, 20)));
+    menu->show();
     testsupport::drainEvents();
 
     const QJsonObject answer = request({ { "op", "texts" } });
@@ -118,6 +123,9 @@ TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
     EXPECT_EQ(tooLong["geometry"].toArray(), (QJsonArray { 10, 300, 40, 20 }));
     // The window's edge cuts the label: only its first 20 points are shown.
     EXPECT_EQ(byText["Half out"]["shown"].toArray(), (QJsonArray { 280, 340, 20, 20 }));
+    EXPECT_EQ(byText["Menu item"]["geometry"].toArray(), (QJsonArray { 260, 10, 80, 20 }));
+    EXPECT_EQ(byText["Menu item"]["shown"].toArray(), (QJsonArray { 260, 10, 40, 20 }));
+    menu->close();
 }
 
 TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)
