@@ -1,13 +1,11 @@
 // BasicTool: alerts, toasts and view helpers.
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
-#include "im/base/BundleStrings.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "os/Device.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/Paths.h"
-#include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
@@ -180,24 +178,7 @@ void BasicTool::showAlert(const QString& title, const QString& content, const QS
 
 QString BasicTool::localizedString(const QString& key)
 {
-    // The bundle's string table, Chinese and English, in the app's language
-    // (stored under "app_language"; Chinese until one is chosen), not the
-    // machine's: a Chinese app on an English machine still speaks Chinese.
-    const QString language = UserDefaults::standard().stringForKey(QStringLiteral("app_language")).toLower();
-    const bool chinese = language.isEmpty() || language.startsWith(QLatin1String("zh"));
-#define TOLVANA_BUNDLE_STRING(k)                                                                                       \
-    if (key == QLatin1String(#k))                                                                                      \
-        return chinese ? bundlestrings::stringsZh::k : bundlestrings::stringsEn::k;
-    TOLVANA_BUNDLE_STRING(general_tip)
-    TOLVANA_BUNDLE_STRING(general_warn)
-    TOLVANA_BUNDLE_STRING(general_error)
-    TOLVANA_BUNDLE_STRING(general_confirm_btn)
-    TOLVANA_BUNDLE_STRING(new_message)
-    TOLVANA_BUNDLE_STRING(chat_message_send_error)
-    TOLVANA_BUNDLE_STRING(chat_message_too_large)
-    TOLVANA_BUNDLE_STRING(message_store_failed_send)
-#undef TOLVANA_BUNDLE_STRING
-    return key;
+    return AppHooks::localizedString(key);
 }
 
 void BasicTool::showAlertInfo(const QString& content, ViewController* parent)

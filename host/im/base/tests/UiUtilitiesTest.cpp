@@ -6,7 +6,6 @@
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "os/Paths.h"
-#include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/ProgressHUD.h"
@@ -69,37 +68,33 @@ TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
     BasicTool::showAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("ok"), nullptr); // nothing to show on
 }
 
-TEST(BasicToolAlerts, LocalizedTitlesFollowTheAppsLanguageNotTheMachines)
+TEST(BasicToolAlerts, TitlesAndButtonsAreTheAppsTextsOfTheirKeys)
 {
     struct Case {
-        const char* appLanguage; // none: not chosen yet
-        QLocale::Language machine;
         void (*show)(const QString&, ViewController*);
         const char* title;
-        const char* button;
     };
     const Case cases[] = {
-        { nullptr, QLocale::English, BasicTool::showAlertInfo, "提示", "确定" },
-        { "zh", QLocale::English, BasicTool::showAlertWarn, "警告", "确定" },
-        { "zh", QLocale::English, BasicTool::showAlertError, "出错了", "确定" },
-        { "en", QLocale::Chinese, BasicTool::showAlertInfo, "Tip", "OK" },
-        { "en", QLocale::Chinese, BasicTool::showAlertError, "Error", "OK" },
-        { "ja", QLocale::Chinese, BasicTool::showAlertInfo, "Tip", "OK" },
+        { BasicTool::showAlertInfo, "general_tip" },
+        { BasicTool::showAlertWarn, "general_warn" },
+        { BasicTool::showAlertError, "general_error" },
     };
-    UserDefaults& defaults = UserDefaults::standard();
-    for (const Case& c : cases) {
-        Language machine(c.machine);
-        if (c.appLanguage)
-            defaults.setString(QStringLiteral("app_language"), QString::fromLatin1(c.appLanguage));
-        else
-            defaults.removeObjectForKey(QStringLiteral("app_language"));
-        Screen screen;
-        c.show(QStringLiteral("内容"), screen.root);
-        ASSERT_NE(screen.alert(), nullptr);
-        EXPECT_EQ(screen.alert()->alertTitle(), QString::fromUtf8(c.title)) << (c.appLanguage ? c.appLanguage : "-");
-        EXPECT_EQ(screen.alert()->actions().at(0).title, QString::fromUtf8(c.button));
+    for (const bool installed : { false, true }) {
+        // The app's texts in its language; without them, the keys.
+        AppHooks::setLocalizedStringProvider(installed
+                ? [](const QString& key) { return QStringLiteral("<%1>").arg(key); }
+                : std::function<QString(const QString&)>());
+        for (const Case& c : cases) {
+            Screen screen;
+            c.show(QStringLiteral("内容"), screen.root);
+            ASSERT_NE(screen.alert(), nullptr);
+            const QString title = QString::fromLatin1(c.title);
+            EXPECT_EQ(screen.alert()->alertTitle(), installed ? QStringLiteral("<%1>").arg(title) : title);
+            EXPECT_EQ(screen.alert()->actions().at(0).title,
+                installed ? QStringLiteral("<general_confirm_btn>") : QStringLiteral("general_confirm_btn"));
+        }
     }
-    defaults.removeObjectForKey(QStringLiteral("app_language"));
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST(BasicToolAlerts, QueuedAlertGoesToTheTopMostScreenLater)
