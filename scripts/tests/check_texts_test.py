@@ -18,6 +18,7 @@ CASES = [
     ("a log tag", False, 'const QString kTag = QStringLiteral("【商城】");'),
     ("a comment", False, '// 确定\n/* 取消 */ int x = 0;'),
     ("a catalogue key of the wallet", False, 'label->setText(i18nIn(this, QStringLiteral("取消")));'),
+    ("a catalogue key through the kit", False, 'label->setText(walletI18n(QStringLiteral("取消")));'),
     ("a peer's text marked on its line", False,
      'if (body == QStringLiteral("[图片]")) // text-check: allow (what peers send)\n    return;'),
     ("a peer's text marked on the line above", False,
