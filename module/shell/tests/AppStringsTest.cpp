@@ -27,8 +27,9 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // properties), the shell's own launch, login and KYC page texts (52) and
     // the companion pages' texts (96 in four languages, 19 Chinese only), the
     // finance pages' (35), the mine pages' (30), the mall home's (9) and the
-    // global remittance's (44, 28, and 34 + 25 for its records).
-    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25);
+    // global remittance's (44, 28, and 34 + 25 for its records) and the
+    // address list's (16).
+    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
