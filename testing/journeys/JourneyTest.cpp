@@ -517,6 +517,11 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
         ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
         look(QStringLiteral("mine-") + language, english);
+        ASSERT_TRUE(app.tap("mine.addressesRow")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressManage.add")) << app.error().toStdString();
+        look(QStringLiteral("addresses-") + language, english);
+        ASSERT_TRUE(app.tap("addressManage.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
     };
     lookThroughTheTabs(false);
     ASSERT_TRUE(app.tap("tabItem0")) << app.error().toStdString();
