@@ -201,9 +201,9 @@ QCoro::Task<QVariant> AddressEditPage::open(QWidget* context, std::optional<Addr
 
 void AddressEditPage::redraw()
 {
-    area_->setText(form_.areaText() + QStringLiteral("  ›"));
+    area_->setText(form_.areaText(shell::S(this)) + QStringLiteral("  ›"));
     area_->setEnabled(!form_.treeLoading);
-    region_->setText(form_.regionText() + QStringLiteral("  ›"));
+    region_->setText(form_.regionText(shell::S(this)) + QStringLiteral("  ›"));
     region_->setEnabled(!form_.treeLoading);
     save_->setEnabled(!saving_);
     save_->setText(saving_ ? QStringLiteral("◌") : text(this, "save"));
@@ -340,7 +340,7 @@ QCoro::Task<void> AddressEditPage::saveAddress()
     const QString name = name_->text();
     const QString phone = phone_->text();
     const QString detail = detail_->toPlainText();
-    if (const auto problem = form_.check(name, phone, detail)) {
+    if (const auto problem = form_.check(name, phone, detail, shell::S(this))) {
         showMessage(*problem);
         co_return;
     }

@@ -520,6 +520,11 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
         ASSERT_TRUE(app.tap("mine.addressesRow")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("addressManage.add")) << app.error().toStdString();
         look(QStringLiteral("addresses-") + language, english);
+        ASSERT_TRUE(app.tap("addressManage.add")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressEdit.save")) << app.error().toStdString();
+        look(QStringLiteral("address-form-") + language, english);
+        ASSERT_TRUE(app.tap("addressEdit.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressManage.add")) << app.error().toStdString();
         ASSERT_TRUE(app.tap("addressManage.back")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
     };

@@ -28,8 +28,8 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // the companion pages' texts (96 in four languages, 19 Chinese only), the
     // finance pages' (35), the mine pages' (30), the mall home's (9) and the
     // global remittance's (44, 28, and 34 + 25 for its records) and the
-    // address list's and address form's (16 and 30).
-    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30);
+    // address list's and address form's (16, 30 and 7).
+    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
