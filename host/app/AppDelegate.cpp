@@ -88,6 +88,7 @@ AppDelegate::AppDelegate(std::shared_ptr<IMClientBridge> im, QObject* parent)
     QPointer<AppDelegate> weak(this);
     AppHooks::setMainViewControllerProvider(
         [weak]() -> ViewController* { return weak ? weak->getMainViewController() : nullptr; });
+    LanguageManager::provideAppTexts();
 }
 
 AppDelegate::~AppDelegate()
@@ -95,6 +96,7 @@ AppDelegate::~AppDelegate()
     if (gShared == this)
         gShared = nullptr;
     AppHooks::setMainViewControllerProvider({});
+    AppHooks::setLocalizedStringProvider({});
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions()

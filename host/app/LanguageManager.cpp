@@ -1,6 +1,7 @@
 #include "app/LanguageManager.h"
 
 #include "app/NativeTexts.h"
+#include "im/base/AppHooks.h"
 #include "os/Log.h"
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
@@ -105,4 +106,9 @@ QString LanguageManager::localizedString(const QString& key, const QString& defa
             return text;
     }
     return defaultValue;
+}
+
+void LanguageManager::provideAppTexts()
+{
+    AppHooks::setLocalizedStringProvider([](const QString& key) { return sharedManager().localizedString(key); });
 }

@@ -47,6 +47,11 @@ public:
     QString messageTitle() const { return localizedString(QStringLiteral("tab_message")); }
     QString mineTitle() const { return localizedString(QStringLiteral("tab_mine")); }
 
+    // Makes this table, in the shared manager's language, the texts the
+    // libraries below the app show (AppHooks::localizedString: the chat's
+    // toasts and the alert helpers); the app's delegate does it at start.
+    static void provideAppTexts();
+
     // "en_US", "EN-gb" and "en" give English; anything unknown (and empty) Chinese.
     static int languageForCode(const QString& code);
     static QString codeForLanguage(int language);

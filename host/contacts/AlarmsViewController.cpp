@@ -109,6 +109,11 @@ void AlarmsViewController::viewDidLoad()
         [this](const Notification&) {
             refreshUnreadNumOnTitle();
             refreshNetworkStatusShow();
+            if (auto* hint = qobject_cast<QLabel*>(layoutTableEmptyHint_))
+                hint->setText(text(QStringLiteral("alarm_empty")));
+            if (auto* search
+                = searchBox_ ? searchBox_->findChild<QPushButton*>(QStringLiteral("messages.searchBox")) : nullptr)
+                search->setText(text(QStringLiteral("alarm_search")));
         },
         this);
     refreshNetworkStatusShow();
@@ -183,7 +188,7 @@ void AlarmsViewController::initGUI()
     searchBox_->setFixedHeight(60);
     auto* searchRow = new QHBoxLayout(searchBox_);
     searchRow->setContentsMargins(12, 8, 12, 13);
-    auto* search = new QPushButton(QStringLiteral("搜索"), searchBox_);
+    auto* search = new QPushButton(text(QStringLiteral("alarm_search")), searchBox_);
     search->setObjectName(QStringLiteral("messages.searchBox"));
     const QString magnifier = QStringLiteral("alarms_search");
     search->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::exists(magnifier)
@@ -569,7 +574,7 @@ void AlarmsViewController::doMores()
 QStringList AlarmsViewController::moreMenuTitles() const
 {
     return { text(QStringLiteral("add_friend")), text(QStringLiteral("create_group")), text(QStringLiteral("scan")),
-        QStringLiteral("会议") };
+        text(QStringLiteral("meeting")) };
 }
 
 void AlarmsViewController::onMoreMenuItem(int item)

@@ -12,9 +12,6 @@ target_include_directories(host_meeting_records PUBLIC ${CMAKE_SOURCE_DIR}/host)
 target_link_libraries(host_meeting_records PUBLIC tolvana_os host_im_base Qt6::Core Qt6::Network)
 
 # The native meeting list screen.
-set(meeting_generated ${CMAKE_CURRENT_BINARY_DIR}/meeting-generated)
-tolvana_embed_json(${meeting_dir}/data/meeting-list-texts.json
-  ${meeting_generated}/meeting/MeetingListTextsData.h kMeetingListTextsJson)
 add_library(host_meeting_list STATIC
   ${meeting_dir}/MeetingLabels.cpp ${meeting_dir}/MeetingLabels.h
   ${meeting_dir}/MeetingListTexts.cpp ${meeting_dir}/MeetingListTexts.h
@@ -23,7 +20,6 @@ add_library(host_meeting_list STATIC
   ${meeting_dir}/MeetingRowDelegate.cpp ${meeting_dir}/MeetingRowDelegate.h
   ${meeting_dir}/MeetingViewController.cpp ${meeting_dir}/MeetingViewController.h
 )
-target_include_directories(host_meeting_list PRIVATE ${meeting_generated})
 target_link_libraries(host_meeting_list PUBLIC host_meeting_records host_meeting_conference host_screens
   host_im_client host_im_files tolvana_ui Qt6::Widgets)
 set_target_properties(host_meeting_list PROPERTIES AUTOMOC ON)

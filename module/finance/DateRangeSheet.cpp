@@ -300,11 +300,8 @@ void DateRangeSheet::retranslate()
     const QStringList days { s.mon(), s.tue(), s.wed(), s.thu(), s.fri(), s.sat(), s.sun() };
     for (int i = 0; i < 7; ++i)
         weekdays_[i]->setText(days[i]);
-    const QString language = languageOf(this);
-    cancel_->setText(shell::pickLangText(language, QStringLiteral("取消"), QStringLiteral("Cancel"),
-        QStringLiteral("キャンセル"), QStringLiteral("취소")));
-    confirm_->setText(shell::pickLangText(
-        language, QStringLiteral("确定"), QStringLiteral("Confirm"), QStringLiteral("確認"), QStringLiteral("확인")));
+    cancel_->setText(s.cancel());
+    confirm_->setText(s.confirm());
     refresh();
 }
 

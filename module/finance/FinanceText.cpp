@@ -1,11 +1,8 @@
 #include "finance/FinanceText.h"
 
-#include "finance/generated/finance_texts_json.h"
+#include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace finance {
 
@@ -17,22 +14,12 @@ QString languageOf(const QWidget* context)
 
 QString financeTextIn(const QString& language, const QString& key)
 {
-    static const QJsonObject table = QJsonDocument::fromJson(QByteArray(kFinanceTextsJson)).object();
-    return pickTableText(table, language, key);
-}
-
-QString pickTableText(const QJsonObject& table, const QString& language, const QString& key)
-{
-    const QJsonObject entry = table.value(key).toObject();
-    for (const QString& code : { language, QStringLiteral("en"), QStringLiteral("zh") })
-        if (entry.contains(code))
-            return entry.value(code).toString();
-    return {};
+    return shell::AppStrings::in(language).text(QStringLiteral("finance.") + key);
 }
 
 QString financeText(const QWidget* context, const QString& key)
 {
-    return financeTextIn(languageOf(context), key);
+    return shell::S(context).text(QStringLiteral("finance.") + key);
 }
 
 } // namespace finance

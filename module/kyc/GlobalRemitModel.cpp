@@ -2,8 +2,9 @@
 
 #include "base/Decimal.h"
 #include "finance/FinanceAmount.h"
-#include "kyc/generated/remit_texts_json.h"
+#include "kyc/generated/remit_flags_json.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -18,7 +19,7 @@ namespace {
 
 const QJsonObject& table()
 {
-    static const QJsonObject t = QJsonDocument::fromJson(QByteArray(kRemitTextsJson)).object();
+    static const QJsonObject t = QJsonDocument::fromJson(QByteArray(kRemitFlagsJson)).object();
     return t;
 }
 
@@ -49,11 +50,12 @@ QJsonValue partyValue(const std::optional<QJsonObject>& party, const char* key)
 
 QString RemitText::get(const QString& language, const QString& key, const QString& code, const QString& value)
 {
+    // The wizard speaks English to any language it has no texts for.
     const QString lang
         = language == QLatin1String("ja") || language == QLatin1String("ko") || language == QLatin1String("zh")
         ? language
         : QStringLiteral("en");
-    QString text = table().value(QStringLiteral("texts")).toObject().value(key).toObject().value(lang).toString();
+    QString text = shell::AppStrings::in(lang).text(QStringLiteral("remit.") + key);
     text.replace(QStringLiteral("{code}"), code);
     text.replace(QStringLiteral("{value}"), value);
     return text;
@@ -67,10 +69,7 @@ QString RemitText::flagIn(const QString& tableName, const QString& code)
 
 QString RemitText::page(const QString& language, const QString& key)
 {
-    const QJsonObject t = table().value(QStringLiteral("pageTexts")).toObject().value(key).toObject();
-    return shell::pickLangText(language, t.value(QStringLiteral("zh")).toString(),
-        t.value(QStringLiteral("en")).toString(), t.value(QStringLiteral("ja")).toString(),
-        t.value(QStringLiteral("ko")).toString());
+    return shell::AppStrings::in(language).text(QStringLiteral("remitPage.") + key);
 }
 
 QString RemitText::pageFlag(const QString& code)

@@ -2,8 +2,10 @@
 // The global remittance wizard's decisions, without widgets: the start-up
 // replies, the chosen currency record's rate, fees and limits, the estimated
 // USD payment and the receiver amount, the step checks, the debounced rate
-// query's sequence, and the order body. Texts in four languages come from
-// data/remit-texts.json. The amount travels as the text the user typed.
+// query's sequence, and the order body. Texts in four languages are the
+// module's string table entries under "remit." and "remitPage."
+// (shell/data/app-strings.json); the flags come from data/remit-flags.json.
+// The amount travels as the text the user typed.
 #include "api/OrderedJson.h"
 
 #include <QJsonObject>
@@ -18,7 +20,7 @@ struct RemitText {
     // with "{code}" and "{value}" filled in.
     static QString get(
         const QString& language, const QString& key, const QString& code = {}, const QString& value = {});
-    // The currency and party pages' texts (by pickLangText) and their longer flag table.
+    // The currency and party pages' texts and their longer flag table.
     static QString page(const QString& language, const QString& key);
     static QString pageFlag(const QString& code);
     // The flag of a code in the named flag table; the white flag for others.

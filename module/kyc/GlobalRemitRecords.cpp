@@ -5,9 +5,11 @@
 #include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace kyc {
@@ -19,11 +21,10 @@ const QJsonObject& table()
     return t;
 }
 
-QString pick(const QString& language, const QJsonObject& texts)
+// A text of the records' entries in the module's string table.
+QString recordText(const QString& language, const QString& key)
 {
-    return shell::pickLangText(language, texts.value(QStringLiteral("zh")).toString(),
-        texts.value(QStringLiteral("en")).toString(), texts.value(QStringLiteral("ja")).toString(),
-        texts.value(QStringLiteral("ko")).toString());
+    return shell::AppStrings::in(language).text(QStringLiteral("remitRecords.") + key);
 }
 
 const QColor kGrey(0x6B, 0x72, 0x80);
@@ -31,9 +32,10 @@ const QColor kGrey(0x6B, 0x72, 0x80);
 QList<std::pair<QString, QColor>> coloured(const QString& language, const QString& list)
 {
     QList<std::pair<QString, QColor>> out;
-    for (const QJsonValue& v : table().value(list).toArray())
-        out.append({ pick(language, v.toObject().value(QStringLiteral("text")).toObject()),
-            QColor(v.toObject().value(QStringLiteral("color")).toString()) });
+    const QJsonArray entries = table().value(list).toArray();
+    for (int i = 0; i < entries.size(); ++i)
+        out.append({ recordText(language, QStringLiteral("%1.%2").arg(list).arg(i)),
+            QColor(entries.at(i).toObject().value(QStringLiteral("color")).toString()) });
     return out;
 }
 
@@ -57,7 +59,7 @@ bool isLoaded(const QJsonObject& reply)
 
 QString RemitRecordText::get(const QString& language, const QString& key, const QString& value)
 {
-    QString text = pick(language, table().value(QStringLiteral("texts")).toObject().value(key).toObject());
+    QString text = recordText(language, key);
     text.replace(QStringLiteral("{max}"), value);
     return text;
 }
@@ -67,8 +69,9 @@ QString RemitRecordText::status(const QString& language, const QString& status, 
     const QJsonValue entry = table().value(QStringLiteral("orderStatuses")).toObject().value(status.toLower());
     if (!entry.isObject())
         return status;
-    return pick(
-        language, entry.toObject().value(detail ? QStringLiteral("detail") : QStringLiteral("history")).toObject());
+    return recordText(language,
+        QStringLiteral("order.%1.%2")
+            .arg(status.toLower(), detail ? QStringLiteral("detail") : QStringLiteral("history")));
 }
 
 QColor RemitRecordText::statusColor(const QString& status)
@@ -80,7 +83,7 @@ QColor RemitRecordText::statusColor(const QString& status)
 QString RemitRecordText::compliance(const QString& language, const QString& status)
 {
     const QJsonValue entry = table().value(QStringLiteral("complianceStatuses")).toObject().value(status.toLower());
-    return entry.isObject() ? pick(language, entry.toObject().value(QStringLiteral("text")).toObject()) : status;
+    return entry.isObject() ? recordText(language, QStringLiteral("compliance.") + status.toLower()) : status;
 }
 
 QColor RemitRecordText::complianceColor(const QString& status)

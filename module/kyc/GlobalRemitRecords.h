@@ -3,8 +3,10 @@
 // widgets: what an order row or an order detail shows (each value from the
 // first key present, else its fallback), the order and compliance statuses
 // with their texts and colours, the date and time form, the masked account,
-// and the history list's paging. Texts in four languages come from
-// data/remit-records.json and are picked by the page's language code.
+// and the history list's paging. Texts in four languages are the module's
+// string table entries under "remitRecords." (shell/data/app-strings.json),
+// picked by the page's language code; data/remit-records.json keeps the
+// colours and the document kinds.
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,7 +17,7 @@
 namespace kyc {
 
 struct RemitRecordText {
-    // A page text picked by pickLangText; "{max}" filled in with `value`.
+    // A page text (the module's string table, "remitRecords."); "{max}" filled in with `value`.
     static QString get(const QString& language, const QString& key, const QString& value = {});
     // An order status as the history row (detail false) or the detail page
     // shows it; a status outside the table as it came.

@@ -277,6 +277,9 @@ QWidget* ServiceTab::inviteBanner()
     auto* text = new QVBoxLayout;
     inviteTitle_ = label(QStringLiteral("mine.inviteTitle"), 15, QColor(0x20, 0x1F, 0x22), true);
     inviteSubtitle_ = label(QStringLiteral("mine.inviteSubtitle"), 12, kGrey);
+    // Longer languages wrap rather than push the banner past the screen's edge.
+    inviteTitle_->setWordWrap(true);
+    inviteSubtitle_->setWordWrap(true);
     text->addWidget(inviteTitle_);
     text->addWidget(inviteSubtitle_);
     layout->addLayout(text, 1);

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <map>
 
 namespace shell {
 namespace {
@@ -77,6 +78,17 @@ QString choose(const LanguageService& language, const Entry& entry)
 AppStrings::AppStrings(const LanguageService& language)
     : language_(language)
 {
+}
+
+AppStrings AppStrings::in(const QString& language)
+{
+    static const std::map<QString, LanguageService> fixed = [] {
+        std::map<QString, LanguageService> services;
+        for (const QString& code : LanguageService::kSupported)
+            services[code].syncLanguage(code);
+        return services;
+    }();
+    return AppStrings(fixed.at(LanguageService::normalizeLanguageCode(language)));
 }
 
 AppStrings S(const QWidget* context)

@@ -18,6 +18,9 @@ class LanguageService;
 class AppStrings {
 public:
     explicit AppStrings(const LanguageService& language);
+    // The table in a given language ("zh", "en", "ja", "ko"; Chinese for any
+    // other code), whatever the engine's language is.
+    static AppStrings in(const QString& language);
 
     // A text entry by key; empty for an unknown key.
     QString text(const QString& key) const;

@@ -12,6 +12,7 @@
 #include "kit/FinanceLook.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QCheckBox>
@@ -29,6 +30,12 @@
 
 namespace shop {
 namespace {
+
+// The page's texts in the language of its engine.
+QString text(const QWidget* page, const char* key)
+{
+    return shell::S(page).text(QStringLiteral("addressEdit.") + QLatin1String(key));
+}
 
 using look::kGrey;
 using look::kText;
@@ -106,7 +113,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (form_.isEditing()) {
-        delete_ = new QPushButton(QStringLiteral("删除"));
+        delete_ = new QPushButton(text(this, "delete"));
         delete_->setObjectName(QStringLiteral("addressEdit.delete"));
         delete_->setCursor(Qt::PointingHandCursor);
         delete_->setStyleSheet(
@@ -115,8 +122,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
         connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
     }
     layout->addWidget(look::titleBar(
-        QStringLiteral("addressEdit"),
-        form_.isEditing() ? QStringLiteral("编辑收货地址") : QStringLiteral("新增收货地址"),
+        QStringLiteral("addressEdit"), form_.isEditing() ? text(this, "editTitle") : text(this, "addTitle"),
         [this] { kit::CustomPop::pop(this); }, this, delete_));
 
     auto* scroll = new QScrollArea(this);
@@ -129,10 +135,8 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     const std::optional<Address>& edited = form_.editing;
-    name_ = field(QStringLiteral("addressEdit.name"), QStringLiteral("请填写收货人姓名"),
-        edited ? edited->contactName : QString());
-    phone_ = field(
-        QStringLiteral("addressEdit.phone"), QStringLiteral("请填写手机号"), edited ? edited->phone : QString());
+    name_ = field(QStringLiteral("addressEdit.name"), text(this, "nameHint"), edited ? edited->contactName : QString());
+    phone_ = field(QStringLiteral("addressEdit.phone"), text(this, "phoneHint"), edited ? edited->phone : QString());
     phone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     area_ = selector(QStringLiteral("addressEdit.area"));
     connect(area_, &QPushButton::clicked, this, [this] { showAreaPicker(); });
@@ -140,7 +144,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     connect(region_, &QPushButton::clicked, this, [this] { showPingKuRegionPicker(); });
     detail_ = new QPlainTextEdit(edited ? edited->address : QString());
     detail_->setObjectName(QStringLiteral("addressEdit.detail"));
-    detail_->setPlaceholderText(QStringLiteral("街道、楼牌号等"));
+    detail_->setPlaceholderText(text(this, "detailHint"));
     detail_->setFrameShape(QFrame::NoFrame);
     detail_->setFixedHeight(detail_->fontMetrics().lineSpacing() * 2 + 16);
     detail_->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
@@ -148,17 +152,17 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     isDefault_->setObjectName(QStringLiteral("addressEdit.default"));
     isDefault_->setChecked(form_.isDefault);
     connect(isDefault_, &QCheckBox::toggled, this, [this](bool on) { form_.isDefault = on; });
-    column->addWidget(card(content, QStringLiteral("收货人"), name_));
-    column->addWidget(card(content, QStringLiteral("联系方式"), phone_));
-    column->addWidget(card(content, QStringLiteral("所在地区"), area_));
-    column->addWidget(card(content, QStringLiteral("区县街道"), region_));
-    column->addWidget(card(content, QStringLiteral("详细地址"), detail_));
+    column->addWidget(card(content, text(this, "name"), name_));
+    column->addWidget(card(content, text(this, "phone"), phone_));
+    column->addWidget(card(content, text(this, "area"), area_));
+    column->addWidget(card(content, text(this, "district"), region_));
+    column->addWidget(card(content, text(this, "detail"), detail_));
     auto* switchRow = new QWidget;
     auto* switchLayout = new QHBoxLayout(switchRow);
     switchLayout->setContentsMargins(0, 0, 0, 0);
     switchLayout->addStretch();
     switchLayout->addWidget(isDefault_);
-    QWidget* defaultCard = card(content, QStringLiteral("设为默认收货地址"), switchRow);
+    QWidget* defaultCard = card(content, text(this, "makeDefault"), switchRow);
     defaultCard->findChild<QLabel*>()->setFixedWidth(160);
     column->addWidget(defaultCard);
     column->addStretch();
@@ -168,7 +172,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
-    save_ = shopWideButton(QStringLiteral("保存"), QStringLiteral("addressEdit.save"), bottom);
+    save_ = shopWideButton(text(this, "save"), QStringLiteral("addressEdit.save"), bottom);
     connect(save_, &QPushButton::clicked, this, [this] { saveAddress(); });
     bottomLayout->addWidget(save_);
     layout->addWidget(bottom);
@@ -196,12 +200,12 @@ QCoro::Task<QVariant> AddressEditPage::open(QWidget* context, std::optional<Addr
 
 void AddressEditPage::redraw()
 {
-    area_->setText(form_.areaText() + QStringLiteral("  ›"));
+    area_->setText(form_.areaText(shell::S(this)) + QStringLiteral("  ›"));
     area_->setEnabled(!form_.treeLoading);
-    region_->setText(form_.regionText() + QStringLiteral("  ›"));
+    region_->setText(form_.regionText(shell::S(this)) + QStringLiteral("  ›"));
     region_->setEnabled(!form_.treeLoading);
     save_->setEnabled(!saving_);
-    save_->setText(saving_ ? QStringLiteral("◌") : QStringLiteral("保存"));
+    save_->setText(saving_ ? QStringLiteral("◌") : text(this, "save"));
     if (delete_)
         delete_->setEnabled(!deleting_);
 }
@@ -264,7 +268,7 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
     if (form_.treeLoading)
         co_return;
     if (!form_.province || !form_.city) {
-        showMessage(QStringLiteral("请先选择省份和城市"));
+        showMessage(text(this, "pickCityFirst"));
         co_return;
     }
     QPointer<AddressEditPage> self(this);
@@ -283,18 +287,18 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
             city = AddressForm::findByName(pingkuCities, cityName);
         }
         if (!province || !city) {
-            showMessage(QStringLiteral("PingKu 地区库未匹配到当前省市"));
+            showMessage(text(this, "regionUnmatched"));
             co_return;
         }
         const QList<QJsonObject> districts = co_await getPingKuRegionList(idOf(*city));
         if (!self)
             co_return;
         if (districts.isEmpty()) {
-            showMessage(QStringLiteral("当前城市暂无区县数据"));
+            showMessage(text(this, "noDistricts"));
             co_return;
         }
         const std::optional<QJsonObject> district
-            = co_await showRegionSelectSheet(this, QStringLiteral("选择区县"), districts);
+            = co_await showRegionSelectSheet(this, text(this, "pickDistrict"), districts);
         if (!self || !district)
             co_return;
         const qint64 districtId = idOf(*district);
@@ -310,7 +314,7 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
                 { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
             rows.append(streets);
             const std::optional<QJsonObject> street
-                = co_await showRegionSelectSheet(this, QStringLiteral("选择街道/社区"), rows);
+                = co_await showRegionSelectSheet(this, text(this, "pickStreet"), rows);
             if (!self || !street)
                 co_return;
             communityId = idOf(*street);
@@ -321,7 +325,7 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
         redraw();
     } catch (const std::exception& error) {
         if (self)
-            showMessage(QStringLiteral("加载 PingKu 地区失败: ") + QString::fromUtf8(error.what()));
+            showMessage(text(this, "regionLoadFailed") + QString::fromUtf8(error.what()));
     }
 }
 
@@ -330,7 +334,7 @@ QCoro::Task<void> AddressEditPage::saveAddress()
     const QString name = name_->text();
     const QString phone = phone_->text();
     const QString detail = detail_->toPlainText();
-    if (const auto problem = form_.check(name, phone, detail)) {
+    if (const auto problem = form_.check(name, phone, detail, shell::S(this))) {
         showMessage(*problem);
         co_return;
     }
@@ -347,26 +351,26 @@ QCoro::Task<void> AddressEditPage::saveAddress()
     saving_ = false;
     redraw();
     if (!reply.ok) {
-        showMessage(QStringLiteral("保存失败: ") + reply.error);
+        showMessage(text(this, "saveFailedWith") + reply.error);
     } else if (isShopSuccess(reply.body)) {
         const Address saved = form_.saved(name, phone, detail, reply.body);
-        showMessage(editing ? QStringLiteral("地址已更新") : QStringLiteral("地址已添加"));
+        showMessage(editing ? text(this, "updated") : text(this, "added"));
         kit::CustomPop::pop(this, QVariant::fromValue(saved));
     } else {
         const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
-        showMessage(msg.isString() ? msg.toString() : QStringLiteral("保存失败"));
+        showMessage(msg.isString() ? msg.toString() : text(this, "saveFailed"));
     }
 }
 
 QCoro::Task<void> AddressEditPage::deleteAddress()
 {
     if (!form_.editing || form_.editing->id.isEmpty()) {
-        showMessage(QStringLiteral("地址信息无效"));
+        showMessage(text(this, "invalid"));
         co_return;
     }
     QPointer<AddressEditPage> self(this);
-    const QVariant answer = co_await confirmDialog(this, QStringLiteral("确认删除"),
-        QStringLiteral("确定要删除这个收货地址吗？"), QStringLiteral("取消"), QStringLiteral("删除"));
+    const QVariant answer = co_await confirmDialog(
+        this, text(this, "deleteTitle"), text(this, "deleteQuestion"), text(this, "cancel"), text(this, "delete"));
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     deleting_ = true;
@@ -379,13 +383,13 @@ QCoro::Task<void> AddressEditPage::deleteAddress()
     deleting_ = false;
     redraw();
     if (!reply.ok) {
-        showMessage(QStringLiteral("删除失败: ") + reply.error);
+        showMessage(text(this, "deleteFailedWith") + reply.error);
     } else if (isShopSuccess(reply.body)) {
-        showMessage(QStringLiteral("地址已删除"));
+        showMessage(text(this, "deleted"));
         kit::CustomPop::pop(this, QStringLiteral("deleted"));
     } else {
         const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
-        showMessage(msg.isString() ? msg.toString() : QStringLiteral("删除失败"));
+        showMessage(msg.isString() ? msg.toString() : text(this, "deleteFailed"));
     }
 }
 

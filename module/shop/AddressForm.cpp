@@ -91,32 +91,33 @@ void AddressForm::setRegion(qint64 provinceId, qint64 cityId, qint64 districtId,
     street = streetName;
 }
 
-QString AddressForm::areaText() const
+QString AddressForm::areaText(const shell::AppStrings& s) const
 {
     if (treeLoading)
-        return QStringLiteral("加载中...");
+        return s.text(QStringLiteral("addressForm.loading"));
     if (province && city)
         return province->name + QLatin1Char(' ') + city->name;
-    return QStringLiteral("请选择省份/城市");
+    return s.text(QStringLiteral("addressForm.areaHint"));
 }
 
-QString AddressForm::regionText() const
+QString AddressForm::regionText(const shell::AppStrings& s) const
 {
     if (district.isEmpty())
-        return QStringLiteral("请选择区县/街道（用于PingKu下单）");
+        return s.text(QStringLiteral("addressForm.regionHint"));
     return street.isEmpty() ? district : district + QLatin1Char(' ') + street;
 }
 
-std::optional<QString> AddressForm::check(const QString& name, const QString& phone, const QString& detail) const
+std::optional<QString> AddressForm::check(
+    const QString& name, const QString& phone, const QString& detail, const shell::AppStrings& s) const
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("请填写收货人姓名");
+        return s.text(QStringLiteral("addressForm.nameMissing"));
     if (phone.trimmed().isEmpty())
-        return QStringLiteral("请填写手机号");
+        return s.text(QStringLiteral("addressForm.phoneMissing"));
     if (!province || !city)
-        return QStringLiteral("请选择省份和城市");
+        return s.text(QStringLiteral("addressForm.cityMissing"));
     if (detail.trimmed().isEmpty())
-        return QStringLiteral("请填写详细地址");
+        return s.text(QStringLiteral("addressForm.detailMissing"));
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 // fields of a save, and the address a successful save yields.
 #include "Address.h"
 #include "api/ApiReply.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonObject>
 #include <optional>
@@ -38,11 +39,13 @@ public:
     void setRegion(qint64 provinceId, qint64 cityId, qint64 districtId, qint64 communityId, const QString& districtName,
         const QString& streetName);
 
-    QString areaText() const;
-    QString regionText() const;
+    // Texts in the language of `s` (a page passes its own table: S(page)).
+    QString areaText(const shell::AppStrings& s = shell::S()) const;
+    QString regionText(const shell::AppStrings& s = shell::S()) const;
 
     // The first failing check of a save, in order; none when it may go.
-    std::optional<QString> check(const QString& name, const QString& phone, const QString& detail) const;
+    std::optional<QString> check(const QString& name, const QString& phone, const QString& detail,
+        const shell::AppStrings& s = shell::S()) const;
     QJsonObject saveFields(const QString& name, const QString& phone, const QString& detail) const;
     // The address a save yields: the sent values, with the edited id or the
     // new one from the reply's "data".

@@ -9,6 +9,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Toast.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,12 @@
 
 namespace shop {
 namespace {
+
+// The page's texts in the language of its engine.
+QString text(const QWidget* page, const char* key)
+{
+    return shell::S(page).text(QStringLiteral("address.") + QLatin1String(key));
+}
 
 using look::kAccent;
 using look::kGrey;
@@ -64,7 +71,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(look::titleBar(
-        QStringLiteral("addressManage"), QStringLiteral("地址管理"), [this] { kit::CustomPop::pop(this); }, this));
+        QStringLiteral("addressManage"), text(this, "title"), [this] { kit::CustomPop::pop(this); }, this));
 
     body_ = new QStackedWidget(this);
     auto* loading = new QWidget(body_);
@@ -95,7 +102,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     auto* bottom = new QWidget(this);
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(16, 8, 16, 12);
-    QPushButton* add = shopWideButton(QStringLiteral("＋ 新增收货地址"), QStringLiteral("addressManage.add"), bottom);
+    QPushButton* add = shopWideButton(text(this, "add"), QStringLiteral("addressManage.add"), bottom);
     connect(add, &QPushButton::clicked, this, [this] { openEdit(std::nullopt); });
     bottomLayout->addWidget(add);
     layout->addWidget(bottom);
@@ -118,10 +125,8 @@ void AddressManagePage::rebuild()
         column->setContentsMargins(0, 844 / 5 - 44, 0, 0);
         column->setSpacing(10);
         column->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 56), 0, Qt::AlignCenter);
-        column->addWidget(
-            finance::textLabel(QStringLiteral("暂无收货地址"), kText, 15, 500, empty), 0, Qt::AlignCenter);
-        column->addWidget(finance::textLabel(QStringLiteral("点击下方按钮添加您的收货地址"), kGrey, 13, 400, empty), 0,
-            Qt::AlignCenter);
+        column->addWidget(finance::textLabel(text(this, "empty"), kText, 15, 500, empty), 0, Qt::AlignCenter);
+        column->addWidget(finance::textLabel(text(this, "emptyHint"), kGrey, 13, 400, empty), 0, Qt::AlignCenter);
         cards_->addWidget(empty);
     }
     for (int i = 0; i < book_.shown.size(); ++i)
@@ -149,7 +154,7 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     first->addWidget(finance::textLabel(address.contactName, kText, 15, 600, box));
     first->addWidget(finance::textLabel(address.phone, kText, 14, 400, box));
     if (address.isDefault) {
-        auto* badge = new QLabel(QStringLiteral("默认"), box);
+        auto* badge = new QLabel(text(this, "default"), box);
         badge->setObjectName(QStringLiteral("addressManage.badge%1").arg(i));
         badge->setStyleSheet(QStringLiteral(
             "background: #5669FF; color: white; border-radius: 4px; padding: 1px 5px; font-size: 10px;"));
@@ -167,18 +172,18 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     auto* actions = new QHBoxLayout;
     actions->setSpacing(0);
     QPushButton* edit = actionButton(
-        QStringLiteral("addressManage.edit%1").arg(i), QStringLiteral("✎"), QStringLiteral("编辑"), kGrey, box);
+        QStringLiteral("addressManage.edit%1").arg(i), QStringLiteral("✎"), text(this, "edit"), kGrey, box);
     connect(edit, &QPushButton::clicked, this, [this, address] { openEdit(address); });
     actions->addWidget(edit, 1);
     actions->addWidget(separator(box, true));
     QPushButton* remove = actionButton(
-        QStringLiteral("addressManage.delete%1").arg(i), QStringLiteral("🗑"), QStringLiteral("删除"), kRed, box);
+        QStringLiteral("addressManage.delete%1").arg(i), QStringLiteral("🗑"), text(this, "delete"), kRed, box);
     connect(remove, &QPushButton::clicked, this, [this, address] { deleteAddress(address); });
     actions->addWidget(remove, 1);
     if (!address.isDefault) {
         actions->addWidget(separator(box, true));
         QPushButton* makeDefault = actionButton(QStringLiteral("addressManage.default%1").arg(i), QStringLiteral("✓"),
-            QStringLiteral("设为默认"), kAccent, box);
+            text(this, "makeDefault"), kAccent, box);
         connect(makeDefault, &QPushButton::clicked, this, [this, address] { setDefault(address); });
         actions->addWidget(makeDefault, 1);
     }
@@ -213,8 +218,8 @@ QCoro::Task<void> AddressManagePage::openEdit(std::optional<Address> address)
 QCoro::Task<void> AddressManagePage::deleteAddress(Address address)
 {
     QPointer<AddressManagePage> self(this);
-    const QVariant answer = co_await confirmDialog(this, QStringLiteral("删除地址"),
-        AddressBook::deleteQuestion(address), QStringLiteral("取消"), QStringLiteral("删除"));
+    const QVariant answer = co_await confirmDialog(this, text(this, "deleteTitle"),
+        AddressBook::deleteQuestion(address), text(this, "cancel"), text(this, "delete"));
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QString id = address.id;
@@ -223,13 +228,13 @@ QCoro::Task<void> AddressManagePage::deleteAddress(Address address)
     if (!self)
         co_return;
     if (!reply.ok) {
-        showError(QStringLiteral("删除失败，请重试"));
+        showError(text(this, "deleteFailedRetry"));
     } else if (isShopSuccess(reply.body)) {
         book_.remove(id);
         rebuild();
-        finance::showSnack(this, QStringLiteral("地址已删除"), 2000);
+        finance::showSnack(this, text(this, "deleted"), 2000);
     } else {
-        showError(AddressBook::refusalText(reply.body, QStringLiteral("删除失败")));
+        showError(AddressBook::refusalText(reply.body, text(this, "deleteFailed")));
     }
 }
 
@@ -242,13 +247,13 @@ QCoro::Task<void> AddressManagePage::setDefault(Address address)
     if (!self)
         co_return;
     if (!reply.ok) {
-        showError(QStringLiteral("设置失败，请重试"));
+        showError(text(this, "setFailedRetry"));
     } else if (isShopSuccess(reply.body)) {
         co_await loadAddresses(true);
         if (self)
-            finance::showSnack(this, QStringLiteral("已设为默认地址"), 2000);
+            finance::showSnack(this, text(self, "madeDefault"), 2000);
     } else {
-        showError(AddressBook::refusalText(reply.body, QStringLiteral("设置失败")));
+        showError(AddressBook::refusalText(reply.body, text(this, "setFailed")));
     }
 }
 

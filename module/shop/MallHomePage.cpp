@@ -15,9 +15,11 @@
 #include "kit/Toast.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,15 +83,15 @@ MallHomePage::MallHomePage(QWidget* parent)
     headerLayout->setSpacing(8);
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(18);
-    const QStringList tabTitles { QStringLiteral("商城"), QStringLiteral("短剧"), QStringLiteral("AI"),
-        QStringLiteral("游戏") };
-    for (int i = 0; i < tabTitles.size(); ++i) {
-        QPushButton* tab = flatButton(tabTitles[i], QStringLiteral("mallTab%1").arg(i), header);
+    for (int i = 0; i < 4; ++i) {
+        QPushButton* tab = flatButton({}, QStringLiteral("mallTab%1").arg(i), header);
+        tabs_.append(tab);
         tab->setStyleSheet(i == 0 ? QStringLiteral("font-size: 18px; font-weight: bold; color: #222222; border: none;"
                                                    "border-bottom: 3px solid #5669FF; padding-bottom: 2px;")
                                   : QStringLiteral("font-size: 16px; color: #999999; border: none;"));
         if (i > 0)
-            connect(tab, &QPushButton::clicked, this, [this] { kit::showToast(this, QStringLiteral("开发中")); });
+            connect(tab, &QPushButton::clicked, this,
+                [this] { kit::showToast(this, shell::S(this).text(QStringLiteral("mall.comingSoon"))); });
         tabs->addWidget(tab);
     }
     tabs->addStretch();
@@ -104,12 +106,12 @@ MallHomePage::MallHomePage(QWidget* parent)
     auto* glass = new QLabel(QStringLiteral("🔍"), search);
     searchField_ = new QLineEdit(search);
     searchField_->setObjectName(QStringLiteral("mallSearchField"));
-    searchField_->setPlaceholderText(QStringLiteral("搜索商品"));
     searchField_->setFrame(false);
     searchField_->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
     clearButton_ = flatButton(QStringLiteral("✕"), QStringLiteral("mallSearchClear"), search);
     clearButton_->setVisible(false);
-    QPushButton* searchButton = flatButton(QStringLiteral("搜索"), QStringLiteral("mallSearchButton"), search);
+    QPushButton* searchButton = flatButton({}, QStringLiteral("mallSearchButton"), search);
+    searchButton_ = searchButton;
     searchButton->setStyleSheet(
         QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 4px 14px;"));
     searchRow->addWidget(glass);
@@ -179,7 +181,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     bag->setAlignment(Qt::AlignCenter);
     bag->setFixedHeight(120);
     bag->setStyleSheet(QStringLiteral("font-size: 72px; color: #CCCCCC;"));
-    auto* emptyText = new QLabel(QStringLiteral("暂无商品"), emptyPage);
+    auto* emptyText = new QLabel(emptyPage);
+    emptyText_ = emptyText;
     emptyText->setAlignment(Qt::AlignCenter);
     emptyText->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
     emptyLayout->addWidget(bag);
@@ -220,8 +223,31 @@ MallHomePage::MallHomePage(QWidget* parent)
             openProductDetail(id);
     });
     pullIndicator_->attach(grid_, [this] { return fetchProducts(true); });
+    retranslate();
     showState();
     QTimer::singleShot(0, this, [this] { bootstrap(); });
+}
+
+void MallHomePage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        showState();
+        rebuildCategoryBar();
+    }
+}
+
+void MallHomePage::retranslate()
+{
+    const shell::AppStrings s = shell::S(this);
+    const QStringList titles { s.text(QStringLiteral("mall.tabShop")), s.text(QStringLiteral("mall.tabDramas")),
+        QStringLiteral("AI"), s.text(QStringLiteral("mall.tabGames")) };
+    for (int i = 0; i < tabs_.size(); ++i)
+        tabs_[i]->setText(titles.value(i));
+    searchField_->setPlaceholderText(s.text(QStringLiteral("mall.searchHint")));
+    searchButton_->setText(s.text(QStringLiteral("mall.search")));
+    emptyText_->setText(s.text(QStringLiteral("mall.empty")));
 }
 
 QString MallHomePage::baseUrl() const
@@ -248,7 +274,7 @@ void MallHomePage::showState()
     clearButton_->setVisible(!catalog_.keyword.isEmpty());
     moreIndicator_->setVisible(catalog_.loadingMore());
     const bool ended = !catalog_.loadingMore() && !catalog_.hasMore() && !catalog_.products.isEmpty();
-    footer_->setText(ended ? QStringLiteral("——  已经到底了  ——") : QString());
+    footer_->setText(ended ? shell::S(this).text(QStringLiteral("mall.end")) : QString());
     footer_->setVisible(ended);
     grid_->relayout();
 }
@@ -265,7 +291,9 @@ void MallHomePage::rebuildCategoryBar()
     }
     const auto chips = catalog_.categoryChips();
     for (int i = 0; i < chips.size(); ++i) {
-        const auto& [id, name] = chips[i];
+        const auto& [id, catalogName] = chips[i];
+        // The chip of every category is the app's own text; the others are the shop's names.
+        const QString name = id.isEmpty() ? shell::S(this).text(QStringLiteral("mall.allCategories")) : catalogName;
         auto* cell = new QWidget(categoryRow_->parentWidget());
         auto* column = new QVBoxLayout(cell);
         column->setContentsMargins(0, 0, 0, 0);

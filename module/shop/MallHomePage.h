@@ -33,7 +33,11 @@ public:
     void setProductPageFactory(ProductPageFactory factory) { productPage_ = std::move(factory); }
     const MallCatalog& catalog() const { return catalog_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
     QCoro::Task<void> bootstrap();
     QCoro::Task<void> syncMallTokensIfNeeded();
     QCoro::Task<void> fetchCategories();
@@ -56,6 +60,9 @@ private:
     PullIndicator* pullIndicator_ = nullptr;
     QStackedWidget* content_ = nullptr;
     QLabel* footer_ = nullptr;
+    QList<QPushButton*> tabs_;
+    QPushButton* searchButton_ = nullptr;
+    QLabel* emptyText_ = nullptr;
     QLineEdit* searchField_ = nullptr;
     QPushButton* clearButton_ = nullptr;
     QWidget* categoryBar_ = nullptr;

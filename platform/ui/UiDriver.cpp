@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -257,6 +258,83 @@ QJsonObject list(QWidget* within)
     return { { QStringLiteral("ok"), true }, { QStringLiteral("widgets"), named } };
 }
 
+QWidget* windowToCapture();
+
+// A label's text as a person reads it (rich text without its markup).
+QString plainTextOf(const QLabel* label)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+}
+
+// Every text the shown window holds (labels, buttons, fields, item view rows),
+// with the room each has and the room its text needs, so that a test can find
+// texts of the wrong language and texts cut at an edge.
+QJsonObject shownTexts()
+{
+    QWidget* window = windowToCapture();
+    if (!window)
+        return failure(QStringLiteral("no window is shown"));
+    // The window's own widgets, then those of the popups (menus) open over it;
+    // the phone's screen is the window, so a popup's part outside it is cut.
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != window && top->isVisible() && top->windowType() == Qt::Popup)
+            widgets += top->findChildren<QWidget*>();
+    const QRect screen(window->mapToGlobal(QPoint(0, 0)), window->size());
+    QJsonArray texts;
+    for (QWidget* w : widgets) {
+        if (!w->isVisible())
+            continue;
+        QString named;
+        for (const QWidget* p = w; p && p != window && named.isEmpty(); p = p->parentWidget())
+            named = p->objectName();
+        const QString cls = QString::fromLatin1(w->metaObject()->className());
+        if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+            for (const QJsonValue row : rowsOf(view))
+                texts.append(QJsonObject { { QStringLiteral("text"), row.toString() }, { QStringLiteral("class"), cls },
+                    { QStringLiteral("name"), named }, { QStringLiteral("row"), true } });
+            continue;
+        }
+        QString text;
+        int room = w->width();
+        bool wraps = false;
+        if (auto* label = qobject_cast<const QLabel*>(w)) {
+            if (!label->pixmap().isNull())
+                continue;
+            text = plainTextOf(label);
+            room = label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0);
+            wraps = label->wordWrap();
+        } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            text = button->text();
+        } else if (auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            text = edit->text().isEmpty() ? edit->placeholderText() : edit->text();
+            room = edit->width(); // a field scrolls its text; only its place counts
+            wraps = true;
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        int needed = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            needed = std::max(needed, w->fontMetrics().horizontalAdvance(line));
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        const QPoint at = global - screen.topLeft();
+        const QRect shown
+            = (w->visibleRegion().boundingRect().translated(global) & screen).translated(-screen.topLeft());
+        texts.append(QJsonObject { { QStringLiteral("text"), text }, { QStringLiteral("class"), cls },
+            { QStringLiteral("name"), named },
+            { QStringLiteral("geometry"), QJsonArray { at.x(), at.y(), w->width(), w->height() } },
+            { QStringLiteral("shown"), QJsonArray { shown.x(), shown.y(), shown.width(), shown.height() } },
+            { QStringLiteral("room"), room }, { QStringLiteral("needed"), needed },
+            { QStringLiteral("wraps"), wraps } });
+    }
+    return { { QStringLiteral("ok"), true }, { QStringLiteral("texts"), texts },
+        { QStringLiteral("window"), QJsonArray { window->width(), window->height() } } };
+}
+
 QWidget* windowToCapture()
 {
     if (ApplicationWindow* key = ApplicationWindow::keyWindow(); key && key->isVisible())
@@ -456,6 +534,8 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
             return failure(QStringLiteral("no widget named %1").arg(within));
         return list(parent);
     }
+    if (op == QLatin1String("texts"))
+        return shownTexts();
     if (op == QLatin1String("screenshot")) {
         const QString path = request.value(QStringLiteral("path")).toString();
         if (!QFileInfo(path).isAbsolute() || !path.endsWith(QLatin1String(".png")))

@@ -18,6 +18,14 @@
 //   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
 //                                       visible (and enabled when asked), or gone, or when
 //                                       the time is up
+//   texts       {}                      every text the shown window and the popups over
+//                                       it hold: text, class,
+//                                       name (its own or its nearest named ancestor's),
+//                                       geometry and shown part (within the window) in
+//                                       window points, room
+//                                       (the width it has) and needed (the width its
+//                                       widest line takes), wraps; an item view's rows
+//                                       as {text, row: true}; and the window's size
 //   screenshot  {path}                  the key window as a PNG, once its running
 //                                       animations end (at most two seconds on)
 // A name is a widget's objectName; among several the visible one no other

@@ -217,6 +217,14 @@ QString JourneyApp::text(const QString& name, const QString& within)
     return find(name, within).value(QStringLiteral("text")).toString();
 }
 
+QJsonArray JourneyApp::texts()
+{
+    const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("texts") } }, 5000);
+    if (!ok(answer, QStringLiteral("reading the window's texts")))
+        return {};
+    return answer.value(QStringLiteral("texts")).toArray();
+}
+
 bool JourneyApp::waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs)
 {
     QString last;

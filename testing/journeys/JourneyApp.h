@@ -3,6 +3,7 @@
 // driven only through its widgets, over the UI-testing service's socket
 // (ui/UiDriver.h). Every wait is bounded and runs the event loop; each step
 // can save the window as build/screenshots/journey-<journey>-NN-<step>.png.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
@@ -42,6 +43,9 @@ public:
     QString text(const QString& name, const QString& within = {});
     // Waits until the widget shows a text for which `accept` holds.
     bool waitForText(const QString& name, const std::function<bool(const QString&)>& accept, int timeoutMs = kWaitMs);
+    // Every text the window shows now, with its room (ui/UiDriver.h "texts");
+    // empty with error() when the driver did not answer.
+    QJsonArray texts();
     // Saves the window as the journey's next step.
     bool shot(const QString& step);
     // The picture the last step saved.

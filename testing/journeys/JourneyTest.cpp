@@ -104,6 +104,65 @@ bool latinOnly(const QString& text)
     return !text.isEmpty() && !han.match(text).hasMatch();
 }
 
+// The texts the window shows that a person in English mode would still read
+// in Chinese, leaving out what the local world's servers and peers send: the
+// rows of lists and the named places `fromServers` matches.
+QStringList chineseIn(const QJsonArray& texts, const QRegularExpression& fromServers)
+{
+    QStringList found;
+    for (const QJsonValue& t : texts) {
+        const QString text = t[QStringLiteral("text")].toString();
+        if (t[QStringLiteral("row")].toBool() || fromServers.match(t[QStringLiteral("name")].toString()).hasMatch()
+            || latinOnly(text))
+            continue;
+        found << QStringLiteral("\"%1\" (%2 in %3)")
+                     .arg(text.left(40), t[QStringLiteral("class")].toString(), t[QStringLiteral("name")].toString());
+    }
+    return found;
+}
+
+// The texts cut at the window's edge (only part of their width shown) or
+// wider than their own room on one line.
+QStringList clippedIn(const QJsonArray& texts)
+{
+    QStringList found;
+    for (const QJsonValue& t : texts) {
+        if (t[QStringLiteral("row")].toBool())
+            continue;
+        const QJsonArray geometry = t[QStringLiteral("geometry")].toArray();
+        const QJsonArray shown = t[QStringLiteral("shown")].toArray();
+        const bool onScreen = shown.at(2).toInt() > 0 && shown.at(3).toInt() > 0;
+        const bool cutAtEdge = onScreen && shown.at(2).toInt() < geometry.at(2).toInt();
+        const bool tooWide = onScreen && !t[QStringLiteral("wraps")].toBool()
+            && t[QStringLiteral("needed")].toInt() > t[QStringLiteral("room")].toInt();
+        if (cutAtEdge || tooWide)
+            found << QStringLiteral("\"%1\" (%2 in %3: %4 of %5 points shown, needs %6 in %7)")
+                         .arg(t[QStringLiteral("text")].toString().left(40), t[QStringLiteral("class")].toString(),
+                             t[QStringLiteral("name")].toString())
+                         .arg(shown.at(2).toInt())
+                         .arg(geometry.at(2).toInt())
+                         .arg(t[QStringLiteral("needed")].toInt())
+                         .arg(t[QStringLiteral("room")].toInt());
+    }
+    return found;
+}
+
+// Saves the step and checks the window's texts: none cut, and in English
+// none of the app's own in Chinese.
+void lookAt(JourneyApp& app, const QString& step, bool english)
+{
+    ASSERT_TRUE(app.shot(step));
+    const QJsonArray texts = app.texts();
+    ASSERT_FALSE(texts.isEmpty()) << app.error().toStdString();
+    // The shop's own category names (every chip but the first, "All").
+    static const QRegularExpression fromServers(QStringLiteral("^mallCategory[1-9][0-9]*$"));
+    const QStringList chinese = english ? chineseIn(texts, fromServers) : QStringList();
+    EXPECT_TRUE(chinese.isEmpty()) << step.toStdString() << ", in Chinese:\n"
+                                   << chinese.join(QLatin1Char('\n')).toStdString();
+    const QStringList clipped = clippedIn(texts);
+    EXPECT_TRUE(clipped.isEmpty()) << step.toStdString() << ", cut:\n" << clipped.join(QLatin1Char('\n')).toStdString();
+}
+
 // How far apart the lightest and darkest pixels of the widget's area are in
 // the saved picture, as a contrast ratio (1 when all alike, 21 for black on white).
 double contrastIn(const QString& picture, const QJsonObject& state)
@@ -318,6 +377,34 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
 
+TEST_F(Journey, TheWalletFollowsTheAppIntoEnglish)
+{
+    if (!startLoggedIn("wallet-english"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("languageSheet.en")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("financeHeader.language", latinOnly)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("financeHeader.web3Tab")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("intro.create")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-intro-english"), true);
+    ASSERT_TRUE(app.tap("intro.create")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("InputMnemonic")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-password-english"), true);
+    for (const QString& page : { QStringLiteral("InputMnemonic"), QStringLiteral("ReInputMnemonic") }) {
+        ASSERT_TRUE(app.waitFor(page)) << app.error().toStdString();
+        for (const QChar digit : QStringLiteral("123456"))
+            ASSERT_TRUE(app.tap(QStringLiteral("keypad.key") + digit)) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitFor("tipMnemonic.agree")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-mnemonic-tip-english"), true);
+    ASSERT_TRUE(app.tap("tipMnemonic.agree")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("tipMnemonic.next")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("displayMnemonic.word12")) << app.error().toStdString();
+    lookAt(app, QStringLiteral("wallet-mnemonic-english"), true);
+}
+
 TEST_F(Journey, LogOutAndInAgainFromMine)
 {
     if (!startLoggedIn("mine"))
@@ -412,6 +499,37 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
     if (!startLoggedIn("language"))
         return;
     JourneyApp& app = *app_;
+    // Each tab's texts: none cut, and in English none of the app's own in Chinese.
+    const auto look = [&app](const QString& step, bool english) { lookAt(app, step, english); };
+    const auto lookThroughTheTabs = [&](bool english) {
+        const QString language = english ? QStringLiteral("english") : QStringLiteral("chinese");
+        look(QStringLiteral("finance-") + language, english);
+        ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
+        look(QStringLiteral("mall-") + language, english);
+        ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+        look(QStringLiteral("messages-") + language, english);
+        ASSERT_TRUE(app.tap("messages.plusButton")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("messages.moreMenu.item4")) << app.error().toStdString();
+        look(QStringLiteral("messages-menu-") + language, english);
+        ASSERT_TRUE(app.key("messages.moreMenu", "Escape")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("messages.moreMenu.item4")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
+        look(QStringLiteral("mine-") + language, english);
+        ASSERT_TRUE(app.tap("mine.addressesRow")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressManage.add")) << app.error().toStdString();
+        look(QStringLiteral("addresses-") + language, english);
+        ASSERT_TRUE(app.tap("addressManage.add")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressEdit.save")) << app.error().toStdString();
+        look(QStringLiteral("address-form-") + language, english);
+        ASSERT_TRUE(app.tap("addressEdit.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("addressManage.add")) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("addressManage.back")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
+    };
+    lookThroughTheTabs(false);
+    ASSERT_TRUE(app.tap("tabItem0")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("languageSheet.en")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("language-sheet"));
@@ -419,16 +537,10 @@ TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)
     for (const char* tab : { "tabItem0", "tabItem1", "tabItem3", "tabItem4" })
         ASSERT_TRUE(app.waitForText(tab, latinOnly)) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("financeHeader.language", latinOnly)) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("finance-english"));
-    // Every tab in English, as a person would look through them.
-    ASSERT_TRUE(app.tap("tabItem1")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("mallProductGrid")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("mall-english"));
-    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("messages-english"));
-    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("mine-english"));
+    // Every tab in English, as a person would look through them, once the
+    // login's toast (shown in Chinese before the switch) has gone.
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+    lookThroughTheTabs(true);
 
     ASSERT_TRUE(app.tap("tabItem0")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("financeHeader.language")) << app.error().toStdString();

@@ -1,5 +1,6 @@
 #include "HostAppFixture.h"
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "app/LaunchVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "app/MainTabsViewController.h"
@@ -7,6 +8,7 @@
 #include "harness/FakeIMBridge.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/BasicTool.h"
 #include "im/base/LoginInfoToSave.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/core/ClientCoreSDK.h"
@@ -345,6 +347,28 @@ TEST(AppDelegateServices, DeviceTokenAndLocalPush)
     EXPECT_EQ(shown.at(0).body, "💡hello");
     EXPECT_TRUE(shown.at(0).sound);
     EXPECT_FALSE(shown.at(1).sound) << "message sounds are off";
+}
+
+TEST(AppDelegateServices, TheChatsTextsAreTheHostsNativeTextsInTheAppsLanguage)
+{
+    LanguageManager& language = LanguageManager::sharedManager();
+    {
+        AppDelegate app(std::make_shared<FakeIMBridge>());
+        for (const auto& [code, tip, sendError] :
+            { std::tuple { LanguageManager::Chinese, "提示", "消息发送失败，请稍后重试" },
+                std::tuple {
+                    LanguageManager::English, "Tip", "The message could not be sent. Please try again later." },
+                std::tuple { LanguageManager::Korean, "팁", "메시지를 보낼 수 없습니다. 잠시 후 다시 시도하세요." } }) {
+            language.setLanguage(code);
+            EXPECT_EQ(BasicTool::localizedString(QStringLiteral("general_tip")), QString::fromUtf8(tip));
+            EXPECT_EQ(
+                BasicTool::localizedString(QStringLiteral("chat_message_send_error")), QString::fromUtf8(sendError));
+        }
+        EXPECT_EQ(BasicTool::localizedString(QStringLiteral("no_such_key")), QStringLiteral("no_such_key"));
+    }
+    language.setLanguage(LanguageManager::Chinese);
+    EXPECT_EQ(BasicTool::localizedString(QStringLiteral("general_tip")), QStringLiteral("general_tip"))
+        << "the texts go with the app";
 }
 
 TEST(AppDelegateServices, LaunchClearsNotificationsAndTheBadge)

@@ -15,6 +15,11 @@ std::function<void(bool)>& exitHandler()
     static std::function<void(bool)> h;
     return h;
 }
+std::function<QString(const QString&)>& textProvider()
+{
+    static std::function<QString(const QString&)> p;
+    return p;
+}
 }
 
 void AppHooks::setMainViewControllerProvider(std::function<ViewController*()> provider)
@@ -41,4 +46,14 @@ void AppHooks::exitAndGotoLogin(bool forgetLogin)
         exitHandler()(forgetLogin);
     else
         Log::warn(QStringLiteral("[AppHooks] no logout entry installed"));
+}
+
+void AppHooks::setLocalizedStringProvider(std::function<QString(const QString& key)> provider)
+{
+    textProvider() = std::move(provider);
+}
+
+QString AppHooks::localizedString(const QString& key)
+{
+    return textProvider() ? textProvider()(key) : key;
 }

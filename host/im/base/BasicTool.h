@@ -100,7 +100,7 @@ public:
         AlertAction::Style cencelActionStyle = AlertAction::Style::Default);
     // A check-mark HUD with the text on the view for 2 s, then the completion.
     static void showUserDefintToast(const QString& text, QWidget* view, std::function<void()> atHide = {});
-    // The text of a bundle string key in the device language.
+    // The app's native text of a key in the app's language (AppHooks).
     static QString localizedString(const QString& key);
 
     // View helpers (main thread).

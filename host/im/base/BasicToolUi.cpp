@@ -1,7 +1,6 @@
 // BasicTool: alerts, toasts and view helpers.
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
-#include "im/base/BundleStrings.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "os/Device.h"
 #include "os/DispatchQueue.h"
@@ -179,20 +178,7 @@ void BasicTool::showAlert(const QString& title, const QString& content, const QS
 
 QString BasicTool::localizedString(const QString& key)
 {
-    // the bundle's string table in the device language, Chinese and English
-#define TOLVANA_BUNDLE_STRING(k)                                                                                       \
-    if (key == QLatin1String(#k))                                                                                      \
-        return isChinese() ? bundlestrings::stringsZh::k : bundlestrings::stringsEn::k;
-    TOLVANA_BUNDLE_STRING(general_tip)
-    TOLVANA_BUNDLE_STRING(general_warn)
-    TOLVANA_BUNDLE_STRING(general_error)
-    TOLVANA_BUNDLE_STRING(general_confirm_btn)
-    TOLVANA_BUNDLE_STRING(new_message)
-    TOLVANA_BUNDLE_STRING(chat_message_send_error)
-    TOLVANA_BUNDLE_STRING(chat_message_too_large)
-    TOLVANA_BUNDLE_STRING(message_store_failed_send)
-#undef TOLVANA_BUNDLE_STRING
-    return key;
+    return AppHooks::localizedString(key);
 }
 
 void BasicTool::showAlertInfo(const QString& content, ViewController* parent)

@@ -1,25 +1,15 @@
 #include "meeting/meeting/MeetingListTexts.h"
 
-#include "meeting/MeetingListTextsData.h"
+#include "app/LanguageManager.h"
 
-#include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace MeetingListTexts {
 
 QString text(const char* key)
 {
-    static const QHash<QString, QString> table = [] {
-        QHash<QString, QString> t;
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray(kMeetingListTextsJson)).object();
-        for (auto it = json.begin(); it != json.end(); ++it)
-            t.insert(it.key(), it.value().toString());
-        return t;
-    }();
     const QString k = QString::fromLatin1(key);
-    return table.value(k, k);
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_list_") + k, k);
 }
 
 QString fill(QString pattern, const QStringList& args)

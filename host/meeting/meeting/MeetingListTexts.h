@@ -1,5 +1,6 @@
 #pragma once
-// The native meeting list's Chinese texts (data/meeting-list-texts.json), and
+// The native meeting list's texts: the host's native texts under
+// "meeting_list_" (app/data/native-language.json) in the app's language, and
 // the filling of their "%@" and "%d" slots in order.
 #include <QString>
 #include <QStringList>

@@ -25,8 +25,11 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     const QStringList keys = shell::AppStrings::keys();
     // The finance, card, KYC, meeting and mine texts (336, and monthNames: 337
     // properties), the shell's own launch, login and KYC page texts (52) and
-    // the companion pages' texts (96 in four languages, 19 Chinese only).
-    EXPECT_EQ(keys.size(), 336 + 52 + 115);
+    // the companion pages' texts (96 in four languages, 19 Chinese only), the
+    // finance pages' (35), the mine pages' (30), the mall home's (9) and the
+    // global remittance's (44, 28, and 34 + 25 for its records) and the
+    // address list's and address form's (16, 30 and 7).
+    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {

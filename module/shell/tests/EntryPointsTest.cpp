@@ -88,8 +88,8 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
             EXPECT_EQ(back->value, expected) << spec.entry.toStdString();
         }
     }
-    EXPECT_EQ(languageChannels, 19);
-    EXPECT_EQ(languageLoads, 20);
+    EXPECT_EQ(languageChannels, 20);
+    EXPECT_EQ(languageLoads, 21);
 }
 
 TEST(EntryPoints, OnlyRootAppsWithThePaddingBuilderHideTheBottomInset)

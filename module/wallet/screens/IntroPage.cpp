@@ -129,8 +129,9 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
     footer->addStretch(1);
     QLabel* agreement = screenparts::label(i18n(QStringLiteral("继续使用，代表你已同意 Selvane")) + QLatin1Char(' '),
         11, theme.secondaryText(), this, QStringLiteral("intro.agreement"));
-    agreement->setWordWrap(false);
-    agreement->setMinimumWidth(1); // never wider than the phone
+    // Longer languages wrap onto a second line rather than run past the phone's edge.
+    agreement->setWordWrap(true);
+    agreement->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     footer->addWidget(agreement);
     const auto link = [&](const QString& text, const QString& name) {
         QLabel* shown = screenparts::label(i18n(text), 11, theme.accent(), nullptr);

@@ -3,6 +3,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/ThemeColorData.h"
+#include "shell/LanguageService.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
@@ -158,6 +159,49 @@ QCoro::Task<void> NimboWalletAppBridge::applyLanguage(AppLanguage language)
         co_return;
     veneer::EngineContext::Scope scope(alive.get());
     setLanguage(*store, language);
+}
+
+AppLanguage NimboWalletAppBridge::appLanguage()
+{
+    const QString code = shell::ShellContext::languageService().currentLanguage();
+    if (code == QLatin1String("zh"))
+        return AppLanguage::zh;
+    if (code == QLatin1String("ja"))
+        return AppLanguage::ja;
+    if (code == QLatin1String("ko"))
+        return AppLanguage::ko;
+    return AppLanguage::en;
+}
+
+void NimboWalletAppBridge::followAppLanguage()
+{
+    veneer::EngineContext* engine = veneer::EngineContext::current();
+    if (!engine)
+        return;
+    struct Following {
+        bool on = false;
+    };
+    Following& following = engine->singleton<Following>("wallet.followsAppLanguage");
+    if (following.on)
+        return;
+    following.on = true;
+    // The language service belongs to this engine, so the listener never
+    // outlives it; the weak handle only guards the scope it re-enters (a tap
+    // on the language sheet runs with no engine current).
+    const std::weak_ptr<veneer::EngineContext> weak = engine->weak_from_this();
+    shell::ShellContext::languageService(*engine).addListener([weak] {
+        const auto alive = weak.lock();
+        if (!alive)
+            return;
+        veneer::EngineContext::Scope scope(alive.get());
+        const AppLanguage language = appLanguage();
+        if (SpUtil* store = SpUtil::loaded()) {
+            setLanguage(*store, language);
+            return;
+        }
+        WalletLocale::setCurrentLanguage(language);
+        WalletLocale::languageNotifier().setValue(LanguageUtil::getLanguageLocale(language));
+    });
 }
 
 // Continuations after an await run outside the engine's dispatch (a tap,

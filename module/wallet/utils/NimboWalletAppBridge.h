@@ -52,6 +52,14 @@ public:
     // Makes the language current, stores it and moves the notifier to its locale.
     static QCoro::Task<void> applyLanguage(AppLanguage language);
 
+    // The language of the app's own texts in the current engine, as a wallet
+    // language: the wallet shows itself in the app's language.
+    static AppLanguage appLanguage();
+    // From now on the current engine's wallet takes every change of the app's
+    // language as its own (current, stored, notifier moved). Once per engine;
+    // later calls do nothing.
+    static void followAppLanguage();
+
 private:
     static void setLanguage(SpUtil& store, AppLanguage language);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -85,6 +86,46 @@ TEST_F(UiDriverTest, AnswersEachRequestOnTheTree)
     const QString shot = QDir(testsupport::home()).filePath("shots/window.png");
     ASSERT_TRUE(request({ { "op", "screenshot" }, { "path", shot } })["ok"].toBool());
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(UiDriverTest, ListsEveryShownTextWithTheRoomItHasAndTheRoomItNeeds)
+{
+    label_->setText("<b>Hello</b> there");
+    auto* cramped = new QLabel(QStringLiteral("A text far too long for its forty points"), window_.get());
+    cramped->setGeometry(10, 300, 40, 20);
+    auto* edge = new QLabel(QStringLiteral("Half out"), window_.get());
+    edge->setGeometry(280, 340, 60, 20);
+    auto* hidden = new QLabel(QStringLiteral("Hidden"), window_.get());
+    hidden->hide();
+    cramped->show();
+    edge->show();
+    // A menu opened over the window's right edge.
+    auto* menu = new QWidget(window_.get(), Qt::Popup);
+    (new QLabel(QStringLiteral("Menu item"), menu))->setGeometry(0, 0, 80, 20);
+    menu->setGeometry(QRect(window_->mapToGlobal(QPoint(260, 10)), QSize(80, 20)));
+    menu->show();
+    testsupport::drainEvents();
+
+    const QJsonObject answer = request({ { "op", "texts" } });
+    ASSERT_TRUE(answer["ok"].toBool()) << answer["error"].toString().toStdString();
+    EXPECT_EQ(answer["window"].toArray(), (QJsonArray { 300, 400 }));
+    QHash<QString, QJsonObject> byText;
+    for (const QJsonValue& t : answer["texts"].toArray())
+        byText.insert(t["text"].toString(), t.toObject());
+    EXPECT_FALSE(byText.contains("Hidden"));
+    ASSERT_TRUE(byText.contains("Hello there")) << "rich text as a person reads it";
+    EXPECT_EQ(byText["Hello there"]["name"].toString(), "form.label");
+    EXPECT_LE(byText["Hello there"]["needed"].toInt(), byText["Hello there"]["room"].toInt());
+    EXPECT_EQ(byText["Send"]["class"].toString(), "QPushButton");
+
+    const QJsonObject tooLong = byText["A text far too long for its forty points"];
+    EXPECT_GT(tooLong["needed"].toInt(), tooLong["room"].toInt());
+    EXPECT_EQ(tooLong["geometry"].toArray(), (QJsonArray { 10, 300, 40, 20 }));
+    // The window's edge cuts the label: only its first 20 points are shown.
+    EXPECT_EQ(byText["Half out"]["shown"].toArray(), (QJsonArray { 280, 340, 20, 20 }));
+    EXPECT_EQ(byText["Menu item"]["geometry"].toArray(), (QJsonArray { 260, 10, 80, 20 }));
+    EXPECT_EQ(byText["Menu item"]["shown"].toArray(), (QJsonArray { 260, 10, 40, 20 }));
+    menu->close();
 }
 
 TEST_F(UiDriverTest, RefusesWhatItCannotDoWithAReason)

@@ -68,29 +68,33 @@ TEST(BasicToolAlerts, OneButtonAlertsOnTheParent)
     BasicTool::showAlert(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("ok"), nullptr); // nothing to show on
 }
 
-TEST(BasicToolAlerts, LocalizedTitlesFollowTheDeviceLanguage)
+TEST(BasicToolAlerts, TitlesAndButtonsAreTheAppsTextsOfTheirKeys)
 {
     struct Case {
-        QLocale::Language language;
         void (*show)(const QString&, ViewController*);
         const char* title;
-        const char* button;
     };
     const Case cases[] = {
-        { QLocale::Chinese, BasicTool::showAlertInfo, "提示", "确定" },
-        { QLocale::Chinese, BasicTool::showAlertWarn, "警告", "确定" },
-        { QLocale::Chinese, BasicTool::showAlertError, "出错了", "确定" },
-        { QLocale::English, BasicTool::showAlertInfo, "Tip", "OK" },
-        { QLocale::English, BasicTool::showAlertError, "Error", "OK" },
+        { BasicTool::showAlertInfo, "general_tip" },
+        { BasicTool::showAlertWarn, "general_warn" },
+        { BasicTool::showAlertError, "general_error" },
     };
-    for (const Case& c : cases) {
-        Language language(c.language);
-        Screen screen;
-        c.show(QStringLiteral("内容"), screen.root);
-        ASSERT_NE(screen.alert(), nullptr);
-        EXPECT_EQ(screen.alert()->alertTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(screen.alert()->actions().at(0).title, QString::fromUtf8(c.button));
+    for (const bool installed : { false, true }) {
+        // The app's texts in its language; without them, the keys.
+        AppHooks::setLocalizedStringProvider(installed
+                ? [](const QString& key) { return QStringLiteral("<%1>").arg(key); }
+                : std::function<QString(const QString&)>());
+        for (const Case& c : cases) {
+            Screen screen;
+            c.show(QStringLiteral("内容"), screen.root);
+            ASSERT_NE(screen.alert(), nullptr);
+            const QString title = QString::fromLatin1(c.title);
+            EXPECT_EQ(screen.alert()->alertTitle(), installed ? QStringLiteral("<%1>").arg(title) : title);
+            EXPECT_EQ(screen.alert()->actions().at(0).title,
+                installed ? QStringLiteral("<general_confirm_btn>") : QStringLiteral("general_confirm_btn"));
+        }
     }
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST(BasicToolAlerts, QueuedAlertGoesToTheTopMostScreenLater)

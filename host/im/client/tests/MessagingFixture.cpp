@@ -1,5 +1,7 @@
 #include "MessagingFixture.h"
 
+#include "app/LanguageManager.h"
+#include "im/base/AppHooks.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
@@ -33,6 +35,7 @@ void RecordingImUi::goGroupInfoViewControllerV2(NavigationController*, const std
 
 void MessagingFixture::SetUp()
 {
+    LanguageManager::provideAppTexts();
     server = std::make_unique<FakeImServer>();
     ASSERT_TRUE(server->listen(0));
     http = std::make_unique<fakehttp::HttpServer>();
@@ -77,6 +80,7 @@ void MessagingFixture::SetUp()
 
 void MessagingFixture::TearDown()
 {
+    AppHooks::setLocalizedStringProvider({});
     peers.clear();
     IMClientManager::sharedInstance().releaseQuorvalink();
     testsupport::drainEvents();

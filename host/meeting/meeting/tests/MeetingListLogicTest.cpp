@@ -1,6 +1,7 @@
 // The native meeting list's decisions, without its widgets.
 #include "meeting/meeting/MeetingListLogic.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/UserEntity.h"
 #include "meeting/meeting/MeetingListTexts.h"
 
@@ -74,6 +75,15 @@ TEST(MeetingListLogic, RowAndAlertTexts)
     m->setHostName(QStringLiteral("Ann"));
     EXPECT_EQ(MeetingListLogic::detailTitle(*m), "周会");
     EXPECT_EQ(MeetingListLogic::rowHostLine(*m), "主持人: Ann");
+
+    // The same rows in the app's other languages.
+    LanguageManager& language = LanguageManager::sharedManager();
+    language.setLanguage(LanguageManager::English);
+    EXPECT_EQ(MeetingListLogic::rowHostLine(*m), "Host: Ann");
+    EXPECT_EQ(MeetingListLogic::rowTimeLine(*m, true), "Started 03-05 09:30 · 45 min");
+    language.setLanguage(LanguageManager::Korean);
+    EXPECT_EQ(MeetingListLogic::rowBadge(false), " 곧 시작 ");
+    language.setLanguage(LanguageManager::Chinese);
 }
 
 TEST(MeetingListLogic, HostIdentityAndPickerBounds)

@@ -368,9 +368,15 @@ TEST_F(WalletScreensTest, IntroStaysWhenTheCreatePageIsLeftAndSpeaksEnglish)
     ASSERT_TRUE(app);
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
     useLanguage(QStringLiteral("en"));
-    auto* create = live<kit::SubmitButton>(QStringLiteral("intro.create"));
-    ASSERT_TRUE(create);
-    EXPECT_EQ(create->shownTitle(), QStringLiteral("Create Wallet"));
+    // The intro is built again in the new language.
+    kit::SubmitButton* create = nullptr;
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            create = live<kit::SubmitButton>(QStringLiteral("intro.create"));
+            return create && create->shownTitle() == QStringLiteral("Create Wallet");
+        },
+        4000))
+        << (create ? create->shownTitle().toStdString() : "no create button");
     testsupport::screenshot(app, QStringLiteral("wallet-intro-en"));
     tap(QStringLiteral("intro.create"));
     ASSERT_TRUE(live(QStringLiteral("InputMnemonic")));

@@ -16,6 +16,7 @@
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
+#include "wallet/utils/SpUtil.h"
 #include "wallet/utils/WalletLocale.h"
 #include "walletcore/WalletCore.h"
 
@@ -86,18 +87,19 @@ int SdkBootstrap::backHandlingClaims()
     return slot().backClaims;
 }
 
-QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletAppBridge> bridge)
+QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletAppBridge> /*bridge*/)
 {
     using walletengine::within;
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     co_await within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
     within(engine, [] { initializeKeyLibrary(); });
-    const std::optional<AppLanguage> language
-        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
+    co_await within(engine, [] { return SpUtil::getInstance(); });
     within(engine, [&] {
-        // The bridge's language is the fallback when none is stored.
-        const AppLanguage fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
-        WalletLocale::setCurrentLanguage(language.value_or(fallback));
+        // The wallet shows itself in the app's language, whatever it stored
+        // the last time: the app's language may have changed while the wallet
+        // was closed.
+        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        NimboWalletAppBridge::followAppLanguage();
         ++slot().backClaims;
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         recordSupportDirectory();

@@ -50,11 +50,9 @@ QCoro::Task<void> SdkRuntime::openWallet(
     });
     std::shared_ptr<WalletDependencies> deps
         = co_await within(engine, [] { return SdkBootstrap::createDependencies(); });
-    const std::optional<AppLanguage> language
-        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
     co_await within(engine, [&] {
-        if (language)
-            WalletLocale::setCurrentLanguage(*language);
+        WalletLocale::setCurrentLanguage(NimboWalletAppBridge::appLanguage());
+        NimboWalletAppBridge::followAppLanguage();
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
         WalletLocale::languageNotifier().setValue(WalletLocale::getCurrentLocale());
         AppConfig::applyRuntimeSettings(AppConfig::evnAt(environmentIndex));

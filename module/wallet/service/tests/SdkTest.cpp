@@ -1,5 +1,7 @@
 #include "WalletServiceFixture.h"
 #include "base/Common.h"
+#include "shell/LanguageService.h"
+#include "shell/ShellContext.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
@@ -12,6 +14,8 @@
 #include "wallet/service/sdk/SdkBootstrap.h"
 #include "wallet/service/sdk/SdkRuntime.h"
 #include "wallet/utils/SpUtil.h"
+#include "wallet/utils/WalletI18n.h"
+#include "wallet/utils/WalletLocale.h"
 
 #include <coroutine>
 #include <gtest/gtest.h>
@@ -332,6 +336,35 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].kind, QStringLiteral("approved"));
     EXPECT_TRUE(seen[0].time.isValid());
+}
+
+TEST_F(BootstrapTest, TheWalletShowsItselfInTheAppsLanguageAndFollowsItsChanges)
+{
+    in([] {
+        SdkRuntime::setPresenter(
+            [](QPointer<QWidget>, std::shared_ptr<WalletDependencies>) -> QCoro::Task<void> { co_return; });
+    });
+    // English stored by the wallet earlier does not hold against a Chinese app.
+    await(SpUtil::writeString(QStringLiteral("nimbo_wallet_app_language"), QStringLiteral("en"), engine.get()));
+    shell::LanguageService* app = in([] { return &shell::ShellContext::languageService(); });
+    app->syncLanguage(QStringLiteral("zh"));
+    await(in([] { return NimboWalletSdk::openWallet(nullptr); }));
+    EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), AppLanguage::zh);
+    EXPECT_EQ(in([] { return i18n(QStringLiteral("取消")); }), QStringLiteral("取消"));
+
+    // The app's switch comes from a tap, with no engine current.
+    for (const auto& [code, language, cancel] : { std::tuple { "en", AppLanguage::en, "Cancel" },
+             std::tuple { "ja", AppLanguage::ja, "キャンセル" }, std::tuple { "zh", AppLanguage::zh, "取消" } }) {
+        app->syncLanguage(QString::fromLatin1(code));
+        EXPECT_EQ(in([] { return WalletLocale::getCurrentLanguage(); }), language) << code;
+        EXPECT_EQ(
+            in([] { return WalletLocale::languageNotifier().value(); }), LanguageUtil::getLanguageLocale(language))
+            << code;
+        EXPECT_EQ(in([] { return i18n(QStringLiteral("取消")); }), QString::fromUtf8(cancel)) << code;
+        EXPECT_EQ(in([] { return SpUtil::readString(QStringLiteral("nimbo_wallet_app_language")); }),
+            LanguageUtil::getLanguageKey(language))
+            << code;
+    }
 }
 
 TEST_F(BootstrapTest, OpeningWithNothingToShowFails)
