@@ -54,6 +54,8 @@ BAD_DATA = [
      ['Rec.json', 'fields[0]', 'missing "read"']),
     (shell_strings.generate, 'app-strings.json', {'entries': [{'key': 'a-b'}]},
      ['app-strings.json', 'entries[0]', 'cannot name an accessor']),
+    (shell_strings.generate, 'app-strings.json', {'entries': [{'key': 'finance..title'}]},
+     ['app-strings.json', 'entries[0]', 'cannot name an accessor']),
     (shell_strings.generate, 'app-strings.json', {'entries': [{'key': 'ok'}, {'key': 'ok'}]},
      ['entries[1]', "key 'ok' twice"]),
     (lambda path: app_tables.generate(path, fixture('app-tables', 'native-language.json')), 'entry-types.json',
