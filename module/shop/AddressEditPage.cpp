@@ -10,6 +10,7 @@
 #include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 
@@ -41,7 +42,7 @@ QWidget* card(QWidget* parent, const QString& title, QWidget* field, bool stacke
 {
     auto* box = new QWidget(parent);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, palette::white);
     box->setPalette(palette);
     box->setAutoFillBackground(true);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -61,9 +62,9 @@ QPushButton* selector(const QString& name)
     auto* button = new QPushButton;
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: #222222; }"
-        " QPushButton:disabled { color: #999999; }"));
+    button->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: @shop.text; }"
+        " QPushButton:disabled { color: @shop.grey; }")));
     return button;
 }
 
@@ -100,7 +101,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
 {
     setObjectName(QStringLiteral("AddressEditPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AddressEditPage { background: #F5F6FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#AddressEditPage { background: @shop.page; }")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -108,9 +109,9 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
         delete_ = new QPushButton(QStringLiteral("删除"));
         delete_->setObjectName(QStringLiteral("addressEdit.delete"));
         delete_->setCursor(Qt::PointingHandCursor);
-        delete_->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; border: none; color: #E53935; font-size: 15px; }"
-                           " QPushButton:disabled { color: #BBBBBB; }"));
+        delete_->setStyleSheet(palette::sheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; color: @red55; font-size: 15px; }"
+                           " QPushButton:disabled { color: @grey73; }")));
         connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
     }
     layout->addWidget(look::titleBar(
@@ -123,7 +124,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     scroll->setWidgetResizable(true);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("addressEdit.content"));
-    content->setStyleSheet(QStringLiteral("#addressEdit\\.content { background: #F5F6FA; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#addressEdit\\.content { background: @shop.page; }")));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -408,8 +409,8 @@ QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
     list->setObjectName(QStringLiteral("regionSheet.list"));
     list->setFrameShape(QFrame::NoFrame);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral(
-        "QListWidget { font-size: 15px; border-top: 1px solid #EEEEEE; } QListWidget::item { padding: 12px 16px; }"));
+    list->setStyleSheet(palette::sheet(QStringLiteral(
+        "QListWidget { font-size: 15px; border-top: 1px solid @grey93; } QListWidget::item { padding: 12px 16px; }")));
     for (const QJsonObject& entry : entries)
         list->addItem(nameOf(entry));
     QObject::connect(list, &QListWidget::itemClicked, sheet,

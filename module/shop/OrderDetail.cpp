@@ -3,6 +3,7 @@
 #include "Order.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
+#include "kit/Palette.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -80,7 +81,7 @@ QString OrderDetail::_getStatusDesc() const
 OrderStates::DetailState OrderDetail::headerState() const
 {
     if (_orderStatus() == 1)
-        return { QStringLiteral("待付款"), QStringLiteral("payment"), QStringLiteral("#FF6B00"),
+        return { QStringLiteral("待付款"), QStringLiteral("payment"), palette::css(palette::orange50C),
             OrderStates::Bar::none };
     return OrderStates::detailState(_expressStatus());
 }
