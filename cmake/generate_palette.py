@@ -8,8 +8,9 @@ INCLUDE is the header as the source includes it ("ui/HostPaletteColors.h").
 The data file holds {"namespace": "...", "includes": [...], "colors": {name: value}}.
 A value is "#RRGGBB" or "#AARRGGBB", or a list of them (a gradient or a set of
 colours). A dotted name ("finance.blue") lands in a nested namespace. The header
-declares every colour as a constexpr QColor (a list as a std::array); the
-source holds the table of single colours by name that style sheets use ("@name").
+declares every colour as a constexpr QColor (a list as a std::array) and the
+namespace's css() and sheet(); the source holds the table of single colours by
+name that style sheets use ("@name").
 """
 
 import json
@@ -76,6 +77,11 @@ def header(space, includes, colors, source):
         out.append("")
     out += ["// The single colours by dotted name, sorted by name, for style sheets.",
             "extern const PaletteEntry kNamedColors[];", "extern const int kNamedColorCount;", "",
+            "// \"#RRGGBB\" or \"rgba(r,g,b,a)\", for style sheets.",
+            "inline QString css(const QColor& color)", "{", "    return paletteCss(color);", "}",
+            "// The style sheet with each \"@name\" of this palette written as its css().",
+            "inline QString sheet(const QString& text)", "{",
+            "    return paletteSheet(text, { kNamedColors, std::size_t(kNamedColorCount) });", "}", "",
             f"}} // namespace {space}", ""]
     return "\n".join(out)
 

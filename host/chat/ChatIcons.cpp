@@ -303,7 +303,7 @@ QImage draw(const QString& name, const QSize& size)
     if (name == QStringLiteral("common_info_blue_icon")) {
         // A blue disc with an "i".
         p.setPen(Qt::NoPen);
-        p.setBrush(hostpalette::blue50B);
+        p.setBrush(hostpalette::actionBlue);
         p.drawEllipse(QRectF(0, 0, 100, 100));
         p.setBrush(hostpalette::white);
         p.drawEllipse(QRectF(43, 18, 14, 14));

@@ -25,7 +25,7 @@ namespace {
 constexpr double kAvatarGap = 6;
 constexpr double kTail = 6;
 constexpr double kAvatarRadius = 7;
-const QColor kLabelGrey(hostpalette::slate62B);
+const QColor kLabelGrey(hostpalette::captionGrey);
 
 QFont smallFont(int px, bool bold = false)
 {

@@ -57,7 +57,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect r = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::coolGrey96B : QColor(hostpalette::white));
+    p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::pressedFill : QColor(hostpalette::white));
 
     const QRect avatar = avatarRect(r);
     QImage picture = avatars_ ? avatars_(*entry, row) : QImage();
@@ -130,7 +130,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (row.badgeShown) {
         const QRectF badge = badgeRect(row.badgeText, r);
         p->setPen(QPen(hostpalette::white, 1));
-        p->setBrush(hostpalette::red58C);
+        p->setBrush(hostpalette::badgeRed);
         const qreal radius = badge.height() / 2;
         p->drawRoundedRect(badge, radius, radius);
         p->setFont(pixelFont(12));
@@ -138,7 +138,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawText(badge, Qt::AlignCenter, row.badgeText);
     } else if (row.dotShown) {
         p->setPen(Qt::NoPen);
-        p->setBrush(hostpalette::red58C);
+        p->setBrush(hostpalette::badgeRed);
         p->drawEllipse(QRectF(avatar.right() - 4, avatar.top() - 4, 10, 10));
     }
 

@@ -554,7 +554,7 @@ void AlarmsViewController::doMores()
         entry->setStyleSheet(hostpalette::sheet(
             QStringLiteral("QPushButton { border: none; background: @white; text-align: left; padding-left: 16px;"
                            " font-size: 15px; color: @grey7; }"
-                           "QPushButton:pressed { background: @coolGrey96B; }")));
+                           "QPushButton:pressed { background: @pressedFill; }")));
         auto* action = new QWidgetAction(moreMenu_);
         action->setDefaultWidget(entry);
         moreMenu_->addAction(action);

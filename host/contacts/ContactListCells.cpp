@@ -41,7 +41,7 @@ QString PhoneContactInviteCell::initialOf(const QString& name)
 
 QColor PhoneContactInviteCell::badgeColorOf(const QString& name, const QString& phone)
 {
-    static const QColor colours[] = { hostpalette::blue50B, hostpalette::green49, hostpalette::orange50,
+    static const QColor colours[] = { hostpalette::actionBlue, hostpalette::green49, hostpalette::orange50,
         hostpalette::red59, hostpalette::indigo59, hostpalette::teal39, hostpalette::orange60B, hostpalette::cyan48 };
     // A fixed seed: the colour must not change between runs.
     const quint32 sum = quint32(qHash(name, 0)) + quint32(qHash(phone, 0));
@@ -106,14 +106,14 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->fillRect(r, hostpalette::coolGrey97);
         p->setFont(pixelFont(13));
         const bool letter = row.kind == ContactListRow::LetterHeader;
-        p->setPen(letter ? hostpalette::slate62B : hostpalette::coolGrey57);
+        p->setPen(letter ? hostpalette::captionGrey : hostpalette::coolGrey57);
         p->drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
             letter ? row.letter : QStringLiteral("邀请好友加入"));
         break;
     }
     case ContactListRow::FixedEntry:
     case ContactListRow::Friend: {
-        p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::coolGrey96B : QColor(hostpalette::white));
+        p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::pressedFill : QColor(hostpalette::white));
         const QRect avatar(r.left() + 16, r.top() + 10, 40, 40);
         QString name;
         if (row.kind == ContactListRow::FixedEntry) {
@@ -149,7 +149,7 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
                 const qreal w = qMax(20, QFontMetrics(font).horizontalAdvance(badge) + 12);
                 const QRectF rect(r.right() - 16 - w, r.top() + 20, w, 20);
                 p->setPen(Qt::NoPen);
-                p->setBrush(hostpalette::red58C);
+                p->setBrush(hostpalette::badgeRed);
                 p->drawRoundedRect(rect, 10, 10);
                 p->setFont(font);
                 p->setPen(hostpalette::white);
@@ -179,11 +179,11 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->setFont(pixelFont(12));
         p->setPen(hostpalette::coolGrey57);
         p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, cell.phone);
-        p->setPen(QPen(hostpalette::blue50B, 1.5));
+        p->setPen(QPen(hostpalette::actionBlue, 1.5));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
         p->setFont(pixelFont(13, QFont::Medium));
-        p->setPen(hostpalette::blue50B);
+        p->setPen(hostpalette::actionBlue);
         p->drawText(button, Qt::AlignCenter, QStringLiteral("邀请"));
         break;
     }

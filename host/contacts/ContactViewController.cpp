@@ -192,8 +192,8 @@ void ContactViewController::initGUI()
     searchField_->setObjectName(QStringLiteral("contacts.searchField"));
     searchField_->setPlaceholderText(QStringLiteral("搜索好友或通讯录"));
     searchField_->setFixedHeight(32);
-    searchField_->setStyleSheet(hostpalette::sheet(
-        QStringLiteral("QLineEdit { background: @coolGrey96C; border: none; border-radius: 8px; padding: 0 8px; }")));
+    searchField_->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "QLineEdit { background: @groupedBackground; border: none; border-radius: 8px; padding: 0 8px; }")));
     searchCancel_ = new QPushButton(QStringLiteral("取消"), searchStrip);
     searchCancel_->setObjectName(QStringLiteral("contacts.searchCancel"));
     searchCancel_->setFlat(true);
@@ -266,8 +266,8 @@ void ContactViewController::initGUI()
     footer_->setObjectName(QStringLiteral("contacts.footer"));
     footer_->setAlignment(Qt::AlignCenter);
     footer_->setFixedHeight(50);
-    footer_->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("color: @slate62B; font-size: 14px; border-top: 0.5px solid @coolGrey92;")));
+    footer_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("color: @captionGrey; font-size: 14px; border-top: 0.5px solid @coolGrey92;")));
     column->addWidget(footer_);
 }
 

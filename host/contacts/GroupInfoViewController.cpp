@@ -105,7 +105,7 @@ void GroupInfoViewController::initGUI()
 {
     setTitle(QStringLiteral("群聊信息"));
     QWidget* root = view();
-    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey96C;")));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(root);

@@ -65,7 +65,7 @@ QWidget* GroupInfoViewControllerV2::createSwitchRow(const QString& title, Switch
 void GroupInfoViewControllerV2::setupUI()
 {
     QWidget* root = view();
-    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey96C;")));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(root);
@@ -75,7 +75,7 @@ void GroupInfoViewControllerV2::setupUI()
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
     content_ = new QWidget;
-    content_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey96C;")));
+    content_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     scroll_->setWidget(content_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(12, 12, 12, 24);

@@ -13,7 +13,7 @@ using rowpaint::pixelFont;
 namespace {
 void background(QPainter* p, const QRect& rect, bool selected)
 {
-    p->fillRect(rect, selected ? hostpalette::coolGrey96B : QColor(hostpalette::white));
+    p->fillRect(rect, selected ? hostpalette::pressedFill : QColor(hostpalette::white));
     p->fillRect(QRectF(rect.left() + 16, rect.bottom() + 0.5, rect.width() - 16, 0.5), hostpalette::coolGrey92);
 }
 

@@ -100,7 +100,7 @@ void AudioRecorderViewController::refresh()
     const bool recording = isRecording() && timer_.isActive();
     time_->setText(QStringLiteral("%1''").arg(seconds_));
     record_->setText(recording ? QStringLiteral("■") : QStringLiteral("●"));
-    record_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; background: @red59B; border-radius: 48px; "
+    record_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; background: @danger; border-radius: 48px; "
                                                              "font-size: 30px;")));
     send_->setEnabled(recorded_);
 }

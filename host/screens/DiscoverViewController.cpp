@@ -27,7 +27,7 @@ void DiscoverViewController::initGUI()
 {
     RootViewController::initGUI();
     QWidget* root = view();
-    fillBackground(root, hostpalette::coolGrey96B);
+    fillBackground(root, hostpalette::pressedFill);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);

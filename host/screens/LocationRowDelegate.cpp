@@ -22,7 +22,7 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QFont nameFont = option.font;
     nameFont.setPixelSize(15);
     painter->setFont(nameFont);
-    painter->setPen(hostpalette::grey13B);
+    painter->setPen(hostpalette::text);
     const QFontMetrics nameMetrics(nameFont);
     painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
@@ -55,7 +55,7 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     if (checked) {
-        QPen tick(hostpalette::red59B, 2.2);
+        QPen tick(hostpalette::danger, 2.2);
         painter->setPen(tick);
         const QPoint c(row.right() - 28, row.center().y());
         painter->drawPolyline(QPolygon({ c + QPoint(-7, 0), c + QPoint(-2, 5), c + QPoint(8, -6) }));

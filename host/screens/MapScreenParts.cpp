@@ -117,7 +117,7 @@ MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)
     area.button->setFixedSize(44, 44);
     area.button->setStyleSheet(
         hostpalette::sheet(QStringLiteral("QPushButton { background: @white; border-radius: 22px;"
-                                          " border: 1px solid @grey87B; }")));
+                                          " border: 1px solid @separator; }")));
     area.grid->addWidget(area.button, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     area.button->raise();
     return area;

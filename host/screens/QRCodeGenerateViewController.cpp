@@ -44,7 +44,7 @@ void QRCodeGenerateViewController::viewDidLoad()
 void QRCodeGenerateViewController::initGUI()
 {
     QWidget* root = view();
-    fillBackground(root, hostpalette::coolGrey96B);
+    fillBackground(root, hostpalette::pressedFill);
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(24, 40, 24, 24);
     card_ = new QWidget(root);
@@ -121,7 +121,7 @@ void QRCodeGenerateViewController::refreshDatas()
                 me->isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
                             : QStringLiteral("sns_friend_list_form_item_female_img"));
             sex_->setStyleSheet(me->isMan() ? hostpalette::sheet(QStringLiteral("color: @blue58; font-size: 15px;"))
-                                            : hostpalette::sheet(QStringLiteral("color: @red58C; font-size: 15px;")));
+                                            : hostpalette::sheet(QStringLiteral("color: @badgeRed; font-size: 15px;")));
             sex_->show();
         }
         setTitle(QStringLiteral("我的二维码"));

@@ -52,7 +52,7 @@ SWBadgeView* SWBadgeView::viewWithBadgeTip(const QString& text, QWidget* parent)
 void SWBadgeView::justInit()
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    background_ = hostpalette::red58C;
+    background_ = hostpalette::badgeRed;
     textColor_ = hostpalette::white;
     font_ = QFont();
     font_.setPixelSize(12);

@@ -214,7 +214,7 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString name = index.data(SearchResultModel::NameRole).toString();
     QFont font = option.font;
     if (kind == SearchResultModel::RowKind::Header) {
-        painter->fillRect(r, hostpalette::coolGrey96B);
+        painter->fillRect(r, hostpalette::pressedFill);
         font.setPixelSize(13);
         painter->setFont(font);
         painter->setPen(hostpalette::coolGrey51B);
@@ -223,7 +223,7 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     }
     painter->fillRect(
-        r, (option.state & QStyle::State_MouseOver) ? hostpalette::coolGrey96B : QColor(hostpalette::white));
+        r, (option.state & QStyle::State_MouseOver) ? hostpalette::pressedFill : QColor(hostpalette::white));
     painter->setPen(hostpalette::coolGrey92);
     painter->drawLine(r.left() + 15, r.bottom(), r.right(), r.bottom());
     if (kind == SearchResultModel::RowKind::SeeMore) {
@@ -328,7 +328,7 @@ void SearchViewController::initGUI()
     viewEdit_->setObjectName(QStringLiteral("search.keyword"));
     viewEdit_->setPlaceholderText(QStringLiteral("搜索"));
     viewEdit_->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("QLineEdit { background: @coolGrey96B; border: none; border-radius: "
+        hostpalette::sheet(QStringLiteral("QLineEdit { background: @pressedFill; border: none; border-radius: "
                                           "8px; padding: 6px 10px; font-size: 15px; }")));
     viewClear_ = new QPushButton(QStringLiteral("✕"), bar);
     viewClear_->setObjectName(QStringLiteral("search.clear"));

@@ -8,10 +8,10 @@
 #include <QPainterPath>
 
 namespace {
-const QColor kName(hostpalette::grey13B);
+const QColor kName(hostpalette::text);
 const QColor kGrey(hostpalette::grey60);
 const QColor kOrange(hostpalette::orange54);
-const QColor kCheck(hostpalette::red59B);
+const QColor kCheck(hostpalette::danger);
 const QColor kSeparator(hostpalette::grey93B);
 
 QColor placeholderColour(int chatType)

@@ -163,7 +163,7 @@ void TargetChooseViewController::updateTabs()
         tab->setChecked(on);
         tab->setStyleSheet(on ? hostpalette::sheet(QStringLiteral(
                                     "QPushButton { background: @white; border-radius: 8px; font-size: 13px;"
-                                    " font-weight: 600; color: @grey13B; padding: 6px; }"))
+                                    " font-weight: 600; color: @text; padding: 6px; }"))
                               : hostpalette::sheet(QStringLiteral(
                                     "QPushButton { background: transparent; border: none; font-size: 13px;"
                                     " color: @grey40; padding: 6px; }")));

@@ -42,7 +42,7 @@ QWidget* ViewLocationViewController::loadView()
     viewDestLocationTitle_->setObjectName(QStringLiteral("viewLocation.title"));
     viewDestLocationTitle_->setTextFormat(Qt::PlainText);
     viewDestLocationTitle_->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("color: @grey13B; font-size: 18px; font-weight: 600;")));
+        hostpalette::sheet(QStringLiteral("color: @text; font-size: 18px; font-weight: 600;")));
     viewDestLocationContent_ = new QLabel(panel);
     viewDestLocationContent_->setObjectName(QStringLiteral("viewLocation.content"));
     viewDestLocationContent_->setTextFormat(Qt::PlainText);

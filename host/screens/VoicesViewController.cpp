@@ -101,7 +101,7 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect cell = option.rect.adjusted(4, 0, -4, 0);
     QPainterPath card;
     card.addRoundedRect(cell, 10, 10);
-    painter->fillPath(card, hostpalette::coolGrey96B);
+    painter->fillPath(card, hostpalette::pressedFill);
     QFont font = option.font;
     // The voice mark: still, or three growing arcs in turn while it plays.
     const bool playing = index.data(VoicesModel::PlayingRole).toBool();
@@ -132,7 +132,7 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             hostpalette::blue58);
     }
     if (index.data(VoicesModel::CanDeleteRole).toBool()) {
-        painter->setPen(hostpalette::red59B);
+        painter->setPen(hostpalette::danger);
         font.setPixelSize(14);
         painter->setFont(font);
         painter->drawText(deleteRect(option.rect), Qt::AlignCenter, QStringLiteral("✕"));

@@ -4,7 +4,7 @@
 // and companion screens, and the named colours the other screens share).
 // The launch group is the host's (palette::launch), so the launch and login
 // pages show what the host painted before them. Style sheets name colours as
-// "@name" and go through sheet().
+// "@name" and go through palette::sheet() (generated with the colours).
 #include "kit/PaletteColors.h"
 #include "ui/HostPaletteColors.h"
 #include "ui/PaletteText.h"
@@ -15,18 +15,6 @@ namespace palette {
 
 namespace launch = hostpalette::launch;
 
-inline std::span<const PaletteEntry> table()
-{
-    return { kNamedColors, std::size_t(kNamedColorCount) };
-}
-inline QString css(const QColor& color)
-{
-    return paletteCss(color);
-}
-inline QString sheet(const QString& text)
-{
-    return paletteSheet(text, table());
-}
 // A list of the palette (a gradient, a set of colours) as the kit takes it.
 template <std::size_t N> QList<QColor> list(const std::array<QColor, N>& colors)
 {

@@ -77,7 +77,7 @@ private:
 const QColor kAmber { palette::orange50 };
 const QColor kOrange { palette::orange53 };
 
-QWidget* card(QWidget* parent, QVBoxLayout** column, const QString& fill = QStringLiteral("white"))
+QWidget* card(QWidget* parent, QVBoxLayout** column, const QString& fill = palette::css(palette::white))
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("kycCard"));

@@ -196,7 +196,7 @@ QWidget* InvitePosterPage::buildPosterContent()
     column->addWidget(text(QStringLiteral("invite.subtitle"),
         t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13, palette::whiteAlpha75));
 
-    QWidget* card = roundedBox(QStringLiteral("invite.card"), QStringLiteral("white"), 18);
+    QWidget* card = roundedBox(QStringLiteral("invite.card"), palette::css(palette::white), 18);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 18, 16, 16);
     cardColumn->setSpacing(10);

@@ -65,7 +65,7 @@ void comeIn(QWidget* card)
 QWidget* logoutCard(QWidget* context, int width)
 {
     const shell::AppStrings s = shell::S(context);
-    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), QStringLiteral("white"), 16);
+    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), palette::css(palette::white), 16);
     card->setFixedWidth(width);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 24, 20, 20);

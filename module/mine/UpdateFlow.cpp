@@ -42,7 +42,7 @@ QLabel* dialogLabel(
 
 QWidget* card(const QString& name, QVBoxLayout** column)
 {
-    QWidget* c = roundedBox(name, QStringLiteral("white"), 14);
+    QWidget* c = roundedBox(name, palette::css(palette::white), 14);
     *column = new QVBoxLayout(c);
     (*column)->setContentsMargins(20, 20, 20, 16);
     (*column)->setSpacing(10);

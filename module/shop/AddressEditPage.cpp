@@ -402,7 +402,7 @@ QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
     QWidget* context, QString title, QList<QJsonObject> entries)
 {
     auto* sheet = new QWidget;
-    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60,
+    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), palette::css(palette::white), 60,
         kit::ScreenMetrics::of(context).screenHeight);
     layout->addWidget(shopSheetTitle(sheet, title, QStringLiteral("regionSheet")));
     auto* list = new QListWidget(sheet);

@@ -33,7 +33,8 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
     , city_(std::move(city))
     , onSelected_(std::move(onSelected))
 {
-    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("areaPicker"), QStringLiteral("white"), 60, screenHeight);
+    QVBoxLayout* layout
+        = shopSheetFrame(this, QStringLiteral("areaPicker"), palette::css(palette::white), 60, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("选择地区"), QStringLiteral("areaPicker")));
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(16, 0, 16, 0);

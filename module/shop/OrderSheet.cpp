@@ -53,7 +53,8 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     , screenHeight_(screenHeight)
     , openEditor_(std::move(openEditor))
 {
-    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("orderSheet"), QStringLiteral("white"), 85, screenHeight);
+    QVBoxLayout* layout
+        = shopSheetFrame(this, QStringLiteral("orderSheet"), palette::css(palette::white), 85, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("填写订单"), QStringLiteral("orderSheet")));
 
     auto* scroll = new QScrollArea(this);

@@ -130,7 +130,7 @@ void MapView::paintEvent(QPaintEvent*)
         pin.arcTo(QRectF(at.x() - 12, at.y() - 38, 24, 24), 180, -180);
         pin.cubicTo(at + QPointF(12, -16), at + QPointF(4, -10), at);
         p.setPen(Qt::NoPen);
-        p.setBrush(hostpalette::red59B);
+        p.setBrush(hostpalette::danger);
         p.drawPath(pin);
         p.setBrush(hostpalette::white);
         p.drawEllipse(at + QPointF(0, -26), 4.5, 4.5);

@@ -17,10 +17,10 @@ constexpr int kSheetMargin = 8;
 QString buttonStyle(AlertAction::Style style)
 {
     QString colour = style == AlertAction::Style::Destructive ? hostpalette::css(hostpalette::red59D)
-                                                              : hostpalette::css(hostpalette::blue50B);
+                                                              : hostpalette::css(hostpalette::actionBlue);
     QString weight = style == AlertAction::Style::Cancel ? QStringLiteral("bold") : QStringLiteral("normal");
     return hostpalette::sheet(
-        QStringLiteral("QPushButton { border: none; border-top: 1px solid @grey87B; color: %1; font-size: 17px;"
+        QStringLiteral("QPushButton { border: none; border-top: 1px solid @separator; color: %1; font-size: 17px;"
                        " font-weight: %2; min-height: 44px; background: transparent; }"
                        "QPushButton:pressed { background-color: @grey90; }"))
         .arg(colour, weight);
@@ -247,7 +247,7 @@ QWidget* AlertController::loadView()
             cancelColumn->setContentsMargins(0, 0, 0, 0);
             QPushButton* b = makeButton(cancelIndex, cancelBox);
             b->setStyleSheet(buttonStyle(AlertAction::Style::Cancel)
-                    .replace(hostpalette::sheet(QStringLiteral("border-top: 1px solid @grey87B;")), QString()));
+                    .replace(hostpalette::sheet(QStringLiteral("border-top: 1px solid @separator;")), QString()));
             cancelColumn->addWidget(b);
             outer->addSpacing(kSheetMargin);
             outer->addWidget(cancelBox);

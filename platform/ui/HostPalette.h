@@ -4,23 +4,6 @@
 // data/palette.json. The launch group (hostpalette::launch) is the dark look
 // the host paints before the App draws; the App's palette takes it from here,
 // so both sides show the same launch colours. Style sheets name colours as
-// "@name" and go through sheet().
+// "@name" and go through hostpalette::sheet() (generated with the colours).
 #include "ui/HostPaletteColors.h"
 #include "ui/PaletteText.h"
-
-namespace hostpalette {
-
-inline std::span<const PaletteEntry> table()
-{
-    return { kNamedColors, std::size_t(kNamedColorCount) };
-}
-inline QString css(const QColor& color)
-{
-    return paletteCss(color);
-}
-inline QString sheet(const QString& text)
-{
-    return paletteSheet(text, table());
-}
-
-} // namespace hostpalette

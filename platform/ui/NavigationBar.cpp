@@ -20,8 +20,8 @@ NavigationBar::NavigationBar(QWidget* parent)
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(hostpalette::sheet(
-        QStringLiteral("#navigationBar { background-color: @grey97; border-bottom: 1px solid @grey87B; }"
-                       "QToolButton { border: none; color: @blue50B; font-size: 16px; }"
+        QStringLiteral("#navigationBar { background-color: @grey97; border-bottom: 1px solid @separator; }"
+                       "QToolButton { border: none; color: @actionBlue; font-size: 16px; }"
                        "QToolButton:disabled { color: @blue50Alpha50; }")));
     title_->setObjectName(QStringLiteral("navTitleLabel"));
     title_->setTextFormat(Qt::PlainText);

@@ -7,7 +7,7 @@
 QString paletteCss(const QColor& color)
 {
     if (color.alpha() == 255)
-        return color.name(QColor::HexRgb);
+        return color.name(QColor::HexRgb).toUpper();
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 

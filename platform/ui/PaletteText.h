@@ -14,7 +14,7 @@ struct PaletteEntry {
     QColor color;
 };
 
-// "#rrggbb" for an opaque colour, "rgba(r,g,b,a)" (alpha 0 to 255) otherwise.
+// "#RRGGBB" for an opaque colour, "rgba(r,g,b,a)" (alpha 0 to 255) otherwise.
 QString paletteCss(const QColor& color);
 // `text` with every "@name" of `table` replaced by paletteCss() of its colour.
 // A name the table lacks stays as it is (and is logged): the check over the

@@ -17,9 +17,9 @@ TabBar::TabBar(QWidget* parent)
     setObjectName(QStringLiteral("tabBar"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#tabBar { background-color: @grey97; border-top: 1px solid @grey87B; }"
+        hostpalette::sheet(QStringLiteral("#tabBar { background-color: @grey97; border-top: 1px solid @separator; }"
                                           "QToolButton { border: none; color: @coolGrey57; font-size: 10px; }"
-                                          "QToolButton:checked { color: @blue50B; }"
+                                          "QToolButton:checked { color: @actionBlue; }"
                                           "QLabel[badge=\"true\"] { background-color: @red59D; color: @white;"
                                           " border-radius: 9px; font-size: 11px; padding: 0 5px; }")));
 }

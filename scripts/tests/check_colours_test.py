@@ -31,6 +31,7 @@ CASES = [
     ("rgb in a raw string", True, 'w->setStyleSheet(R"(QLabel { color: rgb(1,2,3); })");'),
     ("named colour in a style sheet", True, 'w->setStyleSheet("QPushButton { color: white; }");'),
     ("named border colour", True, 'w->setStyleSheet("border: 1px solid black;");'),
+    ("a colour name handed on as style text", True, 'roundedBox(name, QStringLiteral("white"), 14);'),
     ("hex in an SVG", True, 'const QByteArray svg = "<svg><path fill=\\"#ABCDEF\\"/></svg>";'),
     # Not colour literals
     ("a palette colour", False, "painter.setPen(palette::text);"),

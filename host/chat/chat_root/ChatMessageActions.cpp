@@ -222,7 +222,7 @@ void ChatMessageActions::enterMultiSelectMode(const CVXMessage::Ptr& pressed)
         cancel->setObjectName(QStringLiteral("chat.multiSelect.cancelNav"));
         cancel->setFlat(true);
         cancel->setStyleSheet(
-            hostpalette::sheet(QStringLiteral("QPushButton { color: @blue50B; font-size: 17px; border: none; }")));
+            hostpalette::sheet(QStringLiteral("QPushButton { color: @actionBlue; font-size: 17px; border: none; }")));
         cancel->setGeometry(back ? back->geometry() : QRect(0, 0, 60, 44));
         connect(cancel, &QPushButton::clicked, this, [this] { exitMultiSelectMode(); });
         if (back)

@@ -78,7 +78,7 @@ QImage swContactMediaItem::drawMediaView() const
     mediaview::drawLabel(p, nickNameFrame(), contactMeta_->nickName, hostpalette::grey13, 15);
     mediaview::drawLabel(p, uidFrame(), uidText(), hostpalette::coolGrey61, 13);
     p.fillRect(lineFrame(), hostpalette::coolGrey92);
-    mediaview::drawLabel(p, descFrame(), kindText(), hostpalette::slate62B, 11);
+    mediaview::drawLabel(p, descFrame(), kindText(), hostpalette::captionGrey, 11);
     p.end();
     return view;
 }

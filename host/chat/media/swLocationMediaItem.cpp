@@ -94,7 +94,7 @@ QImage swLocationMediaItem::drawMediaView() const
     p.drawImage(
         pinImgFrame(), ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), QSize(17, 33)));
     mediaview::drawLabel(p, titleFrame(), titleText(), hostpalette::coolGrey19, 15);
-    mediaview::drawLabel(p, addrFrame(), addrText(), hostpalette::slate62B, 12);
+    mediaview::drawLabel(p, addrFrame(), addrText(), hostpalette::captionGrey, 12);
     p.end();
     return view;
 }

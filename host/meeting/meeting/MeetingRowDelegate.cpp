@@ -66,7 +66,7 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QString name = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRoom);
     const int nameTop = card.top() + 8;
     painter->setFont(nameFont);
-    painter->setPen(hostpalette::grey13B);
+    painter->setPen(hostpalette::text);
     painter->drawText(QRect(textLeft, nameTop, nameRoom, 22), Qt::AlignLeft | Qt::AlignVCenter, name);
 
     const QRect badgeRect(textLeft + nameMetrics.horizontalAdvance(name) + 6, nameTop + 2, badgeWidth, 18);

@@ -41,7 +41,7 @@ namespace {
 const QString kTag = QStringLiteral("[MeetingViewController] ");
 constexpr int kPullDistance = 60;
 const QColor kPageColor(hostpalette::coolGrey97C);
-const QColor kTitleColor(hostpalette::grey13B);
+const QColor kTitleColor(hostpalette::text);
 const QColor kHintColor(hostpalette::coolGrey57);
 
 enum class Glyph { Video, Calendar, PersonPlus, ChevronLeft, Plus };
