@@ -52,8 +52,14 @@ PALETTE_NAMES = {"text", "hairline", "launch.page"}
 NAME_CASES = [
     ("a known name", [], 'w->setStyleSheet(palette::sheet("color: @text; background: @launch.page;"));'),
     ("an unknown name", ["txet"], 'w->setStyleSheet(palette::sheet("color: @txet;"));'),
-    ("an address in a file without sheet()", [], 'label->setText("mail@example.com @someone");'),
-    ("an address beside a sheet", [], 'palette::sheet("color: @text;"); label->setText("a@b.com");'),
+    ("a name in the second of two literals", ["txet"],
+     'w->setStyleSheet(palette::sheet(QStringLiteral("color: @text;"\n "border: 1px solid @txet;")));'),
+    ("a known name that skips sheet()", ["text"], 'w->setStyleSheet(QStringLiteral("color: @text;"));'),
+    ("a sheet() call before the string's own statement", ["text"],
+     'a->setStyleSheet(palette::sheet("color: @text;")); b->setStyleSheet("color: @text;");'),
+    ("an address and a format", [], 'label->setText("mail@example.com"); fmt("%[@d]");'),
+    ("a name inside arguments of sheet()", [],
+     'w->setStyleSheet(palette::sheet(QStringLiteral("color: @text; %1")).arg(size));'),
 ]
 
 PATH_CASES = [
@@ -73,7 +79,7 @@ def main():
             failures += 1
             print(f"FAIL {name}: expected {'a finding' if refused else 'none'}, got {found}")
     for name, expected, source in NAME_CASES:
-        found = [n for _, n in check.unknown_sheet_names(source, PALETTE_NAMES)]
+        found = [p.split("@")[1].split()[0] for _, p in check.sheet_name_problems(source, PALETTE_NAMES)]
         if found != expected:
             failures += 1
             print(f"FAIL {name}: expected {expected}, got {found}")
