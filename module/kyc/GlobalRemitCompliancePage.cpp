@@ -27,7 +27,7 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
 {
     QLabel* title = nullptr;
     QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"),
-        palette::css(palette::coolGrey97B), QStringLiteral("remitDocs"), &title);
+        palette::css(palette::finance::panel), QStringLiteral("remitDocs"), &title);
     title->setText(text("documentsTitle"));
 
     auto* content = new QWidget;

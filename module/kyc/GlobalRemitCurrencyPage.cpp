@@ -24,7 +24,7 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(
     selected_ = initialIndex(currencies_, selectedCode);
     QLabel* title = nullptr;
     QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"),
-        palette::css(palette::coolGrey97B), QStringLiteral("remitCurrency"), &title);
+        palette::css(palette::finance::panel), QStringLiteral("remitCurrency"), &title);
     title->setText(RemitText::page(language_, QStringLiteral("currencyTitle")));
 
     model_ = new QStandardItemModel(this);

@@ -42,7 +42,7 @@ GlobalRemitDetailPage::GlobalRemitDetailPage(QString orderNo, QString language, 
 {
     QLabel* title = nullptr;
     QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"),
-        palette::css(palette::coolGrey97B), QStringLiteral("remitDetail"), &title);
+        palette::css(palette::finance::panel), QStringLiteral("remitDetail"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("detailTitle")));
     body_ = finance::pageBody(
         QStringLiteral("remitDetail"), QStringLiteral("retry"), [this] { loadDetail(); }, false, this);
@@ -117,7 +117,7 @@ QWidget* GlobalRemitDetailPage::buildContent()
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("remitDetail.content"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(palette::sheet(QStringLiteral("#remitDetail\\.content { background: @coolGrey97B; }")));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#remitDetail\\.content { background: @finance.panel; }")));
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(16, 16, 16, 24);
     c->setSpacing(10);

@@ -59,7 +59,7 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("GlobalRemitPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPage { background: @coolGrey97B; }")));
+    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPage { background: @finance.panel; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -336,7 +336,7 @@ void GlobalRemitPage::refresh()
                 ? palette::sheet(
                       QStringLiteral("background: %1; color: @white; border-radius: 14px; font-weight: 700;"))
                       .arg(kBlue)
-                : palette::sheet(QStringLiteral("background: @white; color: @slate65B; border: 2px solid "
+                : palette::sheet(QStringLiteral("background: @white; color: @finance.muted; border: 2px solid "
                                                 "@finance.disabled; border-radius: 14px;")));
         if (i < 3)
             joins_.at(i)->setStyleSheet(
@@ -379,7 +379,7 @@ void GlobalRemitPage::refresh()
         party_.at(side)->setStyleSheet(palette::sheet(
             QStringLiteral("QPushButton { background: @white; border: 1px solid @finance.border; border-radius: 12px; "
                            "text-align: left; padding: 0 14px; color: %1; }"))
-                .arg(who ? palette::css(palette::finance::nearBlack) : palette::css(palette::slate65B)));
+                .arg(who ? palette::css(palette::finance::nearBlack) : palette::css(palette::finance::muted)));
     }
     previous_->setVisible(step_ == 1 || step_ == 2);
     next_->setVisible(step_ < 3);

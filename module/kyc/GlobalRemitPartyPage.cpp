@@ -56,7 +56,7 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
 {
     setObjectName(QStringLiteral("GlobalRemitPartyPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPartyPage { background: @coolGrey97B; }")));
+    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPartyPage { background: @finance.panel; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout* row = nullptr;
@@ -102,7 +102,7 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     bodyColumn_->setSpacing(10);
     bodyColumn_->setAlignment(Qt::AlignTop);
     body_->setAttribute(Qt::WA_StyledBackground);
-    body_->setStyleSheet(palette::sheet(QStringLiteral("#remitParty\\.body { background: @coolGrey97B; }")));
+    body_->setStyleSheet(palette::sheet(QStringLiteral("#remitParty\\.body { background: @finance.panel; }")));
     scroll->setWidget(body_);
     stack_->addWidget(scroll);
     column->addWidget(stack_, 1);
@@ -259,7 +259,7 @@ void GlobalRemitPartyPage::rebuildBody()
         const bool active = (b == manage_) == managing_;
         b->setStyleSheet(active
                 ? palette::sheet(QStringLiteral("color: @finance.blue; font-weight: 600; border: none;"))
-                : palette::sheet(QStringLiteral("color: @slate65B; border: none;")));
+                : palette::sheet(QStringLiteral("color: @finance.muted; border: none;")));
     }
     if (parties_.isEmpty()) {
         bodyColumn_->addStretch(1);

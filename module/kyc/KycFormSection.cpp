@@ -286,7 +286,7 @@ void KycFormSection::refresh()
     };
     tile(
         male_, gender_ == QLatin1String("M"), palette::css(palette::blue97), palette::css(palette::finance::lightBlue));
-    tile(female_, gender_ == QLatin1String("F"), palette::css(palette::warmGrey97B), palette::css(palette::pink60));
+    tile(female_, gender_ == QLatin1String("F"), palette::css(palette::palePink), palette::css(palette::pink60));
 }
 
 KycFormValues KycFormSection::values() const

@@ -204,7 +204,7 @@ QWidget* UboHomePage::veskTab()
     QWidget* price = whiteCard(content, &card);
     auto* priceRow = new QHBoxLayout;
     priceRow->addWidget(finance::tintedBox(
-        text(QStringLiteral("◎"), palette::blue42, 20, 700, nullptr), palette::blue94B, 44, 12, price));
+        text(QStringLiteral("◎"), palette::blue42, 20, 700, nullptr), palette::paleSkyBlue, 44, 12, price));
     auto* priceTexts = new QVBoxLayout;
     priceTexts->addWidget(text(QStringLiteral("当前VESK价格"), palette::grey46, 13, 400, price));
     auto* figures = new QHBoxLayout;
@@ -234,7 +234,7 @@ QWidget* UboHomePage::veskTab()
     progress->setTextVisible(false);
     progress->setFixedHeight(6);
     progress->setStyleSheet(
-        palette::sheet(QStringLiteral("QProgressBar { background: @blue94B; border: none; border-radius: 3px; } "
+        palette::sheet(QStringLiteral("QProgressBar { background: @paleSkyBlue; border: none; border-radius: 3px; } "
                                       "QProgressBar::chunk { background: @blue51; }")));
     progressRow->addWidget(progress, 1);
     progressRow->addWidget(text(QStringLiteral("0.00%"), grey, 12, 400, price));

@@ -26,7 +26,7 @@
 namespace mine {
 namespace {
 
-const QColor kNavy(palette::blue17B);
+const QColor kNavy(palette::posterNavy);
 const QColor kGold(palette::orange61);
 
 QLabel* text(const QString& name, const QString& value, int size, QColor colour, bool bold = false)
@@ -121,9 +121,9 @@ void InvitePosterPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, palette::blue17B);
+    gradient.setColorAt(0, palette::posterNavy);
     gradient.setColorAt(0.5, palette::blue25);
-    gradient.setColorAt(1, palette::blue11B);
+    gradient.setColorAt(1, palette::posterNavyDeep);
     painter.fillRect(rect(), gradient);
 }
 
@@ -261,8 +261,9 @@ QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& labe
     row->addLayout(textColumn, 1);
     auto* pill = new QPushButton(QStringLiteral("▣ ") + t("invite.copy"));
     pill->setObjectName(name + QStringLiteral(".copy"));
-    pill->setStyleSheet(palette::sheet(QStringLiteral("background: %1; color: @blue17B; border: none; border-radius: "
-                                                      "14px; padding: 6px 12px; font-weight: bold;"))
+    pill->setStyleSheet(
+        palette::sheet(QStringLiteral("background: %1; color: @posterNavy; border: none; border-radius: "
+                                      "14px; padding: 6px 12px; font-weight: bold;"))
             .arg(kGold.name()));
     connect(pill, &QPushButton::clicked, this, [copy = std::move(copy)] { copy(); });
     row->addWidget(pill, 0, Qt::AlignVCenter);

@@ -273,7 +273,7 @@ QWidget* ServiceTab::inviteBanner()
     gift->setText(QStringLiteral("✦"));
     gift->setAlignment(Qt::AlignCenter);
     gift->setFixedSize(42, 42);
-    gift->setStyleSheet(palette::sheet(QStringLiteral("background: @orange50B; border-radius: 21px;")));
+    gift->setStyleSheet(palette::sheet(QStringLiteral("background: @giftOrange; border-radius: 21px;")));
     layout->addWidget(gift);
     auto* text = new QVBoxLayout;
     inviteTitle_ = label(QStringLiteral("mine.inviteTitle"), 15, palette::text, true);
@@ -283,7 +283,7 @@ QWidget* ServiceTab::inviteBanner()
     layout->addLayout(text, 1);
     inviteTag_ = label(QStringLiteral("mine.inviteTag"), 12, palette::white, true);
     inviteTag_->setStyleSheet(
-        palette::sheet(QStringLiteral("background: @orange50B; border-radius: 12px; padding: 0px 10px;")));
+        palette::sheet(QStringLiteral("background: @giftOrange; border-radius: 12px; padding: 0px 10px;")));
     inviteTag_->setFixedHeight(24);
     layout->addWidget(inviteTag_, 0, Qt::AlignVCenter);
     finance::onTap(banner, [this] { actions_.onInvite(); });

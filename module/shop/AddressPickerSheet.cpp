@@ -123,8 +123,8 @@ void AddressPickerSheet::rebuild()
         item->setCursor(Qt::PointingHandCursor);
         item->setMinimumHeight(72);
         item->setStyleSheet(chosen
-                ? palette::sheet(QStringLiteral(
-                      "QPushButton { background: @blue97B; border: 1px solid @shop.accent; border-radius: 12px; }"))
+                ? palette::sheet(QStringLiteral("QPushButton { background: @shop.accentPale; border: 1px solid "
+                                                "@shop.accent; border-radius: 12px; }"))
                 : palette::sheet(QStringLiteral(
                       "QPushButton { background: @white; border: 1px solid @white; border-radius: 12px; }")));
         auto* row = new QHBoxLayout(item);

@@ -409,7 +409,8 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     option->setObjectName(QStringLiteral("confirm.payOption"));
     option->setAttribute(Qt::WA_StyledBackground);
     option->setStyleSheet(palette::sheet(
-        QStringLiteral("#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: @coolGrey98B; }"))
+        QStringLiteral(
+            "#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: @shop.optionFill; }"))
             .arg(look::kAccent.name()));
     auto* row = new QHBoxLayout(option);
     row->setContentsMargins(12, 10, 12, 10);
@@ -419,7 +420,7 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     titleRow->addWidget(
         look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
     titleRow->addWidget(
-        look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), palette::orange50C, 15, option));
+        look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), palette::shop::orange, 15, option));
     titleRow->addStretch();
     text->addLayout(titleRow);
     const QString subtitle = state_.hasCurrencyConfig()

@@ -28,7 +28,7 @@ Order Order::fromJson(const QJsonObject& json)
     const QJsonValue status = json.value(QStringLiteral("status"));
     if (status.isUndefined() || status.isNull() || (status.isDouble() && status.toDouble() == 1.0)) {
         order.statusText = QStringLiteral("待付款");
-        order.statusColor = palette::css(palette::orange50C);
+        order.statusColor = palette::css(palette::shop::orange);
     } else {
         const OrderStates::ListState state = OrderStates::listState(expressStatus);
         order.statusText = state.text;

@@ -81,7 +81,7 @@ QString OrderDetail::_getStatusDesc() const
 OrderStates::DetailState OrderDetail::headerState() const
 {
     if (_orderStatus() == 1)
-        return { QStringLiteral("待付款"), QStringLiteral("payment"), palette::css(palette::orange50C),
+        return { QStringLiteral("待付款"), QStringLiteral("payment"), palette::css(palette::shop::orange),
             OrderStates::Bar::none };
     return OrderStates::detailState(_expressStatus());
 }

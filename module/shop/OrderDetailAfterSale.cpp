@@ -170,7 +170,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             sent->setObjectName(prefix);
             sent->setAttribute(Qt::WA_StyledBackground);
             sent->setStyleSheet(
-                palette::sheet(QStringLiteral("QWidget#%1 { background: @coolGrey98B; border-radius: 8px; }"))
+                palette::sheet(QStringLiteral("QWidget#%1 { background: @shop.optionFill; border-radius: 8px; }"))
                     .arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
             auto* lines = new QVBoxLayout(sent);
             lines->addWidget(look::label(

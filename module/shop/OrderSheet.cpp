@@ -25,12 +25,13 @@ using look::kText;
 
 QString chipStyle(bool selected)
 {
-    return selected ? palette::sheet(QStringLiteral(
-                          "QPushButton { background: @blue97B; color: @shop.accent; border: 1px solid @shop.accent;"
-                          " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"))
-                    : palette::sheet(QStringLiteral(
-                          "QPushButton { background: @lightGrey; color: @grey20; border: 1px solid @lightGrey;"
-                          " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"));
+    return selected
+        ? palette::sheet(QStringLiteral(
+              "QPushButton { background: @shop.accentPale; color: @shop.accent; border: 1px solid @shop.accent;"
+              " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"))
+        : palette::sheet(
+              QStringLiteral("QPushButton { background: @lightGrey; color: @grey20; border: 1px solid @lightGrey;"
+                             " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"));
 }
 
 QPushButton* roundButton(const QString& text, const QString& name, int size, QWidget* parent)

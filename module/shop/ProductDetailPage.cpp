@@ -311,7 +311,7 @@ void ProductDetailPage::refresh()
         chip->setObjectName(QStringLiteral("productDetail.currencyChip%1").arg(i));
         chip->setAttribute(Qt::WA_StyledBackground);
         chip->setStyleSheet(palette::sheet(
-            QStringLiteral("#productDetail\\.currencyChip%1 { background: @blue97B; border-radius: 8px; }"))
+            QStringLiteral("#productDetail\\.currencyChip%1 { background: @shop.accentPale; border-radius: 8px; }"))
                 .arg(i));
         auto* chipLayout = new QVBoxLayout(chip);
         chipLayout->setContentsMargins(12, 6, 12, 6);

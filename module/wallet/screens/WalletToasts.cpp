@@ -111,7 +111,7 @@ Toast* WalletToasts::showSnackBar(QWidget* context, const QString& text)
     toast->setProperty("walletSnack", true);
     toast->setAccessibleName(QStringLiteral("wallet.snackBar"));
     toast->setStyleSheet(palette::sheet(QStringLiteral(
-        "#toast { background-color: @grey20B; border-radius: 4px; padding: 14px; } QLabel { color: @white; }")));
+        "#toast { background-color: @toastFill; border-radius: 4px; padding: 14px; } QLabel { color: @white; }")));
     return toast;
 }
 

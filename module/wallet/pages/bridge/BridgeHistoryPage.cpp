@@ -31,7 +31,7 @@ QColor badgeColor(BridgeOrderCard::Badge badge)
     case BridgeOrderCard::Badge::Pending:
         break;
     }
-    return palette::orange53B;
+    return palette::pendingOrange;
 }
 
 } // namespace

@@ -227,7 +227,7 @@ QColor BridgePageLogic::statusColor(const LifiStatus& status)
         return palette::emerald45;
     if (status.isFailed())
         return palette::danger;
-    return palette::orange53B;
+    return palette::pendingOrange;
 }
 
 QString BridgePageLogic::quoteBlocker(
