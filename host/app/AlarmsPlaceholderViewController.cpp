@@ -1,5 +1,7 @@
 #include "app/AlarmsPlaceholderViewController.h"
 
+#include "ui/HostPalette.h"
+
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -12,7 +14,7 @@ AlarmsPlaceholderViewController::AlarmsPlaceholderViewController(QObject* parent
 QWidget* AlarmsPlaceholderViewController::loadView()
 {
     auto* root = new QWidget;
-    root->setStyleSheet(QStringLiteral("background-color: white;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background-color: @white;")));
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* list = new QListWidget(root);
@@ -22,7 +24,7 @@ QWidget* AlarmsPlaceholderViewController::loadView()
     auto* hint = new QLabel(QStringLiteral("暂无消息"), root);
     hint->setObjectName(QStringLiteral("alarms.emptyHint"));
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
+    hint->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey57; font-size: 15px;")));
     layout->addWidget(hint);
     layout->addStretch();
     return root;

@@ -24,6 +24,7 @@
 #include "os/UserDefaults.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
 
 #include <QLabel>
@@ -485,7 +486,7 @@ void AppDelegate::showGuideView()
     auto* guide = new QWidget(window_->contentView());
     guide->setObjectName(QStringLiteral("guide"));
     guide->setGeometry(window_->contentView()->rect());
-    guide->setStyleSheet(QStringLiteral("background-color: white;"));
+    guide->setStyleSheet(hostpalette::sheet(QStringLiteral("background-color: @white;")));
     auto* layout = new QVBoxLayout(guide);
     auto* pages = new QStackedWidget(guide);
     for (const char* name : { "help_one.png", "help_two.png", "help_three.png", "help_four.png" }) {
@@ -501,8 +502,9 @@ void AppDelegate::showGuideView()
     layout->addWidget(pages, 1);
     auto* enter = new QPushButton(QStringLiteral("点击进入"), guide);
     enter->setObjectName(QStringLiteral("guide.enter"));
-    enter->setStyleSheet(QStringLiteral("color: white; background-color: rgb(193, 52, 45);"
-                                        " border: 1px solid rgb(193, 52, 45); border-radius: 6px; padding: 8px;"));
+    enter->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("color: @white; background-color: @red47;"
+                                          " border: 1px solid @red47; border-radius: 6px; padding: 8px;")));
     layout->addWidget(enter);
     QObject::connect(enter, &QPushButton::clicked, guide, [guide, pages] {
         if (pages->currentIndex() + 1 < pages->count())

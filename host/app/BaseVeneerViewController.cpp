@@ -15,6 +15,7 @@
 #include "os/Paths.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 
@@ -343,7 +344,7 @@ bool BaseVeneerViewController::handleBackPress()
 
 void BaseVeneerViewController::viewDidLoad()
 {
-    setViewBackgroundColor(Qt::white);
+    setViewBackgroundColor(hostpalette::white);
     Log::info(kTag + QStringLiteral("viewDidLoad %1").arg(VeneerEngineManager::entryPointNameForType(entryPoint_)));
 }
 

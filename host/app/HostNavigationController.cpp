@@ -2,6 +2,7 @@
 
 #include "app/NavigationStackRule.h"
 #include "app/VeneerViewController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationBar.h"
 
 HostNavigationController::HostNavigationController(ViewController* root, QObject* parent)
@@ -50,12 +51,12 @@ void HostNavigationController::viewDidLoad()
 {
     NavigationController::viewDidLoad();
     NavigationBar::Appearance look;
-    look.background = Qt::white;
-    look.tint = QColor(41, 121, 255);
-    look.titleColor = QColor(26, 26, 26);
+    look.background = hostpalette::white;
+    look.tint = hostpalette::blue58;
+    look.titleColor = hostpalette::grey10;
     look.titleFont.setPixelSize(17);
     look.titleFont.setWeight(QFont::DemiBold);
-    look.shadow = QColor(229, 229, 234);
+    look.shadow = hostpalette::coolGrey91;
     navigationBar()->setAppearance(look);
 }
 

@@ -7,6 +7,7 @@
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -55,7 +56,7 @@ KycVeneerViewController::~KycVeneerViewController()
 
 void KycVeneerViewController::viewDidLoad()
 {
-    setViewBackgroundColor(Qt::white);
+    setViewBackgroundColor(hostpalette::white);
     if (!openChannel(methodChannel_, QString::fromLatin1(kChannel),
             [this](const MethodCall& call, MethodReply reply) { handleMethodCall(call, reply); }))
         return;

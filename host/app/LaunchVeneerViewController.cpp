@@ -8,7 +8,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
-#include "ui/LaunchPalette.h"
+#include "ui/HostPalette.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,7 +38,7 @@ LaunchVeneerViewController::LaunchVeneerViewController(std::shared_ptr<veneer::E
 
 void LaunchVeneerViewController::viewDidLoad()
 {
-    setViewBackgroundColor(LaunchPalette::color(LaunchPalette::page));
+    setViewBackgroundColor(hostpalette::launch::page);
 }
 
 void LaunchVeneerViewController::buildMethodTable()

@@ -8,7 +8,7 @@
 #include "im/rest/EmailLoginAPIManager.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
-#include "ui/LaunchPalette.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QPointer>
@@ -36,7 +36,7 @@ LoginVeneerViewController::LoginVeneerViewController(std::shared_ptr<veneer::Eng
 
 void LoginVeneerViewController::viewDidLoad()
 {
-    setViewBackgroundColor(LaunchPalette::color(LaunchPalette::page));
+    setViewBackgroundColor(hostpalette::launch::page);
 }
 
 void LoginVeneerViewController::viewWillAppear(bool)

@@ -1,6 +1,6 @@
 #include "app/StartWaitingViewController.h"
 
-#include "ui/LaunchPalette.h"
+#include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
 
 StartWaitingViewController::StartWaitingViewController(QObject* parent)
@@ -15,7 +15,7 @@ QWidget* StartWaitingViewController::loadView()
     root->setObjectName(QStringLiteral("imStartWaiting.view"));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, LaunchPalette::color(LaunchPalette::page));
+    palette.setColor(QPalette::Window, hostpalette::launch::page);
     root->setPalette(palette);
     // The HUD keeps itself centred when the view resizes.
     ProgressHUD::showHUDAddedTo(root, false);

@@ -1,5 +1,7 @@
 #include "app/TabIcons.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -7,7 +9,7 @@
 QIcon TabIcons::icon(const QString& name)
 {
     const bool selected = name.endsWith(QLatin1String("_selected"));
-    const QColor color = selected ? QColor(41, 121, 255) : QColor(142, 142, 147);
+    const QColor color = selected ? hostpalette::blue58 : hostpalette::coolGrey57;
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

@@ -9,6 +9,7 @@
 #include "os/NotificationCenter.h"
 #include "os/UserDefaults.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 
@@ -79,7 +80,7 @@ VeneerContainerViewController::~VeneerContainerViewController()
 
 void VeneerContainerViewController::viewDidLoad()
 {
-    setViewBackgroundColor(Qt::white);
+    setViewBackgroundColor(hostpalette::white);
     BaseVeneerViewController* child = createDefault(entryPoint_);
     child->setFullscreenDelegate(this, this);
     addChildViewController(child);

@@ -1,12 +1,14 @@
 #include "chat/ChatIcons.h"
 
+#include "ui/HostPalette.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-const QColor kGlyph(87, 92, 102);
-const QColor kPlaceholder(200, 205, 214);
+const QColor kGlyph(hostpalette::slate37);
+const QColor kPlaceholder(hostpalette::slate81);
 
 // Each glyph draws into a 100 x 100 box.
 void picture(QPainter& p)
@@ -41,7 +43,7 @@ void document(QPainter& p)
 // A paper clip standing slightly tilted: two nested loops of one wire.
 void paperClip(QPainter& p)
 {
-    p.setPen(QPen(QColor(120, 124, 132), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(hostpalette::coolGrey49, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.translate(50, 50);
     p.rotate(35);
@@ -61,7 +63,7 @@ void paperClip(QPainter& p)
 void infoBackground(QPainter& p, const QSize& size)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(218, 222, 228));
+    p.setBrush(hostpalette::coolGrey87);
     p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 6, 6);
 }
 
@@ -78,7 +80,7 @@ void bottomRound(QPainter& p, const QSize& size)
     edge.lineTo(w - 5.5, h - 0.5);
     edge.arcTo(QRectF(w - 10.5, h - 10.5, 10, 10), 270, 90);
     edge.lineTo(w - 0.5, 0);
-    p.setPen(QPen(QColor(232, 234, 238), 1));
+    p.setPen(QPen(hostpalette::coolGrey92, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(edge);
 }
@@ -131,10 +133,10 @@ void speaker(QPainter& p)
 
 void play(QPainter& p)
 {
-    p.setBrush(QColor(0, 0, 0, 90));
-    p.setPen(QPen(Qt::white, 5));
+    p.setBrush(hostpalette::blackAlpha35);
+    p.setPen(QPen(hostpalette::white, 5));
     p.drawEllipse(QPointF(50, 50), 40, 40);
-    p.setBrush(Qt::white);
+    p.setBrush(hostpalette::white);
     p.setPen(Qt::NoPen);
     p.drawPolygon(QPolygonF({ QPointF(40, 30), QPointF(70, 50), QPointF(40, 70) }));
 }
@@ -142,47 +144,47 @@ void play(QPainter& p)
 // A street map: pale ground, blocks and two roads.
 void map(QPainter& p)
 {
-    p.fillRect(QRectF(0, 0, 100, 100), QColor(238, 236, 228));
+    p.fillRect(QRectF(0, 0, 100, 100), hostpalette::warmGrey91);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(214, 232, 200));
+    p.setBrush(hostpalette::green85);
     p.drawRect(QRectF(8, 10, 30, 26));
     p.drawRect(QRectF(62, 60, 30, 30));
-    p.setPen(QPen(Qt::white, 8));
+    p.setPen(QPen(hostpalette::white, 8));
     p.drawLine(QPointF(0, 48), QPointF(100, 40));
     p.drawLine(QPointF(50, 0), QPointF(56, 100));
-    p.setPen(QPen(QColor(252, 214, 120), 5));
+    p.setPen(QPen(hostpalette::amber73, 5));
     p.drawLine(QPointF(0, 78), QPointF(100, 70));
 }
 
 void redPin(QPainter& p)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(232, 72, 64));
+    p.setBrush(hostpalette::red58);
     p.drawEllipse(QRectF(10, 0, 80, 40));
-    p.setBrush(QColor(150, 40, 36));
+    p.setBrush(hostpalette::red36);
     p.drawRect(QRectF(46, 38, 8, 62));
-    p.setBrush(Qt::white);
+    p.setBrush(hostpalette::white);
     p.drawEllipse(QRectF(38, 12, 24, 14));
 }
 
 QColor fileColour(const QString& type)
 {
     static const QHash<QString, QColor> colours {
-        { QStringLiteral("excel"), QColor(33, 163, 102) },
-        { QStringLiteral("word"), QColor(43, 114, 214) },
-        { QStringLiteral("pdf"), QColor(226, 74, 64) },
-        { QStringLiteral("ppt"), QColor(236, 120, 52) },
-        { QStringLiteral("zip"), QColor(140, 110, 80) },
-        { QStringLiteral("rar"), QColor(140, 110, 80) },
-        { QStringLiteral("txt"), QColor(110, 118, 130) },
-        { QStringLiteral("html"), QColor(230, 150, 40) },
-        { QStringLiteral("apk"), QColor(120, 180, 60) },
-        { QStringLiteral("mp4"), QColor(130, 90, 200) },
-        { QStringLiteral("jpg"), QColor(40, 160, 200) },
-        { QStringLiteral("png"), QColor(40, 160, 200) },
-        { QStringLiteral("gif"), QColor(40, 160, 200) },
+        { QStringLiteral("excel"), hostpalette::emerald38 },
+        { QStringLiteral("word"), hostpalette::blue50 },
+        { QStringLiteral("pdf"), hostpalette::red57 },
+        { QStringLiteral("ppt"), hostpalette::orange56 },
+        { QStringLiteral("zip"), hostpalette::orange43 },
+        { QStringLiteral("rar"), hostpalette::orange43 },
+        { QStringLiteral("txt"), hostpalette::slate47 },
+        { QStringLiteral("html"), hostpalette::orange53 },
+        { QStringLiteral("apk"), hostpalette::green47 },
+        { QStringLiteral("mp4"), hostpalette::violet57 },
+        { QStringLiteral("jpg"), hostpalette::blue47 },
+        { QStringLiteral("png"), hostpalette::blue47 },
+        { QStringLiteral("gif"), hostpalette::blue47 },
     };
-    return colours.value(type, QColor(150, 156, 166));
+    return colours.value(type, hostpalette::slate62);
 }
 
 void fileType(QPainter& p, const QString& type)
@@ -197,7 +199,7 @@ void fileType(QPainter& p, const QString& type)
     font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(hostpalette::white);
     const QString label = type == QStringLiteral("unknow") ? QStringLiteral("?") : type.left(4).toUpper();
     p.drawText(QRectF(22, 50, 58, 30), Qt::AlignCenter, label);
 }
@@ -213,22 +215,22 @@ bool inputKey(QPainter& p, const QString& name)
         return false;
     if (name.contains(QStringLiteral("pressed"))) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 36));
+        p.setBrush(hostpalette::blackAlpha14);
         p.drawEllipse(QRectF(4, 4, 92, 92));
     }
-    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(hostpalette::black, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(4, 4, 92, 92));
     if (keyboard) {
         p.drawRoundedRect(QRectF(24, 32, 52, 36), 5, 5);
-        p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(hostpalette::black, 5, Qt::SolidLine, Qt::RoundCap));
         for (int row = 0; row < 2; ++row)
             for (int col = 0; col < 4; ++col)
                 p.drawPoint(QPointF(34 + col * 10.5, 42 + row * 9));
         p.drawLine(QPointF(38, 60), QPointF(62, 60));
     } else if (face) {
         p.drawArc(QRectF(32, 34, 36, 32), 200 * 16, 140 * 16);
-        p.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(hostpalette::black, 8, Qt::SolidLine, Qt::RoundCap));
         p.drawPoint(QPointF(39, 40));
         p.drawPoint(QPointF(61, 40));
     } else {
@@ -241,11 +243,11 @@ bool inputKey(QPainter& p, const QString& name)
 // A white ring with an exclamation mark, on the player's dark panel.
 void errorMark(QPainter& p)
 {
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(hostpalette::white, 5, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(8, 8, 84, 84));
     p.drawLine(QPointF(50, 28), QPointF(50, 58));
-    p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(hostpalette::white, 8, Qt::SolidLine, Qt::RoundCap));
     p.drawPoint(QPointF(50, 72));
 }
 
@@ -301,9 +303,9 @@ QImage draw(const QString& name, const QSize& size)
     if (name == QStringLiteral("common_info_blue_icon")) {
         // A blue disc with an "i".
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 122, 255));
+        p.setBrush(hostpalette::actionBlue);
         p.drawEllipse(QRectF(0, 0, 100, 100));
-        p.setBrush(Qt::white);
+        p.setBrush(hostpalette::white);
         p.drawEllipse(QRectF(43, 18, 14, 14));
         p.drawRoundedRect(QRectF(43, 40, 14, 42), 6, 6);
         return image;
@@ -315,7 +317,8 @@ QImage draw(const QString& name, const QSize& size)
         p.setBrush(kPlaceholder);
         p.drawRoundedRect(QRectF(0, 0, 100, 100), 10, 10);
     }
-    p.setPen(QPen(tile ? kGlyph : QColor(Qt::white), tile ? 4.5 : 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(
+        QPen(tile ? kGlyph : QColor(hostpalette::white), tile ? 4.5 : 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     const QString glyph = tile ? name.mid(more.size()) : name.startsWith(quote) ? name.mid(quote.size()) : name;
     if (glyph == QStringLiteral("img") || glyph == QStringLiteral("default")

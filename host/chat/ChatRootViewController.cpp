@@ -38,6 +38,7 @@
 #include "os/Timer.h"
 #include "screens/LocationUtils.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/ListModel.h"
 #include "ui/NavigationController.h"
 
@@ -208,9 +209,9 @@ void ChatRootViewController::viewDidLoad()
         if (self)
             self->redPackets_->handleRedPacketTapped(message);
     };
-    setListBackground(QColor(245, 245, 245));
+    setListBackground(hostpalette::grey96);
     QPalette grey = view()->palette();
-    grey.setColor(QPalette::Window, QColor(245, 245, 245));
+    grey.setColor(QPalette::Window, hostpalette::grey96);
     view()->setPalette(grey);
 }
 
@@ -506,10 +507,10 @@ QImage ChatRootViewController::failedImagePicture()
 {
     static const QImage picture = [] {
         QImage image(120, 120, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(226, 229, 234));
+        image.fill(hostpalette::coolGrey90);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(160, 166, 176), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(hostpalette::slate66, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(30, 34, 60, 48), 6, 6);
         p.drawPolyline(

@@ -1,6 +1,7 @@
 #include "chat/ChatViewUtilities.h"
 
 #include "chat/ChatIcons.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,19 +15,19 @@ QImage defaultAccessoryImage(const QSize& size)
 
 QColor messageBubbleGreenColor()
 {
-    return QColor::fromHsvF(130.0 / 360.0, 0.68, 0.84);
+    return hostpalette::chat::bubbleGreen;
 }
 QColor messageBubbleBlueColor()
 {
-    return QColor::fromHsvF(210.0 / 360.0, 0.94, 1.0);
+    return hostpalette::chat::bubbleBlue;
 }
 QColor messageBubbleRedColor()
 {
-    return QColor::fromHsvF(0.0, 0.79, 1.0);
+    return hostpalette::chat::bubbleRed;
 }
 QColor messageBubbleLightGrayColor()
 {
-    return QColor::fromHsvF(240.0 / 360.0, 0.02, 0.92);
+    return hostpalette::chat::bubbleLightGrey;
 }
 
 QColor colorByDarkening(const QColor& color, double value)
@@ -46,8 +47,8 @@ QRectF insetTextRect(const QRectF& rect, const QMarginsF& insets)
 MessagesBubbleImage MessagesBubbleImageFactory::messagesBubbleImage(bool incoming, bool lightBg) const
 {
     if (incoming)
-        return { QColor(255, 255, 255), cvx::messageBubbleLightGrayColor(), true };
-    const QColor normal = lightBg ? QColor(214, 244, 196) : QColor(149, 236, 105);
+        return { hostpalette::white, cvx::messageBubbleLightGrayColor(), true };
+    const QColor normal = lightBg ? hostpalette::green86 : hostpalette::green67;
     return { normal, cvx::colorByDarkening(normal, 0.12), false };
 }
 

@@ -7,6 +7,7 @@
 #include "chat/swSystemInfoCollectionViewCell.h"
 #include "chat/voice/CVXAudioMediaItem.h"
 #include "im/base/BasicTool.h"
+#include "ui/HostPalette.h"
 #include "ui/ListModel.h"
 
 #include <QAbstractItemView>
@@ -24,7 +25,7 @@ namespace {
 constexpr double kAvatarGap = 6;
 constexpr double kTail = 6;
 constexpr double kAvatarRadius = 7;
-const QColor kLabelGrey(151, 156, 166);
+const QColor kLabelGrey(hostpalette::captionGrey);
 
 QFont smallFont(int px, bool bold = false)
 {
@@ -179,8 +180,8 @@ void MessageCellDelegate::paintAvatar(QPainter& painter, const QRectF& rect, con
         const QRectF target(rect.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
         painter.drawImage(target, image);
     } else {
-        painter.fillRect(rect, QColor(200, 205, 214));
-        painter.setPen(Qt::white);
+        painter.fillRect(rect, hostpalette::slate81);
+        painter.setPen(hostpalette::white);
         painter.setFont(smallFont(int(rect.height() / 2), true));
         const QString initial = message.senderDisplayName.left(1).toUpper();
         painter.drawText(rect, Qt::AlignCenter, initial.isEmpty() ? QStringLiteral("?") : initial);
@@ -225,13 +226,13 @@ void MessageCellDelegate::paintNotice(QPainter& painter, const QRectF& row, cons
     painter.setRenderHint(QPainter::Antialiasing);
     if (MessageRows::isPeerNotice(message)) {
         // A user's notice: outlined on white, unlike the server's grey box.
-        painter.setPen(QPen(QColor(190, 196, 206), 1, Qt::DashLine));
-        painter.setBrush(Qt::white);
+        painter.setPen(QPen(hostpalette::slate78, 1, Qt::DashLine));
+        painter.setBrush(hostpalette::white);
         painter.drawRoundedRect(g.bubble.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     } else {
         swSystemInfoCollectionViewCell::paintMessageBubbleImageView(painter, g.bubble);
     }
-    painter.setPen(QColor(110, 116, 128));
+    painter.setPen(hostpalette::slate47B);
     const QRectF text = g.bubble - swSystemInfoCollectionViewCell::textContainerInset();
     painter.setClipRect(text, Qt::IntersectClip);
     WrappedText(swSystemInfoCollectionViewCell::getSwSystemInfoCollectionViewCell_textViewFont(),
@@ -268,19 +269,19 @@ void MessageCellDelegate::paintCheckBox(QPainter& p, const QRectF& row, const Me
 {
     Q_UNUSED(row);
     // 22 points, 34 left of the row's parts and 8 below the top of its bubble area.
-    const QColor green = QColor::fromRgbF(0.027, 0.757, 0.376);
+    const QColor green = hostpalette::chat::tickGreen;
     const QRectF box(source_.rowInsetLeft() - 34, g.messageBubbleContainer.top() + 8, 22, 22);
     const bool ticked = mark == 2;
     p.save();
-    p.setPen(QPen(ticked ? green : QColor::fromRgbF(0.75, 0.75, 0.75), 1.5));
-    p.setBrush(ticked ? green : mark == 3 ? QColor::fromRgbF(0.86, 0.86, 0.86) : QColor(Qt::white));
+    p.setPen(QPen(ticked ? green : hostpalette::chat::tickRing, 1.5));
+    p.setBrush(ticked ? green : mark == 3 ? hostpalette::chat::tickDisabled : QColor(hostpalette::white));
     p.drawEllipse(box.adjusted(0.75, 0.75, -0.75, -0.75));
     if (ticked) {
         QFont font;
         font.setPixelSize(13);
         font.setBold(true);
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(hostpalette::white);
         p.drawText(box, Qt::AlignCenter, QStringLiteral("✓"));
     }
     p.restore();
@@ -374,7 +375,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             MessagesFlowLayout& layout = source_.flowLayout();
             const double width = std::min(
                 text.width(), layout.bubbleSizeCalculator().maximumTextWidth(*message, layout, chat.senderId));
-            p.setPen(Qt::black);
+            p.setPen(hostpalette::black);
             p.save();
             p.setClipRect(text, Qt::IntersectClip);
             WrappedText(a.messageBubbleFont, body, width).draw(p, text.topLeft());
@@ -384,11 +385,11 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const MessageQuoteRow quote = MessageRows::quoteRow(*message, chat);
     if (quote.shown && !g.quoteContainer.isEmpty()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(232, 234, 238));
+        p.setBrush(hostpalette::coolGrey92);
         p.drawRoundedRect(g.quoteContainer, 4, 4);
         if (!g.quoteIcon.isEmpty())
             paintQuoteIcon(p, g.quoteIcon, quote, *message);
-        p.setPen(QColor(110, 116, 128));
+        p.setPen(hostpalette::slate47B);
         p.setFont(smallFont(12));
         const QRectF textBox
             = g.quoteContainer.adjusted(8, 0, -(g.quoteIcon.isEmpty() ? 8 : g.quoteIcon.width() + 8), 0);
@@ -403,7 +404,7 @@ void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
             document.setPlainText(quote.text);
             EmojiUtil::replaceEmoji(&document, smallFont(12));
             QTextCharFormat grey;
-            grey.setForeground(QColor(110, 116, 128));
+            grey.setForeground(hostpalette::slate47B);
             QTextCursor all(&document);
             all.select(QTextCursor::Document);
             all.mergeCharFormat(grey);

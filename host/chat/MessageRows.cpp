@@ -9,6 +9,7 @@
 #include "im/files/SendImageHelper.h"
 #include "im/store/ContactMeta.h"
 #include "im/store/FileMeta.h"
+#include "ui/HostPalette.h"
 
 namespace {
 constexpr int kText = 0;
@@ -81,8 +82,8 @@ MessageStatusLabel MessageRows::statusLabel(const CVXMessage& message, const Mes
 {
     if (message.isControl() || message.senderId != chat.senderId)
         return {};
-    const QColor orange = QColor(242, 108, 79);
-    const QColor red = QColor(255, 0, 0);
+    const QColor orange = hostpalette::red63;
+    const QColor red = hostpalette::red50;
     if (message.isMediaMessage()) {
         switch (message.sendStatusSecondary) {
         case 1:

@@ -3,6 +3,7 @@
 #include "chat/messages/views/CVXMessagesLoadEarlierHeaderView.h"
 #include "chat/messages/views/CVXMessagesTypingIndicatorFooterView.h"
 #include "os/DispatchQueue.h"
+#include "ui/HostPalette.h"
 #include "ui/ListModel.h"
 
 #include <QEvent>
@@ -25,7 +26,7 @@ QWidget* MessagesViewController::loadView()
     root_->setObjectName(QStringLiteral("chat"));
     root_->setAutoFillBackground(true);
     QPalette palette = root_->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, hostpalette::white);
     root_->setPalette(palette);
     column_ = new QVBoxLayout(root_);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +41,7 @@ QWidget* MessagesViewController::loadView()
     list_->setFrameShape(QFrame::NoFrame);
     // A palette rather than a style sheet: a sheet on the list makes every
     // layout of its rows measure the scroll bars through the sheet's rules.
-    setListBackground(QColor(245, 247, 250));
+    setListBackground(hostpalette::coolGrey97);
     inputArea_ = new QWidget(root_);
     inputArea_->setObjectName(QStringLiteral("chat.inputArea"));
     auto* inputLayout = new QVBoxLayout(inputArea_);
@@ -57,8 +58,8 @@ QWidget* MessagesViewController::loadView()
     column_->addWidget(inputArea_);
     balloonButton_ = new QPushButton(root_);
     balloonButton_->setObjectName(QStringLiteral("chat.unreadBalloon"));
-    balloonButton_->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: rgb(0, 120, 254); border-radius: 14px; padding: 4px 12px; }"));
+    balloonButton_->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "QPushButton { background: @white; color: @blue50C; border-radius: 14px; padding: 4px 12px; }")));
     balloonButton_->hide();
     return root_;
 }

@@ -11,6 +11,7 @@
 // against it.
 #include "app/VeneerMethodTable.h"
 #include "app/VeneerViewController.h"
+#include "ui/HostPalette.h"
 #include "veneer/MethodChannel.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ public:
     ~CompanionHost() override;
 
     // The light grey of the list screens (contacts, groups, requests, add friend).
-    static QColor listBackground() { return QColor::fromRgbF(0.929f, 0.929f, 0.929f); }
+    static QColor listBackground() { return hostpalette::companions::listBackground; }
 
     QString channelName() const { return channelName_; }
     bool selectionMode() const { return selectionMode_; }

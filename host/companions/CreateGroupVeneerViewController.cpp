@@ -9,6 +9,7 @@
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ CreateGroupVeneerViewController* CreateGroupVeneerViewController::createWithDefa
 {
     auto* host
         = new CreateGroupVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-            QString::fromLatin1(kChannel), Qt::white);
+            QString::fromLatin1(kChannel), hostpalette::white);
     host->defaultSelectedUid_ = uid;
     return host;
 }

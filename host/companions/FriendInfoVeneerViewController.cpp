@@ -12,6 +12,7 @@
 #include "os/DispatchQueue.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ FriendInfoVeneerViewController* FriendInfoVeneerViewController::createWithFriend
 {
     auto* host = new FriendInfoVeneerViewController(
         VeneerEngineManager::sharedInstance().createScopedEngineForEntryPoint(kEntryType),
-        QString::fromLatin1(kChannel), Qt::white);
+        QString::fromLatin1(kChannel), hostpalette::white);
     host->friendId_ = friendId;
     host->friendNickname_ = nickname;
     host->friendAvatarUrl_ = avatarUrl;

@@ -6,6 +6,7 @@
 #include "im/files/AvatarHelper.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
+#include "ui/HostPalette.h"
 
 #include <QSet>
 
@@ -16,7 +17,7 @@ MemberSelectVeneerViewController* MemberSelectVeneerViewController::createWithGr
 {
     auto* host
         = new MemberSelectVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-            QString::fromLatin1(kChannel), Qt::white);
+            QString::fromLatin1(kChannel), hostpalette::white);
     host->groupInfo_ = group;
     host->usedFor_ = usedFor;
     return host;

@@ -3,6 +3,7 @@
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/rest/HttpRestHelper.h"
+#include "ui/HostPalette.h"
 
 #include <utility>
 
@@ -13,7 +14,7 @@ MentionSelectVeneerViewController* MentionSelectVeneerViewController::createWith
 {
     auto* host
         = new MentionSelectVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-            QString::fromLatin1(kChannel), Qt::white);
+            QString::fromLatin1(kChannel), hostpalette::white);
     host->gid_ = gid;
     host->needInsertAt_ = needInsertAt;
     host->completion_ = std::move(completion);

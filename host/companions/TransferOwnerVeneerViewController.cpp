@@ -4,6 +4,7 @@
 #include "companions/CompanionRecords.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
+#include "ui/HostPalette.h"
 
 #include <QPointer>
 
@@ -14,7 +15,7 @@ TransferOwnerVeneerViewController* TransferOwnerVeneerViewController::createWith
 {
     auto* host
         = new TransferOwnerVeneerViewController(VeneerEngineManager::sharedInstance().engineForEntryPoint(kEntryType),
-            QString::fromLatin1(kChannel), Qt::white);
+            QString::fromLatin1(kChannel), hostpalette::white);
     host->groupInfo_ = group;
     host->groupId_ = group ? group->g_id() : QString();
     return host;

@@ -1,5 +1,6 @@
 #include "contacts/AlarmIcons.h"
 
+#include "ui/HostPalette.h"
 #include "ui/SystemSymbol.h"
 
 #include <QHash>
@@ -16,21 +17,21 @@ Look lookOf(const QString& name)
 {
     static const QHash<QString, Look> looks {
         { QStringLiteral("main_alarms_sns_addfriendrequest_message_icon"),
-            { QColor(250, 157, 59), QStringLiteral("+") } },
+            { hostpalette::orange61, QStringLiteral("+") } },
         { QStringLiteral("main_alarms_sns_addfriendreject2r_message_icon"),
-            { QColor(240, 96, 86), QStringLiteral("×") } },
-        { QStringLiteral("main_alarms_chat_message_icon"), { QColor(87, 165, 240), QStringLiteral("聊") } },
-        { QStringLiteral("main_alarms_tenpchat_message_icon"), { QColor(160, 166, 178), QStringLiteral("陌") } },
-        { QStringLiteral("main_alarms_bbschat_message_icon"), { QColor(0, 125, 255), QStringLiteral("世") } },
-        { QStringLiteral("groupchat_groups_icon_default"), { QColor(7, 193, 96), QStringLiteral("群") } },
-        { QStringLiteral("main_alarms_sns_undefine_icon"), { QColor(120, 134, 230), QStringLiteral("?") } },
-        { QStringLiteral("main_alarms_floatmenu_addgroup"), { QColor(7, 193, 96), QStringLiteral("+") } },
-        { QStringLiteral("main_alarms_floatmenu_adduser"), { QColor(87, 165, 240), QStringLiteral("+") } },
-        { QStringLiteral("main_alarms_floatmenu_scan"), { QColor(250, 157, 59), QStringLiteral("扫") } },
-        { QStringLiteral("ic_func_meeting"), { QColor(120, 134, 230), QStringLiteral("会") } },
-        { QStringLiteral("main_alarms_system_message_icon"), { QColor(255, 181, 42), QStringLiteral("!") } },
+            { hostpalette::red64B, QStringLiteral("×") } },
+        { QStringLiteral("main_alarms_chat_message_icon"), { hostpalette::blue64, QStringLiteral("聊") } },
+        { QStringLiteral("main_alarms_tenpchat_message_icon"), { hostpalette::slate66B, QStringLiteral("陌") } },
+        { QStringLiteral("main_alarms_bbschat_message_icon"), { hostpalette::blue50D, QStringLiteral("世") } },
+        { QStringLiteral("groupchat_groups_icon_default"), { hostpalette::emerald39, QStringLiteral("群") } },
+        { QStringLiteral("main_alarms_sns_undefine_icon"), { hostpalette::blue69, QStringLiteral("?") } },
+        { QStringLiteral("main_alarms_floatmenu_addgroup"), { hostpalette::emerald39, QStringLiteral("+") } },
+        { QStringLiteral("main_alarms_floatmenu_adduser"), { hostpalette::blue64, QStringLiteral("+") } },
+        { QStringLiteral("main_alarms_floatmenu_scan"), { hostpalette::orange61, QStringLiteral("扫") } },
+        { QStringLiteral("ic_func_meeting"), { hostpalette::blue69, QStringLiteral("会") } },
+        { QStringLiteral("main_alarms_system_message_icon"), { hostpalette::orange58, QStringLiteral("!") } },
     };
-    return looks.value(name, { QColor(200, 200, 204), QString() });
+    return looks.value(name, { hostpalette::coolGrey79, QString() });
 }
 
 bool known(const QString& name)
@@ -56,7 +57,7 @@ QImage AlarmIcons::image(const QString& name, const QSize& size)
         font.setPixelSize(size.height() * 9 / 20);
         font.setBold(true);
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(hostpalette::white);
         p.drawText(image.rect(), Qt::AlignCenter, look.sign);
     }
     p.end();

@@ -7,6 +7,7 @@
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/providers/FriendsListProvider.h"
+#include "ui/HostPalette.h"
 
 AlarmRowState::Sources AlarmRowState::liveSources()
 {
@@ -55,11 +56,11 @@ void setFlag(AlarmRowState& row, const QString& text, QColor fg, QColor bg)
 void AlarmRowState::setupTitleRightFlagInTableView(int type, const QString& dataId, AlarmRowState& row)
 {
     if ((type == AlarmDto::FriendChat || type == AlarmDto::StrangerChat) && BasicTool::isSystemAdmin(dataId))
-        setFlag(row, QStringLiteral("官方"), QColor(165, 124, 41), QColor(249, 242, 221));
+        setFlag(row, QStringLiteral("官方"), hostpalette::amber40, hostpalette::amber92);
     else if (type == AlarmDto::StrangerChat)
-        setFlag(row, QStringLiteral("陌生"), QColor(185, 187, 191), QColor(243, 245, 249));
+        setFlag(row, QStringLiteral("陌生"), hostpalette::coolGrey74, hostpalette::coolGrey96);
     else if (type == AlarmDto::GroupChat && GroupEntity::isWorldChat(dataId))
-        setFlag(row, QStringLiteral("系统"), QColor(0, 125, 255), QColor(221, 242, 249));
+        setFlag(row, QStringLiteral("系统"), hostpalette::blue50D, hostpalette::blue92);
 }
 
 AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
@@ -77,10 +78,10 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
     row.dotShown = row.unread && row.muted;
     if (entry.isAtMe()) {
         row.prefix = QStringLiteral("[有人@我]");
-        row.prefixColor = QColor(233, 101, 95);
+        row.prefixColor = hostpalette::red64C;
     } else if (row.unread && row.muted) {
         row.prefix = QStringLiteral("[%1条]").arg(entry.flagNum());
-        row.prefixColor = QColor(153, 155, 159);
+        row.prefixColor = hostpalette::coolGrey61;
     }
     row.pinned = entry.isAlwaysTop();
 
@@ -137,13 +138,13 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
 QList<AlarmSwipeAction> AlarmSwipeActions::of(const AlarmDto& entry)
 {
     QList<AlarmSwipeAction> actions;
-    actions.append({ AlarmSwipeAction::Delete, QStringLiteral("删除"), QColor(251, 61, 58), true });
+    actions.append({ AlarmSwipeAction::Delete, QStringLiteral("删除"), hostpalette::red61, true });
     if (!AlarmDto::isChatKind(entry.alarmType()))
         return actions;
     const bool hasCount = BasicTool::getIntValue(entry.flagNum(), 0) != 0;
     actions.append({ AlarmSwipeAction::ReadState, hasCount ? QStringLiteral("设为已读") : QStringLiteral("设为未读"),
-        QColor(252, 155, 39), false });
+        hostpalette::orange57, false });
     actions.append({ AlarmSwipeAction::Pin, entry.isAlwaysTop() ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
-        QColor(153, 153, 153), false });
+        hostpalette::grey60, false });
     return actions;
 }

@@ -5,6 +5,7 @@
 #include "contacts/AlarmsListModel.h"
 #include "contacts/RowPainting.h"
 #include "screens/SWBadgeView.h"
+#include "ui/HostPalette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -56,7 +57,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect r = option.rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    p->fillRect(r, (option.state & QStyle::State_Selected) ? QColor(241, 242, 247) : QColor(Qt::white));
+    p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::pressedFill : QColor(hostpalette::white));
 
     const QRect avatar = avatarRect(r);
     QImage picture = avatars_ ? avatars_(*entry, row) : QImage();
@@ -69,7 +70,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int dateWidth = QFontMetrics(dateFont).horizontalAdvance(row.date);
     const QRect dateRect(r.right() - 12 - dateWidth, r.top() + 14, dateWidth, 20);
     p->setFont(dateFont);
-    p->setPen(QColor(178, 178, 178));
+    p->setPen(hostpalette::grey70);
     p->drawText(dateRect, Qt::AlignRight | Qt::AlignVCenter, row.date);
 
     // Title, then its tag.
@@ -78,7 +79,7 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     const int titleMax = qMax(0, dateRect.left() - 8 - (r.left() + kTextX) - flagSpace);
     const QString title = QFontMetrics(titleFont).elidedText(row.title, Qt::ElideRight, titleMax);
     p->setFont(titleFont);
-    p->setPen(QColor(17, 17, 17));
+    p->setPen(hostpalette::grey7);
     const QRect titleRect(r.left() + kTextX, r.top() + 11, titleMax, 26);
     p->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, title);
     if (!row.rightFlag.isEmpty()) {
@@ -105,12 +106,12 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
         x += w + 4;
     }
     drawPreview(p, QRect(x, previewTop, qMax(0, r.right() - 12 - marksWidth - x), 20), row.preview, previewFont,
-        QColor(139, 139, 139));
+        hostpalette::grey55);
 
     // Muted: a small struck bell at the end of the preview line.
     if (row.muted) {
         const QRectF bell(r.right() - 12 - 14, previewTop + 3, 14, 14);
-        p->setPen(QPen(QColor(185, 187, 191), 1.4));
+        p->setPen(QPen(hostpalette::coolGrey74, 1.4));
         p->setBrush(Qt::NoBrush);
         p->drawArc(bell.adjusted(2, 1, -2, 3), 0, 180 * 16);
         p->drawLine(QPointF(bell.left() + 2, bell.center().y() + 2), QPointF(bell.right() - 2, bell.center().y() + 2));
@@ -123,24 +124,24 @@ void AlarmsTableViewCell::paint(QPainter* p, const QStyleOptionViewItem& option,
         corner.lineTo(r.right() + 1, r.top());
         corner.lineTo(r.right() + 1, r.top() + 11);
         corner.closeSubpath();
-        p->fillPath(corner, QColor(153, 153, 153));
+        p->fillPath(corner, hostpalette::grey60);
     }
 
     if (row.badgeShown) {
         const QRectF badge = badgeRect(row.badgeText, r);
-        p->setPen(QPen(Qt::white, 1));
-        p->setBrush(QColor(247, 76, 49));
+        p->setPen(QPen(hostpalette::white, 1));
+        p->setBrush(hostpalette::badgeRed);
         const qreal radius = badge.height() / 2;
         p->drawRoundedRect(badge, radius, radius);
         p->setFont(pixelFont(12));
-        p->setPen(Qt::white);
+        p->setPen(hostpalette::white);
         p->drawText(badge, Qt::AlignCenter, row.badgeText);
     } else if (row.dotShown) {
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(247, 76, 49));
+        p->setBrush(hostpalette::badgeRed);
         p->drawEllipse(QRectF(avatar.right() - 4, avatar.top() - 4, 10, 10));
     }
 
-    p->fillRect(QRectF(r.left() + kTextX, r.top() + 73.5, r.width() - kTextX, 0.5), QColor(238, 238, 238));
+    p->fillRect(QRectF(r.left() + kTextX, r.top() + 73.5, r.width() - kTextX, 0.5), hostpalette::grey93B);
     p->restore();
 }

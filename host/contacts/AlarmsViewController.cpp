@@ -28,6 +28,7 @@
 #include "screens/ChattingEntrance.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 #include "ui/PullToRefresh.h"
@@ -153,7 +154,7 @@ void AlarmsViewController::initGUI()
 {
     setTitle(QString());
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: rgb(237, 237, 237);"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey93;")));
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -184,7 +185,7 @@ void AlarmsViewController::initGUI()
     // The search box heads the list and scrolls with it.
     searchBox_ = new QWidget;
     searchBox_->setObjectName(QStringLiteral("messages.searchStrip"));
-    searchBox_->setStyleSheet(QStringLiteral("background: white;"));
+    searchBox_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white;")));
     searchBox_->setFixedHeight(60);
     auto* searchRow = new QHBoxLayout(searchBox_);
     searchRow->setContentsMargins(12, 8, 12, 13);
@@ -193,10 +194,11 @@ void AlarmsViewController::initGUI()
     const QString magnifier = QStringLiteral("alarms_search");
     search->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::exists(magnifier)
             ? AlarmIcons::image(magnifier, QSize(18, 18))
-            : AlarmIcons::symbol(QStringLiteral("magnifyingglass"), 18, QColor(142, 142, 147)))));
+            : AlarmIcons::symbol(QStringLiteral("magnifyingglass"), 18, hostpalette::coolGrey57))));
     search->setIconSize(QSize(18, 18));
-    search->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid rgb(229, 229, 234);"
-                                         " border-radius: 8px; color: rgb(142, 142, 147); font-size: 16px; }"));
+    search->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { background: @white; border: 1px solid @coolGrey91;"
+                                          " border-radius: 8px; color: @coolGrey57; font-size: 16px; }")));
     search->setFixedHeight(39);
     searchRow->addWidget(search);
     connect(search, &QPushButton::clicked, this, [this] { doSearchFromBar(); });
@@ -204,7 +206,7 @@ void AlarmsViewController::initGUI()
     model_ = new AlarmsListModel(this);
     tableView_ = new QListView(root);
     tableView_->setObjectName(QStringLiteral("messages.list"));
-    tableView_->setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+    tableView_->setStyleSheet(hostpalette::sheet(QStringLiteral("QListView { background: @white; border: none; }")));
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -249,7 +251,7 @@ void AlarmsViewController::initGUI()
     auto* hint = new QLabel(text(QStringLiteral("alarm_empty")), root);
     hint->setObjectName(QStringLiteral("messages.emptyHint"));
     hint->setAlignment(Qt::AlignCenter);
-    hint->setStyleSheet(QStringLiteral("color: rgb(142, 142, 147); font-size: 15px;"));
+    hint->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey57; font-size: 15px;")));
     layoutTableEmptyHint_ = hint;
     column->addWidget(hint, 1);
 }
@@ -260,12 +262,13 @@ QPushButton* AlarmsViewController::createTopActionButtonWithImageName(
     auto* button = new QPushButton(parent);
     button->setFixedSize(36, 36);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(31, 41, 55); font-size: 18px; }"));
+    button->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { border: none; color: @blue17; font-size: 18px; }")));
     QImage image;
     if (AlarmIcons::exists(imageName))
         image = AlarmIcons::image(imageName, QSize(24, 24));
     else
-        image = AlarmIcons::symbol(sfName, 18, QColor(31, 41, 55));
+        image = AlarmIcons::symbol(sfName, 18, hostpalette::blue17);
     if (image.isNull()) {
         button->setText(QStringLiteral("•"));
     } else {
@@ -337,7 +340,7 @@ void AlarmsViewController::refreshNetworkStatusShow()
     const bool connected = ClientCoreSDK::sharedInstance().isConnectedToServer();
     headerSectionTitleLabel_->setText(currentHeaderTitleText());
     headerSectionTitleLabel_->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: %1;")
-            .arg(connected ? QStringLiteral("rgb(17, 17, 17)") : QStringLiteral("rgb(142, 142, 147)")));
+            .arg(connected ? hostpalette::css(hostpalette::grey7) : hostpalette::css(hostpalette::coolGrey57)));
 }
 
 QImage AlarmsViewController::avatarFor(const AlarmDto& entry, const AlarmRowState& row)
@@ -542,7 +545,8 @@ void AlarmsViewController::doMores()
     moreMenu_ = new QMenu(view());
     moreMenu_->setObjectName(QStringLiteral("messages.moreMenu"));
     moreMenu_->setAttribute(Qt::WA_DeleteOnClose);
-    moreMenu_->setStyleSheet(QStringLiteral("QMenu { background: white; border: none; padding: 0; }"));
+    moreMenu_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QMenu { background: @white; border: none; padding: 0; }")));
     const QStringList titles = moreMenuTitles();
     QPointer<AlarmsViewController> weak(this);
     for (int i = 0; i < titles.size(); ++i) {
@@ -552,10 +556,10 @@ void AlarmsViewController::doMores()
         entry->setFlat(true);
         entry->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::image(icons.value(i), QSize(24, 24)))));
         entry->setIconSize(QSize(24, 24));
-        entry->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; background: white; text-align: left; padding-left: 16px;"
-                           " font-size: 15px; color: rgb(17, 17, 17); }"
-                           "QPushButton:pressed { background: rgb(241, 242, 247); }"));
+        entry->setStyleSheet(hostpalette::sheet(
+            QStringLiteral("QPushButton { border: none; background: @white; text-align: left; padding-left: 16px;"
+                           " font-size: 15px; color: @grey7; }"
+                           "QPushButton:pressed { background: @pressedFill; }")));
         auto* action = new QWidgetAction(moreMenu_);
         action->setDefaultWidget(entry);
         moreMenu_->addAction(action);

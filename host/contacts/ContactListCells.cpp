@@ -2,6 +2,7 @@
 
 #include "contacts/AlarmIcons.h"
 #include "contacts/RowPainting.h"
+#include "ui/HostPalette.h"
 
 #include <QHash>
 #include <QMouseEvent>
@@ -40,9 +41,8 @@ QString PhoneContactInviteCell::initialOf(const QString& name)
 
 QColor PhoneContactInviteCell::badgeColorOf(const QString& name, const QString& phone)
 {
-    static const QColor colours[]
-        = { QColor(0x00, 0x7A, 0xFF), QColor(0x34, 0xC7, 0x59), QColor(0xFF, 0x95, 0x00), QColor(0xFF, 0x2D, 0x55),
-              QColor(0x58, 0x56, 0xD6), QColor(0x00, 0xC7, 0xBE), QColor(0xFF, 0x6B, 0x35), QColor(0x30, 0xB0, 0xC7) };
+    static const QColor colours[] = { hostpalette::actionBlue, hostpalette::green49, hostpalette::orange50,
+        hostpalette::red59, hostpalette::indigo59, hostpalette::teal39, hostpalette::orange60B, hostpalette::cyan48 };
     // A fixed seed: the colour must not change between runs.
     const quint32 sum = quint32(qHash(name, 0)) + quint32(qHash(phone, 0));
     return colours[sum & 7];
@@ -103,17 +103,17 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
     switch (row.kind) {
     case ContactListRow::LetterHeader:
     case ContactListRow::InviteHeader: {
-        p->fillRect(r, QColor(0xF5, 0xF7, 0xFA));
+        p->fillRect(r, hostpalette::coolGrey97);
         p->setFont(pixelFont(13));
         const bool letter = row.kind == ContactListRow::LetterHeader;
-        p->setPen(letter ? QColor(0x97, 0x9C, 0xA6) : QColor(0x8E, 0x8E, 0x93));
+        p->setPen(letter ? hostpalette::captionGrey : hostpalette::coolGrey57);
         p->drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
             letter ? row.letter : QStringLiteral("邀请好友加入"));
         break;
     }
     case ContactListRow::FixedEntry:
     case ContactListRow::Friend: {
-        p->fillRect(r, (option.state & QStyle::State_Selected) ? QColor(0xF1, 0xF2, 0xF7) : QColor(Qt::white));
+        p->fillRect(r, (option.state & QStyle::State_Selected) ? hostpalette::pressedFill : QColor(hostpalette::white));
         const QRect avatar(r.left() + 16, r.top() + 10, 40, 40);
         QString name;
         if (row.kind == ContactListRow::FixedEntry) {
@@ -128,14 +128,14 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
             name = row.cell.user ? row.cell.user->getNickNameWithRemark() : QString();
         }
         p->setFont(pixelFont(16));
-        p->setPen(QColor(0x1C, 0x1C, 0x1E));
+        p->setPen(hostpalette::grey11);
         const QRect nameRect(r.left() + 67, r.top(), r.width() - 67 - 80, r.height());
         p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(p->font()).elidedText(name, Qt::ElideRight, nameRect.width()));
         if (row.kind == ContactListRow::Friend && row.cell.user) {
             const bool online = row.cell.user->liveStatus() == 1;
             const QRectF mark(r.right() - 16 - 40, r.top() + 20, 40, 20);
-            const QColor colour = online ? QColor(0x42, 0xC9, 0x58) : QColor(0xB2, 0xB2, 0xB2);
+            const QColor colour = online ? hostpalette::green52 : hostpalette::grey70;
             p->setPen(QPen(colour, 1));
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(mark, 4, 4);
@@ -149,41 +149,41 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
                 const qreal w = qMax(20, QFontMetrics(font).horizontalAdvance(badge) + 12);
                 const QRectF rect(r.right() - 16 - w, r.top() + 20, w, 20);
                 p->setPen(Qt::NoPen);
-                p->setBrush(QColor(247, 76, 49));
+                p->setBrush(hostpalette::badgeRed);
                 p->drawRoundedRect(rect, 10, 10);
                 p->setFont(font);
-                p->setPen(Qt::white);
+                p->setPen(hostpalette::white);
                 p->drawText(rect, Qt::AlignCenter, badge);
             }
         }
-        p->fillRect(QRectF(r.left() + 67, r.bottom() + 0.5, r.width() - 67, 0.5), QColor(0xE8, 0xEA, 0xEE));
+        p->fillRect(QRectF(r.left() + 67, r.bottom() + 0.5, r.width() - 67, 0.5), hostpalette::coolGrey92);
         break;
     }
     case ContactListRow::Invite: {
         PhoneContactInviteCell cell;
         cell.configWithName(row.contact.name, row.contact.phone);
-        p->fillRect(r, Qt::white);
+        p->fillRect(r, hostpalette::white);
         const QRect badge(r.left() + 16, r.top() + 10, 40, 40);
         p->setPen(Qt::NoPen);
         p->setBrush(cell.badgeColor);
         p->drawEllipse(badge);
         p->setFont(pixelFont(18, QFont::Medium));
-        p->setPen(Qt::white);
+        p->setPen(hostpalette::white);
         p->drawText(badge, Qt::AlignCenter, cell.initial);
         const QRect button = PhoneContactInviteCell::inviteButtonRect(r);
         const int textWidth = button.left() - 82;
         p->setFont(pixelFont(16));
-        p->setPen(QColor(0x1C, 0x1C, 0x1E));
+        p->setPen(hostpalette::grey11);
         p->drawText(QRect(r.left() + 70, r.top() + 11, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
             QFontMetrics(p->font()).elidedText(cell.name, Qt::ElideRight, textWidth));
         p->setFont(pixelFont(12));
-        p->setPen(QColor(0x8E, 0x8E, 0x93));
+        p->setPen(hostpalette::coolGrey57);
         p->drawText(QRect(r.left() + 70, r.top() + 33, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, cell.phone);
-        p->setPen(QPen(QColor(0x00, 0x7A, 0xFF), 1.5));
+        p->setPen(QPen(hostpalette::actionBlue, 1.5));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
         p->setFont(pixelFont(13, QFont::Medium));
-        p->setPen(QColor(0x00, 0x7A, 0xFF));
+        p->setPen(hostpalette::actionBlue);
         p->drawText(button, Qt::AlignCenter, QStringLiteral("邀请"));
         break;
     }

@@ -18,6 +18,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/ListHeaderRow.h"
 #include "ui/NavigationController.h"
 #include "ui/PullToRefresh.h"
@@ -113,7 +114,7 @@ void ContactViewController::initGUI()
 {
     setTitle(QString());
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: white;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white;")));
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -125,7 +126,7 @@ void ContactViewController::initGUI()
     bar->setObjectName(QStringLiteral("contacts.titleBar"));
     bar->setFixedHeight(customNavBarHeight_);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("background: #EDEDED;"));
+    bar->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey93;")));
     auto* barColumn = new QVBoxLayout(bar);
     barColumn->setContentsMargins(0, topInset, 0, 0);
     barColumn->setSpacing(0);
@@ -138,13 +139,14 @@ void ContactViewController::initGUI()
     titleBarLine_ = new QWidget(bar);
     titleBarLine_->setObjectName(QStringLiteral("contacts.titleBar.line"));
     titleBarLine_->setAttribute(Qt::WA_StyledBackground);
-    titleBarLine_->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 20);"));
+    titleBarLine_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @blackAlpha8;")));
     bar->installEventFilter(this);
     backButton_ = new QPushButton(bar);
     backButton_->setObjectName(QStringLiteral("contacts.backButton"));
     backButton_->setFixedSize(60, 44);
     backButton_->setFlat(true);
-    backButton_->setIcon(QIcon(QPixmap::fromImage(AlarmIcons::symbol(QStringLiteral("chevron.left"), 18, Qt::black))));
+    backButton_->setIcon(
+        QIcon(QPixmap::fromImage(AlarmIcons::symbol(QStringLiteral("chevron.left"), 18, hostpalette::black))));
     backButton_->setIconSize(QSize(18, 18));
     // The title stays centred (60 in from each side) with the button hidden.
     QSizePolicy keepPlace = backButton_->sizePolicy();
@@ -158,7 +160,7 @@ void ContactViewController::initGUI()
     auto* title = new QLabel(QStringLiteral("通讯录"), bar);
     title->setObjectName(QStringLiteral("contacts.title"));
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: black;"));
+    title->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @black;")));
     barRow->addWidget(backButton_);
     barRow->addWidget(title, 1);
     // The two actions the screen offers its bar: the gift package and the
@@ -170,7 +172,8 @@ void ContactViewController::initGUI()
     for (QPushButton* b : { gifts, more }) {
         b->setFixedSize(30, 44);
         b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: black; }"));
+        b->setStyleSheet(
+            hostpalette::sheet(QStringLiteral("QPushButton { border: none; font-size: 18px; color: @black; }")));
         barRow->addWidget(b);
     }
     connect(gifts, &QPushButton::clicked, this, [this] { doOpenGiftsPackage(); });
@@ -182,15 +185,15 @@ void ContactViewController::initGUI()
     searchStrip->setObjectName(QStringLiteral("contacts.searchStrip"));
     searchStrip->setFixedHeight(44);
     searchStrip->setAttribute(Qt::WA_StyledBackground);
-    searchStrip->setStyleSheet(QStringLiteral("background: white;"));
+    searchStrip->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white;")));
     auto* searchRow = new QHBoxLayout(searchStrip);
     searchRow->setContentsMargins(8, 6, 8, 6);
     searchField_ = new QLineEdit(searchStrip);
     searchField_->setObjectName(QStringLiteral("contacts.searchField"));
     searchField_->setPlaceholderText(QStringLiteral("搜索好友或通讯录"));
     searchField_->setFixedHeight(32);
-    searchField_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #F2F2F7; border: none; border-radius: 8px; padding: 0 8px; }"));
+    searchField_->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "QLineEdit { background: @groupedBackground; border: none; border-radius: 8px; padding: 0 8px; }")));
     searchCancel_ = new QPushButton(QStringLiteral("取消"), searchStrip);
     searchCancel_->setObjectName(QStringLiteral("contacts.searchCancel"));
     searchCancel_->setFlat(true);
@@ -213,7 +216,7 @@ void ContactViewController::initGUI()
     refreshControl_->setObjectName(QStringLiteral("contacts.refreshControl"));
     refreshControl_->setAlignment(Qt::AlignCenter);
     refreshControl_->setFixedHeight(36);
-    refreshControl_->setStyleSheet(QStringLiteral("color: #E65100; font-size: 13px;"));
+    refreshControl_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @orange45; font-size: 13px;")));
     refreshControl_->hide();
     column->addWidget(refreshControl_);
 
@@ -222,7 +225,7 @@ void ContactViewController::initGUI()
     model_ = new ContactListModel(this);
     tableView_ = new QListView(root);
     tableView_->setObjectName(QStringLiteral("contacts.list"));
-    tableView_->setStyleSheet(QStringLiteral("QListView { border: none; background: white; }"));
+    tableView_->setStyleSheet(hostpalette::sheet(QStringLiteral("QListView { border: none; background: @white; }")));
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QPointer<ContactViewController> weak(this);
     auto* cells
@@ -263,7 +266,8 @@ void ContactViewController::initGUI()
     footer_->setObjectName(QStringLiteral("contacts.footer"));
     footer_->setAlignment(Qt::AlignCenter);
     footer_->setFixedHeight(50);
-    footer_->setStyleSheet(QStringLiteral("color: #979CA6; font-size: 14px; border-top: 0.5px solid #E8EAEE;"));
+    footer_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("color: @captionGrey; font-size: 14px; border-top: 0.5px solid @coolGrey92;")));
     column->addWidget(footer_);
 }
 
@@ -366,7 +370,8 @@ void ContactViewController::applyData()
         title->setObjectName(QStringLiteral("contacts.index.%1").arg(i));
         title->setFlat(true);
         title->setFixedHeight(16);
-        title->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #4E4E4E; font-size: 12px; }"));
+        title->setStyleSheet(
+            hostpalette::sheet(QStringLiteral("QPushButton { border: none; color: @grey31; font-size: 12px; }")));
         connect(title, &QPushButton::clicked, this, [this, i] { scrollToIndexTitle(i); });
         indexColumn_->addWidget(title);
     }

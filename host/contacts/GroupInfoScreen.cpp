@@ -16,6 +16,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/TapArea.h"
 
@@ -311,7 +312,7 @@ QWidget* GroupInfoScreen::createCard(QWidget* parent)
 {
     auto* card = new QWidget(parent);
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
+    card->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white; border-radius: 10px;")));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -322,7 +323,7 @@ QWidget* GroupInfoScreen::createNoticeCard(QWidget* parent, const QString& name,
 {
     auto* notice = new TapArea(parent, [this] { clickNotice(); });
     notice->setObjectName(name);
-    notice->setStyleSheet(QStringLiteral("background: white; border-radius: 10px;"));
+    notice->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white; border-radius: 10px;")));
     auto* column = new QVBoxLayout(notice);
     column->setContentsMargins(16, 14, 16, 14);
     auto* title = new QLabel(QStringLiteral("群公告"), notice);
@@ -331,7 +332,7 @@ QWidget* GroupInfoScreen::createNoticeCard(QWidget* parent, const QString& name,
     text->setObjectName(name + QStringLiteral(".value"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: #8E8E93;"));
+    text->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 14px; color: @coolGrey57;")));
     if (maxLines > 0)
         text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * maxLines + 6);
     column->addWidget(title);
@@ -358,7 +359,7 @@ QWidget* GroupInfoScreen::createDivider(QWidget* parent)
     auto* line = new QWidget(parent);
     line->setAttribute(Qt::WA_StyledBackground);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #F0F0F2; margin-left: 16px;"));
+    line->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey95; margin-left: 16px;")));
     return line;
 }
 
@@ -376,13 +377,13 @@ QWidget* GroupInfoScreen::createArrowRow(
         value->setTextFormat(Qt::PlainText);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMaximumWidth(200);
-        value->setStyleSheet(QStringLiteral("font-size: 15px; color: #8E8E93;"));
+        value->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @coolGrey57;")));
         line->addWidget(value);
         *targetView = value;
     }
     // "common_list_view_right_arrow"
     auto* arrow = new QLabel(QStringLiteral("›"), row);
-    arrow->setStyleSheet(QStringLiteral("font-size: 20px; color: #C4C4C7;"));
+    arrow->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 20px; color: @grey77;")));
     line->addWidget(arrow);
     return row;
 }

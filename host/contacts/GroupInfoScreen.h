@@ -6,6 +6,7 @@
 // thread only; completions hold the screen weakly.
 #include "contacts/GroupInfoRules.h"
 #include "contacts/ViewControllerResultBackDelegate.h"
+#include "ui/HostPalette.h"
 #include "ui/ViewController.h"
 
 #include <QPointer>
@@ -64,7 +65,7 @@ protected:
         const QString& cancel = QStringLiteral("取消"));
     static void showToast(const QString& text);
 
-    static inline const QString kRowTitleStyle = QStringLiteral("font-size: 16px; color: #1C1C1E;");
+    static inline const QString kRowTitleStyle = hostpalette::sheet(QStringLiteral("font-size: 16px; color: @grey11;"));
     static QWidget* createDivider(QWidget* parent);
     // Gives row its height and a line layout holding the title (in the given
     // style) and a stretch; the caller adds the right-hand side.

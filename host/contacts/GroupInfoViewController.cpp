@@ -9,6 +9,7 @@
 #include "im/providers/GroupsProvider.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/TapArea.h"
 
 #include <QHBoxLayout>
@@ -30,11 +31,11 @@ QPixmap checkBox(bool ticked)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(12, 1, 20, 20);
-    p.setPen(QPen(ticked ? QColor(7, 193, 96) : QColor(0xC7, 0xC7, 0xCC), 1.5));
-    p.setBrush(ticked ? QColor(7, 193, 96) : QColor(Qt::white));
+    p.setPen(QPen(ticked ? hostpalette::emerald39 : hostpalette::coolGrey79B, 1.5));
+    p.setBrush(ticked ? hostpalette::emerald39 : QColor(hostpalette::white));
     p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 4, 4);
     if (ticked) {
-        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(hostpalette::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPolyline(QPolygonF({ QPointF(17, 11), QPointF(21, 15), QPointF(27, 7) }));
     }
     return pixmap;
@@ -46,8 +47,8 @@ QPushButton* textButton(const QString& text, const QString& name, QWidget* paren
     button->setObjectName(name);
     button->setFlat(true);
     button->setFixedHeight(50);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }"
-                                         "QPushButton:pressed { background: #F2F2F2; }")
+    button->setStyleSheet(hostpalette::sheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }"
+                                                            "QPushButton:pressed { background: @grey95B; }"))
             .arg(colour));
     return button;
 }
@@ -91,8 +92,8 @@ QWidget* GroupInfoViewController::createCheckRow(
 {
     auto* row = new TapArea(nullptr, std::move(onTap));
     row->setObjectName(name);
-    QHBoxLayout* line
-        = titledRow(row, title, 50, 17, QStringLiteral("font-size: 16px; font-weight: 500; color: #333333;"));
+    QHBoxLayout* line = titledRow(
+        row, title, 50, 17, hostpalette::sheet(QStringLiteral("font-size: 16px; font-weight: 500; color: @grey20;")));
     *box = new QLabel(row);
     (*box)->setObjectName(name + QStringLiteral(".box"));
     (*box)->setFixedSize(44, 22);
@@ -104,7 +105,7 @@ void GroupInfoViewController::initGUI()
 {
     setTitle(QStringLiteral("群聊信息"));
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: #F2F2F7;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(root);
@@ -144,15 +145,15 @@ void GroupInfoViewController::initGUI()
     viewMembersCount_ = new QLabel(members);
     viewMembersCount_->setObjectName(QStringLiteral("groupInfo.memberCount"));
     viewMembersCount_->setTextFormat(Qt::PlainText);
-    viewMembersCount_->setStyleSheet(QStringLiteral("font-size: 15px; color: #8E8E93;"));
+    viewMembersCount_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @coolGrey57;")));
     membersLabel_ = new QPushButton(members);
     membersLabel_->setObjectName(QStringLiteral("groupInfo.viewMembers"));
     auto* invite = new QPushButton(QStringLiteral("邀请入群"), members);
     invite->setObjectName(QStringLiteral("groupInfo.invite"));
     for (QPushButton* b : { membersLabel_, invite })
-        b->setStyleSheet(
-            QStringLiteral("QPushButton { border: 1px solid #E5E5EA; border-radius: 14px; padding: 4px 12px;"
-                           " font-size: 14px; color: #576B95; }"));
+        b->setStyleSheet(hostpalette::sheet(
+            QStringLiteral("QPushButton { border: 1px solid @coolGrey91; border-radius: 14px; padding: 4px 12px;"
+                           " font-size: 14px; color: @blue46; }")));
     membersRow->addWidget(membersTitle);
     membersRow->addWidget(viewMembersCount_);
     membersRow->addStretch();
@@ -185,15 +186,15 @@ void GroupInfoViewController::initGUI()
     viewBtnContainer_->setObjectName(QStringLiteral("groupInfo.buttons"));
     viewBtnContainer_->setAttribute(Qt::WA_StyledBackground);
     viewBtnContainer_->setStyleSheet(
-        QStringLiteral("#groupInfo\\.buttons { background: white; border: 1px solid #F0F0F0;"
-                       " border-radius: 25px; }"));
+        hostpalette::sheet(QStringLiteral("#groupInfo\\.buttons { background: @white; border: 1px solid @grey94;"
+                                          " border-radius: 25px; }")));
     auto* buttons = new QVBoxLayout(viewBtnContainer_);
     buttons->setContentsMargins(0, 6, 0, 6);
     buttons->setSpacing(0);
     QPushButton* search = textButton(QStringLiteral("查找聊天内容"), QStringLiteral("groupInfo.search"),
-        viewBtnContainer_, QStringLiteral("#333333"));
+        viewBtnContainer_, hostpalette::css(hostpalette::grey20));
     QPushButton* clear = textButton(QStringLiteral("清空聊天记录"), QStringLiteral("groupInfo.clear"),
-        viewBtnContainer_, QStringLiteral("#333333"));
+        viewBtnContainer_, hostpalette::css(hostpalette::grey20));
     connect(search, &QPushButton::clicked, this, [this] { clickSearhHistory(); });
     connect(clear, &QPushButton::clicked, this, [this] { clickClearHistory(); });
     buttons->addWidget(search);
@@ -203,9 +204,9 @@ void GroupInfoViewController::initGUI()
     ownerButtons->setContentsMargins(0, 0, 0, 0);
     ownerButtons->setSpacing(0);
     QPushButton* transfer = textButton(QStringLiteral("转让群主"), QStringLiteral("groupInfo.transfer"),
-        layoutIsGroupOwner_btns_, QStringLiteral("#333333"));
+        layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::grey20));
     QPushButton* dismiss = textButton(QStringLiteral("解散本群"), QStringLiteral("groupInfo.dismiss"),
-        layoutIsGroupOwner_btns_, QStringLiteral("#FA5151"));
+        layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::red65));
     connect(transfer, &QPushButton::clicked, this, [this] { clickTransferGroup(); });
     connect(dismiss, &QPushButton::clicked, this, [this] { clickDismissGroup(); });
     ownerButtons->addWidget(transfer);
@@ -215,7 +216,7 @@ void GroupInfoViewController::initGUI()
     auto* memberButtons = new QVBoxLayout(layoutIsGroupMembers_btns_);
     memberButtons->setContentsMargins(0, 0, 0, 0);
     QPushButton* quit = textButton(QStringLiteral("退出群聊"), QStringLiteral("groupInfo.quit"),
-        layoutIsGroupMembers_btns_, QStringLiteral("#FA5151"));
+        layoutIsGroupMembers_btns_, hostpalette::css(hostpalette::red65));
     connect(quit, &QPushButton::clicked, this, [this] { clickExitGroup(); });
     memberButtons->addWidget(quit);
     buttons->addWidget(layoutIsGroupMembers_btns_);

@@ -13,6 +13,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 #include "ui/TapArea.h"
 
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ QWidget* GroupInfoViewControllerV2::createSwitchRow(const QString& title, Switch
 void GroupInfoViewControllerV2::setupUI()
 {
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: #F2F2F7;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(root);
@@ -74,7 +75,7 @@ void GroupInfoViewControllerV2::setupUI()
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
     content_ = new QWidget;
-    content_->setStyleSheet(QStringLiteral("background: #F2F2F7;"));
+    content_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     scroll_->setWidget(content_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(12, 12, 12, 24);
@@ -100,7 +101,8 @@ void GroupInfoViewControllerV2::setupUI()
     membersCollectionView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     membersCollectionView_->setSelectionMode(QAbstractItemView::NoSelection);
     membersCollectionView_->setFrameShape(QFrame::NoFrame);
-    membersCollectionView_->setStyleSheet(QStringLiteral("QListView { background: white; border: none; }"));
+    membersCollectionView_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QListView { background: @white; border: none; }")));
     membersCollectionView_->setModel(gridModel_);
     membersCollectionView_->setItemDelegate(new GroupMemberGridCell(membersCollectionView_));
     membersCollectionView_->setFixedHeight(GroupInfoRules::kMinGridHeight);
@@ -114,8 +116,8 @@ void GroupInfoViewControllerV2::setupUI()
     loadMoreBtn_ = new QPushButton(QStringLiteral("更多群成员"), members);
     loadMoreBtn_->setObjectName(QStringLiteral("groupInfoV2.loadMore"));
     loadMoreBtn_->setFlat(true);
-    loadMoreBtn_->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; text-align: left; padding: 6px 0px; font-size: 14px; color: #576B95; }"));
+    loadMoreBtn_->setStyleSheet(hostpalette::sheet(QStringLiteral(
+        "QPushButton { border: none; text-align: left; padding: 6px 0px; font-size: 14px; color: @blue46; }")));
     loadMoreBtn_->hide();
     connect(loadMoreBtn_, &QPushButton::clicked, this, [this] { clickLoadMore(); });
     membersColumn->addWidget(loadMoreBtn_);
@@ -185,7 +187,7 @@ void GroupInfoViewControllerV2::setupUI()
     dismiss->setObjectName(QStringLiteral("groupInfoV2.dismiss"));
     dismiss->setAlignment(Qt::AlignCenter);
     dismiss->setFixedHeight(52);
-    dismiss->setStyleSheet(QStringLiteral("font-size: 16px; color: #FA5151;"));
+    dismiss->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 16px; color: @red65;")));
     ownerColumn->addWidget(dismiss);
     actionsColumn->addWidget(layoutIsGroupOwner_btns_);
     layoutIsGroupMembers_btns_ = new TapArea(actions, [this] { clickExitGroup(); });
@@ -198,7 +200,7 @@ void GroupInfoViewControllerV2::setupUI()
     quit->setObjectName(QStringLiteral("groupInfoV2.quit"));
     quit->setAlignment(Qt::AlignCenter);
     quit->setFixedHeight(52);
-    quit->setStyleSheet(QStringLiteral("font-size: 16px; color: #FA5151;"));
+    quit->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 16px; color: @red65;")));
     memberColumn->addWidget(quit);
     actionsColumn->addWidget(layoutIsGroupMembers_btns_);
     column->addWidget(actions);

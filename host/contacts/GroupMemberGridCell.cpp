@@ -4,6 +4,7 @@
 #include "contacts/GroupInfoRules.h"
 #include "contacts/GroupMemberGridModel.h"
 #include "contacts/RowPainting.h"
+#include "ui/HostPalette.h"
 
 #include <QListView>
 #include <QPainter>
@@ -18,8 +19,8 @@ void GroupMemberGridCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QRect r = option.rect;
     const QRect avatar(r.left() + (r.width() - kAvatar) / 2, r.top() + 6, kAvatar, kAvatar);
     if (index.data(GroupMemberGridModel::IsInviteRole).toBool()) {
-        p->setPen(QPen(QColor(0xD8, 0xD8, 0xDC), 1));
-        p->setBrush(Qt::white);
+        p->setPen(QPen(hostpalette::coolGrey85, 1));
+        p->setBrush(hostpalette::white);
         p->drawEllipse(avatar.adjusted(1, 1, -1, -1));
         p->setFont(pixelFont(26, QFont::Light));
         p->setPen(kLinkColour);
@@ -34,16 +35,16 @@ void GroupMemberGridCell::paint(QPainter* p, const QStyleOptionViewItem& option,
     if (index.data(GroupMemberGridModel::IsOwnerRole).toBool()) {
         // "group_owner_badge"
         const QRect badge(avatar.right() - 12, avatar.top() - 2, 16, 16);
-        p->setPen(QPen(Qt::white, 1.5));
-        p->setBrush(QColor(255, 181, 42));
+        p->setPen(QPen(hostpalette::white, 1.5));
+        p->setBrush(hostpalette::orange58);
         p->drawEllipse(badge);
-        p->setPen(Qt::white);
+        p->setPen(hostpalette::white);
         p->setFont(pixelFont(9, QFont::Bold));
         p->drawText(badge, Qt::AlignCenter, QStringLiteral("主"));
     }
     const QFont font = pixelFont(12);
     p->setFont(font);
-    p->setPen(QColor(0x60, 0x60, 0x66));
+    p->setPen(hostpalette::coolGrey39);
     const QRect nameRect(r.left() + 2, avatar.bottom() + 4, r.width() - 4, 16);
     p->drawText(nameRect, Qt::AlignHCenter | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRect.width()));

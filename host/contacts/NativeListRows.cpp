@@ -2,6 +2,7 @@
 
 #include "contacts/AlarmIcons.h"
 #include "contacts/RowPainting.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,8 +13,8 @@ using rowpaint::pixelFont;
 namespace {
 void background(QPainter* p, const QRect& rect, bool selected)
 {
-    p->fillRect(rect, selected ? QColor(0xF1, 0xF2, 0xF7) : QColor(Qt::white));
-    p->fillRect(QRectF(rect.left() + 16, rect.bottom() + 0.5, rect.width() - 16, 0.5), QColor(0xE8, 0xEA, 0xEE));
+    p->fillRect(rect, selected ? hostpalette::pressedFill : QColor(hostpalette::white));
+    p->fillRect(QRectF(rect.left() + 16, rect.bottom() + 0.5, rect.width() - 16, 0.5), hostpalette::coolGrey92);
 }
 
 void picture(QPainter* p, const QRect& rect, const QImage& image, const QString& placeholder, qreal radius)
@@ -27,7 +28,7 @@ void badge(QPainter* p, const QRect& rect, const QString& text, const QColor& fi
     p->setBrush(fill);
     p->drawRoundedRect(rect, 3, 3);
     p->setFont(pixelFont(10));
-    p->setPen(Qt::white);
+    p->setPen(hostpalette::white);
     p->drawText(rect, Qt::AlignCenter, text);
 }
 
@@ -49,15 +50,14 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
         p, QRect(r.left() + 16, r.top() + 11, 48, 48), groupIcon, QStringLiteral("groupchat_groups_icon_default"), 8);
     const QFont nameFont = pixelFont(16);
     const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName), r.width() - 180);
-    line(p, QRect(r.left() + 76, r.top() + 12, nameWidth, 24), groupName, nameFont, QColor(0x1C, 0x1C, 0x1E));
-    line(p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13),
-        QColor(0x8E, 0x8E, 0x93));
-    line(p, QRect(r.left() + 76, r.top() + 38, r.width() - 120, 20), createTime, pixelFont(12),
-        QColor(0xB2, 0xB2, 0xB2));
+    line(p, QRect(r.left() + 76, r.top() + 12, nameWidth, 24), groupName, nameFont, hostpalette::grey11);
+    line(
+        p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13), hostpalette::coolGrey57);
+    line(p, QRect(r.left() + 76, r.top() + 38, r.width() - 120, 20), createTime, pixelFont(12), hostpalette::grey70);
     int x = r.right() - 16;
     if (silentIconShown) {
         x -= 16;
-        p->setPen(QPen(QColor(185, 187, 191), 1.4));
+        p->setPen(QPen(hostpalette::coolGrey74, 1.4));
         p->drawLine(QPointF(x, r.top() + 14), QPointF(x + 14, r.top() + 28));
         p->drawEllipse(QRectF(x + 2, r.top() + 15, 10, 12));
         x -= 6;
@@ -87,9 +87,11 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
     int x = r.left() + 16;
     if (check != NoCheck) {
         const QRectF box(x, r.top() + 22, 20, 20);
-        const QColor colour = check == CheckOn ? QColor(7, 193, 96) : QColor(200, 200, 204);
+        const QColor colour = check == CheckOn ? hostpalette::emerald39 : hostpalette::coolGrey79;
         p->setPen(QPen(colour, 1.5));
-        p->setBrush(check == CheckOn ? colour : check == CheckDisabled ? QColor(230, 230, 233) : QColor(Qt::white));
+        p->setBrush(check == CheckOn     ? colour
+                : check == CheckDisabled ? hostpalette::grey91
+                                         : QColor(hostpalette::white));
         p->drawEllipse(box);
         x += 32;
     }
@@ -101,10 +103,10 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
         badge(p, myselfBadgeRect(r), QStringLiteral("我"), kMyselfBadge);
     const QRect me = myselfBadgeRect(r);
     const int nameLeft = (me.width() > 0 ? me.right() : ownerBadgeRect(r).right()) + 6;
-    line(p, QRect(nameLeft, r.top() + 8, r.right() - 16 - nameLeft, 22), name, pixelFont(16), QColor(0x1C, 0x1C, 0x1E));
+    line(p, QRect(nameLeft, r.top() + 8, r.right() - 16 - nameLeft, 22), name, pixelFont(16), hostpalette::grey11);
     if (!idText.isEmpty())
         line(p, QRect(x + 54, r.top() + 34, r.right() - 16 - x - 54, 20), idText, pixelFont(12),
-            QColor(0x8E, 0x8E, 0x93));
+            hostpalette::coolGrey57);
     p->restore();
 }
 
@@ -115,11 +117,11 @@ void FindFriendResultTableViewCell::paint(QPainter* p, const QRect& r, bool sele
     background(p, r, selected);
     picture(
         p, QRect(r.left() + 16, r.top() + 10, 50, 50), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 25);
-    line(p, QRect(r.left() + 78, r.top() + 12, r.width() - 180, 24), nickName, pixelFont(16), QColor(0x1C, 0x1C, 0x1E));
-    line(p, QRect(r.left() + 78, r.top() + 38, r.width() - 100, 20), content, pixelFont(12), QColor(0x8E, 0x8E, 0x93));
+    line(p, QRect(r.left() + 78, r.top() + 12, r.width() - 180, 24), nickName, pixelFont(16), hostpalette::grey11);
+    line(p, QRect(r.left() + 78, r.top() + 38, r.width() - 100, 20), content, pixelFont(12), hostpalette::coolGrey57);
     badge(p, QRect(r.right() - 16 - 70, r.top() + 14, 30, 16), male ? QStringLiteral("男") : QStringLiteral("女"),
-        male ? QColor(87, 165, 240) : QColor(240, 110, 160));
+        male ? hostpalette::blue64 : hostpalette::pink69);
     badge(p, QRect(r.right() - 16 - 34, r.top() + 14, 34, 16), online ? QStringLiteral("在线") : QStringLiteral("离线"),
-        online ? QColor(0x42, 0xC9, 0x58) : QColor(0xB2, 0xB2, 0xB2));
+        online ? hostpalette::green52 : hostpalette::grey70);
     p->restore();
 }

@@ -3,6 +3,8 @@
 // results, painted from what their list puts in them. The lists own the
 // decisions; a row only draws, and keeps its badges in their own colours
 // whether it is highlighted, selected or neither.
+#include "ui/HostPalette.h"
+
 #include <QColor>
 #include <QImage>
 #include <QMetaType>
@@ -30,8 +32,8 @@ struct GroupMemberTableViewCell {
     Check check = NoCheck;
     bool owner = false; // the owner badge is 29 wide, else 0
     bool myself = false; // the "me" badge
-    static inline const QColor kOwnerBadge = QColor(255, 181, 42);
-    static inline const QColor kMyselfBadge = QColor(7, 193, 96);
+    static inline const QColor kOwnerBadge = hostpalette::orange58;
+    static inline const QColor kMyselfBadge = hostpalette::emerald39;
     static constexpr int kHeight = 64;
     void paint(QPainter* painter, const QRect& rect, bool selected) const;
     // Where the badges are drawn in a row (for tests and taps).

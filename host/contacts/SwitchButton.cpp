@@ -1,5 +1,7 @@
 #include "contacts/SwitchButton.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -25,11 +27,11 @@ void SwitchButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(Qt::NoPen);
-    p.setBrush(isChecked() ? QColor(52, 199, 89) : QColor(233, 233, 234));
+    p.setBrush(isChecked() ? hostpalette::green49 : hostpalette::grey92);
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const qreal d = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - d : track.left() + 2;
-    p.setBrush(Qt::white);
-    p.setPen(QPen(QColor(0, 0, 0, 30), 0.5));
+    p.setBrush(hostpalette::white);
+    p.setPen(QPen(hostpalette::blackAlpha12, 0.5));
     p.drawEllipse(QRectF(x, track.top() + 2, d, d));
 }

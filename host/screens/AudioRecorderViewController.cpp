@@ -5,6 +5,7 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "screens/CommonViewController.h"
+#include "ui/HostPalette.h"
 
 #include <QDir>
 #include <QLabel>
@@ -33,19 +34,19 @@ AudioRecorderViewController::~AudioRecorderViewController()
 void AudioRecorderViewController::viewDidLoad()
 {
     QWidget* root = view();
-    fillBackground(root, QColor(20, 22, 28, 210));
+    fillBackground(root, hostpalette::coolGrey9Alpha82);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(30, 60, 30, 60);
     auto* close = new QPushButton(QStringLiteral("✕"), root);
     close->setObjectName(QStringLiteral("recorder.close"));
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("color: white; font-size: 20px;"));
+    close->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 20px;")));
     layout->addWidget(close, 0, Qt::AlignRight);
     layout->addStretch();
     time_ = new QLabel(root);
     time_->setObjectName(QStringLiteral("recorder.time"));
     time_->setAlignment(Qt::AlignCenter);
-    time_->setStyleSheet(QStringLiteral("color: white; font-size: 28px;"));
+    time_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 28px;")));
     layout->addWidget(time_);
     record_ = new QPushButton(root);
     record_->setObjectName(QStringLiteral("recorder.record"));
@@ -53,8 +54,8 @@ void AudioRecorderViewController::viewDidLoad()
     layout->addWidget(record_, 0, Qt::AlignHCenter);
     send_ = new QPushButton(sendTitle_, root);
     send_->setObjectName(QStringLiteral("recorder.send"));
-    send_->setStyleSheet(QStringLiteral("color: rgb(75, 83, 94); background: white; border-radius: 18px; "
-                                        "padding: 8px 24px; font-size: 15px;"));
+    send_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @slate33; background: @white; border-radius: 18px; "
+                                                           "padding: 8px 24px; font-size: 15px;")));
     layout->addSpacing(20);
     layout->addWidget(send_, 0, Qt::AlignHCenter);
     layout->addStretch();
@@ -99,8 +100,8 @@ void AudioRecorderViewController::refresh()
     const bool recording = isRecording() && timer_.isActive();
     time_->setText(QStringLiteral("%1''").arg(seconds_));
     record_->setText(recording ? QStringLiteral("■") : QStringLiteral("●"));
-    record_->setStyleSheet(QStringLiteral("color: white; background: rgb(230, 72, 72); border-radius: 48px; "
-                                          "font-size: 30px;"));
+    record_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; background: @danger; border-radius: 48px; "
+                                                             "font-size: 30px;")));
     send_->setEnabled(recorded_);
 }
 

@@ -4,6 +4,7 @@
 #include "os/Log.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -26,7 +27,7 @@ void DiscoverViewController::initGUI()
 {
     RootViewController::initGUI();
     QWidget* root = view();
-    fillBackground(root, QColor(241, 242, 247));
+    fillBackground(root, hostpalette::pressedFill);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 20, 0, 0);
     layout->setSpacing(0);
@@ -50,10 +51,10 @@ void DiscoverViewController::initGUI()
         auto* button = new QPushButton(entry.text + QStringLiteral("    ›"), root);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setFixedHeight(52);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: white; border: none; border-bottom: 1px solid "
-                           "rgb(232, 234, 238); text-align: left; padding-left: 15px; font-size: 16px; "
-                           "color: rgb(44, 47, 54); }"));
+        button->setStyleSheet(hostpalette::sheet(
+            QStringLiteral("QPushButton { background: @white; border: none; border-bottom: 1px solid "
+                           "@coolGrey92; text-align: left; padding-left: 15px; font-size: 16px; "
+                           "color: @coolGrey19; }")));
         const auto action = entry.action;
         connect(button, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
         layout->addWidget(button);
@@ -67,23 +68,23 @@ void DiscoverViewController::addMeetingEntry()
     meetingEntryView_ = new QWidget(view());
     meetingEntryView_->setObjectName(QStringLiteral("discover.meeting"));
     meetingEntryView_->setFixedHeight(60);
-    fillBackground(meetingEntryView_, Qt::white);
+    fillBackground(meetingEntryView_, hostpalette::white);
     auto* icon = new QLabel(QStringLiteral("▶"), meetingEntryView_);
     icon->setGeometry(15, 12, 36, 36);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: rgb(193, 52, 45); font-size: 22px;"));
+    icon->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @red47; font-size: 22px;")));
     auto* title = new QLabel(QStringLiteral("视频会议"), meetingEntryView_);
     title->setGeometry(65, 12, 200, 20);
-    title->setStyleSheet(QStringLiteral("color: rgb(44, 47, 54); font-size: 16px;"));
+    title->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey19; font-size: 16px;")));
     auto* subtitle = new QLabel(QStringLiteral("多人高清视频会议"), meetingEntryView_);
     subtitle->setGeometry(65, 32, 250, 16);
-    subtitle->setStyleSheet(QStringLiteral("color: grey; font-size: 12px;"));
+    subtitle->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey50; font-size: 12px;")));
     auto* arrow = new QLabel(QStringLiteral("›"), meetingEntryView_);
     arrow->setGeometry(ApplicationWindow::kWidth - 30, 22, 16, 16);
-    arrow->setStyleSheet(QStringLiteral("color: rgb(200, 200, 204); font-size: 18px;"));
+    arrow->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey79; font-size: 18px;")));
     auto* line = new QWidget(meetingEntryView_);
     line->setGeometry(15, 59, ApplicationWindow::kWidth - 15, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(232, 234, 238);"));
+    line->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey92;")));
     meetingEntryView_->installEventFilter(this);
     for (QWidget* child : meetingEntryView_->findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -8,6 +8,7 @@
 #include "screens/LocationRowDelegate.h"
 #include "screens/LocationUtils.h"
 #include "screens/MapScreenParts.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QLabel>
@@ -65,7 +66,7 @@ QWidget* GetLocationViewController::loadView()
     loadingHint_ = new QLabel(progressView4Loading_);
     loadingHint_->setObjectName(QStringLiteral("getLocation.loadingHint"));
     loadingHint_->setAlignment(Qt::AlignCenter);
-    loadingHint_->setStyleSheet(QStringLiteral("color: #666666; font-size: 14px;"));
+    loadingHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey40; font-size: 14px;")));
     loadingLayout->addWidget(loadingHint_);
     panelLayout->addWidget(progressView4Loading_);
 
@@ -75,7 +76,7 @@ QWidget* GetLocationViewController::loadView()
     noDataHintView_ = new QLabel(noDataUIContainer_);
     noDataHintView_->setObjectName(QStringLiteral("getLocation.emptyHint"));
     noDataHintView_->setAlignment(Qt::AlignCenter);
-    noDataHintView_->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+    noDataHintView_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey60; font-size: 14px;")));
     emptyLayout->addWidget(noDataHintView_);
     panelLayout->addWidget(noDataUIContainer_);
     layout->addWidget(panel, 2);
@@ -184,19 +185,19 @@ QImage GetLocationViewController::captureLocationPreview(const LocationMeta& rec
         return mapView_->grab().toImage();
     }
     QImage card(480, 240, QImage::Format_RGB32);
-    card.fill(Qt::white);
+    card.fill(hostpalette::white);
     QPainter p(&card);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont title;
     title.setPixelSize(20);
     title.setBold(true);
     p.setFont(title);
-    p.setPen(Qt::black);
+    p.setPen(hostpalette::black);
     p.drawText(QRect(20, 24, 440, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("位置消息"));
     QFont body;
     body.setPixelSize(15);
     p.setFont(body);
-    p.setPen(Qt::darkGray);
+    p.setPen(hostpalette::grey50);
     p.drawText(
         QRect(20, 72, 440, 28), Qt::AlignLeft | Qt::AlignVCenter, LocationUtils::getPOIItemName(record.locationTitle));
     p.drawText(QRect(20, 108, 440, 80), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,

@@ -1,6 +1,6 @@
 #include "screens/LaunchScreenWrapper.h"
 
-#include "ui/LaunchPalette.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 
@@ -16,10 +16,10 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillRect(rect(), LaunchPalette::color(LaunchPalette::brandPage));
+        painter.fillRect(rect(), hostpalette::launch::brandPage);
         const qreal radius = width() * 0.4;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(LaunchPalette::color(LaunchPalette::brandCircle));
+        painter.setBrush(hostpalette::launch::brandCircle);
         painter.drawEllipse(QPointF(width() / 2.0, height() * 0.4), radius, radius);
     }
 };

@@ -1,5 +1,7 @@
 #include "screens/LocationRowDelegate.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QTextLayout>
 
@@ -13,14 +15,14 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    painter->fillRect(row, Qt::white);
+    painter->fillRect(row, hostpalette::white);
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     const QRect text = row.adjusted(16, 6, checked ? -48 : -16, -6);
 
     QFont nameFont = option.font;
     nameFont.setPixelSize(15);
     painter->setFont(nameFont);
-    painter->setPen(QColor(0x20, 0x1F, 0x22));
+    painter->setPen(hostpalette::text);
     const QFontMetrics nameMetrics(nameFont);
     painter->drawText(QRect(text.left(), text.top(), text.width(), nameMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter,
@@ -29,7 +31,7 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QFont addressFont = option.font;
     addressFont.setPixelSize(12);
     painter->setFont(addressFont);
-    painter->setPen(QColor(0x99, 0x99, 0x99));
+    painter->setPen(hostpalette::grey60);
     const QFontMetrics addressMetrics(addressFont);
     // Two lines at most, the second elided.
     const QString address = index.data(AddressRole).toString();
@@ -53,12 +55,12 @@ void LocationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
 
     if (checked) {
-        QPen tick(QColor(0xE6, 0x48, 0x48), 2.2);
+        QPen tick(hostpalette::danger, 2.2);
         painter->setPen(tick);
         const QPoint c(row.right() - 28, row.center().y());
         painter->drawPolyline(QPolygon({ c + QPoint(-7, 0), c + QPoint(-2, 5), c + QPoint(8, -6) }));
     }
-    painter->setPen(QColor(0xEE, 0xEE, 0xEE));
+    painter->setPen(hostpalette::grey93B);
     painter->drawLine(row.left() + 16, row.bottom(), row.right(), row.bottom());
     painter->restore();
 }

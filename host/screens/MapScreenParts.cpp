@@ -1,6 +1,7 @@
 #include "screens/MapScreenParts.h"
 
 #include "maps/MapView.h"
+#include "ui/HostPalette.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -19,13 +20,13 @@ QPixmap pinPixmap()
     p.setRenderHint(QPainter::Antialiasing);
     // The tip sits at the pixmap's middle, so centring the pixmap puts the tip
     // on the map's centre.
-    p.setPen(QPen(QColor(0x2F, 0x80, 0xED), 3));
+    p.setPen(QPen(hostpalette::blue56, 3));
     p.drawLine(QPointF(14, 24), QPointF(14, 40));
-    p.setPen(QPen(Qt::white, 3));
-    p.setBrush(QColor(0x2F, 0x80, 0xED));
+    p.setPen(QPen(hostpalette::white, 3));
+    p.setBrush(hostpalette::blue56);
     p.drawEllipse(QPointF(14, 14), 11, 11);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 60));
+    p.setBrush(hostpalette::blackAlpha24);
     p.drawEllipse(QPointF(14, 40), 4, 2);
     return pixmap;
 }
@@ -43,11 +44,11 @@ protected:
         for (int i = 0; i < 4; ++i) {
             QPainterPath shade;
             shade.addRoundedRect(QRectF(rect()).adjusted(0, 3 - i, 0, 20), 18, 18);
-            p.fillPath(shade, QColor(0, 0, 0, 10));
+            p.fillPath(shade, hostpalette::blackAlpha4);
         }
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0, 4, 0, 20), 18, 18);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, hostpalette::white);
     }
 };
 
@@ -57,13 +58,13 @@ QIcon crosshairIcon()
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x2F, 0x80, 0xED), 3.5));
+    p.setPen(QPen(hostpalette::blue56, 3.5));
     p.drawEllipse(QPointF(24, 24), 11, 11);
     p.drawLine(QPointF(24, 4), QPointF(24, 13));
     p.drawLine(QPointF(24, 35), QPointF(24, 44));
     p.drawLine(QPointF(4, 24), QPointF(13, 24));
     p.drawLine(QPointF(35, 24), QPointF(44, 24));
-    p.setBrush(QColor(0x2F, 0x80, 0xED));
+    p.setBrush(hostpalette::blue56);
     p.drawEllipse(QPointF(24, 24), 3, 3);
     return QIcon(pixmap);
 }
@@ -73,7 +74,7 @@ QIcon crosshairIcon()
 void MapScreenParts::fillWhite(QWidget* widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, hostpalette::white);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -114,8 +115,9 @@ MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)
     area.button->setIconSize(QSize(24, 24));
     area.button->setObjectName(buttonName);
     area.button->setFixedSize(44, 44);
-    area.button->setStyleSheet(QStringLiteral("QPushButton { background: white; border-radius: 22px;"
-                                              " border: 1px solid #DDDDDD; }"));
+    area.button->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { background: @white; border-radius: 22px;"
+                                          " border: 1px solid @separator; }")));
     area.grid->addWidget(area.button, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     area.button->raise();
     return area;

@@ -11,6 +11,7 @@
 #include "os/Config.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -105,7 +106,8 @@ void MoreViewController::initGUI()
     imgUserAvater_ = new QLabel(view());
     imgUserAvater_->setObjectName(QStringLiteral("more.avatar"));
     imgUserAvater_->setFixedSize(60, 60);
-    imgUserAvater_->setStyleSheet(QStringLiteral("border-radius: 30px; background-color: rgb(229, 229, 234);"));
+    imgUserAvater_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("border-radius: 30px; background-color: @coolGrey91;")));
     imgUserAvater_->setScaledContents(true);
     imgUserAvater_->installEventFilter(this);
     viewUserName_ = new QLabel(view());
@@ -127,7 +129,8 @@ void MoreViewController::initGUI()
     help->setObjectName(QStringLiteral("more.help"));
     btnExit_ = new QPushButton(QStringLiteral("退出登录"), view());
     btnExit_->setObjectName(QStringLiteral("more.exit"));
-    btnExit_->setStyleSheet(QStringLiteral("border: 1px solid rgb(242, 244, 247); border-radius: 20px; padding: 8px;"));
+    btnExit_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("border: 1px solid @coolGrey96D; border-radius: 20px; padding: 8px;")));
     for (QWidget* w : std::initializer_list<QWidget*> { imgUserAvater_, viewUserName_, viewUserId_, viewCurrentVersion_,
              imgMsgToneSwitcher_, profile, about, help, btnExit_ })
         layout->addWidget(w);

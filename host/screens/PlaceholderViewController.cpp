@@ -1,5 +1,7 @@
 #include "screens/PlaceholderViewController.h"
 
+#include "ui/HostPalette.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -21,7 +23,7 @@ void PlaceholderViewController::viewDidLoad()
     label->setObjectName(objectName() + QStringLiteral(".placeholder"));
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: rgb(160, 160, 166);"));
+    label->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64;")));
     label->setText(title());
     layout->addWidget(label);
 }

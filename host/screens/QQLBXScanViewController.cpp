@@ -10,6 +10,7 @@
 #include "screens/ScanAreaView.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
@@ -33,10 +34,10 @@ QPushButton* roundButton(const QString& name, const QString& text, int side, QWi
     button->setObjectName(name);
     button->setFixedSize(side, side);
     const bool olderSystem = !Device::current().isSystemVersionAtLeast(26);
-    button->setStyleSheet(
-        QStringLiteral("color: white; border: none; border-radius: %1px; font-size: 16px; background: %2;")
+    button->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("color: @white; border: none; border-radius: %1px; font-size: 16px; background: %2;"))
             .arg(side / 2)
-            .arg(glass && olderSystem ? QStringLiteral("rgba(255, 255, 255, 26)") : QStringLiteral("transparent")));
+            .arg(glass && olderSystem ? hostpalette::css(hostpalette::whiteAlpha10) : QStringLiteral("transparent")));
     if (glass)
         BasicTool::setClearGlassBgnConfig(button);
     return button;
@@ -56,7 +57,7 @@ QQLBXScanViewController::~QQLBXScanViewController() = default;
 void QQLBXScanViewController::viewDidLoad()
 {
     QWidget* root = view();
-    fillBackground(root, Qt::black);
+    fillBackground(root, hostpalette::black);
     preview_ = new QLabel(root);
     preview_->setObjectName(QStringLiteral("scan.preview"));
     preview_->setAlignment(Qt::AlignCenter);
@@ -110,7 +111,7 @@ void QQLBXScanViewController::drawBottomItems()
     bottomLabel_->setObjectName(QStringLiteral("scan.hint"));
     bottomLabel_->setAlignment(Qt::AlignCenter);
     bottomLabel_->setWordWrap(true);
-    bottomLabel_->setStyleSheet(QStringLiteral("color: rgb(200, 200, 204); font-size: 14px;"));
+    bottomLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey79; font-size: 14px;")));
     btnMyQR_ = roundButton(QStringLiteral("scan.myQR"), QStringLiteral("▦"), 48, bottomItemsView_);
     btnPhoto_ = roundButton(QStringLiteral("scan.photo"), QStringLiteral("▣"), 48, bottomItemsView_);
     connect(btnFlash_, &QPushButton::clicked, this, [this] { openOrCloseFlash(); });

@@ -12,6 +12,7 @@
 #include "os/Log.h"
 #include "screens/QRCodeScheme.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -43,12 +44,12 @@ void QRCodeGenerateViewController::viewDidLoad()
 void QRCodeGenerateViewController::initGUI()
 {
     QWidget* root = view();
-    fillBackground(root, QColor(241, 242, 247));
+    fillBackground(root, hostpalette::pressedFill);
     auto* outer = new QVBoxLayout(root);
     outer->setContentsMargins(24, 40, 24, 24);
     card_ = new QWidget(root);
     card_->setObjectName(QStringLiteral("qrCard.card"));
-    fillBackground(card_, Qt::white);
+    fillBackground(card_, hostpalette::white);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(24, 24, 24, 24);
     auto* head = new QHBoxLayout;
@@ -56,7 +57,7 @@ void QRCodeGenerateViewController::initGUI()
     avatar_->setObjectName(QStringLiteral("qrCard.avatar"));
     avatar_->setFixedSize(65, 65);
     avatar_->setScaledContents(true);
-    avatar_->setStyleSheet(QStringLiteral("background: rgb(186, 190, 199); border-radius: 32px;"));
+    avatar_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @slate75; border-radius: 32px;")));
     auto* names = new QVBoxLayout;
     auto* nameRow = new QHBoxLayout;
     name_ = new QLabel(card_);
@@ -67,8 +68,8 @@ void QRCodeGenerateViewController::initGUI()
     desc_->setObjectName(QStringLiteral("qrCard.desc"));
     for (QLabel* l : { name_, sex_, desc_ })
         l->setTextFormat(Qt::PlainText);
-    name_->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600; color: rgb(44, 47, 54);"));
-    desc_->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(128, 128, 133);"));
+    name_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 18px; font-weight: 600; color: @coolGrey19;")));
+    desc_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 13px; color: @coolGrey51B;")));
     sex_->setStyleSheet(QStringLiteral("font-size: 15px;"));
     nameRow->addWidget(name_);
     nameRow->addWidget(sex_);
@@ -90,13 +91,14 @@ void QRCodeGenerateViewController::initGUI()
     logo_->setFixedSize(44, 44);
     logo_->move((kQrSide - 44) / 2, (kQrSide - 44) / 2);
     logo_->setScaledContents(true);
-    logo_->setStyleSheet(QStringLiteral("background: white; border: 3px solid white; border-radius: 11px;"));
+    logo_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("background: @white; border: 3px solid @white; border-radius: 11px;")));
     layout->addWidget(qr_, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     hint_ = new QLabel(card_);
     hint_->setObjectName(QStringLiteral("qrCard.hint"));
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(160, 160, 166);"));
+    hint_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 13px; color: @coolGrey64;")));
     layout->addWidget(hint_);
     outer->addWidget(card_);
     outer->addStretch();
@@ -118,8 +120,8 @@ void QRCodeGenerateViewController::refreshDatas()
             sex_->setProperty("imageName",
                 me->isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
                             : QStringLiteral("sns_friend_list_form_item_female_img"));
-            sex_->setStyleSheet(me->isMan() ? QStringLiteral("color: rgb(41, 121, 255); font-size: 15px;")
-                                            : QStringLiteral("color: rgb(247, 76, 49); font-size: 15px;"));
+            sex_->setStyleSheet(me->isMan() ? hostpalette::sheet(QStringLiteral("color: @blue58; font-size: 15px;"))
+                                            : hostpalette::sheet(QStringLiteral("color: @badgeRed; font-size: 15px;")));
             sex_->show();
         }
         setTitle(QStringLiteral("我的二维码"));
@@ -166,7 +168,7 @@ void QRCodeGenerateViewController::loadAvatar()
             },
             true);
     } else if (QRCodeScheme::isJoinGroupQRCode(scheme_)) {
-        avatar_->setStyleSheet(QStringLiteral("background: rgb(94, 164, 242); border-radius: 7px;"));
+        avatar_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @blue66; border-radius: 7px;")));
         FileDownloadHelper::loadGroupAvatar(
             id_, QStringLiteral("QRCodeGenerateViewController-AI3"), [avatar](bool ok, const QImage& image) {
                 if (ok && !image.isNull() && avatar)
@@ -200,7 +202,7 @@ void QRCodeGenerateViewController::gotoMore()
 void QRCodeGenerateViewController::saveImage()
 {
     QImage image(view()->size(), QImage::Format_ARGB32);
-    image.fill(Qt::white);
+    image.fill(hostpalette::white);
     view()->render(&image);
     const bool saved = media::saveToAlbum(image);
     BasicTool::showUserDefintToast(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), view());

@@ -1,5 +1,7 @@
 #include "screens/SWBadgeView.h"
 
+#include "ui/HostPalette.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,8 +52,8 @@ SWBadgeView* SWBadgeView::viewWithBadgeTip(const QString& text, QWidget* parent)
 void SWBadgeView::justInit()
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    background_ = QColor(247, 76, 49);
-    textColor_ = Qt::white;
+    background_ = hostpalette::badgeRed;
+    textColor_ = hostpalette::white;
     font_ = QFont();
     font_.setPixelSize(12);
     ringWidth_ = 0;
@@ -85,14 +87,14 @@ void SWBadgeView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = rect();
     if (badgeValue_.isEmpty()) {
-        painter.fillPath(badgeShape(outer, false), QColor(Qt::red));
+        painter.fillPath(badgeShape(outer, false), QColor(hostpalette::red50));
         return;
     }
     const bool capsule = BadgeGeometry::isCapsule(badgeValue_);
     const QRectF inner = outer.adjusted(ringWidth_, ringWidth_, -ringWidth_, -ringWidth_);
     if (background_.isValid()) {
         if (ringWidth_ > 0)
-            painter.fillPath(badgeShape(outer, capsule), Qt::white);
+            painter.fillPath(badgeShape(outer, capsule), hostpalette::white);
         painter.fillPath(badgeShape(inner, capsule), background_);
     }
     painter.setFont(font_);

@@ -2,12 +2,13 @@
 
 #include "os/Clock.h"
 #include "os/Timer.h"
+#include "ui/HostPalette.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 namespace {
-const QColor kGrid(32, 200, 255);
+const QColor kGrid(hostpalette::cyan56);
 constexpr int kCell = 14;
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -168,7 +169,7 @@ void SearchResultModel::rebuild()
 
 // ---- delegate
 
-const QColor SearchRowDelegate::kHighlight = QColor(255, 100, 50);
+const QColor SearchRowDelegate::kHighlight = hostpalette::orange60C;
 
 namespace {
 
@@ -213,21 +214,22 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QString name = index.data(SearchResultModel::NameRole).toString();
     QFont font = option.font;
     if (kind == SearchResultModel::RowKind::Header) {
-        painter->fillRect(r, QColor(241, 242, 247));
+        painter->fillRect(r, hostpalette::pressedFill);
         font.setPixelSize(13);
         painter->setFont(font);
-        painter->setPen(QColor(128, 128, 133));
+        painter->setPen(hostpalette::coolGrey51B);
         painter->drawText(r.adjusted(15, 0, -15, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
         painter->restore();
         return;
     }
-    painter->fillRect(r, (option.state & QStyle::State_MouseOver) ? QColor(241, 242, 247) : QColor(Qt::white));
-    painter->setPen(QColor(232, 234, 238));
+    painter->fillRect(
+        r, (option.state & QStyle::State_MouseOver) ? hostpalette::pressedFill : QColor(hostpalette::white));
+    painter->setPen(hostpalette::coolGrey92);
     painter->drawLine(r.left() + 15, r.bottom(), r.right(), r.bottom());
     if (kind == SearchResultModel::RowKind::SeeMore) {
         font.setPixelSize(14);
         painter->setFont(font);
-        painter->setPen(QColor(41, 121, 255));
+        painter->setPen(hostpalette::blue58);
         painter->drawText(r.adjusted(15, 0, -15, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
         painter->restore();
         return;
@@ -247,10 +249,10 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawImage(avatar, image);
         painter->restore();
     } else {
-        painter->fillPath(path, group ? QColor(94, 164, 242) : QColor(186, 190, 199));
+        painter->fillPath(path, group ? hostpalette::blue66 : hostpalette::slate75);
         font.setPixelSize(17);
         painter->setFont(font);
-        painter->setPen(Qt::white);
+        painter->setPen(hostpalette::white);
         painter->drawText(avatar, Qt::AlignCenter, name.left(1).toUpper());
     }
 
@@ -261,7 +263,7 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!date.isEmpty()) {
         dateWidth = QFontMetrics(small).horizontalAdvance(date) + 8;
         painter->setFont(small);
-        painter->setPen(QColor(160, 160, 166));
+        painter->setPen(hostpalette::coolGrey64);
         painter->drawText(
             QRect(r.right() - 15 - dateWidth, r.top() + 10, dateWidth, 20), Qt::AlignRight | Qt::AlignVCenter, date);
     }
@@ -269,12 +271,12 @@ void SearchRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     nameFont.setPixelSize(16);
     const QRect nameRect(left, desc.isEmpty() ? r.top() + 20 : r.top() + 10, r.right() - 15 - dateWidth - left, 22);
     drawRich(painter, nameRect, name, keyword, index.data(SearchResultModel::HighlightNameRole).toBool(), nameFont,
-        QColor(44, 47, 54));
+        hostpalette::coolGrey19);
     if (!desc.isEmpty()) {
         QFont descFont = option.font;
         descFont.setPixelSize(13);
         drawRich(painter, QRect(left, r.top() + 34, r.right() - 15 - left, 18), desc, keyword,
-            index.data(SearchResultModel::HighlightDescRole).toBool(), descFont, QColor(128, 128, 133));
+            index.data(SearchResultModel::HighlightDescRole).toBool(), descFont, hostpalette::coolGrey51B);
     }
     painter->restore();
 }
@@ -313,7 +315,7 @@ void SearchViewController::viewWillDisappear(bool)
 void SearchViewController::initGUI()
 {
     QWidget* root = view();
-    root->setStyleSheet(QStringLiteral("background: white;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white;")));
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -325,8 +327,9 @@ void SearchViewController::initGUI()
     viewEdit_ = new QLineEdit(bar);
     viewEdit_->setObjectName(QStringLiteral("search.keyword"));
     viewEdit_->setPlaceholderText(QStringLiteral("搜索"));
-    viewEdit_->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(241, 242, 247); border: none; border-radius: "
-                                            "8px; padding: 6px 10px; font-size: 15px; }"));
+    viewEdit_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QLineEdit { background: @pressedFill; border: none; border-radius: "
+                                          "8px; padding: 6px 10px; font-size: 15px; }")));
     viewClear_ = new QPushButton(QStringLiteral("✕"), bar);
     viewClear_->setObjectName(QStringLiteral("search.clear"));
     viewClear_->setFlat(true);
@@ -335,7 +338,7 @@ void SearchViewController::initGUI()
     auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
     cancel->setObjectName(QStringLiteral("search.cancel"));
     cancel->setFlat(true);
-    cancel->setStyleSheet(QStringLiteral("color: rgb(41, 121, 255); font-size: 15px; padding: 4px 8px;"));
+    cancel->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @blue58; font-size: 15px; padding: 4px 8px;")));
     barLayout->addWidget(viewEdit_, 1);
     barLayout->addWidget(viewClear_);
     barLayout->addWidget(cancel);
@@ -346,12 +349,12 @@ void SearchViewController::initGUI()
     hint_->setTextFormat(Qt::PlainText);
     hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     hint_->setContentsMargins(0, 40, 0, 0);
-    hint_->setStyleSheet(QStringLiteral("color: rgb(160, 160, 166); font-size: 14px;"));
+    hint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
     noData_ = new QLabel(QStringLiteral("没有找到相关结果"), root);
     noData_->setObjectName(QStringLiteral("search.noResult"));
     noData_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     noData_->setContentsMargins(0, 40, 0, 0);
-    noData_->setStyleSheet(QStringLiteral("color: rgb(160, 160, 166); font-size: 14px;"));
+    noData_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
     model_ = new SearchResultModel(this);
     tableView_ = new QListView(root);
     tableView_->setObjectName(QStringLiteral("search.results"));

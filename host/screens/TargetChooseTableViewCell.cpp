@@ -2,26 +2,27 @@
 
 #include "screens/TargetEntity.h"
 #include "screens/TargetListModel.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
-const QColor kName(0x20, 0x1F, 0x22);
-const QColor kGrey(0x99, 0x99, 0x99);
-const QColor kOrange(0xF5, 0x8A, 0x1F);
-const QColor kCheck(0xE6, 0x48, 0x48);
-const QColor kSeparator(0xEE, 0xEE, 0xEE);
+const QColor kName(hostpalette::text);
+const QColor kGrey(hostpalette::grey60);
+const QColor kOrange(hostpalette::orange54);
+const QColor kCheck(hostpalette::danger);
+const QColor kSeparator(hostpalette::grey93B);
 
 QColor placeholderColour(int chatType)
 {
     switch (chatType) {
     case TargetEntity::Friend:
-        return QColor(0x5B, 0x8F, 0xF9);
+        return hostpalette::blue67;
     case TargetEntity::Stranger:
-        return QColor(0x9B, 0x9B, 0xA8);
+        return hostpalette::slate63;
     case TargetEntity::Group:
-        return QColor(0x3C, 0xB3, 0x71);
+        return hostpalette::emerald47;
     case TargetEntity::MentionAll:
         return kOrange;
     default:
@@ -51,7 +52,7 @@ void TargetChooseTableViewCell::paint(
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    painter->fillRect(row, Qt::white);
+    painter->fillRect(row, hostpalette::white);
 
     const int chatType = index.data(TargetListModel::ChatTypeRole).toInt();
     const QRect avatar = avatarRect(row);
@@ -68,7 +69,7 @@ void TargetChooseTableViewCell::paint(
         painter->setClipping(false);
     } else if (const QColor fill = placeholderColour(chatType); fill.isValid()) {
         painter->fillPath(clip, fill);
-        painter->setPen(Qt::white);
+        painter->setPen(hostpalette::white);
         QFont f = option.font;
         f.setPixelSize(18);
         painter->setFont(f);
@@ -102,7 +103,7 @@ void TargetChooseTableViewCell::paint(
         painter->setPen(Qt::NoPen);
         painter->setBrush(kCheck);
         painter->drawEllipse(check);
-        QPen tick(Qt::white, 2);
+        QPen tick(hostpalette::white, 2);
         painter->setPen(tick);
         painter->drawPolyline(QPolygonF({ QPointF(check.left() + 5, check.center().y()),
             QPointF(check.left() + 9, check.bottom() - 5), QPointF(check.right() - 4, check.top() + 6) }));

@@ -17,6 +17,7 @@
 #include "os/Log.h"
 #include "screens/TargetChooseTableViewCell.h"
 #include "screens/TargetListModel.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,7 @@ TargetChooseViewController::~TargetChooseViewController() = default;
 QWidget* TargetChooseViewController::loadView()
 {
     auto* root = new QWidget;
-    root->setStyleSheet(QStringLiteral("background-color: #F5F5F7;"));
+    root->setStyleSheet(hostpalette::sheet(QStringLiteral("background-color: @grey96B;")));
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -65,8 +66,9 @@ QWidget* TargetChooseViewController::loadView()
     search_->setObjectName(QStringLiteral("targetChoose.search"));
     search_->setPlaceholderText(QStringLiteral("搜索"));
     search_->setClearButtonEnabled(true);
-    search_->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #E9E9EE; border: none; border-radius: 10px; padding: 8px 12px; font-size: 15px; }"));
+    search_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QLineEdit { background: @coolGrey92C; border: none; border-radius: 10px; "
+                                          "padding: 8px 12px; font-size: 15px; }")));
     auto* searchBox = new QWidget(root);
     auto* searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(16, 8, 16, 8);
@@ -101,14 +103,14 @@ QWidget* TargetChooseViewController::loadView()
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     tableView_->setSelectionMode(QAbstractItemView::NoSelection);
     tableView_->setFrameShape(QFrame::NoFrame);
-    tableView_->setStyleSheet(QStringLiteral("QListView { background: white; }"));
+    tableView_->setStyleSheet(hostpalette::sheet(QStringLiteral("QListView { background: @white; }")));
     tableView_->viewport()->installEventFilter(this);
     layout->addWidget(tableView_, 1);
 
     emptyHint_ = new QLabel(QStringLiteral("暂无数据"), root);
     emptyHint_->setObjectName(QStringLiteral("targetChoose.emptyHint"));
     emptyHint_->setAlignment(Qt::AlignCenter);
-    emptyHint_->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+    emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey60; font-size: 14px;")));
     emptyHint_->hide();
     layout->addWidget(emptyHint_, 1);
     return root;
@@ -159,10 +161,12 @@ void TargetChooseViewController::updateTabs()
     for (QPushButton* tab : tabs_) {
         const bool on = tab->property("tag").toInt() == currentTab_;
         tab->setChecked(on);
-        tab->setStyleSheet(on ? QStringLiteral("QPushButton { background: white; border-radius: 8px; font-size: 13px;"
-                                               " font-weight: 600; color: #201F22; padding: 6px; }")
-                              : QStringLiteral("QPushButton { background: transparent; border: none; font-size: 13px;"
-                                               " color: #666666; padding: 6px; }"));
+        tab->setStyleSheet(on ? hostpalette::sheet(QStringLiteral(
+                                    "QPushButton { background: @white; border-radius: 8px; font-size: 13px;"
+                                    " font-weight: 600; color: @text; padding: 6px; }"))
+                              : hostpalette::sheet(QStringLiteral(
+                                    "QPushButton { background: transparent; border: none; font-size: 13px;"
+                                    " color: @grey40; padding: 6px; }")));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "screens/MapNaviUtils.h"
 #include "screens/MapScreenParts.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,12 +41,13 @@ QWidget* ViewLocationViewController::loadView()
     viewDestLocationTitle_ = new QLabel(panel);
     viewDestLocationTitle_->setObjectName(QStringLiteral("viewLocation.title"));
     viewDestLocationTitle_->setTextFormat(Qt::PlainText);
-    viewDestLocationTitle_->setStyleSheet(QStringLiteral("color: #201F22; font-size: 18px; font-weight: 600;"));
+    viewDestLocationTitle_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("color: @text; font-size: 18px; font-weight: 600;")));
     viewDestLocationContent_ = new QLabel(panel);
     viewDestLocationContent_->setObjectName(QStringLiteral("viewLocation.content"));
     viewDestLocationContent_->setTextFormat(Qt::PlainText);
     viewDestLocationContent_->setWordWrap(true);
-    viewDestLocationContent_->setStyleSheet(QStringLiteral("color: #888888; font-size: 13px;"));
+    viewDestLocationContent_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey53; font-size: 13px;")));
     texts->addWidget(viewDestLocationTitle_);
     texts->addWidget(viewDestLocationContent_);
     texts->addStretch(1);
@@ -53,8 +55,9 @@ QWidget* ViewLocationViewController::loadView()
     auto* navi = new QPushButton(QStringLiteral("➤"), panel);
     navi->setObjectName(QStringLiteral("viewLocation.gotoNavi"));
     navi->setFixedSize(48, 48);
-    navi->setStyleSheet(QStringLiteral("QPushButton { background: #2F80ED; color: white; border-radius: 24px;"
-                                       " font-size: 20px; }"));
+    navi->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { background: @blue56; color: @white; border-radius: 24px;"
+                                          " font-size: 20px; }")));
     connect(navi, &QPushButton::clicked, this, [this] { gotoNavi(); });
     panelLayout->addWidget(navi, 0, Qt::AlignTop);
     layout->addWidget(panel);

@@ -14,6 +14,7 @@
 #include "os/Log.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
 
 #include <QFile>
@@ -100,12 +101,12 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect cell = option.rect.adjusted(4, 0, -4, 0);
     QPainterPath card;
     card.addRoundedRect(cell, 10, 10);
-    painter->fillPath(card, QColor(241, 242, 247));
+    painter->fillPath(card, hostpalette::pressedFill);
     QFont font = option.font;
     // The voice mark: still, or three growing arcs in turn while it plays.
     const bool playing = index.data(VoicesModel::PlayingRole).toBool();
     const int arcs = playing ? 1 + index.data(VoicesModel::FrameRole).toInt() % 3 : 3;
-    painter->setPen(QPen(QColor(41, 121, 255), 2.5, Qt::SolidLine, Qt::RoundCap));
+    painter->setPen(QPen(hostpalette::blue58, 2.5, Qt::SolidLine, Qt::RoundCap));
     const QPoint centre(cell.left() + 24, cell.top() + 30);
     for (int i = 0; i < arcs; ++i) {
         const int r = 5 + i * 6;
@@ -113,25 +114,25 @@ void VoiceCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     font.setPixelSize(16);
     painter->setFont(font);
-    painter->setPen(QColor(44, 47, 54));
+    painter->setPen(hostpalette::coolGrey19);
     painter->drawText(QRect(cell.left() + 50, cell.top() + 18, cell.width() - 56, 24), Qt::AlignLeft | Qt::AlignVCenter,
         index.data(VoicesModel::DurationRole).toString());
     font.setPixelSize(11);
     painter->setFont(font);
-    painter->setPen(QColor(128, 128, 133));
+    painter->setPen(hostpalette::coolGrey51B);
     painter->drawText(QRect(cell.left() + 10, cell.bottom() - 30, cell.width() - 20, 16),
         Qt::AlignLeft | Qt::AlignVCenter,
         QStringLiteral("▶ %1   %2")
             .arg(index.data(VoicesModel::ViewCountRole).toString(), index.data(VoicesModel::SizeRole).toString()));
     if (index.data(VoicesModel::StatusRole).toInt() == 1) {
         const QRect bar(cell.left() + 10, cell.bottom() - 10, cell.width() - 20, 3);
-        painter->fillRect(bar, QColor(220, 220, 224));
+        painter->fillRect(bar, hostpalette::coolGrey87B);
         painter->fillRect(QRect(bar.topLeft(),
                               QSize(int(bar.width() * index.data(VoicesModel::ProgressRole).toFloat()), bar.height())),
-            QColor(41, 121, 255));
+            hostpalette::blue58);
     }
     if (index.data(VoicesModel::CanDeleteRole).toBool()) {
-        painter->setPen(QColor(230, 72, 72));
+        painter->setPen(hostpalette::danger);
         font.setPixelSize(14);
         painter->setFont(font);
         painter->drawText(deleteRect(option.rect), Qt::AlignCenter, QStringLiteral("✕"));
@@ -201,7 +202,7 @@ void VoicesViewController::viewDidLoad()
     emptyHint_ = new QLabel(QStringLiteral("还没有声音介绍"), view());
     emptyHint_->setObjectName(QStringLiteral("voices.emptyHint"));
     emptyHint_->setAlignment(Qt::AlignCenter);
-    emptyHint_->setStyleSheet(QStringLiteral("color: rgb(160, 160, 166); font-size: 14px;"));
+    emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
     layout->addWidget(grid_, 1);
     layout->addWidget(emptyHint_, 1);
     connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { clickCellToPlay(index.row()); });

@@ -5,6 +5,7 @@
 #include "os/Log.h"
 #include "screens/WebViewPage.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
@@ -100,7 +101,7 @@ void WebViewController::viewDidLoad()
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
     settings->setFontSize(QWebEngineSettings::MinimumFontSize, 0);
-    page->setBackgroundColor(Qt::white);
+    page->setBackgroundColor(hostpalette::white);
     webView2_->setPage(page);
     layout->addWidget(webView2_);
 

@@ -1,6 +1,7 @@
 #include "Avatar.h"
 
 #include "CompanionLook.h"
+#include "kit/Palette.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -90,7 +91,7 @@ void LetterAvatar::paint(QPainter& painter, const QRectF& rect, const QString& n
     font.setPixelSize(int(fontSize(rect.width())));
     font.setWeight(QFont::DemiBold);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(palette::white);
     painter.drawText(rect, Qt::AlignCenter, letter(name));
     painter.restore();
 }
@@ -102,7 +103,7 @@ void LetterAvatar::paintGroup(QPainter& painter, const QRectF& rect, double radi
     painter.fillPath(rounded(rect, radius), CompanionLook::get().groupPlaceholder);
     // Three heads: a group, drawn at about 28 points.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(palette::white);
     const QPointF c = rect.center();
     const double u = std::min(28.0, rect.width() * 0.6) / 7;
     for (const double dx : { -2.2, 2.2 })

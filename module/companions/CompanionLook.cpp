@@ -1,40 +1,25 @@
 #include "CompanionLook.h"
 
-#include "companions/CompanionLookJson.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "kit/Palette.h"
 
 namespace companions {
-namespace {
-
-QList<QColor> colors(const QJsonValue& value)
-{
-    QList<QColor> out;
-    for (const QJsonValue& v : value.toArray())
-        out.append(QColor(v.toString()));
-    return out;
-}
-
-} // namespace
 
 const CompanionLook& CompanionLook::get()
 {
     // Constant data, the same for every engine.
     static const CompanionLook look = [] {
-        const QJsonObject o = QJsonDocument::fromJson(QByteArray(kCompanionLookJson)).object();
+        namespace c = palette::companion;
         CompanionLook l;
-        l.accent = QColor(o.value("accent").toString());
-        l.accentPale = QColor(o.value("accentPale").toString());
-        l.groupPlaceholder = QColor(o.value("groupPlaceholder").toString());
-        l.avatarBacking = QColor(o.value("avatarBacking").toString());
-        l.bubble = QColor(o.value("bubble").toString());
-        l.selectPill = QColor(o.value("selectPill").toString());
-        l.phoneNumber = QColor(o.value("phoneNumber").toString());
-        l.letterColors = colors(o.value("letterColors"));
-        l.phoneLetterColors = colors(o.value("phoneLetterColors"));
-        l.headerIcons = colors(o.value("headerIcons"));
+        l.accent = c::accent;
+        l.accentPale = c::accentPale;
+        l.groupPlaceholder = c::groupPlaceholder;
+        l.avatarBacking = c::avatarBacking;
+        l.bubble = c::bubble;
+        l.selectPill = c::selectPill;
+        l.phoneNumber = c::phoneNumber;
+        l.letterColors = palette::list(c::letterColors);
+        l.phoneLetterColors = palette::list(c::phoneLetterColors);
+        l.headerIcons = palette::list(c::headerIcons);
         return l;
     }();
     return look;

@@ -1,7 +1,7 @@
 #pragma once
 // The companion screens' own colours (their green accent, the letter-avatar
 // palettes, the group placeholder, the light grey behind a picture), read once
-// from data/companion-look.json.
+// from the companion group of the App's palette (kit/Palette.h).
 #include <QColor>
 #include <QList>
 

@@ -8,6 +8,7 @@
 #include "FriendRemarkEditPage.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
@@ -44,7 +45,7 @@ public:
         setObjectName(QStringLiteral("friendInfo.fullscreen"));
         setAutoFillBackground(true);
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::Window, palette::black);
         setPalette(pal);
         auto* column = new QVBoxLayout(this);
         auto* avatar = new CachedAvatar(360, 1, this);

@@ -5,6 +5,7 @@
 #include "CompanionValues.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -32,10 +33,10 @@ public:
         setObjectName(QStringLiteral("friendMoments.viewer"));
         setAutoFillBackground(true);
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::black);
+        pal.setColor(QPalette::Window, palette::black);
         setPalette(pal);
         auto* column = new QVBoxLayout(this);
-        counter_ = kit::plainLabel(kit::textStyle(Qt::white, kit::FontSize::headline), this, Qt::AlignRight,
+        counter_ = kit::plainLabel(kit::textStyle(palette::white, kit::FontSize::headline), this, Qt::AlignRight,
             QStringLiteral("friendMoments.viewerCounter"));
         column->addWidget(counter_);
         picture_ = new CachedAvatar(360, 1, this);

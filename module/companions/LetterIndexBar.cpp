@@ -2,6 +2,7 @@
 
 #include "CompanionLook.h"
 #include "ContactsDirectory.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 
 #include <QApplication>
@@ -105,7 +106,7 @@ void LetterBubble::paintEvent(QPaintEvent*)
     f.setPixelSize(44);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(Qt::white);
+    p.setPen(palette::white);
     p.drawText(QRectF(0, 0, w - 12, h), Qt::AlignCenter, letter_);
 }
 

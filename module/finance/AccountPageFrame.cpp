@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ QPushButton* iconButton(const QString& name, const QString& glyph, QWidget* pare
     button->setObjectName(name);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; font-size: 24px; border: none; padding: 4px 8px; }"));
+    button->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: @white; font-size: 24px; border: none; padding: 4px 8px; }")));
     return button;
 }
 } // namespace
@@ -48,7 +49,7 @@ AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, 
     auto* bar = new QHBoxLayout;
     QPushButton* back = iconButton(QStringLiteral("account.back"), QStringLiteral("‹"), header);
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
-    title_ = textLabel({}, Qt::white, 18, 700, header);
+    title_ = textLabel({}, palette::white, 18, 700, header);
     title_->setObjectName(QStringLiteral("account.title"));
     QPushButton* refresh = iconButton(QStringLiteral("account.refresh"), QStringLiteral("⟳"), header);
     connect(refresh, &QPushButton::clicked, this, [this] { loadData(); });
@@ -58,14 +59,14 @@ AccountPageFrame::AccountPageFrame(const QString& name, QList<QColor> gradient, 
     bar->addStretch();
     bar->addWidget(refresh);
     band_->addLayout(bar);
-    headerLabel_ = textLabel({}, QColor(255, 255, 255, 200), 13, 400, header);
+    headerLabel_ = textLabel({}, palette::whiteAlpha78, 13, 400, header);
     headerLabel_->setContentsMargins(12, 8, 0, 0);
     band_->addWidget(headerLabel_);
     auto* amountRow = new QHBoxLayout;
     amountRow->setContentsMargins(12, 0, 0, 0);
-    amount_ = textLabel(QStringLiteral("0.00"), Qt::white, 32, 700, header);
+    amount_ = textLabel(QStringLiteral("0.00"), palette::white, 32, 700, header);
     amount_->setObjectName(QStringLiteral("account.amount"));
-    unit_ = textLabel({}, QColor(255, 255, 255, 190), 15, 400, header);
+    unit_ = textLabel({}, palette::whiteAlpha75, 15, 400, header);
     unit_->setObjectName(QStringLiteral("account.unit"));
     amountRow->addWidget(amount_);
     amountRow->addWidget(unit_, 0, Qt::AlignBottom);
@@ -185,8 +186,8 @@ QWidget* comingSoonActions(const QString& ticker, QWidget* parent)
         button->setObjectName(QStringLiteral("account.action.") + QLatin1String(action.key));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgba(255,255,255,40); color: white; border: none;"
-                           " border-radius: 12px; padding: 8px 0; font-size: 13px; }"));
+            palette::sheet(QStringLiteral("QPushButton { background: @whiteAlpha16; color: @white; border: none;"
+                                          " border-radius: 12px; padding: 8px 0; font-size: 13px; }")));
         const QString note = ticker + QString::fromUtf8(action.word) + QStringLiteral(" 功能开发中");
         QObject::connect(button, &QPushButton::clicked, button, [button, note] { showSnack(button, note); });
         layout->addWidget(button, 1);

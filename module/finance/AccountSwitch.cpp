@@ -1,6 +1,7 @@
 #include "finance/AccountSwitch.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +41,7 @@ void AccountSwitch::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(value_ ? look::kDarkBlue : look::kBorder);
     p.drawRoundedRect(rect(), 14, 14);
-    p.setBrush(Qt::white);
+    p.setBrush(palette::white);
     p.drawEllipse(QRectF(knob_, 2, 24, 24));
 }
 

@@ -13,6 +13,7 @@
 #include "finance/UsdtAccountPage.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
 
@@ -43,7 +44,7 @@ QString textOr(const QJsonObject& map, std::initializer_list<const char*> keys, 
 
 GradientBox* whiteCard(QWidget* parent, const QString& name = {})
 {
-    auto* card = new GradientBox({ Qt::white }, 16, parent);
+    auto* card = new GradientBox({ palette::white }, 16, parent);
     if (!name.isEmpty())
         card->setObjectName(name);
     return card;
@@ -325,13 +326,13 @@ void AllAccountsPage::rebuildSections()
         auto* card = new GradientBox({ look::kDarkBlue, look::kBlue }, 16, host);
         auto* layout = new QVBoxLayout(card);
         layout->setContentsMargins(16, 14, 16, 14);
-        layout->addWidget(textLabel(label, QColor(255, 255, 255, 200), 13, 400, card));
+        layout->addWidget(textLabel(label, palette::whiteAlpha78, 13, 400, card));
         auto* amountRow = new QHBoxLayout;
-        QLabel* amount = textLabel(total, Qt::white, 26, 700, card);
+        QLabel* amount = textLabel(total, palette::white, 26, 700, card);
         amount->setObjectName(name);
         amountRow->addWidget(amount);
         amountRow->addWidget(
-            textLabel(QStringLiteral("USD ⌄"), QColor(255, 255, 255, 200), 13, 400, card), 0, Qt::AlignBottom);
+            textLabel(QStringLiteral("USD ⌄"), palette::whiteAlpha78, 13, 400, card), 0, Qt::AlignBottom);
         amountRow->addStretch();
         layout->addLayout(amountRow);
         sections_->addWidget(card);

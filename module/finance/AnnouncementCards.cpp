@@ -5,6 +5,7 @@
 #include "FinanceFullscreen.h"
 #include "api/TolvanaApiService.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
@@ -32,10 +33,10 @@ struct CardLook {
 CardLook lookOf(bool read)
 {
     if (read)
-        return { QColor(0xF3, 0xF4, 0xF6), QColor(0xE5, 0xE7, 0xEB), QColor(0x6B, 0x72, 0x80), QColor(0x9C, 0xA3, 0xAF),
-            QColor(0xE5, 0xE7, 0xEB), QColor(0x6B, 0x72, 0x80) };
-    return { QColor(0xEF, 0xF6, 0xFF), QColor(0xBF, 0xDB, 0xFE), QColor(0x1E, 0x3A, 0x8A), QColor(0x1F, 0x29, 0x37),
-        QColor(0xDB, 0xEA, 0xFE), QColor(0x1D, 0x4E, 0xD8) };
+        return { palette::grey96, palette::coolGrey91, palette::slate46, palette::slate65, palette::coolGrey91,
+            palette::slate46 };
+    return { palette::blue97, palette::blue87, palette::finance::darkBlue, palette::blue17, palette::blue93,
+        palette::blue48 };
 }
 
 // A label that cuts its one line with an ellipsis at the width it gets.
@@ -107,8 +108,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        kit::BoxDecoration { QColor(0xEF, 0xF6, 0xFF), std::nullopt, 0, 14 }.paint(painter, rect());
-        painter.setPen(QPen(QColor(0x3B, 0x82, 0xF6), 2));
+        kit::BoxDecoration { palette::blue97, std::nullopt, 0, 14 }.paint(painter, rect());
+        painter.setPen(QPen(palette::finance::lightBlue, 2));
         painter.drawArc(QRectF(width() / 2.0 - 10, height() / 2.0 - 10, 20, 20), 90 * 16, 270 * 16);
     }
 };

@@ -4,6 +4,7 @@
 #include "api/TolvanaApiService.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 
@@ -20,9 +21,9 @@
 namespace finance {
 namespace {
 
-const QColor kGradientTop(0x1E, 0x3A, 0x8A);
-const QColor kGradientBottom(0x3B, 0x82, 0xF6);
-const QColor kPanel(0xF5, 0xF7, 0xFB);
+const QColor kGradientTop(palette::finance::darkBlue);
+const QColor kGradientBottom(palette::finance::lightBlue);
+const QColor kPanel(palette::coolGrey97);
 constexpr int kBarHeight = 56;
 
 QLabel* plainLabel(const QString& name, const QString& style, QWidget* parent)
@@ -57,10 +58,11 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     back->setObjectName(QStringLiteral("announcementDetail.back"));
     back->setFixedSize(48, 48);
     back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; border: none; background: transparent;"));
+    back->setStyleSheet(
+        palette::sheet(QStringLiteral("color: @white; font-size: 28px; border: none; background: transparent;")));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     auto* barTitle = plainLabel(QStringLiteral("announcementDetail.barTitle"),
-        QStringLiteral("color: white; font-size: 18px; font-weight: bold;"), bar);
+        palette::sheet(QStringLiteral("color: @white; font-size: 18px; font-weight: bold;")), bar);
     barTitle->setText(QStringLiteral("公告详情"));
     barTitle->setAlignment(Qt::AlignCenter);
     barRow->addWidget(back);
@@ -87,21 +89,23 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(14);
     title_ = plainLabel(QStringLiteral("announcementDetail.title"),
-        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), column);
+        palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), column);
     title_->setWordWrap(true);
     release_ = plainLabel(QStringLiteral("announcementDetail.release"),
-        QStringLiteral("background: #E0EAFF; color: #1D4ED8; border-radius: 10px; padding: 4px 10px; font-size: 12px;"),
+        palette::sheet(QStringLiteral(
+            "background: @blue94; color: @blue48; border-radius: 10px; padding: 4px 10px; font-size: 12px;")),
         column);
     auto* divider = new QWidget(column);
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+    divider->setStyleSheet(palette::sheet(QStringLiteral("background: @coolGrey91;")));
     content_ = plainLabel(QStringLiteral("announcementDetail.content"),
-        QStringLiteral("background: white; border-radius: 12px; padding: 16px; font-size: 15px; color: #374151;"),
+        palette::sheet(QStringLiteral(
+            "background: @white; border-radius: 12px; padding: 16px; font-size: 15px; color: @slate27;")),
         column);
     content_->setWordWrap(true);
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* note = plainLabel(
-        QStringLiteral("announcementDetail.note"), QStringLiteral("font-size: 12px; color: #9CA3AF;"), column);
+    auto* note = plainLabel(QStringLiteral("announcementDetail.note"),
+        palette::sheet(QStringLiteral("font-size: 12px; color: @slate65;")), column);
     note->setText(QStringLiteral("ⓘ 如有疑问，请联系客服"));
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(title_);
@@ -117,18 +121,18 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     auto* errorView = new QWidget(panel);
     auto* errorColumn = new QVBoxLayout(errorView);
     errorColumn->addStretch(1);
-    auto* icon = plainLabel(
-        QStringLiteral("announcementDetail.errorIcon"), QStringLiteral("font-size: 40px; color: #EF4444;"), errorView);
+    auto* icon = plainLabel(QStringLiteral("announcementDetail.errorIcon"),
+        palette::sheet(QStringLiteral("font-size: 40px; color: @finance.red;")), errorView);
     icon->setText(QStringLiteral("⚠"));
     icon->setAlignment(Qt::AlignCenter);
-    errorLabel_ = plainLabel(
-        QStringLiteral("announcementDetail.error"), QStringLiteral("font-size: 14px; color: #6B7280;"), errorView);
+    errorLabel_ = plainLabel(QStringLiteral("announcementDetail.error"),
+        palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), errorView);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorLabel_->setWordWrap(true);
     auto* retry = new QPushButton(QStringLiteral("重试"), errorView);
     retry->setObjectName(QStringLiteral("announcementDetail.retry"));
-    retry->setStyleSheet(
-        QStringLiteral("background: #3B82F6; color: white; border-radius: 8px; padding: 8px 24px; font-size: 14px;"));
+    retry->setStyleSheet(palette::sheet(QStringLiteral(
+        "background: @finance.lightBlue; color: @white; border-radius: 8px; padding: 8px 24px; font-size: 14px;")));
     connect(retry, &QPushButton::clicked, this, [this] { _loadDetail(); });
     errorColumn->addWidget(icon);
     errorColumn->addWidget(errorLabel_);

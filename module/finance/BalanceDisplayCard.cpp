@@ -2,6 +2,7 @@
 
 #include "finance/BalanceVisibilityService.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
@@ -22,8 +23,9 @@ QPushButton* accountsButton(const QString& name, QWidget* parent)
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,40); border: none;"
-                                         " border-radius: 12px; padding: 4px 10px; font-size: 13px; }"));
+    button->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { color: @white; background: @whiteAlpha16; border: none;"
+                                      " border-radius: 12px; padding: 4px 10px; font-size: 13px; }")));
     return button;
 }
 
@@ -44,12 +46,12 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     faces_ = new QStackedWidget(this);
     outer->addWidget(faces_);
 
-    auto* normal = new GradientBox({ QColor(255, 255, 255, 46) }, 20, faces_);
-    normal->setBorder(QColor(255, 255, 255, 70));
+    auto* normal = new GradientBox({ palette::whiteAlpha18 }, 20, faces_);
+    normal->setBorder(palette::whiteAlpha27);
     auto* column = new QVBoxLayout(normal);
     column->setContentsMargins(18, 16, 18, 18);
     auto* top = new QHBoxLayout;
-    quickView_ = textLabel({}, QColor(255, 255, 255, 220), 14, 400, normal);
+    quickView_ = textLabel({}, palette::whiteAlpha86, 14, 400, normal);
     accounts_ = accountsButton(QStringLiteral("balanceCard.accounts"), normal);
     connect(accounts_, &QPushButton::clicked, this, [this] { onAccountsTap_(); });
     top->addWidget(quickView_);
@@ -62,24 +64,24 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     amountRow_->setMinimumHeight(44);
     auto* row = new QHBoxLayout(amountRow_);
     row->setContentsMargins(0, 8, 0, 0);
-    amount_ = textLabel({}, Qt::white, 32, 700, amountRow_);
+    amount_ = textLabel({}, palette::white, 32, 700, amountRow_);
     amount_->setObjectName(QStringLiteral("balanceCard.amount"));
     amount_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     amount_->setMinimumWidth(0);
-    usd_ = textLabel(QStringLiteral("USD"), QColor(255, 255, 255, 200), 15, 500, amountRow_);
+    usd_ = textLabel(QStringLiteral("USD"), palette::whiteAlpha78, 15, 500, amountRow_);
     usd_->setObjectName(QStringLiteral("balanceCard.usd"));
-    shimmerBlock_ = new GradientBox({ Qt::white }, 8, amountRow_);
+    shimmerBlock_ = new GradientBox({ palette::white }, 8, amountRow_);
     shimmerBlock_->setObjectName(QStringLiteral("balanceCard.shimmer"));
     shimmerBlock_->setFixedSize(120, 32);
     shimmerEffect_ = new QGraphicsOpacityEffect(shimmerBlock_);
     shimmerBlock_->setGraphicsEffect(shimmerEffect_);
-    spinner_ = new Spinner(18, Qt::white, amountRow_);
+    spinner_ = new Spinner(18, palette::white, amountRow_);
     spinner_->setObjectName(QStringLiteral("balanceCard.spinner"));
     eye_ = new QPushButton(amountRow_);
     eye_->setObjectName(QStringLiteral("balanceCard.eye"));
     eye_->setCursor(Qt::PointingHandCursor);
-    eye_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; border: none; font-size: 18px; background: transparent; }"));
+    eye_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: @white; border: none; font-size: 18px; background: transparent; }")));
     connect(eye_, &QPushButton::clicked, this, [this] { toggleBalanceVisibility(); });
     row->addWidget(shimmerBlock_);
     row->addWidget(amount_);
@@ -95,14 +97,14 @@ BalanceDisplayCard::BalanceDisplayCard(QString balanceText, bool isLoading, std:
     column->addWidget(amountRow_);
     faces_->addWidget(normal);
 
-    auto* collapsedCard = new GradientBox({ QColor(255, 255, 255, 46) }, 20, faces_);
+    auto* collapsedCard = new GradientBox({ palette::whiteAlpha18 }, 20, faces_);
     collapsedCard->setObjectName(QStringLiteral("balanceCard.collapsed"));
     auto* collapsedRow = new QHBoxLayout(collapsedCard);
     collapsedRow->setContentsMargins(18, 16, 18, 16);
-    collapsedRow->addWidget(textLabel(QStringLiteral("👛"), Qt::white, 26, 400, collapsedCard));
+    collapsedRow->addWidget(textLabel(QStringLiteral("👛"), palette::white, 26, 400, collapsedCard));
     auto* collapsedTexts = new QVBoxLayout;
-    hiddenTitle_ = textLabel({}, Qt::white, 16, 700, collapsedCard);
-    hiddenHint_ = textLabel({}, QColor(255, 255, 255, 200), 12, 400, collapsedCard);
+    hiddenTitle_ = textLabel({}, palette::white, 16, 700, collapsedCard);
+    hiddenHint_ = textLabel({}, palette::whiteAlpha78, 12, 400, collapsedCard);
     collapsedTexts->addWidget(hiddenTitle_);
     collapsedTexts->addWidget(hiddenHint_);
     collapsedRow->addLayout(collapsedTexts, 1);

@@ -1,6 +1,7 @@
 #include "finance/BillsPage.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 namespace finance {
 
@@ -11,7 +12,7 @@ StatementVariant BillsPage::variant()
     v.headerGradient = { look::kDarkBlue, look::kLightBlue };
     v.accent = look::kBlue;
     v.pageBackground = look::kPageBlue;
-    v.tagBackground = QColor(0xEF, 0xF6, 0xFF);
+    v.tagBackground = palette::blue97;
     v.sheetAccent = DateRangeAccent::blue();
     v.kwoChip = true;
     v.channelsFailedLog = QStringLiteral("加载账单渠道类型失败: ");

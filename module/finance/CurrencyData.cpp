@@ -5,6 +5,7 @@
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceText.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 
 #include <QHBoxLayout>
@@ -35,11 +36,11 @@ QString CurrencyData::usdTotal(const QList<CurrencyData>& currencies)
 
 QWidget* fiatCurrencyRow(const CurrencyData& currency, QWidget* parent)
 {
-    auto* card = new GradientBox({ Qt::white }, 16, parent);
+    auto* card = new GradientBox({ palette::white }, 16, parent);
     card->setObjectName(QStringLiteral("fiatRow.") + currency.code);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 14, 14, 14);
-    row->addWidget(tintedBox(CurrencyFlag::buildFlagIcon(currency.code), QColor(0xF1, 0xF5, 0xF9), 44, 22, card));
+    row->addWidget(tintedBox(CurrencyFlag::buildFlagIcon(currency.code), palette::coolGrey96, 44, 22, card));
     auto* names = new QVBoxLayout;
     names->addWidget(textLabel(currency.code + financeText(parent, QStringLiteral("accounts.accountSuffix")),
         look::kNearBlack, 16, 600, card));

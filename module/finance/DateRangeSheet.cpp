@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Clock.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
@@ -114,7 +115,7 @@ protected:
                     p.setBrush(accent_.accent);
                     p.setPen(Qt::NoPen);
                     p.drawEllipse(cell.center(), 18, 18);
-                    p.setPen(Qt::white);
+                    p.setPen(palette::white);
                 } else if (!selection_.isEnabled(day)) {
                     p.setPen(look::kDisabled);
                 } else if (selection_.isInRange(day)) {
@@ -162,8 +163,8 @@ DateRangeSheet::DateRangeSheet(std::optional<QDate> initialStart, std::optional<
 {
     setObjectName(QStringLiteral("dateRange"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#dateRange { background: white; border-top-left-radius: 24px; border-top-right-radius: 24px; }"));
+    setStyleSheet(palette::sheet(QStringLiteral(
+        "#dateRange { background: @white; border-top-left-radius: 24px; border-top-right-radius: 24px; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 10, 20, 16);
     column->setSpacing(12);
@@ -246,17 +247,18 @@ DateRangeSheet::DateRangeSheet(std::optional<QDate> initialStart, std::optional<
     cancel_ = flatButton(QStringLiteral("dateRange.cancel"), this);
     cancel_->setFlat(false);
     cancel_->setFixedHeight(48);
-    cancel_->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid %1; border-radius: 12px; background: white; color: %2; font-size: 15px; }")
+    cancel_->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; "
+                                                         "background: @white; color: %2; font-size: 15px; }"))
             .arg(look::kBorder.name(), look::kText.name()));
     confirm_ = flatButton(QStringLiteral("dateRange.confirm"), this);
     confirm_->setFlat(false);
     confirm_->setFixedHeight(48);
     QColor faded = accent_.accent;
     faded.setAlphaF(0.3);
-    confirm_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; background: %1; color: "
-                                           "white; font-size: 15px; font-weight: 600; }"
-                                           "QPushButton:disabled { background: %2; color: rgba(255,255,255,150); }")
+    confirm_->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { border: none; border-radius: 12px; background: %1; color: "
+                                      "white; font-size: 15px; font-weight: 600; }"
+                                      "QPushButton:disabled { background: %2; color: @whiteAlpha59; }"))
             .arg(accent_.accent.name(), rgba(faded)));
     connect(cancel_, &QPushButton::clicked, this, [this] { onClose_(std::nullopt); });
     connect(confirm_, &QPushButton::clicked, this, [this] {
@@ -328,7 +330,8 @@ void DateRangeSheet::refresh()
         QColor border = color;
         border.setAlpha(on ? 60 : 0);
         box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                .arg(box->objectName().replace('.', "\\."), on ? rgba(tint) : QStringLiteral("#F8FAFC"), rgba(border)));
+                .arg(box->objectName().replace('.', "\\."), on ? rgba(tint) : palette::css(palette::coolGrey98),
+                    rgba(border)));
         styleLabel(label, on ? color : look::kGrey, 12);
     };
     highlight(startBox_, startLabel_, selection_.startHighlighted(), accent_.accent);

@@ -2,6 +2,7 @@
 
 #include "kit/FinanceLook.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ QWidget* functionItem(const QString& name, const QString& asset, const QString& 
     holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(assetIcon(asset, glyph, 28, tint, holder), 0, Qt::AlignCenter);
     column->addWidget(holder, 0, Qt::AlignHCenter);
-    QLabel* label = textLabel({}, tint == Qt::white ? Qt::white : look::kNearBlack, 13, 500, item);
+    QLabel* label = textLabel({}, tint == palette::white ? palette::white : look::kNearBlack, 13, 500, item);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label);

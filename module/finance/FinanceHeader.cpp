@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/RootApp.h"
@@ -39,7 +40,7 @@ FinanceHeader::FinanceHeader(
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(0, 0, 0, 0);
 
-    auto* pill = new GradientBox({ QColor(255, 255, 255, 60) }, 19, bar);
+    auto* pill = new GradientBox({ palette::whiteAlpha24 }, 19, bar);
     pill->setFixedHeight(38);
     auto* pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(3, 3, 3, 3);
@@ -48,15 +49,15 @@ FinanceHeader::FinanceHeader(
     financeTab_->setObjectName(QStringLiteral("financeHeader.financeTab"));
     financeTab_->setCursor(Qt::PointingHandCursor);
     financeTab_->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: %1; border-radius: 16px; border: none;"
-                       " padding: 0 18px; font-size: 15px; font-weight: 600; min-height: 32px; }")
+        palette::sheet(QStringLiteral("QPushButton { background: @white; color: %1; border-radius: 16px; border: none;"
+                                      " padding: 0 18px; font-size: 15px; font-weight: 600; min-height: 32px; }"))
             .arg(look::kDarkBlue.name()));
     web3Tab_ = new QPushButton(QStringLiteral("Web3"), pill);
     web3Tab_->setObjectName(QStringLiteral("financeHeader.web3Tab"));
     web3Tab_->setCursor(Qt::PointingHandCursor);
     web3Tab_->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: rgba(255,255,255,200); border: none;"
-                       " padding: 0 18px; font-size: 15px; min-height: 32px; }"));
+        palette::sheet(QStringLiteral("QPushButton { background: transparent; color: @whiteAlpha78; border: none;"
+                                      " padding: 0 18px; font-size: 15px; min-height: 32px; }")));
     connect(financeTab_, &QPushButton::clicked, this, [this] { onTabSelected_(true); });
     connect(web3Tab_, &QPushButton::clicked, this, [this] { onTabSelected_(false); });
     pillLayout->addWidget(financeTab_);
@@ -65,8 +66,8 @@ FinanceHeader::FinanceHeader(
     language_ = new QPushButton(bar);
     language_->setObjectName(QStringLiteral("financeHeader.language"));
     language_->setCursor(Qt::PointingHandCursor);
-    language_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; border: none; font-size: 14px; background: transparent; }"));
+    language_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: @white; border: none; font-size: 14px; background: transparent; }")));
     connect(language_, &QPushButton::clicked, this, [this] { showLanguageDialog(); });
 
     // Equal room on both sides keeps the switch centred.
@@ -124,8 +125,8 @@ QWidget* FinanceHeader::buildLanguageSheet(std::function<void(const QString&)> o
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("languageSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral(
-        "#languageSheet { background: white; border-top-left-radius: 20px; border-top-right-radius: 20px; }"));
+    sheet->setStyleSheet(palette::sheet(QStringLiteral(
+        "#languageSheet { background: @white; border-top-left-radius: 20px; border-top-right-radius: 20px; }")));
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 10, 20, 96 + shell::RootApp::bottomInset(this));
     column->setSpacing(10);
@@ -142,10 +143,10 @@ QWidget* FinanceHeader::buildLanguageSheet(std::function<void(const QString&)> o
         option->setCursor(Qt::PointingHandCursor);
         option->setMinimumHeight(56);
         option->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }")
-                .arg(chosen ? QStringLiteral("#EFF6FF") : QStringLiteral("#F8FAFC")));
+                .arg(chosen ? palette::css(palette::blue97) : palette::css(palette::coolGrey98)));
         auto* row = new QHBoxLayout(option);
         row->setContentsMargins(12, 8, 12, 8);
-        GradientBox* badge = tintedBox(textLabel(languageBadge(code), chosen ? Qt::white : look::kText, 14, 700),
+        GradientBox* badge = tintedBox(textLabel(languageBadge(code), chosen ? palette::white : look::kText, 14, 700),
             chosen ? look::kBlue : look::kBorder, 40, 10, option);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(badge);

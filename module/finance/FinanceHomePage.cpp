@@ -22,6 +22,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
@@ -57,7 +58,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     scroll_->viewport()->setAutoFillBackground(false);
     // The column scrolls over a blue-to-white gradient of its own.
     auto* content
-        = new GradientBox({ look::kDarkBlue, look::kLightBlue, QColor(0xDB, 0xEA, 0xFE), Qt::white, Qt::white });
+        = new GradientBox({ look::kDarkBlue, look::kLightBlue, palette::blue93, palette::white, palette::white });
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -85,7 +86,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
 
     auto* searchWrap = new QHBoxLayout;
     searchWrap->setContentsMargins(16, 12, 16, 12);
-    auto* search = new GradientBox({ Qt::white }, 24, content);
+    auto* search = new GradientBox({ palette::white }, 24, content);
     search->setObjectName(QStringLiteral("financeHome.search"));
     search->setFixedHeight(48);
     auto* searchRow = new QHBoxLayout(search);
@@ -105,7 +106,7 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
         },
         content);
     column_->addWidget(components_.emplaceBack(marketTabs_));
-    auto* placeholderBox = new GradientBox({ Qt::white }, 0, content);
+    auto* placeholderBox = new GradientBox({ palette::white }, 0, content);
     placeholderBox->setFixedHeight(200);
     auto* placeholderLayout = new QVBoxLayout(placeholderBox);
     placeholder_ = textLabel({}, look::kGrey, 14, 400, placeholderBox);
@@ -121,15 +122,15 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     overlay_ = new QWidget(this);
     overlay_->setObjectName(QStringLiteral("financeHome.overlay"));
     overlay_->setAttribute(Qt::WA_StyledBackground);
-    overlay_->setStyleSheet(QStringLiteral("#financeHome\\.overlay { background: rgba(0,0,0,89); }"));
+    overlay_->setStyleSheet(palette::sheet(QStringLiteral("#financeHome\\.overlay { background: @blackAlpha35; }")));
     auto* overlayLayout = new QVBoxLayout(overlay_);
-    auto* overlayCard = new GradientBox({ Qt::white }, 18, overlay_);
+    auto* overlayCard = new GradientBox({ palette::white }, 18, overlay_);
     overlayCard->setFixedWidth(232);
     auto* overlayColumn = new QVBoxLayout(overlayCard);
     overlayColumn->setContentsMargins(20, 22, 20, 20);
     overlayColumn->setSpacing(10);
     overlayColumn->addWidget(
-        tintedBox(new Spinner(24, look::kBlue), QColor(0xEF, 0xF6, 0xFF), 48, 12, overlayCard), 0, Qt::AlignHCenter);
+        tintedBox(new Spinner(24, look::kBlue), palette::blue97, 48, 12, overlayCard), 0, Qt::AlignHCenter);
     overlayText_ = textLabel({}, look::kNearBlack, 15, 700, overlayCard);
     overlayText_->setObjectName(QStringLiteral("financeHome.overlayText"));
     overlayText_->setAlignment(Qt::AlignCenter);
@@ -419,14 +420,13 @@ QCoro::Task<void> FinanceHomePage::handleScan()
 
 void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
 {
-    auto* dialog = new GradientBox({ Qt::white }, 20);
+    auto* dialog = new GradientBox({ palette::white }, 20);
     dialog->setObjectName(QStringLiteral("web3Failed"));
     dialog->setFixedWidth(300);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    column->addWidget(
-        tintedBox(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700), QColor(0xFE, 0xE2, 0xE2), 56, 14, dialog), 0,
+    column->addWidget(tintedBox(textLabel(QStringLiteral("⚠"), look::kRed, 26, 700), palette::red94, 56, 14, dialog), 0,
         Qt::AlignHCenter);
     QLabel* title = textLabel(l("home.openFailedTitle"), look::kNearBlack, 17, 700, dialog);
     title->setAlignment(Qt::AlignCenter);
@@ -437,8 +437,9 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     auto* ok = new QPushButton(l("home.openFailedButton"), dialog);
     ok->setObjectName(QStringLiteral("web3Failed.ok"));
     ok->setFixedHeight(44);
-    ok->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border: none; border-radius: 12px; font-size: 15px; }")
+    ok->setStyleSheet(palette::sheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: @white; border: none; border-radius: 12px; font-size: 15px; }"))
             .arg(look::kBlue.name()));
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog); });
     column->addWidget(title);

@@ -2,6 +2,7 @@
 
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "shell/RootApp.h"
 
@@ -15,10 +16,10 @@
 namespace finance {
 namespace {
 
-const QColor kTitleBlue(0x1E, 0x3A, 0x8A);
-const QColor kHandle(0xE0, 0xE0, 0xE0);
-const QColor kBorder(0xE5, 0xE7, 0xEB);
-const QColor kDescGrey(0x6B, 0x72, 0x80);
+const QColor kTitleBlue(palette::finance::darkBlue);
+const QColor kHandle(palette::grey88);
+const QColor kBorder(palette::coolGrey91);
+const QColor kDescGrey(palette::slate46);
 
 // One option: white, a light grey border, rounded; takes the tap as a whole.
 class OptionCard : public QWidget {
@@ -51,7 +52,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        kit::BoxDecoration { Qt::white, kBorder, 1, 12 }.paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        kit::BoxDecoration { palette::white, kBorder, 1, 12 }.paint(
+            painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -105,7 +107,7 @@ void FinanceOptionSheet::paintEvent(QPaintEvent*)
     QPainterPath path;
     const QRectF r = rect();
     path.addRoundedRect(r.adjusted(0, 0, 0, 20), 20, 20);
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, palette::white);
 }
 
 void FinanceOptionSheet::present(QWidget* context, FinanceOptionSheet* sheet)

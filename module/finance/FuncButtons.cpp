@@ -2,6 +2,7 @@
 
 #include "finance/FinanceFunctions.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 
 #include <QEvent>
@@ -23,7 +24,7 @@ FuncButtons::FuncButtons(std::function<void()> onBills, std::function<void()> on
             { "apply", "assets/icons/ic_apply.png", "▭", std::move(onApply) },
             { "cardTransfer", "assets/icons/ic_transfer.png", "⇄", std::move(onCardTransfer) },
             { "exchange", "assets/icons/ic_exchange.png", "↻", std::move(onExchange) } },
-        Qt::white, 32, 65, labels_, this);
+        palette::white, 32, 65, labels_, this);
     retranslate();
 }
 

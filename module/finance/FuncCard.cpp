@@ -2,6 +2,7 @@
 
 #include "finance/FinanceFunctions.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ FuncCard::FuncCard(
     setObjectName(QStringLiteral("funcCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 0, 16, 0);
-    auto* card = new GradientBox({ Qt::white }, 18, this);
+    auto* card = new GradientBox({ palette::white }, 18, this);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(8, 14, 8, 12);
     spreadItems(row, QStringLiteral("funcCard"),

@@ -5,6 +5,7 @@
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
 
@@ -63,12 +64,12 @@ QCoro::Task<void> KwoAccountPage::afterLoad()
 void KwoAccountPage::showContent()
 {
     clearContent();
-    auto* entry = new GradientBox({ Qt::white }, 16, this);
+    auto* entry = new GradientBox({ palette::white }, 16, this);
     entry->setObjectName(QStringLiteral("account.statementEntry"));
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(14, 14, 14, 14);
     entryRow->addWidget(
-        tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), QColor(0xED, 0xE9, 0xFE), 44, 12, entry));
+        tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), palette::indigo95, 44, 12, entry));
     auto* texts = new QVBoxLayout;
     texts->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, entry));
     texts->addWidget(textLabel(QStringLiteral("查看所有 KWO 交易明细"), look::kGrey, 12, 400, entry));
@@ -85,7 +86,7 @@ void KwoAccountPage::showContent()
         heading->setObjectName(QStringLiteral("account.recentHeading"));
         content()->addWidget(heading);
         for (const StatementRow& record : records_) {
-            auto* row = new GradientBox({ Qt::white }, 14, this);
+            auto* row = new GradientBox({ palette::white }, 14, this);
             row->setObjectName(QStringLiteral("account.record"));
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(12, 10, 14, 10);

@@ -1,5 +1,7 @@
 #include "finance/MiniCardVisual.h"
 
+#include "kit/Palette.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,23 +42,23 @@ void MiniCardVisual::paintEvent(QPaintEvent*)
     // The pictures of the four card types are not part of the app yet: every
     // card shows the face drawn for a card without a picture.
     QLinearGradient grey(box.topLeft(), box.bottomRight());
-    grey.setColorAt(0, QColor(0x4B, 0x55, 0x63));
-    grey.setColorAt(1, QColor(0x1F, 0x29, 0x37));
+    grey.setColorAt(0, palette::slate34);
+    grey.setColorAt(1, palette::blue17);
     p.fillPath(face, grey);
     QLinearGradient gloss(box.topLeft(), box.center());
-    gloss.setColorAt(0, QColor(255, 255, 255, 60));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    gloss.setColorAt(0, palette::whiteAlpha24);
+    gloss.setColorAt(1, palette::clearWhite);
     p.fillPath(face, gloss);
     const QRectF chip(
         box.left() + box.width() * 0.12, box.top() + box.height() * 0.3, box.width() * 0.18, box.height() * 0.24);
     QPainterPath chipPath;
     chipPath.addRoundedRect(chip, 2, 2);
-    p.fillPath(chipPath, QColor(0xD4, 0xA5, 0x3C));
+    p.fillPath(chipPath, palette::amber53);
     QFont font = p.font();
     font.setPixelSize(std::max(8, int(box.height() / 6)));
     font.setBold(true);
     p.setFont(font);
-    p.setPen(QColor(255, 255, 255, 220));
+    p.setPen(palette::whiteAlpha86);
     p.drawText(box.adjusted(6, 4, -6, -4), Qt::AlignRight | Qt::AlignBottom, label_.toUpper());
 }
 

@@ -1,6 +1,7 @@
 #include "PaymentSuccessPage.h"
 
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
 
@@ -36,7 +37,7 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
 {
     setObjectName(QStringLiteral("paymentSuccess"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#paymentSuccess { background: white; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#paymentSuccess { background: @white; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
 
@@ -48,10 +49,10 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
     close->setObjectName(QStringLiteral("paymentSuccess.close"));
     close->setFixedSize(40, 40);
     close->setFlat(true);
-    close->setStyleSheet(QStringLiteral("font-size: 18px; color: #111827; border: none;"));
+    close->setStyleSheet(palette::sheet(QStringLiteral("font-size: 18px; color: @blue11; border: none;")));
     barRow->addWidget(close);
     barRow->addWidget(centred(QStringLiteral("paymentSuccess.title"), QStringLiteral("支付结果"),
-                          QStringLiteral("font-size: 17px; font-weight: 600; color: #111827;"), bar),
+                          palette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @blue11;")), bar),
         1);
     barRow->addSpacing(40);
     column->addWidget(bar);
@@ -59,26 +60,28 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
     column->addStretch(1);
     column->addWidget(
         centred(QStringLiteral("paymentSuccess.icon"), QStringLiteral("✓"),
-            QStringLiteral("background: #10B981; color: white; border-radius: 40px; font-size: 40px; min-width: 80px; "
-                           "max-width: 80px; min-height: 80px; max-height: 80px;"),
+            palette::sheet(QStringLiteral(
+                "background: @finance.green; color: @white; border-radius: 40px; font-size: 40px; min-width: 80px; "
+                "max-width: 80px; min-height: 80px; max-height: 80px;")),
             this),
         0, Qt::AlignHCenter);
     column->addSpacing(20);
     column->addWidget(centred(QStringLiteral("paymentSuccess.headline"), QStringLiteral("支付成功"),
-        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), this));
+        palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), this));
     column->addSpacing(8);
     column->addWidget(centred(QStringLiteral("paymentSuccess.orderId"), QStringLiteral("订单号：") + orderId_,
-        QStringLiteral("font-size: 14px; color: #6B7280;"), this));
+        palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), this));
     column->addSpacing(32);
     auto* view = new QPushButton(QStringLiteral("查看订单"), this);
     view->setObjectName(QStringLiteral("paymentSuccess.viewOrder"));
-    view->setStyleSheet(
-        QStringLiteral("background: #3B82F6; color: white; border-radius: 10px; padding: 12px 48px; font-size: 16px;"));
+    view->setStyleSheet(palette::sheet(QStringLiteral(
+        "background: @finance.lightBlue; color: @white; border-radius: 10px; padding: 12px 48px; font-size: 16px;")));
     column->addWidget(view, 0, Qt::AlignHCenter);
     auto* home = new QPushButton(QStringLiteral("返回首页"), this);
     home->setObjectName(QStringLiteral("paymentSuccess.home"));
     home->setFlat(true);
-    home->setStyleSheet(QStringLiteral("color: #3B82F6; font-size: 15px; border: none; padding: 10px;"));
+    home->setStyleSheet(
+        palette::sheet(QStringLiteral("color: @finance.lightBlue; font-size: 15px; border: none; padding: 10px;")));
     column->addWidget(home, 0, Qt::AlignHCenter);
     column->addStretch(2);
 

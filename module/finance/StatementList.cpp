@@ -1,6 +1,7 @@
 #include "finance/StatementList.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -122,7 +123,7 @@ void StatementRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QRectF card = r.adjusted(16, 4, -16, -4);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, 14, 14);
-    p->fillPath(cardPath, Qt::white);
+    p->fillPath(cardPath, palette::white);
 
     const bool income = index.data(StatementListModel::Income).toBool();
     const QColor tone = income ? look::kGreen : look::kRed;

@@ -7,6 +7,7 @@
 #include "finance/WrapLayout.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
@@ -62,7 +63,7 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     auto* back = new QPushButton(QStringLiteral("‹"), header_);
     back->setObjectName(QStringLiteral("statement.back"));
     back->setFlat(true);
-    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; border: none;"));
+    back->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 28px; border: none;")));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     bar->addWidget(back);
     bar->addStretch();
@@ -70,8 +71,8 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
         kwoChip_ = new QPushButton(QStringLiteral("◎ KWO账单"), header_);
         kwoChip_->setObjectName(QStringLiteral("statement.kwoChip"));
         kwoChip_->setStyleSheet(
-            QStringLiteral("QPushButton { color: white; background: rgba(255,255,255,50); border-radius: 14px;"
-                           " padding: 5px 12px; font-size: 13px; border: none; }"));
+            palette::sheet(QStringLiteral("QPushButton { color: @white; background: @whiteAlpha20; border-radius: 14px;"
+                                          " padding: 5px 12px; font-size: 13px; border: none; }")));
         connect(kwoChip_, &QPushButton::clicked, this, [this] {
             shell::EngineRef engine = engine_;
             QWidget* page = engine.run([] { return static_cast<QWidget*>(new KwoBillsPage()); });
@@ -80,14 +81,14 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
         bar->addWidget(kwoChip_);
     }
     headerColumn->addLayout(bar);
-    title_ = textLabel({}, Qt::white, 22, 700, header_);
+    title_ = textLabel({}, palette::white, 22, 700, header_);
     title_->setObjectName(QStringLiteral("statement.title"));
-    subtitle_ = textLabel({}, QColor(255, 255, 255, 200), 13, 400, header_);
+    subtitle_ = textLabel({}, palette::whiteAlpha78, 13, 400, header_);
     headerColumn->addWidget(title_);
     headerColumn->addWidget(subtitle_);
     column->addWidget(header_);
 
-    auto* filters = new GradientBox({ Qt::white }, 16, this);
+    auto* filters = new GradientBox({ palette::white }, 16, this);
     auto* filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(16, 12, 16, 12);
     filterColumn->setSpacing(8);
@@ -189,11 +190,15 @@ QPushButton* StatementPage::chip(const QString& name)
 void StatementPage::styleChip(QPushButton* chip, bool active, const QColor& fill)
 {
     chip->setStyleSheet(active
-            ? QStringLiteral("QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 14px;"
-                             " padding: 5px 12px; font-size: 13px; }")
+            ? palette::sheet(
+                  QStringLiteral(
+                      "QPushButton { background: %1; color: @white; border: 1px solid %1; border-radius: 14px;"
+                      " padding: 5px 12px; font-size: 13px; }"))
                   .arg(fill.name())
-            : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %2; border-radius: 14px;"
-                             " padding: 5px 12px; font-size: 13px; }")
+            : palette::sheet(
+                  QStringLiteral(
+                      "QPushButton { background: @white; color: %1; border: 1px solid %2; border-radius: 14px;"
+                      " padding: 5px 12px; font-size: 13px; }"))
                   .arg(look::kText.name(), look::kBorder.name()));
 }
 

@@ -3,6 +3,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/Navigator.h"
 
 #include <QApplication>
@@ -48,8 +49,8 @@ QWidget* infoRow(
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
-    layout->addWidget(label({}, title, QStringLiteral("font-size: 14px; color: #6B7280;"), row));
-    auto* v = label(valueName, value, QStringLiteral("font-size: 14px; color: #111827;"), row);
+    layout->addWidget(label({}, title, palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), row));
+    auto* v = label(valueName, value, palette::sheet(QStringLiteral("font-size: 14px; color: @blue11;")), row);
     v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     v->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(v, 1);
@@ -63,19 +64,19 @@ QWidget* cancelDialog(QWidget* context)
     auto* box = new QWidget(context);
     box->setObjectName(QStringLiteral("cancelPay"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#cancelPay { background: white; border-radius: 14px; }"));
+    box->setStyleSheet(palette::sheet(QStringLiteral("#cancelPay { background: @white; border-radius: 14px; }")));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 12);
     column->addWidget(label(QStringLiteral("cancelPay.title"), QStringLiteral("取消支付"),
-        QStringLiteral("font-size: 17px; font-weight: bold; color: #111827;"), box));
+        palette::sheet(QStringLiteral("font-size: 17px; font-weight: bold; color: @blue11;")), box));
     column->addWidget(label(QStringLiteral("cancelPay.text"), QStringLiteral("确定要取消支付吗？"),
-        QStringLiteral("font-size: 14px; color: #4B5563;"), box));
+        palette::sheet(QStringLiteral("font-size: 14px; color: @slate34;")), box));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     auto* keep = button(QStringLiteral("cancelPay.continue"), QStringLiteral("继续支付"),
-        QStringLiteral("color: #3B82F6; border: none; font-size: 15px; padding: 8px;"), box);
+        palette::sheet(QStringLiteral("color: @finance.lightBlue; border: none; font-size: 15px; padding: 8px;")), box);
     auto* confirm = button(QStringLiteral("cancelPay.confirm"), QStringLiteral("确定取消"),
-        QStringLiteral("color: #EF4444; border: none; font-size: 15px; padding: 8px;"), box);
+        palette::sheet(QStringLiteral("color: @finance.red; border: none; font-size: 15px; padding: 8px;")), box);
     QObject::connect(keep, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, false); });
     QObject::connect(confirm, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, true); });
     row->addWidget(keep);
@@ -94,7 +95,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
 {
     setObjectName(QStringLiteral("payment"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#payment { background: #F5F7FB; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#payment { background: @coolGrey97; }")));
     QPointer<TolvanaPaymentPage> self(this);
     flow_ = std::make_unique<TolvanaPaymentFlow>(
         orderId, usdtAmount, currency, shell::EngineRef::current(),
@@ -124,16 +125,16 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("payment.bar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#payment\\.bar { background: white; }"));
+    bar->setStyleSheet(palette::sheet(QStringLiteral("#payment\\.bar { background: @white; }")));
     bar->setFixedHeight(44);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(4, 0, 4, 0);
     auto* back = button(QStringLiteral("payment.back"), QStringLiteral("‹"),
-        QStringLiteral("font-size: 26px; color: #111827; border: none; background: transparent;"), bar);
+        palette::sheet(QStringLiteral("font-size: 26px; color: @blue11; border: none; background: transparent;")), bar);
     back->setFixedSize(40, 40);
     connect(back, &QPushButton::clicked, this, [this] { _showCancelDialog(); });
     auto* title = label(QStringLiteral("payment.title"), QStringLiteral("Tolvana 支付"),
-        QStringLiteral("font-size: 17px; font-weight: 600; color: #111827;"), bar);
+        palette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @blue11;")), bar);
     title->setAlignment(Qt::AlignCenter);
     barRow->addWidget(back);
     barRow->addWidget(title, 1);
@@ -149,11 +150,11 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     auto* loadingColumn = new QVBoxLayout(loading);
     loadingColumn->addStretch(1);
     auto* spinner = label(QStringLiteral("payment.spinner"), QStringLiteral("◌"),
-        QStringLiteral("font-size: 32px; color: #3B82F6;"), loading);
+        palette::sheet(QStringLiteral("font-size: 32px; color: @finance.lightBlue;")), loading);
     spinner->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(spinner);
     auto* creating = label(QStringLiteral("payment.creating"), QStringLiteral("正在创建支付订单..."),
-        QStringLiteral("font-size: 15px; color: #4B5563;"), loading);
+        palette::sheet(QStringLiteral("font-size: 15px; color: @slate34;")), loading);
     creating->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(creating);
     loadingColumn->addStretch(2);
@@ -165,33 +166,35 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     scroll->setFrameShape(QFrame::NoFrame);
     auto* pending = new QWidget(scroll);
     pending->setObjectName(QStringLiteral("payment.pending"));
-    pending->setStyleSheet(QStringLiteral("#payment\\.pending { background: #F5F7FB; }"));
+    pending->setStyleSheet(palette::sheet(QStringLiteral("#payment\\.pending { background: @coolGrey97; }")));
     auto* pendingColumn = new QVBoxLayout(pending);
     pendingColumn->setContentsMargins(16, 16, 16, 16);
     pendingColumn->setSpacing(12);
     auto* card = new QWidget(pending);
     card->setObjectName(QStringLiteral("payment.card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#payment\\.card { background: white; border-radius: 16px; }"));
+    card->setStyleSheet(palette::sheet(QStringLiteral("#payment\\.card { background: @white; border-radius: 16px; }")));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(20, 20, 20, 20);
     cardColumn->setSpacing(10);
     auto* wallet = label({}, QStringLiteral("👛"),
-        QStringLiteral("background: #DBEAFE; border-radius: 28px; font-size: 26px; "
-                       "min-width: 56px; max-width: 56px; min-height: 56px; max-height: 56px;"),
+        palette::sheet(QStringLiteral("background: @blue93; border-radius: 28px; font-size: 26px; "
+                                      "min-width: 56px; max-width: 56px; min-height: 56px; max-height: 56px;")),
         card);
     wallet->setAlignment(Qt::AlignCenter);
     cardColumn->addWidget(wallet, 0, Qt::AlignHCenter);
-    auto* waiting = label({}, QStringLiteral("等待支付"), QStringLiteral("font-size: 16px; color: #374151;"), card);
+    auto* waiting = label(
+        {}, QStringLiteral("等待支付"), palette::sheet(QStringLiteral("font-size: 16px; color: @slate27;")), card);
     waiting->setAlignment(Qt::AlignCenter);
     cardColumn->addWidget(waiting);
     auto* amountRow = new QHBoxLayout;
     amountRow->addStretch(1);
-    amountRow->addWidget(label(QStringLiteral("payment.amount"), TolvanaPaymentFlow::amountText(usdtAmount),
-                             QStringLiteral("font-size: 32px; font-weight: bold; color: #EF4444;"), card),
-        0, Qt::AlignBaseline);
     amountRow->addWidget(
-        label(QStringLiteral("payment.currency"), currency, QStringLiteral("font-size: 16px; color: #EF4444;"), card),
+        label(QStringLiteral("payment.amount"), TolvanaPaymentFlow::amountText(usdtAmount),
+            palette::sheet(QStringLiteral("font-size: 32px; font-weight: bold; color: @finance.red;")), card),
+        0, Qt::AlignBaseline);
+    amountRow->addWidget(label(QStringLiteral("payment.currency"), currency,
+                             palette::sheet(QStringLiteral("font-size: 16px; color: @finance.red;")), card),
         0, Qt::AlignBaseline);
     amountRow->addStretch(1);
     cardColumn->addLayout(amountRow);
@@ -201,21 +204,23 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     cardColumn->addWidget(tradeNoRow_);
     auto* notice
         = label(QStringLiteral("payment.notice"), QStringLiteral("ⓘ 请在 Tolvana 钱包中完成支付\n支付成功后将自动跳转"),
-            QStringLiteral("background: #FFF7ED; color: #C2410C; border-radius: 10px; padding: 10px; font-size: 13px;"),
+            palette::sheet(QStringLiteral(
+                "background: @orange96; color: @orange40; border-radius: 10px; padding: 10px; font-size: 13px;")),
             card);
     cardColumn->addWidget(notice);
     auto* statusBox = new QWidget(card);
     statusBox->setObjectName(QStringLiteral("payment.statusBox"));
     statusBox->setAttribute(Qt::WA_StyledBackground);
-    statusBox->setStyleSheet(QStringLiteral("#payment\\.statusBox { background: #EFF6FF; border-radius: 10px; }"));
+    statusBox->setStyleSheet(
+        palette::sheet(QStringLiteral("#payment\\.statusBox { background: @blue97; border-radius: 10px; }")));
     auto* statusColumn = new QVBoxLayout(statusBox);
     statusColumn->setContentsMargins(12, 10, 12, 10);
-    statusLine_ = label(
-        QStringLiteral("payment.statusLine"), {}, QStringLiteral("font-size: 13px; color: #1D4ED8;"), statusBox);
-    countLine_
-        = label(QStringLiteral("payment.countLine"), {}, QStringLiteral("font-size: 12px; color: #4B5563;"), statusBox);
-    lastLine_
-        = label(QStringLiteral("payment.lastLine"), {}, QStringLiteral("font-size: 12px; color: #4B5563;"), statusBox);
+    statusLine_ = label(QStringLiteral("payment.statusLine"), {},
+        palette::sheet(QStringLiteral("font-size: 13px; color: @blue48;")), statusBox);
+    countLine_ = label(QStringLiteral("payment.countLine"), {},
+        palette::sheet(QStringLiteral("font-size: 12px; color: @slate34;")), statusBox);
+    lastLine_ = label(QStringLiteral("payment.lastLine"), {},
+        palette::sheet(QStringLiteral("font-size: 12px; color: @slate34;")), statusBox);
     statusColumn->addWidget(statusLine_);
     statusColumn->addWidget(countLine_);
     statusColumn->addWidget(lastLine_);
@@ -224,24 +229,27 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     link_->setAttribute(Qt::WA_StyledBackground);
     onTap(link_, [this] { _copyPayUrl(); });
     link_->setObjectName(QStringLiteral("payment.link"));
-    link_->setStyleSheet(QStringLiteral("#payment\\.link { background: #F3F4F6; border-radius: 10px; }"));
+    link_->setStyleSheet(
+        palette::sheet(QStringLiteral("#payment\\.link { background: @grey96; border-radius: 10px; }")));
     auto* linkRow = new QHBoxLayout(link_);
-    linkText_
-        = label(QStringLiteral("payment.linkText"), {}, QStringLiteral("font-size: 12px; color: #374151;"), link_);
+    linkText_ = label(QStringLiteral("payment.linkText"), {},
+        palette::sheet(QStringLiteral("font-size: 12px; color: @slate27;")), link_);
     linkText_->setWordWrap(true);
     linkText_->setMaximumHeight(linkText_->fontMetrics().lineSpacing() * 2 + 4);
     linkRow->addWidget(linkText_, 1);
-    linkRow->addWidget(label({}, QStringLiteral("⧉"), QStringLiteral("font-size: 16px; color: #6B7280;"), link_));
+    linkRow->addWidget(
+        label({}, QStringLiteral("⧉"), palette::sheet(QStringLiteral("font-size: 16px; color: @slate46;")), link_));
     cardColumn->addWidget(link_);
     pendingColumn->addWidget(card);
     auto* refresh = button(QStringLiteral("payment.refresh"), QStringLiteral("⟳ 刷新支付状态"),
-        QStringLiteral("border: 1px solid #3B82F6; color: #3B82F6; border-radius: 10px; padding: 10px; font-size: "
-                       "15px; background: white;"),
+        palette::sheet(QStringLiteral("border: 1px solid @finance.lightBlue; color: @finance.lightBlue; border-radius: "
+                                      "10px; padding: 10px; font-size: "
+                                      "15px; background: @white;")),
         pending);
     connect(refresh, &QPushButton::clicked, this, [this] { flow_->_refreshStatus(); });
     pendingColumn->addWidget(refresh);
-    caption_
-        = label(QStringLiteral("payment.caption"), {}, QStringLiteral("font-size: 12px; color: #9CA3AF;"), pending);
+    caption_ = label(QStringLiteral("payment.caption"), {},
+        palette::sheet(QStringLiteral("font-size: 12px; color: @slate65;")), pending);
     caption_->setAlignment(Qt::AlignCenter);
     pendingColumn->addWidget(caption_);
     pendingColumn->addStretch(1);
@@ -253,17 +261,18 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     auto* successColumn = new QVBoxLayout(success);
     successColumn->addStretch(1);
     auto* check = label({}, QStringLiteral("✓"),
-        QStringLiteral("background: #10B981; color: white; border-radius: 40px; font-size: 40px; "
-                       "min-width: 80px; max-width: 80px; min-height: 80px; max-height: 80px;"),
+        palette::sheet(
+            QStringLiteral("background: @finance.green; color: @white; border-radius: 40px; font-size: 40px; "
+                           "min-width: 80px; max-width: 80px; min-height: 80px; max-height: 80px;")),
         success);
     check->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(check, 0, Qt::AlignHCenter);
     auto* paid = label(QStringLiteral("payment.successTitle"), QStringLiteral("支付成功"),
-        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), success);
+        palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), success);
     paid->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(paid);
-    auto* jumping
-        = label({}, QStringLiteral("正在跳转..."), QStringLiteral("font-size: 14px; color: #6B7280;"), success);
+    auto* jumping = label({}, QStringLiteral("正在跳转..."),
+        palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), success);
     jumping->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(jumping);
     successColumn->addStretch(2);
@@ -275,28 +284,30 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     errorColumn->setContentsMargins(32, 0, 32, 0);
     errorColumn->addStretch(1);
     auto* cross = label({}, QStringLiteral("!"),
-        QStringLiteral("background: #FEE2E2; color: #EF4444; border-radius: 40px; font-size: 40px; "
-                       "min-width: 80px; max-width: 80px; min-height: 80px; max-height: 80px;"),
+        palette::sheet(QStringLiteral("background: @red94; color: @finance.red; border-radius: 40px; font-size: 40px; "
+                                      "min-width: 80px; max-width: 80px; min-height: 80px; max-height: 80px;")),
         error);
     cross->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(cross, 0, Qt::AlignHCenter);
     errorTitle_ = label(QStringLiteral("payment.errorTitle"), {},
-        QStringLiteral("font-size: 22px; font-weight: bold; color: #111827;"), error);
+        palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), error);
     errorTitle_->setAlignment(Qt::AlignCenter);
     errorColumn->addWidget(errorTitle_);
-    errorMessage_
-        = label(QStringLiteral("payment.errorMessage"), {}, QStringLiteral("font-size: 14px; color: #6B7280;"), error);
+    errorMessage_ = label(QStringLiteral("payment.errorMessage"), {},
+        palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), error);
     errorMessage_->setAlignment(Qt::AlignCenter);
     errorMessage_->setWordWrap(true);
     errorColumn->addWidget(errorMessage_);
     errorColumn->addSpacing(24);
     auto* retry = button(QStringLiteral("payment.retry"), QStringLiteral("重新支付"),
-        QStringLiteral("background: #3B82F6; color: white; border-radius: 10px; padding: 12px; font-size: 16px;"),
+        palette::sheet(QStringLiteral(
+            "background: @finance.lightBlue; color: @white; border-radius: 10px; padding: 12px; font-size: 16px;")),
         error);
     connect(retry, &QPushButton::clicked, this, [this] { flow_->_createPayment(); });
     errorColumn->addWidget(retry);
     auto* backToOrder = button(QStringLiteral("payment.backToOrder"), QStringLiteral("返回订单"),
-        QStringLiteral("color: #3B82F6; border: none; font-size: 15px; padding: 10px; background: transparent;"),
+        palette::sheet(QStringLiteral(
+            "color: @finance.lightBlue; border: none; font-size: 15px; padding: 10px; background: transparent;")),
         error);
     connect(backToOrder, &QPushButton::clicked, this, [this] { leave(); });
     errorColumn->addWidget(backToOrder);

@@ -2,6 +2,7 @@
 
 #include "finance/FinanceAmount.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 
 #include <QHBoxLayout>
@@ -10,7 +11,7 @@
 namespace finance {
 
 UsdtAccountPage::UsdtAccountPage(QWidget* parent)
-    : AccountPageFrame(QStringLiteral("UsdtAccountPage"), { QColor(0x04, 0x78, 0x57), look::kGreen }, parent)
+    : AccountPageFrame(QStringLiteral("UsdtAccountPage"), { palette::emerald24, look::kGreen }, parent)
 {
     setActionRow(comingSoonActions(QStringLiteral("USDT"), this));
     content()->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, this));
@@ -34,7 +35,7 @@ void UsdtAccountPage::apply(const QJsonObject& data)
 
 QWidget* emptyRecordsCard(QWidget* parent)
 {
-    auto* card = new GradientBox({ Qt::white }, 16, parent);
+    auto* card = new GradientBox({ palette::white }, 16, parent);
     card->setObjectName(QStringLiteral("account.emptyRecords"));
     card->setMinimumHeight(120);
     auto* column = new QVBoxLayout(card);

@@ -1,5 +1,6 @@
 #include "kit/FinanceLook.h"
 
+#include "kit/Palette.h"
 #include "ui/Toast.h"
 
 #include <QAbstractScrollArea>
@@ -105,8 +106,9 @@ LoadFaces loadFaces(
     faces.button = new QPushButton(faces.error);
     faces.button->setObjectName(prefix + QLatin1Char('.') + buttonName);
     faces.button->setCursor(Qt::PointingHandCursor);
-    faces.button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border-radius: 10px; padding: 8px 24px; border: none; }")
+    faces.button->setStyleSheet(palette::sheet(
+        QStringLiteral(
+            "QPushButton { background: %1; color: @white; border-radius: 10px; padding: 8px 24px; border: none; }"))
             .arg(accent.name()));
     QObject::connect(faces.button, &QPushButton::clicked, faces.button, std::move(onButton));
     layout->addWidget(faces.title, 0, Qt::AlignCenter);

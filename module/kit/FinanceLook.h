@@ -2,6 +2,7 @@
 // The finance pages' colours and the few drawing helpers they share: plain
 // text labels, rounded cards, gradient bands, round spinners and the
 // pull-down-to-refresh gesture of their lists (the kit's).
+#include "kit/Palette.h"
 #include "kit/Spinner.h"
 #include "ui/PullToRefresh.h"
 
@@ -20,21 +21,21 @@ class QVBoxLayout;
 namespace finance {
 
 namespace look {
-inline const QColor kDarkBlue { 0x1E, 0x3A, 0x8A };
-inline const QColor kBlue { 0x1E, 0x40, 0xAF };
-inline const QColor kLightBlue { 0x3B, 0x82, 0xF6 };
-inline const QColor kPurple { 0x7C, 0x3A, 0xED };
-inline const QColor kLightPurple { 0x8B, 0x5C, 0xF6 };
-inline const QColor kDeepPurple { 0x6D, 0x28, 0xD9 };
-inline const QColor kPalePurple { 0xF5, 0xF3, 0xFF };
-inline const QColor kGreen { 0x10, 0xB9, 0x81 };
-inline const QColor kRed { 0xEF, 0x44, 0x44 };
-inline const QColor kText { 0x33, 0x41, 0x55 };
-inline const QColor kNearBlack { 0x0F, 0x17, 0x2A };
-inline const QColor kGrey { 0x64, 0x74, 0x8B };
-inline const QColor kDisabled { 0xCB, 0xD5, 0xE1 };
-inline const QColor kPageBlue { 0xF0, 0xF5, 0xFF };
-inline const QColor kBorder { 0xE2, 0xE8, 0xF0 };
+inline const QColor kDarkBlue { palette::finance::darkBlue };
+inline const QColor kBlue { palette::finance::blue };
+inline const QColor kLightBlue { palette::finance::lightBlue };
+inline const QColor kPurple { palette::finance::purple };
+inline const QColor kLightPurple { palette::finance::lightPurple };
+inline const QColor kDeepPurple { palette::finance::deepPurple };
+inline const QColor kPalePurple { palette::finance::palePurple };
+inline const QColor kGreen { palette::finance::green };
+inline const QColor kRed { palette::finance::red };
+inline const QColor kText { palette::finance::text };
+inline const QColor kNearBlack { palette::finance::nearBlack };
+inline const QColor kGrey { palette::finance::grey };
+inline const QColor kDisabled { palette::finance::disabled };
+inline const QColor kPageBlue { palette::finance::pageBlue };
+inline const QColor kBorder { palette::finance::border };
 } // namespace look
 
 // A label of plain text (server texts never turn into markup).

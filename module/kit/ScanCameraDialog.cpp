@@ -4,6 +4,7 @@
 #include "kit/CustomPop.h"
 #include "kit/ImageSelectUtils.h"
 #include "kit/Localization.h"
+#include "kit/Palette.h"
 #include "kit/SwitchCameraButton.h"
 #include "kit/Toast.h"
 #include "kit/ToggleFlashlightButton.h"
@@ -146,23 +147,24 @@ void RScanCameraDialog::build()
     auto* album = new QPushButton(texts.i18n(QStringLiteral("相册")));
     album->setObjectName(QStringLiteral("scanCamera.album"));
     album->setFlat(true);
-    album->setStyleSheet(QStringLiteral("color: white; font-size: 15px; margin-right: 15px;"));
+    album->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 15px; margin-right: 15px;")));
     connect(album, &QPushButton::clicked, this, [this] { pickFromAlbum(); });
     AppBarOptions options;
     options.title = texts.i18n(QStringLiteral("扫一扫"));
-    options.backgroundColor = Qt::black;
+    options.backgroundColor = palette::black;
     options.actions = { album };
     // A white back arrow on the black bar; it closes without a result.
     auto* back = new QPushButton(QStringLiteral("‹"));
     back->setObjectName(QStringLiteral("appBar.back"));
     back->setFlat(true);
     back->setFixedSize(44, 44);
-    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; background: transparent; border: none;"));
+    back->setStyleSheet(
+        palette::sheet(QStringLiteral("color: @white; font-size: 28px; background: transparent; border: none;")));
     connect(back, &QPushButton::clicked, this, [this] { CustomPop::pop(this); });
     options.leading = back;
     QWidget* bar = BaseUIUtils::makeAppbar(this, options);
     if (auto* title = bar->findChild<QLabel*>(QStringLiteral("appBar.title")))
-        title->setStyleSheet(QStringLiteral("color: white;"));
+        title->setStyleSheet(palette::sheet(QStringLiteral("color: @white;")));
     layout->addWidget(bar);
 
     body_ = new QWidget(this);
@@ -179,7 +181,7 @@ void RScanCameraDialog::build()
     buttons->setFixedHeight(100);
     buttons->setAutoFillBackground(true);
     QPalette barPalette = buttons->palette();
-    barPalette.setColor(QPalette::Window, QColor(0, 0, 0, 102));
+    barPalette.setColor(QPalette::Window, palette::blackAlpha40);
     buttons->setPalette(barPalette);
     auto* row = new QHBoxLayout(buttons);
     auto* torch = new ToggleFlashlightButton(scannerController_, buttons);
@@ -197,7 +199,7 @@ void RScanCameraDialog::build()
 
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 100));
+    palette.setColor(QPalette::Window, palette::blackAlpha39);
     setPalette(palette);
 }
 

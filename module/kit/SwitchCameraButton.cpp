@@ -1,6 +1,7 @@
 #include "SwitchCameraButton.h"
 
 #include "ScanCameraDialog.h"
+#include "kit/Palette.h"
 
 namespace kit {
 
@@ -10,7 +11,8 @@ SwitchCameraButton::SwitchCameraButton(ScannerController* controller, QWidget* p
 {
     setObjectName(QStringLiteral("scanCamera.switchCamera"));
     setFixedSize(32, 32);
-    setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent; border: none;"));
+    setStyleSheet(
+        palette::sheet(QStringLiteral("color: @white; font-size: 22px; background: transparent; border: none;")));
     connect(this, &QPushButton::clicked, this, [this] {
         if (controller_->isRunning())
             controller_->switchCamera();

@@ -3,21 +3,12 @@
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointF>
 
 namespace kit {
 namespace {
-
-QColor argb(const QString& hex)
-{
-    return QColor::fromRgba(QRgb(hex.mid(2).toUInt(nullptr, 16)));
-}
 
 const ThemeColorData& paletteOf(veneer::EngineContext* engine)
 {
@@ -44,17 +35,15 @@ QString textStyle(const QColor& color, int fontSize, int weight)
 
 ThemeColorData::ThemeColorData()
 {
-    QFile file(QStringLiteral(":/kit/palette.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("the kit palette is missing from the module's resources");
-    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
-        const QJsonObject o = v.toObject();
-        QList<QColor> pair;
-        for (const QJsonValue& c : o.value("colors").toArray())
-            pair.append(argb(c.toString()));
-        colors_.append(o.contains("color") ? argb(o.value("color").toString()) : QColor());
-        gradients_.append(pair);
-    }
+    namespace p = palette;
+    // Slot by slot: the gradient slots (23 and 24) hold no single colour.
+    colors_ = { p::accent, p::buttonFill, p::buttonFill, p::text, p::secondaryText, p::secondaryText, p::navFill,
+        p::success, p::danger, p::white, p::lightGrey, p::hairline, p::inputFill, p::white, p::lighterGrey, p::white,
+        p::black, p::hairline, p::hairline, p::cardFill, p::secondaryText, p::disabledFill, QColor(), QColor(),
+        p::hairline, p::darkOlive, p::inputFill, p::inputFill, p::white };
+    gradients_.resize(kSlots);
+    gradients_[22] = p::list(p::fadeInWhite);
+    gradients_[23] = p::list(p::accentGradient);
 }
 
 QColor ThemeColorData::color(int slot) const

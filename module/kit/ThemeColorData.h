@@ -1,10 +1,10 @@
 #pragma once
-// The kit's look, the one place screens take it from: the palette of 29 slots
-// in a fixed order (27 colours, two gradients, read from data/palette.json),
-// the dark launch palette (CTheme::launch()), font sizes and corner radii.
+// The kit's look: the theme of 29 slots in a fixed order (27 colours and two
+// gradients, each a role of the App's palette, kit/Palette.h), font sizes and
+// corner radii.
 // CTheme::defaultTheme() is the engine's one palette, made on first use;
 // DecorationFactory builds the kit's rounded boxes.
-#include "ui/LaunchPalette.h"
+#include "kit/Palette.h"
 
 #include <QColor>
 #include <QList>
@@ -80,7 +80,7 @@ public:
     QColor black() const { return color(17); }
     QColor disabledFill() const { return color(22); }
     // The dim layer under sheets and dialogs.
-    static QColor backdrop() { return QColor::fromRgba(0x5A000000); }
+    static QColor backdrop() { return palette::backdrop; }
 
 private:
     QList<QColor> colors_;
@@ -101,8 +101,6 @@ struct CTheme {
     static const ThemeColorData& defaultTheme();
     // The palette of the engine `context` belongs to: what a tap reads.
     static const ThemeColorData& of(const QWidget* context);
-    // The dark look of the launch and login pages, shared with the host.
-    using launch = LaunchPalette;
     static QColor c_primary_click() { return defaultTheme().mainText(); }
     static QList<QColor> c_bg_gradient()
     {

@@ -1,6 +1,7 @@
 #include "ToggleFlashlightButton.h"
 
 #include "ScanCameraDialog.h"
+#include "kit/Palette.h"
 
 namespace kit {
 
@@ -30,17 +31,20 @@ void ToggleFlashlightButton::refresh()
     case ScannerController::TorchState::on:
         shown_ = QStringLiteral("on");
         setText(QStringLiteral("☀"));
-        setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent; border: none;"));
+        setStyleSheet(
+            palette::sheet(QStringLiteral("color: @white; font-size: 22px; background: transparent; border: none;")));
         break;
     case ScannerController::TorchState::off:
         shown_ = QStringLiteral("off");
         setText(QStringLiteral("☼"));
-        setStyleSheet(QStringLiteral("color: white; font-size: 22px; background: transparent; border: none;"));
+        setStyleSheet(
+            palette::sheet(QStringLiteral("color: @white; font-size: 22px; background: transparent; border: none;")));
         break;
     case ScannerController::TorchState::unavailable:
         shown_ = QStringLiteral("unavailable");
         setText(QStringLiteral("☼"));
-        setStyleSheet(QStringLiteral("color: grey; font-size: 22px; background: transparent; border: none;"));
+        setStyleSheet(
+            palette::sheet(QStringLiteral("color: @grey50; font-size: 22px; background: transparent; border: none;")));
         break;
     }
 }

@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
@@ -26,8 +27,8 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
     , kinds_(RemitRecordText::documentKinds())
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"), QStringLiteral("#F5F7FA"),
-        QStringLiteral("remitDocs"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCompliancePage"),
+        palette::css(palette::finance::panel), QStringLiteral("remitDocs"), &title);
     title->setText(text("documentsTitle"));
 
     auto* content = new QWidget;
@@ -54,8 +55,9 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
         card.remove->move(58, 2);
         card.spinner = new finance::Spinner(22, finance::look::kLightBlue, card.tile);
         card.spinner->move(29, 29);
-        card.remove->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #64748B; color: white; border: none; border-radius: 10px; font-size: 11px; }"));
+        card.remove->setStyleSheet(
+            palette::sheet(QStringLiteral("QPushButton { background: @finance.grey; color: @white; border: none; "
+                                          "border-radius: 10px; font-size: 11px; }")));
         row->addWidget(card.tile, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         auto* name = finance::textLabel(RemitRecordText::documentText(kind, QStringLiteral("title"), language_),
@@ -92,7 +94,7 @@ GlobalRemitCompliancePage::GlobalRemitCompliancePage(QString orderNo, QString la
     submit_->setObjectName(QStringLiteral("remitDocs.submit"));
     submit_->setFixedHeight(50);
     auto* inside = new QHBoxLayout(submit_);
-    submitSpinner_ = new finance::Spinner(20, QColor(0x25, 0x63, 0xEB), submit_);
+    submitSpinner_ = new finance::Spinner(20, palette::blue53, submit_);
     inside->addWidget(submitSpinner_, 0, Qt::AlignCenter);
     bottom->addWidget(submit_);
     column->addLayout(bottom);
@@ -110,28 +112,29 @@ void GlobalRemitCompliancePage::render()
     for (auto it = cards_.cbegin(); it != cards_.cend(); ++it) {
         const bool has = uploads_.hasFile(it.key());
         const bool busy = uploads_.isUploading(it.key());
-        it->frame->setStyleSheet(
-            QStringLiteral("#remitDocs\\.card\\.%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
-                .arg(it.key(), has ? QStringLiteral("#10B981") : QStringLiteral("#E5E7EB")));
+        it->frame->setStyleSheet(palette::sheet(
+            QStringLiteral("#remitDocs\\.card\\.%1 { background: @white; border: 1px solid %2; border-radius: 12px; }"))
+                .arg(it.key(), has ? palette::css(palette::finance::green) : palette::css(palette::coolGrey91)));
         it->tile->setText(busy ? QString() : has ? QStringLiteral("✓") : QStringLiteral("＋"));
         it->spinner->setVisible(busy);
         it->tile->setStyleSheet(QStringLiteral(
             "QPushButton { background: %1; color: %2; border: 1px dashed %3; border-radius: 10px; font-size: 28px; }")
-                .arg(has ? QStringLiteral("#ECFDF5") : QStringLiteral("#F8FAFC"),
-                    has        ? QStringLiteral("#10B981")
-                        : busy ? QStringLiteral("#64748B")
-                               : QStringLiteral("#2563EB"),
-                    has ? QStringLiteral("#10B981") : QStringLiteral("#CBD5E1")));
+                .arg(has ? palette::css(palette::emerald96) : palette::css(palette::coolGrey98),
+                    has        ? palette::css(palette::finance::green)
+                        : busy ? palette::css(palette::finance::grey)
+                               : palette::css(palette::blue53),
+                    has ? palette::css(palette::finance::green) : palette::css(palette::finance::disabled)));
         it->remove->setVisible(has && !busy);
     }
     const bool any = uploads_.anyFile();
     submit_->setEnabled(!isSubmitting_ && any);
     submit_->setText(isSubmitting_ ? QString() : text("submit"));
     submitSpinner_->setVisible(isSubmitting_);
-    submit_->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; color: %2; "
-                                          "border-radius: 12px; font-size: 16px; font-weight: 600; }")
-            .arg(any ? QStringLiteral("#2563EB") : QStringLiteral("#D1D5DB"),
-                any ? QStringLiteral("#2563EB") : QStringLiteral("#9CA3AF")));
+    submit_->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { background: @white; border: 1px solid %1; color: %2; "
+                                      "border-radius: 12px; font-size: 16px; font-weight: 600; }"))
+            .arg(any ? palette::css(palette::blue53) : palette::css(palette::coolGrey84),
+                any ? palette::css(palette::blue53) : palette::css(palette::slate65)));
 }
 
 QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
@@ -142,8 +145,9 @@ QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
     auto* sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("remitDocs.sourceSheet"));
     sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet(QStringLiteral("#remitDocs\\.sourceSheet { background: white; border-top-left-radius: 16px; "
-                                        "border-top-right-radius: 16px; }"));
+    sheet->setStyleSheet(
+        palette::sheet(QStringLiteral("#remitDocs\\.sourceSheet { background: @white; border-top-left-radius: 16px; "
+                                      "border-top-right-radius: 16px; }")));
     auto* c = new QVBoxLayout(sheet);
     c->setContentsMargins(16, 16, 16, 24);
     for (auto [name, label, value] : { std::tuple { "remitDocs.camera", "takePhoto", "camera" },
@@ -152,8 +156,8 @@ QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
             (value == QLatin1String("camera") ? QStringLiteral("📷  ") : QStringLiteral("🖼  ")) + text(label), sheet);
         entry->setObjectName(QLatin1String(name));
         entry->setFixedHeight(48);
-        entry->setStyleSheet(
-            QStringLiteral("QPushButton { border: none; text-align: left; font-size: 16px; color: #0F172A; }"));
+        entry->setStyleSheet(palette::sheet(QStringLiteral(
+            "QPushButton { border: none; text-align: left; font-size: 16px; color: @finance.nearBlack; }")));
         c->addWidget(entry);
         const QString choice = QLatin1String(value);
         connect(entry, &QPushButton::clicked, sheet, [sheet, choice] { kit::CustomPop::pop(sheet, choice); });

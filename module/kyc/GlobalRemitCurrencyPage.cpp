@@ -3,6 +3,7 @@
 #include "finance/FinanceAmount.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"
 #include "os/JsonRead.h"
@@ -23,8 +24,8 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(
 {
     selected_ = initialIndex(currencies_, selectedCode);
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"), QStringLiteral("#F5F7FA"),
-        QStringLiteral("remitCurrency"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitCurrencyPage"),
+        palette::css(palette::finance::panel), QStringLiteral("remitCurrency"), &title);
     title->setText(RemitText::page(language_, QStringLiteral("currencyTitle")));
 
     model_ = new QStandardItemModel(this);
@@ -34,10 +35,10 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSpacing(6);
-    list_->setStyleSheet(QStringLiteral(
+    list_->setStyleSheet(palette::sheet(QStringLiteral(
         "QListView { background: transparent; padding: 0 12px; }"
-        "QListView::item { background: white; border: 1px solid #E2E8F0; border-radius: 12px; padding: 12px; }"
-        "QListView::item:selected { background: #EFF6FF; border: 1px solid #1E40AF; color: #1E40AF; }"));
+        "QListView::item { background: @white; border: 1px solid @finance.border; border-radius: 12px; padding: 12px; }"
+        "QListView::item:selected { background: @blue97; border: 1px solid @finance.blue; color: @finance.blue; }")));
     column->addWidget(list_, 1);
     for (const QJsonObject& record : currencies_) {
         const QString code = currencyCode(record);
@@ -51,8 +52,9 @@ GlobalRemitCurrencyPage::GlobalRemitCurrencyPage(
     auto* confirm = new QPushButton(RemitText::page(language_, QStringLiteral("currencyConfirm")), this);
     confirm->setObjectName(QStringLiteral("remitCurrency.confirm"));
     confirm->setFixedHeight(50);
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; "
-                                          "border-radius: 12px; font-size: 16px; font-weight: 600; }"));
+    confirm->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { background: @finance.blue; color: @white; border: none; "
+                                      "border-radius: 12px; font-size: 16px; font-weight: 600; }")));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(confirm);

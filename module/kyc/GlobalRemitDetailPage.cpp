@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kyc/GlobalRemitCompliancePage.h"
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
@@ -40,8 +41,8 @@ GlobalRemitDetailPage::GlobalRemitDetailPage(QString orderNo, QString language, 
     , language_(std::move(language))
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"), QStringLiteral("#F5F7FA"),
-        QStringLiteral("remitDetail"), &title);
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitDetailPage"),
+        palette::css(palette::finance::panel), QStringLiteral("remitDetail"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("detailTitle")));
     body_ = finance::pageBody(
         QStringLiteral("remitDetail"), QStringLiteral("retry"), [this] { loadDetail(); }, false, this);
@@ -113,7 +114,7 @@ QWidget* GlobalRemitDetailPage::buildContent()
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("remitDetail.content"));
     content->setAttribute(Qt::WA_StyledBackground);
-    content->setStyleSheet(QStringLiteral("#remitDetail\\.content { background: #F5F7FA; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#remitDetail\\.content { background: @finance.panel; }")));
     auto* c = new QVBoxLayout(content);
     c->setContentsMargins(16, 16, 16, 24);
     c->setSpacing(10);
@@ -138,7 +139,8 @@ QWidget* GlobalRemitDetailPage::buildContent()
 
     auto* card = new QFrame(content);
     card->setObjectName(QStringLiteral("remitDetail.card"));
-    card->setStyleSheet(QStringLiteral("#remitDetail\\.card { background: white; border-radius: 14px; }"));
+    card->setStyleSheet(
+        palette::sheet(QStringLiteral("#remitDetail\\.card { background: @white; border-radius: 14px; }")));
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(14, 6, 14, 6);
     rows->setSpacing(0);
@@ -157,7 +159,7 @@ QWidget* GlobalRemitDetailPage::buildContent()
         if (i > 0) {
             auto* rule = new QFrame(card);
             rule->setFixedHeight(1);
-            rule->setStyleSheet(QStringLiteral("background: #EEF2F7;"));
+            rule->setStyleSheet(palette::sheet(QStringLiteral("background: @coolGrey95;")));
             rows->addWidget(rule);
         }
         auto* row = new QHBoxLayout;
@@ -191,7 +193,8 @@ QWidget* GlobalRemitDetailPage::buildComplianceSection(QWidget* parent)
 {
     auto* section = new QFrame(parent);
     section->setObjectName(QStringLiteral("remitDetail.compliance"));
-    section->setStyleSheet(QStringLiteral("#remitDetail\\.compliance { background: #FFF7ED; border-radius: 14px; }"));
+    section->setStyleSheet(
+        palette::sheet(QStringLiteral("#remitDetail\\.compliance { background: @orange96; border-radius: 14px; }")));
     auto* s = new QVBoxLayout(section);
     s->setContentsMargins(14, 12, 14, 12);
     auto* head = new QHBoxLayout;
@@ -209,8 +212,8 @@ QWidget* GlobalRemitDetailPage::buildComplianceSection(QWidget* parent)
         auto* submit = new QPushButton(RemitRecordText::get(language_, QStringLiteral("submitDocuments")), section);
         submit->setObjectName(QStringLiteral("remitDetail.submitDocuments"));
         submit->setFixedHeight(42);
-        submit->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid #F59E0B; color: #B45309; border-radius: 10px; background: white; }"));
+        submit->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: 1px solid @orange50; color: "
+                                                            "@orange37; border-radius: 10px; background: @white; }")));
         s->addWidget(submit);
         connect(submit, &QPushButton::clicked, this, [this] { openCompliance(); });
     }

@@ -1,6 +1,7 @@
 #include "kyc/GlobalRemitHistoryList.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kyc/GlobalRemitRecords.h"
 
 #include <QPainter>
@@ -106,7 +107,7 @@ void GlobalRemitHistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     const QRectF card = r.adjusted(16, 6, -16, -6);
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, 14, 14);
-    p->fillPath(cardPath, QColor(0xF8, 0xFA, 0xFC));
+    p->fillPath(cardPath, palette::coolGrey98);
     p->setPen(QPen(finance::look::kBorder, 1));
     p->drawPath(cardPath);
 

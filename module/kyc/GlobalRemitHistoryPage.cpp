@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitDetailPage.h"
 #include "kyc/GlobalRemitHistoryList.h"
@@ -28,7 +29,7 @@ GlobalRemitHistoryPage::GlobalRemitHistoryPage(QString language, QWidget* parent
     , language_(std::move(language))
 {
     QLabel* title = nullptr;
-    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitHistoryPage"), QStringLiteral("white"),
+    QVBoxLayout* column = remitPageFrame(this, QStringLiteral("GlobalRemitHistoryPage"), palette::css(palette::white),
         QStringLiteral("remitHistory"), &title);
     title->setText(RemitRecordText::get(language_, QStringLiteral("historyTitle")));
 

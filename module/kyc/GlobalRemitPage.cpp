@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
 #include "kyc/GlobalRemitHistoryPage.h"
@@ -26,7 +27,7 @@
 namespace kyc {
 namespace {
 
-const QString kBlue = QStringLiteral("#1E40AF");
+const QString kBlue = palette::css(palette::finance::blue);
 
 QWidget* scrolled(QWidget* content, QWidget* parent)
 {
@@ -58,7 +59,7 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("GlobalRemitPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitPage { background: #F5F7FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPage { background: @finance.panel; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -67,13 +68,14 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     QWidget* bar = remitAppBar(this, QStringLiteral("remit.close"), QStringLiteral("remit.title"), &title_, &barRow);
     guide_ = new QPushButton(bar);
     guide_->setObjectName(QStringLiteral("remit.guide"));
-    guide_->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; padding: 3px 10px; }"));
+    guide_->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: 1px solid @finance.blue; color: "
+                                                        "@finance.blue; border-radius: 12px; padding: 3px 10px; }")));
     barRow->addWidget(guide_);
     history_ = new QPushButton(bar);
     history_->setObjectName(QStringLiteral("remit.history"));
-    history_->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; border: 1px solid #1E40AF; color: "
-                                           "white; border-radius: 12px; padding: 3px 10px; }"));
+    history_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { background: @finance.blue; border: 1px solid @finance.blue; color: "
+                       "white; border-radius: 12px; padding: 3px 10px; }")));
     barRow->addWidget(history_);
     column->addWidget(bar);
     connect(guide_, &QPushButton::clicked, this, [this] { showInstructions(); });
@@ -123,9 +125,9 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     currency_ = new QPushButton(amountPage);
     currency_->setObjectName(QStringLiteral("remit.currency"));
     currency_->setFixedHeight(48);
-    currency_->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; text-align: "
-                       "left; padding: 0 14px; font-size: 16px; }"));
+    currency_->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: @white; border: 1px solid @finance.border; border-radius: 12px; text-align: "
+        "left; padding: 0 14px; font-size: 16px; }")));
     a->addWidget(currency_);
     amountLabel_ = finance::textLabel({}, finance::look::kText, 14, 600, amountPage);
     a->addWidget(amountLabel_);
@@ -133,8 +135,9 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     amount_ = new QLineEdit(amountPage);
     amount_->setObjectName(QStringLiteral("remit.amount"));
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: "
-                                          "12px; padding: 12px; font-size: 18px; }"));
+    amount_->setStyleSheet(palette::sheet(
+        QStringLiteral("QLineEdit { background: @white; border: 1px solid @finance.border; border-radius: "
+                       "12px; padding: 12px; font-size: 18px; }")));
     calcSpinner_ = new finance::Spinner(18, finance::look::kLightBlue, amountPage);
     calcSpinner_->setObjectName(QStringLiteral("remit.calculating"));
     amountRow->addWidget(amount_, 1);
@@ -180,7 +183,7 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
         p->setContentsMargins(16, 8, 16, 16);
         p->setSpacing(10);
         auto* card = new QFrame(partyPage);
-        card->setStyleSheet(QStringLiteral("QFrame { background: white; border-radius: 12px; }"));
+        card->setStyleSheet(palette::sheet(QStringLiteral("QFrame { background: @white; border-radius: 12px; }")));
         auto* c = new QVBoxLayout(card);
         summaryTitle_.append(finance::textLabel({}, finance::look::kNearBlack, 15, 600, card));
         c->addWidget(summaryTitle_.last());
@@ -208,8 +211,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
         auto* add = new QPushButton(partyPage);
         add->setObjectName(QStringLiteral("remit.add%1").arg(side + 1));
         add->setFixedHeight(44);
-        add->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid #1E40AF; color: #1E40AF; border-radius: 12px; background: white; }"));
+        add->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: 1px solid @finance.blue; color: "
+                                                         "@finance.blue; border-radius: 12px; background: @white; }")));
         addParty_.append(add);
         p->addWidget(add);
         p->addStretch(1);
@@ -224,8 +227,8 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     auto* d = new QVBoxLayout(donePage);
     d->addStretch(1);
     auto* disc = finance::tintedBox(
-        finance::textLabel(QStringLiteral("✓"), Qt::white, 40, 700), finance::look::kBlue, 88, 44, nullptr);
-    d->addWidget(finance::tintedBox(disc, QColor(0xDB, 0xEA, 0xFE), 120, 60, donePage), 0, Qt::AlignHCenter);
+        finance::textLabel(QStringLiteral("✓"), palette::white, 40, 700), finance::look::kBlue, 88, 44, nullptr);
+    d->addWidget(finance::tintedBox(disc, palette::blue93, 120, 60, donePage), 0, Qt::AlignHCenter);
     successTitle_ = finance::textLabel({}, finance::look::kNearBlack, 20, 700, donePage);
     successTitle_->setObjectName(QStringLiteral("remit.successTitle"));
     successTitle_->setAlignment(Qt::AlignCenter);
@@ -247,20 +250,21 @@ GlobalRemitPage::GlobalRemitPage(QWidget* parent)
     previous_ = new QPushButton(this);
     previous_->setObjectName(QStringLiteral("remit.previous"));
     previous_->setFixedHeight(50);
-    previous_->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid #CBD5E1; border-radius: 12px; background: white; }"));
+    previous_->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { border: 1px solid @finance.disabled; border-radius: 12px; background: @white; }")));
     next_ = new QPushButton(this);
     next_->setObjectName(QStringLiteral("remit.next"));
     next_->setFixedHeight(50);
     auto* nextLayout = new QHBoxLayout(next_);
-    nextSpinner_ = new finance::Spinner(20, Qt::white, next_);
+    nextSpinner_ = new finance::Spinner(20, palette::white, next_);
     nextLayout->addWidget(nextSpinner_, 0, Qt::AlignCenter);
     done_ = new QPushButton(this);
     done_->setObjectName(QStringLiteral("remit.done"));
     done_->setFixedHeight(50);
     for (QPushButton* b : { next_, done_ })
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; border-radius: "
-                                        "12px; font-size: 16px; font-weight: 600; }"));
+        b->setStyleSheet(palette::sheet(
+            QStringLiteral("QPushButton { background: @finance.blue; color: @white; border: none; border-radius: "
+                           "12px; font-size: 16px; font-weight: 600; }")));
     bottom->addWidget(previous_, 1);
     bottom->addWidget(next_, 2);
     bottom->addWidget(done_, 1);
@@ -329,11 +333,14 @@ void GlobalRemitPage::refresh()
         const bool reached = i <= step_;
         circles_.at(i)->setText(i < step_ ? QStringLiteral("✓") : QString::number(i + 1));
         circles_.at(i)->setStyleSheet(reached
-                ? QStringLiteral("background: %1; color: white; border-radius: 14px; font-weight: 700;").arg(kBlue)
-                : QStringLiteral("background: white; color: #94A3B8; border: 2px solid #CBD5E1; border-radius: 14px;"));
+                ? palette::sheet(
+                      QStringLiteral("background: %1; color: @white; border-radius: 14px; font-weight: 700;"))
+                      .arg(kBlue)
+                : palette::sheet(QStringLiteral("background: @white; color: @finance.muted; border: 2px solid "
+                                                "@finance.disabled; border-radius: 14px;")));
         if (i < 3)
             joins_.at(i)->setStyleSheet(
-                QStringLiteral("background: %1;").arg(i < step_ ? kBlue : QStringLiteral("#CBD5E1")));
+                QStringLiteral("background: %1;").arg(i < step_ ? kBlue : palette::css(palette::finance::disabled)));
     }
     stack_->setCurrentIndex(loading_ ? 4 : step_);
     balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD"));
@@ -341,9 +348,10 @@ void GlobalRemitPage::refresh()
     currency_->setText(
         getCurrencyFlag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));
     calcSpinner_->setVisible(calculating_);
-    const QString chosen
-        = QStringLiteral("QPushButton { border: none; color: #1E40AF; text-align: left; font-weight: 600; }");
-    const QString plain = QStringLiteral("QPushButton { border: none; color: #334155; text-align: left; }");
+    const QString chosen = palette::sheet(
+        QStringLiteral("QPushButton { border: none; color: @finance.blue; text-align: left; font-weight: 600; }"));
+    const QString plain
+        = palette::sheet(QStringLiteral("QPushButton { border: none; color: @finance.text; text-align: left; }"));
     optionBank_->setText(
         (transferOption_ == QLatin1String("bank_transfer") ? QStringLiteral("◉ ") : QStringLiteral("○ "))
         + text(QStringLiteral("optionBankTransfer")));
@@ -368,10 +376,10 @@ void GlobalRemitPage::refresh()
             (who ? GlobalRemitModel::displayName(who)
                  : text(side == 0 ? QStringLiteral("senderPlaceholder") : QStringLiteral("receiverPlaceholder")))
             + QStringLiteral("   ›"));
-        party_.at(side)->setStyleSheet(
-            QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: 12px; "
-                           "text-align: left; padding: 0 14px; color: %1; }")
-                .arg(who ? QStringLiteral("#0F172A") : QStringLiteral("#94A3B8")));
+        party_.at(side)->setStyleSheet(palette::sheet(
+            QStringLiteral("QPushButton { background: @white; border: 1px solid @finance.border; border-radius: 12px; "
+                           "text-align: left; padding: 0 14px; color: %1; }"))
+                .arg(who ? palette::css(palette::finance::nearBlack) : palette::css(palette::finance::muted)));
     }
     previous_->setVisible(step_ == 1 || step_ == 2);
     next_->setVisible(step_ < 3);
@@ -553,7 +561,8 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     auto* dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("remit.confirmDialog"));
     dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setStyleSheet(QStringLiteral("#remit\\.confirmDialog { background: white; border-radius: 16px; }"));
+    dialog->setStyleSheet(
+        palette::sheet(QStringLiteral("#remit\\.confirmDialog { background: @white; border-radius: 16px; }")));
     dialog->setFixedWidth(320);
     auto* c = new QVBoxLayout(dialog);
     c->setContentsMargins(20, 20, 20, 16);
@@ -570,10 +579,10 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     c->addWidget(infoRow(&l, &v, QStringLiteral("remit.confirmPayment"), dialog));
     l->setText(text(QStringLiteral("estPaymentDialog")));
     v->setText(GlobalRemitModel::fixed(model_.calculateLocalPayment(), 2) + QStringLiteral(" USD"));
-    auto* notice = finance::textLabel(text(QStringLiteral("verifyNotice")), QColor(0xB4, 0x53, 0x09), 12, 400, dialog);
+    auto* notice = finance::textLabel(text(QStringLiteral("verifyNotice")), palette::orange37, 12, 400, dialog);
     notice->setWordWrap(true);
-    notice->setStyleSheet(
-        notice->styleSheet() + QStringLiteral("background: #FFFBEB; border-radius: 8px; padding: 8px;"));
+    notice->setStyleSheet(notice->styleSheet()
+        + palette::sheet(QStringLiteral("background: @amber96; border-radius: 8px; padding: 8px;")));
     c->addWidget(notice);
     auto* buttons = new QHBoxLayout;
     const shell::AppStrings s = shell::S(this);
@@ -581,8 +590,8 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     cancel->setObjectName(QStringLiteral("remit.confirmCancel"));
     auto* confirm = new QPushButton(s.text(QStringLiteral("confirm")), dialog);
     confirm->setObjectName(QStringLiteral("remit.confirmOk"));
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1E40AF; color: white; border: none; border-radius: 10px; padding: 8px 16px; }"));
+    confirm->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @finance.blue; color: @white; "
+                                                         "border: none; border-radius: 10px; padding: 8px 16px; }")));
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 1);
     c->addLayout(buttons);
@@ -641,7 +650,7 @@ void GlobalRemitPage::showInstructions()
     for (int i = 1; i <= 4; ++i) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* number = finance::textLabel(QString::number(i), Qt::white, 12, 700);
+        auto* number = finance::textLabel(QString::number(i), palette::white, 12, 700);
         number->setAlignment(Qt::AlignCenter);
         row->addWidget(finance::tintedBox(number, finance::look::kBlue, 22, 11, body), 0, Qt::AlignTop);
         auto* line = finance::textLabel(text(QStringLiteral("guide%1").arg(i)), finance::look::kText, 14, 400, body);

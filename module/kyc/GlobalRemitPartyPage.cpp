@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"
@@ -22,19 +23,20 @@
 namespace kyc {
 namespace {
 
-const QString kRowStyle = QStringLiteral("QPushButton { background: white; border: 1px solid #E2E8F0; border-radius: "
-                                         "12px; text-align: left; padding: 0 14px; color: #0F172A; }");
-const QString kChosenStyle
-    = QStringLiteral("QPushButton { background: #EFF6FF; border: 1px solid #1E40AF; border-radius: 12px; text-align: "
-                     "left; padding: 0 14px; color: #1E40AF; font-weight: 600; }");
+const QString kRowStyle = palette::sheet(
+    QStringLiteral("QPushButton { background: @white; border: 1px solid @finance.border; border-radius: "
+                   "12px; text-align: left; padding: 0 14px; color: @finance.nearBlack; }"));
+const QString kChosenStyle = palette::sheet(QStringLiteral(
+    "QPushButton { background: @blue97; border: 1px solid @finance.blue; border-radius: 12px; text-align: "
+    "left; padding: 0 14px; color: @finance.blue; font-weight: 600; }"));
 
 QLineEdit* input(const QString& name, const QString& hint, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setPlaceholderText(hint);
-    edit->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; border: 1px solid #E2E8F0; border-radius: 10px; padding: 10px; }"));
+    edit->setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit { background: @white; border: 1px solid @finance.border; border-radius: 10px; padding: 10px; }")));
     return edit;
 }
 
@@ -54,7 +56,7 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
 {
     setObjectName(QStringLiteral("GlobalRemitPartyPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#GlobalRemitPartyPage { background: #F5F7FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#GlobalRemitPartyPage { background: @finance.panel; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout* row = nullptr;
@@ -100,7 +102,7 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
     bodyColumn_->setSpacing(10);
     bodyColumn_->setAlignment(Qt::AlignTop);
     body_->setAttribute(Qt::WA_StyledBackground);
-    body_->setStyleSheet(QStringLiteral("#remitParty\\.body { background: #F5F7FA; }"));
+    body_->setStyleSheet(palette::sheet(QStringLiteral("#remitParty\\.body { background: @finance.panel; }")));
     scroll->setWidget(body_);
     stack_->addWidget(scroll);
     column->addWidget(stack_, 1);
@@ -109,8 +111,9 @@ GlobalRemitPartyPage::GlobalRemitPartyPage(RemitPartyInputs inputs, QWidget* par
         = new QPushButton(in_.addForm ? t(QStringLiteral("formConfirm")) : t(QStringLiteral("listSelect")), this);
     button->setObjectName(QStringLiteral("remitParty.confirm"));
     button->setFixedHeight(50);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: #1E40AF; color: white; border: none; "
-                                         "border-radius: 12px; font-size: 16px; font-weight: 600; }"));
+    button->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { background: @finance.blue; color: @white; border: none; "
+                                      "border-radius: 12px; font-size: 16px; font-weight: 600; }")));
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(16, 8, 16, 24);
     bottom->addWidget(button);
@@ -234,7 +237,7 @@ void GlobalRemitPartyPage::rebuildBody()
             caption->setTextFormat(Qt::RichText);
             caption->setText(label.toHtmlEscaped()
                 + (f.value(QStringLiteral("required")) == QJsonValue(true)
-                        ? QStringLiteral("<span style=\"color:#EF4444\"> *</span>")
+                        ? palette::sheet(QStringLiteral("<span style=\"color:@finance.red\"> *</span>"))
                         : QString()));
             bodyColumn_->addWidget(caption);
             auto* edit = input(QStringLiteral("remitParty.field%1").arg(i),
@@ -252,8 +255,9 @@ void GlobalRemitPartyPage::rebuildBody()
     }
     for (QPushButton* b : { view_, manage_ }) {
         const bool active = (b == manage_) == managing_;
-        b->setStyleSheet(active ? QStringLiteral("color: #1E40AF; font-weight: 600; border: none;")
-                                : QStringLiteral("color: #94A3B8; border: none;"));
+        b->setStyleSheet(active
+                ? palette::sheet(QStringLiteral("color: @finance.blue; font-weight: 600; border: none;"))
+                : palette::sheet(QStringLiteral("color: @finance.muted; border: none;")));
     }
     if (parties_.isEmpty()) {
         bodyColumn_->addStretch(1);
@@ -288,8 +292,8 @@ void GlobalRemitPartyPage::rebuildBody()
             auto* bin = new QPushButton(QStringLiteral("🗑"), rowButton);
             bin->setObjectName(QStringLiteral("remitParty.delete%1").arg(i));
             bin->setFixedSize(32, 32);
-            bin->setStyleSheet(QStringLiteral(
-                "QPushButton { color: #EF4444; border: none; background: #FEF2F2; border-radius: 8px; }"));
+            bin->setStyleSheet(palette::sheet(QStringLiteral(
+                "QPushButton { color: @finance.red; border: none; background: @warmGrey97; border-radius: 8px; }")));
             line->addWidget(bin);
             connect(bin, &QPushButton::clicked, this, [this, i] { deleteParty(i); });
         }
@@ -331,7 +335,8 @@ QCoro::Task<void> GlobalRemitPartyPage::deleteParty(int index)
     auto* dialog = new QWidget;
     dialog->setObjectName(QStringLiteral("remitParty.deleteDialog"));
     dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setStyleSheet(QStringLiteral("#remitParty\\.deleteDialog { background: white; border-radius: 16px; }"));
+    dialog->setStyleSheet(
+        palette::sheet(QStringLiteral("#remitParty\\.deleteDialog { background: @white; border-radius: 16px; }")));
     dialog->setFixedWidth(300);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
@@ -346,7 +351,7 @@ QCoro::Task<void> GlobalRemitPartyPage::deleteParty(int index)
     cancel->setObjectName(QStringLiteral("remitParty.deleteCancel"));
     auto* remove = new QPushButton(t(QStringLiteral("deleteConfirm")), dialog);
     remove->setObjectName(QStringLiteral("remitParty.deleteConfirm"));
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: #EF4444; font-weight: 600; }"));
+    remove->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { color: @finance.red; font-weight: 600; }")));
     buttons->addStretch(1);
     buttons->addWidget(cancel);
     buttons->addWidget(remove);

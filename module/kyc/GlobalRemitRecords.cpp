@@ -2,6 +2,7 @@
 
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
+#include "kit/Palette.h"
 #include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
 #include "os/JsonRead.h"
@@ -27,7 +28,7 @@ QString recordText(const QString& language, const QString& key)
     return shell::AppStrings::in(language).text(QStringLiteral("remitRecords.") + key);
 }
 
-const QColor kGrey(0x6B, 0x72, 0x80);
+const QColor kGrey(palette::slate46);
 
 QList<std::pair<QString, QColor>> coloured(const QString& language, const QString& list)
 {

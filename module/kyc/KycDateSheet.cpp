@@ -3,6 +3,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
@@ -22,8 +23,8 @@ QListWidget* wheelList(const QString& name, QWidget* parent)
     list->setFrameShape(QFrame::NoFrame);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral(
-        "QListWidget::item { height: %1px; } QListWidget::item:selected { background: #EFF6FF; color: #1E40AF; }")
+    list->setStyleSheet(palette::sheet(QStringLiteral("QListWidget::item { height: %1px; } QListWidget::item:selected "
+                                                      "{ background: @blue97; color: @finance.blue; }"))
             .arg(kItemHeight));
     return list;
 }
@@ -45,8 +46,8 @@ KycDateSheet::KycDateSheet(
     setObjectName(QStringLiteral("kycDate.sheet"));
     setFixedHeight(340);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#kycDate\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    setStyleSheet(palette::sheet(QStringLiteral(
+        "#kycDate\\.sheet { background: @white; border-top-left-radius: 16px; border-top-right-radius: 16px; }")));
     const shell::AppStrings s = shell::S(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
@@ -65,7 +66,7 @@ KycDateSheet::KycDateSheet(
     auto* confirm = new QPushButton(s.confirm(), this);
     confirm->setObjectName(QStringLiteral("kycDate.confirm"));
     confirm->setFlat(true);
-    confirm->setStyleSheet(QStringLiteral("color: #1E40AF; font-weight: 600;"));
+    confirm->setStyleSheet(palette::sheet(QStringLiteral("color: @finance.blue; font-weight: 600;")));
     bar->addWidget(cancel);
     bar->addWidget(heading, 1);
     bar->addWidget(confirm);

@@ -2,6 +2,7 @@
 
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kyc/KycDateSheet.h"
 #include "kyc/KycPickers.h"
 #include "os/Clock.h"
@@ -19,9 +20,10 @@
 namespace kyc {
 namespace {
 
-const QString kBoxStyle = QStringLiteral("QPushButton, QFrame#kycInputBox { background: #F8FAFC; border: 1px solid "
-                                         "#E2E8F0; border-radius: 10px; text-align: left; }"
-                                         "QPushButton:disabled { background: #F8FAFC; }");
+const QString kBoxStyle
+    = palette::sheet(QStringLiteral("QPushButton, QFrame#kycInputBox { background: @coolGrey98; border: 1px solid "
+                                    "@finance.border; border-radius: 10px; text-align: left; }"
+                                    "QPushButton:disabled { background: @coolGrey98; }"));
 
 QLabel* fieldLabel(QWidget* parent)
 {
@@ -43,7 +45,8 @@ KycFormSection::KycFormSection(QWidget* parent)
 {
     setObjectName(QStringLiteral("kyc.form"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#kyc\\.form { background: white; border-radius: 16px; }") + kBoxStyle);
+    setStyleSheet(
+        palette::sheet(QStringLiteral("#kyc\\.form { background: @white; border-radius: 16px; }")) + kBoxStyle);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(8);
@@ -158,13 +161,13 @@ void KycFormSection::buildPhoneField(QVBoxLayout* column)
     auto* phoneRow = new QHBoxLayout;
     phonePrefix_ = finance::textLabel({}, finance::look::kText, 14, 500, this);
     phonePrefix_->setObjectName(QStringLiteral("kyc.phonePrefix"));
-    phonePrefix_->setStyleSheet(
-        QStringLiteral("background: #F1F5F9; border-radius: 10px; padding: 10px; color: #334155;"));
+    phonePrefix_->setStyleSheet(palette::sheet(
+        QStringLiteral("background: @coolGrey96; border-radius: 10px; padding: 10px; color: @finance.text;")));
     auto* phone = new QLineEdit(this);
     phone->setObjectName(QStringLiteral("kyc.phone"));
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    phone->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #F8FAFC; border: 1px solid #E2E8F0; border-radius: 10px; padding: 9px; }"));
+    phone->setStyleSheet(palette::sheet(QStringLiteral("QLineEdit { background: @coolGrey98; border: 1px solid "
+                                                       "@finance.border; border-radius: 10px; padding: 9px; }")));
     inputs_.insert(QStringLiteral("phone"), phone);
     phoneRow->addWidget(phonePrefix_);
     phoneRow->addWidget(phone, 1);
@@ -277,11 +280,13 @@ void KycFormSection::refresh()
         button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: %1; border: 2px solid %2; "
                                                       "border-radius: 10px; font-weight: 700; color: %2; }")
                                            .arg(tint, border)
-                                     : QStringLiteral("QPushButton { background: #F8FAFC; border: 1px solid #E2E8F0; "
-                                                      "border-radius: 10px; color: #334155; }"));
+                                     : palette::sheet(QStringLiteral(
+                                           "QPushButton { background: @coolGrey98; border: 1px solid @finance.border; "
+                                           "border-radius: 10px; color: @finance.text; }")));
     };
-    tile(male_, gender_ == QLatin1String("M"), QStringLiteral("#EFF6FF"), QStringLiteral("#3B82F6"));
-    tile(female_, gender_ == QLatin1String("F"), QStringLiteral("#FDF2F8"), QStringLiteral("#EC4899"));
+    tile(
+        male_, gender_ == QLatin1String("M"), palette::css(palette::blue97), palette::css(palette::finance::lightBlue));
+    tile(female_, gender_ == QLatin1String("F"), palette::css(palette::palePink), palette::css(palette::pink60));
 }
 
 KycFormValues KycFormSection::values() const

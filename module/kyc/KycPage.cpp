@@ -4,6 +4,7 @@
 #include "finance/FinanceText.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "kyc/KycFormSection.h"
 #include "kyc/KycSavedForm.h"
@@ -73,10 +74,10 @@ private:
     qreal angle_;
 };
 
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kOrange { 0xF9, 0x73, 0x16 };
+const QColor kAmber { palette::orange50 };
+const QColor kOrange { palette::orange53 };
 
-QWidget* card(QWidget* parent, QVBoxLayout** column, const QString& fill = QStringLiteral("white"))
+QWidget* card(QWidget* parent, QVBoxLayout** column, const QString& fill = palette::css(palette::white))
 {
     auto* box = new QFrame(parent);
     box->setObjectName(QStringLiteral("kycCard"));
@@ -127,7 +128,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
 {
     setObjectName(QStringLiteral("KycPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#KycPage { background: #F0F5FF; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#KycPage { background: @finance.pageBlue; }")));
     state_.alreadyVerified = alreadyVerified;
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -141,12 +142,13 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     back_->setObjectName(QStringLiteral("kyc.back"));
     back_->setFlat(true);
     back_->setFixedSize(36, 36);
-    back_->setStyleSheet(QStringLiteral("font-size: 26px; color: #0F172A; border: none;"));
+    back_->setStyleSheet(palette::sheet(QStringLiteral("font-size: 26px; color: @finance.nearBlack; border: none;")));
     title_ = finance::textLabel({}, finance::look::kNearBlack, 17, 600, bar);
     title_->setObjectName(QStringLiteral("kyc.title"));
-    badge_ = finance::textLabel({}, Qt::white, 12, 600, bar);
+    badge_ = finance::textLabel({}, palette::white, 12, 600, bar);
     badge_->setObjectName(QStringLiteral("kyc.freeBadge"));
-    badge_->setStyleSheet(QStringLiteral("background: #10B981; color: white; border-radius: 10px; padding: 2px 8px;"));
+    badge_->setStyleSheet(palette::sheet(
+        QStringLiteral("background: @finance.green; color: @white; border-radius: 10px; padding: 2px 8px;")));
     barRow->addWidget(back_);
     barRow->addWidget(title_, 1);
     badge_->setFixedHeight(22);
@@ -171,7 +173,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     formPage_ = new QWidget(scroll);
     formPage_->setObjectName(QStringLiteral("kyc.formPage"));
-    formPage_->setStyleSheet(QStringLiteral("#kyc\\.formPage { background: #F0F5FF; }"));
+    formPage_->setStyleSheet(palette::sheet(QStringLiteral("#kyc\\.formPage { background: @finance.pageBlue; }")));
     auto* column = new QVBoxLayout(formPage_);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(12);
@@ -192,7 +194,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     QWidget* statusCard = card(formPage_, &statusColumn);
     auto* statusHead = new QHBoxLayout;
     auto* shield = finance::tintedBox(
-        finance::textLabel(QStringLiteral("✓"), Qt::white, 22, 700), finance::look::kBlue, 44, 12, statusCard);
+        finance::textLabel(QStringLiteral("✓"), palette::white, 22, 700), finance::look::kBlue, 44, 12, statusCard);
     statusHead->addWidget(shield);
     auto* statusTexts = new QVBoxLayout;
     statusTitle_ = finance::textLabel({}, finance::look::kNearBlack, 16, 600, statusCard);
@@ -226,7 +228,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     column->addWidget(form_);
 
     QVBoxLayout* feeColumn = nullptr;
-    QWidget* feeCard = card(formPage_, &feeColumn, QStringLiteral("#FFFBEB"));
+    QWidget* feeCard = card(formPage_, &feeColumn, palette::css(palette::amber96));
     feeTitle_ = finance::textLabel({}, finance::look::kNearBlack, 14, 600, feeCard);
     feeText_ = new QLabel(feeCard);
     feeText_->setObjectName(QStringLiteral("kyc.feeText"));
@@ -245,7 +247,8 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     statusHolder_ = new QWidget(statusScroll);
     statusHolder_->setObjectName(QStringLiteral("kyc.statusView"));
     statusHolder_->setAttribute(Qt::WA_StyledBackground);
-    statusHolder_->setStyleSheet(QStringLiteral("#kyc\\.statusView { background: #F0F5FF; }"));
+    statusHolder_->setStyleSheet(
+        palette::sheet(QStringLiteral("#kyc\\.statusView { background: @finance.pageBlue; }")));
     statusColumn_ = new QVBoxLayout(statusHolder_);
     statusColumn_->setContentsMargins(16, 24, 16, 16);
     statusColumn_->setSpacing(14);
@@ -260,7 +263,7 @@ KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     button_->setObjectName(QStringLiteral("kyc.submit"));
     button_->setFixedHeight(50);
     auto* buttonLayout = new QHBoxLayout(button_);
-    buttonSpinner_ = new finance::Spinner(20, Qt::white, button_);
+    buttonSpinner_ = new finance::Spinner(20, palette::white, button_);
     buttonSpinner_->setObjectName(QStringLiteral("kyc.submitSpinner"));
     buttonLayout->addWidget(buttonSpinner_, 0, Qt::AlignCenter);
     bottomRow->addWidget(button_);
@@ -319,7 +322,8 @@ void KycPage::retranslate()
     for (int i = 0; i < benefits_.size(); ++i)
         benefits_.at(i)->setText(QStringLiteral("✓  ") + lines.at(i));
     feeTitle_->setText(QStringLiteral("ⓘ  ") + s.feeNotice());
-    feeText_->setText(s.feeNoticeText1().toHtmlEscaped() + QStringLiteral("<b style=\"color:#10B981\">0.5 USDT</b>")
+    feeText_->setText(s.feeNoticeText1().toHtmlEscaped()
+        + palette::sheet(QStringLiteral("<b style=\"color:@finance.green\">0.5 USDT</b>"))
         + s.feeNoticeText2().toHtmlEscaped());
     form_->retranslate();
     refresh();
@@ -330,7 +334,8 @@ void KycPage::refresh()
     const shell::AppStrings s = shell::S(this);
     badge_->setText(s.kycFreeLabel(freeCount_));
     badge_->setVisible(freeCount_ >= 1);
-    freeFigure_->setText(QStringLiteral("<span style=\"color:#10B981; font-size:22px; font-weight:700\">%1</span>%2")
+    freeFigure_->setText(palette::sheet(
+        QStringLiteral("<span style=\"color:@finance.green; font-size:22px; font-weight:700\">%1</span>%2"))
             .arg(freeCount_)
             .arg(s.times().toHtmlEscaped()));
 
@@ -343,7 +348,7 @@ void KycPage::refresh()
         noticeDesc_->setText(s.text(notice.descKey));
         notice_->setStyleSheet(
             QStringLiteral("QFrame#kycCard { background: %1; border-radius: 16px; border: 1px solid %2; }")
-                .arg(notice.red ? QStringLiteral("#FEF2F2") : QStringLiteral("#FFF7ED"), tone.name()));
+                .arg(notice.red ? palette::css(palette::warmGrey97) : palette::css(palette::orange96), tone.name()));
     }
 
     const KycState::View view = state_.view();
@@ -360,11 +365,11 @@ void KycPage::refresh()
     }
 
     QString label;
-    QString fill = QStringLiteral("#1E40AF");
+    QString fill = palette::css(palette::finance::blue);
     switch (state_.button()) {
     case KycState::Button::done:
         label = s.done();
-        fill = QStringLiteral("#10B981");
+        fill = palette::css(palette::finance::green);
         break;
     case KycState::Button::goBack:
         label = s.goBack();
@@ -379,8 +384,9 @@ void KycPage::refresh()
     button_->setText(isSubmitting_ ? QString() : label);
     button_->setEnabled(!isSubmitting_);
     buttonSpinner_->setVisible(isSubmitting_);
-    button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
-                                          "12px; font-size: 16px; font-weight: 600; }")
+    button_->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { background: %1; color: @white; border: none; border-radius: "
+                                      "12px; font-size: 16px; font-weight: 600; }"))
             .arg(fill));
 }
 
@@ -392,7 +398,7 @@ QVBoxLayout* KycPage::beginStatusView(
             w->deleteLater();
         delete item;
     }
-    auto* circle = finance::tintedBox(finance::textLabel(icon, Qt::white, 40, 700), tone, 96, 48, statusHolder_);
+    auto* circle = finance::tintedBox(finance::textLabel(icon, palette::white, 40, 700), tone, 96, 48, statusHolder_);
     statusColumn_->addWidget(circle, 0, Qt::AlignHCenter);
     auto* heading = finance::textLabel(title, finance::look::kNearBlack, 22, 700, statusHolder_);
     heading->setObjectName(QStringLiteral("kyc.statusTitle"));
@@ -438,7 +444,7 @@ void KycPage::buildKycStatusPage()
     if (isInReview)
         info->addWidget(infoRow(s.estimatedTime(), s.oneToThreeDays(), finance::look::kText, infoCard));
     endStatusView(infoCard, QStringLiteral("ⓘ  ") + (isSuccess ? s.verificationSuccessHint() : s.keepPhoneReachable()),
-        isSuccess ? QStringLiteral("#ECFDF5") : QStringLiteral("#FFFBEB"));
+        isSuccess ? palette::css(palette::emerald96) : palette::css(palette::amber96));
 }
 
 void KycPage::buildContinueSessionPage()
@@ -451,7 +457,7 @@ void KycPage::buildContinueSessionPage()
     info->addWidget(
         infoRow(s.currentStatus(), notStarted ? s.notStarted() : s.inProgress(), finance::look::kLightBlue, infoCard));
     info->addWidget(infoRow(s.freeVerificationCount(), s.kycFreeLabel(freeCount_), finance::look::kGreen, infoCard));
-    endStatusView(infoCard, QStringLiteral("💡 ") + s.prepareDocHint(), QStringLiteral("#EFF6FF"));
+    endStatusView(infoCard, QStringLiteral("💡 ") + s.prepareDocHint(), palette::css(palette::blue97));
 }
 
 QWidget* KycPage::buildKycDetailCard(QWidget* parent)

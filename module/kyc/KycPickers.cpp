@@ -4,6 +4,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/ModelBottomSelect.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
@@ -31,7 +32,7 @@ QPixmap codeSquare(const QString& code)
     QPainter painter(&square);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xF3, 0xF4, 0xF6));
+    painter.setBrush(palette::grey96);
     painter.drawRoundedRect(QRectF(0, 0, kSide, kSide), 4, 4);
     QFont font = painter.font();
     font.setPixelSize(10);
@@ -117,8 +118,8 @@ KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<E
 {
     setObjectName(QStringLiteral("kycOccupation.sheet"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral(
-        "#kycOccupation\\.sheet { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#kycOccupation\\.sheet { background: @white; border-top-left-radius: "
+                                                "16px; border-top-right-radius: 16px; }")));
     const shell::AppStrings s = shell::S(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
@@ -131,8 +132,8 @@ KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<E
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("kycOccupation.search"));
     search_->setPlaceholderText(QStringLiteral("🔍  ") + s.searchOccupationHint());
-    search_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #F1F5F9; border: none; border-radius: 10px; padding: 8px 12px; }"));
+    search_->setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit { background: @coolGrey96; border: none; border-radius: 10px; padding: 8px 12px; }")));
     column->addWidget(search_);
     model_ = new QStandardItemModel(this);
     list_ = new QListView(this);
@@ -141,7 +142,8 @@ KycOccupationSheet::KycOccupationSheet(QList<Entry> occupations, std::optional<E
     list_->setFrameShape(QFrame::NoFrame);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    list_->setStyleSheet(QStringLiteral("QListView::item { border-bottom: 1px solid #E2E8F0; padding: 10px 4px; }"));
+    list_->setStyleSheet(palette::sheet(
+        QStringLiteral("QListView::item { border-bottom: 1px solid @finance.border; padding: 10px 4px; }")));
     column->addWidget(list_, 1);
     empty_ = finance::textLabel(
         occupations_.isEmpty() ? s.noOccupationData() : s.noMatchingOccupation(), finance::look::kGrey, 14, 400, this);

@@ -1,6 +1,7 @@
 #include "kyc/KycWebViewPage.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -51,7 +52,8 @@ public:
         , closesOnTap_(closesOnTap)
     {
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("DialogLayer, QWidget#kycWeb\\.layer { background: rgba(0,0,0,110); }"));
+        setStyleSheet(
+            palette::sheet(QStringLiteral("DialogLayer, QWidget#kycWeb\\.layer { background: @blackAlpha43; }")));
         setObjectName(QStringLiteral("kycWeb.layer"));
         setGeometry(parent->rect());
     }
@@ -88,7 +90,7 @@ KycWebViewPage::KycWebViewPage(
     policy_.productDomain = QUrl(Config::instance().string(QStringLiteral("finance.webAppHost"))).host();
     setObjectName(QStringLiteral("kyc.web"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#kyc\\.web { background: #1E40AF; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#kyc\\.web { background: @finance.blue; }")));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +101,7 @@ KycWebViewPage::KycWebViewPage(
     row->setContentsMargins(8, 0, 8, 0);
     auto* close = new QPushButton(QStringLiteral("✕"), bar);
     close->setObjectName(QStringLiteral("kycWeb.close"));
-    auto* title = finance::textLabel(QStringLiteral("身份验证"), Qt::white, 17, 600, bar);
+    auto* title = finance::textLabel(QStringLiteral("身份验证"), palette::white, 17, 600, bar);
     title->setObjectName(QStringLiteral("kycWeb.title"));
     title->setAlignment(Qt::AlignCenter);
     auto* refresh = new QPushButton(QStringLiteral("⟳"), bar);
@@ -107,7 +109,8 @@ KycWebViewPage::KycWebViewPage(
     for (QPushButton* b : { close, refresh }) {
         b->setFlat(true);
         b->setFixedSize(40, 40);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: white; font-size: 20px; border: none; }"));
+        b->setStyleSheet(
+            palette::sheet(QStringLiteral("QPushButton { color: @white; font-size: 20px; border: none; }")));
     }
     row->addWidget(close);
     row->addWidget(title, 1);
@@ -118,15 +121,15 @@ KycWebViewPage::KycWebViewPage(
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
     bar_->setFixedHeight(2);
-    bar_->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255,255,255,60); border: none; }"
-                                       "QProgressBar::chunk { background: white; }"));
+    bar_->setStyleSheet(palette::sheet(QStringLiteral("QProgressBar { background: @whiteAlpha24; border: none; }"
+                                                      "QProgressBar::chunk { background: @white; }")));
     column->addWidget(bar_);
 
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("kycWeb.frame"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral(
-        "#kycWeb\\.frame { background: white; border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
+    frame->setStyleSheet(palette::sheet(QStringLiteral(
+        "#kycWeb\\.frame { background: @white; border-top-left-radius: 16px; border-top-right-radius: 16px; }")));
     auto* stack = new QStackedLayout(frame);
     stack->setStackingMode(QStackedLayout::StackAll);
 
@@ -135,10 +138,10 @@ KycWebViewPage::KycWebViewPage(
     cover_ = new QWidget(frame);
     cover_->setObjectName(QStringLiteral("kycWeb.cover"));
     cover_->setAttribute(Qt::WA_StyledBackground);
-    cover_->setStyleSheet(QStringLiteral("#kycWeb\\.cover { background: white; }"));
+    cover_->setStyleSheet(palette::sheet(QStringLiteral("#kycWeb\\.cover { background: @white; }")));
     auto* coverColumn = new QVBoxLayout(cover_);
     coverColumn->addStretch(1);
-    coverColumn->addWidget(new finance::Spinner(32, QColor(0x3B, 0x82, 0xF6), cover_), 0, Qt::AlignHCenter);
+    coverColumn->addWidget(new finance::Spinner(32, palette::finance::lightBlue, cover_), 0, Qt::AlignHCenter);
     auto* coverText
         = finance::textLabel(QStringLiteral("正在加载 Didit 验证页面..."), finance::look::kGrey, 14, 400, cover_);
     coverText->setAlignment(Qt::AlignCenter);
@@ -270,7 +273,8 @@ QWidget* KycWebViewPage::overlay(bool closesOnTap)
     auto* dialog = new QWidget(layer);
     dialog->setObjectName(QStringLiteral("kycWeb.dialog"));
     dialog->setAttribute(Qt::WA_StyledBackground);
-    dialog->setStyleSheet(QStringLiteral("#kycWeb\\.dialog { background: white; border-radius: 16px; }"));
+    dialog->setStyleSheet(
+        palette::sheet(QStringLiteral("#kycWeb\\.dialog { background: @white; border-radius: 16px; }")));
     outer->addStretch(1);
     outer->addWidget(dialog);
     outer->addStretch(1);
@@ -305,8 +309,8 @@ void KycWebViewPage::showResultDialog(bool success)
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     auto* back = dialogButton(QStringLiteral("kycWeb.resultBack"), QStringLiteral("返回"),
-        QStringLiteral(
-            "QPushButton { background: #3B82F6; color: white; border: none; border-radius: 10px; font-weight: 600; }"),
+        palette::sheet(QStringLiteral("QPushButton { background: @finance.lightBlue; color: @white; border: none; "
+                                      "border-radius: 10px; font-weight: 600; }")),
         dialog);
     column->addWidget(back);
     QPointer<KycWebViewPage> self(this);
@@ -331,10 +335,11 @@ void KycWebViewPage::showExitConfirmDialog()
     column->addWidget(text);
     auto* buttons = new QHBoxLayout;
     auto* stay = dialogButton(QStringLiteral("kycWeb.exitStay"), QStringLiteral("继续验证"),
-        QStringLiteral("QPushButton { color: #64748B; border: none; background: transparent; }"), dialog);
+        palette::sheet(QStringLiteral("QPushButton { color: @finance.grey; border: none; background: transparent; }")),
+        dialog);
     auto* leave = dialogButton(QStringLiteral("kycWeb.exitConfirm"), QStringLiteral("确认退出"),
-        QStringLiteral(
-            "QPushButton { background: #EF4444; color: white; border: none; border-radius: 10px; padding: 0 16px; }"),
+        palette::sheet(QStringLiteral("QPushButton { background: @finance.red; color: @white; border: none; "
+                                      "border-radius: 10px; padding: 0 16px; }")),
         dialog);
     buttons->addStretch(1);
     buttons->addWidget(stay);

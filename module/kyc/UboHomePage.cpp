@@ -1,6 +1,7 @@
 #include "kyc/UboHomePage.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,8 +17,8 @@
 namespace kyc {
 namespace {
 
-const QColor kWhite = Qt::white;
-const QColor kFaintWhite { 255, 255, 255, 200 };
+const QColor kWhite = palette::white;
+const QColor kFaintWhite { palette::whiteAlpha78 };
 
 QLabel* text(const QString& t, const QColor& c, int size, int weight, QWidget* parent)
 {
@@ -34,7 +35,7 @@ QLabel* hardwareMark(QWidget* parent)
     chip.fill(Qt::transparent);
     QPainter painter(&chip);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor faint(255, 255, 255, 46);
+    const QColor faint(palette::whiteAlpha18);
     painter.setPen(QPen(faint, 5, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 4; ++i) {
         const qreal at = 30 + i * 12;
@@ -56,8 +57,8 @@ QWidget* whiteCard(QWidget* parent, QVBoxLayout** column)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("uboCard"));
-    card->setStyleSheet(
-        QStringLiteral("QFrame#uboCard { background: white; border-radius: 16px; border: 1px solid #ECEFF1; }"));
+    card->setStyleSheet(palette::sheet(
+        QStringLiteral("QFrame#uboCard { background: @white; border-radius: 16px; border: 1px solid @coolGrey94; }")));
     *column = new QVBoxLayout(card);
     (*column)->setContentsMargins(16, 16, 16, 16);
     (*column)->setSpacing(12);
@@ -66,7 +67,7 @@ QWidget* whiteCard(QWidget* parent, QVBoxLayout** column)
 
 QWidget* line(QWidget* parent)
 {
-    auto* l = new finance::GradientBox({ QColor(0xEE, 0xEE, 0xEE) }, 0, parent);
+    auto* l = new finance::GradientBox({ palette::grey93 }, 0, parent);
     l->setFixedHeight(1);
     return l;
 }
@@ -76,10 +77,10 @@ QWidget* sectionHeading(const QString& title, QWidget* parent)
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new finance::GradientBox({ QColor(0x21, 0x21, 0x21) }, 2, row);
+    auto* bar = new finance::GradientBox({ palette::grey13 }, 2, row);
     bar->setFixedSize(4, 16);
     layout->addWidget(bar);
-    layout->addWidget(text(title, QColor(0x21, 0x21, 0x21), 16, 700, row));
+    layout->addWidget(text(title, palette::grey13, 16, 700, row));
     layout->addStretch(1);
     return row;
 }
@@ -89,10 +90,10 @@ QWidget* emptyState(const QString& t, QWidget* parent)
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, 24);
-    auto* icon = text(QStringLiteral("▭"), QColor(0xBD, 0xBD, 0xBD), 40, 400, box);
+    auto* icon = text(QStringLiteral("▭"), palette::grey74, 40, 400, box);
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto* label = text(t, QColor(0x9E, 0x9E, 0x9E), 14, 400, box);
+    auto* label = text(t, palette::grey62, 14, 400, box);
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     return box;
@@ -131,7 +132,7 @@ UboHomePage::UboHomePage(QWidget* parent)
 {
     setObjectName(QStringLiteral("UboHomePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#UboHomePage { background: #F5F5F5; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#UboHomePage { background: @lightGrey; }")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     stack_ = new QStackedWidget(this);
@@ -151,7 +152,8 @@ QWidget* UboHomePage::tabSwitch(const QString& tab, QWidget* parent)
     auto* track = new QWidget(parent);
     track->setObjectName(QStringLiteral("ubo.track"));
     track->setAttribute(Qt::WA_StyledBackground);
-    track->setStyleSheet(QStringLiteral("#ubo\\.track { background: rgba(255,255,255,60); border-radius: 16px; }"));
+    track->setStyleSheet(
+        palette::sheet(QStringLiteral("#ubo\\.track { background: @whiteAlpha24; border-radius: 16px; }")));
     auto* row = new QHBoxLayout(track);
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(0);
@@ -161,9 +163,11 @@ QWidget* UboHomePage::tabSwitch(const QString& tab, QWidget* parent)
         segment->setFixedSize(70, 28);
         const bool current = name.toLower() == tab;
         segment->setStyleSheet(current
-                ? QStringLiteral("QPushButton { background: white; color: #2979FF; font-weight: 700; border: none; "
-                                 "border-radius: 14px; }")
-                : QStringLiteral("QPushButton { background: transparent; color: white; border: none; }"));
+                ? palette::sheet(QStringLiteral(
+                      "QPushButton { background: @white; color: @blue58; font-weight: 700; border: none; "
+                      "border-radius: 14px; }"))
+                : palette::sheet(
+                      QStringLiteral("QPushButton { background: transparent; color: @white; border: none; }")));
         if (!current) {
             const bool toVesk = name == QLatin1String("VESK");
             connect(segment, &QPushButton::clicked, this, [this, toVesk] { setShowVeskTab(toVesk); });
@@ -177,12 +181,12 @@ QWidget* UboHomePage::veskTab()
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("ubo.vesk"));
-    content->setStyleSheet(QStringLiteral("#ubo\\.vesk { background: #F5F5F5; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#ubo\\.vesk { background: @lightGrey; }")));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 80);
     column->setSpacing(0);
 
-    auto* header = new finance::GradientBox({ QColor(0x15, 0x65, 0xC0), QColor(0x1E, 0x88, 0xE5) }, 0, content);
+    auto* header = new finance::GradientBox({ palette::blue42, palette::blue51 }, 0, content);
     auto* head = new QVBoxLayout(header);
     head->setContentsMargins(20, 16, 20, 56);
     head->addWidget(tabSwitch(QStringLiteral("vesk"), header), 0, Qt::AlignHCenter);
@@ -199,24 +203,24 @@ QWidget* UboHomePage::veskTab()
     QVBoxLayout* card = nullptr;
     QWidget* price = whiteCard(content, &card);
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(finance::tintedBox(text(QStringLiteral("◎"), QColor(0x15, 0x65, 0xC0), 20, 700, nullptr),
-        QColor(0xE3, 0xF2, 0xFD), 44, 12, price));
+    priceRow->addWidget(finance::tintedBox(
+        text(QStringLiteral("◎"), palette::blue42, 20, 700, nullptr), palette::paleSkyBlue, 44, 12, price));
     auto* priceTexts = new QVBoxLayout;
-    priceTexts->addWidget(text(QStringLiteral("当前VESK价格"), QColor(0x75, 0x75, 0x75), 13, 400, price));
+    priceTexts->addWidget(text(QStringLiteral("当前VESK价格"), palette::grey46, 13, 400, price));
     auto* figures = new QHBoxLayout;
-    auto* value = text(QStringLiteral("0.00"), QColor(0x21, 0x21, 0x21), 24, 800, price);
+    auto* value = text(QStringLiteral("0.00"), palette::grey13, 24, 800, price);
     value->setObjectName(QStringLiteral("ubo.vesk.price"));
     figures->addWidget(value);
-    figures->addWidget(text(QStringLiteral("U"), QColor(0x21, 0x21, 0x21), 14, 600, price));
-    figures->addWidget(text(QStringLiteral("+0.00 (0.00%)"), QColor(0x9E, 0x9E, 0x9E), 12, 400, price));
+    figures->addWidget(text(QStringLiteral("U"), palette::grey13, 14, 600, price));
+    figures->addWidget(text(QStringLiteral("+0.00 (0.00%)"), palette::grey62, 12, 400, price));
     figures->addStretch(1);
     priceTexts->addLayout(figures);
     priceRow->addLayout(priceTexts, 1);
     card->addLayout(priceRow);
     card->addWidget(line(price));
     auto* twoColumns = new QHBoxLayout;
-    const QColor grey(0x75, 0x75, 0x75);
-    const QColor dark(0x21, 0x21, 0x21);
+    const QColor grey(palette::grey46);
+    const QColor dark(palette::grey13);
     twoColumns->addWidget(
         valuePair(QStringLiteral("当前总算力"), QStringLiteral("0.00 G"), Qt::AlignLeft, grey, dark, 16, price));
     twoColumns->addWidget(
@@ -229,8 +233,9 @@ QWidget* UboHomePage::veskTab()
     progress->setValue(0);
     progress->setTextVisible(false);
     progress->setFixedHeight(6);
-    progress->setStyleSheet(QStringLiteral("QProgressBar { background: #E3F2FD; border: none; border-radius: 3px; } "
-                                           "QProgressBar::chunk { background: #1E88E5; }"));
+    progress->setStyleSheet(
+        palette::sheet(QStringLiteral("QProgressBar { background: @paleSkyBlue; border: none; border-radius: 3px; } "
+                                      "QProgressBar::chunk { background: @blue51; }")));
     progressRow->addWidget(progress, 1);
     progressRow->addWidget(text(QStringLiteral("0.00%"), grey, 12, 400, price));
     card->addLayout(progressRow);
@@ -261,12 +266,12 @@ QWidget* UboHomePage::esopTab()
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("ubo.esop"));
-    content->setStyleSheet(QStringLiteral("#ubo\\.esop { background: #F5F5F5; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#ubo\\.esop { background: @lightGrey; }")));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 80);
     column->setSpacing(16);
 
-    auto* header = new finance::GradientBox({ QColor(0x15, 0x65, 0xC0), QColor(0x19, 0x76, 0xD2) }, 0, content);
+    auto* header = new finance::GradientBox({ palette::blue42, palette::blue46 }, 0, content);
     auto* head = new QVBoxLayout(header);
     head->setContentsMargins(20, 16, 20, 20);
     head->setSpacing(14);
@@ -277,7 +282,7 @@ QWidget* UboHomePage::esopTab()
     halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite,
                           kWhite, 18, header),
         1);
-    auto* divider = new finance::GradientBox({ QColor(255, 255, 255, 90) }, 0, header);
+    auto* divider = new finance::GradientBox({ palette::whiteAlpha35 }, 0, header);
     divider->setFixedSize(1, 36);
     halves->addWidget(divider);
     halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignRight, kFaintWhite,
@@ -298,8 +303,9 @@ QWidget* UboHomePage::esopTab()
         auto* b = new QPushButton(name, header);
         b->setObjectName(QStringLiteral("ubo.esop.action%1").arg(i++));
         b->setFixedHeight(32);
-        b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: transparent; border: 1px solid "
-                                        "rgba(255,255,255,160); border-radius: 8px; font-size: 12px; }"));
+        b->setStyleSheet(
+            palette::sheet(QStringLiteral("QPushButton { color: @white; background: transparent; border: 1px solid "
+                                          "@whiteAlpha63; border-radius: 8px; font-size: 12px; }")));
         buttons->addWidget(b, 1);
     }
     head->addLayout(buttons);
@@ -310,7 +316,7 @@ QWidget* UboHomePage::esopTab()
     plansColumn->setContentsMargins(16, 0, 16, 0);
     auto* headingRow = new QHBoxLayout;
     headingRow->addWidget(sectionHeading(QStringLiteral("我的计划"), plans), 1);
-    auto* history = text(QStringLiteral("历史记录"), QColor(0x29, 0x79, 0xFF), 13, 500, plans);
+    auto* history = text(QStringLiteral("历史记录"), palette::blue58, 13, 500, plans);
     history->setObjectName(QStringLiteral("ubo.esop.history"));
     headingRow->addWidget(history);
     plansColumn->addLayout(headingRow);
@@ -319,13 +325,12 @@ QWidget* UboHomePage::esopTab()
     bool first = true;
     for (const QString& name :
         { QStringLiteral("全部"), QStringLiteral("待生效"), QStringLiteral("生效中"), QStringLiteral("已结束") }) {
-        filters->addWidget(
-            text(name, first ? QColor(0x21, 0x21, 0x21) : QColor(0x9E, 0x9E, 0x9E), 14, first ? 700 : 400, plans));
+        filters->addWidget(text(name, first ? palette::grey13 : palette::grey62, 14, first ? 700 : 400, plans));
         first = false;
     }
     filters->addStretch(1);
     plansColumn->addLayout(filters);
-    auto* amber = new finance::GradientBox({ QColor(0xFF, 0xAB, 0x00) }, 1, plans);
+    auto* amber = new finance::GradientBox({ palette::amber50 }, 1, plans);
     amber->setFixedSize(20, 3);
     plansColumn->addWidget(amber);
     plansColumn->addWidget(emptyState(QStringLiteral("暂无计划"), plans));

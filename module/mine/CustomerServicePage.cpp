@@ -1,6 +1,7 @@
 #include "mine/CustomerServicePage.h"
 
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
@@ -21,10 +22,10 @@
 namespace mine {
 namespace {
 
-const QColor kPage(0xFF, 0xF7, 0xF4);
-const QColor kInk(0x22, 0x22, 0x33);
-const QColor kBlue(0x2F, 0x6B, 0xFF);
-const QColor kAmber(0xF5, 0xA6, 0x23);
+const QColor kPage(palette::warmGrey98);
+const QColor kInk(palette::slate17);
+const QColor kBlue(palette::blue59);
+const QColor kAmber(palette::orange55);
 
 QLabel* label(const QString& name, int size, QColor colour, bool bold = false)
 {
@@ -33,7 +34,7 @@ QLabel* label(const QString& name, int size, QColor colour, bool bold = false)
 
 QWidget* cardBox(const QString& name, int radius)
 {
-    return roundedBox(name, QStringLiteral("rgba(255,255,255,230)"), radius);
+    return roundedBox(name, palette::css(palette::whiteAlpha90), radius);
 }
 
 // _SoftSection: a short accent bar above a title and a body text.
@@ -49,7 +50,7 @@ QWidget* softSection(const QString& name, QColor accent, QLabel** title, QLabel*
     bar->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(accent.name()));
     column->addWidget(bar);
     *title = label(name + QStringLiteral(".title"), 16, kInk, true);
-    *body = label(name + QStringLiteral(".body"), 13, QColor(0x66, 0x66, 0x77));
+    *body = label(name + QStringLiteral(".body"), 13, palette::slate43);
     column->addWidget(*title);
     column->addWidget(*body);
     return box;
@@ -79,8 +80,8 @@ CustomerServicePage::CustomerServicePage(QWidget* parent)
     back->setObjectName(QStringLiteral("service.back"));
     back->setText(QStringLiteral("‹"));
     back->setFixedSize(42, 42);
-    back->setStyleSheet(
-        QStringLiteral("background: white; border: none; border-radius: 12px; font-size: 26px; color: #222233;"));
+    back->setStyleSheet(palette::sheet(
+        QStringLiteral("background: @white; border: none; border-radius: 12px; font-size: 26px; color: @slate17;")));
     connect(back, &QToolButton::clicked, this, [this] {
         shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
         if (navigator && navigator->canPop() && navigator->top() == this)
@@ -95,11 +96,12 @@ CustomerServicePage::CustomerServicePage(QWidget* parent)
     heroColumn->setContentsMargins(22, 22, 22, 24);
     heroColumn->setSpacing(10);
     tag_ = label(QStringLiteral("service.tag"), 12, kBlue, true);
-    tag_->setStyleSheet(QStringLiteral("background: rgba(47,107,255,30); border-radius: 10px; padding: 3px 10px;"));
+    tag_->setStyleSheet(
+        palette::sheet(QStringLiteral("background: @blue59Alpha12; border-radius: 10px; padding: 3px 10px;")));
     tag_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     heroColumn->addWidget(tag_, 0, Qt::AlignLeft);
     title_ = label(QStringLiteral("service.title"), 28, kInk, true);
-    heroBody_ = label(QStringLiteral("service.heroBody"), 14, QColor(0x55, 0x55, 0x66));
+    heroBody_ = label(QStringLiteral("service.heroBody"), 14, palette::slate37);
     heroColumn->addWidget(title_);
     heroColumn->addWidget(heroBody_);
     list->addWidget(hero);
@@ -154,16 +156,16 @@ void CustomerServicePage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient page(0, 0, 0, height());
-    page.setColorAt(0, QColor(0xFF, 0xEE, 0xF2));
+    page.setColorAt(0, palette::red97);
     page.setColorAt(1, kPage);
     painter.fillRect(rect(), page);
     QRadialGradient pink(QPointF(width(), 0), width() * 0.7);
-    pink.setColorAt(0, QColor(255, 170, 200, 90));
-    pink.setColorAt(1, QColor(255, 170, 200, 0));
+    pink.setColorAt(0, palette::pink83Alpha35);
+    pink.setColorAt(1, palette::clearPink83);
     painter.fillRect(rect(), pink);
     QRadialGradient amber(QPointF(0, height()), width() * 0.8);
-    amber.setColorAt(0, QColor(255, 200, 120, 80));
-    amber.setColorAt(1, QColor(255, 200, 120, 0));
+    amber.setColorAt(0, palette::orange74Alpha31);
+    amber.setColorAt(1, palette::clearOrange74);
     painter.fillRect(rect(), amber);
 }
 

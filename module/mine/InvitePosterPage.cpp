@@ -3,6 +3,7 @@
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "media/QrCode.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
@@ -25,8 +26,8 @@
 namespace mine {
 namespace {
 
-const QColor kNavy(0x0B, 0x1F, 0x4B);
-const QColor kGold(0xF5, 0xB9, 0x42);
+const QColor kNavy(palette::posterNavy);
+const QColor kGold(palette::orange61);
 
 QLabel* text(const QString& name, const QString& value, int size, QColor colour, bool bold = false)
 {
@@ -119,9 +120,9 @@ void InvitePosterPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x0B, 0x1F, 0x4B));
-    gradient.setColorAt(0.5, QColor(0x12, 0x2E, 0x6B));
-    gradient.setColorAt(1, QColor(0x07, 0x14, 0x33));
+    gradient.setColorAt(0, palette::posterNavy);
+    gradient.setColorAt(0.5, palette::blue25);
+    gradient.setColorAt(1, palette::posterNavyDeep);
     painter.fillRect(rect(), gradient);
 }
 
@@ -135,7 +136,7 @@ void InvitePosterPage::rebuild()
         body_->deleteLater();
     }
     if (isLoading_) {
-        QLabel* spinner = text(QStringLiteral("invite.spinner"), QStringLiteral("⟳"), 32, Qt::white);
+        QLabel* spinner = text(QStringLiteral("invite.spinner"), QStringLiteral("⟳"), 32, palette::white);
         body_ = spinner;
         layout_->addWidget(spinner);
         return;
@@ -169,10 +170,10 @@ QWidget* InvitePosterPage::buildAppBar()
     back->setObjectName(QStringLiteral("invite.back"));
     back->setText(QStringLiteral("‹"));
     back->setFixedSize(40, 40);
-    back->setStyleSheet(QStringLiteral("color: white; font-size: 28px; border: none;"));
+    back->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 28px; border: none;")));
     connect(back, &QToolButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     row->addWidget(back);
-    row->addWidget(text(QStringLiteral("invite.title"), t("invite.title"), 18, Qt::white, true), 1);
+    row->addWidget(text(QStringLiteral("invite.title"), t("invite.title"), 18, palette::white, true), 1);
     row->addSpacing(40); // as wide as the arrow, so the title stays centred
     return bar;
 }
@@ -184,16 +185,17 @@ QWidget* InvitePosterPage::buildPosterContent()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
-    QLabel* gift = text(QStringLiteral("invite.gift"), QStringLiteral("✦"), 34, Qt::white, true);
+    QLabel* gift = text(QStringLiteral("invite.gift"), QStringLiteral("✦"), 34, palette::white, true);
     gift->setFixedSize(80, 80);
-    gift->setStyleSheet(QStringLiteral("background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
-                                       "stop:0 #FFC857, stop:1 rgba(245,185,66,40)); border-radius: 40px;"));
+    gift->setStyleSheet(
+        palette::sheet(QStringLiteral("background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, "
+                                      "stop:0 @amber67, stop:1 @orange61Alpha16); border-radius: 40px;")));
     column->addWidget(gift, 0, Qt::AlignHCenter);
-    column->addWidget(text(QStringLiteral("invite.headline"), t("invite.headline"), 24, Qt::white, true));
+    column->addWidget(text(QStringLiteral("invite.headline"), t("invite.headline"), 24, palette::white, true));
     column->addWidget(text(QStringLiteral("invite.subtitle"),
-        t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13, QColor(255, 255, 255, 190)));
+        t("invite.subtitle1") + QLatin1Char('\n') + t("invite.subtitle2"), 13, palette::whiteAlpha75));
 
-    QWidget* card = roundedBox(QStringLiteral("invite.card"), QStringLiteral("white"), 18);
+    QWidget* card = roundedBox(QStringLiteral("invite.card"), palette::css(palette::white), 18);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(16, 18, 16, 16);
     cardColumn->setSpacing(10);
@@ -210,12 +212,12 @@ QWidget* InvitePosterPage::buildPosterContent()
         qr->setFixedSize(side, side);
         cardColumn->addWidget(qr, 0, Qt::AlignHCenter);
     } else {
-        QLabel* none = text(QStringLiteral("invite.noCode"), t("invite.noCode"), 14, QColor(0x99, 0x99, 0x99));
+        QLabel* none = text(QStringLiteral("invite.noCode"), t("invite.noCode"), 14, palette::grey60);
         none->setFixedSize(side, side);
-        none->setStyleSheet(QStringLiteral("background: #F3F4F7; border-radius: 8px;"));
+        none->setStyleSheet(palette::sheet(QStringLiteral("background: @coolGrey96B; border-radius: 8px;")));
         cardColumn->addWidget(none, 0, Qt::AlignHCenter);
     }
-    cardColumn->addWidget(text(QStringLiteral("invite.scan"), t("invite.scan"), 12, QColor(0x99, 0x99, 0x99)));
+    cardColumn->addWidget(text(QStringLiteral("invite.scan"), t("invite.scan"), 12, palette::grey60));
     column->addWidget(card);
 
     column->addWidget(buildInfoRow(
@@ -234,14 +236,14 @@ QWidget* InvitePosterPage::buildPosterContent()
 QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& label, std::function<void()> copy,
     const QString& value, int valueFontSize, double valueLetterSpacing, int valueMaxLines)
 {
-    QWidget* box = roundedBox(name, QStringLiteral("rgba(255,255,255,28)"), 12);
+    QWidget* box = roundedBox(name, palette::css(palette::whiteAlpha11), 12);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 10, 10);
     auto* textColumn = new QVBoxLayout;
-    QLabel* caption = text(name + QStringLiteral(".label"), label, 12, QColor(255, 255, 255, 128));
+    QLabel* caption = text(name + QStringLiteral(".label"), label, 12, palette::whiteAlpha50);
     caption->setAlignment(Qt::AlignLeft);
     textColumn->addWidget(caption);
-    QLabel* shown = text(name + QStringLiteral(".value"), value, valueFontSize, Qt::white, valueFontSize > 14);
+    QLabel* shown = text(name + QStringLiteral(".value"), value, valueFontSize, palette::white, valueFontSize > 14);
     shown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont font = shown->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, valueLetterSpacing);
@@ -258,8 +260,9 @@ QWidget* InvitePosterPage::buildInfoRow(const QString& name, const QString& labe
     row->addLayout(textColumn, 1);
     auto* pill = new QPushButton(QStringLiteral("▣ ") + t("invite.copy"));
     pill->setObjectName(name + QStringLiteral(".copy"));
-    pill->setStyleSheet(QStringLiteral(
-        "background: %1; color: #0B1F4B; border: none; border-radius: 14px; padding: 6px 12px; font-weight: bold;")
+    pill->setStyleSheet(
+        palette::sheet(QStringLiteral("background: %1; color: @posterNavy; border: none; border-radius: "
+                                      "14px; padding: 6px 12px; font-weight: bold;"))
             .arg(kGold.name()));
     connect(pill, &QPushButton::clicked, this, [copy = std::move(copy)] { copy(); });
     row->addWidget(pill, 0, Qt::AlignVCenter);
@@ -277,9 +280,9 @@ QWidget* InvitePosterPage::buildSteps()
         auto* column = new QVBoxLayout;
         QLabel* icon = text({}, QString::fromUtf8(glyph), 18, kGold, true);
         icon->setFixedSize(44, 44);
-        icon->setStyleSheet(QStringLiteral("background: rgba(245,185,66,40); border-radius: 22px;"));
+        icon->setStyleSheet(palette::sheet(QStringLiteral("background: @orange61Alpha16; border-radius: 22px;")));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        column->addWidget(text(QStringLiteral("invite.") + QLatin1String(key).mid(7), t(key), 11, Qt::white));
+        column->addWidget(text(QStringLiteral("invite.") + QLatin1String(key).mid(7), t(key), 11, palette::white));
         row->addLayout(column, 1);
     }
     return steps;

@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MinePages.h"
@@ -64,17 +65,17 @@ void comeIn(QWidget* card)
 QWidget* logoutCard(QWidget* context, int width)
 {
     const shell::AppStrings s = shell::S(context);
-    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), QStringLiteral("white"), 16);
+    QWidget* card = roundedBox(QStringLiteral("mine.logoutDialog"), palette::css(palette::white), 16);
     card->setFixedWidth(width);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 24, 20, 20);
     column->setSpacing(10);
-    const auto text = [](const QString& name, const QString& value, int size, bool bold, const char* colour) {
-        return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
+    const auto text = [](const QString& name, const QString& value, int size, bool bold, const QColor& colour) {
+        return mineLabel(name, value, size, colour, bold, Qt::AlignCenter, true);
     };
-    column->addWidget(text(QStringLiteral("mine.logoutIcon"), QStringLiteral("⎋"), 30, true, "#E64848"));
-    column->addWidget(text(QStringLiteral("mine.logoutTitle"), s.confirmLogout(), 17, true, "#201F22"));
-    column->addWidget(text(QStringLiteral("mine.logoutHint"), s.logoutHint(), 13, false, "#888888"));
+    column->addWidget(text(QStringLiteral("mine.logoutIcon"), QStringLiteral("⎋"), 30, true, palette::danger));
+    column->addWidget(text(QStringLiteral("mine.logoutTitle"), s.confirmLogout(), 17, true, palette::text));
+    column->addWidget(text(QStringLiteral("mine.logoutHint"), s.logoutHint(), 13, false, palette::grey53));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     auto* cancel = new QPushButton(mineText(context, QStringLiteral("home.cancel")));
@@ -83,7 +84,8 @@ QWidget* logoutCard(QWidget* context, int width)
     auto* confirm = new QPushButton(s.confirmLogoutButton());
     confirm->setObjectName(QStringLiteral("mine.logoutConfirm"));
     confirm->setFixedHeight(42);
-    confirm->setStyleSheet(QStringLiteral("background: #E64848; color: white; border: none; border-radius: 10px;"));
+    confirm->setStyleSheet(
+        palette::sheet(QStringLiteral("background: @danger; color: @white; border: none; border-radius: 10px;")));
     QObject::connect(cancel, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, false); });
     QObject::connect(confirm, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, true); });
     buttons->addWidget(cancel);

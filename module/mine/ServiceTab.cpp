@@ -2,6 +2,7 @@
 
 #include "companions/Avatar.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
 #include "shell/AppStrings.h"
@@ -19,10 +20,10 @@ namespace mine {
 namespace {
 
 constexpr int kAvatar = 76;
-const QColor kVerified(0x2E, 0xB8, 0x5C);
-const QColor kNotVerified(0xF5, 0x8A, 0x1F);
-const QColor kRed(0xE6, 0x48, 0x48);
-const QColor kGrey(0x99, 0x99, 0x99);
+const QColor kVerified(palette::green45);
+const QColor kNotVerified(palette::orange54);
+const QColor kRed(palette::danger);
+const QColor kGrey(palette::grey60);
 
 // The avatar: the shared cached picture when there is an address (the letter
 // tile while it loads or when it is blocked), else the person placeholder.
@@ -60,11 +61,11 @@ protected:
             return;
         }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0xE3, 0xE6, 0xEC));
+        painter.setBrush(palette::coolGrey91B);
         painter.drawEllipse(box);
         // A person at 55% of the circle: head and shoulders.
         const double s = kAvatar * 0.55, x = (kAvatar - s) / 2, y = (kAvatar - s) / 2;
-        painter.setBrush(QColor(0xA8, 0xAF, 0xBC));
+        painter.setBrush(palette::slate70);
         painter.drawEllipse(QRectF(x + s * 0.3, y, s * 0.4, s * 0.4));
         painter.drawChord(QRectF(x + s * 0.05, y + s * 0.45, s * 0.9, s * 1.1), 0, 180 * 16);
     }
@@ -93,7 +94,7 @@ QWidget* whiteBlock(QWidget* parent = nullptr)
     auto* block = new QWidget(parent);
     block->setAutoFillBackground(true);
     QPalette palette = block->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, palette::white);
     block->setPalette(palette);
     return block;
 }
@@ -107,7 +108,7 @@ QWidget* divider(int indent)
     auto* hair = new QWidget;
     hair->setAutoFillBackground(true);
     QPalette palette = hair->palette();
-    palette.setColor(QPalette::Window, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::Window, palette::grey93);
     hair->setPalette(palette);
     layout->addWidget(hair);
     return line;
@@ -140,7 +141,7 @@ ServiceTab::ServiceTab(ServiceTabActions actions, QWidget* parent)
     auto* content = new QWidget;
     content->setAutoFillBackground(true);
     QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, QColor(0xF5, 0xF6, 0xF8));
+    palette.setColor(QPalette::Window, palette::grey97);
     content->setPalette(palette);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 80);
@@ -194,7 +195,7 @@ QWidget* ServiceTab::header()
     layout->addWidget(avatar);
     auto* text = new QVBoxLayout;
     text->setSpacing(4);
-    nickname_ = label(QStringLiteral("mine.nickname"), 20, QColor(0x20, 0x1F, 0x22), true);
+    nickname_ = label(QStringLiteral("mine.nickname"), 20, palette::text, true);
     id_ = label(QStringLiteral("mine.id"), 13, kGrey);
     email_ = label(QStringLiteral("mine.email"), 13, kGrey);
     text->addStretch();
@@ -243,18 +244,18 @@ QWidget* ServiceTab::row(const QString& name, const QString& glyph, std::functio
     auto* layout = new QHBoxLayout(r);
     layout->setContentsMargins(16, 0, 16, 0);
     layout->setSpacing(10);
-    QLabel* glyphLabel = glyphIcon(glyph, QColor(0x3D, 0x5A, 0xFE));
+    QLabel* glyphLabel = glyphIcon(glyph, palette::blue62);
     layout->addWidget(glyphLabel);
     if (icon)
         *icon = glyphLabel;
-    *title = label(name + QStringLiteral(".title"), 15, QColor(0x20, 0x1F, 0x22));
+    *title = label(name + QStringLiteral(".title"), 15, palette::text);
     layout->addWidget(*title, 1);
     if (trailing) {
         *trailing = label(name + QStringLiteral(".trailing"), 12, kGrey);
         (*trailing)->setFixedHeight(22);
         layout->addWidget(*trailing, 0, Qt::AlignVCenter);
     }
-    auto* chevron = label({}, 16, QColor(0xC0, 0xC0, 0xC0));
+    auto* chevron = label({}, 16, palette::grey75);
     chevron->setText(QStringLiteral("›"));
     layout->addWidget(chevron);
     finance::onTap(r, std::move(onTap));
@@ -268,14 +269,14 @@ QWidget* ServiceTab::inviteBanner()
     auto* layout = new QHBoxLayout(banner);
     layout->setContentsMargins(16, 14, 16, 14);
     layout->setSpacing(12);
-    auto* gift = label({}, 20, Qt::white, true);
+    auto* gift = label({}, 20, palette::white, true);
     gift->setText(QStringLiteral("✦"));
     gift->setAlignment(Qt::AlignCenter);
     gift->setFixedSize(42, 42);
-    gift->setStyleSheet(QStringLiteral("background: #FF8A00; border-radius: 21px;"));
+    gift->setStyleSheet(palette::sheet(QStringLiteral("background: @giftOrange; border-radius: 21px;")));
     layout->addWidget(gift);
     auto* text = new QVBoxLayout;
-    inviteTitle_ = label(QStringLiteral("mine.inviteTitle"), 15, QColor(0x20, 0x1F, 0x22), true);
+    inviteTitle_ = label(QStringLiteral("mine.inviteTitle"), 15, palette::text, true);
     inviteSubtitle_ = label(QStringLiteral("mine.inviteSubtitle"), 12, kGrey);
     // Longer languages wrap rather than push the banner past the screen's edge.
     inviteTitle_->setWordWrap(true);
@@ -283,8 +284,9 @@ QWidget* ServiceTab::inviteBanner()
     text->addWidget(inviteTitle_);
     text->addWidget(inviteSubtitle_);
     layout->addLayout(text, 1);
-    inviteTag_ = label(QStringLiteral("mine.inviteTag"), 12, Qt::white, true);
-    inviteTag_->setStyleSheet(QStringLiteral("background: #FF8A00; border-radius: 12px; padding: 0px 10px;"));
+    inviteTag_ = label(QStringLiteral("mine.inviteTag"), 12, palette::white, true);
+    inviteTag_->setStyleSheet(
+        palette::sheet(QStringLiteral("background: @giftOrange; border-radius: 12px; padding: 0px 10px;")));
     inviteTag_->setFixedHeight(24);
     layout->addWidget(inviteTag_, 0, Qt::AlignVCenter);
     finance::onTap(banner, [this] { actions_.onInvite(); });

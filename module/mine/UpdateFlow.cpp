@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
@@ -34,14 +35,14 @@ constexpr int kBarWidth = int(390 * 0.8);
 constexpr int kBarMoveMs = 300;
 
 QLabel* dialogLabel(
-    const QString& name, const QString& value, int size, bool bold = false, const char* colour = "#201F22")
+    const QString& name, const QString& value, int size, bool bold = false, const QColor& colour = palette::text)
 {
-    return mineLabel(name, value, size, QColor(QLatin1String(colour)), bold, Qt::AlignCenter, true);
+    return mineLabel(name, value, size, colour, bold, Qt::AlignCenter, true);
 }
 
 QWidget* card(const QString& name, QVBoxLayout** column)
 {
-    QWidget* c = roundedBox(name, QStringLiteral("white"), 14);
+    QWidget* c = roundedBox(name, palette::css(palette::white), 14);
     *column = new QVBoxLayout(c);
     (*column)->setContentsMargins(20, 20, 20, 16);
     (*column)->setSpacing(10);
@@ -49,14 +50,14 @@ QWidget* card(const QString& name, QVBoxLayout** column)
 }
 
 QPushButton* button(
-    const QString& name, const QString& title, const char* fill, QWidget* closes, const QVariant& result)
+    const QString& name, const QString& title, const QString& fill, QWidget* closes, const QVariant& result)
 {
     auto* b = new QPushButton(title);
     b->setObjectName(name);
     b->setFixedHeight(44);
-    b->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
-            .arg(QLatin1String(fill)));
+    b->setStyleSheet(palette::sheet(
+        QStringLiteral("background: %1; color: @white; border: none; border-radius: 10px; font-weight: bold;"))
+            .arg(fill));
     QObject::connect(b, &QPushButton::clicked, closes, [closes, result] { kit::CustomPop::pop(closes, result); });
     return b;
 }
@@ -65,17 +66,17 @@ QPushButton* button(
 QWidget* versionsBox(const QString& installedTitle, const QString& installed, const QString& newestTitle,
     const QString& newest, bool arrow)
 {
-    QWidget* box = roundedBox(QStringLiteral("update.versions"), QStringLiteral("#F5F6F8"), 10);
+    QWidget* box = roundedBox(QStringLiteral("update.versions"), palette::css(palette::grey97), 10);
     auto* row = new QHBoxLayout(box);
     const auto side = [](const QString& title, const QString& value, const QString& name) {
         auto* column = new QVBoxLayout;
-        column->addWidget(dialogLabel({}, title, 12, false, "#888888"));
+        column->addWidget(dialogLabel({}, title, 12, false, palette::grey53));
         column->addWidget(dialogLabel(name, value, 15, true));
         return column;
     };
     row->addLayout(side(installedTitle, installed, QStringLiteral("update.installed")));
     if (arrow)
-        row->addWidget(dialogLabel({}, QStringLiteral("→"), 18, true, "#3D5AFE"));
+        row->addWidget(dialogLabel({}, QStringLiteral("→"), 18, true, palette::blue62));
     row->addLayout(side(newestTitle, newest, QStringLiteral("update.newest")));
     return box;
 }
@@ -119,8 +120,9 @@ QCoro::Task<void> UpdateFlow::showAlert(QString title, QString content)
     QVBoxLayout* column = nullptr;
     QWidget* alert = card(QStringLiteral("update.alert"), &column);
     column->addWidget(dialogLabel(QStringLiteral("update.title"), title, 17, true));
-    column->addWidget(dialogLabel(QStringLiteral("update.message"), content, 14, false, "#555555"));
-    column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", alert, true));
+    column->addWidget(dialogLabel(QStringLiteral("update.message"), content, 14, false, palette::grey33));
+    column->addWidget(
+        button(QStringLiteral("update.confirm"), text("update.confirm"), palette::css(palette::blue62), alert, true));
     co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), alert, false, 0, true);
 }
 
@@ -133,10 +135,10 @@ QCoro::Task<void> UpdateFlow::checkForUpdate()
     QVBoxLayout* column = nullptr;
     QWidget* checking = card(QStringLiteral("update.checking"), &column);
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.checkingUpdate(), 16, true));
-    auto* spinner = new finance::Spinner(22, QColor(0x3D, 0x5A, 0xFE));
+    auto* spinner = new finance::Spinner(22, palette::blue62);
     spinner->setObjectName(QStringLiteral("update.spinner"));
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addWidget(dialogLabel({}, s.checkingUpdate(), 13, false, "#888888"));
+    column->addWidget(dialogLabel({}, s.checkingUpdate(), 13, false, palette::grey53));
     kit::presentOverlay(kit::CustomPop::rootNavigator(page_), checking, false, 0, false);
 
     const veneer::MethodResponse reply = co_await callMine(engine_, QStringLiteral("checkForUpdate"));
@@ -183,11 +185,12 @@ QCoro::Task<void> UpdateFlow::showAlreadyLatestDialog(UpdateCheck check)
     const shell::AppStrings s = shell::S(page_);
     QVBoxLayout* column = nullptr;
     QWidget* dialog = card(QStringLiteral("update.latest"), &column);
-    column->addWidget(dialogLabel({}, QStringLiteral("✓"), 26, true, "#2EB85C"));
+    column->addWidget(dialogLabel({}, QStringLiteral("✓"), 26, true, palette::green45));
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.alreadyLatest(), 17, true));
     column->addWidget(
         versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), false));
-    column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", dialog, true));
+    column->addWidget(
+        button(QStringLiteral("update.confirm"), text("update.confirm"), palette::css(palette::blue62), dialog, true));
     co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
 }
 
@@ -197,19 +200,20 @@ QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
     const shell::AppStrings s = shell::S(page_);
     QVBoxLayout* column = nullptr;
     QWidget* dialog = card(QStringLiteral("update.available"), &column);
-    column->addWidget(dialogLabel({}, QStringLiteral("⇧"), 26, true, "#3D5AFE"));
+    column->addWidget(dialogLabel({}, QStringLiteral("⇧"), 26, true, palette::blue62));
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.newVersionAvailable(), 17, true));
     column->addWidget(
         versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), true));
     if (!check.description.isEmpty()) {
         QLabel* description
-            = dialogLabel(QStringLiteral("update.description"), check.description, 13, false, "#555555");
+            = dialogLabel(QStringLiteral("update.description"), check.description, 13, false, palette::grey33);
         description->setAlignment(Qt::AlignLeft);
-        description->setStyleSheet(
-            description->styleSheet() + QStringLiteral(" background: #F5F6F8; border-radius: 8px; padding: 8px;"));
+        description->setStyleSheet(description->styleSheet()
+            + palette::sheet(QStringLiteral(" background: @grey97; border-radius: 8px; padding: 8px;")));
         column->addWidget(description);
     }
-    column->addWidget(button(QStringLiteral("update.now"), s.updateNow(), "#3D5AFE", dialog, QStringLiteral("update")));
+    column->addWidget(button(
+        QStringLiteral("update.now"), s.updateNow(), palette::css(palette::blue62), dialog, QStringLiteral("update")));
     auto* later = new QPushButton(s.ignoreUpdate());
     later->setObjectName(QStringLiteral("update.later"));
     later->setFlat(true);
@@ -252,23 +256,25 @@ QCoro::Task<void> UpdateFlow::showDownloadProgressDialog(qint64 fileSize)
     const shell::AppStrings s = shell::S(page_);
     QVBoxLayout* column = nullptr;
     QWidget* dialog = card(QStringLiteral("update.progress"), &column);
-    column->addWidget(dialogLabel({}, QStringLiteral("⇩"), 24, true, "#3D5AFE"));
+    column->addWidget(dialogLabel({}, QStringLiteral("⇩"), 24, true, palette::blue62));
     column->addWidget(dialogLabel(QStringLiteral("update.title"), s.downloading(), 17, true));
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(dialogLabel({}, QStringLiteral("▤ ") + s.updatePackage(), 13, false, "#555555"));
+    sizeRow->addWidget(dialogLabel({}, QStringLiteral("▤ ") + s.updatePackage(), 13, false, palette::grey33));
     sizeRow->addWidget(dialogLabel(QStringLiteral("update.size"), UpdateCheck::formatFileSize(fileSize), 13, true));
     column->addLayout(sizeRow);
-    dialogStatus_ = dialogLabel(QStringLiteral("update.status"), {}, 13, false, "#555555");
+    dialogStatus_ = dialogLabel(QStringLiteral("update.status"), {}, 13, false, palette::grey33);
     column->addWidget(dialogStatus_);
     auto* track = new QWidget;
     track->setObjectName(QStringLiteral("update.track"));
     track->setFixedHeight(8);
     track->setAttribute(Qt::WA_StyledBackground);
-    track->setStyleSheet(QStringLiteral("QWidget#update\\.track { background: #E6E8EE; border-radius: 4px; }"));
+    track->setStyleSheet(
+        palette::sheet(QStringLiteral("QWidget#update\\.track { background: @coolGrey92; border-radius: 4px; }")));
     dialogBar_ = new QWidget(track);
     dialogBar_->setObjectName(QStringLiteral("update.bar"));
     dialogBar_->setAttribute(Qt::WA_StyledBackground);
-    dialogBar_->setStyleSheet(QStringLiteral("QWidget#update\\.bar { background: #3D5AFE; border-radius: 4px; }"));
+    dialogBar_->setStyleSheet(
+        palette::sheet(QStringLiteral("QWidget#update\\.bar { background: @blue62; border-radius: 4px; }")));
     column->addWidget(track);
     dialogButton_ = new QPushButton;
     dialogButton_->setObjectName(QStringLiteral("update.action"));
@@ -315,9 +321,9 @@ void UpdateFlow::refreshDownloadDialog()
         barMove_->start();
     }
     dialogButton_->setText(downloadComplete_ ? s.installNow() : s.cancelDownload());
-    dialogButton_->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border: none; border-radius: 10px; font-weight: bold;")
-            .arg(downloadComplete_ ? QLatin1String("#2EB85C") : QLatin1String("#E64848")));
+    dialogButton_->setStyleSheet(palette::sheet(
+        QStringLiteral("background: %1; color: @white; border: none; border-radius: 10px; font-weight: bold;"))
+            .arg(downloadComplete_ ? palette::css(palette::green45) : palette::css(palette::danger)));
 }
 
 void UpdateFlow::updateDownloadState(const std::function<void()>& change)

@@ -20,7 +20,7 @@ void setupSystemUi(bool loginStyle)
 {
     SystemUiStyle& style = ShellContext::systemUi();
     if (loginStyle)
-        style = { QStringLiteral("login"), kit::CTheme::launch::page, false, false };
+        style = { QStringLiteral("login"), palette::launch::page.rgba(), false, false };
     else
         style = { QStringLiteral("standard"), kit::CTheme::defaultTheme().white().rgba(), true, true };
 }

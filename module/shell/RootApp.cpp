@@ -23,15 +23,15 @@ void applyTheme(QWidget* widget, const EntrySpec& spec)
 {
     QPalette palette = widget->palette();
     if (spec.darkLaunchTheme) {
-        using Dark = kit::CTheme::launch;
-        palette.setColor(QPalette::Window, Dark::color(Dark::page));
-        palette.setColor(QPalette::WindowText, Dark::color(Dark::text));
-        palette.setColor(QPalette::Base, Dark::color(Dark::surface));
-        palette.setColor(QPalette::Text, Dark::color(Dark::text));
-        palette.setColor(QPalette::Highlight, Dark::color(Dark::highlight));
-        palette.setColor(QPalette::HighlightedText, Dark::color(Dark::onHighlight));
-        palette.setColor(QPalette::Button, Dark::color(Dark::highlight));
-        palette.setColor(QPalette::ButtonText, Dark::color(Dark::onHighlight));
+        namespace Dark = palette::launch;
+        palette.setColor(QPalette::Window, Dark::page);
+        palette.setColor(QPalette::WindowText, Dark::text);
+        palette.setColor(QPalette::Base, Dark::surface);
+        palette.setColor(QPalette::Text, Dark::text);
+        palette.setColor(QPalette::Highlight, Dark::highlight);
+        palette.setColor(QPalette::HighlightedText, Dark::onHighlight);
+        palette.setColor(QPalette::Button, Dark::highlight);
+        palette.setColor(QPalette::ButtonText, Dark::onHighlight);
     } else {
         if (spec.pageBackground)
             palette.setColor(QPalette::Window, *spec.pageBackground);

@@ -10,6 +10,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
@@ -49,7 +50,7 @@ QWidget* card(QWidget* parent, const QString& title, QWidget* field, bool stacke
 {
     auto* box = new QWidget(parent);
     QPalette palette = box->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, palette::white);
     box->setPalette(palette);
     box->setAutoFillBackground(true);
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -69,9 +70,9 @@ QPushButton* selector(const QString& name)
     auto* button = new QPushButton;
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: #222222; }"
-        " QPushButton:disabled { color: #999999; }"));
+    button->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; text-align: left; font-size: 15px; color: @shop.text; }"
+        " QPushButton:disabled { color: @shop.grey; }")));
     return button;
 }
 
@@ -108,7 +109,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
 {
     setObjectName(QStringLiteral("AddressEditPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AddressEditPage { background: #F5F6FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#AddressEditPage { background: @shop.page; }")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -116,9 +117,9 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
         delete_ = new QPushButton(text(this, "delete"));
         delete_->setObjectName(QStringLiteral("addressEdit.delete"));
         delete_->setCursor(Qt::PointingHandCursor);
-        delete_->setStyleSheet(
-            QStringLiteral("QPushButton { background: transparent; border: none; color: #E53935; font-size: 15px; }"
-                           " QPushButton:disabled { color: #BBBBBB; }"));
+        delete_->setStyleSheet(palette::sheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; color: @red55; font-size: 15px; }"
+                           " QPushButton:disabled { color: @grey73; }")));
         connect(delete_, &QPushButton::clicked, this, [this] { deleteAddress(); });
     }
     layout->addWidget(look::titleBar(
@@ -130,7 +131,7 @@ AddressEditPage::AddressEditPage(std::optional<Address> address, QWidget* parent
     scroll->setWidgetResizable(true);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("addressEdit.content"));
-    content->setStyleSheet(QStringLiteral("#addressEdit\\.content { background: #F5F6FA; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#addressEdit\\.content { background: @shop.page; }")));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
@@ -397,15 +398,15 @@ QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
     QWidget* context, QString title, QList<QJsonObject> entries)
 {
     auto* sheet = new QWidget;
-    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), QStringLiteral("white"), 60,
+    QVBoxLayout* layout = shopSheetFrame(sheet, QStringLiteral("regionSheet"), palette::css(palette::white), 60,
         kit::ScreenMetrics::of(context).screenHeight);
     layout->addWidget(shopSheetTitle(sheet, title, QStringLiteral("regionSheet")));
     auto* list = new QListWidget(sheet);
     list->setObjectName(QStringLiteral("regionSheet.list"));
     list->setFrameShape(QFrame::NoFrame);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral(
-        "QListWidget { font-size: 15px; border-top: 1px solid #EEEEEE; } QListWidget::item { padding: 12px 16px; }"));
+    list->setStyleSheet(palette::sheet(QStringLiteral(
+        "QListWidget { font-size: 15px; border-top: 1px solid @grey93; } QListWidget::item { padding: 12px 16px; }")));
     for (const QJsonObject& entry : entries)
         list->addItem(nameOf(entry));
     QObject::connect(list, &QListWidget::itemClicked, sheet,

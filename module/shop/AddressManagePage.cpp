@@ -8,6 +8,7 @@
 #include "ShopSheetTitle.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "shell/AppStrings.h"
 
@@ -54,7 +55,7 @@ QWidget* separator(QWidget* parent, bool vertical)
         line->setFixedSize(1, 16);
     else
         line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    line->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93;")));
     return line;
 }
 
@@ -66,7 +67,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
 {
     setObjectName(QStringLiteral("AddressManagePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#AddressManagePage { background: #F5F6FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#AddressManagePage { background: @shop.page; }")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -88,7 +89,7 @@ AddressManagePage::AddressManagePage(QWidget* parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* holder = new QWidget;
     holder->setObjectName(QStringLiteral("addressManage.cards"));
-    holder->setStyleSheet(QStringLiteral("#addressManage\\.cards { background: #F5F6FA; }"));
+    holder->setStyleSheet(palette::sheet(QStringLiteral("#addressManage\\.cards { background: @shop.page; }")));
     cards_ = new QVBoxLayout(holder);
     cards_->setContentsMargins(12, 12, 12, 12);
     cards_->setSpacing(12);
@@ -124,7 +125,7 @@ void AddressManagePage::rebuild()
         auto* column = new QVBoxLayout(empty);
         column->setContentsMargins(0, 844 / 5 - 44, 0, 0);
         column->setSpacing(10);
-        column->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 56), 0, Qt::AlignCenter);
+        column->addWidget(finance::textLabel(QStringLiteral("⌀"), palette::grey80, 56), 0, Qt::AlignCenter);
         column->addWidget(finance::textLabel(text(this, "empty"), kText, 15, 500, empty), 0, Qt::AlignCenter);
         column->addWidget(finance::textLabel(text(this, "emptyHint"), kGrey, 13, 400, empty), 0, Qt::AlignCenter);
         cards_->addWidget(empty);
@@ -140,7 +141,8 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     auto* box = new QWidget(cards_->parentWidget());
     box->setObjectName(QStringLiteral("addressManage.card%1").arg(i));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#addressManage\\.card%1 { background: white; border-radius: 12px; }").arg(i));
+    box->setStyleSheet(
+        palette::sheet(QStringLiteral("#addressManage\\.card%1 { background: @white; border-radius: 12px; }")).arg(i));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 0);
     column->setSpacing(8);
@@ -156,8 +158,8 @@ QWidget* AddressManagePage::card(int i, const Address& address)
     if (address.isDefault) {
         auto* badge = new QLabel(text(this, "default"), box);
         badge->setObjectName(QStringLiteral("addressManage.badge%1").arg(i));
-        badge->setStyleSheet(QStringLiteral(
-            "background: #5669FF; color: white; border-radius: 4px; padding: 1px 5px; font-size: 10px;"));
+        badge->setStyleSheet(palette::sheet(QStringLiteral(
+            "background: @shop.accent; color: @white; border-radius: 4px; padding: 1px 5px; font-size: 10px;")));
         first->addWidget(badge);
     }
     first->addStretch();

@@ -7,6 +7,7 @@
 #include "api/ApiService.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "ui/PullToRefresh.h"
 
@@ -40,14 +41,14 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     , openEditor_(std::move(openEditor))
 {
     QVBoxLayout* layout
-        = shopSheetFrame(this, QStringLiteral("addressPicker"), QStringLiteral("#F5F6FA"), 75, screenHeight);
+        = shopSheetFrame(this, QStringLiteral("addressPicker"), palette::css(palette::shop::page), 75, screenHeight);
     refresh_ = new QPushButton(QStringLiteral("⟳"), this);
     refresh_->setObjectName(QStringLiteral("addressPicker.refresh"));
     refresh_->setFixedSize(28, 28);
     refresh_->setCursor(Qt::PointingHandCursor);
-    refresh_->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: #5669FF; border: none; font-size: 18px; }"
-                       " QPushButton:disabled { color: #BBBBBB; }"));
+    refresh_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { background: transparent; color: @shop.accent; border: none; font-size: 18px; }"
+                       " QPushButton:disabled { color: @grey73; }")));
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshAddressList(); });
     // While the list reloads, a small turning indicator stands in for the button.
     refreshSlot_ = new QStackedWidget(this);
@@ -56,7 +57,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     auto* turning = new QWidget(refreshSlot_);
     auto* turningLayout = new QVBoxLayout(turning);
     turningLayout->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new finance::Spinner(16, QColor(0x56, 0x69, 0xFF), turning);
+    auto* spinner = new finance::Spinner(16, palette::shop::accent, turning);
     spinner->setObjectName(QStringLiteral("addressPicker.refreshing"));
     turningLayout->addWidget(spinner, 0, Qt::AlignCenter);
     refreshSlot_->addWidget(turning);
@@ -75,7 +76,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* itemsHolder = new QWidget;
     itemsHolder->setObjectName(QStringLiteral("addressPicker.items"));
-    itemsHolder->setStyleSheet(QStringLiteral("#addressPicker\\.items { background: #F5F6FA; }"));
+    itemsHolder->setStyleSheet(palette::sheet(QStringLiteral("#addressPicker\\.items { background: @shop.page; }")));
     items_ = new QVBoxLayout(itemsHolder);
     items_->setContentsMargins(16, 8, 16, 8);
     items_->setSpacing(10);
@@ -95,7 +96,7 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     empty->setObjectName(QStringLiteral("addressPicker.empty"));
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
-    emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), QColor(0xCC, 0xCC, 0xCC), 48), 0, Qt::AlignCenter);
+    emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), palette::grey80, 48), 0, Qt::AlignCenter);
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kGrey, 14), 0, Qt::AlignCenter);
     QPushButton* addFirst
         = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
@@ -122,16 +123,19 @@ void AddressPickerSheet::rebuild()
         item->setCursor(Qt::PointingHandCursor);
         item->setMinimumHeight(72);
         item->setStyleSheet(chosen
-                ? QStringLiteral("QPushButton { background: #EEF0FF; border: 1px solid #5669FF; border-radius: 12px; }")
-                : QStringLiteral("QPushButton { background: white; border: 1px solid white; border-radius: 12px; }"));
+                ? palette::sheet(QStringLiteral("QPushButton { background: @shop.accentPale; border: 1px solid "
+                                                "@shop.accent; border-radius: 12px; }"))
+                : palette::sheet(QStringLiteral(
+                      "QPushButton { background: @white; border: 1px solid @white; border-radius: 12px; }")));
         auto* row = new QHBoxLayout(item);
         row->setContentsMargins(12, 10, 8, 10);
-        QLabel* check = finance::textLabel(chosen ? QStringLiteral("✓") : QString(), Qt::white, 12, 700, item);
+        QLabel* check = finance::textLabel(chosen ? QStringLiteral("✓") : QString(), palette::white, 12, 700, item);
         check->setObjectName(QStringLiteral("addressPicker.check%1").arg(i));
         check->setFixedSize(20, 20);
         check->setAlignment(Qt::AlignCenter);
-        check->setStyleSheet(chosen ? QStringLiteral("background: #5669FF; color: white; border-radius: 10px;")
-                                    : QStringLiteral("border: 1px solid #CCCCCC; border-radius: 10px;"));
+        check->setStyleSheet(chosen
+                ? palette::sheet(QStringLiteral("background: @shop.accent; color: @white; border-radius: 10px;"))
+                : palette::sheet(QStringLiteral("border: 1px solid @grey80; border-radius: 10px;")));
         row->addWidget(check, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(4);
@@ -141,8 +145,9 @@ void AddressPickerSheet::rebuild()
         if (address.isDefault) {
             QLabel* tag = finance::textLabel(QStringLiteral("默认"), kAccent, 10, 500, item);
             tag->setObjectName(QStringLiteral("addressPicker.default%1").arg(i));
-            tag->setStyleSheet(
-                tag->styleSheet() + QStringLiteral(" border: 1px solid #5669FF; border-radius: 4px; padding: 0 4px;"));
+            tag->setStyleSheet(tag->styleSheet()
+                + palette::sheet(
+                    QStringLiteral(" border: 1px solid @shop.accent; border-radius: 4px; padding: 0 4px;")));
             first->addWidget(tag);
         }
         first->addStretch();
@@ -159,8 +164,8 @@ void AddressPickerSheet::rebuild()
             edit->setObjectName(QStringLiteral("addressPicker.edit%1").arg(i));
             edit->setFixedSize(32, 32);
             edit->setCursor(Qt::PointingHandCursor);
-            edit->setStyleSheet(QStringLiteral(
-                "QPushButton { background: transparent; color: #999999; border: none; font-size: 16px; }"));
+            edit->setStyleSheet(palette::sheet(QStringLiteral(
+                "QPushButton { background: transparent; color: @shop.grey; border: none; font-size: 16px; }")));
             connect(edit, &QPushButton::clicked, this, [this, address] { openAddressEditPage(address); });
             row->addWidget(edit);
         }

@@ -6,6 +6,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -20,13 +21,16 @@
 namespace shop {
 namespace {
 
-const QString kOutlined = QStringLiteral("QPushButton { color: #5669FF; border: 1px solid #5669FF; border-radius: "
-                                         "14px; padding: 4px 12px; background: white; }"
-                                         "QPushButton:disabled { color: #AAAAAA; border-color: #CCCCCC; }");
-const QString kFilled = QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: "
-                                       "18px; padding: 8px 18px; font-size: 15px; }");
-const QString kPlain = QStringLiteral("QPushButton { color: #666666; background: #F2F3F5; border: none; border-radius: "
-                                      "18px; padding: 8px 18px; font-size: 15px; }");
+const QString kOutlined
+    = palette::sheet(QStringLiteral("QPushButton { color: @shop.accent; border: 1px solid @shop.accent; border-radius: "
+                                    "14px; padding: 4px 12px; background: @white; }"
+                                    "QPushButton:disabled { color: @grey67; border-color: @grey80; }"));
+const QString kFilled = palette::sheet(
+    QStringLiteral("QPushButton { color: @white; background: @shop.accent; border: none; border-radius: "
+                   "18px; padding: 8px 18px; font-size: 15px; }"));
+const QString kPlain
+    = palette::sheet(QStringLiteral("QPushButton { color: @grey40; background: @grey95; border: none; border-radius: "
+                                    "18px; padding: 8px 18px; font-size: 15px; }"));
 
 shell::Navigator* navigatorOf(QWidget* context)
 {
@@ -39,7 +43,8 @@ QWidget* dialogBox(const QString& name, int minHeight = 0)
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: 14px; }").arg(name));
+    box->setStyleSheet(
+        palette::sheet(QStringLiteral("QWidget#%1 { background: @white; border-radius: 14px; }")).arg(name));
     if (minHeight > 0)
         box->setMinimumHeight(minHeight);
     return box;
@@ -49,8 +54,8 @@ QLineEdit* field(const QString& name, const QString& text, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
-    edit->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid #DDDDDD; border-radius: 8px; padding: 6px 8px; font-size: 14px; }"));
+    edit->setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit { border: 1px solid @grey87; border-radius: 8px; padding: 6px 8px; font-size: 14px; }")));
     return edit;
 }
 
@@ -64,7 +69,8 @@ public:
     {
         setObjectName(QStringLiteral("refundForm"));
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("QWidget#refundForm { background: white; border-radius: 14px; }"));
+        setStyleSheet(
+            palette::sheet(QStringLiteral("QWidget#refundForm { background: @white; border-radius: 14px; }")));
         setMinimumHeight(540); // 64% of the screen
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(16, 16, 16, 12);
@@ -76,11 +82,11 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: white; }"));
+        scroll->setStyleSheet(palette::sheet(QStringLiteral("QScrollArea { background: @white; }")));
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("refundForm.content"));
         content->setAttribute(Qt::WA_StyledBackground);
-        content->setStyleSheet(QStringLiteral("#refundForm\\.content { background: white; }"));
+        content->setStyleSheet(palette::sheet(QStringLiteral("#refundForm\\.content { background: @white; }")));
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(0, 8, 0, 8);
         column_->setSpacing(10);
@@ -106,8 +112,8 @@ public:
         reason_->setObjectName(QStringLiteral("refundForm.reason"));
         reason_->setPlaceholderText(QStringLiteral("请填写具体原因"));
         reason_->setFixedHeight(72);
-        reason_->setStyleSheet(
-            QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
+        reason_->setStyleSheet(palette::sheet(
+            QStringLiteral("QPlainTextEdit { border: 1px solid @grey87; border-radius: 8px; font-size: 14px; }")));
         connect(reason_, &QPlainTextEdit::textChanged, this, [this] {
             form_.reason = reason_->toPlainText();
             if (form_.formError) {
@@ -121,13 +127,15 @@ public:
         slots_ = new QVBoxLayout;
         column_->addLayout(slots_);
         QPushButton* add = look::flatButton(QStringLiteral("refundForm.addImage"), QStringLiteral("增加图片"),
-            QStringLiteral("color: #5669FF; border: none; background: transparent; font-size: 14px;"), content);
+            palette::sheet(
+                QStringLiteral("color: @shop.accent; border: none; background: transparent; font-size: 14px;")),
+            content);
         connect(add, &QPushButton::clicked, this, [this] {
             form_.imageSlots.append(AfterSale::Slot {});
             redraw();
         });
         column_->addWidget(add, 0, Qt::AlignLeft);
-        error_ = look::label(QStringLiteral("refundForm.error"), QString(), QColor(0xE6, 0x48, 0x48), 12, content);
+        error_ = look::label(QStringLiteral("refundForm.error"), QString(), palette::danger, 12, content);
         error_->setWordWrap(true);
         column_->addWidget(error_);
         column_->addStretch();
@@ -158,10 +166,11 @@ private:
         for (const auto& [type, chip] : typeChips_) {
             const bool selected = form_.refundType == type;
             chip->setStyleSheet(selected
-                    ? QStringLiteral(
-                          "background: #5669FF; color: white; border-radius: 14px; padding: 6px 10px; font-size: 13px;")
-                    : QStringLiteral("background: #F2F3F5; color: #333333; border-radius: 14px; padding: 6px 10px; "
-                                     "font-size: 13px;"));
+                    ? palette::sheet(QStringLiteral("background: @shop.accent; color: @white; border-radius: 14px; "
+                                                    "padding: 6px 10px; font-size: 13px;"))
+                    : palette::sheet(
+                          QStringLiteral("background: @grey95; color: @grey20; border-radius: 14px; padding: 6px 10px; "
+                                         "font-size: 13px;")));
         }
         // The tapped button may be among the rows: they go once the tap is over.
         while (QLayoutItem* item = slots_->takeAt(0)) {
@@ -302,14 +311,15 @@ QCoro::Task<bool> AfterSaleDialogs::confirmCancel(QWidget* context)
     column->addWidget(
         look::label(QStringLiteral("cancelRefund.title"), QStringLiteral("⚠ 取消售后"), look::kText, 17, box, 700));
     QLabel* text = look::label(QStringLiteral("cancelRefund.text"),
-        QStringLiteral("取消后将关闭本次售后申请，是否继续？"), QColor(0x55, 0x55, 0x55), 14, box);
+        QStringLiteral("取消后将关闭本次售后申请，是否继续？"), palette::grey33, 14, box);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* row = new QHBoxLayout;
     QPushButton* no = look::flatButton(QStringLiteral("cancelRefund.no"), QStringLiteral("再想想"), kPlain, box);
     QPushButton* yes = look::flatButton(QStringLiteral("cancelRefund.yes"), QStringLiteral("确认取消"),
-        QStringLiteral("QPushButton { color: white; background: #E7615B; border: none; border-radius: 18px; padding: "
-                       "8px 18px; font-size: 15px; }"),
+        palette::sheet(QStringLiteral(
+            "QPushButton { color: @white; background: @shop.red; border: none; border-radius: 18px; padding: "
+            "8px 18px; font-size: 15px; }")),
         box);
     QObject::connect(no, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, false); });
     QObject::connect(yes, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, true); });
@@ -355,7 +365,7 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
     hint->setWordWrap(true);
     column->addWidget(hint);
     const auto labelled = [&](const QString& name, const QString& title, const QString& value) {
-        column->addWidget(look::label(name + QStringLiteral("Label"), title, QColor(0x55, 0x55, 0x55), 13, box));
+        column->addWidget(look::label(name + QStringLiteral("Label"), title, palette::grey33, 13, box));
         QLineEdit* edit = field(name, value, box);
         column->addWidget(edit);
         return edit;
@@ -367,14 +377,14 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
         = labelled(QStringLiteral("waybill.contactName"), QStringLiteral("收件人姓名（可选）"), prefill.contactName);
     QLineEdit* phone = labelled(QStringLiteral("waybill.phone"), QStringLiteral("收件人电话（可选）"), prefill.phone);
     column->addWidget(look::label(
-        QStringLiteral("waybill.addressLabel"), QStringLiteral("退回地址（可选）"), QColor(0x55, 0x55, 0x55), 13, box));
+        QStringLiteral("waybill.addressLabel"), QStringLiteral("退回地址（可选）"), palette::grey33, 13, box));
     auto* address = new QPlainTextEdit(prefill.address, box);
     address->setObjectName(QStringLiteral("waybill.address"));
     address->setFixedHeight(52);
-    address->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { border: 1px solid #DDDDDD; border-radius: 8px; font-size: 14px; }"));
+    address->setStyleSheet(palette::sheet(
+        QStringLiteral("QPlainTextEdit { border: 1px solid @grey87; border-radius: 8px; font-size: 14px; }")));
     column->addWidget(address);
-    QLabel* error = look::label(QStringLiteral("waybill.error"), QString(), QColor(0xE6, 0x48, 0x48), 12, box);
+    QLabel* error = look::label(QStringLiteral("waybill.error"), QString(), palette::danger, 12, box);
     error->setVisible(false);
     column->addWidget(error);
     auto* row = new QHBoxLayout;
@@ -412,10 +422,11 @@ void AfterSaleDialogs::_showImagePreview(QWidget* context, const QString& url)
     auto* preview = new QWidget;
     preview->setObjectName(QStringLiteral("imagePreview"));
     preview->setAttribute(Qt::WA_StyledBackground);
-    preview->setStyleSheet(QStringLiteral("QWidget#imagePreview { background: rgba(0,0,0,222); }"));
+    preview->setStyleSheet(palette::sheet(QStringLiteral("QWidget#imagePreview { background: @blackAlpha87; }")));
     auto* layout = new QVBoxLayout(preview);
     QPushButton* close = look::flatButton(QStringLiteral("imagePreview.close"), QStringLiteral("✕"),
-        QStringLiteral("color: white; font-size: 24px; border: none; background: transparent;"), preview);
+        palette::sheet(QStringLiteral("color: @white; font-size: 24px; border: none; background: transparent;")),
+        preview);
     layout->addWidget(close, 0, Qt::AlignRight);
     auto* picture = new ShopPicture(360, 360, 0, preview);
     picture->setObjectName(QStringLiteral("imagePreview.picture"));

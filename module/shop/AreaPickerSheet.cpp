@@ -2,6 +2,7 @@
 
 #include "ShopSheetTitle.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,12 +15,12 @@ namespace {
 
 QString tabStyle(bool active)
 {
-    return active
-        ? QStringLiteral(
-              "QPushButton { background: transparent; border: none; border-bottom: 2px solid #5669FF; color: #5669FF;"
-              " font-size: 14px; font-weight: 600; padding: 6px 2px; }")
-        : QStringLiteral("QPushButton { background: transparent; border: none; color: #333333; font-size: 14px; "
-                         "padding: 6px 2px; }");
+    return active ? palette::sheet(QStringLiteral("QPushButton { background: transparent; border: none; border-bottom: "
+                                                  "2px solid @shop.accent; color: @shop.accent;"
+                                                  " font-size: 14px; font-weight: 600; padding: 6px 2px; }"))
+                  : palette::sheet(QStringLiteral(
+                        "QPushButton { background: transparent; border: none; color: @grey20; font-size: 14px; "
+                        "padding: 6px 2px; }"));
 }
 
 } // namespace
@@ -32,14 +33,15 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
     , city_(std::move(city))
     , onSelected_(std::move(onSelected))
 {
-    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("areaPicker"), QStringLiteral("white"), 60, screenHeight);
+    QVBoxLayout* layout
+        = shopSheetFrame(this, QStringLiteral("areaPicker"), palette::css(palette::white), 60, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("选择地区"), QStringLiteral("areaPicker")));
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(16, 0, 16, 0);
     strip->setSpacing(8);
     provinceTab_ = new QPushButton(this);
     provinceTab_->setObjectName(QStringLiteral("areaPicker.provinceTab"));
-    chevron_ = finance::textLabel(QStringLiteral("›"), QColor(0x99, 0x99, 0x99), 16, 400, this);
+    chevron_ = finance::textLabel(QStringLiteral("›"), palette::shop::grey, 16, 400, this);
     cityTab_ = new QPushButton(this);
     cityTab_->setObjectName(QStringLiteral("areaPicker.cityTab"));
     connect(provinceTab_, &QPushButton::clicked, this, [this] { showTab(0); });
@@ -51,7 +53,7 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
     layout->addLayout(strip);
     auto* rule = new QWidget(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    rule->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93;")));
     layout->addWidget(rule);
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("areaPicker.list"));
@@ -78,13 +80,13 @@ void AreaPickerSheet::showTab(int tab)
     for (const AreaData& area : rows) {
         const bool marked = chosen && chosen->id == area.id;
         auto* item = new QListWidgetItem(marked ? area.name + QStringLiteral("  ✓") : area.name, list_);
-        item->setForeground(marked ? QColor(0x56, 0x69, 0xFF) : QColor(0x22, 0x22, 0x22));
+        item->setForeground(marked ? palette::shop::accent : palette::shop::text);
     }
     if (tab == 1 && rows.isEmpty()) {
         auto* none = new QListWidgetItem(QStringLiteral("暂无城市数据"), list_);
         none->setFlags(Qt::NoItemFlags);
         none->setTextAlignment(Qt::AlignCenter);
-        none->setForeground(QColor(0x99, 0x99, 0x99));
+        none->setForeground(palette::shop::grey);
     }
 }
 

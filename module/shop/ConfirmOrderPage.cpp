@@ -9,6 +9,7 @@
 #include "finance/TolvanaPaymentPage.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 
@@ -72,7 +73,7 @@ ConfirmOrderPage::ConfirmOrderPage(
     payBar_ = new QWidget(shown);
     payBar_->setObjectName(QStringLiteral("confirm.payBar"));
     payBar_->setAttribute(Qt::WA_StyledBackground);
-    payBar_->setStyleSheet(QStringLiteral("#confirm\\.payBar { background: white; }"));
+    payBar_->setStyleSheet(palette::sheet(QStringLiteral("#confirm\\.payBar { background: @white; }")));
     auto* barLayout = new QHBoxLayout(payBar_);
     barLayout->setContentsMargins(16, 10, 16, 24);
     pay_ = new QPushButton(payBar_);
@@ -82,11 +83,11 @@ ConfirmOrderPage::ConfirmOrderPage(
     auto* payRow = new QHBoxLayout(pay_);
     payRow->setContentsMargins(20, 0, 20, 0);
     auto* payLabel
-        = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), Qt::white, 16, pay_, 600);
-    auto* payAmount = look::label(QStringLiteral("confirm.payAmount"), QString(), Qt::white, 14, pay_, 600);
+        = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), palette::white, 16, pay_, 600);
+    auto* payAmount = look::label(QStringLiteral("confirm.payAmount"), QString(), palette::white, 14, pay_, 600);
     payAmount->setStyleSheet(payAmount->styleSheet()
-        + QStringLiteral(" background: rgba(255,255,255,50); border-radius: 12px; padding: 3px 10px;"));
-    auto* busy = new finance::Spinner(20, Qt::white, pay_);
+        + palette::sheet(QStringLiteral(" background: @whiteAlpha20; border-radius: 12px; padding: 3px 10px;")));
+    auto* busy = new finance::Spinner(20, palette::white, pay_);
     busy->setObjectName(QStringLiteral("confirm.paySpinner"));
     payRow->addStretch();
     payRow->addWidget(payLabel);
@@ -271,7 +272,7 @@ void ConfirmOrderPage::renderSubmitButton()
     pay_->setEnabled(!busy);
     pay_->setStyleSheet(
         QStringLiteral("QPushButton#confirm\\.pay { background: %1; border: none; border-radius: 26px; }")
-            .arg(busy ? QStringLiteral("#A8B1FF") : look::kAccent.name()));
+            .arg(busy ? palette::css(palette::blue83) : look::kAccent.name()));
     pay_->findChild<QLabel*>(QStringLiteral("confirm.payLabel"))->setVisible(!busy);
     auto* amount = pay_->findChild<QLabel*>(QStringLiteral("confirm.payAmount"));
     amount->setText(state_.formatAmount(state_.totalCents()));
@@ -303,12 +304,11 @@ QWidget* ConfirmOrderPage::_buildAddressSection(QWidget* parent)
     names->addWidget(
         look::label(QStringLiteral("confirm.contactName"), state_.address->contactName, look::kText, 16, box, 600));
     names->addSpacing(10);
-    names->addWidget(
-        look::label(QStringLiteral("confirm.phone"), state_.address->phone, QColor(0x66, 0x66, 0x66), 14, box));
+    names->addWidget(look::label(QStringLiteral("confirm.phone"), state_.address->phone, palette::grey40, 14, box));
     names->addStretch();
     text->addLayout(names);
-    QLabel* full = look::label(
-        QStringLiteral("confirm.fullAddress"), state_.address->fullAddress(), QColor(0x55, 0x55, 0x55), 13, box);
+    QLabel* full
+        = look::label(QStringLiteral("confirm.fullAddress"), state_.address->fullAddress(), palette::grey33, 13, box);
     full->setWordWrap(true);
     text->addWidget(full);
     row->addLayout(text, 1);
@@ -375,16 +375,16 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
             chip->setStyleSheet(selected
                     ? QStringLiteral("QPushButton { background: %1; border: 2px solid %1; border-radius: 10px; }")
                           .arg(look::kAccent.name())
-                    : QStringLiteral(
-                          "QPushButton { background: white; border: 1px solid #DDDDDD; border-radius: 10px; }"));
+                    : palette::sheet(QStringLiteral(
+                          "QPushButton { background: @white; border: 1px solid @grey87; border-radius: 10px; }")));
             auto* inner = new QVBoxLayout(chip);
             inner->setContentsMargins(6, 4, 6, 4);
             inner->setSpacing(0);
-            const QColor fg = selected ? Qt::white : look::kText;
+            const QColor fg = selected ? palette::white : look::kText;
             QLabel* codeLabel = look::label(chip->objectName() + QStringLiteral(".code"), code, fg, 14, chip, 700);
             codeLabel->setAlignment(Qt::AlignCenter);
             QLabel* balance = look::label(chip->objectName() + QStringLiteral(".balance"), state_.balanceOf(code),
-                selected ? Qt::white : look::kGrey, 11, chip);
+                selected ? palette::white : look::kGrey, 11, chip);
             balance->setAlignment(Qt::AlignCenter);
             inner->addWidget(codeLabel);
             inner->addWidget(balance);
@@ -402,8 +402,9 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     auto* option = new QWidget(box);
     option->setObjectName(QStringLiteral("confirm.payOption"));
     option->setAttribute(Qt::WA_StyledBackground);
-    option->setStyleSheet(
-        QStringLiteral("#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: #F4F5FF; }")
+    option->setStyleSheet(palette::sheet(
+        QStringLiteral(
+            "#confirm\\.payOption { border: 2px solid %1; border-radius: 10px; background: @shop.optionFill; }"))
             .arg(look::kAccent.name()));
     auto* row = new QHBoxLayout(option);
     row->setContentsMargins(12, 10, 12, 10);
@@ -412,8 +413,8 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(
         look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
-    titleRow->addWidget(look::chip(
-        QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), QColor(0xFF, 0x6B, 0x00), 15, option));
+    titleRow->addWidget(
+        look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), palette::shop::orange, 15, option));
     titleRow->addStretch();
     text->addLayout(titleRow);
     const QString subtitle = state_.hasCurrencyConfig()

@@ -1,5 +1,7 @@
 #include "DetailPicture.h"
 
+#include "kit/Palette.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,7 +15,7 @@ DetailPicture::DetailPicture(QNetworkAccessManager* http, const QString& url, Fi
 {
     setObjectName(QStringLiteral("detailPicture"));
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(QStringLiteral("background: #EEEEEE; color: #BBBBBB; font-size: 28px;"));
+    setStyleSheet(palette::sheet(QStringLiteral("background: @grey93; color: @grey73; font-size: 28px;")));
     setText(QStringLiteral("🖼"));
     if (fit_ == Fit::naturalWidth) {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -1,6 +1,7 @@
 #include "MallCardDelegate.h"
 
 #include "MallProductModel.h"
+#include "kit/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,7 +55,7 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(r, 8, 8);
-    painter->fillPath(outline, Qt::white);
+    painter->fillPath(outline, palette::white);
     painter->setClipPath(outline);
 
     // The picture, cropped to cover its square.
@@ -66,8 +67,8 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawPixmap(
             square, scaled, QRect((scaled.width() - side) / 2, (scaled.height() - side) / 2, side, side));
     } else {
-        painter->fillRect(square, QColor(0xEE, 0xEE, 0xEE));
-        painter->setPen(QColor(0xBB, 0xBB, 0xBB));
+        painter->fillRect(square, palette::grey93);
+        painter->setPen(palette::grey73);
         QFont symbol = option.font;
         symbol.setPixelSize(state == MallProductModel::Loading ? 14 : 32);
         painter->setFont(symbol);
@@ -78,7 +79,7 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect text(r.left() + kPad, square.bottom() + 1 + kPad, side - 2 * kPad, r.bottom() - square.bottom() - 12);
     const QFont nameFont = sized(option.font, 13);
     painter->setFont(nameFont);
-    painter->setPen(QColor(0x22, 0x22, 0x22));
+    painter->setPen(palette::shop::text);
     const QFontMetrics nameMetrics(nameFont);
     const QStringList lines = nameLines(card.name, nameMetrics, text.width());
     for (int i = 0; i < lines.size(); ++i)
@@ -88,19 +89,19 @@ void MallCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QFontMetrics priceMetrics(priceFont);
     const int priceBase = text.top() + int(lines.size()) * nameMetrics.lineSpacing() + 6 + priceMetrics.ascent();
     painter->setFont(priceFont);
-    painter->setPen(QColor(0xE7, 0x61, 0x5B));
+    painter->setPen(palette::shop::red);
     painter->drawText(text.left(), priceBase, card.price);
     if (!card.listPrice.isEmpty()) {
         QFont struck = sized(option.font, 11);
         struck.setStrikeOut(true);
         painter->setFont(struck);
-        painter->setPen(QColor(0x99, 0x99, 0x99));
+        painter->setPen(palette::shop::grey);
         painter->drawText(text.left() + priceMetrics.horizontalAdvance(card.price) + 6, priceBase, card.listPrice);
     }
     if (!card.sold.isEmpty()) {
         const QFont small = sized(option.font, 11);
         painter->setFont(small);
-        painter->setPen(QColor(0x99, 0x99, 0x99));
+        painter->setPen(palette::shop::grey);
         painter->drawText(text.left(), priceBase + QFontMetrics(small).lineSpacing() + 4, card.sold);
     }
     painter->restore();

@@ -12,6 +12,7 @@
 #include "finance/FinanceFullscreen.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -69,7 +70,7 @@ MallHomePage::MallHomePage(QWidget* parent)
     , productPage_([](const QString& id) { return new ProductDetailPage(id); })
 {
     setObjectName(QStringLiteral("MallHomePage"));
-    setStyleSheet(QStringLiteral("#MallHomePage { background: #F5F6FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#MallHomePage { background: @shop.page; }")));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -77,7 +78,7 @@ MallHomePage::MallHomePage(QWidget* parent)
     // Header: tabs, search bar, category bar, a thin rule.
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("mallHeader"));
-    header->setStyleSheet(QStringLiteral("#mallHeader { background: white; }"));
+    header->setStyleSheet(palette::sheet(QStringLiteral("#mallHeader { background: @white; }")));
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(12, 8, 12, 6);
     headerLayout->setSpacing(8);
@@ -86,9 +87,10 @@ MallHomePage::MallHomePage(QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         QPushButton* tab = flatButton({}, QStringLiteral("mallTab%1").arg(i), header);
         tabs_.append(tab);
-        tab->setStyleSheet(i == 0 ? QStringLiteral("font-size: 18px; font-weight: bold; color: #222222; border: none;"
-                                                   "border-bottom: 3px solid #5669FF; padding-bottom: 2px;")
-                                  : QStringLiteral("font-size: 16px; color: #999999; border: none;"));
+        tab->setStyleSheet(i == 0
+                ? palette::sheet(QStringLiteral("font-size: 18px; font-weight: bold; color: @shop.text; border: none;"
+                                                "border-bottom: 3px solid @shop.accent; padding-bottom: 2px;"))
+                : palette::sheet(QStringLiteral("font-size: 16px; color: @shop.grey; border: none;")));
         if (i > 0)
             connect(tab, &QPushButton::clicked, this,
                 [this] { kit::showToast(this, shell::S(this).text(QStringLiteral("mall.comingSoon"))); });
@@ -99,7 +101,8 @@ MallHomePage::MallHomePage(QWidget* parent)
 
     auto* search = new QWidget(header);
     search->setObjectName(QStringLiteral("mallSearchBar"));
-    search->setStyleSheet(QStringLiteral("#mallSearchBar { background: #F2F3F5; border-radius: 18px; }"));
+    search->setStyleSheet(
+        palette::sheet(QStringLiteral("#mallSearchBar { background: @grey95; border-radius: 18px; }")));
     search->setFixedHeight(36);
     auto* searchRow = new QHBoxLayout(search);
     searchRow->setContentsMargins(12, 0, 4, 0);
@@ -112,8 +115,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     clearButton_->setVisible(false);
     QPushButton* searchButton = flatButton({}, QStringLiteral("mallSearchButton"), search);
     searchButton_ = searchButton;
-    searchButton->setStyleSheet(
-        QStringLiteral("background: #5669FF; color: white; border-radius: 14px; padding: 4px 14px;"));
+    searchButton->setStyleSheet(palette::sheet(
+        QStringLiteral("background: @shop.accent; color: @white; border-radius: 14px; padding: 4px 14px;")));
     searchRow->addWidget(glass);
     searchRow->addWidget(searchField_, 1);
     searchRow->addWidget(clearButton_);
@@ -131,7 +134,8 @@ MallHomePage::MallHomePage(QWidget* parent)
     barArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     barArea->setFixedHeight(34);
     barArea->setWidgetResizable(true);
-    barArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    barArea->setStyleSheet(
+        palette::sheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: @white; }")));
     auto* chips = new QWidget(barArea);
     categoryRow_ = new QHBoxLayout(chips);
     categoryRow_->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +146,7 @@ MallHomePage::MallHomePage(QWidget* parent)
     layout->addWidget(header);
     auto* rule = new QWidget(this);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+    rule->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93;")));
     layout->addWidget(rule);
 
     pullIndicator_ = new PullIndicator(QStringLiteral("mallPullIndicator"), this);
@@ -163,7 +167,8 @@ MallHomePage::MallHomePage(QWidget* parent)
         area->setWidgetResizable(true);
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: #F5F6FA; }"));
+        area->setStyleSheet(
+            palette::sheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: @shop.page; }")));
         area->setWidget(page);
         pullIndicator_->attach(area, [this] { return fetchProducts(true); });
         content_->addWidget(area);
@@ -180,11 +185,11 @@ MallHomePage::MallHomePage(QWidget* parent)
     auto* bag = new QLabel(QStringLiteral("🛍"), emptyPage);
     bag->setAlignment(Qt::AlignCenter);
     bag->setFixedHeight(120);
-    bag->setStyleSheet(QStringLiteral("font-size: 72px; color: #CCCCCC;"));
+    bag->setStyleSheet(palette::sheet(QStringLiteral("font-size: 72px; color: @grey80;")));
     auto* emptyText = new QLabel(emptyPage);
     emptyText_ = emptyText;
     emptyText->setAlignment(Qt::AlignCenter);
-    emptyText->setStyleSheet(QStringLiteral("color: #999999; font-size: 14px;"));
+    emptyText->setStyleSheet(palette::sheet(QStringLiteral("color: @shop.grey; font-size: 14px;")));
     emptyLayout->addWidget(bag);
     emptyLayout->addWidget(emptyText);
     emptyLayout->addStretch();
@@ -199,17 +204,17 @@ MallHomePage::MallHomePage(QWidget* parent)
     grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A phone list: it scrolls by touch and shows no bar.
     grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid_->setStyleSheet(QStringLiteral("QAbstractItemView { background: #F5F6FA; }"));
+    grid_->setStyleSheet(palette::sheet(QStringLiteral("QAbstractItemView { background: @shop.page; }")));
     // Under the cards: the small indicator while the next page loads, or the end line.
     auto* footer = new QWidget;
     auto* footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(0, 10, 0, 6);
-    moreIndicator_ = new finance::Spinner(18, QColor(0x56, 0x69, 0xFF), footer);
+    moreIndicator_ = new finance::Spinner(18, palette::shop::accent, footer);
     moreIndicator_->setObjectName(QStringLiteral("mallLoadingMore"));
     footer_ = new QLabel(footer);
     footer_->setObjectName(QStringLiteral("mallFooter"));
     footer_->setAlignment(Qt::AlignCenter);
-    footer_->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+    footer_->setStyleSheet(palette::sheet(QStringLiteral("color: @shop.grey; font-size: 12px;")));
     footerLayout->addWidget(moreIndicator_, 0, Qt::AlignCenter);
     footerLayout->addWidget(footer_);
     grid_->setFooter(footer);
@@ -301,14 +306,15 @@ void MallHomePage::rebuildCategoryBar()
         QPushButton* chip = flatButton(name, QStringLiteral("mallCategory%1").arg(i), cell);
         const bool selected = id == catalog_.selectedCategoryId;
         chip->setStyleSheet(selected
-                ? QStringLiteral("color: #5669FF; font-weight: bold; font-size: 14px; border: none;")
-                : QStringLiteral("color: #666666; font-size: 14px; border: none;"));
+                ? palette::sheet(
+                      QStringLiteral("color: @shop.accent; font-weight: bold; font-size: 14px; border: none;"))
+                : palette::sheet(QStringLiteral("color: @grey40; font-size: 14px; border: none;")));
         connect(chip, &QPushButton::clicked, this, [this, id = id] { onCategoryTap(id); });
         column->addWidget(chip);
         auto* bar = new QWidget(cell);
         bar->setObjectName(QStringLiteral("mallCategoryBar%1").arg(i));
         bar->setFixedHeight(2);
-        bar->setStyleSheet(QStringLiteral("background: #5669FF; border-radius: 1px;"));
+        bar->setStyleSheet(palette::sheet(QStringLiteral("background: @shop.accent; border-radius: 1px;")));
         bar->setFixedWidth(0);
         column->addWidget(bar, 0, Qt::AlignHCenter);
         if (selected) {

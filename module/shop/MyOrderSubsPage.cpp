@@ -8,6 +8,7 @@
 #include "ShopLook.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ QScrollArea* sidewaysRow(const QString& name, QHBoxLayout** row, QWidget* parent
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     area->setFixedHeight(38);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    area->setStyleSheet(
+        palette::sheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: @white; }")));
     auto* strip = new QWidget(area);
     *row = new QHBoxLayout(strip);
     (*row)->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +65,7 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("subOrders.header"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#subOrders\\.header { background: white; }"));
+    header->setStyleSheet(palette::sheet(QStringLiteral("#subOrders\\.header { background: @white; }")));
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(12, 2, 12, 8);
     headerLayout->setSpacing(6);
@@ -105,7 +107,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     });
     searchRow->addWidget(searchBox.box, 1);
     QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"), QStringLiteral("搜索"),
-        QStringLiteral("background: #5669FF; color: white; border-radius: 16px; padding: 6px 16px; font-size: 14px;"),
+        palette::sheet(QStringLiteral(
+            "background: @shop.accent; color: @white; border-radius: 16px; padding: 6px 16px; font-size: 14px;")),
         header);
     connect(go, &QPushButton::clicked, this, [this] { _loadList(true); });
     searchRow->addWidget(go);
@@ -144,10 +147,10 @@ void MyOrderSubsPage::render()
     for (int i = 0; i < chips_.size(); ++i) {
         const bool chosen = OrderStates::subOrderSearchFields().at(i).key == list_.searchKey;
         chips_[i]->setStyleSheet(chosen
-                ? QStringLiteral(
-                      "background: #5669FF; color: white; border-radius: 14px; padding: 0 12px; font-size: 13px;")
-                : QStringLiteral(
-                      "background: #F2F3F5; color: #666666; border-radius: 14px; padding: 0 12px; font-size: 13px;"));
+                ? palette::sheet(QStringLiteral("background: @shop.accent; color: @white; border-radius: 14px; "
+                                                "padding: 0 12px; font-size: 13px;"))
+                : palette::sheet(QStringLiteral(
+                      "background: @grey95; color: @grey40; border-radius: 14px; padding: 0 12px; font-size: 13px;")));
     }
     clear_->setVisible(!search_->text().isEmpty());
     if (list_.pager.loading) {

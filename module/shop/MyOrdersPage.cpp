@@ -8,6 +8,7 @@
 #include "ShopLook.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
@@ -42,7 +43,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     QPushButton* subOrders = look::flatButton(QStringLiteral("orders.subOrders"), QStringLiteral("子订单视图"),
-        QStringLiteral("color: #5669FF; font-size: 14px; border: none; background: transparent;"), nullptr);
+        palette::sheet(QStringLiteral("color: @shop.accent; font-size: 14px; border: none; background: transparent;")),
+        nullptr);
     connect(subOrders, &QPushButton::clicked, this, [this] {
         shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
         if (navigator && engine_)
@@ -54,7 +56,7 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("orders.header"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#orders\\.header { background: white; }"));
+    header->setStyleSheet(palette::sheet(QStringLiteral("#orders\\.header { background: @white; }")));
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(12, 4, 12, 8);
     auto* tabRow = new QHBoxLayout;
@@ -92,8 +94,7 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     empty->setObjectName(QStringLiteral("orders.empty"));
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
-    QLabel* inbox
-        = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), QColor(0xCC, 0xCC, 0xCC), 64, empty);
+    QLabel* inbox = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), palette::grey80, 64, empty);
     inbox->setAlignment(Qt::AlignCenter);
     QLabel* none = look::label(QStringLiteral("orders.emptyText"), QStringLiteral("暂无订单"), look::kGrey, 14, empty);
     none->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include "OrderStates.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
+#include "kit/Palette.h"
 #include "os/Clock.h"
 #include "os/JsonRead.h"
 
@@ -28,7 +29,7 @@ Order Order::fromJson(const QJsonObject& json)
     const QJsonValue status = json.value(QStringLiteral("status"));
     if (status.isUndefined() || status.isNull() || (status.isDouble() && status.toDouble() == 1.0)) {
         order.statusText = QStringLiteral("待付款");
-        order.statusColor = QStringLiteral("#FF6B00");
+        order.statusColor = palette::css(palette::shop::orange);
     } else {
         const OrderStates::ListState state = OrderStates::listState(expressStatus);
         order.statusText = state.text;
@@ -67,7 +68,7 @@ QColor Order::_parseColor(const QString& text)
     bool ok = false;
     const quint64 argb = hex.toULongLong(&ok, 16);
     if (!ok || argb > 0xFFFFFFFFull)
-        return QColor(0x99, 0x99, 0x99);
+        return palette::shop::grey;
     return QColor::fromRgba(QRgb(argb));
 }
 

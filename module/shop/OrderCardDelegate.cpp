@@ -2,6 +2,7 @@
 
 #include "OrderCardModel.h"
 #include "ShopLook.h"
+#include "kit/Palette.h"
 #include "ui/PullToRefresh.h"
 
 #include <QListView>
@@ -47,7 +48,7 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     const QVariant footer = index.data(OrderCardModel::FooterRole);
     if (footer.isValid()) {
-        painter->setPen(QColor(0x99, 0x99, 0x99));
+        painter->setPen(palette::shop::grey);
         painter->setFont(font(12));
         painter->drawText(option.rect, Qt::AlignCenter, footer.toString());
         painter->restore();
@@ -57,7 +58,7 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect box = option.rect.adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
     QPainterPath path;
     path.addRoundedRect(QRectF(box), 12, 12);
-    painter->fillPath(path, Qt::white);
+    painter->fillPath(path, palette::white);
 
     const int inner = box.width() - 2 * kPad;
     // Header: the number and the status chip.
@@ -75,11 +76,11 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(chip, Qt::AlignCenter, card.chipText);
     }
     painter->setFont(font(13));
-    painter->setPen(QColor(0x33, 0x33, 0x33));
+    painter->setPen(palette::grey20);
     const QRect headerText(box.left() + kPad, box.top(), inner - chipWidth - 8, kHeader);
     painter->drawText(headerText, Qt::AlignLeft | Qt::AlignVCenter,
         painter->fontMetrics().elidedText(card.header, Qt::ElideRight, headerText.width()));
-    painter->fillRect(QRect(box.left() + kPad, box.top() + kHeader, inner, 1), QColor(0xF0, 0xF0, 0xF0));
+    painter->fillRect(QRect(box.left() + kPad, box.top() + kHeader, inner, 1), palette::grey94);
 
     // Body: picture, texts, count and chevron.
     const int bodyTop = box.top() + kHeader;
@@ -94,8 +95,8 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                 Qt::SmoothTransformation));
         painter->setClipping(false);
     } else {
-        painter->fillPath(picturePath, QColor(0xEE, 0xEE, 0xEE));
-        painter->setPen(QColor(0xBB, 0xBB, 0xBB));
+        painter->fillPath(picturePath, palette::grey93);
+        painter->setPen(palette::grey73);
         painter->setFont(font(24));
         painter->drawText(picture, Qt::AlignCenter, QStringLiteral("🖼"));
     }
@@ -103,19 +104,19 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int trailingWidth = qMax(28, painter->fontMetrics().horizontalAdvance(card.trailing) + 20);
     const int textLeft = picture.right() + 12;
     const int textWidth = box.right() - kPad - trailingWidth - textLeft;
-    painter->setPen(QColor(0x99, 0x99, 0x99));
+    painter->setPen(palette::shop::grey);
     painter->drawText(QRect(box.right() - kPad - trailingWidth, bodyTop, trailingWidth - 14, kBody),
         Qt::AlignRight | Qt::AlignVCenter, card.trailing);
     painter->setFont(font(20));
     painter->drawText(
         QRect(box.right() - kPad - 12, bodyTop, 12, kBody), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("›"));
     painter->setFont(font(14, true));
-    painter->setPen(QColor(0x22, 0x22, 0x22));
+    painter->setPen(palette::shop::text);
     QRect nameRect(textLeft, picture.top(), textWidth, 40);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, card.name);
     int y = picture.top() + 42;
     painter->setFont(font(12));
-    painter->setPen(QColor(0x99, 0x99, 0x99));
+    painter->setPen(palette::shop::grey);
     for (const QString& line : card.details) {
         if (line.isEmpty())
             continue;
@@ -124,14 +125,14 @@ void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         y += 16;
     }
     const int footerTop = bodyTop + kBody;
-    painter->fillRect(QRect(box.left() + kPad, footerTop, inner, 1), QColor(0xF0, 0xF0, 0xF0));
+    painter->fillRect(QRect(box.left() + kPad, footerTop, inner, 1), palette::grey94);
     painter->setFont(font(13));
-    painter->setPen(QColor(0x66, 0x66, 0x66));
+    painter->setPen(palette::grey40);
     const QRect footerRect(box.left() + kPad, footerTop, inner, kFooter);
     painter->drawText(footerRect, Qt::AlignLeft | Qt::AlignVCenter, card.footerLeft);
     if (card.footerAmount) {
         painter->setFont(font(16, true));
-        painter->setPen(QColor(0xE7, 0x61, 0x5B));
+        painter->setPen(palette::shop::red);
     }
     painter->drawText(footerRect, Qt::AlignRight | Qt::AlignVCenter, card.footerRight);
     painter->restore();

@@ -3,6 +3,7 @@
 #include "Order.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 
 #include <QDateTime>
@@ -81,7 +82,7 @@ QString OrderDetail::_getStatusDesc() const
 OrderStates::DetailState OrderDetail::headerState() const
 {
     if (_orderStatus() == 1)
-        return { QStringLiteral("待付款"), QStringLiteral("payment"), QStringLiteral("#FF6B00"),
+        return { QStringLiteral("待付款"), QStringLiteral("payment"), palette::css(palette::shop::orange),
             OrderStates::Bar::none };
     return OrderStates::detailState(_expressStatus());
 }

@@ -10,6 +10,7 @@
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 
 #include <QApplication>
@@ -78,9 +79,10 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         QVBoxLayout* column = look::card(QStringLiteral("afterSale.card%1").arg(c), section, &box);
         const auto waybillButton = [&](const QString& name, const QString& text) {
             QPushButton* b = look::flatButton(name, state_.submittingExpress ? QStringLiteral("提交中...") : text,
-                QStringLiteral("QPushButton { color: white; background: #5669FF; border: none; border-radius: 18px; "
-                               "padding: 8px; font-size: 14px; }"
-                               "QPushButton:disabled { background: #A8B1FF; }"),
+                palette::sheet(QStringLiteral(
+                    "QPushButton { color: @white; background: @shop.accent; border: none; border-radius: 18px; "
+                    "padding: 8px; font-size: 14px; }"
+                    "QPushButton:disabled { background: @blue83; }")),
                 box);
             b->setEnabled(!state_.submittingExpress);
             connect(b, &QPushButton::clicked, this, [this, subId, records, returnInfo] {
@@ -115,7 +117,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                 auto* contact = new QWidget(box);
                 contact->setObjectName(prefix + QStringLiteral(".contact"));
                 contact->setAttribute(Qt::WA_StyledBackground);
-                contact->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F7F8FA; border-radius: 8px; }")
+                contact->setStyleSheet(
+                    palette::sheet(QStringLiteral("QWidget#%1 { background: @cardFill; border-radius: 8px; }"))
                         .arg(QString(contact->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\."))));
                 auto* lines = new QVBoxLayout(contact);
                 if (!name.isEmpty())
@@ -130,11 +133,11 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                     a->setWordWrap(true);
                     lines->addWidget(a);
                 }
-                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"),
-                    QStringLiteral("复制联系人信息"),
-                    QStringLiteral(
-                        "color: #5669FF; border: none; background: transparent; font-size: 13px; text-align: left;"),
-                    contact);
+                QPushButton* copy
+                    = look::flatButton(prefix + QStringLiteral(".copyContact"), QStringLiteral("复制联系人信息"),
+                        palette::sheet(QStringLiteral("color: @shop.accent; border: none; background: transparent; "
+                                                      "font-size: 13px; text-align: left;")),
+                        contact);
                 connect(copy, &QPushButton::clicked, this, [this, record] {
                     QApplication::clipboard()->setText(AfterSale::contactText(record));
                     notice(QStringLiteral("联系人信息已复制"));
@@ -167,7 +170,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             const QString prefix = QStringLiteral("afterSale.card%1.returnExpress").arg(c);
             sent->setObjectName(prefix);
             sent->setAttribute(Qt::WA_StyledBackground);
-            sent->setStyleSheet(QStringLiteral("QWidget#%1 { background: #F4F5FF; border-radius: 8px; }")
+            sent->setStyleSheet(
+                palette::sheet(QStringLiteral("QWidget#%1 { background: @shop.optionFill; border-radius: 8px; }"))
                     .arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
             auto* lines = new QVBoxLayout(sent);
             lines->addWidget(look::label(

@@ -7,6 +7,7 @@
 #include "ShopPicture.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
 
@@ -76,19 +77,21 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     bottomBar_->setObjectName(QStringLiteral("detail.bottomBar"));
     bottomBar_->setAttribute(Qt::WA_StyledBackground);
     bottomBar_->setStyleSheet(
-        QStringLiteral("#detail\\.bottomBar { background: white; border-top: 1px solid #EEEEEE; }"));
+        palette::sheet(QStringLiteral("#detail\\.bottomBar { background: @white; border-top: 1px solid @grey93; }")));
     auto* barRow = new QHBoxLayout(bottomBar_);
     barRow->setContentsMargins(16, 10, 16, 24);
     apply_ = look::flatButton(QStringLiteral("detail.applyRefund"), QStringLiteral("申请售后"),
-        QStringLiteral("QPushButton { color: #5669FF; border: 1.5px solid #5669FF; border-radius: 22px; background: "
-                       "white; font-size: 15px; }"
-                       "QPushButton:disabled { color: #A8B1FF; border-color: #A8B1FF; }"),
+        palette::sheet(QStringLiteral(
+            "QPushButton { color: @shop.accent; border: 1.5px solid @shop.accent; border-radius: 22px; background: "
+            "white; font-size: 15px; }"
+            "QPushButton:disabled { color: @blue83; border-color: @blue83; }")),
         bottomBar_);
     apply_->setFixedHeight(44);
     connect(apply_, &QPushButton::clicked, this, [this] { _applyRefund(); });
     cancel_ = look::flatButton(QStringLiteral("detail.cancelRefund"), QStringLiteral("取消售后"),
-        QStringLiteral("QPushButton { color: #E7615B; border: 1.5px solid #E7615B; border-radius: 22px; background: "
-                       "white; font-size: 15px; }"),
+        palette::sheet(QStringLiteral(
+            "QPushButton { color: @shop.red; border: 1.5px solid @shop.red; border-radius: 22px; background: "
+            "white; font-size: 15px; }")),
         bottomBar_);
     cancel_->setFixedHeight(44);
     connect(cancel_, &QPushButton::clicked, this, [this] { _cancelRefund(); });
@@ -204,11 +207,12 @@ QWidget* OrderDetailPage::_buildStatusSection(QWidget* parent)
     band->setFixedHeight(96);
     auto* row = new QHBoxLayout(band);
     row->setContentsMargins(20, 12, 20, 12);
-    row->addWidget(look::label(QStringLiteral("detail.statusIcon"), iconOf(state.icon), Qt::white, 30, band));
+    row->addWidget(look::label(QStringLiteral("detail.statusIcon"), iconOf(state.icon), palette::white, 30, band));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(look::label(QStringLiteral("detail.statusText"), state_._statusText(), Qt::white, 20, band, 700));
-    texts->addWidget(look::label(
-        QStringLiteral("detail.statusDesc"), state_._getStatusDesc(), QColor(255, 255, 255, 220), 13, band));
+    texts->addWidget(
+        look::label(QStringLiteral("detail.statusText"), state_._statusText(), palette::white, 20, band, 700));
+    texts->addWidget(
+        look::label(QStringLiteral("detail.statusDesc"), state_._getStatusDesc(), palette::whiteAlpha86, 13, band));
     row->addSpacing(8);
     row->addLayout(texts, 1);
     return band;
@@ -228,8 +232,7 @@ QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
         JsonRead::text(*state_.order, "contactName").value_or(QString()) + QLatin1Char(' ')
             + JsonRead::text(*state_.order, "phone").value_or(QString()),
         look::kText, 15, box, 600));
-    QLabel* address
-        = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
+    QLabel* address = look::label(QStringLiteral("detail.address"), state_.addressLine(), palette::grey33, 13, box);
     address->setWordWrap(true);
     texts->addWidget(address);
     row->addLayout(texts, 1);
@@ -288,7 +291,7 @@ QWidget* OrderDetailPage::_buildInfoRow(
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(look::label(name + QStringLiteral("Label"), label, QColor(0x66, 0x66, 0x66), 14, row));
+    layout->addWidget(look::label(name + QStringLiteral("Label"), label, palette::grey40, 14, row));
     layout->addStretch();
     QLabel* shown = look::label(name, value, look::kText, 14, row);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -321,14 +324,14 @@ QWidget* OrderDetailPage::_buildOrderInfoSection(QWidget* parent)
         QStringLiteral("detail.expressFee"), QStringLiteral("运费"), money(state_.expressFeeCents()), box));
     column->addWidget(look::divider(box));
     column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"), QStringLiteral("实付金额"),
-        money(state_.totalPayCents()), box, QColor(0xE6, 0x48, 0x48), 18));
+        money(state_.totalPayCents()), box, palette::danger, 18));
     if (const auto channel = state_.payChannel()) {
         column->addWidget(look::divider(box));
         column->addWidget(
             _buildInfoRow(QStringLiteral("detail.payChannel"), QStringLiteral("支付渠道"), channel->channel, box));
         auto* row = new QHBoxLayout;
-        row->addWidget(look::label(QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"),
-            QColor(0x66, 0x66, 0x66), 14, box));
+        row->addWidget(look::label(
+            QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"), palette::grey40, 14, box));
         row->addStretch();
         row->addWidget(look::chip(QStringLiteral("detail.payChannelTag"), channel->tag, look::kAccent, 12, box));
         column->addLayout(row);
@@ -368,7 +371,7 @@ QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
             auto* layout = new QHBoxLayout(row);
             layout->setContentsMargins(0, 2, 0, 2);
             layout->addWidget(look::label(row->objectName() + QStringLiteral(".dot"), QStringLiteral("●"),
-                                  current ? look::kAccent : QColor(0xCC, 0xCC, 0xCC), 10, row),
+                                  current ? look::kAccent : palette::grey80, 10, row),
                 0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->setSpacing(0);

@@ -7,6 +7,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,10 +25,13 @@ using look::kText;
 
 QString chipStyle(bool selected)
 {
-    return selected ? QStringLiteral("QPushButton { background: #EEF0FF; color: #5669FF; border: 1px solid #5669FF;"
-                                     " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }")
-                    : QStringLiteral("QPushButton { background: #F5F5F5; color: #333333; border: 1px solid #F5F5F5;"
-                                     " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }");
+    return selected
+        ? palette::sheet(QStringLiteral(
+              "QPushButton { background: @shop.accentPale; color: @shop.accent; border: 1px solid @shop.accent;"
+              " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"))
+        : palette::sheet(
+              QStringLiteral("QPushButton { background: @lightGrey; color: @grey20; border: 1px solid @lightGrey;"
+                             " border-radius: 15px; padding: 0 14px; min-height: 30px; font-size: 13px; }"));
 }
 
 QPushButton* roundButton(const QString& text, const QString& name, int size, QWidget* parent)
@@ -50,7 +54,8 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     , screenHeight_(screenHeight)
     , openEditor_(std::move(openEditor))
 {
-    QVBoxLayout* layout = shopSheetFrame(this, QStringLiteral("orderSheet"), QStringLiteral("white"), 85, screenHeight);
+    QVBoxLayout* layout
+        = shopSheetFrame(this, QStringLiteral("orderSheet"), palette::css(palette::white), 85, screenHeight);
     layout->addWidget(shopSheetTitle(this, QStringLiteral("填写订单"), QStringLiteral("orderSheet")));
 
     auto* scroll = new QScrollArea(this);
@@ -59,7 +64,7 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* middle = new QWidget;
     middle->setObjectName(QStringLiteral("orderSheet.middle"));
-    middle->setStyleSheet(QStringLiteral("#orderSheet\\.middle { background: white; }"));
+    middle->setStyleSheet(palette::sheet(QStringLiteral("#orderSheet\\.middle { background: @white; }")));
     auto* column = new QVBoxLayout(middle);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(16);
@@ -87,7 +92,8 @@ QWidget* OrderSheet::addressSection()
     row->setObjectName(QStringLiteral("orderSheet.address"));
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton { background: #F7F8FA; border: none; border-radius: 10px; }"));
+    row->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { background: @cardFill; border: none; border-radius: 10px; }")));
     row->setMinimumHeight(64);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 10, 12, 10);
@@ -145,8 +151,8 @@ QWidget* OrderSheet::productSection(QNetworkAccessManager* http)
     quantity_->setAlignment(Qt::AlignCenter);
     quantity_->setMinimumWidth(28);
     QPushButton* plus = roundButton(QStringLiteral("+"), QStringLiteral("orderSheet.plus"), 28, section);
-    plus->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; font-size: 16px; }"));
+    plus->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @shop.accent; color: @white; border: "
+                                                      "none; border-radius: 14px; font-size: 16px; }")));
     connect(minus_, &QPushButton::clicked, this, [this] {
         state_.decrease();
         redraw();
@@ -213,10 +219,12 @@ void OrderSheet::redraw()
     quantity_->setText(QString::number(state_.quantity));
     minus_->setEnabled(state_.canDecrease());
     minus_->setStyleSheet(state_.canDecrease()
-            ? QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 14px; "
-                             "font-size: 16px; }")
-            : QStringLiteral("QPushButton { background: #EEEEEE; color: #BBBBBB; border: none; border-radius: 14px; "
-                             "font-size: 16px; }"));
+            ? palette::sheet(QStringLiteral(
+                  "QPushButton { background: @shop.accent; color: @white; border: none; border-radius: 14px; "
+                  "font-size: 16px; }"))
+            : palette::sheet(QStringLiteral(
+                  "QPushButton { background: @grey93; color: @grey73; border: none; border-radius: 14px; "
+                  "font-size: 16px; }")));
     for (const auto& [key, chip] : chips_)
         chip->setStyleSheet(chipStyle(state_.selectedSpec.value(key.first) == key.second));
 }

@@ -13,6 +13,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -42,7 +43,7 @@ QWidget* whiteCard(QWidget* parent)
     auto* card = new QWidget(parent);
     // A palette fill, so the children keep their own backgrounds.
     QPalette palette = card->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, palette::white);
     card->setPalette(palette);
     card->setAutoFillBackground(true);
     return card;
@@ -74,7 +75,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
 {
     setObjectName(QStringLiteral("ProductDetailPage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#ProductDetailPage { background: #F5F6FA; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("#ProductDetailPage { background: @shop.page; }")));
     topInset_ = kit::ScreenMetrics::of(this).topInset;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,7 +93,7 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     missing->setObjectName(QStringLiteral("productDetail.missing"));
     auto* missingLayout = new QVBoxLayout(missing);
     missingLayout->addStretch();
-    missingLayout->addWidget(label(QStringLiteral("🛍"), QColor(0xCC, 0xCC, 0xCC), 64), 0, Qt::AlignCenter);
+    missingLayout->addWidget(label(QStringLiteral("🛍"), palette::grey80, 64), 0, Qt::AlignCenter);
     missingLayout->addWidget(label(QStringLiteral("商品不存在"), kGrey, 15), 0, Qt::AlignCenter);
     missingLayout->addStretch();
     body_->addWidget(missing);
@@ -101,9 +102,9 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     back_->setObjectName(QStringLiteral("productDetail.back"));
     back_->setFixedSize(36, 36);
     back_->setCursor(Qt::PointingHandCursor);
-    back_->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgba(0,0,0,90); color: white; border: none; border-radius: 18px;"
-                       " font-size: 26px; padding-bottom: 4px; }"));
+    back_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { background: @backdrop; color: @white; border: none; border-radius: 18px;"
+                       " font-size: 26px; padding-bottom: 4px; }")));
     connect(back_, &QPushButton::clicked, this, [this] { goBack(); });
     back_->raise();
     loadData();
@@ -167,7 +168,7 @@ void ProductDetailPage::buildContent()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("productDetail.content"));
-    content->setStyleSheet(QStringLiteral("#productDetail\\.content { background: #F5F6FA; }"));
+    content->setStyleSheet(palette::sheet(QStringLiteral("#productDetail\\.content { background: @shop.page; }")));
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(8);
@@ -201,7 +202,7 @@ void ProductDetailPage::buildContent()
         specRow->setFlat(true);
         specRow->setCursor(Qt::PointingHandCursor);
         specRow->setStyleSheet(
-            QStringLiteral("QPushButton { background: #F7F8FA; border: none; border-radius: 8px; }"));
+            palette::sheet(QStringLiteral("QPushButton { background: @cardFill; border: none; border-radius: 8px; }")));
         specRow->setFixedHeight(40);
         auto* row = new QHBoxLayout(specRow);
         row->setContentsMargins(12, 0, 12, 0);
@@ -242,7 +243,7 @@ void ProductDetailPage::buildContent()
     if (nonPostal || noDelivery) {
         auto* rule = new QWidget(delivery);
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+        rule->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93;")));
         deliveryLayout->addWidget(rule);
         if (nonPostal) {
             QLabel* areas
@@ -272,7 +273,7 @@ void ProductDetailPage::buildContent()
         const auto rule = [detail] {
             auto* line = new QWidget(detail);
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: #DDDDDD;"));
+            line->setStyleSheet(palette::sheet(QStringLiteral("background: @grey87;")));
             return line;
         };
         heading->addWidget(rule(), 1);
@@ -309,8 +310,9 @@ void ProductDetailPage::refresh()
         auto* chip = new QWidget(priceRow_);
         chip->setObjectName(QStringLiteral("productDetail.currencyChip%1").arg(i));
         chip->setAttribute(Qt::WA_StyledBackground);
-        chip->setStyleSheet(
-            QStringLiteral("#productDetail\\.currencyChip%1 { background: #EEF0FF; border-radius: 8px; }").arg(i));
+        chip->setStyleSheet(palette::sheet(
+            QStringLiteral("#productDetail\\.currencyChip%1 { background: @shop.accentPale; border-radius: 8px; }"))
+                .arg(i));
         auto* chipLayout = new QVBoxLayout(chip);
         chipLayout->setContentsMargins(12, 6, 12, 6);
         chipLayout->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "ProductGallery.h"
 
 #include "DetailPicture.h"
+#include "kit/Palette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,7 +29,7 @@ ProductGallery::ProductGallery(QNetworkAccessManager* http, const QStringList& u
     if (urls.isEmpty()) {
         auto* blank = new QLabel(QStringLiteral("🖼"), pages_);
         blank->setAlignment(Qt::AlignCenter);
-        blank->setStyleSheet(QStringLiteral("background: #EEEEEE; color: #BBBBBB; font-size: 48px;"));
+        blank->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93; color: @grey73; font-size: 48px;")));
         pages_->addWidget(blank);
     }
     for (const QString& url : urls)
@@ -37,13 +38,13 @@ ProductGallery::ProductGallery(QNetworkAccessManager* http, const QStringList& u
         shade_ = new QWidget(this);
         shade_->setAttribute(Qt::WA_TransparentForMouseEvents);
         shade_->setAttribute(Qt::WA_StyledBackground);
-        shade_->setStyleSheet(QStringLiteral(
-            "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(0,0,0,89), stop:1 rgba(0,0,0,0));"));
+        shade_->setStyleSheet(palette::sheet(QStringLiteral(
+            "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @blackAlpha35, stop:1 @transparent);")));
     }
     badge_ = new QLabel(this);
     badge_->setObjectName(QStringLiteral("productDetail.galleryBadge"));
-    badge_->setStyleSheet(QStringLiteral(
-        "background: rgba(0,0,0,110); color: white; border-radius: 10px; padding: 2px 8px; font-size: 12px;"));
+    badge_->setStyleSheet(palette::sheet(QStringLiteral(
+        "background: @blackAlpha43; color: @white; border-radius: 10px; padding: 2px 8px; font-size: 12px;")));
     badge_->setVisible(count_ > 1);
     showPage(0);
 }

@@ -1,5 +1,6 @@
 #include "PullIndicator.h"
 
+#include "kit/Palette.h"
 #include "ui/PullToRefresh.h"
 
 #include <QAbstractScrollArea>
@@ -13,8 +14,8 @@ PullIndicator::PullIndicator(const QString& name, QWidget* parent)
     setObjectName(name);
     setTextVisible(false);
     setFixedHeight(3);
-    setStyleSheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
-                                 "QProgressBar::chunk { background: #5669FF; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("QProgressBar { border: none; background: transparent; }"
+                                                "QProgressBar::chunk { background: @shop.accent; }")));
     hide();
 }
 

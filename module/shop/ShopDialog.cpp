@@ -3,6 +3,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,14 +18,14 @@ QCoro::Task<QVariant> confirmDialog(
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("shopDialog"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#shopDialog { background: white; border-radius: 14px; }"));
+    card->setStyleSheet(palette::sheet(QStringLiteral("#shopDialog { background: @white; border-radius: 14px; }")));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 22, 20, 16);
     column->setSpacing(12);
-    QLabel* heading = finance::textLabel(title, QColor(0x22, 0x22, 0x22), 17, 600, card);
+    QLabel* heading = finance::textLabel(title, palette::shop::text, 17, 600, card);
     heading->setObjectName(QStringLiteral("shopDialog.title"));
     heading->setAlignment(Qt::AlignCenter);
-    QLabel* question = finance::textLabel(content, QColor(0x66, 0x66, 0x66), 14, 400, card);
+    QLabel* question = finance::textLabel(content, palette::grey40, 14, 400, card);
     question->setObjectName(QStringLiteral("shopDialog.content"));
     question->setAlignment(Qt::AlignCenter);
     question->setWordWrap(true);
@@ -34,13 +35,13 @@ QCoro::Task<QVariant> confirmDialog(
     auto* cancel = new QPushButton(cancelText, card);
     cancel->setObjectName(QStringLiteral("shopDialog.cancel"));
     cancel->setFixedHeight(40);
-    cancel->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; color: #666666; border: none; font-size: 15px; }"));
+    cancel->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { background: transparent; color: @grey40; border: none; font-size: 15px; }")));
     auto* confirm = new QPushButton(confirmText, card);
     confirm->setObjectName(QStringLiteral("shopDialog.confirm"));
     confirm->setFixedHeight(40);
-    confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: transparent; color: #E53935; border: none; font-size: 15px; font-weight: 600; }"));
+    confirm->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: transparent; color: @red55; border: none; font-size: 15px; font-weight: 600; }")));
     QObject::connect(cancel, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, false); });
     QObject::connect(confirm, &QPushButton::clicked, card, [card] { kit::CustomPop::pop(card, true); });
     buttons->addWidget(cancel);

@@ -1,6 +1,7 @@
 #include "ShopLook.h"
 
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,12 +39,14 @@ QWidget* titleBar(
     bar->setObjectName(prefix + QStringLiteral(".bar"));
     bar->setAttribute(Qt::WA_StyledBackground);
     bar->setStyleSheet(
-        QStringLiteral("#%1\\.bar { background: white; border-bottom: 1px solid #EEEEEE; }").arg(prefix));
+        palette::sheet(QStringLiteral("#%1\\.bar { background: @white; border-bottom: 1px solid @grey93; }"))
+            .arg(prefix));
     bar->setFixedHeight(44);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(4, 0, 8, 0);
     auto* back = flatButton(prefix + QStringLiteral(".back"), QStringLiteral("‹"),
-        QStringLiteral("font-size: 28px; color: #222222; border: none; background: transparent;"), bar);
+        palette::sheet(QStringLiteral("font-size: 28px; color: @shop.text; border: none; background: transparent;")),
+        bar);
     back->setFixedSize(40, 40);
     QObject::connect(back, &QPushButton::clicked, bar, [onBack = std::move(onBack)] { onBack(); });
     auto* text = label(prefix + QStringLiteral(".title"), title, kText, 17, bar, 600);
@@ -65,7 +68,7 @@ QVBoxLayout* card(const QString& name, QWidget* parent, QWidget** box)
     auto* w = new QWidget(parent);
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QStringLiteral("QWidget#%1 { background: white; border-radius: 12px; }")
+    w->setStyleSheet(palette::sheet(QStringLiteral("QWidget#%1 { background: @white; border-radius: 12px; }"))
             .arg(QString(name).replace(QLatin1Char('.'), QStringLiteral("\\."))));
     auto* column = new QVBoxLayout(w);
     column->setContentsMargins(14, 12, 14, 12);
@@ -81,7 +84,7 @@ QWidget* infoRow(const QString& name, const QString& title, const QString& value
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label(name + QStringLiteral("Label"), title, QColor(0x66, 0x66, 0x66), 14, row));
+    layout->addWidget(label(name + QStringLiteral("Label"), title, palette::grey40, 14, row));
     layout->addStretch();
     QLabel* shown = label(name, value, valueColor, valueSize, row, valueSize > 14 ? 700 : 400);
     shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -94,7 +97,7 @@ QWidget* divider(QWidget* parent)
     auto* line = new QWidget(parent);
     line->setFixedHeight(1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: #F0F0F0;"));
+    line->setStyleSheet(palette::sheet(QStringLiteral("background: @grey94;")));
     return line;
 }
 
@@ -126,10 +129,11 @@ QWidget* spinnerPage(const QString& name, QWidget* parent)
 void styleTab(QPushButton* tab, bool chosen)
 {
     tab->setStyleSheet(chosen
-            ? QStringLiteral("font-size: 15px; font-weight: bold; color: #5669FF; border: none;"
-                             "border-bottom: 3px solid #5669FF; padding-bottom: 4px; background: transparent;")
-            : QStringLiteral(
-                  "font-size: 15px; color: #666666; border: none; padding-bottom: 7px; background: transparent;"));
+            ? palette::sheet(QStringLiteral(
+                  "font-size: 15px; font-weight: bold; color: @shop.accent; border: none;"
+                  "border-bottom: 3px solid @shop.accent; padding-bottom: 4px; background: transparent;"))
+            : palette::sheet(QStringLiteral(
+                  "font-size: 15px; color: @grey40; border: none; padding-bottom: 7px; background: transparent;")));
 }
 
 SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
@@ -138,7 +142,8 @@ SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
     s.box = new QWidget(parent);
     s.box->setObjectName(prefix + QStringLiteral(".searchBox"));
     s.box->setAttribute(Qt::WA_StyledBackground);
-    s.box->setStyleSheet(QStringLiteral("#%1\\.searchBox { background: #F2F3F5; border-radius: 18px; }").arg(prefix));
+    s.box->setStyleSheet(
+        palette::sheet(QStringLiteral("#%1\\.searchBox { background: @grey95; border-radius: 18px; }")).arg(prefix));
     s.box->setFixedHeight(36);
     auto* row = new QHBoxLayout(s.box);
     row->setContentsMargins(12, 0, 6, 0);
@@ -150,7 +155,7 @@ SearchBox searchBox(const QString& prefix, const QString& hint, QWidget* parent)
     s.field->setStyleSheet(QStringLiteral("background: transparent; font-size: 14px;"));
     row->addWidget(s.field, 1);
     s.clear = flatButton(prefix + QStringLiteral(".searchClear"), QStringLiteral("✕"),
-        QStringLiteral("color: #999999; border: none; background: transparent;"), s.box);
+        palette::sheet(QStringLiteral("color: @shop.grey; border: none; background: transparent;")), s.box);
     row->addWidget(s.clear);
     return s;
 }

@@ -2,6 +2,8 @@
 // The drawing helpers the order pages share: the title bar, white cards, the
 // label-value rows and plain-text labels (server and buyer texts never turn
 // into markup). Names are "<prefix>.<part>".
+#include "kit/Palette.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -14,11 +16,11 @@ class QVBoxLayout;
 
 namespace shop::look {
 
-inline const QColor kAccent { 0x56, 0x69, 0xFF };
-inline const QColor kText { 0x22, 0x22, 0x22 };
-inline const QColor kGrey { 0x99, 0x99, 0x99 };
-inline const QColor kPage { 0xF5, 0xF6, 0xFA };
-inline const QColor kRed { 0xE7, 0x61, 0x5B };
+inline const QColor kAccent { palette::shop::accent };
+inline const QColor kText { palette::shop::text };
+inline const QColor kGrey { palette::shop::grey };
+inline const QColor kPage { palette::shop::page };
+inline const QColor kRed { palette::shop::red };
 
 // A plain-text label of that colour, size and weight.
 QLabel* label(

@@ -1,5 +1,6 @@
 #include "ShopPicture.h"
 
+#include "kit/Palette.h"
 #include "os/Config.h"
 
 #include <QNetworkAccessManager>
@@ -29,7 +30,8 @@ void ShopPicture::showPlaceholder()
     hasPicture_ = false;
     setPixmap({});
     setText(QStringLiteral("🖼"));
-    setStyleSheet(QStringLiteral("background: #EEEEEE; border-radius: %1px; color: #BBBBBB; font-size: %2px;")
+    setStyleSheet(
+        palette::sheet(QStringLiteral("background: @grey93; border-radius: %1px; color: @grey73; font-size: %2px;"))
             .arg(radius_)
             .arg(qMax(14, height() / 3)));
 }
@@ -49,7 +51,7 @@ void ShopPicture::showFailure()
     if (failureText_.isEmpty())
         return;
     setText(failureText_);
-    setStyleSheet(QStringLiteral("background: #333333; color: #BBBBBB; font-size: 14px;"));
+    setStyleSheet(palette::sheet(QStringLiteral("background: @grey20; color: @grey73; font-size: 14px;")));
 }
 
 void ShopPicture::setUrl(const QString& url)

@@ -2,6 +2,7 @@
 
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,10 +19,10 @@ QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& pre
     layout->setSpacing(6);
     auto* handle = new QWidget(top);
     handle->setFixedSize(36, 4);
-    handle->setStyleSheet(QStringLiteral("background: #DDDDDD; border-radius: 2px;"));
+    handle->setStyleSheet(palette::sheet(QStringLiteral("background: @grey87; border-radius: 2px;")));
     layout->addWidget(handle, 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
-    QLabel* heading = finance::textLabel(title, QColor(0x22, 0x22, 0x22), 17, 600, top);
+    QLabel* heading = finance::textLabel(title, palette::shop::text, 17, 600, top);
     heading->setObjectName(prefix + QStringLiteral(".title"));
     row->addWidget(heading, 1);
     if (extra)
@@ -30,8 +31,8 @@ QWidget* shopSheetTitle(QWidget* sheet, const QString& title, const QString& pre
     close->setObjectName(prefix + QStringLiteral(".close"));
     close->setFixedSize(28, 28);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #F2F2F2; color: #666666; border: none; border-radius: 14px; font-size: 13px; }"));
+    close->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @inputFill; color: @grey40; border: "
+                                                       "none; border-radius: 14px; font-size: 13px; }")));
     QObject::connect(close, &QPushButton::clicked, sheet, [sheet] { kit::CustomPop::pop(sheet); });
     row->addWidget(close);
     layout->addLayout(row);
@@ -62,10 +63,10 @@ QPushButton* shopWideButton(const QString& text, const QString& name, QWidget* p
     button->setObjectName(name);
     button->setFixedHeight(46);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: #5669FF; color: white; border: none; border-radius: 23px;"
+    button->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { background: @shop.accent; color: @white; border: none; border-radius: 23px;"
                        " font-size: 16px; font-weight: 600; padding: 0 24px; }"
-                       " QPushButton:disabled { background: #B9C0FF; }"));
+                       " QPushButton:disabled { background: @blue86; }")));
     return button;
 }
 

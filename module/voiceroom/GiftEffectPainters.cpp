@@ -1,5 +1,7 @@
 #include "GiftEffectPainters.h"
 
+#include "kit/Palette.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -280,7 +282,7 @@ void paintFireworks(QPainter& p, QSizeF size, double pr, qint64 seed)
         if (q < 0.18) {
             const double f = q / 0.18, o = 0.95 * (1 - f), R = 32 + 80 * f;
             radialDisc(p, B, R, { { 0, rgb(0xFFFFFFFF, o) }, { 0.4, rgb(A, 0.7 * o) }, { 1, rgb(A, 0) } });
-            drawRadialRays(p, B, Qt::white, 18, 1.4 * R, 0.55 * o);
+            drawRadialRays(p, B, palette::white, 18, 1.4 * R, 0.55 * o);
         }
         const double u = 1 - q, spread = 1 - u * u, drop = 70 * q * q, R0 = 0.36 * S;
         const double z = (1 - 0.65 * q) * 2.6, w = clamp(u, 0, 1);
@@ -347,7 +349,7 @@ void paintAirplane(QPainter& p, QSizeF size, double pr, qint64 seed)
     p.drawPolygon(shadow);
     const QPolygonF body({ QPointF(-26, -12), QPointF(34, 0), QPointF(-26, 12), QPointF(-14, 0) });
     QLinearGradient fill(QPointF(-26, 0), QPointF(34, 0));
-    fill.setColorAt(0, Qt::white);
+    fill.setColorAt(0, palette::white);
     fill.setColorAt(1, rgb(0xFFE0E7FF));
     p.setBrush(fill);
     p.setPen(QPen(rgb(0xFF60A5FA), 1.5));
@@ -409,7 +411,7 @@ void drawRocketBody(QPainter& p, QPointF centre)
     hull.lineTo(-16, 4);
     hull.quadTo(QPointF(-16, -18), QPointF(0, -32));
     QLinearGradient hullFill(QPointF(0, -32), QPointF(0, 20));
-    hullFill.setColorAt(0, Qt::white);
+    hullFill.setColorAt(0, palette::white);
     hullFill.setColorAt(1, rgb(0xFFE6E6F0));
     p.fillPath(hull, hullFill);
     QPainterPath shade(QPointF(-16, 4));
@@ -425,7 +427,7 @@ void drawRocketBody(QPainter& p, QPointF centre)
     p.strokePath(nose, QPen(rgb(0xFFFFD56B), 1));
     disc(p, QPointF(0, -2), 6, rgb(0xFFFFE08A));
     disc(p, QPointF(0, -2), 4, rgb(0xFF60A5FA));
-    disc(p, QPointF(-1.5, -3.5), 1.5, Qt::white);
+    disc(p, QPointF(-1.5, -3.5), 1.5, palette::white);
     QLinearGradient finFill(QPointF(-24, 0), QPointF(24, 0));
     finFill.setColorAt(0, rgb(0xFFFFB84D));
     finFill.setColorAt(1, rgb(0xFFFF6B3D));
@@ -547,10 +549,10 @@ void paintEmojiBurst(QPainter& p, QSizeF size, double pr, qint64 seed, const QSt
     for (int i = 0; i < 14; ++i) {
         const double a = 2 * kPi * i / 14 + 0.3 * g.next();
         const double dist = (0.12 + 0.22 * g.next()) * std::min(W, H) * clamp(pr / 0.5, 0, 1);
-        glyph(p, emoji, c + QPointF(dist * std::cos(a), dist * std::sin(a)), 22, 400, at(Qt::white, fade));
+        glyph(p, emoji, c + QPointF(dist * std::cos(a), dist * std::sin(a)), 22, 400, at(palette::white, fade));
     }
     const double pop = pr < 0.2 ? 1.3 * pr / 0.2 : 1.3 - 0.3 * clamp((pr - 0.2) / 0.2, 0, 1);
-    glyph(p, emoji, c, 72 * pop, 400, at(Qt::white, fade));
+    glyph(p, emoji, c, 72 * pop, 400, at(palette::white, fade));
 }
 
 void paintTrophy(QPainter& p, QSizeF size, double pr, qint64 seed)
@@ -566,7 +568,7 @@ void paintTrophy(QPainter& p, QSizeF size, double pr, qint64 seed)
     drawRadialRays(p, QPointF(0, 0), rgb(0xFFFFD700), 24, 0.45 * std::min(W, H), 0.6 * fade);
     p.restore();
     normal(p);
-    glyph(p, QStringLiteral("🏆"), c, 96 * clamp(pr / 0.2, 0.2, 1), 400, at(Qt::white, fade));
+    glyph(p, QStringLiteral("🏆"), c, 96 * clamp(pr / 0.2, 0.2, 1), 400, at(palette::white, fade));
 }
 
 void paintGiftEffect(QPainter& p, QSizeF size, const VoiceRoomGift& gift, double progress, qint64 seed)

@@ -1,6 +1,7 @@
 #include "VoiceRoomBgEffect.h"
 
 #include "GiftEffectPainters.h"
+#include "kit/Palette.h"
 
 #include <QConicalGradient>
 #include <QLinearGradient>
@@ -244,7 +245,7 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
             const double d1 = g.next(), d2 = g.next(), d3 = g.next(), d4 = g.next();
             const double b = std::clamp(0.35 + 0.55 * std::fmod(drift + d4, 1.0), 0.0, 1.0);
             p.setPen(Qt::NoPen);
-            p.setBrush(at(Qt::white, 0.9 * b));
+            p.setBrush(at(palette::white, 0.9 * b));
             const double r = 0.5 + 1.3 * d3;
             p.drawEllipse(QPointF(W * d1, H * d2), r, r);
         }
@@ -283,7 +284,7 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
             const QPointF centre(W * x, H * y);
             radialDisc(
                 p, centre, 3 * B, { { 0, at(colour, 0.9 * a) }, { 0.45, at(colour, 0.3 * a) }, { 1, at(colour, 0) } });
-            p.setBrush(at(Qt::white, a));
+            p.setBrush(at(palette::white, a));
             p.drawEllipse(centre, B, B);
         }
     }
@@ -316,15 +317,15 @@ void paintVoiceRoomBg(QPainter& p, QSizeF size, const QString& preset, double dr
     }
     // 11. Scan lines.
     if (k.scanlines) {
-        p.setPen(QPen(at(Qt::white, 0.025), 1));
+        p.setPen(QPen(at(palette::white, 0.025), 1));
         for (double y = 0; y < H; y += 4)
             p.drawLine(QPointF(0, y), QPointF(W, y));
     }
     // 12. Vignette.
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     QRadialGradient vignette(box.center(), S);
-    vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
-    vignette.setColorAt(1.0, at(Qt::black, 0.22));
+    vignette.setColorAt(0.6, palette::transparent);
+    vignette.setColorAt(1.0, at(palette::black, 0.22));
     p.fillRect(box, vignette);
 }
 

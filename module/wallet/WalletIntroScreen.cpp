@@ -22,15 +22,14 @@ WalletIntroScreen::WalletIntroScreen(Kind kind, std::function<void()> onEnd, QWi
     layout->setSpacing(12);
     if (kind == Kind::welcome) {
         // The wallet's mark: its name in the launch highlight, where the brand image would stand.
-        auto* mark = kit::plainLabel(
-            kit::textStyle(QColor::fromRgba(kit::CTheme::launch::highlight), kit::FontSize::largeTitle, 700), column_,
-            Qt::AlignLeft | Qt::AlignVCenter, screen + QStringLiteral(".mark"));
+        auto* mark = kit::plainLabel(kit::textStyle(palette::launch::highlight, kit::FontSize::largeTitle, 700),
+            column_, Qt::AlignLeft | Qt::AlignVCenter, screen + QStringLiteral(".mark"));
         mark->setFixedSize(175, 81);
         mark->setText(QStringLiteral("WEB3"));
         layout->addWidget(mark);
     }
-    greeting_ = kit::plainLabel(kit::textStyle(QColor::fromRgba(kit::CTheme::launch::text), kit::FontSize::title3, 500),
-        column_, Qt::AlignLeft, screen + QStringLiteral(".greeting"));
+    greeting_ = kit::plainLabel(kit::textStyle(palette::launch::text, kit::FontSize::title3, 500), column_,
+        Qt::AlignLeft, screen + QStringLiteral(".greeting"));
     layout->addWidget(greeting_);
     retranslate();
     column_->adjustSize();
@@ -81,7 +80,7 @@ void WalletIntroScreen::paintEvent(QPaintEvent*)
     // The dark full-screen background, standing in for the welcome image.
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor::fromRgba(kit::CTheme::launch::brandPage));
-    gradient.setColorAt(1, QColor::fromRgba(kit::CTheme::launch::page));
+    gradient.setColorAt(0, palette::launch::brandPage);
+    gradient.setColorAt(1, palette::launch::page);
     painter.fillRect(rect(), gradient);
 }

@@ -6,6 +6,7 @@
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"
+#include "ui/HostPalette.h"
 
 #include <QAbstractListModel>
 #include <QAudioSource>
@@ -211,14 +212,14 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(option.rect).adjusted(4, 4, -4, -4);
         p->setPen(Qt::NoPen);
-        p->setBrush(QColor(0x2A, 0x2D, 0x3A));
+        p->setBrush(hostpalette::slate20);
         p->drawRoundedRect(r, 10, 10);
         const QString name = index.data(Qt::DisplayRole).toString();
         QFont big = p->font();
         big.setPixelSize(34);
         big.setBold(true);
         p->setFont(big);
-        p->setPen(Qt::white);
+        p->setPen(hostpalette::white);
         p->drawText(r.adjusted(0, 0, 0, -22), Qt::AlignCenter, name.left(1).toUpper());
         QFont small = p->font();
         small.setPixelSize(12);
@@ -228,7 +229,7 @@ public:
         p->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
             p->fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width()) - 16));
         if (index.data(ParticipantModelMutedRole).toBool()) {
-            p->setBrush(QColor(0xE5, 0x48, 0x48));
+            p->setBrush(hostpalette::red59C);
             p->setPen(Qt::NoPen);
             p->drawEllipse(QPointF(r.right() - 12, r.bottom() - 13), 5, 5);
         }
@@ -242,8 +243,8 @@ QPushButton* toolbarButton(QWidget* parent, const QString& name, const QString& 
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setFixedSize(56, 56);
-    b->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 28px; font-size: 13px; }")
+    b->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("QPushButton { background: %1; color: @white; border-radius: 28px; font-size: 13px; }"))
             .arg(color));
     return b;
 }
@@ -274,7 +275,7 @@ QList<ConferaMeetView*> ConferaMeetView::allViews()
 void ConferaMeetView::buildUi()
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#conferaMeetView { background: #111318; }"));
+    setStyleSheet(hostpalette::sheet(QStringLiteral("#conferaMeetView { background: @coolGrey8B; }")));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 16, 12, 24);
     column->setSpacing(12);
@@ -283,7 +284,8 @@ void ConferaMeetView::buildUi()
     subjectLabel_->setObjectName(QStringLiteral("conferaMeetView.subject"));
     subjectLabel_->setTextFormat(Qt::PlainText);
     subjectLabel_->setAlignment(Qt::AlignCenter);
-    subjectLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 17px; font-weight: 600;"));
+    subjectLabel_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("color: @white; font-size: 17px; font-weight: 600;")));
     column->addWidget(subjectLabel_);
 
     model_ = new ParticipantModel(this);
@@ -303,8 +305,8 @@ void ConferaMeetView::buildUi()
     localVideo_->setObjectName(QStringLiteral("conferaMeetView.localVideo"));
     localVideo_->setFixedSize(96, 128);
     localVideo_->setAlignment(Qt::AlignCenter);
-    localVideo_->setStyleSheet(
-        QStringLiteral("background: #2A2D3A; color: #8A8FA3; border-radius: 8px; font-size: 11px;"));
+    localVideo_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("background: @slate20; color: @slate59; border-radius: 8px; font-size: 11px;")));
     auto* videoRow = new QHBoxLayout;
     videoRow->addStretch();
     videoRow->addWidget(localVideo_);
@@ -313,13 +315,14 @@ void ConferaMeetView::buildUi()
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(16);
     toolbar->addStretch();
-    micButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.micButton"), QString(), QStringLiteral("#3A3D4A"));
-    cameraButton_
-        = toolbarButton(this, QStringLiteral("conferaMeetView.cameraButton"), QString(), QStringLiteral("#3A3D4A"));
-    pipButton_ = toolbarButton(
-        this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"), QStringLiteral("#3A3D4A"));
-    hangUpButton_ = toolbarButton(
-        this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"), QStringLiteral("#E54848"));
+    micButton_ = toolbarButton(
+        this, QStringLiteral("conferaMeetView.micButton"), QString(), hostpalette::css(hostpalette::slate26));
+    cameraButton_ = toolbarButton(
+        this, QStringLiteral("conferaMeetView.cameraButton"), QString(), hostpalette::css(hostpalette::slate26));
+    pipButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.pipButton"), QStringLiteral("PiP"),
+        hostpalette::css(hostpalette::slate26));
+    hangUpButton_ = toolbarButton(this, QStringLiteral("conferaMeetView.hangUpButton"), QStringLiteral("✕"),
+        hostpalette::css(hostpalette::red59C));
     for (QPushButton* b : { micButton_, cameraButton_, pipButton_, hangUpButton_ })
         toolbar->addWidget(b);
     toolbar->addStretch();

@@ -1,5 +1,7 @@
 #include "conference/PiPViewCoordinator.h"
 
+#include "ui/HostPalette.h"
+
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
@@ -167,7 +169,7 @@ void PiPViewCoordinator::enterPictureInPicture()
     view_->setGeometry(cardFrame());
     ViewLayer::setClipsToBounds(view_, true);
     ViewLayer::setCornerRadius(view_, 12);
-    ViewLayer::setBorder(view_, 1, QStringLiteral("#33FFFFFF"));
+    ViewLayer::setBorder(view_, 1, hostpalette::css(hostpalette::whiteAlpha20));
     ViewLayer::setZPosition(view_, 1);
     new PanGesture(view_, this);
     view_->show();

@@ -1,5 +1,7 @@
 #include "maps/MapView.h"
 
+#include "ui/HostPalette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,7 +95,7 @@ void MapView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0xF2, 0xEF, 0xE9));
+    p.fillRect(rect(), hostpalette::warmGrey93);
 
     // Streets every 100 m (major every 500 m), fixed to the ground so that
     // they move with the map.
@@ -102,7 +104,7 @@ void MapView::paintEvent(QPaintEvent*)
     for (double step : { 100.0, 500.0 }) {
         if (step / mpp < 12)
             continue;
-        p.setPen(QPen(Qt::white, step >= 500 ? 6 : 2));
+        p.setPen(QPen(hostpalette::white, step >= 500 ? 6 : 2));
         const GeoCoordinate topLeft = coordinateForPoint(QPointF(0, 0));
         const double startX = std::floor(topLeft.longitude * mPerLng / step) * step;
         for (double m = startX;; m += step) {
@@ -128,20 +130,20 @@ void MapView::paintEvent(QPaintEvent*)
         pin.arcTo(QRectF(at.x() - 12, at.y() - 38, 24, 24), 180, -180);
         pin.cubicTo(at + QPointF(12, -16), at + QPointF(4, -10), at);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE6, 0x48, 0x48));
+        p.setBrush(hostpalette::danger);
         p.drawPath(pin);
-        p.setBrush(Qt::white);
+        p.setBrush(hostpalette::white);
         p.drawEllipse(at + QPointF(0, -26), 4.5, 4.5);
     }
 
     if (showsUserLocation_ && userLocation_.isValid()) {
         const QPointF at = pointForCoordinate(userLocation_);
-        p.setBrush(QColor(0x2F, 0x80, 0xED, 50));
+        p.setBrush(hostpalette::blue56Alpha20);
         p.setPen(Qt::NoPen);
         p.drawEllipse(at, 22, 22);
-        p.setBrush(Qt::white);
+        p.setBrush(hostpalette::white);
         p.drawEllipse(at, 9, 9);
-        p.setBrush(QColor(0x2F, 0x80, 0xED));
+        p.setBrush(hostpalette::blue56);
         p.drawEllipse(at, 6.5, 6.5);
     }
 
@@ -149,7 +151,7 @@ void MapView::paintEvent(QPaintEvent*)
     const double meters = scaleBarMeters();
     const double length = meters / mpp;
     const QPointF origin(12, height() - 16);
-    p.setPen(QPen(QColor(0x33, 0x33, 0x33), 2));
+    p.setPen(QPen(hostpalette::grey20, 2));
     p.drawLine(origin, origin + QPointF(length, 0));
     p.drawLine(origin, origin + QPointF(0, -5));
     p.drawLine(origin + QPointF(length, 0), origin + QPointF(length, -5));

@@ -23,14 +23,15 @@ QImage makeQrImage(const QString& text, int side)
     const int scale = std::max(1, side / total);
     const int drawn = total * scale;
     QImage image(std::max(side, drawn), std::max(side, drawn), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(Qt::white); // colour-check: allow (a QR code is dark modules on a light field by its standard)
     const int offset = (image.width() - drawn) / 2 + 4 * scale;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int y = 0; y < modules; ++y) {
         for (int x = 0; x < modules; ++x) {
             if (code->data[y * modules + x] & 1)
-                painter.fillRect(offset + x * scale, offset + y * scale, scale, scale, Qt::black);
+                painter.fillRect(
+                    offset + x * scale, offset + y * scale, scale, scale, Qt::black); // colour-check: allow (as above)
         }
     }
     painter.end();

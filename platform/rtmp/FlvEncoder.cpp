@@ -225,7 +225,7 @@ QImage FlvEncoder::fitted(const QImage& frame, bool mirrored) const
         using Mode = VideoCodecSettings::ScalingMode;
         if (videoSettings_.scalingMode == Mode::LetterBox) {
             QImage boxed(target, QImage::Format_RGB32);
-            boxed.fill(Qt::black);
+            boxed.fill(Qt::black); // colour-check: allow (video letterboxing is black)
             const QImage scaled = source.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             QPainter painter(&boxed);
             painter.drawImage((target.width() - scaled.width()) / 2, (target.height() - scaled.height()) / 2, scaled);

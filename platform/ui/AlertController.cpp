@@ -1,6 +1,7 @@
 #include "ui/AlertController.h"
 
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,11 +16,13 @@ constexpr int kSheetMargin = 8;
 
 QString buttonStyle(AlertAction::Style style)
 {
-    QString colour = style == AlertAction::Style::Destructive ? QStringLiteral("#FF3B30") : QStringLiteral("#007AFF");
+    QString colour = style == AlertAction::Style::Destructive ? hostpalette::css(hostpalette::red59D)
+                                                              : hostpalette::css(hostpalette::actionBlue);
     QString weight = style == AlertAction::Style::Cancel ? QStringLiteral("bold") : QStringLiteral("normal");
-    return QStringLiteral("QPushButton { border: none; border-top: 1px solid #DDDDDD; color: %1; font-size: 17px;"
-                          " font-weight: %2; min-height: 44px; background: transparent; }"
-                          "QPushButton:pressed { background-color: #E5E5E5; }")
+    return hostpalette::sheet(
+        QStringLiteral("QPushButton { border: none; border-top: 1px solid @separator; color: %1; font-size: 17px;"
+                       " font-weight: %2; min-height: 44px; background: transparent; }"
+                       "QPushButton:pressed { background-color: @grey90; }"))
         .arg(colour, weight);
 }
 }
@@ -54,8 +57,9 @@ QLineEdit* AlertController::addTextField(const std::function<void(QLineEdit*)>& 
         Log::warn(QStringLiteral("[UI] alert: a text field added after the alert was shown"));
     auto* field = new QLineEdit;
     field->setObjectName(QStringLiteral("alertTextField%1").arg(textFields_.size()));
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #CCCCCC; border-radius: 5px;"
-                                        " padding: 4px 6px; font-size: 13px; color: #000000; }"));
+    field->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("QLineEdit { background: @white; border: 1px solid @grey80; border-radius: 5px;"
+                       " padding: 4px 6px; font-size: 13px; color: @black; }")));
     if (configure)
         configure(field);
     textFields_.append(field);
@@ -136,11 +140,12 @@ QWidget* AlertController::loadView()
     auto* backdrop = new QWidget;
     backdrop->setObjectName(QStringLiteral("alertBackdrop"));
     backdrop->setAttribute(Qt::WA_StyledBackground);
-    backdrop->setStyleSheet(QStringLiteral("#alertBackdrop { background-color: rgba(0, 0, 0, 102); }"));
+    backdrop->setStyleSheet(hostpalette::sheet(QStringLiteral("#alertBackdrop { background-color: @blackAlpha40; }")));
 
     auto* box = new QFrame(backdrop);
     box->setObjectName(QStringLiteral("alertBox"));
-    box->setStyleSheet(QStringLiteral("#alertBox { background-color: #F9F9F9; border-radius: 13px; }"));
+    box->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("#alertBox { background-color: @grey98; border-radius: 13px; }")));
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(0, 16, 0, 0);
     boxColumn->setSpacing(4);
@@ -236,13 +241,13 @@ QWidget* AlertController::loadView()
         if (cancelIndex >= 0) {
             auto* cancelBox = new QFrame(backdrop);
             cancelBox->setObjectName(QStringLiteral("alertCancelBox"));
-            cancelBox->setStyleSheet(
-                QStringLiteral("#alertCancelBox { background-color: white; border-radius: 13px; }"));
+            cancelBox->setStyleSheet(hostpalette::sheet(
+                QStringLiteral("#alertCancelBox { background-color: @white; border-radius: 13px; }")));
             auto* cancelColumn = new QVBoxLayout(cancelBox);
             cancelColumn->setContentsMargins(0, 0, 0, 0);
             QPushButton* b = makeButton(cancelIndex, cancelBox);
             b->setStyleSheet(buttonStyle(AlertAction::Style::Cancel)
-                    .replace(QStringLiteral("border-top: 1px solid #DDDDDD;"), QString()));
+                    .replace(hostpalette::sheet(QStringLiteral("border-top: 1px solid @separator;")), QString()));
             cancelColumn->addWidget(b);
             outer->addSpacing(kSheetMargin);
             outer->addWidget(cancelBox);

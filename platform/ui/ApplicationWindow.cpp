@@ -1,6 +1,7 @@
 #include "ui/ApplicationWindow.h"
 
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 #include "ui/UiDriver.h"
 #include "ui/ViewController.h"
 
@@ -23,7 +24,7 @@ public:
         setObjectName(QStringLiteral("windowContent"));
         setAutoFillBackground(true);
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, Qt::white);
+        pal.setColor(QPalette::Window, hostpalette::white);
         setPalette(pal);
     }
 
@@ -204,7 +205,7 @@ void ApplicationWindow::addPresentedView(ViewController* vc)
         auto* dim = new QWidget(content_);
         dim->setObjectName(QStringLiteral("sheetBackdrop"));
         dim->setAttribute(Qt::WA_StyledBackground);
-        dim->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 102);"));
+        dim->setStyleSheet(hostpalette::sheet(QStringLiteral("background-color: @blackAlpha40;")));
         dim->show();
         p.backdrop = dim;
     }

@@ -1,5 +1,7 @@
 #include "ui/NavigationBar.h"
 
+#include "ui/HostPalette.h"
+
 #include <QLabel>
 #include <QToolButton>
 
@@ -17,9 +19,10 @@ NavigationBar::NavigationBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("navigationBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#navigationBar { background-color: #F7F7F7; border-bottom: 1px solid #DDDDDD; }"
-                                 "QToolButton { border: none; color: #007AFF; font-size: 16px; }"
-                                 "QToolButton:disabled { color: rgba(0, 122, 255, 128); }"));
+    setStyleSheet(hostpalette::sheet(
+        QStringLiteral("#navigationBar { background-color: @grey97; border-bottom: 1px solid @separator; }"
+                       "QToolButton { border: none; color: @actionBlue; font-size: 16px; }"
+                       "QToolButton:disabled { color: @blue50Alpha50; }")));
     title_->setObjectName(QStringLiteral("navTitleLabel"));
     title_->setTextFormat(Qt::PlainText);
     title_->setAlignment(Qt::AlignCenter);

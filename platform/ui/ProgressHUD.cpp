@@ -3,6 +3,7 @@
 #include "os/Timer.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,7 +54,7 @@ QIcon ProgressHUD::checkmarkIcon()
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(hostpalette::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath tick;
     tick.moveTo(6, 19);
     tick.lineTo(15, 28);
@@ -112,12 +113,12 @@ ProgressHUD::ProgressHUD(QWidget* view)
     box_ = new QWidget(this);
     box_->setObjectName(QStringLiteral("progressHUDBox"));
     box_->setAttribute(Qt::WA_StyledBackground);
-    box_->setStyleSheet(
-        QStringLiteral("#progressHUDBox { background-color: rgba(0, 0, 0, 204); border-radius: 10px; }"));
+    box_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("#progressHUDBox { background-color: @blackAlpha80; border-radius: 10px; }")));
     auto* column = new QVBoxLayout(box_);
     column->setContentsMargins(kBoxMargin, kBoxMargin, kBoxMargin, kBoxMargin);
     column->setSpacing(10);
-    spinner_ = new ActivityIndicatorView(Qt::white, box_);
+    spinner_ = new ActivityIndicatorView(hostpalette::white, box_);
     column->addWidget(spinner_, 0, Qt::AlignHCenter);
     icon_ = new QLabel(box_);
     icon_->setObjectName(QStringLiteral("progressHUDIcon"));
@@ -129,7 +130,7 @@ ProgressHUD::ProgressHUD(QWidget* view)
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
-    label_->setStyleSheet(QStringLiteral("color: white; font-size: 16px; font-weight: bold;"));
+    label_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 16px; font-weight: bold;")));
     label_->hide();
     column->addWidget(label_);
     if (view)

@@ -1,5 +1,7 @@
 #include "ui/SystemSymbol.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -60,7 +62,7 @@ QImage SystemSymbol::image(const QString& name, int pointSize, const QColor& tin
         p.fillPath(fill, tint);
     if (!cut.isEmpty()) {
         p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.setPen(QPen(Qt::black, s * 0.24, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(hostpalette::black, s * 0.24, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(cut);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }

@@ -1,5 +1,6 @@
 #include "ui/TabBar.h"
 
+#include "ui/HostPalette.h"
 #include "ui/TabBarItem.h"
 
 #include <QLabel>
@@ -15,11 +16,12 @@ TabBar::TabBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("tabBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#tabBar { background-color: #F7F7F7; border-top: 1px solid #DDDDDD; }"
-                                 "QToolButton { border: none; color: #8E8E93; font-size: 10px; }"
-                                 "QToolButton:checked { color: #007AFF; }"
-                                 "QLabel[badge=\"true\"] { background-color: #FF3B30; color: white;"
-                                 " border-radius: 9px; font-size: 11px; padding: 0 5px; }"));
+    setStyleSheet(
+        hostpalette::sheet(QStringLiteral("#tabBar { background-color: @grey97; border-top: 1px solid @separator; }"
+                                          "QToolButton { border: none; color: @coolGrey57; font-size: 10px; }"
+                                          "QToolButton:checked { color: @actionBlue; }"
+                                          "QLabel[badge=\"true\"] { background-color: @red59D; color: @white;"
+                                          " border-radius: 9px; font-size: 11px; padding: 0 5px; }")));
 }
 
 void TabBar::setItems(const QList<TabBarItem*>& items)

@@ -3,6 +3,7 @@
 #include "os/Log.h"
 #include "os/Timer.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -35,7 +36,7 @@ QIcon Toast::infoIcon()
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 5));
+        painter.setPen(QPen(hostpalette::white, 5));
         painter.drawEllipse(QRectF(4, 4, 56, 56));
         QFont font = painter.font();
         font.setPixelSize(36);
@@ -49,8 +50,9 @@ QIcon Toast::infoIcon()
 
 void Toast::setBackground(const QColor& color)
 {
-    setStyleSheet(QStringLiteral("#toast { background-color: rgba(%1, %2, %3, %4); border-radius: 8px; }"
-                                 "QLabel { color: white; }")
+    setStyleSheet(
+        hostpalette::sheet(QStringLiteral("#toast { background-color: rgba(%1, %2, %3, %4); border-radius: 8px; }"
+                                          "QLabel { color: @white; }"))
             .arg(color.red())
             .arg(color.green())
             .arg(color.blue())
@@ -64,7 +66,7 @@ Toast::Toast(QWidget* view, const QString& text, const QString& title, const QIc
     // Taps go through to the screen underneath.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_StyledBackground);
-    setBackground(QColor(0, 0, 0, 191));
+    setBackground(hostpalette::blackAlpha75);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);

@@ -2,6 +2,7 @@
 
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
@@ -50,7 +51,7 @@ QWidget* ViewController::loadView()
     auto* w = new QWidget;
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, hostpalette::white);
     w->setPalette(pal);
     return w;
 }

@@ -31,6 +31,7 @@
 #include "screens/TargetSourceFilterFactory.h"
 #include "screens/UserChooseCompleteDelegate.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/SystemSymbol.h"
 #include "ui/Toast.h"
@@ -214,7 +215,8 @@ void GroupChattingViewController::refreshMsgToneImage()
         return;
     const QString symbol
         = UserDefaultsToolKits::isChatMsgToneOpen(toId()) ? QStringLiteral("bell") : QStringLiteral("bell.slash");
-    btnSilentSetup_->setIcon(QIcon(QPixmap::fromImage(SystemSymbol::image(symbol, kSymbolPointSize, Qt::black))));
+    btnSilentSetup_->setIcon(
+        QIcon(QPixmap::fromImage(SystemSymbol::image(symbol, kSymbolPointSize, hostpalette::black))));
     btnSilentSetup_->setProperty("symbol", symbol);
 }
 

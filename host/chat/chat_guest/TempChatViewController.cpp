@@ -13,6 +13,7 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/MessagesProvider.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
 
@@ -98,8 +99,9 @@ void TempChatViewController::initTopExtraView()
     auto* add = new QPushButton(QStringLiteral("加好友"));
     add->setObjectName(QStringLiteral("chat.addFriend"));
     add->resize(50, 22);
-    add->setStyleSheet(QStringLiteral("QPushButton { color: white; background: rgb(0, 222, 122); border: none; "
-                                      "border-radius: 11px; font-size: 10px; font-weight: 600; }"));
+    add->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { color: @white; background: @emerald44; border: none; "
+                                          "border-radius: 11px; font-size: 10px; font-weight: 600; }")));
     connect(add, &QPushButton::clicked, this, [this] { gotoFriendReqSend(); });
     // From system version 26 on the phone puts the hint in the title's
     // subtitle and leaves the button out; this system has no subtitle, so

@@ -8,6 +8,7 @@
 #include "im/base/BasicTool.h"
 #include "im/client/IMClientUi.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 #include "ui/Toast.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kGreen = QStringLiteral("rgb(7, 193, 96)");
+const QString kGreen = hostpalette::css(hostpalette::emerald39);
 } // namespace
 
 ChatMessageActions::ChatMessageActions(ChatRootViewController& screen)
@@ -221,7 +222,7 @@ void ChatMessageActions::enterMultiSelectMode(const CVXMessage::Ptr& pressed)
         cancel->setObjectName(QStringLiteral("chat.multiSelect.cancelNav"));
         cancel->setFlat(true);
         cancel->setStyleSheet(
-            QStringLiteral("QPushButton { color: rgb(0, 122, 255); font-size: 17px; border: none; }"));
+            hostpalette::sheet(QStringLiteral("QPushButton { color: @actionBlue; font-size: 17px; border: none; }")));
         cancel->setGeometry(back ? back->geometry() : QRect(0, 0, 60, 44));
         connect(cancel, &QPushButton::clicked, this, [this] { exitMultiSelectMode(); });
         if (back)
@@ -296,16 +297,16 @@ void ChatMessageActions::showMultiSelectToolbar()
     auto* bar = new QWidget(view);
     bar->setObjectName(QStringLiteral("chat.multiSelect.toolbar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#chat\\.multiSelect\\.toolbar { background: rgb(247, 247, 247); "
-                                      "border-top: 0.5px solid rgb(209, 209, 209); }"));
+    bar->setStyleSheet(hostpalette::sheet(QStringLiteral("#chat\\.multiSelect\\.toolbar { background: @grey97; "
+                                                         "border-top: 0.5px solid @grey82; }")));
     const int width = view->width();
     bar->setGeometry(0, view->height() - (bottomInset + 50), width, bottomInset + 50);
     view->installEventFilter(this);
     auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
     cancel->setObjectName(QStringLiteral("chat.multiSelect.cancel"));
     cancel->setGeometry(12, 7, 64, 36);
-    cancel->setStyleSheet(QStringLiteral("QPushButton { color: rgb(51, 51, 51); background: rgb(224, 224, 224); "
-                                         "border: none; border-radius: 8px; font-size: 15px; }"));
+    cancel->setStyleSheet(hostpalette::sheet(QStringLiteral("QPushButton { color: @grey20; background: @grey88; "
+                                                            "border: none; border-radius: 8px; font-size: 15px; }")));
     connect(cancel, &QPushButton::clicked, this, [this] { exitMultiSelectMode(); });
     auto* forward = new QPushButton(QStringLiteral("转发"), bar);
     forward->setObjectName(QStringLiteral("chat.multiSelect.forward"));
@@ -315,7 +316,7 @@ void ChatMessageActions::showMultiSelectToolbar()
     count->setObjectName(QStringLiteral("chat.multiSelect.count"));
     count->setGeometry(80, 0, width - 160, 50);
     count->setAlignment(Qt::AlignCenter);
-    count->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(102, 102, 102);"));
+    count->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 14px; color: @grey40;")));
     toolbar_ = bar;
     forwardButton_ = forward;
     countLabel_ = count;
@@ -347,10 +348,10 @@ void ChatMessageActions::updateMultiSelectToolbar()
         return;
     const bool any = selection_.count() > 0;
     forwardButton_->setEnabled(any);
-    forwardButton_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px; "
-                       "font-size: 15px; font-weight: 500; } QPushButton:disabled { color: rgba(255, 255, 255, 128); }")
-            .arg(any ? kGreen : QStringLiteral("rgb(204, 204, 204)")));
+    forwardButton_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("QPushButton { color: @white; background: %1; border: none; border-radius: 8px; "
+                       "font-size: 15px; font-weight: 500; } QPushButton:disabled { color: @whiteAlpha50; }"))
+            .arg(any ? kGreen : hostpalette::css(hostpalette::grey80)));
     countLabel_->setText(selection_.title());
 }
 

@@ -15,6 +15,7 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 
 #include <QEasingCurve>
 #include <QLabel>
@@ -57,7 +58,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.4 * shown_));
+        QColor dim = hostpalette::black;
+        dim.setAlphaF(0.4 * shown_);
+        p.fillRect(rect(), dim);
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -192,7 +195,7 @@ QPushButton* ChatMessageRemoval::createDeleteSheetButton(
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
                                          "font-size: 17px; font-weight: %2; }")
             .arg(color.name(), bold ? QStringLiteral("bold") : QStringLiteral("normal")));
-    button->highlighted = deleteSheetImageWithColor(QColor::fromRgbF(0, 0, 0, 0.05));
+    button->highlighted = deleteSheetImageWithColor(hostpalette::chat::sheetPressed);
     return button;
 }
 
@@ -231,16 +234,17 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     auto* card = new QWidget(container);
     card->setObjectName(QStringLiteral("chat.deleteSheet.card"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#chat\\.deleteSheet\\.card { background: white; border-radius: 14px; }"));
+    card->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("#chat\\.deleteSheet\\.card { background: @white; border-radius: 14px; }")));
     card->setGeometry(10, 0, width - 20, int(cardHeight));
     auto* title = new QLabel(kSheetTitle, card);
     title->setGeometry(0, 0, width - 20, 42);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 13px; color: rgb(153, 153, 153);"));
+    title->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 13px; color: @grey60;")));
     auto hairline = [&](int y) {
         auto* line = new QWidget(card);
         line->setAttribute(Qt::WA_StyledBackground);
-        line->setStyleSheet(QStringLiteral("background: rgb(240, 240, 240);"));
+        line->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @grey94;")));
         line->setGeometry(0, y, width - 20, 1);
     };
     // Both delete buttons carry what names the message; the one for
@@ -252,7 +256,7 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     };
     hairline(42);
     QPushButton* me
-        = createDeleteSheetButton(kDeleteMe, QColor::fromRgbF(0.2, 0.2, 0.2), QRect(0, 43, width - 20, 56), false);
+        = createDeleteSheetButton(kDeleteMe, hostpalette::chat::sheetText, QRect(0, 43, width - 20, 56), false);
     me->setParent(card);
     me->setObjectName(QStringLiteral("chat.deleteSheet.me"));
     carry(me);
@@ -260,7 +264,7 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     if (own) {
         hairline(98);
         QPushButton* all
-            = createDeleteSheetButton(kDeleteAll, QColor::fromRgbF(1, 0.23, 0.19), QRect(0, 99, width - 20, 56), false);
+            = createDeleteSheetButton(kDeleteAll, hostpalette::chat::sheetDanger, QRect(0, 99, width - 20, 56), false);
         all->setParent(card);
         all->setObjectName(QStringLiteral("chat.deleteSheet.all"));
         carry(all);
@@ -270,11 +274,11 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     auto* cancelCard = new QWidget(container);
     cancelCard->setObjectName(QStringLiteral("chat.deleteSheet.cancelCard"));
     cancelCard->setAttribute(Qt::WA_StyledBackground);
-    cancelCard->setStyleSheet(
-        QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: white; border-radius: 14px; }"));
+    cancelCard->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: @white; border-radius: 14px; }")));
     cancelCard->setGeometry(10, int(cardHeight) + 8, width - 20, 56);
     QPushButton* cancel
-        = createDeleteSheetButton(kCancel, QColor::fromRgbF(0.2, 0.2, 0.2), QRect(0, 0, width - 20, 56), true);
+        = createDeleteSheetButton(kCancel, hostpalette::chat::sheetText, QRect(0, 0, width - 20, 56), true);
     cancel->setParent(cancelCard);
     cancel->setObjectName(QStringLiteral("chat.deleteSheet.cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissDeleteSheet(); });

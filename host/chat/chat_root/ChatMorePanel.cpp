@@ -4,6 +4,7 @@
 #include "chat/ChatRootViewController.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/more/ChatMoreTargets.h"
+#include "ui/HostPalette.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -54,15 +55,15 @@ QImage ChatMorePanel::createRedPacketIcon()
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgbF(0.9, 0.28, 0.22));
+    p.setBrush(hostpalette::chat::moreRed);
     p.drawRoundedRect(QRectF(0, 0, 60, 60), 12, 12);
-    p.setBrush(QColor::fromRgbF(1, 0.85, 0.4));
+    p.setBrush(hostpalette::chat::moreYellow);
     p.drawEllipse(QRectF(16, 14, 28, 28));
     QFont font;
     font.setPixelSize(16);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(QColor::fromRgbF(0.82, 0.2, 0.15));
+    p.setPen(hostpalette::chat::moreRedDeep);
     const QString yen = QStringLiteral("¥");
     const QFontMetricsF metrics(font);
     const QSizeF text(metrics.horizontalAdvance(yen), metrics.height());

@@ -1,6 +1,7 @@
 #include "chat/chat_root/ChatTitleBar.h"
 
 #include "chat/ChatIcons.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QHBoxLayout>
@@ -20,8 +21,8 @@ ChatTitleBar ChatTitleBar::install(
     column->addWidget(bar);
     bar->setObjectName(QStringLiteral("chat.navBar"));
     bar->setFixedHeight(NavigationController::kBarHeight);
-    bar->setStyleSheet(QStringLiteral("#chat\\.navBar { background: rgb(237, 237, 237); "
-                                      "border-bottom: 1px solid rgba(0, 0, 0, 20); }"));
+    bar->setStyleSheet(hostpalette::sheet(QStringLiteral("#chat\\.navBar { background: @grey93; "
+                                                         "border-bottom: 1px solid @blackAlpha8; }")));
     bar->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 8, 0);
@@ -35,7 +36,7 @@ ChatTitleBar ChatTitleBar::install(
     parts.title->setObjectName(QStringLiteral("chat.title"));
     parts.title->setTextFormat(Qt::PlainText);
     parts.title->setAlignment(Qt::AlignCenter);
-    parts.title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: 600; color: black;"));
+    parts.title->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @black;")));
     parts.right = new QPushButton(rightText, bar);
     parts.right->setObjectName(rightName);
     parts.right->setFixedSize(44, 44);
@@ -62,7 +63,7 @@ QWidget* ChatTitleBar::attachHintStrip(QWidget* strip, const QString& hintText, 
     auto* label = new QLabel(hintText, hint);
     label->setObjectName(QStringLiteral("chat.hintText"));
     label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("font-size: 12px; font-weight: 500; color: rgb(255, 191, 0);"));
+    label->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 12px; font-weight: 500; color: @amber50;")));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addWidget(label, 0, Qt::AlignVCenter);
     if (view1) {

@@ -1,6 +1,7 @@
 #include "chat/face/FaceBoardView.h"
 
 #include "os/Timer.h"
+#include "ui/HostPalette.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -137,12 +138,12 @@ void FaceBoardView::resizeEvent(QResizeEvent*)
 void FaceBoardView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), hostpalette::white);
     const FaceBoardBands bands(size(), config_);
-    painter.fillRect(QRectF(0, bands.tabBar.top(), width(), 0.5), QColor(232, 234, 238));
+    painter.fillRect(QRectF(0, bands.tabBar.top(), width(), 0.5), hostpalette::coolGrey92);
     const qreal h = config_.sendButtonHeight();
     painter.fillRect(
-        QRectF(width() - config_.sendButtonWidth, bands.tabBar.top() + 7, 0.5, h - 14), QColor(216, 218, 222));
+        QRectF(width() - config_.sendButtonWidth, bands.tabBar.top() + 7, 0.5, h - 14), hostpalette::coolGrey86);
 }
 
 FacePageView::FacePageView(FaceBoardView* board, const FaceBoardConfig& config)
@@ -221,7 +222,7 @@ void FacePageView::paintEvent(QPaintEvent*)
     tag.lineTo(key.left() + key.width() * 0.3, key.bottom());
     tag.closeSubpath();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(120, 120, 120), 1.5));
+    painter.setPen(QPen(hostpalette::grey47, 1.5));
     painter.drawPath(tag);
     const QPointF c(key.left() + key.width() * 0.62, key.center().y());
     const qreal d = key.height() * 0.2;
@@ -271,7 +272,7 @@ void FacePageControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), hostpalette::white);
     const qreal step = 14;
     qreal x = (width() - step * count_) / 2 + step / 2;
     for (int i = 0; i < count_; ++i, x += step) {
@@ -300,8 +301,8 @@ void FacePreviewView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setPen(QPen(QColor(220, 220, 220), 1));
-    painter.setBrush(Qt::white);
+    painter.setPen(QPen(hostpalette::grey86, 1));
+    painter.setBrush(hostpalette::white);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     if (!face_.image.isNull())
         painter.drawImage(FacePreviewGeometry::image(config_), face_.image);

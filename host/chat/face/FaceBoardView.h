@@ -4,6 +4,7 @@
 // in place of the keyboard under the chat input. FacePageGeometry decides
 // where everything lies; the widgets only paint and report taps.
 #include "chat/face/FaceData.h"
+#include "ui/HostPalette.h"
 
 #include <QColor>
 #include <QMarginsF>
@@ -18,11 +19,11 @@ struct FaceBoardConfig {
     qreal tabBarHeigh = 64;
     qreal sendButtonWidth = 80;
     QString sendButtonTitle = QStringLiteral("发送");
-    QColor sendButtonTitleColor = QColor(0, 222, 122);
+    QColor sendButtonTitleColor = hostpalette::emerald44;
     qreal pageControlHeigh = 20;
-    QColor pageIndicatorTintColor = QColor(222, 222, 221);
-    QColor currentPageIndicatorTintColor = QColor(122, 123, 123);
-    QColor pageViewBackgroundColor = Qt::white;
+    QColor pageIndicatorTintColor = hostpalette::grey87;
+    QColor currentPageIndicatorTintColor = hostpalette::grey48;
+    QColor pageViewBackgroundColor = hostpalette::white;
     QMarginsF pageViewEdgeInsets = QMarginsF(0, 10, 0, 10); // left, top, right, bottom
     int emojiLineCount = 3;
     int emojiColumnCount = 7;
@@ -32,7 +33,7 @@ struct FaceBoardConfig {
     QSizeF emojiPreviewSize = QSizeF(90, 136);
     QMarginsF emojiImageViewEdgeInsets = QMarginsF(25, 15, 25, 5); // left, top, right, bottom
     qreal emojiPreviewDescLabel_h = 15;
-    QColor emojiPreviewDescLabelTextColor = QColor(153, 153, 153);
+    QColor emojiPreviewDescLabelTextColor = hostpalette::grey60;
 
     // A new config; the tab bar is 64 high on screens at least 812 high, else 44.
     static FaceBoardConfig defaultConfig(int screenHeight);

@@ -2,6 +2,7 @@
 
 #include "chat/chat_root/ChatRedPackets.h"
 #include "im/store/RedPacketMediaItem.h"
+#include "ui/HostPalette.h"
 
 #include <QCache>
 #include <QFontMetrics>
@@ -19,7 +20,7 @@ constexpr int kExpired = 3;
 void paintEnvelope(QPainter& p, const QRectF& r, bool faded)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(faded ? QColor(0xF3, 0xC0, 0xA0) : QColor(0xFF, 0xE0, 0xB2));
+    p.setBrush(faded ? hostpalette::orange79 : hostpalette::orange85);
     p.drawRoundedRect(r, 4, 4);
     QPainterPath flap;
     flap.moveTo(r.topLeft());
@@ -27,9 +28,9 @@ void paintEnvelope(QPainter& p, const QRectF& r, bool faded)
     flap.lineTo(r.right(), r.top() + r.height() * 0.35);
     flap.quadTo(r.center().x(), r.top() + r.height() * 0.6, r.left(), r.top() + r.height() * 0.35);
     flap.closeSubpath();
-    p.setBrush(faded ? QColor(0xE8, 0x9C, 0x80) : QColor(0xE0, 0x4A, 0x2F));
+    p.setBrush(faded ? hostpalette::orange71 : hostpalette::red53);
     p.drawPath(flap);
-    p.setBrush(faded ? QColor(0xF5, 0xD8, 0x9A) : QColor(0xFF, 0xC1, 0x07));
+    p.setBrush(faded ? hostpalette::amber78 : hostpalette::amber51);
     p.drawEllipse(QPointF(r.center().x(), r.top() + r.height() * 0.45), r.width() * 0.18, r.width() * 0.18);
 }
 
@@ -57,7 +58,7 @@ QImage draw(const RedPacketMediaItem& item)
     const QRectF all(QPointF(0, 0), kDisplaySize);
     QPainterPath card;
     card.addRoundedRect(all, 8, 8);
-    p.fillPath(card, faded ? QColor(0xF9, 0xB5, 0x8E) : QColor(0xF6, 0x7B, 0x3C));
+    p.fillPath(card, faded ? hostpalette::orange77 : hostpalette::orange60);
 
     const qreal footer = 24;
     // The lower strip names the message kind and, once final, the state.
@@ -65,7 +66,7 @@ QImage draw(const RedPacketMediaItem& item)
     strip.addRoundedRect(QRectF(0, all.height() - footer - 8, all.width(), footer + 8), 8, 8);
     p.save();
     p.setClipRect(QRectF(0, all.height() - footer, all.width(), footer));
-    p.fillPath(strip, Qt::white);
+    p.fillPath(strip, hostpalette::white);
     p.restore();
 
     paintEnvelope(p, QRectF(12, 12, 30, 38), faded);
@@ -73,7 +74,7 @@ QImage draw(const RedPacketMediaItem& item)
     QFont title = p.font();
     title.setPixelSize(15);
     p.setFont(title);
-    p.setPen(Qt::white);
+    p.setPen(hostpalette::white);
     const QRectF text(52, 10, all.width() - 64, all.height() - footer - 16);
     const QString state = status == kTaken ? QStringLiteral("已领取")
         : status == kExpired               ? QStringLiteral("已过期")
@@ -91,7 +92,7 @@ QImage draw(const RedPacketMediaItem& item)
     QFont label = title;
     label.setPixelSize(11);
     p.setFont(label);
-    p.setPen(QColor(0x9C, 0xA3, 0xAF));
+    p.setPen(hostpalette::slate65);
     p.drawText(QRectF(12, all.height() - footer, all.width() - 24, footer), Qt::AlignLeft | Qt::AlignVCenter,
         QStringLiteral("红包"));
     p.end();

@@ -4,6 +4,7 @@
 #include "chat/media/swMediaItemFrame.h"
 #include "chat/messages/model/media/CVXMessagesAvatarImageFactory.h"
 #include "chat/messages/model/media/MediaViewPainting.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 
@@ -74,10 +75,10 @@ QImage swContactMediaItem::drawMediaView() const
               avatar.size().toSize())
         : image();
     p.drawImage(avatar, CVXMessagesAvatarImageFactory::circularAvatarImage(picture, unsigned(kAvatar)));
-    mediaview::drawLabel(p, nickNameFrame(), contactMeta_->nickName, QColor(33, 33, 33), 15);
-    mediaview::drawLabel(p, uidFrame(), uidText(), QColor(153, 155, 159), 13);
-    p.fillRect(lineFrame(), QColor(232, 234, 238));
-    mediaview::drawLabel(p, descFrame(), kindText(), QColor(151, 156, 166), 11);
+    mediaview::drawLabel(p, nickNameFrame(), contactMeta_->nickName, hostpalette::grey13, 15);
+    mediaview::drawLabel(p, uidFrame(), uidText(), hostpalette::coolGrey61, 13);
+    p.fillRect(lineFrame(), hostpalette::coolGrey92);
+    mediaview::drawLabel(p, descFrame(), kindText(), hostpalette::captionGrey, 11);
     p.end();
     return view;
 }

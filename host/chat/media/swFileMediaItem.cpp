@@ -5,6 +5,7 @@
 #include "chat/media/swMediaItemFrame.h"
 #include "chat/messages/model/media/MediaViewPainting.h"
 #include "im/base/FileTool.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -98,14 +99,14 @@ QImage swFileMediaItem::drawMediaView() const
         ChatIcons::image(
             BigFileViewerController::getFileIconByExtention(fileMeta_->fileName, false), icon.size().toSize()));
     p.restore();
-    mediaview::drawLabel(p, fileNameFrame(), fileMeta_->fileName, QColor(33, 35, 39), 15);
-    mediaview::drawLabel(p, fileSizeFrame(), fileSizeText(), QColor(153, 155, 159), 13);
+    mediaview::drawLabel(p, fileNameFrame(), fileMeta_->fileName, hostpalette::coolGrey14, 15);
+    mediaview::drawLabel(p, fileSizeFrame(), fileSizeText(), hostpalette::coolGrey61, 13);
     if (hasProgressView() && !progressHidden_) {
         const QRectF bar = progressFrame();
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(220, 224, 228));
+        p.setBrush(hostpalette::coolGrey88);
         p.drawRoundedRect(bar, kBarHeight / 2, kBarHeight / 2);
-        p.setBrush(QColor(106, 205, 38));
+        p.setBrush(hostpalette::green48);
         p.drawRoundedRect(
             QRectF(bar.topLeft(), QSizeF(bar.width() * progress_, bar.height())), kBarHeight / 2, kBarHeight / 2);
     }

@@ -4,6 +4,7 @@
 #include "chat/media/swMediaItemFrame.h"
 #include "chat/messages/model/media/MediaViewPainting.h"
 #include "screens/LocationUtils.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,14 +87,14 @@ QImage swLocationMediaItem::drawMediaView() const
     p.setClipPath(shape);
     mediaview::drawAspectFill(p, preview, map);
     p.restore();
-    p.fillRect(QRectF(preview.x(), preview.top(), kPreviewWidth, 0.5), QColor(232, 234, 238));
+    p.fillRect(QRectF(preview.x(), preview.top(), kPreviewWidth, 0.5), hostpalette::coolGrey92);
     mediaview::drawStretched(p, roundImgFrame(),
         ChatIcons::image(QStringLiteral("chatting_location_msg_ballon_bottom_round"), kRoundImageSize),
         kRoundImageCapInsets);
     p.drawImage(
         pinImgFrame(), ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), QSize(17, 33)));
-    mediaview::drawLabel(p, titleFrame(), titleText(), QColor(44, 47, 54), 15);
-    mediaview::drawLabel(p, addrFrame(), addrText(), QColor(151, 156, 166), 12);
+    mediaview::drawLabel(p, titleFrame(), titleText(), hostpalette::coolGrey19, 15);
+    mediaview::drawLabel(p, addrFrame(), addrText(), hostpalette::captionGrey, 12);
     p.end();
     return view;
 }

@@ -1,6 +1,7 @@
 #include "chat/more/kmMoreMenuView.h"
 
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -52,9 +53,9 @@ void kmMoreMenuView::reloadData()
         button->setIcon(item.normalIconImage);
         button->setIconSize(QSize(30, 30));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(
-            QStringLiteral("QPushButton { background: rgb(248,250,253); border: 1px solid rgb(245,247,251); "
-                           "border-radius: 12px; } QPushButton:pressed { background: rgb(231,233,236); }"));
+        button->setStyleSheet(hostpalette::sheet(
+            QStringLiteral("QPushButton { background: @coolGrey98; border: 1px solid @coolGrey97B; "
+                           "border-radius: 12px; } QPushButton:pressed { background: @coolGrey92B; }")));
         if (!item.highlightIconImage.isNull()) {
             QIcon icon = item.normalIconImage;
             for (const QSize& size : item.highlightIconImage.availableSizes())
@@ -67,7 +68,7 @@ void kmMoreMenuView::reloadData()
         caption->setTextFormat(Qt::PlainText);
         caption->setGeometry(0, 67, 60, 13);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QStringLiteral("color: rgb(99,99,99); font-size: 12px;"));
+        caption->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey39; font-size: 12px;")));
         view->show();
     }
     pageCount_ = layout.pageCount(items_.size());
@@ -147,7 +148,7 @@ void kmMoreMenuView::paintEvent(QPaintEvent*)
     const qreal y = height() - kPageControlHeight / 2.0;
     qreal x = (width() - 14.0 * pageCount_) / 2 + 7;
     for (int i = 0; i < pageCount_; ++i, x += 14) {
-        painter.setBrush(i == currentPage_ ? QColor(122, 123, 123) : QColor(222, 222, 221));
+        painter.setBrush(i == currentPage_ ? hostpalette::grey48 : hostpalette::grey87);
         painter.drawEllipse(QPointF(x, y), 3.5, 3.5);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A thin progress bar: a track the bar's full size and a fill that grows from
 // the left edge, both with rounded ends. Main thread only.
+#include "ui/HostPalette.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -27,8 +29,8 @@ private:
     QWidget* back_;
     QWidget* tView_;
     QPointer<QPropertyAnimation> animation_;
-    QColor track_ = QColor(255, 255, 255, 77);
-    QColor fill_ = Qt::white;
+    QColor track_ = hostpalette::whiteAlpha30;
+    QColor fill_ = hostpalette::white;
     double radius_ = -1; // half the height until set
     double progress_ = 0;
 };

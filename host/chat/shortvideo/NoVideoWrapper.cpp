@@ -3,12 +3,13 @@
 #include "chat/ChatIcons.h"
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "ui/ActivityIndicatorView.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QLabel>
 
 namespace {
-const QColor kGreen(7, 193, 96);
+const QColor kGreen(hostpalette::emerald39);
 }
 
 NoVideoWrapper::NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVideo, QLabel* viewIcon,
@@ -20,14 +21,14 @@ NoVideoWrapper::NoVideoWrapper(QWidget* layoutVideoView, QWidget* layoutOfNoVide
     , progress_(progressForDownload)
     , viewHint_(viewHint)
 {
-    progress_->set(QColor(64, 64, 64), kGreen, 5);
+    progress_->set(hostpalette::grey25, kGreen, 5);
     loadingSpinner_ = new ActivityIndicatorView(kGreen, layoutOfNoVideo);
     loadingSpinner_->setObjectName(QStringLiteral("shortVideoPlay.spinner"));
     loadingSpinner_->hide();
     progressText_ = new QLabel(layoutOfNoVideo);
     progressText_->setObjectName(QStringLiteral("shortVideoPlay.percent"));
     progressText_->setAlignment(Qt::AlignCenter);
-    progressText_->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+    progressText_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 12px;")));
     progressText_->hide();
     layoutOfNoVideo->installEventFilter(this);
     layout();

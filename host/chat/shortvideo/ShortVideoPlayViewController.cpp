@@ -10,6 +10,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QEvent>
@@ -34,8 +35,8 @@ QPushButton* circleButton(const QString& name, const QString& glyph, QWidget* pa
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(44, 44);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,26); color: white; "
-                                         "border-radius: 22px; font-size: 20px; }"));
+    button->setStyleSheet(hostpalette::sheet(QStringLiteral("QPushButton { background: @whiteAlpha10; color: @white; "
+                                                            "border-radius: 22px; font-size: 20px; }")));
     return button;
 }
 
@@ -75,7 +76,7 @@ QWidget* ShortVideoPlayViewController::loadView()
 {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("shortVideoPlay"));
-    fillBackground(root, Qt::black);
+    fillBackground(root, hostpalette::black);
     player_layoutVideoView_ = new QWidget(root);
     player_viewVideo_ = new QLabel(player_layoutVideoView_);
     player_viewVideo_->setObjectName(QStringLiteral("shortVideoPlay.video"));
@@ -84,8 +85,9 @@ QWidget* ShortVideoPlayViewController::loadView()
     player_btnPlay_->setObjectName(QStringLiteral("shortVideoPlay.play"));
     player_btnPlay_->setFocusPolicy(Qt::NoFocus);
     player_btnPlay_->setFixedSize(64, 64);
-    player_btnPlay_->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,26); color: white; "
-                                                  "border-radius: 32px; font-size: 26px; }"));
+    player_btnPlay_->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { background: @whiteAlpha10; color: @white; "
+                                          "border-radius: 32px; font-size: 26px; }")));
     player_btnPlay_->hide();
     player_progressPlaying_ = new HWVideoProgress(player_layoutVideoView_);
     player_progressPlaying_->setObjectName(QStringLiteral("shortVideoPlay.progress"));
@@ -94,7 +96,7 @@ QWidget* ShortVideoPlayViewController::loadView()
     player_lbTotalVideoTime_ = new QLabel(QStringLiteral("00:00"), player_layoutVideoView_);
     player_lbTotalVideoTime_->setObjectName(QStringLiteral("shortVideoPlay.totalTime"));
     for (QLabel* label : { player_lbCurrentVideoTime_, player_lbTotalVideoTime_ })
-        label->setStyleSheet(QStringLiteral("color: white; font-size: 12px;"));
+        label->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 12px;")));
     player_btnClose_ = circleButton(QStringLiteral("shortVideoPlay.close"), QStringLiteral("✕"), root);
     noVideo_layoutOfNoVideo_ = new QWidget(root);
     noVideo_layoutOfNoVideo_->setObjectName(QStringLiteral("shortVideoPlay.noVideo"));
@@ -109,7 +111,7 @@ QWidget* ShortVideoPlayViewController::loadView()
     noVideo_viewHint_->setObjectName(QStringLiteral("shortVideoPlay.hint"));
     noVideo_viewHint_->setAlignment(Qt::AlignCenter);
     noVideo_viewHint_->setTextFormat(Qt::PlainText);
-    noVideo_viewHint_->setStyleSheet(QStringLiteral("color: white; font-size: 14px;"));
+    noVideo_viewHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 14px;")));
     root->installEventFilter(this);
     return root;
 }

@@ -12,6 +12,7 @@
 #include "os/NotificationCenter.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QDir>
@@ -30,16 +31,18 @@ constexpr int kBottomBarHeight = 140;
 QString recordButtonStyle(bool recording)
 {
     // Start: a red disc in a white ring; stop: a red rounded square in it.
-    return recording ? QStringLiteral("QPushButton { background: rgb(235,60,60); border: 14px solid white; "
-                                      "border-radius: 36px; }")
-                     : QStringLiteral("QPushButton { background: rgb(235,60,60); border: 5px solid white; "
-                                      "border-radius: 36px; }");
+    return recording
+        ? hostpalette::sheet(QStringLiteral("QPushButton { background: @red58B; border: 14px solid @white; "
+                                            "border-radius: 36px; }"))
+        : hostpalette::sheet(QStringLiteral("QPushButton { background: @red58B; border: 5px solid @white; "
+                                            "border-radius: 36px; }"));
 }
 
 QString roundButtonStyle()
 {
-    return QStringLiteral("QPushButton { background: rgba(255,255,255,26); color: white; border-radius: 20px; "
-                          "font-size: 18px; }");
+    return hostpalette::sheet(
+        QStringLiteral("QPushButton { background: @whiteAlpha10; color: @white; border-radius: 20px; "
+                       "font-size: 18px; }"));
 }
 
 } // namespace
@@ -98,7 +101,7 @@ QWidget* ShortVideoRecordViewController::loadView()
 {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("shortVideoRecord"));
-    fillBackground(root, Qt::black);
+    fillBackground(root, hostpalette::black);
     viewVideoContainer_ = new QLabel(root);
     viewVideoContainer_->setObjectName(QStringLiteral("shortVideoRecord.preview"));
     viewVideoContainer_->setAlignment(Qt::AlignCenter);
@@ -106,16 +109,16 @@ QWidget* ShortVideoRecordViewController::loadView()
     imgFocusCursor_ = new QLabel(viewVideoContainer_);
     imgFocusCursor_->setObjectName(QStringLiteral("shortVideoRecord.focus"));
     imgFocusCursor_->resize(kFocusSide, kFocusSide);
-    imgFocusCursor_->setStyleSheet(QStringLiteral("border: 1px solid rgb(255,200,0);"));
+    imgFocusCursor_->setStyleSheet(hostpalette::sheet(QStringLiteral("border: 1px solid @amber50B;")));
     imgFocusCursor_->hide();
     imgRecording_ = new QLabel(root);
     imgRecording_->setObjectName(QStringLiteral("shortVideoRecord.recordingMark"));
     imgRecording_->setFixedSize(10, 10);
-    imgRecording_->setStyleSheet(QStringLiteral("background: rgb(235,60,60); border-radius: 5px;"));
+    imgRecording_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @red58B; border-radius: 5px;")));
     imgRecording_->hide();
     lbRecordTime_ = new QLabel(QStringLiteral("00:00"), root);
     lbRecordTime_->setObjectName(QStringLiteral("shortVideoRecord.time"));
-    lbRecordTime_->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    lbRecordTime_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 15px;")));
     btnRecordControl_ = new QPushButton(root);
     btnRecordControl_->setObjectName(QStringLiteral("shortVideoRecord.record"));
     btnRecordControl_->setFixedSize(72, 72);

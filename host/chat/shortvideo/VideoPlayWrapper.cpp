@@ -4,6 +4,7 @@
 #include "media/AudioSession.h"
 #include "meeting/live/PlayerItem.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -49,7 +50,7 @@ QString VideoPlayWrapper::strWithTime(qint64 seconds)
 
 void VideoPlayWrapper::initGUI()
 {
-    progressPlaying_->set(QColor(255, 255, 255, 77), Qt::white, 2);
+    progressPlaying_->set(hostpalette::whiteAlpha30, hostpalette::white, 2);
     viewVideo_->installEventFilter(this);
     connect(btnPlay_, &QPushButton::clicked, this, [this] { playBtnOnClick(); });
     setupProgressSlider();
@@ -73,9 +74,9 @@ void VideoPlayWrapper::setupProgressSlider()
     progressSlider_->setObjectName(QStringLiteral("shortVideoPlay.slider"));
     progressSlider_->setRange(0, kSliderSteps);
     progressSlider_->setValue(0);
-    progressSlider_->setStyleSheet(QStringLiteral(
+    progressSlider_->setStyleSheet(hostpalette::sheet(QStringLiteral(
         "QSlider::groove:horizontal { background: transparent; height: 4px; }"
-        "QSlider::handle:horizontal { background: rgb(7,193,96); width: 14px; margin: -5px 0; border-radius: 7px; }"));
+        "QSlider::handle:horizontal { background: @emerald39; width: 14px; margin: -5px 0; border-radius: 7px; }")));
     progressSlider_->setGeometry(progressPlaying_->geometry().adjusted(-10, -10, 10, 10));
     progressPlaying_->installEventFilter(this);
     connect(progressSlider_, &QSlider::sliderMoved, this, [this](int value) {

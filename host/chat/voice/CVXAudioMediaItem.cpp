@@ -13,6 +13,7 @@
 #include "media/AudioPlayback.h"
 #include "media/AudioSession.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 #include "ui/ViewController.h"
 
 #include <QFile>
@@ -99,14 +100,14 @@ void CVXAudioMediaItem::paint(QPainter& p, const QRectF& rect, bool highlighted,
     font.setPixelSize(13);
     font.setBold(false);
     p.setFont(font);
-    p.setPen(Qt::black);
+    p.setPen(hostpalette::black);
     const QRectF label = outgoing_ ? QRectF(16, (h - 18) / 2, 30, 18) : QRectF(w - 30 - 16, (h - 18) / 2, 30, 18);
     p.drawText(label, (outgoing_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, durationText());
     if (!outgoing_ && progressVisible_) {
         const double x = icon.right() + 6;
         const QRectF track(x, (h - 2) / 2, (w - 30 - 16) - x - 6, 2);
-        p.fillRect(track, QColor(220, 220, 220));
-        p.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * progress_, track.height())), QColor(106, 205, 38));
+        p.fillRect(track, hostpalette::grey86);
+        p.fillRect(QRectF(track.topLeft(), QSizeF(track.width() * progress_, track.height())), hostpalette::green48);
     }
     p.restore();
 }

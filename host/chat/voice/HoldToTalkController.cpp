@@ -15,6 +15,7 @@
 #include "media/CaptureDevice.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +46,9 @@ protected:
         const double w = width();
         const double h = height();
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(hostpalette::white);
         p.drawRoundedRect(QRectF(w * 0.2, 0, w * 0.6, h * 0.62), w * 0.3, w * 0.3);
-        QPen pen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap);
+        QPen pen(hostpalette::white, 3, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(w * 0.05, h * 0.2, w * 0.9, h * 0.6), 180 * 16, 180 * 16);
@@ -72,7 +73,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        QColor green(92, 214, 92);
+        QColor green(hostpalette::green60);
         green.setAlphaF(property("lit").toBool() ? 1.0 : 0.3);
         p.setBrush(green);
         p.drawRoundedRect(QRectF(rect()), 2.5, 2.5);
@@ -82,8 +83,8 @@ protected:
 QString greyStyle(double grey)
 {
     const int g = qRound(grey * 255);
-    return QStringLiteral("QPushButton { background: rgb(%1,%1,%1); border: 0.5px solid rgb(219,219,219); "
-                          "border-radius: 4px; color: rgb(85,85,85); font-size: 15px; }")
+    return hostpalette::sheet(QStringLiteral("QPushButton { background: rgb(%1,%1,%1); border: 0.5px solid @grey86B; "
+                                             "border-radius: 4px; color: @grey33; font-size: 15px; }"))
         .arg(g);
 }
 
@@ -146,7 +147,7 @@ void HoldToTalkController::setLeftButton2ToKeyboardStyle()
 void HoldToTalkController::setVoiceKeyIcon()
 {
     QPushButton* key = inputArea_->inputToolbar()->leftBarButtonItem();
-    const QImage voice = VoiceIcons::voiceIconWithSize(28, Qt::black);
+    const QImage voice = VoiceIcons::voiceIconWithSize(28, hostpalette::black);
     CVXMessagesInputToolbar::setKeyImage(key, voice, false);
     CVXMessagesInputToolbar::setKeyImage(key, voice, true);
 }
@@ -419,8 +420,8 @@ void HoldToTalkController::showHoldToTalkOverlay()
     overlayBox_ = new QWidget(overlay_);
     overlayBox_->setObjectName(QStringLiteral("chat.holdToTalkBox"));
     overlayBox_->setAttribute(Qt::WA_StyledBackground);
-    overlayBox_->setStyleSheet(
-        QStringLiteral("#chat\\.holdToTalkBox { background: rgba(0,0,0,217); border-radius: 12px; }"));
+    overlayBox_->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("#chat\\.holdToTalkBox { background: @blackAlpha85; border-radius: 12px; }")));
     overlayBox_->resize(180, 200);
     auto* mic = new MicrophoneView(overlayBox_);
     mic->setGeometry(35, 20, 40, 70);
@@ -443,12 +444,12 @@ void HoldToTalkController::showHoldToTalkOverlay()
     digits.setPixelSize(18);
     digits.setWeight(QFont::Medium);
     durationLabel_->setFont(digits);
-    durationLabel_->setStyleSheet(QStringLiteral("color: white;"));
+    durationLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white;")));
     durationLabel_->setGeometry(0, 20 + 70 + 8, 180, 24);
     hintLabel_ = new QLabel(kHintNormal, overlayBox_);
     hintLabel_->setObjectName(QStringLiteral("chat.holdToTalkHint"));
     hintLabel_->setAlignment(Qt::AlignCenter);
-    hintLabel_->setStyleSheet(QStringLiteral("color: white; font-size: 13px;"));
+    hintLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
     hintLabel_->setGeometry(8, 20 + 70 + 8 + 24 + 4, 180 - 16, 18);
     // The layer covers the screen's view and follows its size.
     overlayParent_->installEventFilter(this);
@@ -498,8 +499,8 @@ void HoldToTalkController::updateHoldToTalkOverlay(bool cancel)
     if (!hintLabel_)
         return;
     hintLabel_->setText(cancel ? kHintCancel : kHintNormal);
-    hintLabel_->setStyleSheet(cancel ? QStringLiteral("color: rgb(255,69,69); font-size: 13px;")
-                                     : QStringLiteral("color: white; font-size: 13px;"));
+    hintLabel_->setStyleSheet(cancel ? hostpalette::sheet(QStringLiteral("color: @red64; font-size: 13px;"))
+                                     : hostpalette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
 }
 
 void HoldToTalkController::meteringTick()

@@ -1,5 +1,7 @@
 #include "chat/voice/VoiceIcons.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -45,7 +47,7 @@ void paintSpeaker(QPainter& p, const QRectF& rect, bool outgoing, int frame)
         p.scale(-1, 1); // the incoming speaker faces right
     const double unit = rect.width() / 28.0;
     p.scale(unit, unit);
-    const QColor colour(outgoing ? QColor(40, 40, 40) : QColor(90, 90, 90));
+    const QColor colour(outgoing ? hostpalette::grey16 : hostpalette::grey35);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawEllipse(QPointF(6, 0), 2.2, 2.2);

@@ -8,6 +8,7 @@
 #include "os/Paths.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/ProgressHUD.h"
 
 #include <QAbstractButton>
@@ -283,7 +284,7 @@ void BasicTool::setClearGlassBgnConfig(QAbstractButton* button)
     // The system's clear glass: a faint white wash behind a thin light rim;
     // the button keeps its own shape, text and font.
     const QString glass
-        = QStringLiteral("background: rgba(255, 255, 255, 46); border: 1px solid rgba(255, 255, 255, 120);");
+        = hostpalette::sheet(QStringLiteral("background: @whiteAlpha18; border: 1px solid @whiteAlpha47;"));
     const QString sheet = button->styleSheet().trimmed();
     button->setStyleSheet(sheet.contains(QLatin1Char('{'))
             ? sheet + QStringLiteral(" QAbstractButton { %1 }").arg(glass)
@@ -335,7 +336,7 @@ QVariantAnimation* BasicTool::startHighlightFlash(QObject* owner, std::function<
     auto* animation = new QVariantAnimation(owner);
     animation->setObjectName(QStringLiteral("highlightOnceAnimation"));
     animation->setDuration(5000);
-    const QColor grey(217, 219, 223);
+    const QColor grey(hostpalette::coolGrey86B);
     animation->setStartValue(QColor(grey.red(), grey.green(), grey.blue(), 0));
     animation->setKeyValueAt(0.5, grey);
     animation->setEndValue(QColor(grey.red(), grey.green(), grey.blue(), 0));

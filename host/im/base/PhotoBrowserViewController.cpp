@@ -1,6 +1,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,8 +52,8 @@ QWidget* PhotoBrowserViewController::loadView()
     view->setAutoFillBackground(true);
     view->setFocusPolicy(Qt::StrongFocus);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::Window, hostpalette::black);
+    palette.setColor(QPalette::WindowText, hostpalette::white);
     view->setPalette(palette);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,8 +96,9 @@ void PhotoBrowserViewController::addButton(const Action& action)
     button->setObjectName(action.objectName);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: 1px solid rgba(255,255,255,128);"
-                                         " border-radius: 4px; padding: 6px 14px; font-size: 14px; }"));
+    button->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { color: @white; border: 1px solid @whiteAlpha50;"
+                                          " border-radius: 4px; padding: 6px 14px; font-size: 14px; }")));
     QPointer<PhotoBrowserViewController> self(this);
     const auto run = action.run;
     connect(button, &QPushButton::clicked, this, [self, run] {

@@ -8,6 +8,7 @@
 #include "os/Log.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/ViewController.h"
 #include "ui/WindowLevel.h"
 
@@ -49,7 +50,7 @@ protected:
         auto* view = new QWidget;
         view->setObjectName(QStringLiteral("conferaMeeting"));
         view->setAttribute(Qt::WA_StyledBackground);
-        view->setStyleSheet(QStringLiteral("#conferaMeeting { background: black; }"));
+        view->setStyleSheet(hostpalette::sheet(QStringLiteral("#conferaMeeting { background: @black; }")));
         auto* layout = new QVBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
         return view;
@@ -417,8 +418,9 @@ void ConferaMeetManager::showConferaUI()
             close->setProperty("tag", kCloseButtonTag);
             // No safe-area inset on this screen: the fixed 50 applies.
             close->setGeometry(16, 50, 36, 36);
-            close->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 153); color: white;"
-                                                " border-radius: 18px; font-weight: bold; font-size: 16px; }"));
+            close->setStyleSheet(
+                hostpalette::sheet(QStringLiteral("QPushButton { background: @blackAlpha60; color: @white;"
+                                                  " border-radius: 18px; font-weight: bold; font-size: 16px; }")));
             connect(close, &QPushButton::clicked, self, [self] {
                 if (self)
                     self->hideConferaUI();

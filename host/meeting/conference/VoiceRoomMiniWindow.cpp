@@ -1,6 +1,7 @@
 #include "meeting/conference/VoiceRoomMiniWindow.h"
 
 #include "os/Log.h"
+#include "ui/HostPalette.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QColor kAccent(233, 30, 140);
+const QColor kAccent(hostpalette::pink52);
 
 QNetworkAccessManager& avatarSession()
 {
@@ -44,7 +45,7 @@ VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int card
     setAttribute(Qt::WA_TranslucentBackground);
     resize(cardWidth, VoiceRoomMiniCard::kHeight);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 89));
+    shadow->setColor(hostpalette::blackAlpha35B);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
     setGraphicsEffect(shadow);
@@ -58,7 +59,7 @@ VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int card
     titleFont.setPixelSize(13);
     titleFont.setBold(true);
     titleLabel_->setFont(titleFont);
-    titleLabel_->setStyleSheet(QStringLiteral("color: white;"));
+    titleLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white;")));
     titleLabel_->setText(titleLabel_->fontMetrics().elidedText(card_.title, Qt::ElideRight, titleWidth));
     statusLabel_ = new QLabel(card_.statusText(), this);
     statusLabel_->setObjectName(QStringLiteral("voiceRoomMini.status"));
@@ -67,7 +68,7 @@ VoiceRoomMiniWindow::VoiceRoomMiniWindow(const VoiceRoomMiniCard& card, int card
     QFont statusFont = statusLabel_->font();
     statusFont.setPixelSize(11);
     statusLabel_->setFont(statusFont);
-    statusLabel_->setStyleSheet(QStringLiteral("color: #9AA7C7;"));
+    statusLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @blue69B;")));
 
     if (card_.audioActive()) {
         // One endless clock drives the ring's pulse (0.8 s each way) and the
@@ -150,8 +151,8 @@ void VoiceRoomMiniWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor(255, 255, 255, 31), 1));
-    p.setBrush(QColor(22, 22, 36, 235));
+    p.setPen(QPen(hostpalette::whiteAlpha12, 1));
+    p.setBrush(hostpalette::slate11Alpha92);
     p.drawRoundedRect(box, 16, 16);
 
     // Ring.
@@ -171,7 +172,7 @@ void VoiceRoomMiniWindow::paintEvent(QPaintEvent*)
     circle.addEllipse(QRectF(12, 12, 40, 40));
     p.save();
     p.setClipPath(circle);
-    p.fillRect(QRectF(12, 12, 40, 40), QColor(0x4A, 0x2A, 0x6A));
+    p.fillRect(QRectF(12, 12, 40, 40), hostpalette::violet29);
     if (!avatar_.isNull()) {
         const QPixmap filled = avatar_.scaled(40, 40, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         p.drawPixmap(QPointF(12 - (filled.width() - 40) / 2.0, 12 - (filled.height() - 40) / 2.0), filled);

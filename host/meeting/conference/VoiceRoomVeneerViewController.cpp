@@ -12,6 +12,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/IdleTimer.h"
 #include "ui/WindowLevel.h"
 
@@ -257,7 +258,7 @@ void VoiceRoomVeneerViewController::viewDidLoad()
     BaseVeneerViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("voiceRoom"));
     view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("#voiceRoom { background: rgb(15, 15, 26); }"));
+    view()->setStyleSheet(hostpalette::sheet(QStringLiteral("#voiceRoom { background: @coolGrey8; }")));
     registerAudioSessionNotifications();
 }
 

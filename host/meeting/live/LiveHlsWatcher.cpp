@@ -6,6 +6,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QJsonDocument>
@@ -124,8 +125,9 @@ void LiveHlsWatcher::setupHlsOverlayForPlayerController(VideoPlayerViewControlle
     close->setObjectName(QStringLiteral("hlsPlayer.close"));
     close->setText(QStringLiteral("✕"));
     close->setGeometry(16, kSafeTop + 12, 36, 36);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: white; background-color: rgba(0, 0, 0, 115);"
-                                        " border: none; border-radius: 18px; font-size: 16px; }"));
+    close->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QToolButton { color: @white; background-color: @blackAlpha45;"
+                                          " border: none; border-radius: 18px; font-size: 16px; }")));
     connect(close, &QToolButton::clicked, this, &LiveHlsWatcher::dismissHlsPlayerOverlay);
 
     auto* label = new QLabel(overlay);
@@ -137,9 +139,9 @@ void LiveHlsWatcher::setupHlsOverlayForPlayerController(VideoPlayerViewControlle
     font.setBold(true);
     font.setPixelSize(14);
     label->setFont(font);
-    label->setStyleSheet(
-        QStringLiteral("QLabel { color: white; background-color: rgba(0, 0, 0, 89); border-radius: 6px;"
-                       " padding: 0 10px; }"));
+    label->setStyleSheet(hostpalette::sheet(
+        QStringLiteral("QLabel { color: @white; background-color: @blackAlpha35B; border-radius: 6px;"
+                       " padding: 0 10px; }")));
     // Centred on the button, 12 after it, at least 16 before the trailing edge.
     const int x = 16 + 36 + 12;
     const int width = qMin(label->sizeHint().width(), player->view()->width() - x - 16);

@@ -1,5 +1,7 @@
 #include "meeting/live/VideoPlayerViewController.h"
 
+#include "ui/HostPalette.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVideoFrame>
@@ -21,7 +23,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
+        painter.fillRect(rect(), hostpalette::black);
         if (frame_->isNull())
             return;
         const QSize size = frame_->size().scaled(this->size(), Qt::KeepAspectRatio);

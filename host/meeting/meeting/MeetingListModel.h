@@ -3,6 +3,7 @@
 // model over the meetings the screen rebuilt it with. The lists are short and
 // rebuilt whole, so the model resets. Main thread only.
 #include "meeting/meeting/MeetingInfo.h"
+#include "ui/HostPalette.h"
 
 #include <QAbstractListModel>
 #include <QColor>
@@ -21,8 +22,8 @@ public:
         AccentRole,
     };
     // Red stands for ongoing, blue for upcoming.
-    static QColor ongoingColor() { return QColor(193, 52, 45); }
-    static QColor upcomingColor() { return QColor(51, 112, 255); }
+    static QColor ongoingColor() { return hostpalette::red47; }
+    static QColor upcomingColor() { return hostpalette::blue60; }
 
     explicit MeetingListModel(bool ongoing, QObject* parent = nullptr);
 

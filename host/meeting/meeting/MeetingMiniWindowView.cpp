@@ -1,6 +1,7 @@
 #include "meeting/meeting/MeetingMiniWindowView.h"
 
 #include "meeting/meeting/MeetingLabels.h"
+#include "ui/HostPalette.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
@@ -11,10 +12,10 @@
 #include <algorithm>
 
 namespace {
-const QColor kCardColor(20, 20, 40, int(0.92 * 255));
-const QColor kIconColor(42, 32, 68);
-const QColor kWaveColor(233, 30, 140);
-const QColor kSubtitleColor(148, 163, 184);
+const QColor kCardColor(hostpalette::meeting::miniCard);
+const QColor kIconColor(hostpalette::violet20);
+const QColor kWaveColor(hostpalette::pink52);
+const QColor kSubtitleColor(hostpalette::slate65B);
 constexpr int kWaveBox = 24;
 constexpr qint64 kWaveOffsetsMs[4] = { 0, 150, 300, 450 };
 
@@ -53,12 +54,13 @@ MeetingMiniWindowView::MeetingMiniWindowView(const VoiceRoomMiniCard& card, int 
     setObjectName(QStringLiteral("meetingHost.miniWindow"));
     setFixedSize(cardWidth, kHeight);
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, int(0.35 * 255)));
+    shadow->setColor(hostpalette::meeting::miniShadow);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 6);
     setGraphicsEffect(shadow);
 
-    auto* icon = label(this, card.isListener ? QStringLiteral("🎧") : QStringLiteral("🎤"), 18, false, Qt::white);
+    auto* icon
+        = label(this, card.isListener ? QStringLiteral("🎧") : QStringLiteral("🎤"), 18, false, hostpalette::white);
     icon->setObjectName(QStringLiteral("meetingHost.miniWindow.icon"));
     icon->setGeometry(12, 12, 36, 36);
     icon->setAlignment(Qt::AlignCenter);
@@ -66,7 +68,7 @@ MeetingMiniWindowView::MeetingMiniWindowView(const VoiceRoomMiniCard& card, int 
     icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 10px;").arg(kIconColor.name()));
 
     const int textWidth = cardWidth - (showsWaves() ? 104 : 70);
-    auto* title = label(this, card.title, 13, true, Qt::white);
+    auto* title = label(this, card.title, 13, true, hostpalette::white);
     title->setObjectName(QStringLiteral("meetingHost.miniWindow.title"));
     title->setGeometry(58, 10, textWidth, 18);
     title->setText(title->fontMetrics().elidedText(card.title, Qt::ElideRight, textWidth));
@@ -92,7 +94,7 @@ void MeetingMiniWindowView::paintEvent(QPaintEvent*)
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     p.fillPath(card, kCardColor);
-    p.setPen(QPen(QColor(255, 255, 255, int(0.12 * 255)), 1));
+    p.setPen(QPen(hostpalette::meeting::miniBorder, 1));
     p.drawPath(card);
     if (!showsWaves())
         return;

@@ -3,6 +3,7 @@
 #include "meeting/meeting/MeetingListLogic.h"
 #include "meeting/meeting/MeetingListModel.h"
 #include "meeting/meeting/MeetingListTexts.h"
+#include "ui/HostPalette.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -49,7 +50,7 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     QPainterPath cardPath;
     cardPath.addRoundedRect(card, 12, 12);
-    painter->fillPath(cardPath, Qt::white);
+    painter->fillPath(cardPath, hostpalette::white);
 
     const QRect button = joinButtonRect(option.rect);
     const int textLeft = card.left() + kPadding;
@@ -65,7 +66,7 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QString name = nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, nameRoom);
     const int nameTop = card.top() + 8;
     painter->setFont(nameFont);
-    painter->setPen(QColor(0x20, 0x1F, 0x22));
+    painter->setPen(hostpalette::text);
     painter->drawText(QRect(textLeft, nameTop, nameRoom, 22), Qt::AlignLeft | Qt::AlignVCenter, name);
 
     const QRect badgeRect(textLeft + nameMetrics.horizontalAdvance(name) + 6, nameTop + 2, badgeWidth, 18);
@@ -81,7 +82,7 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QFont lineFont = sized(option.font, 13);
     const QFontMetrics lineMetrics(lineFont);
     painter->setFont(lineFont);
-    painter->setPen(QColor(0x80, 0x80, 0x86));
+    painter->setPen(hostpalette::coolGrey51);
     const int lineWidth = qMax(0, textRight - textLeft);
     painter->drawText(QRect(textLeft, nameTop + 25, lineWidth, 17), Qt::AlignLeft | Qt::AlignVCenter,
         lineMetrics.elidedText(index.data(MeetingListModel::HostLineRole).toString(), Qt::ElideRight, lineWidth));
@@ -92,7 +93,7 @@ void MeetingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     buttonPath.addRoundedRect(button, kButtonHeight / 2.0, kButtonHeight / 2.0);
     painter->fillPath(buttonPath, accent);
     painter->setFont(sized(option.font, 14, true));
-    painter->setPen(Qt::white);
+    painter->setPen(hostpalette::white);
     painter->drawText(button, Qt::AlignCenter, MeetingListTexts::text("joinButton"));
     painter->restore();
 }

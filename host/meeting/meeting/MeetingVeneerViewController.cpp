@@ -18,6 +18,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/IdleTimer.h"
 #include "ui/NavigationController.h"
 
@@ -75,7 +76,7 @@ void MeetingVeneerViewController::viewDidLoad()
 {
     BaseVeneerViewController::viewDidLoad();
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Window, hostpalette::black);
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
     setTitle(QStringLiteral("视频会议"));

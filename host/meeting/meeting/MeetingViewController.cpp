@@ -12,6 +12,7 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 
@@ -39,9 +40,9 @@ using MeetingListTexts::text;
 namespace {
 const QString kTag = QStringLiteral("[MeetingViewController] ");
 constexpr int kPullDistance = 60;
-const QColor kPageColor(0xF5, 0xF6, 0xFA);
-const QColor kTitleColor(0x20, 0x1F, 0x22);
-const QColor kHintColor(0x8E, 0x8E, 0x93);
+const QColor kPageColor(hostpalette::coolGrey97C);
+const QColor kTitleColor(hostpalette::text);
+const QColor kHintColor(hostpalette::coolGrey57);
 
 enum class Glyph { Video, Calendar, PersonPlus, ChevronLeft, Plus };
 
@@ -110,7 +111,7 @@ QIcon circleIcon(Glyph glyph, const QColor& fill, int size = 48)
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(QRectF(0, 0, size, size));
-    drawGlyph(p, glyph, QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56), Qt::white);
+    drawGlyph(p, glyph, QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56), hostpalette::white);
     return QIcon(pixmap);
 }
 
@@ -164,8 +165,8 @@ void MeetingViewController::applyNavigationBarAppearance()
         return;
     NavigationBar::Appearance appearance;
     appearance.background = MeetingListModel::upcomingColor();
-    appearance.tint = Qt::white;
-    appearance.titleColor = Qt::white;
+    appearance.tint = hostpalette::white;
+    appearance.titleColor = hostpalette::white;
     QFont titleFont = nav->navigationBar()->font();
     titleFont.setPixelSize(17);
     titleFont.setBold(true);
@@ -177,11 +178,11 @@ void MeetingViewController::applyNavigationBarAppearance()
 void MeetingViewController::setupUI()
 {
     QPointer<MeetingViewController> self(this);
-    setLeftBarButtonItem({ QString(), glyphIcon(Glyph::ChevronLeft, Qt::white), [self] {
+    setLeftBarButtonItem({ QString(), glyphIcon(Glyph::ChevronLeft, hostpalette::white), [self] {
                               if (self)
                                   self->backButtonTapped();
                           } });
-    setRightBarButtonItem({ QString(), glyphIcon(Glyph::Plus, Qt::white), [self] {
+    setRightBarButtonItem({ QString(), glyphIcon(Glyph::Plus, hostpalette::white), [self] {
                                if (self)
                                    self->addMeetingTapped();
                            } });
@@ -234,7 +235,7 @@ QWidget* MeetingViewController::makeQuickActionsCard(QWidget* parent)
     holderRow->setContentsMargins(16, 0, 16, 0);
     auto* card = new QWidget(holder);
     card->setObjectName(QStringLiteral("meeting.quickActionsCard"));
-    fillRounded(card, Qt::white);
+    fillRounded(card, hostpalette::white);
     holderRow->addWidget(card);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(8, 16, 8, 14);
@@ -248,11 +249,11 @@ QWidget* MeetingViewController::makeQuickActionsCard(QWidget* parent)
         void (MeetingViewController::*tap)();
     };
     const Action actions[] = {
-        { "meeting.quickMeeting", "quickMeeting", Glyph::Video, QColor(255, 149, 0),
+        { "meeting.quickMeeting", "quickMeeting", Glyph::Video, hostpalette::orange50,
             &MeetingViewController::quickMeetingTapped },
         { "meeting.scheduleMeeting", "scheduleMeeting", Glyph::Calendar, MeetingListModel::upcomingColor(),
             &MeetingViewController::scheduleMeetingTapped },
-        { "meeting.joinMeeting", "joinMeeting", Glyph::PersonPlus, QColor(52, 199, 89),
+        { "meeting.joinMeeting", "joinMeeting", Glyph::PersonPlus, hostpalette::green49,
             &MeetingViewController::joinMeetingTapped },
     };
     for (const Action& a : actions) {
@@ -364,7 +365,7 @@ QWidget* MeetingViewController::makeEmptyView(QWidget* parent)
     column->setContentsMargins(32, 40, 32, 16);
     column->setSpacing(10);
     auto* icon = new QLabel(empty);
-    icon->setPixmap(circleIcon(Glyph::Video, QColor(0xC7, 0xC7, 0xCC), 72).pixmap(72, 72));
+    icon->setPixmap(circleIcon(Glyph::Video, hostpalette::coolGrey79B, 72).pixmap(72, 72));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
     emptyTitleLabel_ = plainLabel(QString(), 16, kTitleColor, true, empty);

@@ -30,6 +30,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
 
@@ -477,7 +478,7 @@ TEST_F(UtilityScreensTest, ScannerButtonsTakeTheGlassFromSystem26On)
             auto* button = scanner->view()->findChild<QPushButton*>(name);
             ASSERT_TRUE(button) << name;
             EXPECT_EQ(button->property("clearGlass").toBool(), c.glass) << c.version << " " << name;
-            EXPECT_EQ(button->styleSheet().contains("rgba(255, 255, 255, 26)"), !c.glass)
+            EXPECT_EQ(button->styleSheet().contains(hostpalette::css(hostpalette::whiteAlpha10)), !c.glass)
                 << c.version << " " << name << ": the 10% white only before 26";
         }
         auto* torch = scanner->view()->findChild<QPushButton*>("scan.flash");

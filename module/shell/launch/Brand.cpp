@@ -12,7 +12,7 @@
 
 namespace shell {
 namespace {
-using Dark = kit::CTheme::launch;
+namespace Dark = palette::launch;
 }
 
 QVariantAnimation* Brand::fadeIn(QWidget* widget, int ms, const QEasingCurve& curve)
@@ -35,8 +35,8 @@ QPixmap Brand::logo(int size)
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fill(0, 0, size, size);
-    fill.setColorAt(0, Dark::color(Dark::brandBlue));
-    fill.setColorAt(1, Dark::color(Dark::brandNavy));
+    fill.setColorAt(0, Dark::brandBlue);
+    fill.setColorAt(1, Dark::brandNavy);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(0, 0, size, size), size * 0.22, size * 0.22);
     painter.fillPath(tile, fill);
@@ -44,14 +44,14 @@ QPixmap Brand::logo(int size)
     font.setBold(true);
     font.setPixelSize(int(size * 0.55));
     painter.setFont(font);
-    painter.setPen(Dark::color(Dark::text));
+    painter.setPen(Dark::text);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("T"));
     return pixmap;
 }
 
 void Brand::paintBackground(QPainter& painter, const QRect& rect, const QColor& glow)
 {
-    painter.fillRect(rect, Dark::color(Dark::brandPage));
+    painter.fillRect(rect, Dark::brandPage);
     QRadialGradient radial(rect.center().x(), rect.height() * 0.35, rect.width() * 0.9);
     QColor inner = glow;
     inner.setAlpha(70);
@@ -60,7 +60,7 @@ void Brand::paintBackground(QPainter& painter, const QRect& rect, const QColor& 
     painter.fillRect(rect, radial);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Dark::color(Dark::brandCircle));
+    painter.setBrush(Dark::brandCircle);
     painter.drawEllipse(QPoint(rect.width() - 40, 120), 140, 140);
     painter.drawEllipse(QPoint(30, rect.height() - 160), 110, 110);
 }
@@ -94,7 +94,7 @@ void ScaledLogo::paintEvent(QPaintEvent*)
 
 BrandBackground::BrandBackground(QWidget* parent)
     : QWidget(parent)
-    , glow_(Dark::color(Dark::brandBlue))
+    , glow_(Dark::brandBlue)
 {
 }
 

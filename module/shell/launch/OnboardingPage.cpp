@@ -19,7 +19,7 @@
 namespace shell {
 namespace {
 
-using Dark = kit::CTheme::launch;
+namespace Dark = palette::launch;
 using kit::FontSize;
 
 QPixmap iconTile(const OnboardingItem& item, int size)
@@ -35,13 +35,13 @@ QPixmap iconTile(const OnboardingItem& item, int size)
     tile.addRoundedRect(QRectF(0, 0, size, size), kit::Radius::tile, kit::Radius::tile);
     painter.fillPath(tile, fill);
     QLinearGradient gloss(0, 0, size, size);
-    gloss.setColorAt(0, Dark::color(Dark::gloss));
-    gloss.setColorAt(1, Dark::color(Dark::glossEnd));
+    gloss.setColorAt(0, Dark::gloss);
+    gloss.setColorAt(1, Dark::glossEnd);
     painter.fillPath(tile, gloss);
     QFont font = painter.font();
     font.setPixelSize(size / 2);
     painter.setFont(font);
-    painter.setPen(Dark::color(Dark::text));
+    painter.setPen(Dark::text);
     painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, item.icon);
     return pixmap;
 }
@@ -87,17 +87,16 @@ QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWi
     column->addStretch();
     column->addWidget(new IconTile(iconTile(item, 140), index, page), 0, Qt::AlignHCenter);
     column->addSpacing(20);
-    auto* title
-        = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), page, Qt::AlignCenter);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::text, FontSize::largeTitle, 700), page, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("onboarding.title%1").arg(index));
     column->addWidget(title);
     auto* subtitle
         = kit::plainLabel(kit::textStyle(item.gradient.value(0), FontSize::headline, 500), page, Qt::AlignCenter);
     column->addWidget(subtitle);
     column->addSpacing(20);
-    auto* description = kit::plainLabel(
-        kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" line-height: 160%;"), page,
-        Qt::AlignCenter);
+    auto* description
+        = kit::plainLabel(kit::textStyle(Dark::textMuted, FontSize::callout) + QStringLiteral(" line-height: 160%;"),
+            page, Qt::AlignCenter);
     column->addWidget(description);
     column->addStretch();
     *texts << title << subtitle << description;
@@ -108,16 +107,15 @@ QWidget* slide(const OnboardingItem& item, int index, QList<QLabel*>* texts, QWi
 
 QList<OnboardingItem> OnboardingPage::items(const AppStrings& s)
 {
-    const auto c = [](QRgb value) { return Dark::color(value); };
     return {
         { QStringLiteral("$"), s.onboardingWalletTitle(), QStringLiteral("Multi-Currency Wallet"),
-            s.onboardingWalletText(), { c(Dark::brandBlue), c(Dark::brandNavy) } },
+            s.onboardingWalletText(), { Dark::brandBlue, Dark::brandNavy } },
         { QStringLiteral("⇄"), s.onboardingExchangeTitle(), QStringLiteral("Instant Exchange"),
-            s.onboardingExchangeText(), { c(Dark::brandSky), c(Dark::brandBlue) } },
+            s.onboardingExchangeText(), { Dark::brandSky, Dark::brandBlue } },
         { QStringLiteral("✓"), s.onboardingSecurityTitle(), QStringLiteral("Bank-Level Security"),
-            s.onboardingSecurityText(), { c(Dark::emerald), c(Dark::emeraldDeep) } },
+            s.onboardingSecurityText(), { Dark::emerald, Dark::emeraldDeep } },
         { QStringLiteral("◎"), s.onboardingTransferTitle(), QStringLiteral("Global Transfers"),
-            s.onboardingTransferText(), { c(Dark::blue), c(Dark::blueDeep) } },
+            s.onboardingTransferText(), { Dark::blue, Dark::blueDeep } },
     };
 }
 
@@ -138,14 +136,13 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     logo->setPixmap(Brand::logo(32));
     header->addWidget(logo);
     auto* name = new QLabel(QStringLiteral("Tolvana"), this);
-    name->setStyleSheet(kit::textStyle(Dark::color(Dark::text), FontSize::title3, 700));
+    name->setStyleSheet(kit::textStyle(Dark::text, FontSize::title3, 700));
     header->addWidget(name);
     header->addStretch();
     skip_ = new QPushButton(this);
     skip_->setObjectName(QStringLiteral("onboarding.skipButton"));
     skip_->setFlat(true);
-    skip_->setStyleSheet(
-        kit::textStyle(Dark::color(Dark::textSkip), FontSize::callout) + QStringLiteral(" border: none;"));
+    skip_->setStyleSheet(kit::textStyle(Dark::textSkip, FontSize::callout) + QStringLiteral(" border: none;"));
     connect(skip_, &QPushButton::clicked, this, [this] { skip(); });
     header->addWidget(skip_);
     column->addLayout(header);
@@ -172,10 +169,9 @@ OnboardingPage::OnboardingPage(std::function<void()> onComplete, std::function<v
     action_->setObjectName(QStringLiteral("onboarding.actionButton"));
     action_->setFixedHeight(56);
     action_->setStyleSheet(QStringLiteral("QPushButton { %1 border: none; border-radius: %2px; background: %3; }")
-            .arg(kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+            .arg(kit::textStyle(Dark::text, FontSize::button, 600))
             .arg(kit::Radius::card)
-            .arg(kit::LinearGradient { { Dark::color(Dark::brandBlue), Dark::color(Dark::brandNavy) }, true }
-                    .styleSheet()));
+            .arg(kit::LinearGradient { { Dark::brandBlue, Dark::brandNavy }, true }.styleSheet()));
     connect(action_, &QPushButton::clicked, this, [this] { nextPage(); });
     column->addWidget(action_);
     retranslate();
@@ -239,7 +235,7 @@ void OnboardingPage::refresh()
         const bool on = i == current_;
         indicator_[i]->setFixedWidth(on ? 32 : 8);
         indicator_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                .arg(kit::css(Dark::color(on ? Dark::blue : Dark::indicatorOff)))
+                .arg(kit::css((on ? Dark::blue : Dark::indicatorOff)))
                 .arg(kit::Radius::indicator));
     }
     setGlow(items_.value(current_).gradient.value(0));

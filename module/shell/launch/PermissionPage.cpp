@@ -18,7 +18,7 @@
 namespace shell {
 namespace {
 
-using Dark = kit::CTheme::launch;
+namespace Dark = palette::launch;
 using kit::FontSize;
 
 // One card; its title and reason labels are appended to `texts`.
@@ -26,7 +26,7 @@ QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWid
 {
     auto* box = new kit::DecoratedBox(parent);
     box->setObjectName(QStringLiteral("permission.card%1").arg(index));
-    box->setDecoration(kit::BoxDecoration { Dark::color(Dark::surfaceFaint), std::nullopt, 0, kit::Radius::card });
+    box->setDecoration(kit::BoxDecoration { Dark::surfaceFaint, std::nullopt, 0, kit::Radius::card });
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 14, 16, 14);
     auto* icon = new QLabel(item.icon, box);
@@ -40,14 +40,14 @@ QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWid
             .arg(kit::textStyle(item.colour, FontSize::title2)));
     row->addWidget(icon);
     auto* column = new QVBoxLayout();
-    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::callout, 600), box);
-    auto* reason = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), box);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::text, FontSize::callout, 600), box);
+    auto* reason = kit::plainLabel(kit::textStyle(Dark::textMuted, FontSize::subhead), box);
     column->addWidget(title);
     column->addWidget(reason);
     *texts << title << reason;
     row->addLayout(column, 1);
     auto* check = new QLabel(QStringLiteral("✓"), box);
-    check->setStyleSheet(kit::textStyle(Dark::color(Dark::emerald), FontSize::title3));
+    check->setStyleSheet(kit::textStyle(Dark::emerald, FontSize::title3));
     row->addWidget(check);
     return box;
 }
@@ -57,12 +57,11 @@ QWidget* card(const PermissionItem& item, int index, QList<QLabel*>* texts, QWid
 QList<PermissionItem> PermissionPage::items(const AppStrings& s)
 {
     return {
-        { QStringLiteral("▣"), s.permissionPhotos(), s.permissionPhotosReason(), Dark::color(Dark::blue) },
-        { QStringLiteral("◉"), s.permissionCamera(), s.permissionCameraReason(), Dark::color(Dark::violet) },
-        { QStringLiteral("♪"), s.permissionAudio(), s.permissionAudioReason(), Dark::color(Dark::pink) },
-        { QStringLiteral("!"), s.permissionNotifications(), s.permissionNotificationsReason(),
-            Dark::color(Dark::highlight) },
-        { QStringLiteral("▤"), s.permissionStorage(), s.permissionStorageReason(), Dark::color(Dark::emerald) },
+        { QStringLiteral("▣"), s.permissionPhotos(), s.permissionPhotosReason(), Dark::blue },
+        { QStringLiteral("◉"), s.permissionCamera(), s.permissionCameraReason(), Dark::violet },
+        { QStringLiteral("♪"), s.permissionAudio(), s.permissionAudioReason(), Dark::pink },
+        { QStringLiteral("!"), s.permissionNotifications(), s.permissionNotificationsReason(), Dark::highlight },
+        { QStringLiteral("▤"), s.permissionStorage(), s.permissionStorageReason(), Dark::emerald },
     };
 }
 
@@ -80,13 +79,13 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     shield->setFixedSize(56, 56);
     shield->setAlignment(Qt::AlignCenter);
     shield->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px; %3")
-            .arg(kit::css(Dark::color(Dark::highlight)))
+            .arg(kit::css(Dark::highlight))
             .arg(kit::Radius::card)
-            .arg(kit::textStyle(Dark::color(Dark::text), FontSize::glyph)));
+            .arg(kit::textStyle(Dark::text, FontSize::glyph)));
     column->addWidget(shield);
-    auto* title = kit::plainLabel(kit::textStyle(Dark::color(Dark::text), FontSize::title1, 700), this);
+    auto* title = kit::plainLabel(kit::textStyle(Dark::text, FontSize::title1, 700), this);
     column->addWidget(title);
-    auto* line = kit::plainLabel(kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), this);
+    auto* line = kit::plainLabel(kit::textStyle(Dark::textMuted, FontSize::callout), this);
     column->addWidget(line);
     texts_ << title << line;
     column->addSpacing(16);
@@ -108,11 +107,11 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
 
-    auto* note = kit::plainLabel(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
-                                     .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead),
-                                         kit::css(Dark::color(Dark::surfaceFaint)))
-                                     .arg(kit::Radius::box),
-        this);
+    auto* note
+        = kit::plainLabel(QStringLiteral("%1 background: %2; border-radius: %3px; padding: 12px;")
+                              .arg(kit::textStyle(Dark::textMuted, FontSize::subhead), kit::css(Dark::surfaceFaint))
+                              .arg(kit::Radius::box),
+            this);
     note->setWordWrap(true);
     column->addWidget(note);
     texts_ << note;
@@ -120,7 +119,7 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     agree->setObjectName(QStringLiteral("permission.agreeButton"));
     agree->setFixedHeight(56);
     agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; %2 border: none; border-radius: %3px; }")
-            .arg(kit::css(Dark::color(Dark::highlight)), kit::textStyle(Dark::color(Dark::text), FontSize::button, 600))
+            .arg(kit::css(Dark::highlight), kit::textStyle(Dark::text, FontSize::button, 600))
             .arg(kit::Radius::card));
     connect(agree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("medium"), engine_.get());
@@ -131,8 +130,7 @@ PermissionPage::PermissionPage(std::function<void()> onAgree, std::function<void
     auto* disagree = new QPushButton(this);
     disagree->setObjectName(QStringLiteral("permission.disagreeButton"));
     disagree->setFlat(true);
-    disagree->setStyleSheet(
-        kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout) + QStringLiteral(" border: none;"));
+    disagree->setStyleSheet(kit::textStyle(Dark::textMuted, FontSize::callout) + QStringLiteral(" border: none;"));
     connect(disagree, &QPushButton::clicked, this, [this] {
         ShellContext::haptic(QStringLiteral("light"), engine_.get());
         if (onDisagree_)
@@ -159,9 +157,9 @@ void PermissionPage::retranslate()
 void PermissionPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Dark::color(Dark::page));
+    painter.fillRect(rect(), Dark::page);
     QRadialGradient glow(width(), 0, width() * 0.8);
-    glow.setColorAt(0, Dark::color(Dark::highlightGlow));
+    glow.setColorAt(0, Dark::highlightGlow);
     glow.setColorAt(1, Qt::transparent);
     painter.fillRect(rect(), glow);
 }

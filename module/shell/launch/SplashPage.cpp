@@ -17,7 +17,7 @@
 namespace shell {
 namespace {
 
-using Dark = kit::CTheme::launch;
+namespace Dark = palette::launch;
 using kit::FontSize;
 
 QLabel* centred(const QString& name, const QString& style, QWidget* parent)
@@ -46,14 +46,13 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
 
     auto* brand = centred(QStringLiteral("splash.brand"),
         QStringLiteral("color: %1; font-size: %2px; font-weight: 800; letter-spacing: 2px;")
-            .arg(kit::LinearGradient { { Dark::color(Dark::brandSky), Dark::color(Dark::text) }, true }.styleSheet())
+            .arg(kit::LinearGradient { { Dark::brandSky, Dark::text }, true }.styleSheet())
             .arg(FontSize::display),
         this);
     brand->setText(QStringLiteral("Tolvana"));
     column->addWidget(brand);
     auto* slogan = slogan_ = centred(QStringLiteral("splash.slogan"),
-        kit::textStyle(Dark::color(Dark::textSoft), FontSize::headline) + QStringLiteral(" letter-spacing: 4px;"),
-        this);
+        kit::textStyle(Dark::textSoft, FontSize::headline) + QStringLiteral(" letter-spacing: 4px;"), this);
     column->addWidget(slogan);
     column->addStretch(2);
 
@@ -66,18 +65,15 @@ SplashPage::SplashPage(std::function<void()> onComplete, QWidget* parent)
     progress_->setStyleSheet(
         QStringLiteral("QProgressBar { background: %1; border: none; border-radius: %2px; margin: 0 60px; }"
                        "QProgressBar::chunk { border-radius: %2px; background: %3; }")
-            .arg(kit::css(Dark::color(Dark::trackFill)))
+            .arg(kit::css(Dark::trackFill))
             .arg(kit::Radius::track)
-            .arg(kit::LinearGradient { { Dark::color(Dark::brandNavy), Dark::color(Dark::brandSky) }, true }
-                    .styleSheet()));
+            .arg(kit::LinearGradient { { Dark::brandNavy, Dark::brandSky }, true }.styleSheet()));
     column->addWidget(progress_);
-    loading_ = centred(
-        QStringLiteral("splash.loading"), kit::textStyle(Dark::color(Dark::textLoading), FontSize::subhead), this);
+    loading_ = centred(QStringLiteral("splash.loading"), kit::textStyle(Dark::textLoading, FontSize::subhead), this);
     column->addWidget(loading_);
     column->addStretch(1);
 
-    auto* footer = centred(
-        QStringLiteral("splash.footer"), kit::textStyle(Dark::color(Dark::textLegal), FontSize::caption), this);
+    auto* footer = centred(QStringLiteral("splash.footer"), kit::textStyle(Dark::textLegal, FontSize::caption), this);
     footer->setText(Brand::legalNotice());
     column->addWidget(footer);
     retranslate();

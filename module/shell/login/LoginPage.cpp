@@ -24,16 +24,16 @@
 namespace shell {
 namespace {
 
-using Dark = kit::CTheme::launch;
+namespace Dark = palette::launch;
 using kit::FontSize;
 using kit::Radius;
 
 const QString kChannel = QStringLiteral("com.oru.chat/login");
 const QString kSavedEmailKey = QStringLiteral("saved_login_email");
 
-QString dark(QRgb value)
+QString dark(const QColor& value)
 {
-    return kit::css(Dark::color(value));
+    return kit::css(value);
 }
 
 QLabel* label(const QString& name, const QString& style, QWidget* parent)
@@ -58,7 +58,7 @@ QLineEdit* field(const QString& name, QWidget* parent)
 
 QLabel* errorLabel(const QString& name, QWidget* parent)
 {
-    auto* l = label(name, kit::textStyle(Dark::color(Dark::error), FontSize::footnote), parent);
+    auto* l = label(name, kit::textStyle(Dark::error, FontSize::footnote), parent);
     l->hide();
     return l;
 }
@@ -96,7 +96,7 @@ LoginPage::LoginPage(QWidget* parent)
     engine_.attach(this);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Dark::color(Dark::page));
+    pal.setColor(QPalette::Window, Dark::page);
     setPalette(pal);
 
     auto* outer = new QVBoxLayout(this);
@@ -116,15 +116,13 @@ LoginPage::LoginPage(QWidget* parent)
     logo->setPixmap(Brand::logo(64));
     column->addWidget(logo);
     column->addSpacing(20);
-    title_ = label(
-        QStringLiteral("login.title"), kit::textStyle(Dark::color(Dark::text), FontSize::largeTitle, 700), content);
+    title_ = label(QStringLiteral("login.title"), kit::textStyle(Dark::text, FontSize::largeTitle, 700), content);
     column->addWidget(title_);
-    subtitle_ = label(
-        QStringLiteral("login.subtitle"), kit::textStyle(Dark::color(Dark::textMuted), FontSize::callout), content);
+    subtitle_ = label(QStringLiteral("login.subtitle"), kit::textStyle(Dark::textMuted, FontSize::callout), content);
     column->addWidget(subtitle_);
     column->addSpacing(32);
 
-    const QString labelStyle = kit::textStyle(Dark::color(Dark::textLabel), FontSize::body, 500);
+    const QString labelStyle = kit::textStyle(Dark::textLabel, FontSize::body, 500);
     emailLabel_ = label(QStringLiteral("login.emailLabel"), labelStyle, content);
     column->addWidget(emailLabel_);
     email_ = field(QStringLiteral("login.emailField"), content);
@@ -162,8 +160,8 @@ LoginPage::LoginPage(QWidget* parent)
     inviteToggle_ = new QPushButton(content);
     inviteToggle_->setObjectName(QStringLiteral("login.inviteToggle"));
     inviteToggle_->setFlat(true);
-    inviteToggle_->setStyleSheet(kit::textStyle(Dark::color(Dark::textMuted), FontSize::body)
-        + QStringLiteral(" border: none; text-align: left;"));
+    inviteToggle_->setStyleSheet(
+        kit::textStyle(Dark::textMuted, FontSize::body) + QStringLiteral(" border: none; text-align: left;"));
     connect(inviteToggle_, &QPushButton::clicked, this, [this] { toggleInvite(); });
     column->addWidget(inviteToggle_);
     invite_ = field(QStringLiteral("login.inviteField"), content);
@@ -190,19 +188,18 @@ LoginPage::LoginPage(QWidget* parent)
     column->addWidget(loginButton_);
     column->addSpacing(32);
 
-    securityTitle_ = label(QStringLiteral("login.securityTitle"),
-        kit::textStyle(Dark::color(Dark::textFaint), FontSize::subhead), content);
+    securityTitle_
+        = label(QStringLiteral("login.securityTitle"), kit::textStyle(Dark::textFaint, FontSize::subhead), content);
     securityTitle_->setAlignment(Qt::AlignCenter);
     column->addWidget(securityTitle_);
     securityNotice_ = label(QStringLiteral("login.securityNotice"),
         QStringLiteral("%1 background: %2; border-radius: %3px; padding: 14px;")
-            .arg(kit::textStyle(Dark::color(Dark::textMuted), FontSize::subhead), dark(Dark::surface))
+            .arg(kit::textStyle(Dark::textMuted, FontSize::subhead), dark(Dark::surface))
             .arg(Radius::box),
         content);
     column->addWidget(securityNotice_);
     column->addStretch();
-    foot_
-        = label(QStringLiteral("login.foot"), kit::textStyle(Dark::color(Dark::textFoot), FontSize::caption), content);
+    foot_ = label(QStringLiteral("login.foot"), kit::textStyle(Dark::textFoot, FontSize::caption), content);
     foot_->setAlignment(Qt::AlignCenter);
     column->addWidget(foot_);
     scroll->setWidget(content);

@@ -2,6 +2,7 @@
 
 #include "AddressBookModel.h"
 #include "ListParts.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 
 #include <QMouseEvent>
@@ -70,13 +71,13 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect card = cardRect(option.rect);
     // A soft shadow on every side, then the white card.
     for (int spread = 4; spread >= 1; --spread) {
-        QColor shadow(0, 0, 0, 6);
+        QColor shadow(palette::blackAlpha2);
         painter->setPen(Qt::NoPen);
         painter->setBrush(shadow);
         painter->drawRoundedRect(
             QRectF(card).adjusted(-spread, -spread + 1, spread, spread + 1), kRadius + spread, kRadius + spread);
     }
-    painter->setBrush(Qt::white);
+    painter->setBrush(palette::white);
     painter->drawRoundedRect(card, kRadius, kRadius);
 
     const QRect remove = removeRect(option.rect);
@@ -111,7 +112,7 @@ void AddressBookDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawText(
         QRect(left, copy.top(), copy.left() - left - 10, copy.height()), Qt::AlignLeft | Qt::AlignVCenter, address);
     painter->setPen(QPen(theme.hairline(), 1));
-    painter->setBrush(Qt::white);
+    painter->setBrush(palette::white);
     painter->drawRoundedRect(QRectF(copy).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     painter->setPen(theme.mainText());
     painter->drawText(copy, Qt::AlignCenter, copy_);

@@ -17,6 +17,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
@@ -92,8 +93,8 @@ public:
         auto* save = new QPushButton(entry_ ? QStringLiteral("保存") : QStringLiteral("添加"), this);
         save->setObjectName(QStringLiteral("addressBookSheet.save"));
         save->setFixedHeight(48);
-        save->setStyleSheet(QStringLiteral(
-            "QPushButton { background: #354052; color: white; border: none; border-radius: 12px; font-size: 16px; }"));
+        save->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @slate26; color: @white; border: "
+                                                          "none; border-radius: 12px; font-size: 16px; }")));
         QObject::connect(save, &QPushButton::clicked, this, [this] { [[maybe_unused]] QCoro::Task<void> t = store(); });
         column_->addWidget(save);
     }
@@ -121,7 +122,7 @@ private:
             content, [this] { [[maybe_unused]] QCoro::Task<void> t = pickChain(); }, this);
         cell->setObjectName(QStringLiteral("addressBookSheet.chain"));
         cell->setFixedHeight(44);
-        cell->setDecoration(kit::BoxDecoration { Qt::white, theme.hairline(), 1, 6 });
+        cell->setDecoration(kit::BoxDecoration { palette::white, theme.hairline(), 1, 6 });
         return cell;
     }
 

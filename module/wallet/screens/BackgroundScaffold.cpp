@@ -2,6 +2,7 @@
 
 #include "PImage.h"
 #include "kit/BottomSheets.h"
+#include "kit/Palette.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ BackgroundScaffold::BackgroundScaffold(QWidget* body, QWidget* appBar, bool resi
 void BackgroundScaffold::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), palette::white);
     if (background_.isNull())
         return;
     // The picture covers the screen's height whatever the page's own height.

@@ -1,5 +1,7 @@
 #include "BottomActionSheetAction.h"
 
+#include "kit/Palette.h"
+
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -27,5 +29,5 @@ void BottomActionSheetAction::paintEvent(QPaintEvent*)
     if (!isDown())
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 16));
+    painter.fillRect(rect(), palette::blackAlpha6);
 }

@@ -1,6 +1,7 @@
 #include "CustomStockDotSwiperPaginationBuilder.h"
 
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -20,8 +21,7 @@ QWidget* CustomStockDotSwiperPaginationBuilder::build(int itemCount, int activeI
         bar->setObjectName(QStringLiteral("pagination_") + QString::number(i));
         bar->setFixedSize(10, 2);
         // Only the builder's colour is read for the other pages; the shown one is always near-black.
-        bar->setDecoration(
-            kit::BoxDecoration { i == activeIndex ? QColor(0x20, 0x1F, 0x22) : color_, std::nullopt, 0, 4 });
+        bar->setDecoration(kit::BoxDecoration { i == activeIndex ? palette::text : color_, std::nullopt, 0, 4 });
         layout->addWidget(bar);
         layout->setContentsMargins(0, 0, 0, 0);
     }

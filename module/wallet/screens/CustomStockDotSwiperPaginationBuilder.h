@@ -2,6 +2,8 @@
 // The banner carousel's page markers: one bar per page (10 by 2, corners of
 // 4, 1 point around each), the shown page's bar opaque #201F22 and the others
 // in the builder's colour; bars are named "pagination_<i>".
+#include "kit/Palette.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -9,8 +11,8 @@ class CustomStockDotSwiperPaginationBuilder {
 public:
     static constexpr int kFractionHintAbove = 20;
 
-    explicit CustomStockDotSwiperPaginationBuilder(QColor color = QColor(0x20, 0x1F, 0x22, 77),
-        QColor activeColor = QColor(0x20, 0x1F, 0x22), double size = 10, double space = 1)
+    explicit CustomStockDotSwiperPaginationBuilder(
+        QColor color = palette::grey13Alpha30, QColor activeColor = palette::text, double size = 10, double space = 1)
         : color_(color)
         , activeColor_(activeColor)
         , size_(size)

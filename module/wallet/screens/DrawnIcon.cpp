@@ -1,6 +1,7 @@
 #include "DrawnIcon.h"
 
 #include "PImage.h"
+#include "kit/Palette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -76,13 +77,12 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
     case Kind::strength2:
     case Kind::strength3: {
         const int level = kind == Kind::strength1 ? 1 : kind == Kind::strength2 ? 2 : 3;
-        static const QColor colours[]
-            = { QColor(0xF5, 0x4B, 0x4B), QColor(0xF5, 0xA6, 0x23), QColor(0x21, 0xC1, 0x7A) };
+        static const QColor colours[] = { palette::red63, palette::orange55, palette::emerald44 };
         p.setPen(Qt::NoPen);
         const qreal barW = r.width() / 4;
         for (int i = 0; i < 3; ++i) {
             const qreal h = r.height() * (i + 1) / 3;
-            p.setBrush(i < level ? colours[level - 1] : QColor(0xE3, 0xE5, 0xEA));
+            p.setBrush(i < level ? colours[level - 1] : palette::coolGrey90);
             p.drawRoundedRect(QRectF(r.left() + i * barW * 1.5, r.bottom() - h, barW, h), barW / 3, barW / 3);
         }
         break;
@@ -131,7 +131,7 @@ QPixmap DrawnIcon::strengthPicture(int level, int size)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const Kind kind = level <= 1 ? Kind::strength1 : level == 2 ? Kind::strength2 : Kind::strength3;
-    paintKind(painter, kind, QRectF(0, 0, size, size), Qt::black);
+    paintKind(painter, kind, QRectF(0, 0, size, size), palette::black);
     return picture;
 }
 

@@ -2,6 +2,7 @@
 
 #include "PImage.h"
 #include "WalletText.h"
+#include "kit/Palette.h"
 
 #include <QVBoxLayout>
 
@@ -19,8 +20,8 @@ EmptyView::EmptyView(std::optional<QString> image, std::optional<int> width, QWi
     image_ = picture;
     column->addWidget(picture, 0, Qt::AlignHCenter);
     if (!textView) {
-        auto* label = kit::plainLabel(kit::textStyle(QColor(0x99, 0x99, 0x99), kit::FontSize::callout), this,
-            Qt::AlignCenter, QStringLiteral("wallet.empty.text"));
+        auto* label = kit::plainLabel(kit::textStyle(palette::grey60, kit::FontSize::callout), this, Qt::AlignCenter,
+            QStringLiteral("wallet.empty.text"));
         label->setText(i18nIn(parent ? parent : this, QString::fromUtf8(kDefaultText)));
         textView = label;
     }

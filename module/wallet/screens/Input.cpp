@@ -3,6 +3,7 @@
 #include "DrawnIcon.h"
 #include "PImage.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ Input::Input(Options options, QWidget* parent)
     field_->setObjectName(QStringLiteral("input.field"));
     field_->setFrame(false);
     field_->setPlaceholderText(options_.hintText);
-    const QColor hint = options_.hintColor.value_or(QColor::fromRgba(kDefaultHint));
+    const QColor hint = options_.hintColor.value_or(kDefaultHint);
     QPalette palette = field_->palette();
     palette.setColor(QPalette::PlaceholderText, hint);
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -50,7 +51,7 @@ Input::Input(Options options, QWidget* parent)
     row->addWidget(field_, 1);
 
     if (!options_.level && options_.isHide) {
-        const QColor eyeColour(0x8A, 0x90, 0x9C);
+        const QColor eyeColour(palette::slate58);
         QWidget* open = DrawnIcon::iconOrDrawn(
             QStringLiteral("assets/img/ic_eye_open.png"), DrawnIcon::Kind::eyeOpen, 18, eyeColour);
         QWidget* closed = DrawnIcon::iconOrDrawn(
@@ -70,7 +71,7 @@ Input::Input(Options options, QWidget* parent)
         row->addWidget(eye_);
     }
     strength_ = kit::plainLabel(
-        kit::textStyle(QColor(0x35, 0x40, 0x52), kit::FontSize::callout), this, {}, QStringLiteral("input.strength"));
+        kit::textStyle(palette::slate26, kit::FontSize::callout), this, {}, QStringLiteral("input.strength"));
     row->addWidget(strength_);
     strengthImage_ = new QLabel(this);
     strengthImage_->setObjectName(QStringLiteral("input.strengthImage"));
@@ -134,5 +135,5 @@ void Input::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 6, 6);
-    painter.fillPath(box, options_.background.value_or(QColor::fromRgba(kDefaultBackground)));
+    painter.fillPath(box, options_.background.value_or(kDefaultBackground));
 }

@@ -10,6 +10,7 @@
 // and picture. The field is "input.field".
 #include "IconSwitch.h"
 #include "TextInputFormatter.h"
+#include "kit/Palette.h"
 
 #include <QColor>
 #include <QWidget>
@@ -22,8 +23,8 @@ class QLineEdit;
 class Input : public QWidget {
     Q_OBJECT
 public:
-    static constexpr QRgb kDefaultBackground = 0x1A2D2C2E;
-    static constexpr QRgb kDefaultHint = 0xFFC2C7D0;
+    static constexpr QColor kDefaultBackground = palette::hairline;
+    static constexpr QColor kDefaultHint = palette::slate79;
 
     struct Options {
         bool isHide = false;

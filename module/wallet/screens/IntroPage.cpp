@@ -2,6 +2,7 @@
 
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/screens/ScreenParts.h"
@@ -190,7 +191,7 @@ void IntroPage::showSlide(int index)
 {
     slides_->setCurrentIndex(qBound(0, index, kSlides - 1));
     for (int i = 0; i < dots_.size(); ++i) {
-        const QColor colour = i == slides_->currentIndex() ? QColor(0x0978FE) : QColor(0xF5F5F5);
+        const QColor colour = i == slides_->currentIndex() ? palette::accent : palette::lightGrey;
         dots_[i]->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;").arg(colour.name()));
     }
 }

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 ProgressRing::ProgressRing(int size, QWidget* parent)
-    : kit::Spinner(size, QColor::fromRgba(kColor), parent)
+    : kit::Spinner(size, kColor, parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

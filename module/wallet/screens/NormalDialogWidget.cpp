@@ -4,6 +4,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 
 #include <QGraphicsOpacityEffect>
@@ -42,7 +43,7 @@ NormalDialogWidget::NormalDialogWidget(const QString& title, const QString& desc
 
     auto* lampBox = new kit::DecoratedBox(this);
     lampBox->setFixedSize(56, 56);
-    lampBox->setDecoration(kit::BoxDecoration { QColor(0x09, 0x78, 0xFE, 26), std::nullopt, 0, 16 });
+    lampBox->setDecoration(kit::BoxDecoration { palette::blue52Alpha10, std::nullopt, 0, 16 });
     auto* lampLayout = new QVBoxLayout(lampBox);
     lampLayout->setContentsMargins(0, 0, 0, 0);
     lampLayout->addWidget(new kit::SvgImage(QStringLiteral("assets/images/icon_lamp_tip.png"), std::nullopt, 32, 32,
@@ -92,7 +93,7 @@ void NormalDialogWidget::paintEvent(QPaintEvent*)
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()), 20, 20);
     QLinearGradient soft(0, 0, 0, height());
-    soft.setColorAt(0, QColor(0xE6, 0xF0, 0xFF));
-    soft.setColorAt(0.4, Qt::white);
+    soft.setColorAt(0, palette::blue95);
+    soft.setColorAt(0.4, palette::white);
     painter.fillPath(box, soft);
 }

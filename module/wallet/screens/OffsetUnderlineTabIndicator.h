@@ -3,6 +3,8 @@
 // cut to a strip as high as the line at its bottom and shifted by (dx, dy);
 // painted as one square-capped line along the strip's bottom, the strip
 // first reduced by half the line width on every side.
+#include "kit/Palette.h"
+
 #include <QColor>
 #include <QMargins>
 #include <QPointF>
@@ -12,7 +14,7 @@
 class QPainter;
 
 struct BorderSide {
-    QColor color = Qt::white;
+    QColor color = palette::white;
     double width = 2;
     bool operator==(const BorderSide&) const = default;
 };

@@ -4,6 +4,7 @@
 #include "PImage.h"
 #include "WalletDialogs.h"
 #include "WrapperImage.h"
+#include "kit/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +61,7 @@ QWidget* PickerRow::defaultIcon(QWidget* parent)
     auto* box = new kit::DecoratedBox(parent);
     box->setFixedSize(32, 32);
     const QList<QColor> gradient = kit::CTheme::of(parent).gradient(23);
-    box->setDecoration(kit::BoxDecoration { gradient.value(0, QColor(0x09, 0x78, 0xFE)), std::nullopt, 0, 16 });
+    box->setDecoration(kit::BoxDecoration { gradient.value(0, palette::accent), std::nullopt, 0, 16 });
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(

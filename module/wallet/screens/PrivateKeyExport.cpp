@@ -3,6 +3,7 @@
 #include "kit/BiometricUtil.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "media/QrCode.h"
@@ -98,7 +99,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
+        painter.setBrush(palette::white);
         painter.drawRoundedRect(rect(), 8, 8);
     }
 };

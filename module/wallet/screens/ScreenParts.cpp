@@ -3,6 +3,7 @@
 #include "DrawnIcon.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "shell/ShellContext.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
@@ -50,7 +51,7 @@ QLayout* backupHints(QWidget* parent)
     } rows[] = { { DrawnIcon::Kind::approve, "建议手写抄录" }, { DrawnIcon::Kind::ban, "请勿复制保存" },
         { DrawnIcon::Kind::ban, "请勿截屏保存" } };
     for (const auto& row : rows) {
-        const QColor mark = row.icon == DrawnIcon::Kind::approve ? QColor(0x21, 0xC1, 0x7A) : QColor(0xF5, 0x4B, 0x4B);
+        const QColor mark = row.icon == DrawnIcon::Kind::approve ? palette::emerald44 : palette::red63;
         hints->addWidget(new DrawnIcon(row.icon, 14, mark, parent));
         hints->addWidget(label(i18n(QString::fromUtf8(row.text)), 12, colour, parent));
         hints->addSpacing(6);

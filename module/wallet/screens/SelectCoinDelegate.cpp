@@ -2,6 +2,7 @@
 
 #include "ListParts.h"
 #include "SelectCoinModel.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/core/AddressFormatter.h"
 
@@ -52,7 +53,7 @@ void SelectCoinDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     paintRound(painter, logo, index.data(SelectCoinModel::LogoRole).toString(), name);
     const QRectF disc(logo.right() - 9, logo.bottom() - 9, 15, 15);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(Qt::white);
+    painter->setBrush(palette::white);
     painter->drawEllipse(disc);
     const QRect badge = disc.adjusted(1.25, 1.25, -1.25, -1.25).toRect();
     if (multi) {

@@ -7,6 +7,7 @@
 #include "companions/Avatar.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/service/MarketService.h"
 
@@ -144,8 +145,9 @@ void SelectCoinList::styleChips()
         if (!on)
             text.setAlphaF(0.4);
         chips_[i]->setProperty("selected", on);
-        chips_[i]->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 0 "
-                                                "10px; font-size: 12px; color: %2; background: white; }")
+        chips_[i]->setStyleSheet(
+            palette::sheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 15px; padding: 0 "
+                                          "10px; font-size: 12px; color: %2; background: @white; }"))
                 .arg(on ? theme.mainText().name() : theme.hairline().name(), text.name(QColor::HexArgb)));
     }
 }

@@ -9,6 +9,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
@@ -62,7 +63,7 @@ protected:
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(on_ ? QColor(0x09, 0x78, 0xFE) : QColor(0xF2, 0xF2, 0xF2));
+        painter.setBrush(on_ ? palette::accent : palette::inputFill);
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(rect());
     }
@@ -188,9 +189,9 @@ QCoro::Task<QVariant> showCopyAlert(QWidget* context, QString text)
     copy->setObjectName(QStringLiteral("copyAlert.copy"));
     copy->setFixedHeight(40);
     copy->setEnabled(false);
-    copy->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #0978FE; color: white; border: none; border-radius: 4px; font-size: 14px; }"
-        " QPushButton:disabled { background: rgba(9,120,254,51); }"));
+    copy->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: @accent; color: @white; border: none; border-radius: 4px; font-size: 14px; }"
+        " QPushButton:disabled { background: @blue52Alpha20; }")));
     QPointer<QWidget> from(context);
     QObject::connect(copy, &QPushButton::clicked, body, [self, from, text, acknowledged] {
         if (!self || !*acknowledged)

@@ -10,6 +10,7 @@
 // "alert2.first", "alert2.second"; the loading dialog "wallet.loading".
 #include "kit/BaseUIUtils.h"
 #include "kit/BiometricUtil.h"
+#include "kit/Palette.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -21,7 +22,8 @@ class QWidget;
 
 // The bottom sheet with a centred title and a round close button; the
 // content may close it with a value (kit::CustomPop::pop(content, value)).
-QCoro::Task<QVariant> showBottomDialog(QWidget* context, QWidget* content, QString title, QColor color = Qt::white);
+QCoro::Task<QVariant> showBottomDialog(
+    QWidget* context, QWidget* content, QString title, QColor color = palette::white);
 // The "安全提醒" sheet about screenshots of the mnemonic (or the private key).
 QCoro::Task<void> showScreenShotWarningDialog(QWidget* context, bool isPrivateKey = false);
 // The "注意" sheet before copying a private key: "复制" is enabled only once

@@ -3,6 +3,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/ClockWait.h"
@@ -250,8 +251,8 @@ WalletImportPage::WalletImportPage(
     tipsView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tipsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tipsView_->setFrameShape(QFrame::NoFrame);
-    tipsView_->setStyleSheet(
-        QStringLiteral("QListView::item { background: #F5F6F8; border-radius: 4px; padding: 2px 8px; }"));
+    tipsView_->setStyleSheet(palette::sheet(
+        QStringLiteral("QListView::item { background: @grey97; border-radius: 4px; padding: 2px 8px; }")));
     connect(tipsView_, &QListView::clicked, this, [this](const QModelIndex& index) {
         setSecret(WalletSetupHandler::postWord(fields_->secret, index.data().toString()));
         secret_->moveCursor(QTextCursor::End);

@@ -4,6 +4,7 @@
 #include "WalletTabButton.h"
 #include "WalletText.h"
 #include "kit/BottomSheets.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ WalletMainPage::WalletMainPage(PageFactory makePage, QWidget* parent)
     bar_->setObjectName(QStringLiteral("walletMain.bar"));
     bar_->setAutoFillBackground(true);
     QPalette white = bar_->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, palette::white);
     bar_->setPalette(white);
     auto* row = new QHBoxLayout(bar_);
     row->setSpacing(0);
@@ -123,7 +124,7 @@ void WalletMainPage::resizeEvent(QResizeEvent* event)
 void WalletMainPage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), palette::white);
     if (!background_.isNull()) {
         const QSize cover = background_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
         painter.drawPixmap(QRect(QPoint((width() - cover.width()) / 2, 0), cover), background_);

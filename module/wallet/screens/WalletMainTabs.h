@@ -3,9 +3,10 @@
 // data/main-tabs.json), the bar's height over the bottom system inset, and
 // the selected tab, a holder that the home page may set too (its records
 // button selects the records tab).
+#include "kit/Palette.h"
+
 #include <QList>
 #include <QObject>
-#include <QRgb>
 #include <QString>
 
 struct WalletTabItem {
@@ -35,8 +36,8 @@ struct WalletMainTabs {
     static constexpr int kBarHeight = 49;
     static constexpr int kMaxInset = 60;
     static constexpr int kRecordsTab = 3;
-    static constexpr QRgb kSelectedColor = 0xFF111827;
-    static constexpr QRgb kNormalColor = 0xFF9CA3AF;
+    static constexpr QColor kSelectedColor = palette::blue11;
+    static constexpr QColor kNormalColor = palette::slate65;
 
     // The table's items with untranslated labels, in bar order.
     static const QList<WalletTabItem>& items();

@@ -1,6 +1,7 @@
 #include "WalletSecurityScreen.h"
 
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
@@ -37,9 +38,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(on ? kit::CTheme::defaultTheme().accent() : QColor(0xE3, 0xE5, 0xEA));
+        painter.setBrush(on ? kit::CTheme::defaultTheme().accent() : palette::coolGrey90);
         painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setBrush(Qt::white);
+        painter.setBrush(palette::white);
         const qreal knob = height() - 4;
         painter.drawEllipse(QRectF(on ? width() - knob - 2 : 2, 2, knob, knob));
     }

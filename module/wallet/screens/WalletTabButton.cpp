@@ -2,6 +2,7 @@
 
 #include "PImage.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ void WalletTabButton::setLabel(const QString& label)
 
 QColor WalletTabButton::color() const
 {
-    return QColor::fromRgba(selected_ ? WalletMainTabs::kSelectedColor : WalletMainTabs::kNormalColor);
+    return selected_ ? WalletMainTabs::kSelectedColor : WalletMainTabs::kNormalColor;
 }
 
 QString WalletTabButton::imagePath() const
@@ -65,7 +66,7 @@ void WalletTabButton::paintEvent(QPaintEvent*)
     const int labelTop = label_->geometry().top();
     const QRectF box(width() / 2.0 - 11, labelTop - 3 - 22, 22, 22);
     if (isDown())
-        painter.fillRect(rect(), QColor(0, 0, 0, 10));
+        painter.fillRect(rect(), palette::blackAlpha4);
     if (!fallbackShown_)
         painter.drawPixmap(box.toRect(), picture_);
     else

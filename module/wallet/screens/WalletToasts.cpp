@@ -2,6 +2,7 @@
 
 #include "PImage.h"
 #include "WalletText.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Timer.h"
 #include "ui/Toast.h"
@@ -63,10 +64,17 @@ QIcon checkMark()
     drawn.fill(Qt::transparent);
     QPainter painter(&drawn);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(palette::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(QPolygonF({ QPointF(8, 23), QPointF(18, 33), QPointF(36, 12) }));
     painter.end();
     return QIcon(drawn);
+}
+
+QColor tipBackground()
+{
+    QColor background = palette::black;
+    background.setAlpha(WalletToasts::kTipAlpha);
+    return background;
 }
 
 } // namespace
@@ -77,9 +85,10 @@ Toast* WalletToasts::showTipToast(QWidget* context, const QString& text)
     if (!toast)
         return nullptr;
     toast->setProperty("walletTip", true);
-    toast->setStyleSheet(QStringLiteral(
-        "#toast { background-color: rgba(0,0,0,%1); border-radius: 12px; padding: 16px; } QLabel { color: white; }")
-            .arg(kTipAlpha));
+    toast->setStyleSheet(palette::sheet(
+        QStringLiteral(
+            "#toast { background-color: %1; border-radius: 12px; padding: 16px; } QLabel { color: @white; }"))
+            .arg(palette::css(tipBackground())));
     return toast;
 }
 
@@ -101,8 +110,8 @@ Toast* WalletToasts::showSnackBar(QWidget* context, const QString& text)
         return nullptr;
     toast->setProperty("walletSnack", true);
     toast->setAccessibleName(QStringLiteral("wallet.snackBar"));
-    toast->setStyleSheet(QStringLiteral(
-        "#toast { background-color: #323232; border-radius: 4px; padding: 14px; } QLabel { color: white; }"));
+    toast->setStyleSheet(palette::sheet(QStringLiteral(
+        "#toast { background-color: @toastFill; border-radius: 4px; padding: 14px; } QLabel { color: @white; }")));
     return toast;
 }
 

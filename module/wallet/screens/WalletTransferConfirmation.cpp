@@ -6,6 +6,7 @@
 #include "WalletToasts.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 
@@ -21,7 +22,7 @@ void addLine(QVBoxLayout* column, QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #EEEEEE; border: none;"));
+    line->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93; border: none;")));
     column->addWidget(line);
 }
 

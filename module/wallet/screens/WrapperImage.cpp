@@ -3,6 +3,7 @@
 #include "LoadingWidget.h"
 #include "PImage.h"
 #include "companions/Avatar.h"
+#include "kit/Palette.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -75,7 +76,7 @@ void WrapperImage::showError()
     shown_ = Shown::Error;
     auto* box = new kit::DecoratedBox(this);
     box->setObjectName(QStringLiteral("wrapperImage.error"));
-    box->setDecoration(kit::BoxDecoration { QColor(0xF2, 0xF3, 0xF5), std::nullopt, 0, 19 });
+    box->setDecoration(kit::BoxDecoration { palette::grey95, std::nullopt, 0, 19 });
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(0, 0, 0, 0);
     auto* placeholder = new PImage(

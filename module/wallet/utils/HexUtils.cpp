@@ -1,5 +1,6 @@
 #include "wallet/utils/HexUtils.h"
 
+#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "wallet/core/WalletCoreError.h"
 
@@ -124,10 +125,10 @@ quint64 bigIntToUint64(const boost::multiprecision::cpp_int& value)
 QColor hexToColor(const QString& text)
 {
     if (text.size() < 7)
-        return QColor(0, 0, 0, 255);
+        return palette::black;
     const QString digits = text.mid(1, 6);
     if (!isHex(digits))
-        return QColor(0, 0, 0, 255);
+        return palette::black;
     const uint rgb = digits.toUInt(nullptr, 16);
     return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
 }

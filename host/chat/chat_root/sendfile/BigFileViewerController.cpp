@@ -15,6 +15,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 
 #include <QDir>
@@ -156,13 +157,13 @@ BigFileViewerController::ButtonLook BigFileViewerController::buttonLookFor(int f
 {
     switch (fileStatus) {
     case 0:
-        return { QStringLiteral("打开文件"), QColor(0, 196, 96), false };
+        return { QStringLiteral("打开文件"), hostpalette::emerald38B, false };
     case 1:
-        return { QStringLiteral("暂停下载"), QColor(72, 185, 223), true };
+        return { QStringLiteral("暂停下载"), hostpalette::blue58B, true };
     case 2:
-        return { QStringLiteral("继续下载"), QColor(218, 62, 40), true };
+        return { QStringLiteral("继续下载"), hostpalette::red51, true };
     case 3:
-        return { QStringLiteral("下载文件"), QColor(218, 62, 40), false };
+        return { QStringLiteral("下载文件"), hostpalette::red51, false };
     default:
         return {};
     }
@@ -251,7 +252,7 @@ void BigFileViewerController::viewDidLoad()
     QWidget* root = view();
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Window, hostpalette::white);
     root->setPalette(palette);
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(30, 60, 30, 30);
@@ -276,7 +277,7 @@ void BigFileViewerController::viewDidLoad()
     sizeLabel_ = new QLabel(root);
     sizeLabel_->setObjectName(QStringLiteral("bigFile.size"));
     sizeLabel_->setAlignment(Qt::AlignCenter);
-    sizeLabel_->setStyleSheet(QStringLiteral("color: rgb(153,155,159); font-size: 13px;"));
+    sizeLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey61; font-size: 13px;")));
     layout->addWidget(sizeLabel_);
 
     progressRow_ = new QWidget(root);
@@ -302,7 +303,7 @@ void BigFileViewerController::viewDidLoad()
     hint_->setObjectName(QStringLiteral("bigFile.hint"));
     hint_->setTextFormat(Qt::PlainText);
     hint_->setWordWrap(true);
-    hint_->setStyleSheet(QStringLiteral("color: rgb(218,62,40); font-size: 13px;"));
+    hint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @red51; font-size: 13px;")));
     layout->addWidget(hint_);
 
     showDownloadPregress(false);
@@ -380,8 +381,9 @@ void BigFileViewerController::refreshUI(int fileStatus)
     const ButtonLook look = buttonLookFor(fileStatus);
     if (!look.title.isEmpty()) {
         button_->setText(look.title);
-        button_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                              "border-radius: 6px; font-size: 16px; }")
+        button_->setStyleSheet(
+            hostpalette::sheet(QStringLiteral("QPushButton { background: %1; color: @white; border: none; "
+                                              "border-radius: 6px; font-size: 16px; }"))
                 .arg(look.colour.name()));
         showDownloadPregress(look.progressShown);
     }

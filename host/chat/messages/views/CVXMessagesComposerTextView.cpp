@@ -1,6 +1,7 @@
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 
 #include "chat/face/EmojiUtil.h"
+#include "ui/HostPalette.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,8 +17,8 @@ CVXMessagesComposerTextView::CVXMessagesComposerTextView(QWidget* parent)
         f.setPixelSize(16);
         return f;
     }());
-    setStyleSheet(QStringLiteral("QTextEdit { background: rgb(245,245,245); border: 0.5px solid rgb(219,219,219); "
-                                 "border-radius: 4px; color: black; }"));
+    setStyleSheet(hostpalette::sheet(QStringLiteral("QTextEdit { background: @grey96; border: 0.5px solid @grey86B; "
+                                                    "border-radius: 4px; color: @black; }")));
     document()->setDocumentMargin(6);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

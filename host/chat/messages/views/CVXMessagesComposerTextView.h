@@ -3,6 +3,8 @@
 // (a typed character, the return key, a backspace, a paste) is first offered
 // to shouldChangeText, which may refuse it; after a committed edit didChange
 // runs. Positions and lengths are in UTF-16 units, a face picture counting one.
+#include "ui/HostPalette.h"
+
 #include <QColor>
 #include <QTextEdit>
 #include <functional>
@@ -47,7 +49,7 @@ protected:
 
 private:
     bool offer(int location, int length, const QString& replacement);
-    QColor placeHolderColor_ = QColor(191, 193, 196);
+    QColor placeHolderColor_ = hostpalette::coolGrey76;
     int redraws_ = 0;
     bool changing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "chat/face/EmojiUtil.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
+#include "ui/HostPalette.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
@@ -16,9 +17,10 @@ QPushButton* roundKey(const QString& name, const QString& glyph, QWidget* parent
     auto* button = new QPushButton(glyph, parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1.5px solid rgb(90,90,90); border-radius: 15px; "
-                                         "color: rgb(90,90,90); font-size: 15px; background: white; }"
-                                         "QPushButton:pressed { background: rgb(231,233,236); }"));
+    button->setStyleSheet(
+        hostpalette::sheet(QStringLiteral("QPushButton { border: 1.5px solid @grey35; border-radius: 15px; "
+                                          "color: @grey35; font-size: 15px; background: @white; }"
+                                          "QPushButton:pressed { background: @coolGrey92B; }")));
     return button;
 }
 
@@ -45,14 +47,14 @@ void QuoteContentView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(240, 240, 240));
+    painter.setBrush(hostpalette::grey94);
     painter.drawRoundedRect(rect(), 4, 4);
     if (!document_)
         return;
     painter.setClipRect(rect().adjusted(6, 0, -6, 0));
     painter.translate(6, (height() - document_->size().height()) / 2);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, QColor(120, 120, 120));
+    context.palette.setColor(QPalette::Text, hostpalette::grey47);
     document_->documentLayout()->draw(&painter, context);
 }
 
@@ -149,6 +151,6 @@ void CVXMessagesInputToolbar::place()
 void CVXMessagesInputToolbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(248, 248, 248));
-    painter.fillRect(QRectF(0, 0, width(), 0.5), QColor(216, 218, 222));
+    painter.fillRect(rect(), hostpalette::grey97B);
+    painter.fillRect(QRectF(0, 0, width(), 0.5), hostpalette::coolGrey86);
 }

@@ -1,6 +1,7 @@
 #include "BridgeHistoryPage.h"
 
 #include "kit/BaseUIUtils.h"
+#include "kit/Palette.h"
 #include "ui/PullToRefresh.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -24,13 +25,13 @@ QColor badgeColor(BridgeOrderCard::Badge badge)
 {
     switch (badge) {
     case BridgeOrderCard::Badge::Success:
-        return QColor(0x2E, 0xB8, 0x72);
+        return palette::emerald45;
     case BridgeOrderCard::Badge::Failed:
-        return QColor(0xE6, 0x48, 0x48);
+        return palette::danger;
     case BridgeOrderCard::Badge::Pending:
         break;
     }
-    return QColor(0xF2, 0x99, 0x1D);
+    return palette::pendingOrange;
 }
 
 } // namespace
@@ -103,13 +104,13 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect card = option.rect.adjusted(16, 6, -16, -6);
     QPainterPath path;
     path.addRoundedRect(card, 12, 12);
-    painter->fillPath(path, QColor(0xF6, 0xF7, 0xF9));
+    painter->fillPath(path, palette::grey97B);
 
     QFont title = option.font;
     title.setPixelSize(15);
     title.setBold(true);
     painter->setFont(title);
-    painter->setPen(QColor(0x20, 0x1F, 0x22));
+    painter->setPen(palette::text);
     painter->drawText(QRect(card.left() + 14, card.top() + 10, 120, 20), Qt::AlignLeft | Qt::AlignVCenter,
         i18n(QStringLiteral("跨链")));
     QFont small = option.font;
@@ -125,12 +126,12 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(badgeColor(c.badge));
     painter->drawText(badgeRect, Qt::AlignCenter, badge);
 
-    painter->setPen(QColor(0x20, 0x1F, 0x22));
+    painter->setPen(palette::text);
     painter->drawText(QRect(card.left() + 14, card.top() + 36, card.width() - 28, 20), Qt::AlignLeft | Qt::AlignVCenter,
         c.fromChain + QStringLiteral("  →  ") + c.toChain);
     QFont link = small;
     link.setUnderline(true);
-    painter->setPen(QColor(0x3D, 0x7B, 0xF7));
+    painter->setPen(palette::blue60);
     const auto hashLink = [&](const QRect& where, const QString& label, const QString& hash) {
         if (hash.isEmpty())
             return;
@@ -143,14 +144,14 @@ void BridgeOrderDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     };
     hashLink(sourceHashRect(card), i18n(QStringLiteral("源链哈希")), c.sourceHash);
     hashLink(destHashRect(card), i18n(QStringLiteral("目标链哈希")), c.destHash);
-    painter->setPen(QColor(0xE5, 0xE5, 0xEA));
+    painter->setPen(palette::coolGrey91C);
     painter->drawLine(card.left() + 14, card.top() + 86, card.right() - 14, card.top() + 86);
     painter->setFont(small);
-    painter->setPen(QColor(0x20, 0x1F, 0x22));
+    painter->setPen(palette::text);
     painter->drawText(QRect(card.left() + 14, card.top() + 92, card.width() - 28, 18), Qt::AlignLeft | Qt::AlignVCenter,
         c.amount + QLatin1Char(' ') + c.symbol + QStringLiteral("  →  ") + c.received + QLatin1Char(' ') + c.symbol);
     if (c.createdAt && c.createdAt->toSecsSinceEpoch() > 0) {
-        painter->setPen(QColor(0x7B, 0x7A, 0x7D));
+        painter->setPen(palette::grey48);
         painter->drawText(QRect(card.left() + 14, card.top() + 92, card.width() - 28, 18),
             Qt::AlignRight | Qt::AlignVCenter, c.createdAt->toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     }
@@ -172,13 +173,13 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     setObjectName(QStringLiteral("wallet/bridge_history"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Window, palette::white);
     setPalette(p);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("闪兑/跨链记录"));
-    bar.backgroundColor = Qt::white;
+    bar.backgroundColor = palette::white;
     column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
     if (!ports_.walletHandler) {
         auto* none = new QLabel(i18n(QStringLiteral("请先选择钱包")), this);
@@ -195,7 +196,7 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     empty_ = new QLabel(i18n(QStringLiteral("暂无闪兑/跨链记录")), this);
     empty_->setObjectName(QStringLiteral("bridgeHistory.empty"));
     static_cast<QLabel*>(empty_)->setAlignment(Qt::AlignCenter);
-    static_cast<QLabel*>(empty_)->setStyleSheet(QStringLiteral("color: #7B7A7D; font-size: 14px;"));
+    static_cast<QLabel*>(empty_)->setStyleSheet(palette::sheet(QStringLiteral("color: @grey48; font-size: 14px;")));
     column->addWidget(empty_, 1);
     model_ = new BridgeOrderListModel(this);
     model_->hasMore = [this] { return logic_.morePages() && !logic_.loading(); };

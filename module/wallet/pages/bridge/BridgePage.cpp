@@ -4,6 +4,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/Palette.h"
 #include "kit/SubmitButton.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
@@ -31,7 +32,10 @@ namespace {
 using BigInt = BridgePageLogic::BigInt;
 using Chains = BridgePageLogic::Chains;
 
-const char* const kBox = "background: #F6F7F9; border-radius: 12px;";
+QString boxStyle()
+{
+    return palette::sheet(QStringLiteral("background: @grey97B; border-radius: 12px;"));
+}
 
 QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = {})
 {
@@ -47,7 +51,8 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const QString& style = 
 QLabel* letterMark(const QString& name, int size, const QString& background, QWidget* parent)
 {
     auto* mark = plainLabel(name.trimmed().left(1).toUpper(), parent,
-        QStringLiteral("background: %1; color: white; border-radius: %2px; font-size: %3px; font-weight: 600;")
+        palette::sheet(
+            QStringLiteral("background: %1; color: @white; border-radius: %2px; font-size: %3px; font-weight: 600;"))
             .arg(background)
             .arg(size / 2)
             .arg(qMax(8, size / 2)));
@@ -62,13 +67,13 @@ QWidget* chainChip(const std::shared_ptr<ChainBean>& chain, const QString& name,
     auto* chip = new QWidget(parent);
     chip->setObjectName(QStringLiteral("chip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("#chip { background: #EDEEF2; border-radius: 14px; }"));
+    chip->setStyleSheet(palette::sheet(QStringLiteral("#chip { background: @coolGrey94B; border-radius: 14px; }")));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* h = new QHBoxLayout(chip);
     h->setContentsMargins(4, 2, 10, 2);
     h->setSpacing(6);
-    h->addWidget(letterMark(chain ? chain->chainName : name, 24, QStringLiteral("#201F22"), chip));
-    auto* label = plainLabel(QString(), chip, QStringLiteral("color: #201F22; font-size: 13px;"));
+    h->addWidget(letterMark(chain ? chain->chainName : name, 24, palette::css(palette::text), chip));
+    auto* label = plainLabel(QString(), chip, palette::sheet(QStringLiteral("color: @text; font-size: 13px;")));
     label->setText(label->fontMetrics().elidedText(name, Qt::ElideRight, 96));
     label->setToolTip(name);
     h->addWidget(label);
@@ -81,9 +86,9 @@ QWidget* tokenMark(
 {
     auto* box = new QWidget(parent);
     box->setFixedSize(30, 30);
-    letterMark(symbol.isEmpty() ? asset.name : symbol, 26, QStringLiteral("#26A17B"), box)->move(0, 0);
+    letterMark(symbol.isEmpty() ? asset.name : symbol, 26, palette::css(palette::emerald39), box)->move(0, 0);
     if (chain && !chain->chainIcon.isEmpty()) {
-        QLabel* badge = letterMark(chain->chainName, 14, QStringLiteral("#201F22"), box);
+        QLabel* badge = letterMark(chain->chainName, 14, palette::css(palette::text), box);
         badge->setObjectName(QStringLiteral("badge"));
         badge->move(16, 16);
     }
@@ -117,7 +122,7 @@ BridgePage::~BridgePage() = default;
 
 void BridgePage::build()
 {
-    setStyleSheet(QStringLiteral("BridgePage { background: white; }"));
+    setStyleSheet(palette::sheet(QStringLiteral("BridgePage { background: @white; }")));
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +137,7 @@ void BridgePage::build()
     kit::AppBarOptions bar;
     bar.title = i18n(QStringLiteral("闪兑&跨链"));
     bar.actions = { history };
-    bar.backgroundColor = Qt::white;
+    bar.backgroundColor = palette::white;
     outer->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
 
     auto* scroll = new QScrollArea(this);
@@ -140,7 +145,7 @@ void BridgePage::build()
     scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget(scroll);
     body->setObjectName(QStringLiteral("bridge.body"));
-    body->setStyleSheet(QStringLiteral("#bridge\\.body { background: white; }"));
+    body->setStyleSheet(palette::sheet(QStringLiteral("#bridge\\.body { background: @white; }")));
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 16);
     column->setSpacing(10);
@@ -151,21 +156,22 @@ void BridgePage::build()
         box->setAttribute(Qt::WA_StyledBackground);
         // Object names hold a dot, which a style selector must escape.
         box->setStyleSheet(QStringLiteral("#%1 { %2 }")
-                .arg(QString(box->objectName()).replace(QLatin1Char('.'), QLatin1String("\\.")), QLatin1String(kBox)));
+                .arg(QString(box->objectName()).replace(QLatin1Char('.'), QLatin1String("\\.")), boxStyle()));
         auto* v = new QVBoxLayout(box);
         v->setContentsMargins(14, 12, 14, 12);
         auto* header = new QHBoxLayout;
         header->addWidget(plainLabel(i18n(source ? QStringLiteral("发送") : QStringLiteral("接收(预估)")), box,
-            QStringLiteral("color: #7B7A7D; font-size: 13px;")));
+            palette::sheet(QStringLiteral("color: @grey48; font-size: 13px;"))));
         header->addStretch();
         if (source) {
-            sourceBalance_ = plainLabel(QString(), box, QStringLiteral("color: #7B7A7D; font-size: 13px;"));
+            sourceBalance_
+                = plainLabel(QString(), box, palette::sheet(QStringLiteral("color: @grey48; font-size: 13px;")));
             sourceBalance_->setObjectName(QStringLiteral("bridge.balance"));
             header->addWidget(sourceBalance_);
             auto* all = new QPushButton(i18n(QStringLiteral("全部")), box);
             all->setObjectName(QStringLiteral("bridge.all"));
             all->setFlat(true);
-            all->setStyleSheet(QStringLiteral("color: #3D7BF7; font-size: 13px; border: none;"));
+            all->setStyleSheet(palette::sheet(QStringLiteral("color: @blue60; font-size: 13px; border: none;")));
             QObject::connect(all, &QPushButton::clicked, this, [this] {
                 const QString balance
                     = sides_.sourceAsset ? sides_.sourceAsset->amount->formatString() : QStringLiteral("0");
@@ -179,10 +185,11 @@ void BridgePage::build()
         auto* token = new QPushButton(box);
         token->setObjectName(source ? QStringLiteral("bridge.sourceToken") : QStringLiteral("bridge.targetToken"));
         token->setFlat(true);
-        token->setStyleSheet(
-            QStringLiteral("text-align: left; font-size: 17px; font-weight: 600; color: #201F22; border: none;"));
+        token->setStyleSheet(palette::sheet(
+            QStringLiteral("text-align: left; font-size: 17px; font-weight: 600; color: @text; border: none;")));
         QObject::connect(token, &QPushButton::clicked, this, [this, source] { pick(source); });
-        auto* chainName = plainLabel(QString(), box, QStringLiteral("color: #7B7A7D; font-size: 12px;"));
+        auto* chainName
+            = plainLabel(QString(), box, palette::sheet(QStringLiteral("color: @grey48; font-size: 12px;")));
         auto* left = new QVBoxLayout;
         left->addWidget(token);
         left->addWidget(chainName);
@@ -193,8 +200,8 @@ void BridgePage::build()
             amount_->setPlaceholderText(QStringLiteral("0"));
             amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            amount_->setStyleSheet(
-                QStringLiteral("border: none; background: transparent; font-size: 22px; color: #201F22;"));
+            amount_->setStyleSheet(palette::sheet(
+                QStringLiteral("border: none; background: transparent; font-size: 22px; color: @text;")));
             QObject::connect(amount_, &QLineEdit::textChanged, this, [this] {
                 inputsChanged();
                 refresh();
@@ -203,7 +210,8 @@ void BridgePage::build()
             sourceToken_ = token;
             sourceChainName_ = chainName;
         } else {
-            expected_ = plainLabel(QStringLiteral("0"), box, QStringLiteral("font-size: 22px; color: #201F22;"));
+            expected_ = plainLabel(
+                QStringLiteral("0"), box, palette::sheet(QStringLiteral("font-size: 22px; color: @text;")));
             expected_->setObjectName(QStringLiteral("bridge.expected"));
             expected_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(expected_, 1);
@@ -217,7 +225,8 @@ void BridgePage::build()
     auto* swap = new QPushButton(QStringLiteral("⇅"), body);
     swap->setObjectName(QStringLiteral("bridge.swap"));
     swap->setFixedSize(36, 36);
-    swap->setStyleSheet(QStringLiteral("border-radius: 18px; background: #EDEEF2; font-size: 18px;"));
+    swap->setStyleSheet(
+        palette::sheet(QStringLiteral("border-radius: 18px; background: @coolGrey94B; font-size: 18px;")));
     QObject::connect(swap, &QPushButton::clicked, this, [this] { swapSides(); });
     column->addWidget(swap, 0, Qt::AlignHCenter);
     column->addWidget(sideBox(false));
@@ -225,7 +234,7 @@ void BridgePage::build()
     estimateBox_ = new QWidget(body);
     estimateBox_->setObjectName(QStringLiteral("bridge.estimate"));
     estimateBox_->setAttribute(Qt::WA_StyledBackground);
-    estimateBox_->setStyleSheet(QStringLiteral("#bridge\\.estimate { %1 }").arg(QLatin1String(kBox)));
+    estimateBox_->setStyleSheet(QStringLiteral("#bridge\\.estimate { %1 }").arg(boxStyle()));
     estimateLayout_ = new QVBoxLayout(estimateBox_);
     estimateLayout_->setContentsMargins(14, 12, 14, 12);
     estimateLayout_->setSpacing(6);
@@ -237,7 +246,7 @@ void BridgePage::build()
     QObject::connect(submit_, &QPushButton::clicked, this, [this] { sendBridgeTransaction(); });
     column->addWidget(submit_);
 
-    hashLabel_ = plainLabel(QString(), body, QStringLiteral("font-size: 12px; color: #201F22;"));
+    hashLabel_ = plainLabel(QString(), body, palette::sheet(QStringLiteral("font-size: 12px; color: @text;")));
     hashLabel_->setObjectName(QStringLiteral("bridge.hash"));
     hashLabel_->setWordWrap(true);
     hashLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -251,10 +260,11 @@ void BridgePage::build()
 
     veil_ = new QWidget(this);
     veil_->setObjectName(QStringLiteral("bridge.veil"));
-    veil_->setStyleSheet(QStringLiteral("background: rgba(0,0,0,40);"));
+    veil_->setStyleSheet(palette::sheet(QStringLiteral("background: @blackAlpha16;")));
     auto* spin = new QVBoxLayout(veil_);
     spin->addWidget(
-        plainLabel(QStringLiteral("…"), veil_, QStringLiteral("color: white; font-size: 28px;")), 0, Qt::AlignCenter);
+        plainLabel(QStringLiteral("…"), veil_, palette::sheet(QStringLiteral("color: @white; font-size: 28px;"))), 0,
+        Qt::AlignCenter);
     veil_->hide();
 }
 
@@ -351,24 +361,25 @@ void BridgePage::refresh()
         line->setObjectName(QStringLiteral("bridge.estimate.") + r.label);
         auto* h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(plainLabel(r.label, line, QStringLiteral("color: #7B7A7D; font-size: 13px;")));
+        h->addWidget(plainLabel(r.label, line, palette::sheet(QStringLiteral("color: @grey48; font-size: 13px;"))));
         h->addStretch();
-        auto* value = plainLabel(r.value, line, QStringLiteral("color: #201F22; font-size: 13px;"));
+        auto* value = plainLabel(r.value, line, palette::sheet(QStringLiteral("color: @text; font-size: 13px;")));
         value->setObjectName(QStringLiteral("value"));
         h->addWidget(value);
         estimateLayout_->addWidget(line);
     }
     if (route_)
         estimateLayout_->addWidget(plainLabel(i18n(QStringLiteral("价格仅为预估,价格会随市场汇率调整而波动")),
-            estimateBox_, QStringLiteral("color: #A09FA3; font-size: 11px;")));
+            estimateBox_, palette::sheet(QStringLiteral("color: @grey63; font-size: 11px;"))));
 
     const BridgePageLogic::MainButton button
         = BridgePageLogic::mainButton(route_.has_value(), amount_->text(), quoting_, sending_);
     submit_->setText(button.spinner ? QStringLiteral("…") : button.text);
     submit_->setEnabled(button.enabled);
     submit_->setStyleSheet(button.enabled
-            ? QStringLiteral("background: #201F22; color: white; border-radius: 24px; font-size: 16px;")
-            : QStringLiteral("background: #C9C8CC; color: white; border-radius: 24px; font-size: 16px;"));
+            ? palette::sheet(QStringLiteral("background: @text; color: @white; border-radius: 24px; font-size: 16px;"))
+            : palette::sheet(
+                  QStringLiteral("background: @grey79; color: @white; border-radius: 24px; font-size: 16px;")));
     hashLabel_->setVisible(!hash_.isEmpty());
     hashLabel_->setText(i18n(QStringLiteral("交易哈希")) + QStringLiteral(": ") + hash_);
     statusLabel_->setVisible(status_.has_value());
@@ -577,8 +588,8 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
     card->setObjectName(QStringLiteral("bridge.confirm"));
     auto* v = new QVBoxLayout(card);
     v->setSpacing(12);
-    const QString labelStyle = QStringLiteral("color: #7B7A7D; font-size: 13px;");
-    const QString valueStyle = QStringLiteral("color: #201F22; font-size: 14px; font-weight: 600;");
+    const QString labelStyle = palette::sheet(QStringLiteral("color: @grey48; font-size: 13px;"));
+    const QString valueStyle = palette::sheet(QStringLiteral("color: @text; font-size: 14px; font-weight: 600;"));
     v->addWidget(plainLabel(i18n(QStringLiteral("跨链路由")), card, labelStyle));
     auto* route = new QHBoxLayout;
     route->addWidget(chainChip(c.sourceChain, c.sourceBridgeChain.name, card));

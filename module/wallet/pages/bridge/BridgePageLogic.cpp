@@ -2,6 +2,7 @@
 
 #include "BridgeAmounts.h"
 #include "BridgeSendFlow.h"
+#include "kit/Palette.h"
 #include "os/Log.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeEvmHelper.h"
@@ -223,10 +224,10 @@ QList<BridgePageLogic::EstimateRow> BridgePageLogic::estimateRows(const VeskBrid
 QColor BridgePageLogic::statusColor(const LifiStatus& status)
 {
     if (status.isDone())
-        return QColor(0x2E, 0xB8, 0x72);
+        return palette::emerald45;
     if (status.isFailed())
-        return QColor(0xE6, 0x48, 0x48);
-    return QColor(0xF2, 0x99, 0x1D);
+        return palette::danger;
+    return palette::pendingOrange;
 }
 
 QString BridgePageLogic::quoteBlocker(

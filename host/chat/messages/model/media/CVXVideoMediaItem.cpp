@@ -3,6 +3,7 @@
 #include "chat/ChatIcons.h"
 #include "chat/messages/model/media/MediaViewPainting.h"
 #include "im/base/TimeTool.h"
+#include "ui/HostPalette.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -91,7 +92,7 @@ QImage CVXVideoMediaItem::drawMediaView() const
     if (image().isNull()) {
         QPainterPath box;
         box.addRoundedRect(preview, mediaview::kPictureRadius, mediaview::kPictureRadius);
-        p.fillPath(box, QColor(60, 64, 72));
+        p.fillPath(box, hostpalette::coolGrey26);
     }
     mediaview::drawRoundedPicture(p, preview, image(), mediaview::kPictureRadius);
     if (!progressHidden_ && appliesMediaViewMaskAsOutgoing()) {
@@ -101,7 +102,7 @@ QImage CVXVideoMediaItem::drawMediaView() const
         p.save();
         p.setClipPath(box);
         const double left = preview.height() * (1.0 - std::clamp(progress_, 0.0, 1.0));
-        p.fillRect(QRectF(preview.left(), preview.top(), preview.width(), left), QColor(0, 0, 0, 110));
+        p.fillRect(QRectF(preview.left(), preview.top(), preview.width(), left), hostpalette::blackAlpha43);
         p.restore();
     }
     if (!playIconHidden_)
@@ -114,7 +115,7 @@ QImage CVXVideoMediaItem::drawMediaView() const
     while (font.pixelSize() > 6 && QFontMetricsF(font).horizontalAdvance(text) > label.width())
         font.setPixelSize(font.pixelSize() - 1);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(hostpalette::white);
     p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, text);
     p.end();
     return view;

@@ -3,6 +3,8 @@
 // (aspect fill, clipped, with the thin grey border), a tinted icon, and the
 // one-line labels of the card, file and location bubbles, and a picture
 // stretched by its cap insets.
+#include "ui/HostPalette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -13,7 +15,7 @@
 class QPainter;
 
 namespace mediaview {
-inline const QColor kBorderGrey(216, 216, 216);
+inline const QColor kBorderGrey(hostpalette::grey85);
 constexpr double kPictureRadius = 14;
 
 // The image with every pixel's colour replaced by colour, alpha kept.
