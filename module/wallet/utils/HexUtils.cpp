@@ -1,6 +1,5 @@
 #include "wallet/utils/HexUtils.h"
 
-#include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "wallet/core/WalletCoreError.h"
 
@@ -124,11 +123,14 @@ quint64 bigIntToUint64(const boost::multiprecision::cpp_int& value)
 
 QColor hexToColor(const QString& text)
 {
+    // A colour text that does not read falls back to opaque black; the data
+    // layers sit below the kit's palette.
+    const QColor unreadable(Qt::black); // colour-check: allow (the fallback of a colour read from data)
     if (text.size() < 7)
-        return palette::black;
+        return unreadable;
     const QString digits = text.mid(1, 6);
     if (!isHex(digits))
-        return palette::black;
+        return unreadable;
     const uint rgb = digits.toUInt(nullptr, 16);
     return QColor((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff, 255);
 }
