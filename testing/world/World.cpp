@@ -273,8 +273,6 @@ bool World::start(int timeoutMs)
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 
     QList<Server*> first {
-        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"), { QStringLiteral("0") },
-            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http),
         &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"),
             { QStringLiteral("--port"), QStringLiteral("0") }, http),
@@ -313,16 +311,22 @@ bool World::start(int timeoutMs)
         url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
     const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
         url(QStringLiteral("rtmp"), 1) };
+    Server& wallet
+        = add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end"));
     const QList<Server*> second {
+        // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
+        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
+            { QStringLiteral("0"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
+            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
-        &add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end")),
+        &wallet,
         &add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"), meetingArgs, http),
     };
     // The app's signing secret, kept out of the process list.
     QProcessEnvironment walletEnvironment = QProcessEnvironment::systemEnvironment();
     walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"),
         Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
-    second.at(1)->process.setProcessEnvironment(walletEnvironment);
+    wallet.process.setProcessEnvironment(walletEnvironment);
     if (!startAll(second, timeoutMs))
         return false;
     if (!writeChainAssets() || !writeFiles())
@@ -396,6 +400,7 @@ QJsonObject World::config() const
         { "shell.kyc.defaultCallbackUrl", kycReturn },
         { "startup.kycCallbackUrl", kycReturn },
         { "app.downloadPage", webApp + QStringLiteral("/download") },
+        { "update.versionUrl", url(QStringLiteral("update")) },
         { "app.projectWebsite", webApp },
         { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
         // The help-desk page's base; its widget script stays unset, so the page

@@ -1,7 +1,7 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
-#include "harness/LocalWorld.h"
+#include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 #include "world/FakeProgram.h"
 
@@ -125,23 +125,12 @@ QJsonObject rpc(const QString& url, const QString& method, const QJsonArray& par
     return post(url, { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } });
 }
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public testsupport::LocalWorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        world_ = new testsupport::LocalWorld;
-        started_ = world_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete world_;
-        world_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
-
     QString address(const QString& server, int index = 0) const
     {
-        return world_->manifest()
+        return world()
+            .manifest()
             .value("servers")
             .toObject()
             .value(server)
@@ -153,7 +142,8 @@ protected:
     }
     QString demo(const char* chain) const
     {
-        return world_->manifest()
+        return world()
+            .manifest()
             .value("demoWallet")
             .toObject()
             .value("addresses")
@@ -161,14 +151,11 @@ protected:
             .value(QLatin1String(chain))
             .toString();
     }
-
-    static inline testsupport::LocalWorld* world_ = nullptr;
-    static inline bool started_ = false;
 };
 
 TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
 {
-    const QJsonObject config = world_->config();
+    const QJsonObject config = world().config();
     const QJsonObject keys = knownKeys();
     ASSERT_TRUE(keys.contains("im.host") && keys.contains("wallet.bridge.host")) << "the key scan finds the app's keys";
     int checked = 0;
@@ -210,7 +197,7 @@ TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
 
 TEST_F(WorldTest, EveryServerAnswers)
 {
-    const QJsonObject servers = world_->manifest().value("servers").toObject();
+    const QJsonObject servers = world().manifest().value("servers").toObject();
     const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "tron", "sui",
         "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
     const QStringList started = servers.keys();
@@ -227,7 +214,7 @@ TEST_F(WorldTest, EveryServerAnswers)
         }
     }
     // The app's own addresses for the ones it finds through the configuration.
-    const QJsonObject config = world_->config();
+    const QJsonObject config = world().config();
     QString why;
     EXPECT_TRUE(answers(QStringLiteral("127.0.0.1:%1").arg(config.value("im.port").toInt()), &why))
         << why.toStdString();
