@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -469,6 +472,59 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     ASSERT_TRUE(app.shot("verification-page"));
 }
 
+TEST_F(Journey, SendARemittanceThroughItsScreens)
+{
+    if (!startLoggedIn("remittance"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("funcCard.transfer")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("transferSheet.option2")) << app.error().toStdString();
+    // The amount the receiver gets, in the first currency offered.
+    ASSERT_TRUE(app.waitForText("remit.balance", showsAnAmount)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("remit.amount", "1000")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("remit.payment", showsAnAmount)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("amount"));
+    ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
+    // A new sender, then a new receiver, each from its own form.
+    const struct {
+        const char* party;
+        const char* add;
+        const char* fields[4];
+        const char* shown;
+    } parties[] = {
+        { "remit.party1", "remit.add1", { "Lovelace", "Ada", "P1234567", "1 Harbour Road" }, "Ada Lovelace" },
+        { "remit.party2", "remit.add2", { "Babbage", "Charles", "6222020000000000", "ICBC" }, "Charles Babbage" },
+    };
+    for (const auto& p : parties) {
+        ASSERT_TRUE(app.tap(p.add)) << app.error().toStdString();
+        const char* fields[]
+            = { "remitParty.lastName", "remitParty.firstName", "remitParty.field0", "remitParty.field1" };
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(app.type(fields[i], p.fields[i])) << app.error().toStdString();
+        ASSERT_TRUE(app.shot("party-form"));
+        ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText(p.party, [&](const QString& text) { return text.contains(p.shown); }))
+            << app.error().toStdString();
+        ASSERT_TRUE(app.shot("party-chosen"));
+        ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitForText("remit.confirmReceiver", [](const QString& text) { return text == "Charles Babbage"; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("confirm"));
+    ASSERT_TRUE(app.tap("remit.confirmOk")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("remit.successTitle")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("submitted"));
+
+    // The remittance is in the history, and its detail opens from there.
+    ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
+    const int row = app.waitForRow("remitHistory.list", holding("GT"));
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("history"));
+    ASSERT_TRUE(app.tapRow("remitHistory.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("remitDetail.status")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("detail"));
+}
+
 TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
 {
     if (!startLoggedIn("wallet"))
@@ -531,29 +587,51 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
 
-TEST_F(Journey, LogOutAndInAgainFromMine)
+TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
 {
-    if (!startLoggedIn("mine"))
+    if (!startLoggedIn("mine", QStringLiteral("ada@tolvana.app")))
         return;
     JourneyApp& app = *app_;
+    // A chat to find again after logging back in.
+    JourneyApp& bob = launchAnother("mine-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    befriend(app, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    openChat(app, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    say(app, QStringLiteral("before logging out"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("chat.back")) << app.error().toStdString();
+
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("mine-home"));
+    // The update check asks the world's update server, which has a newer release.
+    ASSERT_TRUE(app.tap("mine.updateRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("update.newest", [](const QString& text) { return text.contains("1.1.0"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("update-available"));
+    ASSERT_TRUE(app.tap("update.later")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("update.available")) << app.error().toStdString();
+
     ASSERT_TRUE(app.tap("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logoutConfirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logout-confirm"));
     ASSERT_TRUE(app.tap("mine.logoutConfirm")) << app.error().toStdString();
-    if (!app.waitFor("login.emailField", 15000)) {
-        app.shot("logout-failed");
-        GTEST_SKIP() << "log out stays on the Mine tab: the Mine tab's host serves no \"logout\" yet; the rest of this "
-                        "journey (log in again, chats and wallet still there) runs once it does";
-    }
+    ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logged-out"));
-    logIn(app, kDemoEmail);
+    logIn(app, QStringLiteral("ada@tolvana.app"));
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("messages-again"));
+    openChat(app, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(app.waitForRow("chat.messageList", holding("before logging out")), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
@@ -614,10 +692,31 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.waitFor("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("confirm-order"));
     ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("payment.card")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("payment.orderId")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment"));
-    GTEST_SKIP() << "the payment page waits for the order to be paid, and the local world has no way to pay it yet "
-                    "(nothing serves the finance fake's payOrder); paying and seeing the order run once it does";
+    // The person pays in their Tolvana wallet, which pays the order by its
+    // link; the page sees the payment through its own queries.
+    const QString orderId = app.text("payment.orderId");
+    ASSERT_FALSE(orderId.isEmpty());
+    QNetworkAccessManager wallet;
+    QNetworkReply* paid = wallet.post(
+        QNetworkRequest(QUrl(world().config().value("shop.apiBaseUrl").toString() + "/pay/" + orderId)), QByteArray());
+    ASSERT_TRUE(testsupport::runUntil([&] { return paid->isFinished(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(QJsonDocument::fromJson(paid->readAll()).object().value("status").toString(), "SUCCESS");
+    paid->deleteLater();
+    ASSERT_TRUE(app.waitFor("paymentSuccess.viewOrder")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("payment-success"));
+    ASSERT_TRUE(app.tap("paymentSuccess.viewOrder")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("detail.status")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-detail"));
+
+    // The paid order is in the order list of the Mine tab.
+    ASSERT_TRUE(app.tap("detail.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("productDetail.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.ordersRow")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-list"));
 }
 
 TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)

@@ -83,6 +83,7 @@ bool writeJson(const QString& path, const QJsonDocument& doc)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(doc.toJson()) >= 0;
 }
 
+const char* const kDemoEmail = "demo@tolvana.app";
 const char* const kDemoWorld = R"({
   "users": [
     { "user": { "user_uid": "10001", "user_mail": "demo@tolvana.app", "nickname": "Demo", "user_sex": "1" } },
@@ -307,6 +308,11 @@ bool World::start(int timeoutMs)
         QStringLiteral("123456"), QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
+    // The demo user has money to pay the shop and send remittances with.
+    for (const char* currency : { "USDT", "USD" })
+        financeArgs << QStringLiteral("--balance")
+                    << QStringLiteral("%1=%2:%3")
+                           .arg(QLatin1String(kDemoEmail), QLatin1String(currency), QStringLiteral("5000"));
     const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"),
         url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
     const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
