@@ -580,6 +580,13 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
     if (app.waitFor("walletMain.HomePage", 10000)) {
         ASSERT_TRUE(app.shot("wallet-placeholder"));
+        // The swap tab opens the bridge on the world's bridge server.
+        ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
+            << app.error().toStdString();
+        ASSERT_TRUE(app.shot("swap"));
+        EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
+            << "a request of the wallet was redirected";
         GTEST_SKIP()
             << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
                "transfer on the local EVM node and the way back to the finance home run once it is built";
