@@ -314,7 +314,8 @@ bool World::start(int timeoutMs)
                     << QStringLiteral("%1=%2:%3")
                            .arg(QLatin1String(kDemoEmail), QLatin1String(currency), QStringLiteral("5000"));
     const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"),
-        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
+        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2), QStringLiteral("--tron"),
+        url(QStringLiteral("tron")) };
     const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
         url(QStringLiteral("rtmp"), 1) };
     Server& wallet

@@ -3,6 +3,8 @@
 // coins on the chains.
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
+#include "os/Config.h"
+#include "walletfake/FakeWalletBackend.h"
 #include "world/FakeProgram.h"
 
 #include <QDirIterator>
@@ -16,6 +18,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -256,6 +259,42 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
         EXPECT_FALSE(balance.isEmpty() || balance == QLatin1String("0") || balance == QLatin1String("0x0"))
             << c.chain << " " << owner.toStdString() << ": " << balance.toStdString();
     }
+}
+
+// Every address in a JSON value that names a server ("...://...").
+void addressesIn(const QJsonValue& value, QStringList& out)
+{
+    if (value.isObject()) {
+        for (const QJsonValue& v : value.toObject())
+            addressesIn(v, out);
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            addressesIn(v, out);
+    } else if (value.toString().contains(QLatin1String("://"))) {
+        out << value.toString();
+    }
+}
+
+// The wallet back end's tables name nodes, pictures and explorers only on loopback.
+TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
+{
+    QUrlQuery form;
+    form.addQueryItem("timestamp", QString::number(QDateTime::currentSecsSinceEpoch()));
+    form.addQueryItem("sign",
+        fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kStaticTables) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    ASSERT_EQ(body.value("code").toString(), "SUCCESS") << QJsonDocument(body).toJson().toStdString();
+    QStringList addresses;
+    addressesIn(body.value("data"), addresses);
+    EXPECT_GE(addresses.size(), 5);
+    for (const QString& a : addresses)
+        EXPECT_TRUE(isLoopback(a)) << a.toStdString();
+    EXPECT_TRUE(addresses.contains(address("tron"))) << "the Tron chain's node is the world's";
 }
 
 // The wallet keeps its chains' node addresses with the app: a world started
