@@ -25,13 +25,15 @@ if(EXISTS ${live_dir}/tests/CMakeLists.txt)
   add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)
 endif()
 
-# What the hosts that serve the meeting channel do alike.
+# What the hosts that serve the meeting channel do alike, with the meeting's
+# mini window they show and move (under the meeting screen host, which uses them).
 set(channel_dir ${CMAKE_CURRENT_SOURCE_DIR}/channel)
 add_library(host_meeting_channel STATIC
   ${channel_dir}/MeetingChannelActions.cpp ${channel_dir}/MeetingChannelActions.h
+  ${CMAKE_CURRENT_SOURCE_DIR}/meeting/MeetingMiniWindowView.cpp ${CMAKE_CURRENT_SOURCE_DIR}/meeting/MeetingMiniWindowView.h
 )
 target_include_directories(host_meeting_channel PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_host
+target_link_libraries(host_meeting_channel PUBLIC host_meeting_conference host_meeting_records host_meeting_list
   host_app tolvana_veneer tolvana_ui)
 
 # The Mine tab's screen host with the meeting and live channels of its engine.

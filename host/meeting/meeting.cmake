@@ -3,7 +3,6 @@
 set(meeting_dir ${CMAKE_CURRENT_SOURCE_DIR}/meeting)
 
 add_library(host_meeting_records STATIC
-  ${meeting_dir}/MeetingJson.cpp ${meeting_dir}/MeetingJson.h
   ${meeting_dir}/MeetingParticipant.cpp ${meeting_dir}/MeetingParticipant.h
   ${meeting_dir}/MeetingInfo.cpp ${meeting_dir}/MeetingInfo.h
   ${meeting_dir}/MeetingChangeListener.h
@@ -31,11 +30,8 @@ set_target_properties(host_meeting_list PROPERTIES AUTOMOC ON)
 
 # The meeting screen host and its channel.
 add_library(host_meeting_host STATIC
-  ${meeting_dir}/MeetingMiniWindowView.cpp ${meeting_dir}/MeetingMiniWindowView.h
   ${meeting_dir}/MeetingVeneerViewController.cpp ${meeting_dir}/MeetingVeneerViewController.h
 )
-# The channel's shared actions use this library's mini window: the two static
-# libraries depend on each other.
 target_link_libraries(host_meeting_host PUBLIC host_meeting_list host_meeting_conference host_meeting_live
   host_meeting_channel
   host_app host_screens host_im_files tolvana_ui Qt6::Widgets)

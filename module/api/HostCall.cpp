@@ -8,15 +8,7 @@
 namespace shellapi {
 namespace {
 
-// The awaiters are named locals with constructors: g++ 12 destroys aggregate
-// temporaries of a co_await expression twice.
 struct CallAwaiter {
-    CallAwaiter(veneer::MethodChannel c, QString m, QVariant a)
-        : channel(std::move(c))
-        , method(std::move(m))
-        , arguments(std::move(a))
-    {
-    }
     veneer::MethodChannel channel;
     QString method;
     QVariant arguments;
@@ -34,11 +26,6 @@ struct CallAwaiter {
 };
 
 struct WaitAwaiter {
-    WaitAwaiter(qint64 m, veneer::EngineContext* e)
-        : ms(m)
-        , engine(e)
-    {
-    }
     qint64 ms;
     veneer::EngineContext* engine;
     bool await_ready() const noexcept { return ms <= 0 || !engine; }
@@ -53,14 +40,12 @@ struct WaitAwaiter {
 
 QCoro::Task<veneer::MethodResponse> callHost(veneer::MethodChannel channel, QString method, QVariant arguments)
 {
-    CallAwaiter awaiter(std::move(channel), std::move(method), std::move(arguments));
-    co_return co_await awaiter;
+    co_return co_await CallAwaiter { std::move(channel), std::move(method), std::move(arguments), {} };
 }
 
 QCoro::Task<void> waitMs(qint64 ms, veneer::EngineContext* engine)
 {
-    WaitAwaiter awaiter(ms, engine ? engine : veneer::EngineContext::current());
-    co_await awaiter;
+    co_await WaitAwaiter { ms, engine ? engine : veneer::EngineContext::current() };
 }
 
 QString describeFailure(const veneer::MethodResponse& response)
@@ -89,10 +74,7 @@ QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::func
 {
     if (*busy) {
         Log::info(waitingLine);
-        // Named, not a temporary in the await: g++ 12 destroys such a
-        // temporary twice, which dropped a reference to `alive` too many.
-        std::function<bool()> stillBusy = [busy, alive] { return *alive && *busy; };
-        co_await waitWhile(stillBusy, 20, 500, engine);
+        co_await waitWhile([busy, alive] { return *alive && *busy; }, 20, 500, engine);
         co_return *alive&& heldAfterWait();
     }
     *busy = true;

@@ -113,10 +113,9 @@ QCoro::Task<veneer::MethodResponse> CompanionPage::ask(QString method, QVariant 
         co_return veneer::MethodResponse::error(
             QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("engine gone"));
     // The retry waits on the engine's clock: it runs with the engine current.
-    QCoro::Task<veneer::MethodResponse> task = engine_.run([&] {
+    co_return co_await engine_.run([&] {
         return retry ? shell::invokeMethodWithRetry(ch, method, arguments) : shellapi::callHost(ch, method, arguments);
     });
-    co_return co_await std::move(task);
 }
 
 void CompanionPage::tell(const QString& method, const QVariant& arguments, const QString& failurePrefix)

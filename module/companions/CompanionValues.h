@@ -54,8 +54,7 @@ struct SelectionContext {
     }
 };
 
-// A map of one argument. Built outside co_await expressions: g++ 12
-// miscompiles initializer lists there.
+// A map of one argument.
 inline QVariantMap one(const QString& key, const QVariant& value)
 {
     QVariantMap map;

@@ -1,8 +1,8 @@
 #include "finance/AccountPageFrame.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -140,12 +140,11 @@ QCoro::Task<void> AccountPageFrame::loadData()
     loading_ = true;
     message_.reset();
     render();
-    auto awaited1 = initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await initFinanceToken(engine_);
     if (!self)
         co_return;
-    auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited2);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     if (!reply.ok) {

@@ -1,6 +1,6 @@
 #include "finance/AccountSwitch.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -6,13 +6,14 @@
 #include "finance/FiatAccountPage.h"
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/FinanceText.h"
 #include "finance/KwoAccountPage.h"
 #include "finance/MiniCardVisual.h"
 #include "finance/UsdtAccountPage.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QEvent>
@@ -34,7 +35,8 @@ QString textOr(const QJsonObject& map, std::initializer_list<const char*> keys, 
     for (const char* key : keys) {
         const QJsonValue value = map.value(QLatin1String(key));
         if (!value.isUndefined() && !value.isNull())
-            return FinanceAmount::textOf(value);
+            return JsonRead::text(value, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                .value_or(QStringLiteral("0"));
     }
     return fallback;
 }
@@ -157,8 +159,7 @@ QCoro::Task<void> AllAccountsPage::loadData()
     loading_ = true;
     error_.reset();
     render();
-    auto awaited1 = initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await initFinanceToken(engine_);
     if (!self)
         co_return;
     const auto fail = [&](const QString& why) {
@@ -166,8 +167,8 @@ QCoro::Task<void> AllAccountsPage::loadData()
         loading_ = false;
         render();
     };
-    auto awaited2 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
-    const shellapi::ApiReply cards = co_await std::move(awaited2);
+    const shellapi::ApiReply cards
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
     if (!self)
         co_return;
     if (!cards.ok) {
@@ -179,8 +180,8 @@ QCoro::Task<void> AllAccountsPage::loadData()
         cards_ = cards.body.value(QStringLiteral("data")).toArray();
         render();
     }
-    auto awaited3 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply info = co_await std::move(awaited3);
+    const shellapi::ApiReply info
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     if (!info.ok) {
@@ -196,8 +197,12 @@ QCoro::Task<void> AllAccountsPage::loadData()
 
 void AllAccountsPage::applyUserInfo(const QJsonObject& data)
 {
-    const QString usdt = FinanceAmount::textOf(data.value(QStringLiteral("usdt_amount")));
-    const QString kwo = FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount")));
+    const QString usdt = JsonRead::text(
+        data.value(QStringLiteral("usdt_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                             .value_or(QStringLiteral("0"));
+    const QString kwo = JsonRead::text(
+        data.value(QStringLiteral("kwo_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                            .value_or(QStringLiteral("0"));
     usdtText_ = FinanceAmount::format(usdt);
     kwoText_ = FinanceAmount::format(kwo);
     fiat_ = CurrencyData::fiatOf(data);
@@ -215,9 +220,8 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
     QPointer<AllAccountsPage> self(this);
     if (!engine_)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> read
-        = engine_.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
-    const AccountVisibilitySettings stored = co_await std::move(read);
+    const AccountVisibilitySettings stored
+        = co_await engine_.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     if (!self)
         co_return;
     const bool crypto = stored.usdtVisible ? true : stored.kwoVisible;
@@ -229,9 +233,7 @@ QCoro::Task<void> AllAccountsPage::loadVisibilitySettings()
         for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
             if (!engine_)
                 co_return;
-            QCoro::Task<void> save
-                = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, crypto); });
-            co_await std::move(save);
+            co_await engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, crypto); });
         }
     }
 }
@@ -242,9 +244,7 @@ QCoro::Task<void> AllAccountsPage::toggleAccountVisibility(QString kind, bool vi
     (kind == QLatin1String("card") ? visible_.cardVisible : visible_.fiatVisible) = visible;
     render();
     if (engine_) {
-        QCoro::Task<void> save
-            = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
-        co_await std::move(save);
+        co_await engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
     }
     if (!self)
         co_return;
@@ -262,9 +262,7 @@ QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
     for (const QString& kind : { QStringLiteral("usdt"), QStringLiteral("kwo") }) {
         if (!engine_)
             co_return;
-        QCoro::Task<void> save
-            = engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
-        co_await std::move(save);
+        co_await engine_.run([&] { return BalanceVisibilityService::instance().setAccountVisible(kind, visible); });
     }
     if (!self)
         co_return;
@@ -274,8 +272,7 @@ QCoro::Task<void> AllAccountsPage::toggleCryptoAccountVisibility(bool visible)
 QCoro::Task<void> AllAccountsPage::open(QWidget* page)
 {
     QPointer<AllAccountsPage> self(this);
-    auto awaited4 = pushPage(this, page);
-    co_await std::move(awaited4);
+    co_await pushPage(this, page);
     if (!self)
         co_return;
     loadData();

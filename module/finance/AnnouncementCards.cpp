@@ -150,9 +150,8 @@ QCoro::Task<void> AnnouncementCards::_loadAnnouncements()
     QPointer<AnnouncementCards> self(this);
     if (!engine_)
         co_return;
-    QCoro::Task<shellapi::ApiReply> task
-        = engine_.run([] { return shellapi::TolvanaApiService::instance().getAnnouncementList(); });
-    const shellapi::ApiReply reply = co_await std::move(task);
+    const shellapi::ApiReply reply
+        = co_await engine_.run([] { return shellapi::TolvanaApiService::instance().getAnnouncementList(); });
     if (!self)
         co_return;
     loading_ = false;

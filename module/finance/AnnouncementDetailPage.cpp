@@ -146,9 +146,8 @@ QCoro::Task<void> AnnouncementDetailPage::_loadDetail()
     if (!engine_)
         co_return;
     const QString id = QString::number(id_);
-    QCoro::Task<shellapi::ApiReply> task
-        = engine_.run([id] { return shellapi::TolvanaApiService::instance().getAnnouncementDetail(id); });
-    const shellapi::ApiReply reply = co_await std::move(task);
+    const shellapi::ApiReply reply
+        = co_await engine_.run([id] { return shellapi::TolvanaApiService::instance().getAnnouncementDetail(id); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));

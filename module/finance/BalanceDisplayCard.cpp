@@ -1,7 +1,7 @@
 #include "finance/BalanceDisplayCard.h"
 
 #include "finance/BalanceVisibilityService.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
@@ -177,13 +177,11 @@ QCoro::Task<void> BalanceDisplayCard::loadSettings()
     settingsLoading_ = true;
     QPointer<BalanceDisplayCard> self(this);
     const shell::EngineRef engine = engine_;
-    QCoro::Task<bool> visibleTask = engine.run([] { return BalanceVisibilityService::instance().isBalanceVisible(); });
-    const bool visible = co_await std::move(visibleTask);
+    const bool visible = co_await engine.run([] { return BalanceVisibilityService::instance().isBalanceVisible(); });
     if (!self || !engine)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> settingsTask
-        = engine.run([] { return BalanceVisibilityService::instance().getSettings(); });
-    const AccountVisibilitySettings settings = co_await std::move(settingsTask);
+    const AccountVisibilitySettings settings
+        = co_await engine.run([] { return BalanceVisibilityService::instance().getSettings(); });
     if (!self)
         co_return;
     if (visible != balanceVisible_ || !(settings == visibility_)) {
@@ -201,9 +199,7 @@ QCoro::Task<void> BalanceDisplayCard::toggleBalanceVisibility()
     if (!engine_)
         co_return;
     const bool visible = balanceVisible_;
-    QCoro::Task<void> save
-        = engine_.run([visible] { return BalanceVisibilityService::instance().setBalanceVisible(visible); });
-    co_await std::move(save);
+    co_await engine_.run([visible] { return BalanceVisibilityService::instance().setBalanceVisible(visible); });
 }
 
 } // namespace finance

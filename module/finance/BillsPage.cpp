@@ -1,6 +1,6 @@
 #include "finance/BillsPage.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 namespace finance {
 

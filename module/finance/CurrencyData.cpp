@@ -3,8 +3,9 @@
 #include "finance/CurrencyFlag.h"
 #include "finance/ExchangeRateService.h"
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,9 @@ QList<CurrencyData> CurrencyData::fiatOf(const QJsonObject& data)
 {
     QList<CurrencyData> out;
     for (const auto& [code, key] : { std::pair { "USD", "usd_amount" }, std::pair { "HKD", "hkd_amount" } }) {
-        const QString text = FinanceAmount::textOf(data.value(QLatin1String(key)));
+        const QString text
+            = JsonRead::text(data.value(QLatin1String(key)), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0"));
         out.append({ QString::fromLatin1(code), FinanceAmount::format(text), text });
     }
     return out;

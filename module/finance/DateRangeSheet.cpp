@@ -1,9 +1,9 @@
 #include "finance/DateRangeSheet.h"
 
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Clock.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
@@ -353,8 +353,7 @@ QCoro::Task<std::optional<DateRange>> DateRangeSheet::show(QWidget* context, std
           });
     // The close callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
-    auto awaited1 = kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);
-    co_await std::move(awaited1);
+    co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);
     co_return *chosen;
 }
 

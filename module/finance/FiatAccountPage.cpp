@@ -1,7 +1,7 @@
 #include "finance/FiatAccountPage.h"
 
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
+#include "kit/FinanceLook.h"
 
 #include <QVBoxLayout>
 

@@ -1,27 +1,15 @@
 #include "finance/FinanceAmount.h"
 
-#include "wallet/utils/DecimalText.h"
+#include "base/Decimal.h"
 
 #include <QLocale>
 
 namespace finance {
 
-QString FinanceAmount::textOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QStringLiteral("0");
-}
-
 QString FinanceAmount::format(const QString& text)
 {
-    // A product with 1 rounds the exact value to the hundredth.
-    const std::optional<QString> fixed = DecimalText::multiply(text, QStringLiteral("1"), 2);
-    return groupDigits(fixed.value_or(QStringLiteral("0.00")));
+    const base::Decimal amount = base::Decimal::parse(text).value_or(base::Decimal());
+    return groupDigits(amount.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero));
 }
 
 QString FinanceAmount::groupDigits(const QString& fixed)
@@ -46,31 +34,22 @@ QString FinanceAmount::groupDigits(const QString& fixed)
 
 void UsdTotal::add(const QString& amountText, double rateToUsd)
 {
+    const std::optional<base::Decimal> amount = base::Decimal::parse(amountText);
     // The rate table's values are short decimals; 15 significant digits give them back exactly.
-    const QString rate = QString::number(rateToUsd, 'g', 15);
-    const std::optional<QString> product = DecimalText::multiply(amountText, rate, kPlaces);
-    if (!product)
+    const std::optional<base::Decimal> rate = base::Decimal::parse(QString::number(rateToUsd, 'g', 15));
+    if (!amount || !rate)
         return;
-    QString digits = *product;
-    digits.remove(QLatin1Char('.'));
-    const bool negative = digits.startsWith(QLatin1Char('-'));
-    if (negative)
-        digits.remove(0, 1);
-    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
-        digits.remove(0, 1);
-    const boost::multiprecision::cpp_int units(digits.toStdString());
-    scaled_ += negative ? boost::multiprecision::cpp_int(-units) : units;
+    total_ += (*amount * *rate).rounded(kPlaces, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString UsdTotal::formatted() const
 {
-    const auto cents = DecimalText::roundDiv(scaled_, DecimalText::pow10(kPlaces - 2));
-    return FinanceAmount::groupDigits(DecimalText::fixedText(cents, 2));
+    return FinanceAmount::groupDigits(total_.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero));
 }
 
 QString UsdTotal::exactText() const
 {
-    return DecimalText::fixedText(scaled_, kPlaces);
+    return total_.toFixed(kPlaces, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 } // namespace finance

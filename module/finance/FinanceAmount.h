@@ -1,19 +1,17 @@
 #pragma once
 // Money as the finance pages show it. Reply amounts arrive as JSON numbers or
-// numeric texts; they are read as exact decimals (never through a double), so
+// numeric texts (read as text with os/JsonRead: a missing or null amount is
+// "0"); they are read as exact decimals (never through a double), so
 // a total over several accounts and rates is exact until it is rounded once,
 // to the hundredth, for display.
-#include <QJsonValue>
+#include "base/Decimal.h"
+
 #include <QString>
-#include <boost/multiprecision/cpp_int.hpp>
 
 namespace finance {
 
 class FinanceAmount {
 public:
-    // The text form of a reply value: a number as its shortest decimal text, a
-    // text as it is, "0" when the value is missing or null.
-    static QString textOf(const QJsonValue& value);
     // The amount format: the text read as a decimal (0 when it is not a
     // number), rounded to two decimals (halves away from zero), the integer
     // digits grouped by three with "," behind any minus sign: "1234567.891"
@@ -26,15 +24,16 @@ public:
 // A sum of amounts, each converted to USD by its rate, kept exact.
 class UsdTotal {
 public:
-    // Adds amount × rate; an amount that is not a number adds nothing.
+    // Adds amount × rate, held to 10^-12 USD; an amount that is not a number
+    // adds nothing.
     void add(const QString& amountText, double rateToUsd = 1.0);
-    // The total in the amount format.
+    // The total in the amount format (rounded once, halves away from zero, to the cent).
     QString formatted() const;
     // The unrounded total as a decimal text, to add into another total.
     QString exactText() const;
 
 private:
-    boost::multiprecision::cpp_int scaled_ = 0; // units of 10^-kPlaces USD
+    base::Decimal total_; // each addend held to 10^-kPlaces USD
     static constexpr int kPlaces = 12;
 };
 

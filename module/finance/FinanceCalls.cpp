@@ -18,9 +18,7 @@ QCoro::Task<void> initFinanceToken(shell::EngineRef engine)
 
 QCoro::Task<veneer::MethodResponse> callFinanceHost(shell::EngineRef engine, QString method, QVariant arguments)
 {
-    QCoro::Task<veneer::MethodResponse> task
-        = callEngineHost(engine, kFinanceChannel, std::move(method), std::move(arguments));
-    co_return co_await std::move(task);
+    co_return co_await callEngineHost(engine, kFinanceChannel, std::move(method), std::move(arguments));
 }
 
 QCoro::Task<veneer::MethodResponse> callEngineHost(
@@ -31,9 +29,7 @@ QCoro::Task<veneer::MethodResponse> callEngineHost(
         co_return veneer::MethodResponse::error(
             QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("the engine has ended"));
     veneer::MethodChannel channel(context->messenger(), channelName);
-    QCoro::Task<veneer::MethodResponse> task
-        = engine.run([&] { return shellapi::callHost(channel, method, arguments); });
-    co_return co_await std::move(task);
+    co_return co_await engine.run([&] { return shellapi::callHost(channel, method, arguments); });
 }
 
 bool isSuccess(const QJsonObject& reply)

@@ -22,16 +22,14 @@ QCoro::Task<shellapi::ApiReply> engineServiceCall(
 {
     if (!engine)
         co_return shellapi::ApiReply::failure(0, QStringLiteral("the screen has closed"));
-    QCoro::Task<shellapi::ApiReply> task = engine.run([&] { return operation(Service::instance()); });
-    co_return co_await std::move(task);
+    co_return co_await engine.run([&] { return operation(Service::instance()); });
 }
 // The host's token handed to an engine's API client (Service::instance()).
 template <typename Service> QCoro::Task<void> engineServiceToken(shell::EngineRef engine)
 {
     if (!engine)
         co_return;
-    QCoro::Task<void> task = engine.run([] { return Service::instance().initTokenFromNative(); });
-    co_await std::move(task);
+    co_await engine.run([] { return Service::instance().initTokenFromNative(); });
 }
 
 QCoro::Task<shellapi::ApiReply> financeCall(shell::EngineRef engine, FinanceOperation operation);

@@ -12,8 +12,7 @@ namespace {
 
 QCoro::Task<void> send(shell::EngineRef engine, QString method, QString failure)
 {
-    auto awaited1 = callFinanceHost(engine, method);
-    const veneer::MethodResponse response = co_await std::move(awaited1);
+    const veneer::MethodResponse response = co_await callFinanceHost(engine, method);
     if (!response.isSuccess())
         Log::warn(failure + shellapi::describeFailure(response));
 }
@@ -32,14 +31,12 @@ void FinanceFullscreen::exit(const shell::EngineRef& engine)
 
 QCoro::Task<void> FinanceFullscreen::enterAndWait(shell::EngineRef engine)
 {
-    auto awaited2 = send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏模式失败: "));
-    co_await std::move(awaited2);
+    co_await send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏模式失败: "));
 }
 
 QCoro::Task<void> FinanceFullscreen::exitAndWait(shell::EngineRef engine)
 {
-    auto awaited3 = send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
-    co_await std::move(awaited3);
+    co_await send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
 }
 
 QCoro::Task<QVariant> FinanceFullscreen::pushAndWait(shell::Navigator* navigator, QWidget* page)

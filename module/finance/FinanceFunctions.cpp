@@ -1,6 +1,6 @@
 #include "finance/FinanceFunctions.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "kit/KitWidgets.h"
 
 #include <QHBoxLayout>

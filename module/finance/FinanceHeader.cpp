@@ -1,9 +1,9 @@
 #include "finance/FinanceHeader.h"
 
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 #include "shell/RootApp.h"
@@ -181,8 +181,7 @@ void FinanceHeader::showLanguageDialog()
     });
     *sheetRef = sheet;
     auto run = [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
-        auto awaited1 = kit::presentOverlay(navigator, content, true, 0);
-        co_await std::move(awaited1);
+        co_await kit::presentOverlay(navigator, content, true, 0);
     };
     run(kit::CustomPop::rootNavigator(this), sheet);
 }

@@ -1,5 +1,6 @@
 #include "finance/FinanceHomeModel.h"
 
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "wallet/data/db/DbError.h"
 
@@ -29,28 +30,43 @@ void HomeTotal::addCards(UsdTotal& total, const QJsonArray& cards, const Rate& r
         for (const char* key : { "currency", "currency_code" }) {
             const QJsonValue code = card.value(QLatin1String(key));
             if (!code.isUndefined() && !code.isNull()) {
-                currency = FinanceAmount::textOf(code);
+                currency = JsonRead::text(code, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                               .value_or(QStringLiteral("0"));
                 break;
             }
         }
-        total.add(FinanceAmount::textOf(card.value(QStringLiteral("balance"))), rate(currency));
+        total.add(JsonRead::text(
+                      card.value(QStringLiteral("balance")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                      .value_or(QStringLiteral("0")),
+            rate(currency));
     }
 }
 
 void HomeTotal::addFiat(UsdTotal& total, const QJsonObject& data, const Rate& rate)
 {
-    total.add(FinanceAmount::textOf(data.value(QStringLiteral("usd_amount"))), rate(QStringLiteral("USD")));
-    total.add(FinanceAmount::textOf(data.value(QStringLiteral("hkd_amount"))), rate(QStringLiteral("HKD")));
+    total.add(JsonRead::text(
+                  data.value(QStringLiteral("usd_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        rate(QStringLiteral("USD")));
+    total.add(JsonRead::text(
+                  data.value(QStringLiteral("hkd_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        rate(QStringLiteral("HKD")));
 }
 
 void HomeTotal::addUsdt(UsdTotal& total, const QJsonObject& data)
 {
-    total.add(FinanceAmount::textOf(data.value(QStringLiteral("usdt_amount"))));
+    total.add(JsonRead::text(
+        data.value(QStringLiteral("usdt_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0")));
 }
 
 void HomeTotal::addKwo(UsdTotal& total, const QJsonObject& data, const Rate& rate)
 {
-    total.add(FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount"))), rate(QStringLiteral("KWO")));
+    total.add(JsonRead::text(
+                  data.value(QStringLiteral("kwo_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                  .value_or(QStringLiteral("0")),
+        rate(QStringLiteral("KWO")));
 }
 
 std::optional<QString> scannedEmail(const QString& text)
@@ -61,12 +77,16 @@ std::optional<QString> scannedEmail(const QString& text)
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         if (document.isObject()) {
             const QJsonObject object = document.object();
-            if (FinanceAmount::textOf(object.value(QStringLiteral("type"))) == QLatin1String("tolvana_receive"))
+            if (JsonRead::text(
+                    object.value(QStringLiteral("type")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                    .value_or(QStringLiteral("0"))
+                == QLatin1String("tolvana_receive"))
                 Log::info(QStringLiteral("【FinanceHome】scanned a receive code of ")
                     + object.value(QStringLiteral("name")).toString());
             const QJsonValue value = object.value(QStringLiteral("email"));
             if (!value.isUndefined() && !value.isNull())
-                email = FinanceAmount::textOf(value);
+                email = JsonRead::text(value, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                            .value_or(QStringLiteral("0"));
         } else {
             Log::info(QStringLiteral("【FinanceHome】scanned text is not a JSON object: ") + error.errorString());
         }

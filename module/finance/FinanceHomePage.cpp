@@ -11,7 +11,6 @@
 #include "finance/FinanceFullscreen.h"
 #include "finance/FinanceHeader.h"
 #include "finance/FinanceHomeModel.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/FinanceText.h"
 #include "finance/FuncButtons.h"
@@ -22,6 +21,7 @@
 #include "finance/WalletEntryFlow.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
@@ -242,17 +242,15 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
         co_return;
     loading_ = true;
     card_->update(totalText_, loading_);
-    auto awaited1 = initFinanceToken(engine);
-    co_await std::move(awaited1);
+    co_await initFinanceToken(engine);
     if (!self || !engine)
         co_return;
-    QCoro::Task<AccountVisibilitySettings> read
-        = engine.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
-    const AccountVisibilitySettings flags = co_await std::move(read);
+    const AccountVisibilitySettings flags
+        = co_await engine.run([] { return BalanceVisibilityService::instance().getAllSettings(); });
     if (!self)
         co_return;
-    auto awaited2 = financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply info = co_await std::move(awaited2);
+    const shellapi::ApiReply info
+        = co_await financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     const auto stop = [this] {
@@ -302,8 +300,8 @@ QCoro::Task<void> FinanceHomePage::loadUserData()
 QCoro::Task<QString> FinanceHomePage::cardAccountBalance()
 {
     const shell::EngineRef engine = engine_;
-    auto awaited3 = financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited3);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
     if (!reply.ok) {
         Log::warn(QStringLiteral("【FinanceHome】获取卡片余额失败: ") + reply.error);
         co_return QStringLiteral("0");
@@ -323,10 +321,8 @@ QCoro::Task<QVariant> FinanceHomePage::openPage(QWidget* page)
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
-    auto awaited4 = pushPage(this, page);
-    const QVariant result = co_await std::move(awaited4);
-    auto awaited5 = FinanceFullscreen::exitAndWait(engine);
-    co_await std::move(awaited5);
+    const QVariant result = co_await pushPage(this, page);
+    co_await FinanceFullscreen::exitAndWait(engine);
     if (self)
         update();
     co_return result;
@@ -337,10 +333,8 @@ QCoro::Task<void> FinanceHomePage::openAllAccountsPage()
     QPointer<FinanceHomePage> self(this);
     const shell::EngineRef engine = engine_;
     FinanceFullscreen::enter(engine);
-    auto awaited6 = pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
-    co_await std::move(awaited6);
-    auto awaited7 = FinanceFullscreen::exitAndWait(engine);
-    co_await std::move(awaited7);
+    co_await pushPage(this, engine.run([] { return static_cast<QWidget*>(new AllAccountsPage()); }));
+    co_await FinanceFullscreen::exitAndWait(engine);
     if (!self || !engine)
         co_return;
     engine.run([] { BalanceVisibilityService::instance().clearCache(); });
@@ -357,8 +351,7 @@ QCoro::Task<void> FinanceHomePage::openIdTransferPage(std::optional<QString> pre
     QVariantMap arguments;
     if (prefillEmail)
         arguments.insert(QStringLiteral("prefillEmail"), *prefillEmail);
-    auto awaited8 = openPage(neighbourPage(QStringLiteral("IdTransferPage"), arguments));
-    const QVariant result = co_await std::move(awaited8);
+    const QVariant result = co_await openPage(neighbourPage(QStringLiteral("IdTransferPage"), arguments));
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         loadUserData();
 }
@@ -379,8 +372,7 @@ void FinanceHomePage::afterSheet(std::function<void()> open)
 {
     QPointer<FinanceHomePage> self(this);
     [](QPointer<FinanceHomePage> home, std::function<void()> then, veneer::EngineContext* engine) -> QCoro::Task<void> {
-        auto awaited9 = shellapi::waitMs(kSheetPauseMs, engine);
-        co_await std::move(awaited9);
+        co_await shellapi::waitMs(kSheetPauseMs, engine);
         if (home)
             then();
     }(self, std::move(open), engine_.get());
@@ -409,8 +401,7 @@ void FinanceHomePage::handleReceive()
 QCoro::Task<void> FinanceHomePage::handleScan()
 {
     QPointer<FinanceHomePage> self(this);
-    auto awaited10 = callFinanceHost(engine_, QStringLiteral("openScanner"));
-    const veneer::MethodResponse response = co_await std::move(awaited10);
+    const veneer::MethodResponse response = co_await callFinanceHost(engine_, QStringLiteral("openScanner"));
     if (!self)
         co_return;
     if (!response.isSuccess()) {
@@ -454,8 +445,7 @@ void FinanceHomePage::showWeb3OpenFailedDialog(const QString& message)
     column->addWidget(body);
     column->addWidget(ok);
     [](shell::Navigator* navigator, QWidget* content) -> QCoro::Task<void> {
-        auto awaited11 = kit::presentOverlay(navigator, content, false, 0);
-        co_await std::move(awaited11);
+        co_await kit::presentOverlay(navigator, content, false, 0);
     }(kit::CustomPop::rootNavigator(this), dialog);
 }
 

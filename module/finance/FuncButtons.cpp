@@ -1,7 +1,7 @@
 #include "finance/FuncButtons.h"
 
 #include "finance/FinanceFunctions.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "shell/AppStrings.h"
 
 #include <QEvent>

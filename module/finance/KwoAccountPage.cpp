@@ -2,9 +2,10 @@
 
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -30,14 +31,16 @@ AccountPageFrame::Texts KwoAccountPage::texts() const
 
 void KwoAccountPage::apply(const QJsonObject& data)
 {
-    setHeadline(FinanceAmount::format(FinanceAmount::textOf(data.value(QStringLiteral("kwo_amount")))));
+    setHeadline(FinanceAmount::format(JsonRead::text(
+        data.value(QStringLiteral("kwo_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0"))));
 }
 
 QCoro::Task<void> KwoAccountPage::afterLoad()
 {
     QPointer<KwoAccountPage> self(this);
-    auto awaited1 = financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
-    const shellapi::ApiReply reply = co_await std::move(awaited1);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getKwoHistory(1, 5); });
     if (!self)
         co_return;
     if (!reply.ok) {

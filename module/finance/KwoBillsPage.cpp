@@ -1,6 +1,6 @@
 #include "finance/KwoBillsPage.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 namespace finance {
 

@@ -1,6 +1,6 @@
 #include "finance/StatementList.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "finance/StatementPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceRoutes.h"
 #include "finance/KwoBillsPage.h"
 #include "finance/StatementList.h"
 #include "finance/WrapLayout.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
@@ -281,8 +281,7 @@ QCoro::Task<void> StatementPage::loadData()
     state_.startFullLoad();
     render();
     try {
-        auto awaited1 = initFinanceToken(engine_);
-        co_await std::move(awaited1);
+        co_await initFinanceToken(engine_);
         if (!self)
             co_return;
         QCoro::Task<void> channels = loadChannels();
@@ -303,9 +302,8 @@ QCoro::Task<void> StatementPage::loadBills()
     const StatementRequest request = state_.startFirstPage();
     render();
     const auto rows = variant_.rows;
-    auto awaited2
-        = financeCall(engine_, [rows, request](shellapi::TolvanaApiService& api) { return rows(api, request); });
-    const shellapi::ApiReply reply = co_await std::move(awaited2);
+    const shellapi::ApiReply reply = co_await financeCall(
+        engine_, [rows, request](shellapi::TolvanaApiService& api) { return rows(api, request); });
     if (!self)
         co_return;
     if (state_.finishFirstPage(request, StatementOutcome::of(reply)))
@@ -317,8 +315,8 @@ QCoro::Task<void> StatementPage::loadChannels()
     QPointer<StatementPage> self(this);
     state_.startChannels();
     const auto channels = variant_.channels;
-    auto awaited3 = financeCall(engine_, [channels](shellapi::TolvanaApiService& api) { return channels(api); });
-    const shellapi::ApiReply reply = co_await std::move(awaited3);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [channels](shellapi::TolvanaApiService& api) { return channels(api); });
     if (!self)
         co_return;
     if (!reply.ok)
@@ -342,8 +340,8 @@ QCoro::Task<void> StatementPage::loadMoreBills()
         co_return;
     const auto rows = variant_.rows;
     const StatementRequest asked = *request;
-    auto awaited4 = financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) { return rows(api, asked); });
-    const shellapi::ApiReply reply = co_await std::move(awaited4);
+    const shellapi::ApiReply reply
+        = co_await financeCall(engine_, [rows, asked](shellapi::TolvanaApiService& api) { return rows(api, asked); });
     if (!self)
         co_return;
     if (state_.finishNextPage(asked, StatementOutcome::of(reply)))
@@ -366,8 +364,8 @@ QCoro::Task<void> StatementPage::showCustomDatePicker()
 {
     QPointer<StatementPage> self(this);
     const QDate today = Clock::current().now().date();
-    auto awaited5 = DateRangeSheet::show(this, state_.beginAsDate(), state_.endAsDate(), today, variant_.sheetAccent);
-    const std::optional<DateRange> range = co_await std::move(awaited5);
+    const std::optional<DateRange> range
+        = co_await DateRangeSheet::show(this, state_.beginAsDate(), state_.endAsDate(), today, variant_.sheetAccent);
     if (!self || !range)
         co_return;
     if (!state_.setCustomRange(range->start, range->end, today)) {

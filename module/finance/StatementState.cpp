@@ -2,6 +2,7 @@
 
 #include "api/ApiReply.h"
 #include "finance/FinanceAmount.h"
+#include "os/JsonRead.h"
 
 namespace finance {
 namespace {
@@ -24,12 +25,16 @@ StatementRow StatementRow::fromJson(const QJsonObject& row)
     const QJsonValue describe = row.value(QStringLiteral("describe"));
     out.describe = describe.isString() ? describe.toString() : QString();
     const QJsonValue amount = row.value(QStringLiteral("amount"));
-    out.amountText = amount.isUndefined() || amount.isNull() ? QStringLiteral("0") : FinanceAmount::textOf(amount);
+    out.amountText = amount.isUndefined() || amount.isNull()
+        ? QStringLiteral("0")
+        : JsonRead::text(amount, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
     const QString created = row.value(QStringLiteral("create_time")).toString();
     out.time = created.size() >= 16 ? created.mid(5, 11) : created;
     const QJsonValue cashtype = row.value(QStringLiteral("cashtype"));
-    out.cashtype
-        = cashtype.isUndefined() || cashtype.isNull() ? QStringLiteral("USDT") : FinanceAmount::textOf(cashtype);
+    out.cashtype = cashtype.isUndefined() || cashtype.isNull()
+        ? QStringLiteral("USDT")
+        : JsonRead::text(cashtype, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+              .value_or(QStringLiteral("0"));
     return out;
 }
 
@@ -194,7 +199,10 @@ void StatementState::finishChannels(const StatementOutcome& outcome, const QStri
             const QJsonValue value = option.value(QStringLiteral("value"));
             const QJsonValue label = option.value(QStringLiteral("label"));
             channelOptions_.append({ value.isDouble() ? std::optional<qint64>(value.toInteger()) : std::nullopt,
-                label.isUndefined() || label.isNull() ? QString() : FinanceAmount::textOf(label) });
+                label.isUndefined() || label.isNull()
+                    ? QString()
+                    : JsonRead::text(label, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                          .value_or(QStringLiteral("0")) });
         }
     }
     channelLoading_ = false;

@@ -207,9 +207,8 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
         succeeded();
         co_return;
     }
-    QCoro::Task<shellapi::ApiReply> task = engine_.run(
+    const shellapi::ApiReply reply = co_await engine_.run(
         [this] { return shellapi::ApiService::instance().createTolvanaPayment(orderId_, amount_, currency_); });
-    const shellapi::ApiReply reply = co_await std::move(task);
     if (!*alive || stopped_)
         co_return;
     const auto failed = [this](const QString& why) {

@@ -1,8 +1,8 @@
 #include "TolvanaPaymentPage.h"
 
-#include "FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QApplication>

@@ -1,7 +1,8 @@
 #include "finance/UsdtAccountPage.h"
 
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,7 +27,9 @@ AccountPageFrame::Texts UsdtAccountPage::texts() const
 
 void UsdtAccountPage::apply(const QJsonObject& data)
 {
-    setHeadline(FinanceAmount::format(FinanceAmount::textOf(data.value(QStringLiteral("usdt_amount")))));
+    setHeadline(FinanceAmount::format(JsonRead::text(
+        data.value(QStringLiteral("usdt_amount")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0"))));
 }
 
 QWidget* emptyRecordsCard(QWidget* parent)

@@ -98,8 +98,7 @@ QCoro::Task<bool> WalletEntryFlow::waitUntilWalletRouteShown(std::shared_ptr<Wal
             std::rethrow_exception(run->failure);
         if (run->done || routeCovered())
             co_return true;
-        auto awaited1 = shellapi::waitMs(kRouteCheckMs, engine_.get());
-        co_await std::move(awaited1);
+        co_await shellapi::waitMs(kRouteCheckMs, engine_.get());
     }
     co_return false;
 }
@@ -108,8 +107,7 @@ QCoro::Task<void> WalletEntryFlow::ensureMinimumOverlay(qint64 startMs)
 {
     const qint64 left = startMs + kMinimumOverlayMs - Clock::current().nowMs();
     if (left > 0) {
-        auto awaited2 = shellapi::waitMs(left, engine_.get());
-        co_await std::move(awaited2);
+        co_await shellapi::waitMs(left, engine_.get());
     }
 }
 
@@ -126,19 +124,16 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
     try {
         if (!initialized_) {
             onOverlay_(true, text("home.initializing"));
-            QCoro::Task<void> init = engine.run(
+            co_await engine.run(
                 [] { return NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("Tolvana"))); });
-            co_await std::move(init);
             if (!self)
                 co_return;
             initialized_ = true;
         }
         onOverlay_(true, text("home.opening"));
-        auto awaited3 = FinanceFullscreen::enterAndWait(engine);
-        co_await std::move(awaited3);
+        co_await FinanceFullscreen::enterAndWait(engine);
         fullscreen = true;
-        auto awaited4 = shellapi::waitMs(kPauseMs, engine.get());
-        co_await std::move(awaited4);
+        co_await shellapi::waitMs(kPauseMs, engine.get());
         if (!self || !home_)
             throw std::runtime_error("the finance home is gone");
 
@@ -148,18 +143,15 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
         QPointer<QWidget> context = home_;
         WalletRun::follow(engine.run([&] { return NimboWalletSdk::openWallet(context); }), run);
 
-        auto awaited5 = ensureMinimumOverlay(start);
-        co_await std::move(awaited5);
+        co_await ensureMinimumOverlay(start);
         if (!self)
             throw std::runtime_error("the finance home is gone");
-        auto awaited6 = waitUntilWalletRouteShown(run);
-        const bool shown = co_await std::move(awaited6);
+        const bool shown = co_await waitUntilWalletRouteShown(run);
         if (!self)
             throw std::runtime_error("the finance home is gone");
         if (!shown)
             throw std::runtime_error("TimeoutException: Web3 page did not appear in time");
-        auto awaited7 = FinanceFullscreen::enterAndWait(engine);
-        co_await std::move(awaited7);
+        co_await FinanceFullscreen::enterAndWait(engine);
         if (!self)
             throw std::runtime_error("the finance home is gone");
         onOverlay_(false, {});
@@ -170,8 +162,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
         failure = std::current_exception();
     }
     if (failure && self) {
-        auto awaited8 = ensureMinimumOverlay(start);
-        co_await std::move(awaited8);
+        co_await ensureMinimumOverlay(start);
         const QString error = describe(failure);
         Log::warn(QStringLiteral("打开 Web3 钱包失败: ") + error);
         // No dialog once the home has gone.
@@ -181,8 +172,7 @@ QCoro::Task<void> WalletEntryFlow::openWeb3WalletPage()
     if (self)
         onOverlay_(false, {});
     if (fullscreen) {
-        auto awaited9 = FinanceFullscreen::exitAndWait(engine);
-        co_await std::move(awaited9);
+        co_await FinanceFullscreen::exitAndWait(engine);
     }
     if (self)
         opening_ = false;

@@ -1,7 +1,7 @@
 #include "KitWidgets.h"
 
-#include "Common.h"
 #include "ThemeColorData.h"
+#include "base/Common.h"
 #include "os/Paths.h"
 
 #include <QDir>

@@ -2,12 +2,13 @@
 
 #include "finance/FinanceAmount.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QHBoxLayout>
@@ -157,23 +158,20 @@ QCoro::Task<QString> GlobalRemitCompliancePage::chooseSource()
         const QString choice = QLatin1String(value);
         connect(entry, &QPushButton::clicked, sheet, [sheet, choice] { kit::CustomPop::pop(sheet, choice); });
     }
-    auto awaited = kit::presentOverlay(navigator, sheet, true, 0);
-    const QVariant answer = co_await std::move(awaited);
+    const QVariant answer = co_await kit::presentOverlay(navigator, sheet, true, 0);
     co_return answer.typeId() == QMetaType::QString ? answer.toString() : QString();
 }
 
 QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
 {
     QPointer<GlobalRemitCompliancePage> self(this);
-    auto awaited1 = chooseSource();
-    const QString source = co_await std::move(awaited1);
+    const QString source = co_await chooseSource();
     if (!self || source.isEmpty())
         co_return;
     uploads_.setUploading(id, true);
     render();
-    auto awaited2 = finance::callFinanceHost(
+    const veneer::MethodResponse picked = co_await finance::callFinanceHost(
         engine_, QStringLiteral("pickImage"), QVariantMap { { QStringLiteral("source"), source } });
-    const veneer::MethodResponse picked = co_await std::move(awaited2);
     if (!self)
         co_return;
     // Several paths (or anything but one text) count as a failed pick.
@@ -192,8 +190,7 @@ QCoro::Task<void> GlobalRemitCompliancePage::pickAndUploadFile(QString id)
         render();
         co_return;
     }
-    auto awaited3 = upload(path);
-    const auto [uploaded, result] = co_await std::move(awaited3);
+    const auto [uploaded, result] = co_await upload(path);
     if (!self)
         co_return;
     uploads_.setUploading(id, false);
@@ -217,9 +214,8 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
             co_return std::pair { false, QStringLiteral("cannot read the file to upload") };
         }
     }
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [path](shellapi::TolvanaApiService& api) { return api.uploadGlobalTransferFile(path); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!reply.ok)
         co_return std::pair { false, reply.error };
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
@@ -228,7 +224,10 @@ QCoro::Task<std::pair<bool, QString>> GlobalRemitCompliancePage::upload(QString 
         if (reference.isUndefined() || reference.isNull())
             reference = data.toObject().value(QStringLiteral("file_id"));
         const bool absent = reference.isUndefined() || reference.isNull();
-        co_return std::pair { true, absent ? QString() : finance::FinanceAmount::textOf(reference) };
+        co_return std::pair { true,
+            absent ? QString()
+                   : JsonRead::text(reference, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                         .value_or(QStringLiteral("0")) };
     }
     const QJsonValue msg = reply.body.value(QStringLiteral("msg"));
     co_return std::pair { false,
@@ -248,9 +247,8 @@ QCoro::Task<void> GlobalRemitCompliancePage::submitDocuments()
     isSubmitting_ = true;
     render();
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(engine_,
+    const shellapi::ApiReply reply = co_await finance::financeCall(engine_,
         [orderNo, infos](shellapi::TolvanaApiService& api) { return api.submitComplianceRfi(orderNo, infos); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     if (reply.ok && finance::isSuccess(reply.body)) {

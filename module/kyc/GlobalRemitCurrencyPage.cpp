@@ -1,10 +1,11 @@
 #include "kyc/GlobalRemitCurrencyPage.h"
 
 #include "finance/FinanceAmount.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"
+#include "os/JsonRead.h"
 
 #include <QHBoxLayout>
 #include <QListView>
@@ -65,7 +66,8 @@ QString GlobalRemitCurrencyPage::currencyCode(const QJsonObject& record)
     for (const char* key : { "payoutCurrency", "currency", "code" }) {
         const QJsonValue v = record.value(QLatin1String(key));
         if (!v.isUndefined() && !v.isNull())
-            return finance::FinanceAmount::textOf(v);
+            return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                .value_or(QStringLiteral("0"));
     }
     return {};
 }
@@ -73,7 +75,9 @@ QString GlobalRemitCurrencyPage::currencyCode(const QJsonObject& record)
 QString GlobalRemitCurrencyPage::payoutMethodName(const QJsonObject& record)
 {
     const QJsonValue v = record.value(QStringLiteral("payoutMethod")).toObject().value(QStringLiteral("value"));
-    return v.isUndefined() || v.isNull() ? QString() : finance::FinanceAmount::textOf(v);
+    return v.isUndefined() || v.isNull()
+        ? QString()
+        : JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
 }
 
 QString GlobalRemitCurrencyPage::flag(const QString& code)

@@ -1,8 +1,8 @@
 #include "kyc/GlobalRemitDetailPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kyc/GlobalRemitCompliancePage.h"
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
@@ -59,9 +59,8 @@ QCoro::Task<void> GlobalRemitDetailPage::loadDetail()
     isLoading_ = true;
     render();
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.getTransactionDetail(orderNo); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
@@ -69,8 +68,7 @@ QCoro::Task<void> GlobalRemitDetailPage::loadDetail()
         Log::warn(QStringLiteral("加载交易详情失败: ") + reply.error);
     } else if (finance::isSuccess(reply.body) && !data.isUndefined() && !data.isNull()) {
         detail_ = data.toObject();
-        auto compliance = checkCompliance();
-        co_await std::move(compliance);
+        co_await checkCompliance();
         if (!self)
             co_return;
     }
@@ -82,9 +80,8 @@ QCoro::Task<void> GlobalRemitDetailPage::checkCompliance()
 {
     QPointer<GlobalRemitDetailPage> self(this);
     const QString orderNo = orderNo_;
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [orderNo](shellapi::TolvanaApiService& api) { return api.checkTransactionCompliance(orderNo); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QStringLiteral("data"));

@@ -3,7 +3,7 @@
 // its compliance state; while that is "pending", "Submit Documents" opens the
 // document page, and the detail reloads when that page closes. A failed
 // first load shows "Retry". Named "remitDetail.<part>".
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "kyc/GlobalRemitHistoryList.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "kyc/GlobalRemitRecords.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "kyc/GlobalRemitHistoryPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitDetailPage.h"
 #include "kyc/GlobalRemitHistoryList.h"
@@ -85,9 +85,8 @@ QCoro::Task<void> GlobalRemitHistoryPage::loadTransactions()
     QPointer<GlobalRemitHistoryPage> self(this);
     isLoading_ = true;
     render();
-    auto awaited
-        = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getTransactionList(1); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply = co_await finance::financeCall(
+        engine_, [](shellapi::TolvanaApiService& api) { return api.getTransactionList(1); });
     if (!self)
         co_return;
     if (reply.ok)
@@ -112,9 +111,8 @@ QCoro::Task<void> GlobalRemitHistoryPage::loadMoreTransactions()
     QPointer<GlobalRemitHistoryPage> self(this);
     list_.isLoadingMore = true;
     const int page = list_.currentPage + 1;
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [page](shellapi::TolvanaApiService& api) { return api.getTransactionList(page); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     if (reply.ok)

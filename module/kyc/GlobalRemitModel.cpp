@@ -1,9 +1,10 @@
 #include "kyc/GlobalRemitModel.h"
 
+#include "base/Decimal.h"
 #include "finance/FinanceAmount.h"
 #include "kyc/generated/remit_texts_json.h"
+#include "os/JsonRead.h"
 #include "shell/LanguageService.h"
-#include "wallet/utils/DecimalText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ std::optional<QString> member(const QJsonObject& o, const char* key)
     const QJsonValue v = o.value(QLatin1String(key));
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
-    return finance::FinanceAmount::textOf(v);
+    return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
 }
 
 // A numeric member: `absent` when missing, `fallback` when it does not parse.
@@ -92,20 +93,11 @@ QString GlobalRemitModel::fixed(double value, int decimals)
     if (!std::isfinite(value))
         return QString::number(value);
     decimals = std::clamp(decimals, 0, 30);
-    // The double's exact value, m·2^e with a whole m, scaled by 10^decimals and
-    // rounded once, halves away from zero: 2.675 is stored as 2.67499… and
-    // shows 2.67, 0.125 is exact and shows 0.13. Scaling the double by a power
-    // of ten first would round the product instead.
-    int exponent = 0;
-    const auto whole = static_cast<qint64>(std::ldexp(std::frexp(value, &exponent), 53));
-    exponent -= 53;
-    DecimalText::BigInt numerator = DecimalText::BigInt(whole) * DecimalText::pow10(decimals);
-    DecimalText::BigInt denominator = 1;
-    if (exponent >= 0)
-        numerator <<= exponent;
-    else
-        denominator <<= -exponent;
-    return DecimalText::fixedText(DecimalText::roundDiv(numerator, denominator), decimals);
+    // The double's exact value, scaled by 10^decimals and rounded once,
+    // halves away from zero: 2.675 is stored as 2.67499… and shows 2.67, 0.125
+    // is exact and shows 0.13. Scaling the double by a power of ten first would
+    // round the product instead.
+    return base::Decimal::exactOfDouble(value)->toFixed(decimals, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString GlobalRemitModel::displayName(const std::optional<QJsonObject>& party)

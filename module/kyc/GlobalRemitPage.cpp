@@ -1,10 +1,10 @@
 #include "kyc/GlobalRemitPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitCurrencyPage.h"
 #include "kyc/GlobalRemitHistoryPage.h"
@@ -385,19 +385,17 @@ QCoro::Task<void> GlobalRemitPage::loadData()
     QPointer<GlobalRemitPage> self(this);
     loading_ = true;
     refresh();
-    auto awaited1 = finance::initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    auto awaited2 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply user = co_await std::move(awaited2);
+    const shellapi::ApiReply user
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     if (user.ok) {
         balance_ = GlobalRemitModel::balanceOf(user.body);
-        auto awaited3 = finance::financeCall(
+        const shellapi::ApiReply list = co_await finance::financeCall(
             engine_, [](shellapi::TolvanaApiService& api) { return api.getAvailableCurrencies(); });
-        const shellapi::ApiReply list = co_await std::move(awaited3);
         if (!self)
             co_return;
         if (list.ok) {
@@ -442,8 +440,7 @@ QCoro::Task<shellapi::ApiReply> GlobalRemitPage::rateQuery()
 QCoro::Task<void> GlobalRemitPage::fetchExchangeRateAndCalculate(QString asked, int sequence)
 {
     QPointer<GlobalRemitPage> self(this);
-    auto awaited = rateQuery();
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply = co_await rateQuery();
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -468,8 +465,7 @@ QCoro::Task<void> GlobalRemitPage::loadExchangeRate()
     if (model_.payoutCurrency.isEmpty() || model_.transferTypeId.isEmpty() || model_.payoutMethodId.isEmpty())
         co_return;
     QPointer<GlobalRemitPage> self(this);
-    auto awaited = rateQuery();
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply = co_await rateQuery();
     if (!self)
         co_return;
     if (!reply.ok)
@@ -543,12 +539,10 @@ QCoro::Task<void> GlobalRemitPage::nextStep()
         refresh();
         co_return;
     }
-    auto awaited1 = showConfirmDialog();
-    const bool confirmed = co_await std::move(awaited1);
+    const bool confirmed = co_await showConfirmDialog();
     if (!self || !confirmed)
         co_return;
-    auto awaited2 = submitTransaction();
-    co_await std::move(awaited2);
+    co_await submitTransaction();
 }
 
 QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
@@ -594,8 +588,7 @@ QCoro::Task<bool> GlobalRemitPage::showConfirmDialog()
     c->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, false); });
     connect(confirm, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, true); });
-    auto awaited = kit::presentOverlay(navigator, dialog, false, 0);
-    const QVariant answer = co_await std::move(awaited);
+    const QVariant answer = co_await kit::presentOverlay(navigator, dialog, false, 0);
     co_return answer.toBool();
 }
 
@@ -605,9 +598,8 @@ QCoro::Task<void> GlobalRemitPage::submitTransaction()
     submitting_ = true;
     refresh();
     const shellapi::JsonMembers body = model_.orderBody();
-    auto awaited = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [body](shellapi::TolvanaApiService& api) { return api.createTransaction(body); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     // Only the server's own success moves on; anything else keeps step 2 and

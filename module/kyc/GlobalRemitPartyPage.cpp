@@ -1,9 +1,9 @@
 #include "kyc/GlobalRemitPartyPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/GlobalRemitModel.h"
 #include "kyc/RemitAppBar.h"
@@ -180,17 +180,15 @@ QCoro::Task<void> GlobalRemitPartyPage::load()
     QPointer<GlobalRemitPartyPage> self(this);
     loading_ = true;
     stack_->setCurrentIndex(0);
-    auto awaited1 = finance::initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
     const RemitPartyInputs in = in_;
-    auto awaited2 = finance::financeCall(engine_, [in](shellapi::TolvanaApiService& api) {
+    const shellapi::ApiReply reply = co_await finance::financeCall(engine_, [in](shellapi::TolvanaApiService& api) {
         return in.addForm ? api.getTransferFields(in.payoutCurrency, in.transferTypeId, in.payoutMethodId, in.language)
                           : api.getTransactionPartiesHistory(in.payoutCurrency, in.transferTypeId, in.payoutMethodId,
                                 in.isSender ? QStringLiteral("2") : QStringLiteral("1"));
     });
-    const shellapi::ApiReply reply = co_await std::move(awaited2);
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -355,8 +353,7 @@ QCoro::Task<void> GlobalRemitPartyPage::deleteParty(int index)
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, false); });
     connect(remove, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, true); });
-    auto awaited = kit::presentOverlay(navigator, dialog, false, 0);
-    const QVariant answer = co_await std::move(awaited);
+    const QVariant answer = co_await kit::presentOverlay(navigator, dialog, false, 0);
     if (!self || !answer.toBool() || index >= parties_.size())
         co_return;
     parties_.removeAt(index);

@@ -4,6 +4,7 @@
 #include "finance/FinanceCalls.h"
 #include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
+#include "os/JsonRead.h"
 #include "shell/LanguageService.h"
 
 #include <QDateTime>
@@ -110,7 +111,9 @@ QString RemitRecordText::documentText(const QJsonObject& kind, const QString& ba
         v = kind.value(base + QLatin1Char('_') + language);
     if (v.isUndefined() || v.isNull())
         v = kind.value(base + QStringLiteral("_en"));
-    return v.isUndefined() || v.isNull() ? QString() : finance::FinanceAmount::textOf(v);
+    return v.isUndefined() || v.isNull()
+        ? QString()
+        : JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
 }
 
 QString RemitOrder::amountReceived(const QJsonObject& order)

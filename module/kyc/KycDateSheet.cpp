@@ -1,8 +1,8 @@
 #include "kyc/KycDateSheet.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
@@ -148,8 +148,7 @@ QCoro::Task<std::optional<QDate>> KycDateSheet::showDatePickerSheet(QWidget* con
     }
     // The close callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
-    auto awaited = kit::presentOverlay(navigator, sheet, true, 0);
-    co_await std::move(awaited);
+    co_await kit::presentOverlay(navigator, sheet, true, 0);
     co_return *chosen;
 }
 

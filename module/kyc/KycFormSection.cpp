@@ -1,7 +1,7 @@
 #include "kyc/KycFormSection.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "kyc/KycDateSheet.h"
 #include "kyc/KycPickers.h"
 #include "os/Clock.h"
@@ -322,8 +322,7 @@ QCoro::Task<void> KycFormSection::setCountries(QList<Entry> countries, QString t
     refresh();
     if (!selectedCountry_)
         co_return;
-    auto awaited1 = loadCityData(KycRegions::getRegionCode(selectedCountry_));
-    co_await std::move(awaited1);
+    co_await loadCityData(KycRegions::getRegionCode(selectedCountry_));
 }
 
 void KycFormSection::setOccupations(QList<Entry> occupations)
@@ -338,8 +337,7 @@ QCoro::Task<void> KycFormSection::onCountrySelected(Entry country)
     selectedCountry_ = country;
     resetProvinces({});
     refresh();
-    auto awaited2 = loadCityData(KycRegions::getRegionCode(country));
-    co_await std::move(awaited2);
+    co_await loadCityData(KycRegions::getRegionCode(country));
 }
 
 QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
@@ -352,9 +350,8 @@ QCoro::Task<void> KycFormSection::loadCityData(QString regionCode)
     const int serial = ++loadSerial_;
     ++loadsRunning_;
     refresh();
-    auto awaited3 = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [regionCode](shellapi::TolvanaApiService& api) { return api.getCityData(regionCode); });
-    const shellapi::ApiReply reply = co_await std::move(awaited3);
     if (!self)
         co_return;
     --loadsRunning_;
@@ -409,12 +406,10 @@ void KycFormSection::setDate(bool issue, const QDate& date)
 QCoro::Task<void> KycFormSection::showCountryPicker()
 {
     QPointer<KycFormSection> self(this);
-    auto awaited4 = KycPickers::country(this, countries_, selectedCountry_);
-    const std::optional<int> row = co_await std::move(awaited4);
+    const std::optional<int> row = co_await KycPickers::country(this, countries_, selectedCountry_);
     if (!self || !row || *row >= countries_.size())
         co_return;
-    auto awaited5 = onCountrySelected(countries_.at(*row));
-    co_await std::move(awaited5);
+    co_await onCountrySelected(countries_.at(*row));
 }
 
 QCoro::Task<void> KycFormSection::showProvincePicker()
@@ -450,8 +445,7 @@ QCoro::Task<void> KycFormSection::pickDate(bool issue)
     QPointer<KycFormSection> self(this);
     const QDate initial = (issue ? issueDate_ : expiryDate_).value_or(Clock::current().now().date());
     const QString title = issue ? shell::S(this).idIssueDate() : shell::S(this).idExpiryDate();
-    auto awaited9 = KycDateSheet::showDatePickerSheet(this, initial, title);
-    const std::optional<QDate> date = co_await std::move(awaited9);
+    const std::optional<QDate> date = co_await KycDateSheet::showDatePickerSheet(this, initial, title);
     if (self && date)
         setDate(issue, *date);
 }

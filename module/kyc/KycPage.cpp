@@ -1,9 +1,9 @@
 #include "kyc/KycPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/FinanceText.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "kyc/KycFormSection.h"
 #include "kyc/KycSavedForm.h"
@@ -124,7 +124,6 @@ QString hostOf(const QString& url)
 
 KycPage::KycPage(bool alreadyVerified, QWidget* parent)
     : TranslatedPage(parent)
-    , alreadyVerified_(alreadyVerified)
 {
     setObjectName(QStringLiteral("KycPage"));
     setAttribute(Qt::WA_StyledBackground);
@@ -533,16 +532,14 @@ QCoro::Task<QString> KycPage::savedFormUser()
     if (!formUser_.isEmpty())
         co_return formUser_;
     QPointer<KycPage> self(this);
-    auto awaited1 = finance::initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await finance::initFinanceToken(engine_);
     if (!self || !engine_)
         co_return QString();
     QString user
         = KycSavedForm::userOfToken(engine_.run([] { return shellapi::TolvanaApiService::instance().token(); }));
     if (user.isEmpty()) {
-        auto awaited2
-            = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-        const shellapi::ApiReply reply = co_await std::move(awaited2);
+        const shellapi::ApiReply reply = co_await finance::financeCall(
+            engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
         if (!self)
             co_return QString();
         const QJsonValue email = reply.body.value(QStringLiteral("data")).toObject().value(QStringLiteral("email"));
@@ -563,8 +560,8 @@ QCoro::Task<std::optional<QHash<QString, QString>>> KycPage::migrateClearCopy(QS
     const QStringList keys = KycForm::savedKeys();
     for (const QString& key : keys) {
         const QVariantMap args = preferenceArguments(QStringLiteral("defaultValue"), key, QVariant());
-        auto awaited1 = finance::callFinanceHost(engine_, QStringLiteral("getPreference"), args);
-        const veneer::MethodResponse answer = co_await std::move(awaited1);
+        const veneer::MethodResponse answer
+            = co_await finance::callFinanceHost(engine_, QStringLiteral("getPreference"), args);
         if (!self)
             co_return std::nullopt;
         if (answer.isSuccess() && !answer.value.isNull())
@@ -580,8 +577,8 @@ QCoro::Task<std::optional<QHash<QString, QString>>> KycPage::migrateClearCopy(QS
     }
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
         const QVariantMap args = preferenceArguments(QStringLiteral("value"), it.key(), QVariant());
-        auto awaited2 = finance::callFinanceHost(engine_, QStringLiteral("savePreference"), args);
-        const veneer::MethodResponse answer = co_await std::move(awaited2);
+        const veneer::MethodResponse answer
+            = co_await finance::callFinanceHost(engine_, QStringLiteral("savePreference"), args);
         if (!self)
             co_return found;
         if (!answer.isSuccess())
@@ -593,8 +590,7 @@ QCoro::Task<std::optional<QHash<QString, QString>>> KycPage::migrateClearCopy(QS
 QCoro::Task<void> KycPage::loadSavedFormData()
 {
     QPointer<KycPage> self(this);
-    auto awaited1 = savedFormUser();
-    const QString user = co_await std::move(awaited1);
+    const QString user = co_await savedFormUser();
     if (!self)
         co_return;
     std::optional<QHash<QString, QString>> kept;
@@ -603,8 +599,7 @@ QCoro::Task<void> KycPage::loadSavedFormData()
     } else {
         kept = KycSavedForm(user).read();
         if (!kept) {
-            auto awaited2 = migrateClearCopy(user);
-            kept = co_await std::move(awaited2);
+            kept = co_await migrateClearCopy(user);
             if (!self)
                 co_return;
         }
@@ -626,14 +621,13 @@ QCoro::Task<void> KycPage::loadSavedFormData()
 QCoro::Task<void> KycPage::loadData()
 {
     QPointer<KycPage> self(this);
-    auto awaited4 = finance::initFinanceToken(engine_);
-    co_await std::move(awaited4);
+    co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
 
     using Api = shellapi::TolvanaApiService;
-    auto awaited5 = finance::financeCall(engine_, [](Api& api) { return api.getKycStatus(); });
-    const shellapi::ApiReply statusReply = co_await std::move(awaited5);
+    const shellapi::ApiReply statusReply
+        = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycStatus(); });
     if (!self)
         co_return;
     if (!statusReply.ok)
@@ -641,8 +635,8 @@ QCoro::Task<void> KycPage::loadData()
     else if (finance::isSuccess(statusReply.body))
         state_.readStatus(statusReply.body.value(QStringLiteral("data")).toObject());
 
-    auto awaited6 = finance::financeCall(engine_, [](Api& api) { return api.getKycFreeCount(); });
-    const shellapi::ApiReply countReply = co_await std::move(awaited6);
+    const shellapi::ApiReply countReply
+        = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycFreeCount(); });
     if (!self)
         co_return;
     if (!countReply.ok) {
@@ -658,8 +652,8 @@ QCoro::Task<void> KycPage::loadData()
             qDebug().noquote() << "KYC free count is not a whole number";
     }
 
-    auto awaited7 = finance::financeCall(engine_, [](Api& api) { return api.getKycDetail(); });
-    const shellapi::ApiReply detailReply = co_await std::move(awaited7);
+    const shellapi::ApiReply detailReply
+        = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycDetail(); });
     if (!self)
         co_return;
     if (!detailReply.ok)
@@ -667,25 +661,23 @@ QCoro::Task<void> KycPage::loadData()
     else if (finance::isSuccess(detailReply.body) && detailReply.body.value(QStringLiteral("data")).isObject())
         kycDetail_ = detailReply.body.value(QStringLiteral("data")).toObject();
 
-    auto awaited8 = finance::financeCall(engine_, [](Api& api) { return api.getKycRegionList(); });
-    const shellapi::ApiReply regionReply = co_await std::move(awaited8);
+    const shellapi::ApiReply regionReply
+        = co_await finance::financeCall(engine_, [](Api& api) { return api.getKycRegionList(); });
     if (!self)
         co_return;
     if (!regionReply.ok) {
         qDebug().noquote() << "KYC region list failed:" << regionReply.error;
     } else if (finance::isSuccess(regionReply.body)) {
-        auto awaited9 = form_->setCountries(
+        co_await form_->setCountries(
             KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
-        co_await std::move(awaited9);
         if (!self)
             co_return;
     }
 
     const QString occupationLanguage
         = finance::languageOf(this) == QLatin1String("zh") ? QStringLiteral("zh-hans") : QStringLiteral("en");
-    auto awaited10 = finance::financeCall(
+    const shellapi::ApiReply occupationReply = co_await finance::financeCall(
         engine_, [occupationLanguage](Api& api) { return api.getOccupationList(occupationLanguage); });
-    const shellapi::ApiReply occupationReply = co_await std::move(awaited10);
     if (!self)
         co_return;
     if (!occupationReply.ok)
@@ -725,8 +717,7 @@ QCoro::Task<void> KycPage::saveFormData(KycFormValues values)
     QHash<QString, QString> saved;
     for (const auto& [key, value] : KycForm::savedValues(values))
         saved.insert(key, value);
-    auto awaited = savedFormUser();
-    const QString user = co_await std::move(awaited);
+    const QString user = co_await savedFormUser();
     if (!self)
         co_return;
     // A form that cannot be kept is no reason to stop the verification.
@@ -743,16 +734,14 @@ QCoro::Task<void> KycPage::submitKyc()
         showError(shell::S(this).text(failure));
         co_return;
     }
-    auto awaited11 = saveFormData(values);
-    co_await std::move(awaited11);
+    co_await saveFormData(values);
     if (!self)
         co_return;
     isSubmitting_ = true;
     refresh();
     const QHash<QString, QString> request = KycForm::request(values);
-    auto awaited12 = finance::financeCall(
+    const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [request](shellapi::TolvanaApiService& api) { return api.submitKycVerification(request); });
-    const shellapi::ApiReply reply = co_await std::move(awaited12);
     if (!self)
         co_return;
     const shell::AppStrings s = shell::S(this);
@@ -789,8 +778,8 @@ QCoro::Task<void> KycPage::launchKycActivity(QString url, QString orderNo)
     while (webApp.endsWith(QLatin1Char('/')))
         webApp.chop(1);
     const QVariantMap args = handOverArguments(url, orderNo, webApp + QStringLiteral("/#/card/Kyc"));
-    auto awaited13 = finance::callFinanceHost(engine_, QStringLiteral("openKycWebView"), args);
-    const veneer::MethodResponse answer = co_await std::move(awaited13);
+    const veneer::MethodResponse answer
+        = co_await finance::callFinanceHost(engine_, QStringLiteral("openKycWebView"), args);
     if (!self)
         co_return;
     if (answer.isSuccess()) {

@@ -65,7 +65,6 @@ private:
 
     shell::EngineRef engine_ = shell::EngineRef::current();
     int languageListener_ = 0;
-    bool alreadyVerified_;
     bool isLoading_ = true;
     bool isSubmitting_ = false;
     int freeCount_ = 0;

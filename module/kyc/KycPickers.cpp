@@ -1,8 +1,8 @@
 #include "kyc/KycPickers.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/ModelBottomSelect.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
@@ -68,8 +68,7 @@ QCoro::Task<std::optional<int>> KycPickers::country(
         model.appendRow(item);
     }
     const QString title = shell::S(context).selectCountryTitle();
-    auto awaited1 = kit::showModelBottomSelect(context, &model, selected, title, kDetailRole);
-    const QVariant picked = co_await std::move(awaited1);
+    const QVariant picked = co_await kit::showModelBottomSelect(context, &model, selected, title, kDetailRole);
     co_return rowOf(picked, countries.size());
 }
 
@@ -83,8 +82,7 @@ QCoro::Task<std::optional<int>> KycPickers::place(
             selected = model.rowCount();
         model.appendRow(new QStandardItem(e.value(QStringLiteral("name")).toString()));
     }
-    auto awaited2 = kit::showModelBottomSelect(context, &model, selected, title);
-    const QVariant picked = co_await std::move(awaited2);
+    const QVariant picked = co_await kit::showModelBottomSelect(context, &model, selected, title);
     co_return rowOf(picked, entries.size());
 }
 
@@ -107,8 +105,7 @@ QCoro::Task<std::optional<int>> KycPickers::occupation(
     sheet->setFixedHeight(navigator->height() * 6 / 10);
     // The pick callback reads the sheet through this frame's pointer, which
     // lives until the overlay's await ends.
-    auto awaited = kit::presentOverlay(navigator, sheet, true, 0);
-    co_await std::move(awaited);
+    co_await kit::presentOverlay(navigator, sheet, true, 0);
     co_return *picked;
 }
 

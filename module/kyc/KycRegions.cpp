@@ -2,6 +2,7 @@
 
 #include "finance/FinanceAmount.h"
 #include "kyc/generated/calling_codes_json.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +27,8 @@ std::optional<QString> KycRegions::firstTextOf(const Entry& entry, std::initiali
     for (const char* key : keys) {
         const QJsonValue v = entry.value(QLatin1String(key));
         if (!v.isUndefined() && !v.isNull())
-            return finance::FinanceAmount::textOf(v);
+            return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                .value_or(QStringLiteral("0"));
     }
     return std::nullopt;
 }
@@ -52,7 +54,8 @@ QString KycRegions::getAreaCode(const std::optional<Entry>& country)
         return QStringLiteral("86");
     const QJsonValue own = country->value(QStringLiteral("region_code"));
     if (!own.isUndefined() && !own.isNull())
-        return finance::FinanceAmount::textOf(own);
+        return JsonRead::text(own, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+            .value_or(QStringLiteral("0"));
     const QString fromTable = callingCode(getRegionCode(country));
     return fromTable.isEmpty() ? QStringLiteral("86") : fromTable;
 }

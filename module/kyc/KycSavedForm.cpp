@@ -1,6 +1,7 @@
 #include "kyc/KycSavedForm.h"
 
 #include "finance/FinanceAmount.h"
+#include "os/JsonRead.h"
 #include "os/JwtPayload.h"
 
 #include <QJsonDocument>
@@ -18,7 +19,8 @@ QString KycSavedForm::userOfToken(const QString& token)
         if (v.isString() && !v.toString().isEmpty())
             return v.toString();
         if (v.isDouble())
-            return finance::FinanceAmount::textOf(v);
+            return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
+                .value_or(QStringLiteral("0"));
     }
     return {};
 }

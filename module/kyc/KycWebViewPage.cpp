@@ -1,6 +1,6 @@
 #include "kyc/KycWebViewPage.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "os/Config.h"
 #include "os/Log.h"
 

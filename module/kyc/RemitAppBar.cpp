@@ -1,7 +1,7 @@
 #include "kyc/RemitAppBar.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

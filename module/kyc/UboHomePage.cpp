@@ -1,6 +1,6 @@
 #include "kyc/UboHomePage.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

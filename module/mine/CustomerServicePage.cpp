@@ -178,11 +178,9 @@ QCoro::Task<void> CustomerServicePage::openZendeskSupport()
     QPointer<CustomerServicePage> self(this);
     // The page may close while the host answers; the second call goes out all the same.
     const shell::EngineRef engine = engine_;
-    auto entered = callMine(engine, QStringLiteral("enterFullscreen"));
-    veneer::MethodResponse reply = co_await std::move(entered);
+    veneer::MethodResponse reply = co_await callMine(engine, QStringLiteral("enterFullscreen"));
     if (reply.isSuccess()) {
-        auto opened = callMine(engine, QStringLiteral("openZendeskSupportWeb"));
-        reply = co_await std::move(opened);
+        reply = co_await callMine(engine, QStringLiteral("openZendeskSupportWeb"));
     }
     if (!reply.isSuccess() && self)
         kit::showToast(self, self->t("service.failure"), kit::ToastKind::error);

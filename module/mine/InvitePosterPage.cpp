@@ -1,8 +1,8 @@
 #include "mine/InvitePosterPage.h"
 
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "media/QrCode.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
@@ -77,10 +77,9 @@ QCoro::Task<void> InvitePosterPage::loadInviteCode()
 {
     QPointer<InvitePosterPage> self(this);
     const shell::EngineRef engine = engine_;
-    auto init = finance::initFinanceToken(engine);
-    co_await std::move(init);
-    auto call = finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply reply = co_await std::move(call);
+    co_await finance::initFinanceToken(engine);
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!reply.ok)
         Log::warn(QStringLiteral("获取邀请码失败: ") + reply.error);
     if (!self)

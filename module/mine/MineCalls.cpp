@@ -10,8 +10,7 @@ namespace {
 
 QCoro::Task<veneer::MethodResponse> send(shell::EngineRef engine, QString method, QString failure)
 {
-    auto awaited = callMine(engine, method);
-    veneer::MethodResponse response = co_await std::move(awaited);
+    veneer::MethodResponse response = co_await callMine(engine, method);
     if (!response.isSuccess())
         Log::warn(failure + shellapi::describeFailure(response));
     co_return response;
@@ -21,8 +20,7 @@ QCoro::Task<veneer::MethodResponse> send(shell::EngineRef engine, QString method
 
 QCoro::Task<veneer::MethodResponse> callMine(shell::EngineRef engine, QString method, QVariant arguments)
 {
-    auto awaited = finance::callEngineHost(engine, kMineChannel, std::move(method), std::move(arguments));
-    co_return co_await std::move(awaited);
+    co_return co_await finance::callEngineHost(engine, kMineChannel, std::move(method), std::move(arguments));
 }
 
 QString failureText(const veneer::MethodResponse& response)
@@ -41,17 +39,14 @@ void MineFullscreen::enter(const shell::EngineRef& engine)
 
 QCoro::Task<void> MineFullscreen::exitAndWait(shell::EngineRef engine)
 {
-    auto awaited = send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏失败: "));
-    co_await std::move(awaited);
+    co_await send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏失败: "));
 }
 
 QCoro::Task<QVariant> MineFullscreen::push(shell::EngineRef engine, shell::Navigator* navigator, QWidget* page)
 {
     enter(engine);
-    auto pushed = finance::FinanceFullscreen::pushAndWait(navigator, page);
-    QVariant result = co_await std::move(pushed);
-    auto exited = exitAndWait(engine);
-    co_await std::move(exited);
+    QVariant result = co_await finance::FinanceFullscreen::pushAndWait(navigator, page);
+    co_await exitAndWait(engine);
     co_return result;
 }
 

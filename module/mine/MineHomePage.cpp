@@ -2,9 +2,9 @@
 
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MinePages.h"
@@ -145,8 +145,7 @@ void MineHomePage::showToast(const QString& message)
 QCoro::Task<void> MineHomePage::loadUserInfo()
 {
     QPointer<MineHomePage> self(this);
-    auto awaited = callMine(engine_, QStringLiteral("getUserInfo"));
-    const veneer::MethodResponse reply = co_await std::move(awaited);
+    const veneer::MethodResponse reply = co_await callMine(engine_, QStringLiteral("getUserInfo"));
     if (!reply.isSuccess()) {
         Log::warn(QStringLiteral("获取用户信息失败: ") + shellapi::describeFailure(reply));
         co_return;
@@ -159,10 +158,9 @@ QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
 {
     QPointer<MineHomePage> self(this);
     const shell::EngineRef engine = engine_;
-    auto init = finance::initFinanceToken(engine);
-    co_await std::move(init);
-    auto call = finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply reply = co_await std::move(call);
+    co_await finance::initFinanceToken(engine);
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!reply.ok) {
         Log::warn(QStringLiteral("【Mine】获取 Tolvana 用户信息失败: ") + reply.error);
         co_return;
@@ -180,8 +178,7 @@ QCoro::Task<void> MineHomePage::loadTolvanaUserInfo()
 QCoro::Task<void> MineHomePage::loadVersion()
 {
     QPointer<MineHomePage> self(this);
-    auto awaited = callMine(engine_, QStringLiteral("checkForUpdate"));
-    const veneer::MethodResponse reply = co_await std::move(awaited);
+    const veneer::MethodResponse reply = co_await callMine(engine_, QStringLiteral("checkForUpdate"));
     if (!reply.isSuccess()) {
         Log::warn(QStringLiteral("获取版本信息失败: ") + shellapi::describeFailure(reply));
         co_return;
@@ -217,8 +214,7 @@ QWidget* MineHomePage::make(MinePage page, const QVariantMap& arguments) const
 
 QCoro::Task<QVariant> MineHomePage::openPage(QWidget* page)
 {
-    auto pushed = MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
-    co_return co_await std::move(pushed);
+    co_return co_await MineFullscreen::push(engine_, kit::CustomPop::rootNavigator(this), page);
 }
 
 QCoro::Task<void> MineHomePage::openUserProfile()
@@ -227,12 +223,10 @@ QCoro::Task<void> MineHomePage::openUserProfile()
     const QVariantMap arguments { { QStringLiteral("idText"), user_.idText },
         { QStringLiteral("nickname"), user_.nickname }, { QStringLiteral("avatarUrl"), user_.avatarUrl },
         { QStringLiteral("email"), user_.email } };
-    auto opened = openPage(make(MinePage::profile, arguments));
-    co_await std::move(opened);
+    co_await openPage(make(MinePage::profile, arguments));
     if (!self)
         co_return;
-    auto refreshed = self->refreshAll();
-    co_await std::move(refreshed);
+    co_await self->refreshAll();
 }
 
 void MineHomePage::openQrPage()
@@ -245,8 +239,7 @@ void MineHomePage::openQrPage()
 QCoro::Task<void> MineHomePage::openKycPage()
 {
     QPointer<MineHomePage> self(this);
-    auto opened = openPage(make(MinePage::kyc, { { QStringLiteral("isKycVerified"), user_.isKycVerified } }));
-    co_await std::move(opened);
+    co_await openPage(make(MinePage::kyc, { { QStringLiteral("isKycVerified"), user_.isKycVerified } }));
     if (self)
         self->loadTolvanaUserInfo();
 }
@@ -274,8 +267,7 @@ void MineHomePage::openCustomerService()
 QCoro::Task<void> MineHomePage::openInvitePage()
 {
     QPointer<MineHomePage> self(this);
-    auto opened = openPage(make(MinePage::invitePoster));
-    co_await std::move(opened);
+    co_await openPage(make(MinePage::invitePoster));
     if (self)
         self->rebuild();
 }
@@ -285,8 +277,8 @@ QCoro::Task<void> MineHomePage::confirmLogout()
     QPointer<MineHomePage> self(this);
     shell::Navigator* root = kit::CustomPop::rootNavigator(this);
     const int screenWidth = root && root->width() > 0 ? root->width() : kPhoneWidth;
-    auto shown = kit::presentOverlay(root, logoutCard(this, int(screenWidth * kLogoutWidthShare)), false, 0);
-    const QVariant choice = co_await std::move(shown);
+    const QVariant choice
+        = co_await kit::presentOverlay(root, logoutCard(this, int(screenWidth * kLogoutWidthShare)), false, 0);
     if (self && choice.typeId() == QMetaType::Bool && choice.toBool())
         self->handleLogout();
 }
@@ -294,8 +286,7 @@ QCoro::Task<void> MineHomePage::confirmLogout()
 QCoro::Task<void> MineHomePage::handleLogout()
 {
     QPointer<MineHomePage> self(this);
-    auto awaited = callMine(engine_, QStringLiteral("logout"));
-    const veneer::MethodResponse reply = co_await std::move(awaited);
+    const veneer::MethodResponse reply = co_await callMine(engine_, QStringLiteral("logout"));
     if (!reply.isSuccess() && self)
         self->showToast(shell::S(self).logoutFailed() + QStringLiteral(": ") + failureText(reply));
 }

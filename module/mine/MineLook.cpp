@@ -1,6 +1,6 @@
 #include "mine/MineLook.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "mine/ServiceTab.h"
 
 #include "companions/Avatar.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
 #include "shell/AppStrings.h"
@@ -340,8 +340,7 @@ QCoro::Task<void> ServiceTab::pullToRefresh()
     QPointer<ServiceTab> self(this);
     refreshing_ = true;
     spinner_->show();
-    auto awaited = actions_.onRefresh();
-    co_await std::move(awaited);
+    co_await actions_.onRefresh();
     if (!self)
         co_return;
     refreshing_ = false;

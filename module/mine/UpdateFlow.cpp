@@ -1,9 +1,9 @@
 #include "mine/UpdateFlow.h"
 
 #include "api/HostCall.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "mine/MineCalls.h"
 #include "mine/MineLook.h"
 #include "mine/MineText.h"
@@ -121,8 +121,7 @@ QCoro::Task<void> UpdateFlow::showAlert(QString title, QString content)
     column->addWidget(dialogLabel(QStringLiteral("update.title"), title, 17, true));
     column->addWidget(dialogLabel(QStringLiteral("update.message"), content, 14, false, "#555555"));
     column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", alert, true));
-    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), alert, false, 0, true);
-    co_await std::move(shown);
+    co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), alert, false, 0, true);
 }
 
 QCoro::Task<void> UpdateFlow::checkForUpdate()
@@ -140,8 +139,7 @@ QCoro::Task<void> UpdateFlow::checkForUpdate()
     column->addWidget(dialogLabel({}, s.checkingUpdate(), 13, false, "#888888"));
     kit::presentOverlay(kit::CustomPop::rootNavigator(page_), checking, false, 0, false);
 
-    auto awaited = callMine(engine_, QStringLiteral("checkForUpdate"));
-    const veneer::MethodResponse reply = co_await std::move(awaited);
+    const veneer::MethodResponse reply = co_await callMine(engine_, QStringLiteral("checkForUpdate"));
     if (!self || !page_)
         co_return;
     if (shell::Navigator* root = kit::CustomPop::rootNavigator(page_))
@@ -152,35 +150,29 @@ QCoro::Task<void> UpdateFlow::checkForUpdate()
     if (!reply.isSuccess()) {
         // A host error shows its own message; anything else the default text.
         const QString message = reply.isError() && !reply.message.isEmpty() ? reply.message : checkFailed;
-        auto shown = showAlert(failedTitle, message);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, message);
         co_return;
     }
     if (reply.value.isNull() || !reply.value.isValid() || reply.value.typeId() != QMetaType::QVariantMap) {
-        auto shown = showAlert(failedTitle, checkFailed);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, checkFailed);
         co_return;
     }
     const UpdateCheck check = UpdateCheck::read(reply.value.toMap());
     switch (check.outcome) {
     case UpdateCheck::Outcome::notImplemented: {
-        auto shown = showAlert(s.checkUpdate(), s.checkUpdateNotImplemented());
-        co_await std::move(shown);
+        co_await showAlert(s.checkUpdate(), s.checkUpdateNotImplemented());
         break;
     }
     case UpdateCheck::Outcome::failed: {
-        auto shown = showAlert(failedTitle, check.message.isEmpty() ? checkFailed : check.message);
-        co_await std::move(shown);
+        co_await showAlert(failedTitle, check.message.isEmpty() ? checkFailed : check.message);
         break;
     }
     case UpdateCheck::Outcome::alreadyLatest: {
-        auto shown = showAlreadyLatestDialog(check);
-        co_await std::move(shown);
+        co_await showAlreadyLatestDialog(check);
         break;
     }
     case UpdateCheck::Outcome::needUpdate: {
-        auto shown = showUpdateDialog(check);
-        co_await std::move(shown);
+        co_await showUpdateDialog(check);
         break;
     }
     }
@@ -196,8 +188,7 @@ QCoro::Task<void> UpdateFlow::showAlreadyLatestDialog(UpdateCheck check)
     column->addWidget(
         versionsBox(s.currentVersion(), check.installedLabel(), s.latestVersion(), check.newestLabel(), false));
     column->addWidget(button(QStringLiteral("update.confirm"), text("update.confirm"), "#3D5AFE", dialog, true));
-    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
-    co_await std::move(shown);
+    co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
 }
 
 QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
@@ -224,8 +215,7 @@ QCoro::Task<void> UpdateFlow::showUpdateDialog(UpdateCheck check)
     later->setFlat(true);
     QObject::connect(later, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, false); });
     column->addWidget(later);
-    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
-    const QVariant choice = co_await std::move(shown);
+    const QVariant choice = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
     if (!self || choice.toString() != QLatin1String("update") || check.updateUrl.isEmpty())
         co_return;
     startUpdateDownload(check.fileSize, check.updateUrl, QString::number(check.serverCode), check.sha256);
@@ -290,8 +280,7 @@ QCoro::Task<void> UpdateFlow::showDownloadProgressDialog(qint64 fileSize)
     dialog_ = dialog;
     barMove_ = nullptr;
     refreshDownloadDialog();
-    auto shown = kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
-    const QVariant choice = co_await std::move(shown);
+    const QVariant choice = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(page_), dialog, false, 0, false);
     if (!self)
         co_return;
     dialog_ = nullptr;
@@ -500,7 +489,7 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
         showToast(shell::S(page_).installFailedRetry());
         co_return;
     }
-    QCoro::Task<veneer::MethodResponse> call = [&] {
+    const veneer::MethodResponse reply = co_await [&] {
         if (downloadComplete_ && downloadedFilePath_ && QFile::exists(*downloadedFilePath_))
             return callMine(engine_, QStringLiteral("installDownloadedApk"),
                 QVariantMap { { QStringLiteral("filePath"), *downloadedFilePath_ } });
@@ -510,7 +499,6 @@ QCoro::Task<void> UpdateFlow::installDownloadedFile()
             QVariantMap { { QStringLiteral("url"), updateUrl_ }, { QStringLiteral("versionCode"), updateVersionCode_ },
                 { QStringLiteral("fileSize"), updateFileSize_ }, { QStringLiteral("sha256"), expectedSha256_ } });
     }();
-    const veneer::MethodResponse reply = co_await std::move(call);
     if (reply.isSuccess() || !self)
         co_return;
     Log::warn(QStringLiteral("安装更新失败: ") + shellapi::describeFailure(reply));

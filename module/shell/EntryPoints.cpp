@@ -1,6 +1,7 @@
 // The 24 entry points of App. Each engine runs one of them once; the common
 // start-up (EntryStart) reads the entry's row of the entry table.
 #include "shell/EntryStart.h"
+#include "shell/Homes.h"
 #include "shell/ModuleShell.h"
 #include "veneer/EngineContext.h"
 
@@ -11,7 +12,7 @@
 #define SHELL_ENTRY(name)                                                                                              \
     APP_ENTRY_POINT void name(veneer::EngineContext* context)                                                          \
     {                                                                                                                  \
-        shell::startEntry(context, QStringLiteral(#name));                                                             \
+        shell::startEntry(context, QStringLiteral(#name), shell::makeHome);                                            \
     }
 
 SHELL_ENTRY(launchMain)
@@ -24,7 +25,7 @@ APP_ENTRY_POINT void financeMain(veneer::EngineContext* context)
 #ifdef TOLVANA_WALLET_APP
     MainApp::install();
 #endif
-    shell::startEntry(context, QStringLiteral("financeMain"));
+    shell::startEntry(context, QStringLiteral("financeMain"), shell::makeHome);
 }
 SHELL_ENTRY(mineMain)
 SHELL_ENTRY(meetingMain)
@@ -49,5 +50,5 @@ SHELL_ENTRY(createGroupMain)
 APP_ENTRY_POINT void mallMain(veneer::EngineContext* context) __asm__("main");
 APP_ENTRY_POINT void mallMain(veneer::EngineContext* context)
 {
-    shell::startEntry(context, QStringLiteral("main"));
+    shell::startEntry(context, QStringLiteral("main"), shell::makeHome);
 }

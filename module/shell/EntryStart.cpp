@@ -72,7 +72,7 @@ void setupLanguageSyncChannel()
         });
 }
 
-QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry)
+QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry, HomeMaker makeHome)
 {
     const std::optional<EntrySpec> spec = EntryTable::find(entry);
     if (!spec) {
@@ -104,7 +104,7 @@ QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry)
         layout = new QVBoxLayout(view);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    auto* app = new RootApp(*spec, view);
+    auto* app = new RootApp(*spec, makeHome, view);
     layout->addWidget(app);
     app->show();
 }

@@ -4,6 +4,8 @@
 // then the entry's root app built into the engine's view. Entries without the
 // language load finish before startEntry returns; the others finish when the
 // load has gone through (its retries included).
+#include "shell/EntryTable.h"
+
 #include <QCoroTask>
 #include <QString>
 
@@ -13,7 +15,7 @@ class EngineContext;
 
 namespace shell {
 
-QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry);
+QCoro::Task<void> startEntry(veneer::EngineContext* context, QString entry, HomeMaker makeHome);
 
 // The start-up steps, also used on their own by tests.
 void setupSystemUi(bool loginStyle);

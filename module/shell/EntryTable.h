@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace shell {
 
@@ -27,6 +30,9 @@ struct EntrySpec {
     std::optional<QColor> primary;
     std::optional<QColor> pageBackground;
 };
+
+// Makes the home page of an entry's row (shell/Homes.h has the module's list).
+using HomeMaker = std::function<QWidget*(const EntrySpec&)>;
 
 struct EntryTable {
     static QList<EntrySpec> all();

@@ -34,8 +34,7 @@ QString pickFrom(const LanguageService::TextTable& texts, const QString& code)
     return {};
 }
 
-// Built outside the coroutines: g++ 12 miscompiles initializer lists of
-// literals inside a co_await expression.
+// The arguments of a preference call on the language key.
 QVariantMap preference(const QString& valueKey, const QString& value)
 {
     return { { QStringLiteral("key"), kKey }, { valueKey, value },

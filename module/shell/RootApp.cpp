@@ -2,20 +2,11 @@
 
 #include "LanguageService.h"
 #include "Navigator.h"
-#include "PlaceholderPage.h"
 #include "ShellContext.h"
 #include "api/HostCall.h"
-#include "companions/CompanionHomes.h"
-#include "finance/FinanceHomePage.h"
 #include "kit/ThemeColorData.h"
-#include "kyc/KycApp.h"
-#include "kyc/UboHomePage.h"
-#include "launch/LaunchFlowPage.h"
-#include "login/LoginPage.h"
-#include "mine/MineHomePage.h"
 #include "os/Config.h"
 #include "os/Log.h"
-#include "shop/MallHomePage.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
@@ -98,7 +89,7 @@ void RootApp::keepAboveBottomInset(QWidget* page, int baseMargin)
     new BottomInsetMargin(page, baseMargin);
 }
 
-RootApp::RootApp(const EntrySpec& spec, QWidget* parent)
+RootApp::RootApp(const EntrySpec& spec, const HomeMaker& makeHome, QWidget* parent)
     : QWidget(parent)
     , spec_(spec)
 {
@@ -121,27 +112,6 @@ RootApp::RootApp(const EntrySpec& spec, QWidget* parent)
 }
 
 RootApp::~RootApp() = default;
-
-QWidget* RootApp::makeHome(const EntrySpec& spec)
-{
-    if (spec.home == QLatin1String("LaunchFlowPage"))
-        return new LaunchFlowPage();
-    if (spec.home == QLatin1String("LoginPage"))
-        return new LoginPage();
-    if (spec.rootApp == QLatin1String("KycApp"))
-        return new KycApp();
-    if (spec.home == QLatin1String("UboHomePage"))
-        return new kyc::UboHomePage();
-    if (spec.home == QLatin1String("FinanceHomePage"))
-        return new finance::FinanceHomePage();
-    if (spec.home == QLatin1String("MineHomePage"))
-        return new mine::MineHomePage();
-    if (spec.home == QLatin1String("MallHomePage"))
-        return new shop::MallHomePage();
-    if (QWidget* page = companions::makeHome(spec.home))
-        return page;
-    return new PlaceholderPage(spec.entry, spec.home, nullptr, hostBack(spec));
-}
 
 std::function<void()> RootApp::hostBack(const EntrySpec& spec)
 {

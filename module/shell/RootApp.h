@@ -15,7 +15,8 @@ class Navigator;
 
 class RootApp : public QWidget {
 public:
-    RootApp(const EntrySpec& spec, QWidget* parent);
+    // makeHome gives the first page of the navigator.
+    RootApp(const EntrySpec& spec, const HomeMaker& makeHome, QWidget* parent);
     ~RootApp() override;
 
     const EntrySpec& spec() const { return spec_; }
@@ -30,9 +31,6 @@ public:
     static void keepAboveBottomInset(QWidget* page, int baseMargin);
     int languageRebuilds() const { return rebuilds_; }
 
-    // The home page of a table row: the shell's own pages, or an empty page
-    // named after the entry while that subsystem's page does not exist yet.
-    static QWidget* makeHome(const EntrySpec& spec);
     // What the back arrow of a placeholder home does: asks the host on the
     // engine's first channel ("onBackPressed"); none without a channel.
     static std::function<void()> hostBack(const EntrySpec& spec);

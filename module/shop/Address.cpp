@@ -2,6 +2,7 @@
 
 #include "ShopCalls.h"
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 
 namespace shop {
 namespace {
@@ -12,7 +13,7 @@ std::optional<qint64> regionId(const QJsonObject& json, const char* key)
     if (v.isUndefined() || v.isNull())
         return std::nullopt;
     bool ok = false;
-    const qint64 id = ShopJson::textOf(v).toLongLong(&ok);
+    const qint64 id = JsonRead::text(v).value_or(QString()).toLongLong(&ok);
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "AddressBook.h"
 
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 namespace shop {
@@ -53,7 +54,7 @@ QString AddressBook::refusalText(const QJsonObject& reply, const QString& fallba
     const QJsonValue msg = reply.value(QStringLiteral("msg"));
     if (msg.isUndefined() || msg.isNull())
         return fallback;
-    return ShopJson::textOf(msg);
+    return JsonRead::text(msg).value_or(QString());
 }
 
 } // namespace shop

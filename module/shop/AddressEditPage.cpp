@@ -7,9 +7,10 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "finance/FinanceFullscreen.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 
@@ -88,7 +89,7 @@ qint64 idOf(const QJsonObject& entry)
 
 QString nameOf(const QJsonObject& entry)
 {
-    return ShopJson::textOf(entry.value(QStringLiteral("name")));
+    return JsonRead::text(entry.value(QStringLiteral("name"))).value_or(QString());
 }
 
 } // namespace
@@ -188,11 +189,9 @@ QCoro::Task<QVariant> AddressEditPage::open(QWidget* context, std::optional<Addr
         // Opened from a sheet: pages lie under the sheets, so the editor
         // covers the whole navigator as the topmost layer instead.
         page->setMinimumHeight(navigator->height());
-        auto shown = kit::presentOverlay(navigator, page, true, 0, false);
-        co_return co_await std::move(shown);
+        co_return co_await kit::presentOverlay(navigator, page, true, 0, false);
     }
-    auto pushed = finance::FinanceFullscreen::pushAndWait(navigator, page);
-    co_return co_await std::move(pushed);
+    co_return co_await finance::FinanceFullscreen::pushAndWait(navigator, page);
 }
 
 void AddressEditPage::redraw()
@@ -216,8 +215,8 @@ void AddressEditPage::showMessage(const QString& text)
 QCoro::Task<void> AddressEditPage::loadAreaData()
 {
     QPointer<AddressEditPage> self(this);
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAreaList(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getAreaList(); });
     if (!self)
         co_return;
     form_.applyAreaTree(reply);
@@ -242,14 +241,13 @@ QCoro::Task<void> AddressEditPage::showAreaPicker()
         },
         kit::ScreenMetrics::of(this).screenHeight);
     *holder = sheet;
-    auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(this), sheet, true, 0);
-    co_await std::move(shown);
+    co_await kit::presentOverlay(kit::CustomPop::nearestNavigator(this), sheet, true, 0);
 }
 
 QCoro::Task<QList<QJsonObject>> AddressEditPage::getPingKuRegionList(qint64 pid)
 {
-    auto awaited = shopCall(engine_, [pid](shellapi::ApiService& api) { return api.getPingKuRegionList(pid); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [pid](shellapi::ApiService& api) { return api.getPingKuRegionList(pid); });
     if (!reply.ok)
         throw RegionError(reply.error.toStdString());
     QList<QJsonObject> out;
@@ -273,15 +271,13 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
     const QString provinceName = form_.province->name;
     const QString cityName = form_.city->name;
     try {
-        auto provinces = getPingKuRegionList(0);
-        const QList<QJsonObject> pingkuProvinces = co_await std::move(provinces);
+        const QList<QJsonObject> pingkuProvinces = co_await getPingKuRegionList(0);
         if (!self)
             co_return;
         const std::optional<QJsonObject> province = AddressForm::findByName(pingkuProvinces, provinceName);
         std::optional<QJsonObject> city;
         if (province) {
-            auto cities = getPingKuRegionList(idOf(*province));
-            const QList<QJsonObject> pingkuCities = co_await std::move(cities);
+            const QList<QJsonObject> pingkuCities = co_await getPingKuRegionList(idOf(*province));
             if (!self)
                 co_return;
             city = AddressForm::findByName(pingkuCities, cityName);
@@ -290,22 +286,20 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
             showMessage(QStringLiteral("PingKu 地区库未匹配到当前省市"));
             co_return;
         }
-        auto districtsTask = getPingKuRegionList(idOf(*city));
-        const QList<QJsonObject> districts = co_await std::move(districtsTask);
+        const QList<QJsonObject> districts = co_await getPingKuRegionList(idOf(*city));
         if (!self)
             co_return;
         if (districts.isEmpty()) {
             showMessage(QStringLiteral("当前城市暂无区县数据"));
             co_return;
         }
-        auto pickDistrict = showRegionSelectSheet(this, QStringLiteral("选择区县"), districts);
-        const std::optional<QJsonObject> district = co_await std::move(pickDistrict);
+        const std::optional<QJsonObject> district
+            = co_await showRegionSelectSheet(this, QStringLiteral("选择区县"), districts);
         if (!self || !district)
             co_return;
         const qint64 districtId = idOf(*district);
         const QString districtName = nameOf(*district);
-        auto streetsTask = getPingKuRegionList(districtId);
-        const QList<QJsonObject> streets = co_await std::move(streetsTask);
+        const QList<QJsonObject> streets = co_await getPingKuRegionList(districtId);
         if (!self)
             co_return;
         qint64 communityId = districtId;
@@ -315,8 +309,8 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
             QList<QJsonObject> rows { QJsonObject { { "id", districtId },
                 { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
             rows.append(streets);
-            auto pickStreet = showRegionSelectSheet(this, QStringLiteral("选择街道/社区"), rows);
-            const std::optional<QJsonObject> street = co_await std::move(pickStreet);
+            const std::optional<QJsonObject> street
+                = co_await showRegionSelectSheet(this, QStringLiteral("选择街道/社区"), rows);
             if (!self || !street)
                 co_return;
             communityId = idOf(*street);
@@ -345,10 +339,9 @@ QCoro::Task<void> AddressEditPage::saveAddress()
     redraw();
     const QJsonObject fields = form_.saveFields(name, phone, detail);
     const bool editing = form_.isEditing();
-    auto awaited = shopCall(engine_, [fields, editing](shellapi::ApiService& api) {
+    const shellapi::ApiReply reply = co_await shopCall(engine_, [fields, editing](shellapi::ApiService& api) {
         return editing ? api.updateAddress(fields) : api.addAddress(fields);
     });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     saving_ = false;
@@ -372,16 +365,15 @@ QCoro::Task<void> AddressEditPage::deleteAddress()
         co_return;
     }
     QPointer<AddressEditPage> self(this);
-    auto asked = confirmDialog(this, QStringLiteral("确认删除"), QStringLiteral("确定要删除这个收货地址吗？"),
-        QStringLiteral("取消"), QStringLiteral("删除"));
-    const QVariant answer = co_await std::move(asked);
+    const QVariant answer = co_await confirmDialog(this, QStringLiteral("确认删除"),
+        QStringLiteral("确定要删除这个收货地址吗？"), QStringLiteral("取消"), QStringLiteral("删除"));
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     deleting_ = true;
     redraw();
     const QString id = form_.editing->id;
-    auto awaited = shopCall(engine_, [id](shellapi::ApiService& api) { return api.deleteAddress(id); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [id](shellapi::ApiService& api) { return api.deleteAddress(id); });
     if (!self)
         co_return;
     deleting_ = false;
@@ -415,8 +407,7 @@ QCoro::Task<std::optional<QJsonObject>> showRegionSelectSheet(
     QObject::connect(list, &QListWidget::itemClicked, sheet,
         [sheet, list](QListWidgetItem* item) { kit::CustomPop::pop(sheet, list->row(item)); });
     layout->addWidget(list, 1);
-    auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(context), sheet, true, 0);
-    const QVariant row = co_await std::move(shown);
+    const QVariant row = co_await kit::presentOverlay(kit::CustomPop::nearestNavigator(context), sheet, true, 0);
     if (row.typeId() != QMetaType::Int || row.toInt() < 0 || row.toInt() >= entries.size())
         co_return std::nullopt;
     co_return entries[row.toInt()];

@@ -1,6 +1,7 @@
 #include "AddressForm.h"
 
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 namespace shop {
@@ -144,7 +145,7 @@ Address AddressForm::saved(
     const QString& name, const QString& phone, const QString& detail, const QJsonObject& reply) const
 {
     Address a;
-    a.id = isEditing() ? editing->id : ShopJson::textOf(reply.value(QStringLiteral("data")));
+    a.id = isEditing() ? editing->id : JsonRead::text(reply.value(QStringLiteral("data"))).value_or(QString());
     a.contactName = name.trimmed();
     a.phone = phone.trimmed();
     a.province = province ? province->name : QString();
@@ -171,7 +172,8 @@ std::optional<QJsonObject> AddressForm::findByName(const QList<QJsonObject>& ent
     if (wanted.isEmpty())
         return std::nullopt;
     for (const QJsonObject& entry : entries) {
-        const QString candidate = normalizeRegionName(ShopJson::textOf(entry.value(QStringLiteral("name"))));
+        const QString candidate
+            = normalizeRegionName(JsonRead::text(entry.value(QStringLiteral("name"))).value_or(QString()));
         if (candidate.isEmpty())
             continue;
         if (candidate == wanted || candidate.contains(wanted) || wanted.contains(candidate))

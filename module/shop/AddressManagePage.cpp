@@ -6,8 +6,8 @@
 #include "ShopDialog.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 
 #include <QHBoxLayout>
@@ -190,12 +190,11 @@ QCoro::Task<void> AddressManagePage::loadAddresses(bool)
 {
     // A reload keeps the shown list; only the first load shows the spinner.
     QPointer<AddressManagePage> self(this);
-    auto token = initShopToken(engine_);
-    co_await std::move(token);
+    co_await initShopToken(engine_);
     if (!self)
         co_return;
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
     if (!self)
         co_return;
     book_.applyList(reply);
@@ -205,25 +204,22 @@ QCoro::Task<void> AddressManagePage::loadAddresses(bool)
 QCoro::Task<void> AddressManagePage::openEdit(std::optional<Address> address)
 {
     QPointer<AddressManagePage> self(this);
-    auto opened = AddressEditPage::open(this, std::move(address));
-    const QVariant result = co_await std::move(opened);
+    const QVariant result = co_await AddressEditPage::open(this, std::move(address));
     if (!self || !result.isValid() || result.isNull())
         co_return;
-    auto reloaded = loadAddresses(true);
-    co_await std::move(reloaded);
+    co_await loadAddresses(true);
 }
 
 QCoro::Task<void> AddressManagePage::deleteAddress(Address address)
 {
     QPointer<AddressManagePage> self(this);
-    auto asked = confirmDialog(this, QStringLiteral("删除地址"), AddressBook::deleteQuestion(address),
-        QStringLiteral("取消"), QStringLiteral("删除"));
-    const QVariant answer = co_await std::move(asked);
+    const QVariant answer = co_await confirmDialog(this, QStringLiteral("删除地址"),
+        AddressBook::deleteQuestion(address), QStringLiteral("取消"), QStringLiteral("删除"));
     if (!self || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QString id = address.id;
-    auto awaited = shopCall(engine_, [id](shellapi::ApiService& api) { return api.deleteAddress(id); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [id](shellapi::ApiService& api) { return api.deleteAddress(id); });
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -241,15 +237,14 @@ QCoro::Task<void> AddressManagePage::setDefault(Address address)
 {
     QPointer<AddressManagePage> self(this);
     const QJsonObject fields = AddressBook::defaultFields(address);
-    auto awaited = shopCall(engine_, [fields](shellapi::ApiService& api) { return api.updateAddress(fields); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [fields](shellapi::ApiService& api) { return api.updateAddress(fields); });
     if (!self)
         co_return;
     if (!reply.ok) {
         showError(QStringLiteral("设置失败，请重试"));
     } else if (isShopSuccess(reply.body)) {
-        auto reloaded = loadAddresses(true);
-        co_await std::move(reloaded);
+        co_await loadAddresses(true);
         if (self)
             finance::showSnack(this, QStringLiteral("已设为默认地址"), 2000);
     } else {

@@ -5,8 +5,8 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "api/ApiService.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "ui/PullToRefresh.h"
 
@@ -185,8 +185,8 @@ QCoro::Task<void> AddressPickerSheet::refreshAddressList()
     refreshing_ = true;
     refresh_->setEnabled(false);
     refreshSlot_->setCurrentIndex(1);
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
     if (!self)
         co_return;
     std::optional<QList<Address>> list;
@@ -216,12 +216,10 @@ QCoro::Task<void> AddressPickerSheet::openAddressEditPage(std::optional<Address>
     if (!openEditor_)
         co_return;
     QPointer<AddressPickerSheet> self(this);
-    auto opened = openEditor_(this, address);
-    const QVariant result = co_await std::move(opened);
+    const QVariant result = co_await openEditor_(this, address);
     if (!self || !result.isValid() || result.isNull())
         co_return;
-    auto reloaded = refreshAddressList();
-    co_await std::move(reloaded);
+    co_await refreshAddressList();
     if (!self || !result.canConvert<Address>() || result.typeId() != qMetaTypeId<Address>())
         co_return;
     const Address saved = result.value<Address>();

@@ -2,6 +2,7 @@
 
 #include "OrderDetail.h"
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -24,13 +25,13 @@ int AfterSale::_findLatestRefundIndex(const QJsonArray& records)
 
 qint64 AfterSale::_parseTimestampToMillis(const QJsonValue& value)
 {
-    return ShopJson::wholeOrDigitsOf(value).value_or(0);
+    return JsonRead::int64(value, JsonRead::NumericText).value_or(0);
 }
 
 QString AfterSale::_formatTimestamp(const QJsonValue& value)
 {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    if (const auto ms = ShopJson::wholeOrDigitsOf(value))
+    if (const auto ms = JsonRead::int64(value, JsonRead::NumericText))
         return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime().toString(format);
     if (value.isString() && !value.toString().trimmed().isEmpty()) {
         const QString text = value.toString().trimmed();
@@ -61,9 +62,9 @@ std::optional<QJsonObject> AfterSale::_parseRefundExpressInfo(const QJsonValue& 
 
 QString AfterSale::contactText(const QJsonObject& record)
 {
-    return QStringLiteral("联系人：") + ShopJson::textOf(record, "refundContactName") + QStringLiteral("，电话：")
-        + ShopJson::textOf(record, "refundPhone") + QStringLiteral("，地址：")
-        + ShopJson::textOf(record, "refundAddress");
+    return QStringLiteral("联系人：") + JsonRead::text(record, "refundContactName").value_or(QString())
+        + QStringLiteral("，电话：") + JsonRead::text(record, "refundPhone").value_or(QString())
+        + QStringLiteral("，地址：") + JsonRead::text(record, "refundAddress").value_or(QString());
 }
 
 QStringList AfterSale::pickedPaths(const QVariant& answer)
@@ -108,7 +109,7 @@ AfterSale::Upload AfterSale::uploadedUrl(const shellapi::ApiReply& reply)
         return { data.toString(), {} };
     if (data.isObject()) {
         for (const char* key : { "url", "fileUrl", "path" }) {
-            const QString url = ShopJson::textOf(data.toObject(), key);
+            const QString url = JsonRead::text(data.toObject(), key).value_or(QString());
             if (!url.isEmpty())
                 return { url, {} };
         }
@@ -146,12 +147,12 @@ AfterSale::Waybill AfterSale::prefill(const QJsonArray& records, const std::opti
     const QJsonObject info = returnInfo.value_or(QJsonObject());
     const QJsonObject first = records.isEmpty() ? QJsonObject() : records.first().toObject();
     const auto either = [&](const char* own, const char* record) {
-        const QString value = ShopJson::textOf(info, own);
-        return value.isEmpty() ? ShopJson::textOf(first, record) : value;
+        const QString value = JsonRead::text(info, own).value_or(QString());
+        return value.isEmpty() ? JsonRead::text(first, record).value_or(QString()) : value;
     };
-    return { ShopJson::textOf(info, "expressCompany"), ShopJson::textOf(info, "expressNumber"),
-        either("contactName", "refundContactName"), either("phone", "refundPhone"),
-        either("address", "refundAddress") };
+    return { JsonRead::text(info, "expressCompany").value_or(QString()),
+        JsonRead::text(info, "expressNumber").value_or(QString()), either("contactName", "refundContactName"),
+        either("phone", "refundPhone"), either("address", "refundAddress") };
 }
 
 std::optional<QJsonObject> AfterSale::waybillBody(const QString& orderSubId, const Waybill& form)

@@ -3,9 +3,9 @@
 #include "OrderStates.h"
 #include "ShopLook.h"
 #include "ShopPicture.h"
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -228,8 +228,7 @@ private:
         redraw();
         QStringList paths;
         try {
-            auto picking = pick_();
-            const QStringList picked = co_await std::move(picking);
+            const QStringList picked = co_await pick_();
             paths = picked;
         } catch (const std::exception& error) {
             if (!*alive)
@@ -256,8 +255,7 @@ private:
         }
         redraw();
         for (int i = 0; i < paths.size(); ++i) {
-            auto uploading = upload_(paths[i]);
-            const AfterSale::Upload result = co_await std::move(uploading);
+            const AfterSale::Upload result = co_await upload_(paths[i]);
             if (!*alive)
                 co_return;
             const int at = slotOf[i];

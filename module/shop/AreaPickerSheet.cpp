@@ -1,7 +1,7 @@
 #include "AreaPickerSheet.h"
 
 #include "ShopSheetTitle.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

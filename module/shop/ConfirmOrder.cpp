@@ -2,14 +2,13 @@
 
 #include "ShopJson.h"
 #include "ShopMoney.h"
-#include "wallet/utils/DecimalText.h"
+#include "base/Decimal.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <chrono>
 
 namespace shop {
-
-using DecimalText::BigInt;
 
 ConfirmOrder::ConfirmOrder(QString productId, QString productSpecsId, QString addressId, int quantity)
     : productId(std::move(productId))
@@ -70,33 +69,33 @@ qint64 ConfirmOrder::unitPriceCents() const
     return ShopMoney::cents(unitPrice());
 }
 
-DecimalText::BigInt ConfirmOrder::productAmountUnits() const
+base::Decimal ConfirmOrder::productAmount() const
 {
     // The decimal the server wrote, times the quantity, exactly: 1.994 x 5 is
     // 9.97, where the rounded unit price would give 9.95.
-    return ShopMoney::exactUnits(ShopMoney::decimalText(QJsonValue(unitPrice()))).value_or(0) * quantity;
+    return ShopMoney::exact(QJsonValue(unitPrice())) * base::Decimal(quantity);
 }
 
-DecimalText::BigInt ConfirmOrder::expressFeeUnits() const
+base::Decimal ConfirmOrder::expressFee() const
 {
     if (!prepareData)
-        return 0;
-    return ShopMoney::exactUnits(ShopMoney::decimalText(prepareData->value(QStringLiteral("expressFee")))).value_or(0);
+        return {};
+    return ShopMoney::exact(prepareData->value(QStringLiteral("expressFee")));
 }
 
 qint64 ConfirmOrder::productAmountCents() const
 {
-    return ShopMoney::roundedCents(productAmountUnits());
+    return ShopMoney::roundedCents(productAmount());
 }
 
 qint64 ConfirmOrder::expressFeeCents() const
 {
-    return ShopMoney::roundedCents(expressFeeUnits());
+    return ShopMoney::roundedCents(expressFee());
 }
 
 qint64 ConfirmOrder::totalCents() const
 {
-    return ShopMoney::roundedCents(productAmountUnits() + expressFeeUnits());
+    return ShopMoney::roundedCents(productAmount() + expressFee());
 }
 
 QString ConfirmOrder::formatAmount(qint64 cents) const
@@ -180,16 +179,13 @@ shellapi::ApiService::TolvanaOrder ConfirmOrder::orderRequest(const QString& buy
 
 QString ConfirmOrder::balanceText(const QJsonValue& value)
 {
-    const QString text = ShopJson::textOf(value);
+    const QString text = JsonRead::text(value).value_or(QString());
     if (text.isEmpty() || text == QLatin1String("0") || text == QLatin1String("0.0") || text == QLatin1String("0.00"))
         return QStringLiteral("0.00");
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok)
-        return text;
-    // Two decimals from the decimal text itself, so that no binary rounding creeps in.
-    const auto cents = ShopMoney::cents(QJsonValue(text.trimmed()));
-    return cents ? ShopMoney::fixed(*cents) : QString::number(text.toDouble(), 'f', 2);
+    // Two decimals from the decimal text itself (halves away from zero), so
+    // that no binary rounding creeps in.
+    const std::optional<base::Decimal> amount = base::Decimal::parse(text);
+    return amount ? amount->toFixed(2, base::Decimal::Rounding::HalfAwayFromZero) : text;
 }
 
 QString ConfirmOrder::buyerOrderId(qint64 msecsSinceEpoch, int micros)
@@ -208,11 +204,11 @@ QString ConfirmOrder::newBuyerOrderId()
 ConfirmOrder::Created ConfirmOrder::createdOf(const QJsonObject& data)
 {
     Created created;
-    created.orderId = ShopJson::textOf(data.value(QStringLiteral("orderId")));
+    created.orderId = JsonRead::text(data.value(QStringLiteral("orderId"))).value_or(QString());
     created.amount = ShopMoney::decimalText(data.value(QStringLiteral("usdtAmount")));
     if (created.amount.isEmpty())
         created.amount = QStringLiteral("0");
-    created.tradeNo = ShopJson::textOf(data.value(QStringLiteral("tradeNo")));
+    created.tradeNo = JsonRead::text(data.value(QStringLiteral("tradeNo"))).value_or(QString());
     return created;
 }
 

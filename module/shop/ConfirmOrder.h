@@ -6,7 +6,7 @@
 #include "Address.h"
 #include "Product.h"
 #include "api/ApiService.h"
-#include "wallet/utils/DecimalText.h"
+#include "base/Decimal.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -82,8 +82,8 @@ public:
     static Created createdOf(const QJsonObject& data);
 
 private:
-    DecimalText::BigInt productAmountUnits() const;
-    DecimalText::BigInt expressFeeUnits() const;
+    base::Decimal productAmount() const;
+    base::Decimal expressFee() const;
 };
 
 } // namespace shop

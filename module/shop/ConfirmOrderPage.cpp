@@ -6,9 +6,9 @@
 #include "ShopLook.h"
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
 #include "finance/TolvanaPaymentPage.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 
@@ -113,9 +113,8 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
     const QString productId = state_.productId;
     const QString addressId = state_.addressId;
     try {
-        auto awaited1
-            = shopCall(engine, [productId](shellapi::ApiService& api) { return api.getProductDetail(productId); });
-        const shellapi::ApiReply product = co_await std::move(awaited1);
+        const shellapi::ApiReply product = co_await shopCall(
+            engine, [productId](shellapi::ApiService& api) { return api.getProductDetail(productId); });
         if (!self)
             co_return;
         if (!product.ok)
@@ -123,9 +122,8 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
         if (const auto data = shopData(product); data && data->isObject())
             state_.applyProduct(data->toObject());
 
-        auto awaited2
-            = shopCall(engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
-        const shellapi::ApiReply address = co_await std::move(awaited2);
+        const shellapi::ApiReply address = co_await shopCall(
+            engine, [addressId](shellapi::ApiService& api) { return api.getAddressDetails(addressId); });
         if (!self)
             co_return;
         if (!address.ok)
@@ -133,12 +131,10 @@ QCoro::Task<void> ConfirmOrderPage::_loadData()
         if (const auto data = shopData(address); data && data->isObject())
             state_.applyAddress(data->toObject());
 
-        auto awaited3 = _preSubmitOrder();
-        co_await std::move(awaited3);
+        co_await _preSubmitOrder();
         if (!self)
             co_return;
-        auto awaited4 = loadBalances();
-        co_await std::move(awaited4);
+        co_await loadBalances();
         if (!self)
             co_return;
     } catch (const std::exception& error) {
@@ -154,8 +150,8 @@ QCoro::Task<void> ConfirmOrderPage::_preSubmitOrder()
 {
     QPointer<ConfirmOrderPage> self(this);
     const QJsonObject body = state_.prepareBody(ConfirmOrder::newBuyerOrderId());
-    auto awaited = shopCall(engine_, [body](shellapi::ApiService& api) { return api.prepareOrder(body); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.prepareOrder(body); });
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -169,12 +165,11 @@ QCoro::Task<void> ConfirmOrderPage::_preSubmitOrder()
 QCoro::Task<void> ConfirmOrderPage::loadBalances()
 {
     QPointer<ConfirmOrderPage> self(this);
-    auto awaited1 = finance::initFinanceToken(engine_);
-    co_await std::move(awaited1);
+    co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    auto awaited2 = finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited2);
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     if (!reply.ok) {
@@ -198,8 +193,7 @@ QCoro::Task<void> ConfirmOrderPage::_submitOrder()
     state_.submitting = true;
     renderSubmitButton();
     try {
-        auto awaited = _submitTolvanaOrder();
-        co_await std::move(awaited);
+        co_await _submitTolvanaOrder();
     } catch (const std::exception& error) {
         const QString text = QString::fromStdString(error.what());
         Log::debug(QStringLiteral("提交订单失败: ") + text);
@@ -216,8 +210,8 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
 {
     QPointer<ConfirmOrderPage> self(this);
     const shellapi::ApiService::TolvanaOrder order = state_.orderRequest(ConfirmOrder::newBuyerOrderId());
-    auto awaited = shopCall(engine_, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
     if (!self)
         co_return;
     if (!reply.ok)

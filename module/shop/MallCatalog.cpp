@@ -1,6 +1,8 @@
 #include "MallCatalog.h"
 
 #include "ShopJson.h"
+#include "base/Decimal.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QJsonArray>
@@ -31,36 +33,37 @@ bool MallCatalog::succeeded(const QJsonObject& reply)
 
 QString MallCatalog::formatPrice(const QString& text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // A price shown is rounded once from the decimal the server wrote, halves
+    // away from zero (1.005 shows 1.01, where its double would show 1.00).
+    const std::optional<base::Decimal> value = base::Decimal::parse(text);
+    if (!value)
         return text;
-    if (value == std::floor(value))
-        return QString::number(qint64(value));
-    return QString::number(value, 'f', 2);
+    if (value->exactUnits(0))
+        return value->toFixed(0, base::Decimal::Rounding::TowardZero);
+    return value->toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString& baseUrl)
 {
     Card card;
-    card.id = ShopJson::textOf(product, "id");
-    card.name = ShopJson::textOf(product, "name");
+    card.id = JsonRead::text(product, "id").value_or(QString());
+    card.name = JsonRead::text(product, "name").value_or(QString());
     const QJsonObject file = firstObject(product, "fileList");
     for (const char* key : { "middleImageUrl", "smallImageUrl", "url" }) {
         if (present(file, key)) {
-            card.picture = ShopJson::textOf(file, key);
+            card.picture = JsonRead::text(file, key).value_or(QString());
             break;
         }
     }
     if (!card.picture.isEmpty() && !card.picture.startsWith(QLatin1String("http")))
         card.picture = baseUrl + card.picture;
     const QJsonObject spec = firstObject(product, "productSpecsList");
-    const QString shown = present(spec, "settlementPrice") ? ShopJson::textOf(spec, "settlementPrice")
-        : present(spec, "price")                           ? ShopJson::textOf(spec, "price")
+    const QString shown = present(spec, "settlementPrice") ? JsonRead::text(spec, "settlementPrice").value_or(QString())
+        : present(spec, "price")                           ? JsonRead::text(spec, "price").value_or(QString())
                                                            : QStringLiteral("0.00");
     card.price = QStringLiteral("¥") + formatPrice(shown);
     if (present(spec, "price")) {
-        const QString list = ShopJson::textOf(spec, "price");
+        const QString list = JsonRead::text(spec, "price").value_or(QString());
         bool number = false;
         list.toDouble(&number);
         if (list != shown && number)
@@ -68,7 +71,7 @@ MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString&
     }
     const QJsonValue sold = product.value(QStringLiteral("salesVolume"));
     if (present(product, "salesVolume") && !(sold.isDouble() && sold.toDouble() == 0.0))
-        card.sold = QStringLiteral("已售") + ShopJson::textOf(sold) + QStringLiteral("件");
+        card.sold = QStringLiteral("已售") + JsonRead::text(sold).value_or(QString()) + QStringLiteral("件");
     return card;
 }
 
@@ -176,7 +179,7 @@ QList<std::pair<QString, QString>> MallCatalog::categoryChips() const
 {
     QList<std::pair<QString, QString>> chips { { QString(), QStringLiteral("全部") } };
     for (const QJsonObject& c : categories)
-        chips.append({ ShopJson::textOf(c, "id"), ShopJson::textOf(c, "name") });
+        chips.append({ JsonRead::text(c, "id").value_or(QString()), JsonRead::text(c, "name").value_or(QString()) });
     return chips;
 }
 

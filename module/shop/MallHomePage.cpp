@@ -10,8 +10,8 @@
 #include "api/HostCall.h"
 #include "finance/FinanceCalls.h"
 #include "finance/FinanceFullscreen.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "kit/Toast.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -302,8 +302,7 @@ void MallHomePage::rebuildCategoryBar()
 QCoro::Task<void> MallHomePage::bootstrap()
 {
     QPointer<MallHomePage> self(this);
-    auto awaited1 = syncMallTokensIfNeeded();
-    co_await std::move(awaited1);
+    co_await syncMallTokensIfNeeded();
     if (!self)
         co_return;
     fetchCategories();
@@ -320,8 +319,7 @@ QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
         co_return;
     }
     Log::info(kInitTag + QStringLiteral("正在从原生端获取 Token..."));
-    auto awaited1 = callMall(engine, QStringLiteral("getAuthToken"));
-    const veneer::MethodResponse token = co_await std::move(awaited1);
+    const veneer::MethodResponse token = co_await callMall(engine, QStringLiteral("getAuthToken"));
     if (!engine)
         co_return;
     if (!token.isSuccess()) {
@@ -337,8 +335,7 @@ QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
     } else {
         Log::warn(kInitTag + QStringLiteral("警告: Token 为空，用户可能未登录"));
     }
-    auto awaited2 = callMall(engine, QStringLiteral("getRefreshToken"));
-    const veneer::MethodResponse refresh = co_await std::move(awaited2);
+    const veneer::MethodResponse refresh = co_await callMall(engine, QStringLiteral("getRefreshToken"));
     if (!engine)
         co_return;
     if (!refresh.isSuccess()) {
@@ -356,8 +353,8 @@ QCoro::Task<void> MallHomePage::syncMallTokensIfNeeded()
 QCoro::Task<void> MallHomePage::fetchCategories()
 {
     QPointer<MallHomePage> self(this);
-    auto awaited1 = shopCall(engine_, [](shellapi::ApiService& api) { return api.getProductCategories(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited1);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getProductCategories(); });
     if (!self)
         co_return;
     catalog_.applyCategories(reply);
@@ -370,9 +367,8 @@ QCoro::Task<void> MallHomePage::fetchProducts(bool refresh)
     const ShopPager::Ticket ticket = catalog_.beginFetch(refresh);
     const QString category = catalog_.selectedCategoryId;
     const QString keyword = catalog_.keyword;
-    auto awaited1 = shopCall(
+    const shellapi::ApiReply reply = co_await shopCall(
         engine_, [&](shellapi::ApiService& api) { return api.getProductList(category, keyword, ticket.page); });
-    const shellapi::ApiReply reply = co_await std::move(awaited1);
     if (!self)
         co_return;
     catalog_.applyPage(reply, ticket);
@@ -384,8 +380,7 @@ QCoro::Task<void> MallHomePage::loadMore()
     if (!catalog_.startLoadMore())
         co_return;
     showState();
-    auto awaited1 = fetchProducts(false);
-    co_await std::move(awaited1);
+    co_await fetchProducts(false);
 }
 
 void MallHomePage::onScroll()
@@ -430,15 +425,12 @@ QCoro::Task<void> MallHomePage::openProductDetail(QString id)
     }
     // The tab bar hides without waiting for the host; it comes back once the page closes.
     [](shell::EngineRef engine) -> QCoro::Task<void> {
-        auto awaited = callMall(engine, QStringLiteral("enterFullscreen"));
-        const veneer::MethodResponse response = co_await std::move(awaited);
+        const veneer::MethodResponse response = co_await callMall(engine, QStringLiteral("enterFullscreen"));
         if (!response.isSuccess())
             Log::warn(QStringLiteral("进入全屏模式失败: ") + shellapi::describeFailure(response));
     }(engine);
-    auto awaited1 = finance::FinanceFullscreen::pushAndWait(kit::CustomPop::nearestNavigator(this), page);
-    co_await std::move(awaited1);
-    auto awaited2 = callMall(engine, QStringLiteral("exitFullscreen"));
-    const veneer::MethodResponse response = co_await std::move(awaited2);
+    co_await finance::FinanceFullscreen::pushAndWait(kit::CustomPop::nearestNavigator(this), page);
+    const veneer::MethodResponse response = co_await callMall(engine, QStringLiteral("exitFullscreen"));
     if (!response.isSuccess())
         Log::warn(QStringLiteral("退出全屏模式失败: ") + shellapi::describeFailure(response));
 }

@@ -6,8 +6,8 @@
 #include "OrderStates.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -162,12 +162,10 @@ void MyOrderSubsPage::render()
 QCoro::Task<void> MyOrderSubsPage::_initAndLoad()
 {
     QPointer<MyOrderSubsPage> self(this);
-    auto awaited = initShopToken(engine_);
-    co_await std::move(awaited);
+    co_await initShopToken(engine_);
     if (!self)
         co_return;
-    auto loaded = _loadList(true);
-    co_await std::move(loaded);
+    co_await _loadList(true);
 }
 
 QCoro::Task<void> MyOrderSubsPage::_loadList(bool refresh)
@@ -177,10 +175,9 @@ QCoro::Task<void> MyOrderSubsPage::_loadList(bool refresh)
     if (refresh)
         render();
     const shellapi::ApiService::SubOrderFilter filter = list_.filter(search_->text());
-    auto awaited = shopCall(engine_, [=](shellapi::ApiService& api) {
+    const shellapi::ApiReply reply = co_await shopCall(engine_, [=](shellapi::ApiService& api) {
         return api.getMyOrderSubList(ticket.page, ticket.page, ShopPager::kPageSize, filter);
     });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
     if (!self)
         co_return;
     if (const std::optional<int> parsed = list_.apply(ticket, reply)) {
@@ -196,8 +193,7 @@ QCoro::Task<void> MyOrderSubsPage::_loadMore()
 {
     if (!list_.pager.startLoadMore())
         co_return;
-    auto awaited = _loadList(false);
-    co_await std::move(awaited);
+    co_await _loadList(false);
 }
 
 void MyOrderSubsPage::_onTabChanged(int tab)

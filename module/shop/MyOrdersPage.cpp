@@ -6,8 +6,8 @@
 #include "OrderDetailPage.h"
 #include "ShopCalls.h"
 #include "ShopLook.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "os/Log.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
@@ -126,12 +126,10 @@ void MyOrdersPage::render()
 QCoro::Task<void> MyOrdersPage::_initAndLoadOrders()
 {
     QPointer<MyOrdersPage> self(this);
-    auto awaited = initShopToken(engine_);
-    co_await std::move(awaited);
+    co_await initShopToken(engine_);
     if (!self)
         co_return;
-    auto loaded = _loadOrders();
-    co_await std::move(loaded);
+    co_await _loadOrders();
 }
 
 QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
@@ -146,22 +144,17 @@ QCoro::Task<void> MyOrdersPage::_loadOrders(bool refresh)
         + QStringLiteral("请求 status=%1 page=%2")
             .arg(status ? QString::number(*status) : QStringLiteral("null"))
             .arg(ticket.page));
-    auto awaited1
-        = shopCall(engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
-    const shellapi::ApiReply byId = co_await std::move(awaited1);
+    const shellapi::ApiReply byId = co_await shopCall(
+        engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, search); });
     if (!self)
         co_return;
-    // g++ 12 destroys a value assigned from a co_await twice: each answer gets its own name.
-    std::optional<shellapi::ApiReply> byBuyerId;
+    shellapi::ApiReply reply = byId;
     if (OrdersList::tryAsBuyerOrderId(search, byId)) {
-        auto awaited2 = shopCall(
+        reply = co_await shopCall(
             engine_, [=](shellapi::ApiService& api) { return api.getMyOrders(ticket.page, status, {}, search); });
-        const shellapi::ApiReply second = co_await std::move(awaited2);
         if (!self)
             co_return;
-        byBuyerId.emplace(second);
     }
-    const shellapi::ApiReply& reply = byBuyerId ? *byBuyerId : byId;
     if (!reply.ok) {
         Log::debug(QStringLiteral("加载订单失败: ") + reply.error);
         Log::debug(QStringLiteral("堆栈: MyOrdersPage::_loadOrders page %1").arg(ticket.page));
@@ -193,14 +186,12 @@ QCoro::Task<void> MyOrdersPage::_loadMore()
 {
     if (!list_.pager.startLoadMore())
         co_return;
-    auto awaited = _loadOrders(false);
-    co_await std::move(awaited);
+    co_await _loadOrders(false);
 }
 
 QCoro::Task<void> MyOrdersPage::_onRefresh()
 {
-    auto awaited = _loadOrders(true);
-    co_await std::move(awaited);
+    co_await _loadOrders(true);
 }
 
 void MyOrdersPage::_onTabChanged(int tab)
@@ -223,8 +214,7 @@ QCoro::Task<void> MyOrdersPage::openOrder(QString orderId)
     if (!navigator || !engine_)
         co_return;
     QWidget* detail = engine_.run([&] { return new OrderDetailPage(orderId); });
-    auto awaited = shell::pushAndWait(navigator, detail);
-    co_await std::move(awaited);
+    co_await shell::pushAndWait(navigator, detail);
     if (!self)
         co_return;
     _onRefresh();

@@ -4,6 +4,7 @@
 #include "ShopJson.h"
 #include "ShopMoney.h"
 #include "os/Clock.h"
+#include "os/JsonRead.h"
 
 #include <QColor>
 
@@ -49,7 +50,7 @@ QString Order::timeText() const
 
 QDateTime Order::timeOf(const QJsonValue& value)
 {
-    if (const auto ms = ShopJson::wholeOf(value))
+    if (const auto ms = JsonRead::int64(value))
         return QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
     if (value.isString()) {
         const QDateTime parsed = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);

@@ -3,6 +3,7 @@
 #include "Order.h"
 #include "ShopJson.h"
 #include "ShopMoney.h"
+#include "os/JsonRead.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -18,7 +19,7 @@ bool absent(const QJsonValue& v)
 // A whole number, else the fallback (an unreadable status counts as unknown).
 qint64 whole(const QJsonValue& v, qint64 fallback, qint64 unreadable)
 {
-    return absent(v) ? fallback : ShopJson::wholeOf(v).value_or(unreadable);
+    return absent(v) ? fallback : JsonRead::int64(v).value_or(unreadable);
 }
 
 QString localTime(qint64 ms)
@@ -51,7 +52,7 @@ QList<QJsonObject> OrderDetail::subOrders() const
 
 QString OrderDetail::subOrderId() const
 {
-    return ShopJson::textOf(firstSubOrder(), "id");
+    return JsonRead::text(firstSubOrder(), "id").value_or(QString());
 }
 
 qint64 OrderDetail::_expressStatus() const
@@ -62,7 +63,7 @@ qint64 OrderDetail::_expressStatus() const
 
 QString OrderDetail::_expressStatusString() const
 {
-    const QString own = ShopJson::textOf(firstSubOrder(), "expressStatusString");
+    const QString own = JsonRead::text(firstSubOrder(), "expressStatusString").value_or(QString());
     return own.isEmpty() ? OrderStates::detailState(_expressStatus()).text : own;
 }
 
@@ -89,10 +90,10 @@ OrderDetail::Express OrderDetail::express() const
 {
     Express e;
     const QJsonObject sub = firstSubOrder();
-    e.number = ShopJson::textOf(sub, "expressNumber");
+    e.number = JsonRead::text(sub, "expressNumber").value_or(QString());
     if (e.number.isEmpty())
-        e.number = ShopJson::textOf(sub, "expressNo");
-    e.company = ShopJson::textOf(sub, "expressCompany");
+        e.number = JsonRead::text(sub, "expressNo").value_or(QString());
+    e.company = JsonRead::text(sub, "expressCompany").value_or(QString());
     std::optional<QJsonObject> info = _parseExpressInfo(sub.value(QStringLiteral("expressInfo")));
     if (!info)
         info = _parseExpressInfo(sub.value(QStringLiteral("expressInfoEntity")));
@@ -105,9 +106,9 @@ OrderDetail::Express OrderDetail::express() const
                 const QJsonValue time = absent(entry.value(QStringLiteral("time")))
                     ? entry.value(QStringLiteral("datetime"))
                     : entry.value(QStringLiteral("time"));
-                QString context = ShopJson::textOf(entry, "context");
+                QString context = JsonRead::text(entry, "context").value_or(QString());
                 if (absent(entry.value(QStringLiteral("context"))))
-                    context = ShopJson::textOf(entry, "remark");
+                    context = JsonRead::text(entry, "remark").value_or(QString());
                 e.trace.append({ _formatExpressTraceTime(time), context });
             }
         }
@@ -129,12 +130,12 @@ std::optional<OrderDetail::PayChannel> OrderDetail::payChannel() const
 {
     if (!order)
         return std::nullopt;
-    const QString channel = ShopJson::textOf(*order, "payChannel");
+    const QString channel = JsonRead::text(*order, "payChannel").value_or(QString());
     const QJsonValue amount = order->value(QStringLiteral("payChannelAmount"));
-    const QString currency = ShopJson::textOf(*order, "payChannelCurrency");
+    const QString currency = JsonRead::text(*order, "payChannelCurrency").value_or(QString());
     if (channel.isEmpty() || absent(amount) || currency.isEmpty())
         return std::nullopt;
-    const QString amountText = ShopJson::textOf(amount);
+    const QString amountText = JsonRead::text(amount).value_or(QString());
     bool number = false;
     amountText.toDouble(&number);
     const auto cents = ShopMoney::cents(amount.isDouble() ? amount : QJsonValue(amountText));
@@ -157,14 +158,15 @@ QString OrderDetail::orderTime(const QJsonValue& value)
 bool OrderDetail::showsAddress() const
 {
     return order
-        && (!ShopJson::textOf(*order, "contactName").isEmpty() || !ShopJson::textOf(*order, "phone").isEmpty());
+        && (!JsonRead::text(*order, "contactName").value_or(QString()).isEmpty()
+            || !JsonRead::text(*order, "phone").value_or(QString()).isEmpty());
 }
 
 QString OrderDetail::addressLine() const
 {
-    return order
-        ? ShopJson::textOf(*order, "province") + ShopJson::textOf(*order, "city") + ShopJson::textOf(*order, "address")
-        : QString();
+    return order ? JsonRead::text(*order, "province").value_or(QString())
+            + JsonRead::text(*order, "city").value_or(QString()) + JsonRead::text(*order, "address").value_or(QString())
+                 : QString();
 }
 
 std::optional<QJsonObject> OrderDetail::_parseExpressInfo(const QJsonValue& value)
@@ -199,7 +201,7 @@ bool OrderDetail::_hasExpressTrace(const QJsonObject& subOrder)
 
 QString OrderDetail::_formatExpressTraceTime(const QJsonValue& value)
 {
-    const QString text = ShopJson::textOf(value).trimmed();
+    const QString text = JsonRead::text(value).value_or(QString()).trimmed();
     if (text.isEmpty())
         return {};
     if (text.contains(QLatin1Char('-')) && text.contains(QLatin1Char(':')))
@@ -225,13 +227,14 @@ QJsonObject OrderDetail::_mergeExpressInfoFromOrderSubList(
     if (!code.isDouble() || code.toDouble() != 0 || !data.isObject()
         || !data.toObject().value(QStringLiteral("list")).isArray())
         return order;
-    const QString firstId = ShopJson::textOf(first, "id");
+    const QString firstId = JsonRead::text(first, "id").value_or(QString());
     std::optional<QJsonObject> match;
     for (const QJsonValue& v : data.toObject().value(QStringLiteral("list")).toArray()) {
         if (!v.isObject())
             continue;
         const QJsonObject entry = v.toObject();
-        if (ShopJson::textOf(entry, "orderId") == orderId || ShopJson::textOf(entry, "id") == firstId) {
+        if (JsonRead::text(entry, "orderId").value_or(QString()) == orderId
+            || JsonRead::text(entry, "id").value_or(QString()) == firstId) {
             match = entry;
             break;
         }

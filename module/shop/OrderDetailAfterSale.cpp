@@ -9,7 +9,8 @@
 #include "ShopLook.h"
 #include "ShopPicture.h"
 #include "finance/FinanceCalls.h"
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,14 +33,14 @@ struct PickFailure : std::runtime_error {
 QCoro::Task<QStringList> pickFromHost(shell::EngineRef engine, QString source)
 {
     const QVariantMap arguments { { QStringLiteral("source"), source } };
-    auto awaited1 = finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse mall = co_await std::move(awaited1);
+    const veneer::MethodResponse mall
+        = co_await finance::callEngineHost(engine, kMallChannel, QStringLiteral("pickImage"), arguments);
     if (mall.isSuccess())
         co_return AfterSale::pickedPaths(mall.value);
     if (mall.isError())
         throw PickFailure((mall.message.isEmpty() ? QStringLiteral("选择图片失败") : mall.message).toStdString());
-    auto awaited2 = finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
-    const veneer::MethodResponse fallback = co_await std::move(awaited2);
+    const veneer::MethodResponse fallback
+        = co_await finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
     if (fallback.isSuccess())
         co_return AfterSale::pickedPaths(fallback.value);
     if (fallback.isMissing())
@@ -66,7 +67,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
     for (int c = 0; c < withRecords.size(); ++c) {
         const QJsonObject& sub = withRecords[c];
-        const QString subId = ShopJson::textOf(sub, "id");
+        const QString subId = JsonRead::text(sub, "id").value_or(QString());
         const QJsonValue status = sub.value(QStringLiteral("expressStatus"));
         const bool agreed = status.isDouble() && status.toDouble() == 7.0;
         const QJsonArray records = sub.value(QStringLiteral("orderRefundList")).toArray();
@@ -90,7 +91,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         for (int i = 0; i < records.size(); ++i) {
             const QJsonObject record = records[i].toObject();
             const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
-            const QString reason = ShopJson::textOf(record, "reason");
+            const QString reason = JsonRead::text(record, "reason").value_or(QString());
             column->addWidget(look::label(prefix + QStringLiteral(".reason"),
                 QStringLiteral("原因：")
                     + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
@@ -99,7 +100,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             if (!created.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".createTime"),
                     QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
-            const QString reply = ShopJson::textOf(record, "reply");
+            const QString reply = JsonRead::text(record, "reply").value_or(QString());
             if (!reply.isEmpty())
                 column->addWidget(look::label(
                     prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
@@ -107,9 +108,9 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             if (!replied.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".replyTime"),
                     QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
-            const QString name = ShopJson::textOf(record, "refundContactName");
-            const QString phone = ShopJson::textOf(record, "refundPhone");
-            const QString address = ShopJson::textOf(record, "refundAddress");
+            const QString name = JsonRead::text(record, "refundContactName").value_or(QString());
+            const QString phone = JsonRead::text(record, "refundPhone").value_or(QString());
+            const QString address = JsonRead::text(record, "refundAddress").value_or(QString());
             if (!name.isEmpty() || !phone.isEmpty() || !address.isEmpty()) {
                 auto* contact = new QWidget(box);
                 contact->setObjectName(prefix + QStringLiteral(".contact"));
@@ -177,7 +178,7 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" },
                 { "contactName", "收件人：" }, { "phone", "联系电话：" }, { "address", "地址：" } };
             for (const auto& r : rows) {
-                const QString value = ShopJson::textOf(*returnInfo, r.key);
+                const QString value = JsonRead::text(*returnInfo, r.key).value_or(QString());
                 if (!value.isEmpty())
                     lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key),
                         QString::fromUtf8(r.label) + value, look::kText, 13, sent));
@@ -214,20 +215,18 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
     AfterSaleDialogs::Pick pick = [self, engine]() -> QCoro::Task<QStringList> {
         if (!self)
             co_return QStringList();
-        auto choosing = AfterSaleDialogs::chooseImageSource(self);
-        const QString source = co_await std::move(choosing);
+        const QString source = co_await AfterSaleDialogs::chooseImageSource(self);
         if (source.isEmpty())
             co_return QStringList();
-        auto picking = pickFromHost(engine, source);
-        co_return co_await std::move(picking);
+        co_return co_await pickFromHost(engine, source);
     };
     AfterSaleDialogs::Upload upload = [engine](QString path) -> QCoro::Task<AfterSale::Upload> {
-        auto sending = shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
+        const shellapi::ApiReply reply
+            = co_await shopCall(engine, [path](shellapi::ApiService& api) { return api.uploadRefundImage(path); });
         co_return AfterSale::uploadedUrl(reply);
     };
-    auto asking = AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
-    const std::optional<QJsonObject> application = co_await std::move(asking);
+    const std::optional<QJsonObject> application
+        = co_await AfterSaleDialogs::_showApplyRefundFormDialog(this, pick, upload);
     if (!self || !application || state_.applyingRefund)
         co_return;
     state_.applyingRefund = true;
@@ -237,8 +236,8 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
         notice(QStringLiteral("申请失败：未找到子订单"));
     } else {
         const QJsonObject body = AfterSale::applyBody(subId, *application);
-        auto sending = shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
-        const shellapi::ApiReply reply = co_await std::move(sending);
+        const shellapi::ApiReply reply
+            = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
         if (!self)
             co_return;
         afterAction(reply, QStringLiteral("申请成功"), QStringLiteral("申请失败"), QStringLiteral("申请失败，请重试"));
@@ -250,8 +249,7 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
 QCoro::Task<void> OrderDetailPage::_cancelRefund()
 {
     QPointer<OrderDetailPage> self(this);
-    auto asking = AfterSaleDialogs::confirmCancel(this);
-    const bool yes = co_await std::move(asking);
+    const bool yes = co_await AfterSaleDialogs::confirmCancel(this);
     if (!self || !yes)
         co_return;
     const QString subId = state_.subOrderId();
@@ -259,8 +257,8 @@ QCoro::Task<void> OrderDetailPage::_cancelRefund()
         notice(QStringLiteral("取消失败：未找到子订单"));
         co_return;
     }
-    auto sending = shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
     if (!self)
         co_return;
     afterAction(reply, QStringLiteral("取消成功"), QStringLiteral("取消失败"), QStringLiteral("取消失败，请重试"));
@@ -271,15 +269,14 @@ QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonAr
     QPointer<OrderDetailPage> self(this);
     const std::optional<QJsonObject> info
         = returnInfo.isEmpty() ? std::nullopt : std::optional<QJsonObject>(returnInfo);
-    auto asking = AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
-    const std::optional<AfterSale::Waybill> form = co_await std::move(asking);
+    const std::optional<AfterSale::Waybill> form
+        = co_await AfterSaleDialogs::_showAddRefundExpressDialog(this, AfterSale::prefill(records, info));
     if (!self || !form)
         co_return;
     const std::optional<QJsonObject> body = AfterSale::waybillBody(orderSubId, *form);
     if (!body)
         co_return;
-    auto sending = _submitRefundExpress(*body);
-    co_await std::move(sending);
+    co_await _submitRefundExpress(*body);
 }
 
 QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
@@ -289,9 +286,8 @@ QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
     QPointer<OrderDetailPage> self(this);
     state_.submittingExpress = true;
     render();
-    auto sending
-        = shopCall(engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
-    const shellapi::ApiReply reply = co_await std::move(sending);
+    const shellapi::ApiReply reply = co_await shopCall(
+        engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
     if (!self)
         co_return;
     afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"),

@@ -5,8 +5,9 @@
 #include "ShopLook.h"
 #include "ShopMoney.h"
 #include "ShopPicture.h"
-#include "finance/FinanceLook.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QApplication>
@@ -110,15 +111,14 @@ QCoro::Task<void> OrderDetailPage::_loadOrderDetail()
 {
     QPointer<OrderDetailPage> self(this);
     const QString orderId = state_.orderId;
-    auto awaited = shopCall(engine_, [orderId](shellapi::ApiService& api) { return api.getOrderDetails(orderId); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [orderId](shellapi::ApiService& api) { return api.getOrderDetails(orderId); });
     if (!self)
         co_return;
     if (!reply.ok) {
         Log::debug(QStringLiteral("加载订单详情失败: ") + reply.error);
     } else if (const auto data = shopData(reply); data && data->isObject()) {
-        auto merging = _mergeExpressInfoFromOrderSubList(data->toObject());
-        QJsonObject merged = co_await std::move(merging);
+        QJsonObject merged = co_await _mergeExpressInfoFromOrderSubList(data->toObject());
         if (!self)
             co_return;
         state_.order = merged;
@@ -135,8 +135,8 @@ QCoro::Task<QJsonObject> OrderDetailPage::_mergeExpressInfoFromOrderSubList(QJso
         co_return order;
     // The page may close while the list loads: the merge reads only values.
     const QString orderId = state_.orderId;
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getMyOrderSubList(1, 1, 50); });
     if (!reply.ok)
         co_return order;
     co_return OrderDetail::_mergeExpressInfoFromOrderSubList(order, orderId, reply.body);
@@ -225,7 +225,8 @@ QWidget* OrderDetailPage::_buildAddressSection(QWidget* parent)
         Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->addWidget(look::label(QStringLiteral("detail.contact"),
-        ShopJson::textOf(*state_.order, "contactName") + QLatin1Char(' ') + ShopJson::textOf(*state_.order, "phone"),
+        JsonRead::text(*state_.order, "contactName").value_or(QString()) + QLatin1Char(' ')
+            + JsonRead::text(*state_.order, "phone").value_or(QString()),
         look::kText, 15, box, 600));
     QLabel* address
         = look::label(QStringLiteral("detail.address"), state_.addressLine(), QColor(0x55, 0x55, 0x55), 13, box);
@@ -251,18 +252,18 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
         layout->setContentsMargins(0, 4, 0, 4);
         auto* picture = new ShopPicture(80, 80, 8, row);
         picture->setObjectName(QStringLiteral("detail.product%1.picture").arg(i));
-        picture->setUrl(ShopJson::textOf(sub, "productImage"));
+        picture->setUrl(JsonRead::text(sub, "productImage").value_or(QString()));
         layout->addWidget(picture, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i), ShopJson::textOf(sub, "productName"),
-            look::kText, 14, row, 500);
+        QLabel* name = look::label(QStringLiteral("detail.product%1.name").arg(i),
+            JsonRead::text(sub, "productName").value_or(QString()), look::kText, 14, row, 500);
         name->setWordWrap(true);
         name->setMaximumHeight(40);
         texts->addWidget(name);
         texts->addWidget(look::label(QStringLiteral("detail.product%1.spec").arg(i),
-            ShopJson::textOf(sub, "productSpecsName"), look::kGrey, 12, row));
-        const QString express = ShopJson::textOf(sub, "expressStatusString");
+            JsonRead::text(sub, "productSpecsName").value_or(QString()), look::kGrey, 12, row));
+        const QString express = JsonRead::text(sub, "expressStatusString").value_or(QString());
         if (!express.isEmpty())
             texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i),
                 QStringLiteral("物流状态：") + express, look::kAccent, 12, row));

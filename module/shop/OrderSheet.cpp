@@ -3,10 +3,10 @@
 #include "DetailPicture.h"
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
-#include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -254,8 +254,7 @@ QCoro::Task<void> OrderSheet::showAddressPicker()
                 self->callbacks_.onAddressListChanged(list);
         },
         engine_, screenHeight_, openEditor_);
-    auto shown = kit::presentOverlay(navigator, picker, true, 0);
-    co_await std::move(shown);
+    co_await kit::presentOverlay(navigator, picker, true, 0);
 }
 
 } // namespace shop

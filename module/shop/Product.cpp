@@ -1,6 +1,7 @@
 #include "Product.h"
 
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 
 namespace shop {
 namespace {
@@ -58,12 +59,12 @@ Product Product::fromJson(const QJsonObject& json)
     if (const auto shelves = j.list("shelvesTime")) {
         QStringList times;
         for (const QJsonValue& v : *shelves)
-            times << ShopJson::textOf(v);
+            times << JsonRead::text(v).value_or(QString());
         p.shelvesTime = times;
     }
     p.status = j.integer("status", 1);
     if (j.present("supportedCurrencies")) {
-        const QString codes = ShopJson::textOf(json.value(QStringLiteral("supportedCurrencies")));
+        const QString codes = JsonRead::text(json.value(QStringLiteral("supportedCurrencies"))).value_or(QString());
         p.supportedCurrencies = codes.split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
     return p;

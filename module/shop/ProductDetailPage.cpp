@@ -9,10 +9,10 @@
 #include "ShopLook.h"
 #include "ShopSheetTitle.h"
 #include "api/ApiService.h"
-#include "finance/FinanceLook.h"
 #include "finance/WrapLayout.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -120,8 +120,8 @@ QCoro::Task<void> ProductDetailPage::loadData()
 {
     QPointer<ProductDetailPage> self(this);
     const QString id = productId_;
-    auto awaited = shopCall(engine_, [id](shellapi::ApiService& api) { return api.getProductDetail(id); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [id](shellapi::ApiService& api) { return api.getProductDetail(id); });
     if (!self)
         co_return;
     const bool loadAddresses = state_.applyDetail(reply);
@@ -139,8 +139,8 @@ QCoro::Task<void> ProductDetailPage::loadData()
 QCoro::Task<void> ProductDetailPage::loadAddressList()
 {
     QPointer<ProductDetailPage> self(this);
-    auto awaited = shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
-    const shellapi::ApiReply reply = co_await std::move(awaited);
+    const shellapi::ApiReply reply
+        = co_await shopCall(engine_, [](shellapi::ApiService& api) { return api.getAddressList(); });
     if (!self)
         co_return;
     state_.applyAddresses(reply);
@@ -371,8 +371,7 @@ QCoro::Task<void> ProductDetailPage::showOrderSheet()
         if (self)
             self->navigateToConfirmOrder();
     });
-    auto shown = kit::presentOverlay(navigator, sheet, true, 0);
-    co_await std::move(shown);
+    co_await kit::presentOverlay(navigator, sheet, true, 0);
 }
 
 void ProductDetailPage::navigateToConfirmOrder()

@@ -36,8 +36,7 @@ QCoro::Task<void> PullIndicator::run(Refresh refresh)
     ++running_;
     setRange(0, 0);
     show();
-    auto awaited = refresh();
-    co_await std::move(awaited);
+    co_await refresh();
     if (self && --self->running_ == 0)
         self->hide();
 }

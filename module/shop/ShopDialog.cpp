@@ -1,8 +1,8 @@
 #include "ShopDialog.h"
 
-#include "finance/FinanceLook.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,8 +46,7 @@ QCoro::Task<QVariant> confirmDialog(
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
-    auto shown = kit::presentOverlay(kit::CustomPop::nearestNavigator(context), card, false, 0);
-    co_return co_await std::move(shown);
+    co_return co_await kit::presentOverlay(kit::CustomPop::nearestNavigator(context), card, false, 0);
 }
 
 } // namespace shop

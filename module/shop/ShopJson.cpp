@@ -1,10 +1,18 @@
 #include "ShopJson.h"
 
-#include "wallet/model/JsonText.h"
-
-#include <cmath>
+#include "os/JsonRead.h"
 
 namespace shop {
+namespace {
+
+template <typename T> T required(const std::optional<T>& read, const char* key, const char* what)
+{
+    if (!read)
+        throw ShopJson::TypeError(std::string("\"") + key + "\" is not " + what);
+    return *read;
+}
+
+} // namespace
 
 QJsonValue ShopJson::value(const char* key) const
 {
@@ -13,87 +21,47 @@ QJsonValue ShopJson::value(const char* key) const
 
 bool ShopJson::present(const char* key) const
 {
-    const QJsonValue v = value(key);
-    return !v.isUndefined() && !v.isNull();
+    return JsonRead::present(value(key));
 }
 
 std::optional<QString> ShopJson::text(const char* key) const
 {
     if (!present(key))
         return std::nullopt;
-    const QJsonValue v = value(key);
-    if (!v.isString())
-        throw TypeError(std::string("\"") + key + "\" is not a text");
-    return v.toString();
-}
-
-QString ShopJson::textOf(const QJsonValue& v)
-{
-    return JsonText::of(v).value_or(QString());
-}
-
-QString ShopJson::textOf(const QJsonObject& object, const char* key)
-{
-    return textOf(object.value(QLatin1String(key)));
-}
-
-std::optional<qint64> ShopJson::wholeOf(const QJsonValue& value)
-{
-    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
-        return value.toInteger();
-    return std::nullopt;
-}
-
-std::optional<qint64> ShopJson::wholeOrDigitsOf(const QJsonValue& value)
-{
-    if (const auto n = wholeOf(value))
-        return n;
-    return JsonText::digitsOf(value);
+    return required(JsonRead::text(value(key), JsonRead::Strings), key, "a text");
 }
 
 std::optional<QString> ShopJson::idText(const char* key) const
 {
-    if (!present(key))
-        return std::nullopt;
-    return textOf(value(key));
+    return JsonRead::text(value(key));
 }
 
 std::optional<double> ShopJson::real(const char* key) const
 {
     if (!present(key))
         return std::nullopt;
-    const QJsonValue v = value(key);
-    if (!v.isDouble())
-        throw TypeError(std::string("\"") + key + "\" is not a number");
-    return v.toDouble();
+    return required(JsonRead::real(value(key)), key, "a number");
 }
 
 std::optional<qint64> ShopJson::integer(const char* key) const
 {
     if (!present(key))
         return std::nullopt;
-    const QJsonValue v = value(key);
-    const double d = v.toDouble();
-    if (!v.isDouble() || d != std::floor(d) || std::abs(d) > 9e15)
-        throw TypeError(std::string("\"") + key + "\" is not an integer");
-    return qint64(d);
+    return required(JsonRead::int64(value(key)), key, "an integer");
 }
 
 std::optional<QJsonArray> ShopJson::list(const char* key) const
 {
     if (!present(key))
         return std::nullopt;
-    const QJsonValue v = value(key);
-    if (!v.isArray())
-        throw TypeError(std::string("\"") + key + "\" is not a list");
-    return v.toArray();
+    return required(JsonRead::array(value(key)), key, "a list");
 }
 
 QJsonObject ShopJson::object(const QJsonValue& element, const char* what)
 {
-    if (!element.isObject())
-        throw TypeError(std::string("an element of ") + what + " is not an object");
-    return element.toObject();
+    if (const std::optional<QJsonObject> o = JsonRead::object(element))
+        return *o;
+    throw TypeError(std::string("an element of ") + what + " is not an object");
 }
 
 } // namespace shop

@@ -1,7 +1,8 @@
 #pragma once
-// Strict reads of the shop's JSON records: a present value of the wrong kind
-// throws ShopJson::TypeError (the caller treats the whole record as missing);
-// absent and null give the fallback.
+// Strict reads of the shop's JSON records, over os/JsonRead: a present value
+// of the wrong kind throws ShopJson::TypeError (the caller treats the whole
+// record as missing); absent and null give the fallback. Lenient reads (a
+// value as its text, digits sent as text) use os/JsonRead directly.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -39,13 +40,6 @@ public:
 
     // An element of a record list: must be an object.
     static QJsonObject object(const QJsonValue& element, const char* what);
-    static QString textOf(const QJsonValue& value);
-    // A field's value as its text; nothing for absent and null.
-    static QString textOf(const QJsonObject& object, const char* key);
-    // A number with no fraction.
-    static std::optional<qint64> wholeOf(const QJsonValue& value);
-    // As wholeOf, and also digits sent as a text.
-    static std::optional<qint64> wholeOrDigitsOf(const QJsonValue& value);
 
 private:
     QJsonValue value(const char* key) const;

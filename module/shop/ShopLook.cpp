@@ -1,6 +1,6 @@
 #include "ShopLook.h"
 
-#include "finance/FinanceLook.h"
+#include "kit/FinanceLook.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

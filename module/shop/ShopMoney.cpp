@@ -7,9 +7,12 @@
 namespace shop {
 namespace {
 
-// Shop prices and fees carry a few decimals; amounts are summed at this
-// precision and rounded to hundredths once, at the end.
-constexpr int kExactPlaces = 12;
+using base::Decimal;
+
+qint64 centsOf(const Decimal& amount)
+{
+    return amount.toUnits(2, Decimal::Rounding::HalfAwayFromZero).convert_to<qint64>();
+}
 
 } // namespace
 
@@ -39,30 +42,18 @@ std::optional<qint64> ShopMoney::cents(const QJsonValue& value)
     const auto m = decimal.match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const QString fraction = m.captured(3);
-    qint64 whole = m.captured(2).toLongLong() * 100 + fraction.left(2).leftJustified(2, QLatin1Char('0')).toLongLong();
-    if (fraction.size() > 2 && fraction.at(2) >= QLatin1Char('5'))
-        whole += 1;
-    return m.captured(1) == QLatin1String("-") ? -whole : whole;
+    // At most 15 integer digits: the hundredths fit a qint64.
+    return centsOf(Decimal::parseFixed(text).value());
 }
 
 QString ShopMoney::fixed(qint64 cents)
 {
-    const qint64 whole = std::llabs(cents);
-    return QStringLiteral("%1%2.%3")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(whole / 100)
-        .arg(whole % 100, 2, 10, QLatin1Char('0'));
+    return Decimal(cents, 2).toFixed(2, Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString ShopMoney::trimmed(qint64 cents)
 {
-    QString text = fixed(cents);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
+    return Decimal(cents, 2).toString();
 }
 
 QString ShopMoney::wholeOrFixed(qint64 cents)
@@ -83,27 +74,19 @@ QString ShopMoney::decimalText(const QJsonValue& value)
     return {};
 }
 
-std::optional<DecimalText::BigInt> ShopMoney::exactUnits(const QString& decimal)
+Decimal ShopMoney::exact(const QJsonValue& value)
 {
-    const std::optional<QString> held = DecimalText::multiply(decimal, QStringLiteral("1"), kExactPlaces);
-    if (!held)
-        return std::nullopt;
-    const bool negative = held->startsWith(QLatin1Char('-'));
-    const std::optional<DecimalText::BigInt> units
-        = DecimalText::toUnits(negative ? held->mid(1) : *held, kExactPlaces);
-    if (!units)
-        return std::nullopt;
-    return negative ? DecimalText::BigInt(-*units) : *units;
+    return Decimal::parse(decimalText(value)).value_or(Decimal());
 }
 
-qint64 ShopMoney::roundedCents(const DecimalText::BigInt& units)
+qint64 ShopMoney::roundedCents(const Decimal& amount)
 {
-    return DecimalText::roundDiv(units, DecimalText::pow10(kExactPlaces - 2)).convert_to<qint64>();
+    return centsOf(amount);
 }
 
 qint64 ShopMoney::centsTimes(double price, qint64 quantity)
 {
-    return roundedCents(exactUnits(decimalText(QJsonValue(price))).value_or(0) * quantity);
+    return roundedCents(exact(QJsonValue(price)) * Decimal(quantity));
 }
 
 } // namespace shop

@@ -1,9 +1,10 @@
 #pragma once
 // Shop prices as exact hundredths of their currency. The server sends prices
 // as JSON numbers; a single price is rounded once to the hundredth on the way
-// in, and a price times a quantity is multiplied exactly and rounded once, so
-// nothing drifts (1.994 x 5 is 9.97, not 5 x 1.99).
-#include "wallet/utils/DecimalText.h"
+// in, and a price times a quantity (or a sum with a fee) is computed exactly
+// and rounded once, halves away from zero, so nothing drifts (1.994 x 5 is
+// 9.97, not 5 x 1.99).
+#include "base/Decimal.h"
 
 #include <QJsonValue>
 #include <QString>
@@ -28,12 +29,10 @@ struct ShopMoney {
     // A JSON number (or decimal text) written as exact decimal text, every
     // digit kept ("12.3456"); empty for anything else.
     static QString decimalText(const QJsonValue& value);
-    // A decimal text ("1.994", "-2") as a whole count of 10^-12 of the
-    // currency, the precision at which amounts are summed; none for text that
-    // is no number.
-    static std::optional<DecimalText::BigInt> exactUnits(const QString& decimal);
-    // Such a count rounded once to hundredths, half away from zero.
-    static qint64 roundedCents(const DecimalText::BigInt& units);
+    // The amount decimalText reads, exactly; zero for anything else.
+    static base::Decimal exact(const QJsonValue& value);
+    // An exact amount rounded once to hundredths, half away from zero.
+    static qint64 roundedCents(const base::Decimal& amount);
     // The price the server wrote times the quantity, exactly, then rounded once.
     static qint64 centsTimes(double price, qint64 quantity);
 };

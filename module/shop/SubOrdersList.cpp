@@ -2,6 +2,7 @@
 
 #include "OrderStates.h"
 #include "ShopJson.h"
+#include "os/JsonRead.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -53,18 +54,18 @@ OrderCard SubOrdersList::cardOf(const QJsonObject& entry)
 {
     const auto text = [&entry](const char* key, const QString& fallback = {}) {
         const QJsonValue v = entry.value(QLatin1String(key));
-        return v.isUndefined() || v.isNull() ? fallback : ShopJson::textOf(v);
+        return v.isUndefined() || v.isNull() ? fallback : JsonRead::text(v).value_or(QString());
     };
     OrderCard card;
     card.header = QStringLiteral("子订单：") + text("id");
     card.chipText = text("expressStatusString", QStringLiteral("未知"));
-    card.chipColor = QColor(
-        OrderStates::subOrderColor(ShopJson::wholeOf(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
+    card.chipColor
+        = QColor(OrderStates::subOrderColor(JsonRead::int64(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
     card.chipTint = 14;
     card.picture = text("productImage");
     card.name = text("productName", QStringLiteral("商品不存在或被删除"));
     card.details = { text("productSpecsName") + QStringLiteral("  x")
-        + QString::number(ShopJson::wholeOf(entry.value(QStringLiteral("quantity"))).value_or(0)) };
+        + QString::number(JsonRead::int64(entry.value(QStringLiteral("quantity"))).value_or(0)) };
     card.footerLeft = QStringLiteral("订单：") + text("orderId");
     const QJsonValue created = entry.value(QStringLiteral("createTime"));
     if (created.isDouble())

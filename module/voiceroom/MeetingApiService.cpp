@@ -1,8 +1,8 @@
 #include "MeetingApiService.h"
 
-#include "VoiceRoomJson.h"
 #include "os/Clock.h"
 #include "os/Config.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QCoreApplication>
@@ -508,9 +508,9 @@ QCoro::Task<std::optional<ConferaSyncResult>> MeetingApiService::syncConferaStat
     ConferaSyncResult result;
     const QJsonObject data = dataOf(*reply);
     for (const QJsonValue& id : data.value(QStringLiteral("removed")).toArray())
-        result.removed.append(json::text(id));
+        result.removed.append(JsonRead::text(id).value_or(QString()));
     for (const QJsonValue& id : data.value(QStringLiteral("intruders")).toArray())
-        result.intruders.append(json::text(id));
+        result.intruders.append(JsonRead::text(id).value_or(QString()));
     co_return result;
 }
 

@@ -1,6 +1,6 @@
 #include "MeetingInfo.h"
 
-#include "VoiceRoomJson.h"
+#include "os/JsonRead.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -8,22 +8,6 @@
 
 namespace voiceroom {
 namespace {
-
-using namespace json;
-
-// An integer, or a text holding one; anything else gives none.
-std::optional<qint64> strictInteger(const QJsonValue& value)
-{
-    if (isInteger(value))
-        return value.toInteger();
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok, 10);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
-}
 
 QJsonValue orNull(const std::optional<QString>& value)
 {
@@ -46,18 +30,18 @@ std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QStrin
     QJsonValue id = json.value(QStringLiteral("meeting_id"));
     if (id.isUndefined() || id.isNull())
         id = json.value(QStringLiteral("id"));
-    m.meetingId = optionalText(id);
-    m.roomId = optionalText(json.value(QStringLiteral("room_id")));
+    m.meetingId = JsonRead::text(id);
+    m.roomId = JsonRead::text(json.value(QStringLiteral("room_id")));
     QJsonValue name = json.value(QStringLiteral("name"));
     if (name.isUndefined() || name.isNull())
         name = json.value(QStringLiteral("meeting_name"));
-    m.name = optionalText(name);
-    m.description = optionalText(json.value(QStringLiteral("description")));
+    m.name = JsonRead::text(name);
+    m.description = JsonRead::text(json.value(QStringLiteral("description")));
     if (m.description && (m.description->isEmpty() || *m.description == QLatin1String("null")))
         m.description.reset();
-    m.startTime = strictInteger(json.value(QStringLiteral("start_time")));
+    m.startTime = JsonRead::int64(json.value(QStringLiteral("start_time")), JsonRead::NumericText);
     const QJsonValue duration = json.value(QStringLiteral("duration"));
-    m.duration = duration.isUndefined() ? std::optional<qint64>(60) : strictInteger(duration);
+    m.duration = duration.isUndefined() ? std::optional<qint64>(60) : JsonRead::int64(duration, JsonRead::NumericText);
     m.requirePassword = json.value(QStringLiteral("require_password")) == QJsonValue(true);
     const QJsonValue snake = json.value(QStringLiteral("show_to_public"));
     const QJsonValue camel = json.value(QStringLiteral("showToPublic"));
@@ -66,27 +50,28 @@ std::optional<MeetingInfo> MeetingInfo::fromJson(const QJsonObject& json, QStrin
     else
         m.showToPublic
             = snake == QJsonValue(true) || (snake.isDouble() && snake.toDouble() == 1.0) || camel == QJsonValue(true);
-    m.password = optionalText(json.value(QStringLiteral("password")));
-    m.hostId = optionalText(json.value(QStringLiteral("host_id")));
-    m.hostName = optionalText(json.value(QStringLiteral("host_name")));
-    m.hostAvatar = optionalText(json.value(QStringLiteral("host_avatar")));
+    m.password = JsonRead::text(json.value(QStringLiteral("password")));
+    m.hostId = JsonRead::text(json.value(QStringLiteral("host_id")));
+    m.hostName = JsonRead::text(json.value(QStringLiteral("host_name")));
+    m.hostAvatar = JsonRead::text(json.value(QStringLiteral("host_avatar")));
     const QJsonValue status = json.value(QStringLiteral("status"));
-    m.status = status.isUndefined() ? std::optional<qint64>(0) : strictInteger(status);
-    m.createTime = strictInteger(json.value(QStringLiteral("create_time")));
+    m.status = status.isUndefined() ? std::optional<qint64>(0) : JsonRead::int64(status, JsonRead::NumericText);
+    m.createTime = JsonRead::int64(json.value(QStringLiteral("create_time")), JsonRead::NumericText);
     QList<QJsonObject> participants;
-    if (!objectList(json.value(QStringLiteral("participants")), QStringLiteral("participants"), &participants, error))
+    if (!objectListOf(json.value(QStringLiteral("participants")), QStringLiteral("participants"), &participants, error))
         return std::nullopt;
     for (const QJsonObject& p : participants)
-        m.participants.append({ optionalText(p.value(QStringLiteral("nickname"))),
-            optionalText(p.value(QStringLiteral("avatar"))), p.value(QStringLiteral("is_host")) == QJsonValue(true) });
-    m.liveStatus = optionalText(json.value(QStringLiteral("live_status")));
-    m.hlsStreamUrl = optionalText(json.value(QStringLiteral("hls_stream_url")));
-    m.streamKey = optionalText(json.value(QStringLiteral("stream_key")));
-    m.meetingType = text(json.value(QStringLiteral("meeting_type")), QStringLiteral("interactive"));
-    m.seatCount = strictInteger(json.value(QStringLiteral("seat_count"))).value_or(8);
-    m.roomMode = text(json.value(QStringLiteral("room_mode")), QStringLiteral("open"));
+        m.participants.append(
+            { JsonRead::text(p.value(QStringLiteral("nickname"))), JsonRead::text(p.value(QStringLiteral("avatar"))),
+                p.value(QStringLiteral("is_host")) == QJsonValue(true) });
+    m.liveStatus = JsonRead::text(json.value(QStringLiteral("live_status")));
+    m.hlsStreamUrl = JsonRead::text(json.value(QStringLiteral("hls_stream_url")));
+    m.streamKey = JsonRead::text(json.value(QStringLiteral("stream_key")));
+    m.meetingType = JsonRead::text(json.value(QStringLiteral("meeting_type"))).value_or(QStringLiteral("interactive"));
+    m.seatCount = JsonRead::int64(json.value(QStringLiteral("seat_count")), JsonRead::NumericText).value_or(8);
+    m.roomMode = JsonRead::text(json.value(QStringLiteral("room_mode"))).value_or(QStringLiteral("open"));
     QList<QJsonObject> seats;
-    if (!objectList(json.value(QStringLiteral("seats")), QStringLiteral("seats"), &seats, error))
+    if (!objectListOf(json.value(QStringLiteral("seats")), QStringLiteral("seats"), &seats, error))
         return std::nullopt;
     for (const QJsonObject& seat : seats)
         m.seats.append(VoiceRoomSeat::fromJson(seat));
@@ -147,8 +132,8 @@ qint64 MeetingInfo::secondsSinceStart(qint64 nowMs) const
 
 RecordingItem RecordingItem::fromJson(const QJsonObject& json)
 {
-    return { text(json.value(QStringLiteral("recording_url"))),
-        strictInteger(json.value(QStringLiteral("created_at"))) };
+    return { JsonRead::text(json.value(QStringLiteral("recording_url"))).value_or(QString()),
+        JsonRead::int64(json.value(QStringLiteral("created_at")), JsonRead::NumericText) };
 }
 
 QString RecordingItem::formattedTime() const
@@ -161,10 +146,10 @@ QString RecordingItem::formattedTime() const
 StreamInfo StreamInfo::fromJson(const QJsonObject& json)
 {
     StreamInfo info;
-    info.rtmpPushUrl = optionalText(json.value(QStringLiteral("rtmp_push_url")));
+    info.rtmpPushUrl = JsonRead::text(json.value(QStringLiteral("rtmp_push_url")));
     if (info.rtmpPushUrl && info.rtmpPushUrl->isEmpty())
         info.rtmpPushUrl.reset();
-    info.hlsPlayUrl = text(json.value(QStringLiteral("hls_play_url")));
+    info.hlsPlayUrl = JsonRead::text(json.value(QStringLiteral("hls_play_url"))).value_or(QString());
     return info;
 }
 
@@ -174,7 +159,7 @@ RechargeConfig RechargeConfig::fromJson(const QJsonObject& answer)
     const QJsonObject grant = data.value(QStringLiteral("dailyGrant")).toObject();
     RechargeConfig config;
     auto take = [](const QJsonObject& from, const char* key, QString& field) {
-        field = text(from.value(QLatin1String(key)), field);
+        field = JsonRead::text(from.value(QLatin1String(key))).value_or(field);
     };
     take(data, "title", config.title);
     take(data, "subtitle", config.subtitle);
@@ -192,7 +177,8 @@ RechargeConfig RechargeConfig::fromJson(const QJsonObject& answer)
 
 MeetingUploadedMedia MeetingUploadedMedia::fromJson(const QJsonObject& json)
 {
-    return { text(json.value(QStringLiteral("url"))), text(json.value(QStringLiteral("filename"))) };
+    return { JsonRead::text(json.value(QStringLiteral("url"))).value_or(QString()),
+        JsonRead::text(json.value(QStringLiteral("filename"))).value_or(QString()) };
 }
 
 } // namespace voiceroom

@@ -1,6 +1,6 @@
 #include "VoiceRoomGift.h"
 
-#include "VoiceRoomJson.h"
+#include "os/JsonRead.h"
 #include "voiceroom_gifts_json.h"
 
 #include <QJsonArray>
@@ -70,19 +70,19 @@ std::optional<VoiceRoomGiftEvent> VoiceRoomGiftEvent::fromJson(const QJsonValue&
         return std::nullopt;
     const QJsonObject json = value.toObject();
     VoiceRoomGiftEvent event;
-    event.giftId = json::text(json.value(QStringLiteral("giftId")));
+    event.giftId = JsonRead::text(json.value(QStringLiteral("giftId"))).value_or(QString());
     if (event.giftId.isEmpty())
         return std::nullopt;
-    event.id = json::integer(json.value(QStringLiteral("id")), 0);
-    event.userId = json::text(json.value(QStringLiteral("userId")));
-    event.nickname = json::text(json.value(QStringLiteral("nickname")));
-    event.avatar = json::text(json.value(QStringLiteral("avatar")));
-    event.receiverId = json::text(json.value(QStringLiteral("receiverId")));
-    event.receiverNickname = json::text(json.value(QStringLiteral("receiverNickname")));
-    event.giftName = json::text(json.value(QStringLiteral("giftName")));
-    event.count = json::integer(json.value(QStringLiteral("count")), 1);
-    event.ts = json::integer(json.value(QStringLiteral("ts")), 0);
-    event.coinCost = json::integer(json.value(QStringLiteral("coinCost")), 0);
+    event.id = JsonRead::int64(json.value(QStringLiteral("id")), JsonRead::NumericText).value_or(0);
+    event.userId = JsonRead::text(json.value(QStringLiteral("userId"))).value_or(QString());
+    event.nickname = JsonRead::text(json.value(QStringLiteral("nickname"))).value_or(QString());
+    event.avatar = JsonRead::text(json.value(QStringLiteral("avatar"))).value_or(QString());
+    event.receiverId = JsonRead::text(json.value(QStringLiteral("receiverId"))).value_or(QString());
+    event.receiverNickname = JsonRead::text(json.value(QStringLiteral("receiverNickname"))).value_or(QString());
+    event.giftName = JsonRead::text(json.value(QStringLiteral("giftName"))).value_or(QString());
+    event.count = JsonRead::int64(json.value(QStringLiteral("count")), JsonRead::NumericText).value_or(1);
+    event.ts = JsonRead::int64(json.value(QStringLiteral("ts")), JsonRead::NumericText).value_or(0);
+    event.coinCost = JsonRead::int64(json.value(QStringLiteral("coinCost")), JsonRead::NumericText).value_or(0);
     return event;
 }
 

@@ -8,6 +8,10 @@
 
 namespace voiceroom {
 
+// The objects of a record list (os/JsonRead::objectList); false with the reason
+// naming key when the value is no list or an element is no object.
+bool objectListOf(const QJsonValue& value, const QString& key, QList<QJsonObject>* out, QString* error);
+
 struct VoiceRoomBgmStatus {
     QString status = QStringLiteral("idle");
     std::optional<QString> url;

@@ -1,9 +1,9 @@
 // The room WebSocket of VoiceRoomPageState: connection life cycle, back-off,
 // silence check and the event table.
 #include "ClockDelay.h"
-#include "VoiceRoomJson.h"
 #include "VoiceRoomPageState.h"
 #include "os/Clock.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QJsonArray>
@@ -21,20 +21,6 @@ namespace voiceroom {
 namespace {
 
 const QString kWsTag = QStringLiteral("【VoiceRoom/WS】");
-
-// An integer, or a text holding one; other values are skipped.
-std::optional<qint64> counter(const QJsonValue& value)
-{
-    if (json::isInteger(value))
-        return value.toInteger();
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -265,16 +251,17 @@ void VoiceRoomPageState::_handleVoiceRoomWsData(const QByteArray& frame)
     if (!doc.isObject())
         return;
     const QJsonObject object = doc.object();
-    const QString event = json::text(object.value(QStringLiteral("event")));
+    const QString event = JsonRead::text(object.value(QStringLiteral("event"))).value_or(QString());
     if (event.isEmpty() || event == QLatin1String("connected"))
         return;
     const QJsonValue payload = object.value(QStringLiteral("payload"));
-    Log::debug(kWsTag + QStringLiteral("event=") + event + QStringLiteral(" payload=") + json::describe(payload));
+    Log::debug(kWsTag + QStringLiteral("event=") + event + QStringLiteral(" payload=")
+        + JsonRead::text(payload).value_or(QStringLiteral("null")));
     // A frame about another room is not ours to apply, whoever sent it.
     if (payload.isObject()) {
         const QJsonObject p = payload.toObject();
         for (const QString& key : { QStringLiteral("meetingId"), QStringLiteral("meeting_id") }) {
-            const QString named = json::text(p.value(key));
+            const QString named = JsonRead::text(p.value(key)).value_or(QString());
             if (!named.isEmpty() && named != meetingId()) {
                 Log::warn(kWsTag + QStringLiteral("dropped event=") + event + QStringLiteral(" for another room"));
                 return;
@@ -295,7 +282,7 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
     if (event == QLatin1String("speakerChanged")) {
         if (!_isListener())
             return;
-        const QString uid = json::text(p.value(QStringLiteral("userId")));
+        const QString uid = JsonRead::text(p.value(QStringLiteral("userId"))).value_or(QString());
         runForListeners([this, uid] {
             if (uid.isEmpty())
                 _audioLevels.clear();
@@ -309,7 +296,7 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
         QList<QPair<QString, double>> levels;
         for (const QJsonValue& entry : p.value(QStringLiteral("levels")).toArray()) {
             const QJsonObject e = entry.toObject();
-            const QString uid = json::text(e.value(QStringLiteral("userId")));
+            const QString uid = JsonRead::text(e.value(QStringLiteral("userId"))).value_or(QString());
             if (uid.isEmpty())
                 continue;
             const QJsonValue level = e.value(QStringLiteral("level"));
@@ -339,9 +326,10 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
     }
     if (event == QLatin1String("room_stats_changed")) {
         if (payload.isObject()) {
-            if (const auto visitors = counter(p.value(QStringLiteral("totalVisitorCount"))))
+            if (const auto visitors
+                = JsonRead::int64(p.value(QStringLiteral("totalVisitorCount")), JsonRead::NumericText))
                 _totalVisitors.set(*visitors);
-            if (const auto coins = counter(p.value(QStringLiteral("totalGiftCoins"))))
+            if (const auto coins = JsonRead::int64(p.value(QStringLiteral("totalGiftCoins")), JsonRead::NumericText))
                 _totalGiftCoins.set(*coins);
         }
         return;
@@ -360,8 +348,8 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
     if (event == QLatin1String("background_changed")) {
         if (!payload.isObject())
             return fallThrough();
-        _bgColor = json::optionalText(p.value(QStringLiteral("bgColor")));
-        _bgImage = json::optionalText(p.value(QStringLiteral("bgImage")));
+        _bgColor = JsonRead::text(p.value(QStringLiteral("bgColor")));
+        _bgImage = JsonRead::text(p.value(QStringLiteral("bgImage")));
         rebuild();
         return;
     }
@@ -382,7 +370,7 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
         if (!payload.isObject() || !_snapshot)
             return fallThrough();
         const bool muted = p.value(QStringLiteral("muted")) == QJsonValue(true);
-        const QString uid = json::text(p.value(QStringLiteral("userId")));
+        const QString uid = JsonRead::text(p.value(QStringLiteral("userId"))).value_or(QString());
         if (!uid.isEmpty()) {
             QList<VoiceRoomSeat> seats = _snapshot->seats;
             for (VoiceRoomSeat& seat : seats) {
@@ -418,9 +406,9 @@ void VoiceRoomPageState::applyGiftSent(const QJsonValue& payload)
         giftOverlayController_.enqueue(*gift);
     if (payload.isObject()) {
         const QJsonObject p = payload.toObject();
-        if (const auto coins = counter(p.value(QStringLiteral("totalGiftCoins"))))
+        if (const auto coins = JsonRead::int64(p.value(QStringLiteral("totalGiftCoins")), JsonRead::NumericText))
             _totalGiftCoins.set(*coins);
-        if (const auto visitors = counter(p.value(QStringLiteral("totalVisitorCount"))))
+        if (const auto visitors = JsonRead::int64(p.value(QStringLiteral("totalVisitorCount")), JsonRead::NumericText))
             _totalVisitors.set(*visitors);
     }
     if (!gift)
@@ -441,7 +429,7 @@ void VoiceRoomPageState::applyGiftSent(const QJsonValue& payload)
 
 void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
 {
-    const QString status = json::text(p.value(QStringLiteral("liveStatus")));
+    const QString status = JsonRead::text(p.value(QStringLiteral("liveStatus"))).value_or(QString());
     const bool stoppedByHost = p.value(QStringLiteral("stoppedByHost")) == QJsonValue(true);
     if (status == QLatin1String("live")) {
         if (_stoppedByHost) {
@@ -451,7 +439,7 @@ void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
         }
         if (_isListener()) {
             liveHoldTimer_.stop();
-            const QString hls = json::text(p.value(QStringLiteral("hlsStreamUrl"))).trimmed();
+            const QString hls = JsonRead::text(p.value(QStringLiteral("hlsStreamUrl"))).value_or(QString()).trimmed();
             if (!hls.isEmpty()) {
                 _hlsUrl = hls;
                 rebuild();
@@ -490,8 +478,8 @@ void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
 
 QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
 {
-    const QString uid = json::text(p.value(QStringLiteral("userId")));
-    const QString action = json::text(p.value(QStringLiteral("action")));
+    const QString uid = JsonRead::text(p.value(QStringLiteral("userId"))).value_or(QString());
+    const QString action = JsonRead::text(p.value(QStringLiteral("action"))).value_or(QString());
     // The seats change first, so the notice and the reload see the room as the
     // event left it; the user's own audio follow-up is started before them
     // too, but its waits (the native hang-up, the delays) do not hold them.
@@ -509,16 +497,17 @@ QCoro::Task<void> VoiceRoomPageState::applySeatChanged(QJsonObject p)
         && (action == QLatin1String("approved") || action == QLatin1String("invited")
             || action == QLatin1String("host_rejoined"))) {
         const bool wasListener = _isListener();
-        const qint64 seatIndex = counter(p.value(QStringLiteral("seatIndex"))).value_or(-1);
+        const qint64 seatIndex
+            = JsonRead::int64(p.value(QStringLiteral("seatIndex")), JsonRead::NumericText).value_or(-1);
         const bool seated = std::any_of(_snapshot->seats.begin(), _snapshot->seats.end(),
             [&](const VoiceRoomSeat& seat) { return seat.userId == uid; });
         if (seatIndex >= 0 && !seated) {
             VoiceRoomSeat seat;
             seat.seatIndex = int(seatIndex);
             seat.userId = uid;
-            seat.nickname = json::optionalText(p.value(QStringLiteral("nickname")));
-            seat.avatar = json::optionalText(p.value(QStringLiteral("avatar")));
-            seat.role = json::text(p.value(QStringLiteral("role")), QStringLiteral("speaker"));
+            seat.nickname = JsonRead::text(p.value(QStringLiteral("nickname")));
+            seat.avatar = JsonRead::text(p.value(QStringLiteral("avatar")));
+            seat.role = JsonRead::text(p.value(QStringLiteral("role"))).value_or(QStringLiteral("speaker"));
             seat.isMuted = p.value(QStringLiteral("isMuted")) == QJsonValue(true);
             QList<VoiceRoomSeat> seats = _snapshot->seats;
             seats.append(seat);

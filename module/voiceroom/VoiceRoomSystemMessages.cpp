@@ -1,7 +1,7 @@
 // Floating notices and chat system lines of VoiceRoomPageState.
-#include "VoiceRoomJson.h"
 #include "VoiceRoomPageState.h"
 #include "os/Clock.h"
+#include "os/JsonRead.h"
 
 #include <QJsonObject>
 
@@ -20,7 +20,7 @@ QString VoiceRoomPageState::systemActionFor(const QString& event, const QJsonVal
     if (event == QLatin1String("listener_left"))
         return QStringLiteral("离开了房间");
     if (event == QLatin1String("seat_changed")) {
-        const QString action = json::text(payload.toObject().value(QStringLiteral("action")));
+        const QString action = JsonRead::text(payload.toObject().value(QStringLiteral("action"))).value_or(QString());
         if (action == QLatin1String("joined") || action == QLatin1String("approved"))
             return QStringLiteral("上麦了");
         if (action == QLatin1String("left"))
@@ -32,10 +32,10 @@ QString VoiceRoomPageState::systemActionFor(const QString& event, const QJsonVal
 void VoiceRoomPageState::_injectSystemMessage(const QString& event, const QJsonValue& payload)
 {
     const QJsonObject p = payload.toObject();
-    const QString uid = json::text(p.value(QStringLiteral("userId")));
+    const QString uid = JsonRead::text(p.value(QStringLiteral("userId"))).value_or(QString());
     if (uid.isEmpty())
         return;
-    QString name = json::text(p.value(QStringLiteral("nickname")));
+    QString name = JsonRead::text(p.value(QStringLiteral("nickname"))).value_or(QString());
     const QString action = systemActionFor(event, payload);
     if (action.isEmpty())
         return;

@@ -287,9 +287,9 @@ WalletScreenPorts MainApp::screenPorts()
         if (!self)
             co_return ids;
         const shell::EngineRef engine = shell::EngineRef::of(self);
-        QCoro::Task<QList<AccountAddressData>> read = engine.run(
-            [&] { return WalletEngine::current().daoManager().accountAddressDao().getAAByAccountId(accountId); });
-        for (const AccountAddressData& row : co_await std::move(read)) {
+        for (const AccountAddressData& row : co_await engine.run([&] {
+                 return WalletEngine::current().daoManager().accountAddressDao().getAAByAccountId(accountId);
+             })) {
             if (!ids.contains(row.cId()))
                 ids << row.cId();
         }

@@ -97,7 +97,10 @@ TEST_F(FriendInfoHost, ClosingAPresentedProfileDismissesIt)
 TEST_F(FriendInfoHost, MediaVoicesChatAndCalls)
 {
     login();
-    rest->setProfileMediaRows(kFriend, 1, QJsonArray { QJsonArray { "9", "v&1.amr", "3 KB", "3000", "0" } });
+    // The row is wrapped as a value: braces around one array alone would copy
+    // it instead of nesting it.
+    rest->setProfileMediaRows(
+        kFriend, 1, QJsonArray { QJsonValue(QJsonArray { "9", "v&1.amr", "3 KB", "3000", "0" }) });
     int downloads = 0;
     http->route("GET", "/sparrowtalk-pro/BinaryDownloader", [&](const fakehttp::Request& r) {
         ++downloads;

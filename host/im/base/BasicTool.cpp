@@ -4,6 +4,7 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "os/DispatchQueue.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QLocale>
@@ -67,22 +68,8 @@ int BasicTool::getIntValue(const QString& text, int defaultVal)
 {
     if (text.isEmpty())
         return defaultVal;
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    qint64 value = 0;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i) {
-        value = value * 10 + (text.at(i).unicode() - '0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            break; // saturates below
-    }
-    if (negative)
-        value = -value;
+    // The integer the text starts with (0 when none), saturated to an int.
+    const qint64 value = JsonRead::int64(QJsonValue(text), JsonRead::LeadingInteger).value_or(0);
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 

@@ -1,8 +1,8 @@
 #include "im/base/ORUToolKits.h"
 
 #include "im/base/IMClientHooks.h"
-#include "im/base/JsonNumber.h"
 #include "im/base/UserEntity.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -114,7 +114,7 @@ bool isNumber(const QVariant& v)
 QString numberText(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return JsonNumber::text(v.toDouble());
+        return JsonRead::numberText(v.toDouble());
     return v.toString();
 }
 }
@@ -137,7 +137,7 @@ qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? 1 : 0;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return JsonNumber::wholeOf(v.toDouble()).value_or(0);
+        return JsonRead::wholePart(v.toDouble()).value_or(0);
     if (v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::ULong) {
         const qulonglong n = v.toULongLong();
         return n > qulonglong(std::numeric_limits<qint64>::max()) ? 0 : qint64(n);
@@ -151,7 +151,7 @@ qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
         if (ok)
             return n;
         const double d = s.toDouble(&ok);
-        return ok ? JsonNumber::wholeOf(d).value_or(0) : 0;
+        return ok ? JsonRead::wholePart(d).value_or(0) : 0;
     }
     return 0;
 }
@@ -159,7 +159,7 @@ qint64 ORUToolKits::longFromJsonValue(const QVariant& v)
 int ORUToolKits::intFromJsonValue(const QVariant& v)
 {
     // Clamping would turn a wrapped or huge value into a plausible one; 0 is the unreadable value's reading.
-    return JsonNumber::int32Of(longFromJsonValue(v)).value_or(0);
+    return JsonRead::narrow(longFromJsonValue(v)).value_or(0);
 }
 
 double ORUToolKits::doubleFromJsonValue(const QVariant& v)

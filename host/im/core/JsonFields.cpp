@@ -1,8 +1,7 @@
 #include "JsonFields.h"
 
+#include "os/JsonRead.h"
 #include "os/Log.h"
-
-#include <limits>
 
 JsonFields::JsonFields(const QJsonObject& object, const QString& record, const QStringList& knownKeys)
     : object_(object)
@@ -17,9 +16,7 @@ JsonFields::JsonFields(const QJsonObject& object, const QString& record, const Q
 std::optional<QJsonValue> JsonFields::present(const QString& key) const
 {
     const QJsonValue v = object_.value(key);
-    if (v.isUndefined() || v.isNull())
-        return std::nullopt;
-    return v;
+    return JsonRead::present(v) ? std::optional<QJsonValue>(v) : std::nullopt;
 }
 
 void JsonFields::fail(const QString& key, const QString& why)
@@ -41,9 +38,10 @@ void JsonFields::text(const QString& key, std::optional<QString>& out)
     const auto v = present(key);
     if (!v)
         return;
-    if (!v->isString())
+    const std::optional<QString> t = JsonRead::text(*v, JsonRead::Strings);
+    if (!t)
         return fail(key, QStringLiteral("not a text"));
-    out = v->toString();
+    out = *t;
 }
 
 void JsonFields::int64(const QString& key, qint64& out)
@@ -51,12 +49,11 @@ void JsonFields::int64(const QString& key, qint64& out)
     const auto v = present(key);
     if (!v)
         return;
-    // toInteger keeps the exact value of integers beyond 2^53 and refuses fractions.
-    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 n = v->isDouble() ? v->toInteger(sentinel) : sentinel;
-    if (n == sentinel)
+    // Integers beyond 2^53 keep their exact value; fractions are refused.
+    const std::optional<qint64> n = JsonRead::int64(*v);
+    if (!n)
         return fail(key, QStringLiteral("not an integer"));
-    out = n;
+    out = *n;
 }
 
 void JsonFields::int32(const QString& key, qint32& out)
@@ -66,9 +63,10 @@ void JsonFields::int32(const QString& key, qint32& out)
     int64(key, n);
     if (!ok() || !wasOk)
         return;
-    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+    const std::optional<qint32> narrow = JsonRead::narrow(n);
+    if (!narrow)
         return fail(key, QStringLiteral("out of the 32-bit range"));
-    out = qint32(n);
+    out = *narrow;
 }
 
 void JsonFields::boolean(const QString& key, bool& out)
@@ -76,7 +74,8 @@ void JsonFields::boolean(const QString& key, bool& out)
     const auto v = present(key);
     if (!v)
         return;
-    if (!v->isBool())
+    const std::optional<bool> b = JsonRead::boolean(*v);
+    if (!b)
         return fail(key, QStringLiteral("not a boolean"));
-    out = v->toBool();
+    out = *b;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Reads the fields of one record out of a JSON object with the reader rules of
-// the wire format: a missing key (or a JSON null) keeps the field's default, an
+// Reads the fields of one record out of a JSON object (through os/JsonRead)
+// with the reader rules of the wire format: a missing key (or a JSON null) keeps the field's default, an
 // unknown key is logged and skipped, and a value of the wrong kind fails the
 // whole record rather than leaving a half-converted value behind.
 #include <QJsonObject>

@@ -58,6 +58,12 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
         return;
     }
 
+    // A copy of a packet still being kept (also one the server sent again on a
+    // new link) waits for the first: it is acknowledged once that is kept, or
+    // handled anew when the server sends it after a failure.
+    if (toKeep && p.getFp() && awaitingKeep_.contains(*p.getFp()))
+        return;
+
     if (p.isQoS()) {
         QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
         if (loginResponse && loginResponse->code != 0) {
@@ -66,8 +72,6 @@ void LocalDataReciever::handleProtocal(const QByteArray& body)
                     "【IMCORE-TCP】【BugFIX】这是服务端的登陆返回响应包，且服务端判定登陆失败(即code!=0)，"
                     "本次无需发送ACK应答包！"));
         } else if (p.getFp() && received.hasRecieved(*p.getFp())) {
-            if (toKeep && awaitingKeep_.contains(*p.getFp()))
-                return; // the first copy is acknowledged once it is kept
             if (debugOn())
                 Log::debug(QStringLiteral(
                     "【IMCORE-TCP】【QoS机制】%1已经存在于发送列表中，这是重复包，通知应用层收到该包罗！")
@@ -234,11 +238,8 @@ void LocalDataReciever::fireConnectedToServer()
 
 void LocalDataReciever::fireDisconnectedToServer()
 {
-    // Packets still waiting to be kept are answered, if ever, on a later link;
-    // the copies the server sends on that link are handled anew.
-    for (const QString& fp : std::as_const(awaitingKeep_))
-        QoS4ReciveDaemon::sharedInstance().forget(fp);
-    awaitingKeep_.clear();
+    // Packets still being kept stay so: they are acknowledged on a later link
+    // once kept, and the copies the server sends meanwhile wait for them.
     ClientCoreSDK& core = ClientCoreSDK::sharedInstance();
     core.setConnectedToServer(false);
     LocalSocketProvider::sharedInstance().closeLocalSocket();

@@ -1,12 +1,12 @@
 #include "im/providers/MessagesProvider.h"
 
 #include "im/base/BasicTool.h"
-#include "im/base/JsonNumber.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/IMProviders.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QJsonDocument>
@@ -246,7 +246,7 @@ bool MessagesProvider::passesRepeatFilters(const CVXMessage::Ptr& message, const
     if (message->msgType == kRedPacketType && !message->text.isEmpty()) {
         const QJsonDocument doc = QJsonDocument::fromJson(message->text.toUtf8());
         const QJsonValue id = doc.isObject() ? doc.object().value(QStringLiteral("packet_id")) : QJsonValue();
-        const QString packetId = id.isDouble() ? JsonNumber::text(id) : id.toString();
+        const QString packetId = id.isDouble() ? JsonRead::numberText(id) : id.toString();
         if (!packetId.isEmpty()) {
             redPacketKey = message->senderId + u'\x1f' + packetId;
             if (recentRedPackets().contains(redPacketKey)) {

@@ -1,6 +1,6 @@
 #include "im/rest/DataFromServer.h"
 
-#include "im/base/JsonNumber.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,7 @@ QString scalarText(const QJsonValue& v)
     case QJsonValue::String:
         return v.toString();
     case QJsonValue::Double:
-        return JsonNumber::text(v);
+        return JsonRead::numberText(v);
     case QJsonValue::Bool:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Object:

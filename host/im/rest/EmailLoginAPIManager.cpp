@@ -1,10 +1,10 @@
 #include "im/rest/EmailLoginAPIManager.h"
 
-#include "im/base/JsonNumber.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/rest/RestLogRedactor.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
+#include "os/JsonRead.h"
 #include "os/JwtPayload.h"
 #include "os/Keychain.h"
 #include "os/Log.h"
@@ -381,7 +381,7 @@ std::optional<qint64> EmailLoginAPIManager::tokenExpiry(const QString& token)
         return std::nullopt;
     // Beyond this, milliseconds arithmetic on the expiry would overflow.
     constexpr qint64 kMaxSeconds = 9'000'000'000'000'000;
-    const auto seconds = JsonNumber::wholeOf(exp.toDouble());
+    const auto seconds = JsonRead::wholePart(exp.toDouble());
     if (!seconds || *seconds > kMaxSeconds || *seconds < -kMaxSeconds)
         return std::nullopt;
     return seconds;

@@ -15,9 +15,9 @@ QJsonObject CMDBody4AddFriendRequest::toJsonObject() const
 
 void CMDBody4AddFriendRequest::readFrom(const QJsonObject& o)
 {
-    localUserUid = readText(o, "localUserUid");
-    friendUserUid = readText(o, "friendUserUid");
-    desc = readText(o, "desc");
+    localUserUid = JsonRead::text(o, "localUserUid", bodyjson::kTextKinds).value_or(QString());
+    friendUserUid = JsonRead::text(o, "friendUserUid", bodyjson::kTextKinds).value_or(QString());
+    desc = JsonRead::text(o, "desc", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString CMDBody4AddFriendRequest::toJSON() const

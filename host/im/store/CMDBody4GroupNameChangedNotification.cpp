@@ -16,10 +16,10 @@ QJsonObject CMDBody4GroupNameChangedNotification::toJsonObject() const
 
 void CMDBody4GroupNameChangedNotification::readFrom(const QJsonObject& o)
 {
-    changedByUid = readText(o, "changedByUid");
-    nnewGroupName = readText(o, "nnewGroupName");
-    notificationContent = readText(o, "notificationContent");
-    gid = readText(o, "gid");
+    changedByUid = JsonRead::text(o, "changedByUid", bodyjson::kTextKinds).value_or(QString());
+    nnewGroupName = JsonRead::text(o, "nnewGroupName", bodyjson::kTextKinds).value_or(QString());
+    notificationContent = JsonRead::text(o, "notificationContent", bodyjson::kTextKinds).value_or(QString());
+    gid = JsonRead::text(o, "gid", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString CMDBody4GroupNameChangedNotification::toJSON() const

@@ -16,8 +16,8 @@ void CMDBody4MyselfBeInvitedGroupResponse::readFrom(const QJsonObject& o)
 {
     if (const auto group = ORUToolKits::fromDictionaryToObject<GroupEntity>(o.toVariantMap()))
         static_cast<GroupEntity&>(*this) = *group;
-    inviteBeUid = bodyjson::readText(o, "inviteBeUid");
-    initveBeNickName = bodyjson::readText(o, "initveBeNickName");
+    inviteBeUid = JsonRead::text(o, "inviteBeUid", bodyjson::kTextKinds).value_or(QString());
+    initveBeNickName = JsonRead::text(o, "initveBeNickName", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString CMDBody4MyselfBeInvitedGroupResponse::toJSON() const

@@ -15,9 +15,9 @@ QJsonObject CMDBody4ProcessFriendRequest::toJsonObject() const
 
 void CMDBody4ProcessFriendRequest::readFrom(const QJsonObject& o)
 {
-    srcUserUid = readText(o, "srcUserUid");
-    localUserUid = readText(o, "localUserUid");
-    localUserNickName = readText(o, "localUserNickName");
+    srcUserUid = JsonRead::text(o, "srcUserUid", bodyjson::kTextKinds).value_or(QString());
+    localUserUid = JsonRead::text(o, "localUserUid", bodyjson::kTextKinds).value_or(QString());
+    localUserNickName = JsonRead::text(o, "localUserNickName", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString CMDBody4ProcessFriendRequest::toJSON() const

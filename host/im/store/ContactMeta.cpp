@@ -26,10 +26,10 @@ QJsonObject ContactMeta::toJsonObject() const
 
 void ContactMeta::readFrom(const QJsonObject& o)
 {
-    type = readInt32(o, "type", 0);
-    uid = readText(o, "uid");
-    nickName = readText(o, "nickName");
-    desc = readText(o, "desc");
+    type = JsonRead::int32(o, "type", bodyjson::kNumberTakes).value_or(0);
+    uid = JsonRead::text(o, "uid", bodyjson::kTextKinds).value_or(QString());
+    nickName = JsonRead::text(o, "nickName", bodyjson::kTextKinds).value_or(QString());
+    desc = JsonRead::text(o, "desc", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString ContactMeta::toJSON() const

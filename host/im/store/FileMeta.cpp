@@ -24,9 +24,9 @@ QJsonObject FileMeta::toJsonObject() const
 
 void FileMeta::readFrom(const QJsonObject& o)
 {
-    fileName = readText(o, "fileName");
-    fileMd5 = readText(o, "fileMd5");
-    fileLength = readInt(o, "fileLength", 0);
+    fileName = JsonRead::text(o, "fileName", bodyjson::kTextKinds).value_or(QString());
+    fileMd5 = JsonRead::text(o, "fileMd5", bodyjson::kTextKinds).value_or(QString());
+    fileLength = JsonRead::int64(o, "fileLength", bodyjson::kNumberTakes).value_or(0);
 }
 
 QString FileMeta::toJSON() const

@@ -17,11 +17,11 @@ QJsonObject LocationMeta::toJsonObject() const
 
 void LocationMeta::readFrom(const QJsonObject& o)
 {
-    locationTitle = readText(o, "locationTitle");
-    locationContent = readText(o, "locationContent");
-    longitude = readDouble(o, "longitude", 0);
-    latitude = readDouble(o, "latitude", 0);
-    prewviewImgFileName = readText(o, "prewviewImgFileName");
+    locationTitle = JsonRead::text(o, "locationTitle", bodyjson::kTextKinds).value_or(QString());
+    locationContent = JsonRead::text(o, "locationContent", bodyjson::kTextKinds).value_or(QString());
+    longitude = JsonRead::real(o, "longitude", JsonRead::NumericText).value_or(0);
+    latitude = JsonRead::real(o, "latitude", JsonRead::NumericText).value_or(0);
+    prewviewImgFileName = JsonRead::text(o, "prewviewImgFileName", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString LocationMeta::toJSON() const

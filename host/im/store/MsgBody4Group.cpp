@@ -14,8 +14,9 @@ QJsonObject MsgBody4Group::toJsonObject() const
 void MsgBody4Group::readFrom(const QJsonObject& o)
 {
     MsgBody4Guest::readFrom(o);
-    parentFp = bodyjson::readText(o, "parentFp");
-    at = bodyjson::readTextList(o, "at");
+    parentFp = JsonRead::text(o, "parentFp", bodyjson::kTextKinds).value_or(QString());
+    at = JsonRead::textList(o.value(QLatin1String("at")), bodyjson::kTextKinds & ~JsonRead::JoinedList)
+             .value_or(QStringList());
 }
 
 MsgBody4Group MsgBody4Group::constructGroupChatMsgBody(int ty, const QString& srcUserUid, const QString& srcNickName,

@@ -13,7 +13,7 @@ QJsonObject MsgBody4Guest::toJsonObject() const
 void MsgBody4Guest::readFrom(const QJsonObject& o)
 {
     MsgBodyRoot::readFrom(o);
-    nickName = bodyjson::readText(o, "nickName");
+    nickName = JsonRead::text(o, "nickName", bodyjson::kTextKinds).value_or(QString());
 }
 
 MsgBody4Guest MsgBody4Guest::constructGuestChatMsgBody(

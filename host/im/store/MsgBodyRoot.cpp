@@ -18,11 +18,11 @@ QJsonObject MsgBodyRoot::toJsonObject() const
 void MsgBodyRoot::readFrom(const QJsonObject& o)
 {
     using namespace bodyjson;
-    f = readText(o, "f");
-    t = readText(o, "t");
-    m = readText(o, "m");
-    cy = readInt32(o, "cy", 0);
-    ty = readInt32(o, "ty", 0);
+    f = JsonRead::text(o, "f", bodyjson::kTextKinds).value_or(QString());
+    t = JsonRead::text(o, "t", bodyjson::kTextKinds).value_or(QString());
+    m = JsonRead::text(o, "m", bodyjson::kTextKinds).value_or(QString());
+    cy = JsonRead::int32(o, "cy", bodyjson::kNumberTakes).value_or(0);
+    ty = JsonRead::int32(o, "ty", bodyjson::kNumberTakes).value_or(0);
     readQuoteFields(o);
 }
 

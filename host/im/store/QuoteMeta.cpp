@@ -28,10 +28,10 @@ void QuoteMeta::writeQuoteFields(QJsonObject& o) const
 void QuoteMeta::readQuoteFields(const QJsonObject& o)
 {
     using namespace bodyjson;
-    quote_fp = readText(o, "quote_fp");
-    quote_sender_uid = readText(o, "quote_sender_uid");
-    quote_sender_nick = readText(o, "quote_sender_nick");
-    quote_status = readInt32(o, "quote_status", 0);
-    quote_content = readText(o, "quote_content");
-    quote_type = readInt32(o, "quote_type", 0);
+    quote_fp = JsonRead::text(o, "quote_fp", bodyjson::kTextKinds).value_or(QString());
+    quote_sender_uid = JsonRead::text(o, "quote_sender_uid", bodyjson::kTextKinds).value_or(QString());
+    quote_sender_nick = JsonRead::text(o, "quote_sender_nick", bodyjson::kTextKinds).value_or(QString());
+    quote_status = JsonRead::int32(o, "quote_status", bodyjson::kNumberTakes).value_or(0);
+    quote_content = JsonRead::text(o, "quote_content", bodyjson::kTextKinds).value_or(QString());
+    quote_type = JsonRead::int32(o, "quote_type", bodyjson::kNumberTakes).value_or(0);
 }

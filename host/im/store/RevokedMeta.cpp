@@ -27,12 +27,12 @@ QJsonObject RevokedMeta::toJsonObject() const
 
 void RevokedMeta::readFrom(const QJsonObject& o)
 {
-    uid = readText(o, "uid");
-    nickName = readText(o, "nickName");
-    beUid = readText(o, "beUid");
-    beNickName = readText(o, "beNickName");
-    fpForMessage = readText(o, "fpForMessage");
-    originalContent = readText(o, "originalContent");
+    uid = JsonRead::text(o, "uid", bodyjson::kTextKinds).value_or(QString());
+    nickName = JsonRead::text(o, "nickName", bodyjson::kTextKinds).value_or(QString());
+    beUid = JsonRead::text(o, "beUid", bodyjson::kTextKinds).value_or(QString());
+    beNickName = JsonRead::text(o, "beNickName", bodyjson::kTextKinds).value_or(QString());
+    fpForMessage = JsonRead::text(o, "fpForMessage", bodyjson::kTextKinds).value_or(QString());
+    originalContent = JsonRead::text(o, "originalContent", bodyjson::kTextKinds).value_or(QString());
 }
 
 QString RevokedMeta::toJSON() const

@@ -24,9 +24,9 @@ QJsonObject VoipRecordMeta::toJsonObject() const
 
 void VoipRecordMeta::readFrom(const QJsonObject& o)
 {
-    voipType = readInt32(o, "voipType", 1);
-    recordType = readInt32(o, "recordType", 3);
-    duration = readInt32(o, "duration", 0);
+    voipType = JsonRead::int32(o, "voipType", bodyjson::kNumberTakes).value_or(1);
+    recordType = JsonRead::int32(o, "recordType", bodyjson::kNumberTakes).value_or(3);
+    duration = JsonRead::int32(o, "duration", bodyjson::kNumberTakes).value_or(0);
 }
 
 QString VoipRecordMeta::toJSON() const

@@ -1,9 +1,9 @@
 #include "meeting/meeting/MeetingAPIManager.h"
 
-#include "meeting/meeting/MeetingJson.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 
 #include <QCoreApplication>
@@ -73,10 +73,11 @@ Envelope readEnvelope(const QByteArray& body)
         return e;
     }
     const QJsonObject json = doc.object();
-    e.success = MeetingJson::truthOf(json.value(QStringLiteral("success")));
+    e.success = JsonRead::boolean(json, QStringLiteral("success"), JsonRead::NumberTruth | JsonRead::LeadingTruth)
+                    .value_or(false);
     const QJsonValue error = json.value(QStringLiteral("error"));
     if (!error.isUndefined() && !error.isNull()) {
-        e.error = MeetingJson::textOf(error);
+        e.error = JsonRead::text(error, JsonRead::Strings | JsonRead::Numbers);
         if (!e.error)
             e.unreadable = QStringLiteral("\"error\" is not a text");
     }

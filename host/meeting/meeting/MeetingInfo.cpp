@@ -1,8 +1,7 @@
 #include "meeting/meeting/MeetingInfo.h"
 
-#include "im/base/JsonNumber.h"
-#include "meeting/meeting/MeetingJson.h"
 #include "os/Clock.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QUuid>
@@ -21,12 +20,15 @@ std::shared_ptr<MeetingInfo> MeetingInfo::meetingFromDictionary(const QJsonValue
     if (!value.isObject())
         return nullptr;
     const QJsonObject json = value.toObject();
-    auto text = [&json](const char* key) { return MeetingJson::textOf(json.value(QLatin1String(key))); };
+    auto text = [&json](const char* key) {
+        return JsonRead::text(json, QLatin1String(key), JsonRead::Strings | JsonRead::Numbers);
+    };
     auto int32 = [&json](const char* key, qint32 fallback) {
-        const auto n = MeetingJson::integerOf(json.value(QLatin1String(key)));
+        const auto n = JsonRead::int64(
+            json, QLatin1String(key), JsonRead::WholePart | JsonRead::BoolAsNumber | JsonRead::LeadingInteger);
         if (!n)
             return fallback;
-        return JsonNumber::int32Of(*n).value_or(fallback);
+        return JsonRead::narrow(*n).value_or(fallback);
     };
 
     auto m = std::make_shared<MeetingInfo>();
@@ -37,11 +39,14 @@ std::shared_ptr<MeetingInfo> MeetingInfo::meetingFromDictionary(const QJsonValue
     m->hostId_ = text("host_id").value_or(QString());
     m->hostName_ = text("host_name");
     m->hostAvatar_ = text("host_avatar");
-    m->startTime_ = MeetingJson::integerOf(json.value(QStringLiteral("start_time"))).value_or(0);
+    m->startTime_ = JsonRead::int64(
+        json, QStringLiteral("start_time"), JsonRead::WholePart | JsonRead::BoolAsNumber | JsonRead::LeadingInteger)
+                        .value_or(0);
     m->duration_ = int32("duration", kDefaultDuration);
     const QJsonValue requirePassword = json.value(QStringLiteral("require_password"));
-    m->requirePassword_ = requirePassword.isDouble() ? JsonNumber::int64Of(requirePassword) == 1
-                                                     : MeetingJson::truthOf(requirePassword);
+    m->requirePassword_ = requirePassword.isDouble()
+        ? JsonRead::int64(requirePassword, JsonRead::WholePart) == 1
+        : JsonRead::boolean(requirePassword, JsonRead::NumberTruth | JsonRead::LeadingTruth).value_or(false);
     m->status_ = int32("status", 0);
 
     const QJsonValue participants = json.value(QStringLiteral("participants"));

@@ -1,8 +1,8 @@
 #include "meeting/meeting/MeetingListLogic.h"
 
 #include "im/base/UserEntity.h"
-#include "meeting/meeting/MeetingJson.h"
 #include "meeting/meeting/MeetingListTexts.h"
+#include "os/JsonRead.h"
 
 using MeetingListTexts::format;
 using MeetingListTexts::text;
@@ -50,7 +50,7 @@ int MeetingListLogic::parseDuration(const QString& field)
 {
     if (field.isEmpty())
         return MeetingInfo::kDefaultDuration;
-    const qint64 minutes = MeetingJson::leadingInteger(field);
+    const qint64 minutes = JsonRead::int64(QJsonValue(field), JsonRead::LeadingInteger).value_or(0);
     if (minutes < 1)
         return MeetingInfo::kDefaultDuration;
     return int(qMin<qint64>(minutes, std::numeric_limits<qint32>::max()));

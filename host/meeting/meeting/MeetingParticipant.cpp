@@ -1,7 +1,7 @@
 #include "meeting/meeting/MeetingParticipant.h"
 
-#include "meeting/meeting/MeetingJson.h"
 #include "os/Clock.h"
+#include "os/JsonRead.h"
 
 MeetingParticipant::MeetingParticipant(
     const QString& userId, const QString& nickname, const std::optional<QString>& avatar, bool isHost)
@@ -16,8 +16,10 @@ MeetingParticipant::MeetingParticipant(
 std::shared_ptr<MeetingParticipant> MeetingParticipant::fromJson(const QJsonObject& json)
 {
     return std::make_shared<MeetingParticipant>(
-        MeetingJson::textOf(json.value(QStringLiteral("user_id"))).value_or(QString()),
-        MeetingJson::textOf(json.value(QStringLiteral("nickname"))).value_or(QString()),
-        MeetingJson::textOf(json.value(QStringLiteral("avatar"))),
-        MeetingJson::integerOf(json.value(QStringLiteral("is_host"))) == 1);
+        JsonRead::text(json, QStringLiteral("user_id"), JsonRead::Strings | JsonRead::Numbers).value_or(QString()),
+        JsonRead::text(json, QStringLiteral("nickname"), JsonRead::Strings | JsonRead::Numbers).value_or(QString()),
+        JsonRead::text(json, QStringLiteral("avatar"), JsonRead::Strings | JsonRead::Numbers),
+        JsonRead::int64(
+            json, QStringLiteral("is_host"), JsonRead::WholePart | JsonRead::BoolAsNumber | JsonRead::LeadingInteger)
+            == 1);
 }

@@ -1,5 +1,6 @@
 #include "finance/CurrencyFlag.h"
 #include "finance/FinanceAmount.h"
+#include "os/JsonRead.h"
 
 #include <QJsonValue>
 #include <gtest/gtest.h>
@@ -36,12 +37,22 @@ TEST(FinanceAmount, FormatsExactDecimalsGroupedByThree)
 
 TEST(FinanceAmount, ReadsReplyValuesAsTheirTextForm)
 {
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(12.5)), "12.5");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(100.1)), "100.1");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(100)), "100");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(QStringLiteral("1234.5"))), "1234.5");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue()), "0");
-    EXPECT_EQ(FinanceAmount::textOf(QJsonValue(QJsonValue::Undefined)), "0");
+    // The reading the finance pages use: a missing or null amount is "0".
+    const auto textOf = [](const QJsonValue& v) {
+        return JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
+    };
+    const std::pair<QJsonValue, const char*> cases[] = {
+        { QJsonValue(12.5), "12.5" },
+        { QJsonValue(100.1), "100.1" },
+        { QJsonValue(100), "100" },
+        { QJsonValue(1000000.0), "1000000" }, // not "1e+06"
+        { QJsonValue(QStringLiteral("1234.5")), "1234.5" },
+        { QJsonValue(), "0" },
+        { QJsonValue(QJsonValue::Undefined), "0" },
+        { QJsonValue(QJsonObject()), "0" },
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(textOf(value), QString::fromUtf8(text)) << text;
 }
 
 TEST(FinanceAmount, TotalsConvertEachAmountAndRoundOnce)

@@ -1,5 +1,5 @@
+#include "base/Common.h"
 #include "harness/TestSupport.h"
-#include "kit/Common.h"
 #include "kit/FileUtils.h"
 #include "kit/HttpMagic.h"
 #include "kit/Localization.h"

@@ -15,14 +15,6 @@ const QString kTag = QStringLiteral("【LaunchFlow】");
 const QString kChannel = QStringLiteral("com.oru.chat/launch");
 constexpr qint64 kPollMs = 50;
 
-// Built outside the coroutines: g++ 12 miscompiles initializer lists of
-// literals inside a co_await expression.
-QVariantMap onboardingDone()
-{
-    return { { QStringLiteral("key"), QStringLiteral("has_completed_onboarding") }, { QStringLiteral("value"), true },
-        { QStringLiteral("type"), QStringLiteral("bool") } };
-}
-
 } // namespace
 
 QString toString(LaunchStage stage)
@@ -183,8 +175,9 @@ QCoro::Task<void> LaunchFlow::onOnboardingComplete()
     QPointer<LaunchFlow> self(this);
     const veneer::MethodChannel channel(engine->messenger(), kChannel);
     engine.reset();
-    const veneer::MethodResponse saved
-        = co_await shellapi::callHost(channel, QStringLiteral("savePreference"), onboardingDone());
+    const veneer::MethodResponse saved = co_await shellapi::callHost(channel, QStringLiteral("savePreference"),
+        QVariantMap { { QStringLiteral("key"), QStringLiteral("has_completed_onboarding") },
+            { QStringLiteral("value"), true }, { QStringLiteral("type"), QStringLiteral("bool") } });
     if (!self)
         co_return;
     if (!saved.isSuccess())

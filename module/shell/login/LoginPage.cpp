@@ -69,8 +69,7 @@ QString replyMessage(const QJsonObject& body, const QString& fallback)
     return msg.isString() && !msg.toString().isEmpty() ? msg.toString() : fallback;
 }
 
-// Built outside the coroutines: g++ 12 miscompiles initializer lists of
-// literals inside a co_await expression.
+// The arguments of a preference call on the saved e-mail key.
 QVariantMap emailPreference(const QString& valueKey, const QString& value)
 {
     return { { QStringLiteral("key"), kSavedEmailKey }, { valueKey, value },
@@ -304,9 +303,8 @@ QCoro::Task<void> LoginPage::sendCode()
     sendingCode_ = true;
     refresh();
     // The client belongs to this engine; taps arrive outside the engine's dispatch.
-    QCoro::Task<shellapi::ApiReply> task = engine_.run(
+    const shellapi::ApiReply reply = co_await engine_.run(
         [&] { return shellapi::TolvanaApiService::instance().getEmailCode(email, QStringLiteral("register-login")); });
-    const shellapi::ApiReply reply = co_await std::move(task);
     if (!self)
         co_return;
     const AppStrings s = S(this);
@@ -370,9 +368,8 @@ QCoro::Task<void> LoginPage::login()
     loading_ = true;
     refresh();
 
-    QCoro::Task<shellapi::ApiReply> task
-        = engine_.run([&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
-    const shellapi::ApiReply reply = co_await std::move(task);
+    const shellapi::ApiReply reply = co_await engine_.run(
+        [&] { return shellapi::TolvanaApiService::instance().loginWithEmailCode(code, email, invite); });
     if (!self)
         co_return;
 

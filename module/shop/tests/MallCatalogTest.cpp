@@ -39,6 +39,8 @@ TEST(MallCatalog, CardTexts)
         { R"({"productSpecsList": [{"settlementPrice": 9.9, "price": 12}]})", "¥9.90", "¥12", "", "" },
         { R"({"productSpecsList": [{"price": 12}]})", "¥12", "", "", "" },
         { R"({"productSpecsList": [{"price": 12.5, "status": 0}], "salesVolume": 15})", "¥12.50", "", "已售15件", "" },
+        // Rounded from the decimal written, not from its double (1.00499…).
+        { R"({"productSpecsList": [{"settlementPrice": "1.005", "price": "2.675"}]})", "¥1.01", "¥2.68", "", "" },
         { R"({"productSpecsList": [{"settlementPrice": "abc", "price": "n/a"}], "salesVolume": 0})", "¥abc", "", "",
             "" },
         { R"({"fileList": [{"smallImageUrl": "/upload/a.jpg", "url": "x"}]})", "¥0", "", "",

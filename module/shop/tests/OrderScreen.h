@@ -64,17 +64,16 @@ struct OrderScreen : ShopScreen {
     static QCoro::Task<void> create(
         shell::EngineRef engine, shellapi::ApiService::TolvanaOrder order, shellapi::ApiReply* out, bool* finished)
     {
-        auto awaited
-            = shop::shopCall(engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
-        const shellapi::ApiReply reply = co_await std::move(awaited);
+        const shellapi::ApiReply reply = co_await shop::shopCall(
+            engine, [order](shellapi::ApiService& api) { return api.createTolvanaOrder(order); });
         *out = reply;
         *finished = true;
     }
     int buyerSerial = 0;
     static QCoro::Task<void> store(shell::EngineRef engine, QJsonObject body, shellapi::ApiReply* out, bool* finished)
     {
-        auto awaited = shop::shopCall(engine, [body](shellapi::ApiService& api) { return api.addAddress(body); });
-        const shellapi::ApiReply reply = co_await std::move(awaited);
+        const shellapi::ApiReply reply
+            = co_await shop::shopCall(engine, [body](shellapi::ApiService& api) { return api.addAddress(body); });
         *out = reply;
         *finished = true;
     }

@@ -33,8 +33,7 @@ QString addAddress(ShopScreen& screen, QJsonObject fields)
         veneer::EngineContext::Scope scope(screen.engine.context());
         shellapi::ApiService::instance().setToken(screen.token);
         [](QJsonObject f, std::optional<shellapi::ApiReply>* out) -> QCoro::Task<void> {
-            auto task = shellapi::ApiService::instance().addAddress(f);
-            *out = co_await std::move(task);
+            *out = co_await shellapi::ApiService::instance().addAddress(f);
         }(fields, &reply);
     }
     EXPECT_TRUE(screen.until([&] { return reply.has_value(); }));

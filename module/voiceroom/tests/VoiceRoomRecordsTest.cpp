@@ -1,8 +1,8 @@
 #include "voiceroom/VoiceRoomRecords.h"
 
+#include "os/JsonRead.h"
 #include "voiceroom/MeetingInfo.h"
 #include "voiceroom/VoiceRoomGift.h"
-#include "voiceroom/VoiceRoomJson.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ QJsonObject parse(const char* text)
 
 } // namespace
 
-TEST(VoiceRoomJson, CoercesServerValues)
+TEST(VoiceRoomValues, CoercesServerValues)
 {
     const QJsonObject o = parse(R"({"i":7,"r":7.5,"s":"12","bad":"3.5","t":true,"one":1,"zero":0,"n":null})");
     struct Case {
@@ -38,14 +38,14 @@ TEST(VoiceRoomJson, CoercesServerValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(json::integer(o.value(QLatin1String(c.key)), -1), c.integer);
-        EXPECT_EQ(json::text(o.value(QLatin1String(c.key))), c.text);
+        EXPECT_EQ(JsonRead::int64(o.value(QLatin1String(c.key)), JsonRead::NumericText).value_or(-1), c.integer);
+        EXPECT_EQ(JsonRead::text(o.value(QLatin1String(c.key))).value_or(QString()), c.text);
     }
-    EXPECT_TRUE(json::trueOrOne(o.value(QStringLiteral("t"))));
-    EXPECT_TRUE(json::trueOrOne(o.value(QStringLiteral("one"))));
-    EXPECT_FALSE(json::trueOrOne(o.value(QStringLiteral("s"))));
-    EXPECT_TRUE(json::notFalse(o.value(QStringLiteral("absent"))));
-    EXPECT_TRUE(json::notFalse(o.value(QStringLiteral("zero"))));
+    EXPECT_TRUE(JsonRead::boolean(o.value(QStringLiteral("t")), JsonRead::OneIsTrue).value_or(false));
+    EXPECT_TRUE(JsonRead::boolean(o.value(QStringLiteral("one")), JsonRead::OneIsTrue).value_or(false));
+    EXPECT_FALSE(JsonRead::boolean(o.value(QStringLiteral("s")), JsonRead::OneIsTrue).value_or(false));
+    EXPECT_TRUE(JsonRead::boolean(o.value(QStringLiteral("absent"))).value_or(true));
+    EXPECT_TRUE(JsonRead::boolean(o.value(QStringLiteral("zero"))).value_or(true));
 }
 
 TEST(VoiceRoomSnapshot, ReadsTheServersRoomWithItsDefaults)

@@ -1,13 +1,13 @@
 #include "wallet/model/DappChainEntity.h"
 
-#include "wallet/model/JsonText.h"
+#include "os/JsonRead.h"
 
 std::optional<QString> DappChainEntity::isPopular() const
 {
-    return JsonText::firstOf(json, { QStringLiteral("isPopular") });
+    return JsonRead::text(JsonRead::firstOf(json, { QStringLiteral("isPopular") }));
 }
 
 std::optional<QString> DappChainEntity::projectType() const
 {
-    return JsonText::firstOf(json, { QStringLiteral("projectType") });
+    return JsonRead::text(JsonRead::firstOf(json, { QStringLiteral("projectType") }));
 }

@@ -1,6 +1,6 @@
 #include "wallet/model/MutilChainUtils.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 
 #include <algorithm>
 

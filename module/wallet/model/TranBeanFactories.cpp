@@ -1,6 +1,6 @@
 // The TranBean factories over stored rows and back-end entries (declared with
 // the record in wallet/core).
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/core/TranBean.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"

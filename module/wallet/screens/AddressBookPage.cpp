@@ -128,9 +128,8 @@ private:
     QCoro::Task<void> pickChain()
     {
         QPointer<AddressSheet> self(this);
-        // g++ 12: the arguments are made before the await, not inside it.
-        RouteArguments arguments = RouteArguments::list({ networks_(), chain_->cId });
-        const QVariant picked = co_await ports_.openRoute(QStringLiteral("/select_chain"), std::move(arguments));
+        const QVariant picked = co_await ports_.openRoute(
+            QStringLiteral("/select_chain"), RouteArguments::list({ networks_(), chain_->cId }));
         if (!self || !picked.canConvert<qint64>())
             co_return;
         const std::shared_ptr<ChainBean> chain = chainOf_(picked.value<qint64>());
@@ -168,11 +167,10 @@ private:
         std::shared_ptr<ChainBean> chain = chain_;
         bool stored = false;
         try {
-            QCoro::Task<bool> call = engine.run([&] {
+            stored = co_await engine.run([&] {
                 return entry ? handler->updateAddress(address, name, *entry, chain)
                              : handler->addAddress(address, name, chain);
             });
-            stored = co_await std::move(call);
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("address book save failed: ") + QString::fromUtf8(e.what()));
         }
@@ -338,8 +336,7 @@ QCoro::Task<void> AddressBookPage::loadNetworkIds()
     QPointer<AddressBookPage> self(this);
     QList<qint64> ids;
     try {
-        QCoro::Task<QList<qint64>> read = engine_.run([&] { return ports_.walletChainIds(account_.accountId); });
-        ids = co_await std::move(read);
+        ids = co_await engine_.run([&] { return ports_.walletChainIds(account_.accountId); });
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("address rows failed: ") + QString::fromUtf8(e.what()));
         co_return;
@@ -370,8 +367,7 @@ QCoro::Task<void> AddressBookPage::remove(qint64 entryId)
     QPointer<AddressBookPage> self(this);
     std::shared_ptr<AddressBookHandler> handler = handler_;
     try {
-        QCoro::Task<void> gone = engine_.run([&] { return handler->deleteAddress(entryId); });
-        co_await std::move(gone);
+        co_await engine_.run([&] { return handler->deleteAddress(entryId); });
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("address book delete failed: ") + QString::fromUtf8(e.what()));
     }

@@ -25,6 +25,7 @@ public:
 private:
     QColor color_;
     QColor activeColor_;
-    double size_;
-    double space_;
+    // Taken as given and not read: the bars keep their fixed size and spacing.
+    [[maybe_unused]] double size_;
+    [[maybe_unused]] double space_;
 };

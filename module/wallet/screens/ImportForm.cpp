@@ -1,6 +1,6 @@
 #include "ImportForm.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/InputFormat.h"
 #include "wallet/utils/HexUtils.h"

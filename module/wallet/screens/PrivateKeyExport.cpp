@@ -163,8 +163,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     // The choices are the wallet's address rows as stored.
     QList<qint64> ids;
     if (ports.walletChainIds) {
-        QCoro::Task<QList<qint64>> read = engine.run([&] { return ports.walletChainIds(account.accountId); });
-        ids = co_await std::move(read);
+        ids = co_await engine.run([&] { return ports.walletChainIds(account.accountId); });
     }
     if (!context)
         co_return;
@@ -177,10 +176,8 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     const qint64 cId = picked.value<qint64>();
 
     // The owner: the password, unless biometric confirmation is on and the phone has one.
-    QCoro::Task<bool> enabledTask = engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
-    const bool biometricOn = co_await std::move(enabledTask);
-    QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
-    const kit::BiometricsType kind = co_await std::move(kindTask);
+    const bool biometricOn = co_await engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
+    const kit::BiometricsType kind = co_await engine.run([] { return kit::BiometricUtil::getBiometric(); });
     if (!context)
         co_return;
     bool owner = false;
@@ -213,8 +210,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     }
     if (!chain || !address)
         co_return; // nothing of the key shows
-    QCoro::Task<PrivateKey> keyTask = engine.run([&] { return ports.privateKeyOf(address->aaId); });
-    const PrivateKey key = co_await std::move(keyTask);
+    const PrivateKey key = co_await engine.run([&] { return ports.privateKeyOf(address->aaId); });
     QByteArray bytes = key.data();
     const std::optional<QString> text = PrivateKeyText::of(bytes, chain->chainId, address->address);
     bytes.fill('\0');

@@ -5,7 +5,7 @@
 #include "WalletDialogs.h"
 #include "WalletText.h"
 #include "WalletToasts.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "kit/KitWidgets.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
@@ -262,8 +262,7 @@ QCoro::Task<void> TranInfoPage::firstHeight()
     const qint64 cId = state_.tran().cId;
     qint64 height = 0;
     try {
-        QCoro::Task<qint64> ask = engine_.run([&] { return ports_.blockNumber(cId); });
-        height = co_await std::move(ask);
+        height = co_await engine_.run([&] { return ports_.blockNumber(cId); });
     } catch (const std::exception& e) {
         Log::warn(QStringLiteral("block height failed: ") + QString::fromUtf8(e.what()));
         co_return;
@@ -298,8 +297,7 @@ QCoro::Task<void> TranInfoPage::onStreamHeight(qint64 height)
     }
     const TranBean tran = state_.tran();
     try {
-        QCoro::Task<TranFromChain> ask = engine_.run([&] { return ports_.transactionInfo(tran.cId, tran.txId); });
-        const TranFromChain receipt = co_await std::move(ask);
+        const TranFromChain receipt = co_await engine_.run([&] { return ports_.transactionInfo(tran.cId, tran.txId); });
         if (!self || !self->controller_)
             co_return;
         if (self->state_.onReceipt(receipt, height))
@@ -319,8 +317,7 @@ QCoro::Task<void> TranInfoPage::lookUpSymbol()
     QPointer<TranInfoPage> self(this);
     const TranBean tran = state_.tran();
     try {
-        QCoro::Task<QString> ask = engine_.run([&] { return tran.symbol(); });
-        const QString symbol = co_await std::move(ask);
+        const QString symbol = co_await engine_.run([&] { return tran.symbol(); });
         if (!self)
             co_return;
         self->tokenSymbol_ = symbol;

@@ -278,12 +278,10 @@ QCoro::Task<std::optional<kit::BiometricsType>> startBiometric(QWidget* context)
         co_return std::nullopt;
     // A device that cannot answer counts as one without biometrics.
     try {
-        QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
-        const kit::BiometricsType kind = co_await std::move(kindTask);
+        const kit::BiometricsType kind = co_await engine.run([] { return kit::BiometricUtil::getBiometric(); });
         if (kind == kit::BiometricsType::NONE || !engine)
             co_return std::nullopt;
-        QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
-        const bool passed = co_await std::move(authTask);
+        const bool passed = co_await engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
         Log::info(QStringLiteral("res:") + (passed ? QStringLiteral("true") : QStringLiteral("false")));
         if (passed)
             co_return kind;

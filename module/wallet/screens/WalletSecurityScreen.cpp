@@ -118,9 +118,8 @@ void WalletSecurityScreen::showSwitch()
 QCoro::Task<void> WalletSecurityScreen::readSetting(
     std::shared_ptr<WalletSecuritySwitch> state, shell::EngineRef engine)
 {
-    QCoro::Task<bool> read = engine ? engine.run([] { return BiometricConfigService::isBiometricEnabled(); })
-                                    : BiometricConfigService::isBiometricEnabled();
-    const bool enabled = co_await std::move(read);
+    const bool enabled = co_await (engine ? engine.run([] { return BiometricConfigService::isBiometricEnabled(); })
+                                          : BiometricConfigService::isBiometricEnabled());
     Log::info(QStringLiteral("_isBiometricAvailable:") + (enabled ? QStringLiteral("true") : QStringLiteral("false")));
     state->set(enabled);
 }
@@ -142,9 +141,8 @@ QCoro::Task<void> WalletSecurityScreen::turnOn()
     auto kind = std::make_shared<std::optional<kit::BiometricsType>>();
     std::function<QCoro::Task<bool>(QString)> check
         = [=](QString typed) { return confirmPassword(handler, engine, state, kind, std::move(typed)); };
-    QCoro::Task<QString> asked
-        = askPassword(this, i18n(QStringLiteral("请输入密码")), QStringLiteral("security.password"), std::move(check));
-    const QString password = co_await std::move(asked);
+    const QString password = co_await askPassword(
+        this, i18n(QStringLiteral("请输入密码")), QStringLiteral("security.password"), std::move(check));
     if (password.isEmpty() || !*kind || !engine)
         co_return;
     if (**kind == kit::BiometricsType::NONE) {
@@ -153,8 +151,7 @@ QCoro::Task<void> WalletSecurityScreen::turnOn()
         co_return;
     }
     state->set(true);
-    QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::enableBiometric(); });
-    co_await std::move(store);
+    co_await engine.run([] { return BiometricConfigService::enableBiometric(); });
     ports.toast(QStringLiteral("@支付开启成功"), QStringList { kindName(**kind) });
 }
 
@@ -166,15 +163,13 @@ QCoro::Task<bool> WalletSecurityScreen::confirmPassword(AccountManagerHandler* h
         co_return false;
     if (!co_await handler->checkPwd(password) || state->isOn())
         co_return false; // the handler has said the password is wrong; the sheet stays
-    QCoro::Task<kit::BiometricsType> kindTask = engine.run([] { return kit::BiometricUtil::getBiometric(); });
-    const kit::BiometricsType found = co_await std::move(kindTask);
+    const kit::BiometricsType found = co_await engine.run([] { return kit::BiometricUtil::getBiometric(); });
     Log::info(QStringLiteral("biometricsType:") + kit::toString(found));
     if (found == kit::BiometricsType::NONE) {
         *kind = found;
         co_return true;
     }
-    QCoro::Task<bool> authTask = engine.run([] { return kit::BiometricUtil::authBiometricNew(); });
-    if (!co_await std::move(authTask))
+    if (!co_await engine.run([] { return kit::BiometricUtil::authBiometricNew(); }))
         co_return false; // nothing changes; the sheet stays
     *kind = found;
     co_return true;
@@ -189,7 +184,6 @@ QCoro::Task<void> WalletSecurityScreen::turnOff()
     if (!kind || !engine)
         co_return;
     state->set(false);
-    QCoro::Task<bool> store = engine.run([] { return BiometricConfigService::disableBiometric(); });
-    co_await std::move(store);
+    co_await engine.run([] { return BiometricConfigService::disableBiometric(); });
     ports.toast(QStringLiteral("@支付关闭成功"), QStringList { kindName(*kind) });
 }

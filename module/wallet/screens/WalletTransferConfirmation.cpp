@@ -112,10 +112,9 @@ QCoro::Task<void> WalletTransferConfirmation::confirm(QWidget* context, Transfer
         co_return;
     const QPointer<QWidget> loading = showLoadingDialog(self);
     const shell::EngineRef engine = shell::EngineRef::of(self);
-    QCoro::Task<std::optional<TranBean>> sending = engine
-        ? engine.run([&] { return transfer.handler->transfer(transfer.toAddress, transfer.amountText); })
-        : transfer.handler->transfer(transfer.toAddress, transfer.amountText);
-    const std::optional<TranBean> sent = co_await std::move(sending);
+    const std::optional<TranBean> sent = co_await (engine
+            ? engine.run([&] { return transfer.handler->transfer(transfer.toAddress, transfer.amountText); })
+            : transfer.handler->transfer(transfer.toAddress, transfer.amountText));
     closeLoadingDialog(loading);
     if (!self)
         co_return;

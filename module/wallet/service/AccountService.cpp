@@ -1,6 +1,7 @@
 #include "wallet/service/AccountService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
+#include "base/Decimal.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/PasswordHashCodec.h"
@@ -108,17 +109,17 @@ QCoro::Task<void> AccountService::refreshValution(MarketService& marketService)
         ids << account.accountId;
     for (const qint64 accountId : ids) {
         const QList<AssetBean> lines = co_await balanceService_.getCache(accountId, -1);
-        double total = 0.0;
+        base::Decimal total;
         for (const AssetBean& line : lines) {
             const auto coin = std::find_if(coins.cbegin(), coins.cend(),
                 [&](const CoinRef& c) { return c.logicName.toLower() == line.name.toLower(); });
             if (coin == coins.cend() || coin->coinId.isEmpty())
                 continue;
             const QString valuation = marketService.getSymbolValution(coin->coinId, line.amount->detailFormatString());
-            total += kit::Common::safeParesDouble(valuation);
+            total += base::Decimal::parse(valuation).value_or(base::Decimal());
         }
         if (AccountBean* account = find(accountId))
-            account->valuation = QString::number(total, 'f', 2);
+            account->valuation = total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
     }
 }
 

@@ -17,7 +17,7 @@
 class BalanceService;
 class DaoManager;
 class MarketService;
-class StaticTableCoin;
+struct StaticTableCoin;
 
 namespace veneer {
 class EngineContext;

@@ -1,6 +1,6 @@
 #include "wallet/service/BalanceService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Log.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/core/WalletCoreError.h"

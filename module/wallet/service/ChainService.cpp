@@ -1,13 +1,13 @@
 #include "wallet/service/ChainService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/api/ServiceAPi.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/RpcService.h"
-#include "wallet/model/JsonText.h"
 #include "wallet/service/WhenAll.h"
 #include "wallet/utils/AmountFormatter.h"
 #include "wallet/utils/SpUtil.h"
@@ -46,7 +46,7 @@ QString jsonText(const QJsonValue& value, const QString& absent)
     if (value.isNull())
         return QStringLiteral("null");
     if (value.isDouble()) {
-        const std::optional<qint64> whole = JsonText::integerOf(value);
+        const std::optional<qint64> whole = JsonRead::int64(value, JsonRead::WholePart);
         if (whole && double(*whole) == value.toDouble())
             return QString::number(*whole);
         return QString::number(value.toDouble());
@@ -65,7 +65,7 @@ qint64 requireInteger(const QJsonObject& object, const char* key, bool required)
             throw WalletCoreError(QStringLiteral("chain entry without \"%1\"").arg(QLatin1String(key)));
         return 0;
     }
-    const std::optional<qint64> whole = JsonText::integerOf(value);
+    const std::optional<qint64> whole = JsonRead::int64(value, JsonRead::WholePart);
     if (!whole || double(*whole) != value.toDouble())
         throw WalletCoreError(QStringLiteral("chain entry \"%1\" is not an integer").arg(QLatin1String(key)));
     return *whole;

@@ -1,13 +1,13 @@
 #include "wallet/service/MarketService.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
+#include "base/Decimal.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 
 #include <QJsonArray>
@@ -178,7 +178,12 @@ QString MarketService::getSymbolPrice(const QString& coinId) const
 
 QString MarketService::getSymbolValution(const QString& coinId, const QString& amount) const
 {
-    return DecimalText::multiply(getSymbolPrice(coinId), amount, 2).value_or(QStringLiteral("0.00"));
+    // A valuation is money shown: rounded once, halves away from zero, to the cent.
+    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
+    const std::optional<base::Decimal> held = base::Decimal::parse(amount);
+    if (!price || !held)
+        return QStringLiteral("0.00");
+    return (*price * *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString MarketService::symbolFor(const QString& code)

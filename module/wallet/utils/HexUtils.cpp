@@ -1,5 +1,6 @@
 #include "wallet/utils/HexUtils.h"
 
+#include "os/JsonRead.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QStringDecoder>
@@ -74,9 +75,24 @@ boost::multiprecision::cpp_int parseQuantity(const QString& text)
     if (digits.size() > (hex ? 64 : 78))
         throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
     const boost::multiprecision::cpp_int value((hex ? "0x" : "") + digits.toString().toStdString());
-    if (value >> 256 != 0)
+    if ((value >> 256) != 0)
         throw WalletCoreError(QStringLiteral("Quantity out of the 256-bit range: %1").arg(quoted(text)));
     return value;
+}
+
+std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value)
+{
+    if (value.isString()) {
+        try {
+            return parseQuantity(value.toString());
+        } catch (const WalletCoreError&) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<qint64> whole = JsonRead::int64(value);
+    if (!whole || *whole < 0)
+        return std::nullopt;
+    return boost::multiprecision::cpp_int(*whole);
 }
 
 QString hexToText(const QString& text)

@@ -4,8 +4,10 @@
 // input; their callers decide what that means.
 #include <QByteArray>
 #include <QColor>
+#include <QJsonValue>
 #include <QString>
 #include <boost/multiprecision/cpp_int.hpp>
+#include <optional>
 
 // The text without a leading "0x" (only at the start).
 QString strip0x(const QString& text);
@@ -18,6 +20,11 @@ boost::multiprecision::cpp_int hexToInt(const QString& text);
 // are refused. Throws WalletCoreError, so that what a check reads is what the
 // signer signs.
 boost::multiprecision::cpp_int parseQuantity(const QString& text);
+// A node's count or balance as an exact non-negative integer: a JSON number
+// held as a whole number (never one a double may have rounded: beyond 2^53
+// only what the parser kept as a 64-bit integer), or a text parseQuantity
+// takes. None for anything else: negative, fractional, too large, another type.
+std::optional<boost::multiprecision::cpp_int> quantityOf(const QJsonValue& value);
 // Pairs of hex digits read as UTF-8 bytes; a "0x" prefix is not removed.
 QString hexToText(const QString& text);
 // The value as a signed 64-bit integer. A value outside that range is refused

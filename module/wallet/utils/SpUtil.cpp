@@ -1,6 +1,6 @@
 #include "wallet/utils/SpUtil.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Paths.h"
 #include "os/UserDefaults.h"
 #include "veneer/EngineContext.h"

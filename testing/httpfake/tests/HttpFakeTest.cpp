@@ -260,7 +260,7 @@ TEST(HttpFake, ImRestGroupRightsOnlyTheOwnerTransfersOrRemovesOnlyMembersList)
     };
     const auto removal = [&](const char* by, const char* who) {
         return json(QJsonObject { { "del_opr_uid", by }, { "gid", "700001" },
-            { "members", json(QJsonArray { QJsonArray { "700001", who, "" } }) } });
+            { "members", json(QJsonArray { QJsonValue(QJsonArray { "700001", who, "" }) }) } });
     };
     const auto transfer = [&](const char* by, const char* to) {
         return json(QJsonObject { { "old_owner_uid", by }, { "new_owner_uid", to }, { "g_id", "700001" } });

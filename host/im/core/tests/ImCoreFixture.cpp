@@ -27,6 +27,16 @@ void RecordingListener::onKickout(const PKickoutInfo& info)
     coreStartedAtKickout = ClientCoreSDK::sharedInstance().isInitialed();
 }
 
+void RecordingListener::onRecieveMessageToKeep(
+    const QString& fp, const QString& from, const QString& content, int typeu, std::function<void(bool)> kept)
+{
+    onRecieveMessage(fp, from, content, typeu);
+    if (holdKeeps)
+        heldKeeps << std::move(kept);
+    else
+        kept(true);
+}
+
 void RecordingListener::onRecieveMessage(const QString& fp, const QString& from, const QString& content, int typeu)
 {
     if (typeu == 9999) {

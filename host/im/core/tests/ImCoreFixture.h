@@ -31,11 +31,16 @@ struct RecordingListener : ChatBaseEvent, ChatMessageEvent, MessageQoSEvent {
     QStringList acked;
     // Called after each recorded message, inside its handling.
     std::function<void()> afterMessage;
+    // When set, messages to keep are held here until the test says whether they were kept.
+    bool holdKeeps = false;
+    QList<std::function<void(bool)>> heldKeeps;
 
     void onLoginResponse(int code) override;
     void onLinkClose(int code) override;
     void onKickout(const PKickoutInfo& info) override;
     void onRecieveMessage(const QString& fp, const QString& from, const QString& content, int typeu) override;
+    void onRecieveMessageToKeep(const QString& fp, const QString& from, const QString& content, int typeu,
+        std::function<void(bool)> kept) override;
     void onErrorResponse(int code, const QString& msg) override;
     void messagesLost(const QList<Protocal>& lostMessages) override;
     void messagesBeReceived(const QString& fp) override;

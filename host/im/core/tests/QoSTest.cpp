@@ -135,3 +135,43 @@ TEST_F(QoSTest, ALoginRestartsTheWindowOfFingerprintsHeldAcrossALinkLoss)
     advanceRaw(5 * 60000);
     EXPECT_FALSE(received.hasRecieved(QStringLiteral("A")));
 }
+
+TEST_F(QoSTest, ACopyResentOnANewLinkWaitsForTheFirstCopyToBeKept)
+{
+    ASSERT_EQ(login(), 0);
+    events->holdKeeps = true;
+    const QString fp = FakeImServer::newFingerPrint();
+    server->sendPacket(uid, FakeImServer::commonData(QStringLiteral("400002"), uid, QStringLiteral("hi"), 3, fp));
+    settle();
+    ASSERT_EQ(events->heldKeeps.size(), 1);
+
+    // The link drops and comes back while the first copy is still being kept.
+    server->dropConnection(uid);
+    ASSERT_TRUE(runUntil([&] { return events->linkCloses == 1; }));
+    advanceRaw(2000);
+    ASSERT_TRUE(runUntil([&] { return events->loginCodes.size() == 2; }));
+    EXPECT_EQ(server->resendUnacknowledged(uid), 1);
+    settle();
+    EXPECT_EQ(events->messages.size(), 1) << "the copy is not handled while the first is being kept";
+    EXPECT_EQ(events->heldKeeps.size(), 1);
+    EXPECT_EQ(server->unacknowledged(uid).size(), 1);
+
+    // Kept: acknowledged on the new link. Not kept: the next copy is handled anew.
+    events->heldKeeps.takeFirst()(true);
+    settle();
+    EXPECT_TRUE(server->unacknowledged(uid).isEmpty());
+
+    const QString second = FakeImServer::newFingerPrint();
+    server->sendPacket(
+        uid, FakeImServer::commonData(QStringLiteral("400002"), uid, QStringLiteral("again"), 3, second));
+    settle();
+    ASSERT_EQ(events->heldKeeps.size(), 1);
+    events->heldKeeps.takeFirst()(false);
+    EXPECT_EQ(server->resendUnacknowledged(uid), 1);
+    settle();
+    EXPECT_EQ(events->messages.size(), 3);
+    ASSERT_EQ(events->heldKeeps.size(), 1);
+    events->heldKeeps.takeFirst()(true);
+    settle();
+    EXPECT_TRUE(server->unacknowledged(uid).isEmpty());
+}

@@ -2,7 +2,7 @@
 #include "meeting/meeting/MeetingInfo.h"
 
 #include "harness/TestSupport.h"
-#include "meeting/meeting/MeetingJson.h"
+#include "os/JsonRead.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -152,5 +152,7 @@ TEST(MeetingJson, LeadingIntegers)
     } cases[] = { { "90", 90 }, { "90abc", 90 }, { "  -5", -5 }, { "abc", 0 }, { "", 0 }, { "+7x", 7 },
         { "99999999999999999999", LLONG_MAX } };
     for (const auto& c : cases)
-        EXPECT_EQ(MeetingJson::leadingInteger(QString::fromLatin1(c.text)), c.value) << c.text;
+        EXPECT_EQ(
+            JsonRead::int64(QJsonValue(QString::fromLatin1(c.text)), JsonRead::LeadingInteger).value_or(0), c.value)
+            << c.text;
 }

@@ -53,14 +53,11 @@ QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, 
         chain = chain_;
     if (!valid(address, name, *chain, QStringLiteral("转账地址格式输入错误")))
         co_return false;
-    // Awaited into locals: g++ 12 mis-resumes a co_await inside an if condition.
-    const std::optional<AddressBookBean> sameAddress = co_await repository_->getAddressBookByAddress(address);
-    if (sameAddress) {
+    if (co_await repository_->getAddressBookByAddress(address)) {
         toast_(QStringLiteral("当前转账地址已添加"));
         co_return false;
     }
-    const std::optional<AddressBookBean> sameName = co_await repository_->getAddressBookByName(name);
-    if (sameName) {
+    if (co_await repository_->getAddressBookByName(name)) {
         toast_(QStringLiteral("当前名称已添加"));
         co_return false;
     }

@@ -1,6 +1,7 @@
 #include "WalletHandler.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
+#include "base/Decimal.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/FeatureStore.h"
@@ -13,7 +14,6 @@
 #include "wallet/service/ChainService.h"
 #include "wallet/service/MarketService.h"
 #include "wallet/service/sdk/EngineScope.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/SpUtil.h"
 
 #include <QJsonObject>
@@ -155,7 +155,7 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     stillOpen(alive);
     const QList<StaticTableCoin> coins
         = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
-    DecimalText::BigInt totalCents = 0;
+    base::Decimal total;
     for (AssetBean& line : lines) {
         auto coin = std::find_if(coins.begin(), coins.end(),
             [&](const StaticTableCoin& c) { return c.logicName && c.logicName->toLower() == line.name.toLower(); });
@@ -164,13 +164,13 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
         walletengine::within(engine_, [&] {
             line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
             line.valuation = ports_.marketService.getSymbolValution(
-                *coin->coinId, DecimalText::fixedText(line.amount->value, line.amount->decimals));
+                *coin->coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals).toString());
         });
-        totalCents += DecimalText::toUnits(line.valuation, 2).value_or(0);
+        total += base::Decimal::parse(line.valuation).value_or(base::Decimal());
     }
     std::stable_sort(
         lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
-    store->dispatch(BalanceUpdated { DecimalText::fixedText(totalCents, 2), lines });
+    store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), lines });
     if (refreshGoesOn)
         store->dispatch(UpdatingBalance());
 }

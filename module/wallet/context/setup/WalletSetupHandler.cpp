@@ -1,6 +1,6 @@
 #include "WalletSetupHandler.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Log.h"
 #include "wallet/context/FeatureStore.h"
 #include "wallet/context/manager/PasswordAttempts.h"

@@ -1,5 +1,5 @@
 #include "HandlerFixture.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/statictable/StaticTableCoin.h"

@@ -1,10 +1,10 @@
 #include "HandlerFixture.h"
+#include "base/Decimal.h"
 #include "wallet/context/FeatureStore.h"
 #include "wallet/context/RepositoryProviders.h"
 #include "wallet/context/records/TransactionListHandler.h"
 #include "wallet/context/transfer/WalletTransferHandler.h"
 #include "wallet/data/remote/rpc/BitcoinChainService.h"
-#include "wallet/utils/DecimalText.h"
 
 using namespace handlertest;
 using wallettest::nativeAsset;
@@ -15,7 +15,7 @@ const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17d
 
 } // namespace
 
-TEST(DecimalTextUnits, ExactConversionTable)
+TEST(TypedAmountUnits, ExactConversionTable)
 {
     struct Case {
         const char* text;
@@ -35,7 +35,7 @@ TEST(DecimalTextUnits, ExactConversionTable)
         { "123456789012345678901234567890.123456789012345678", 18, "123456789012345678901234567890123456789012345678" },
     };
     for (const Case& c : cases) {
-        const auto got = DecimalText::toUnits(QString::fromUtf8(c.text), c.decimals);
+        const auto got = base::Decimal::unitsOf(QString::fromUtf8(c.text), c.decimals);
         if (!c.units)
             EXPECT_FALSE(got) << c.text;
         else

@@ -1,12 +1,12 @@
 #include "WalletTransferHandler.h"
 
+#include "base/Decimal.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 #include "wallet/context/FeatureStore.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/service/AccountService.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/HexUtils.h"
 
 QCoro::Task<QList<qint64>> DaoWalletTransferDataSource::insertTransactionList(QList<TransactionsCompanion> rows)
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     }
     const int decimals = asset->amount->decimals;
     // Exact: the amount typed is the amount sent, never a double's neighbour.
-    const std::optional<BigInt> units = DecimalText::toUnits(amount, decimals);
+    const std::optional<BigInt> units = base::Decimal::unitsOf(amount, decimals);
     if (!units) {
         store->dispatch(
             WalletTransferError { QStringLiteral("Invalid amount \"%1\" for %2 decimals").arg(amount).arg(decimals) });
@@ -135,10 +135,8 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     QString txId;
     try {
         // Decoded for this transfer only; the address list holds no keys.
-        // (Not in a conditional expression: g++ 12 mis-resumes a co_await there.)
-        PrivateKey signing = from->privateKey;
-        if (!signing.isValid())
-            signing = co_await accountService_.privateKeyOf(from->aaId);
+        PrivateKey signing
+            = from->privateKey.isValid() ? from->privateKey : co_await accountService_.privateKeyOf(from->aaId);
         QByteArray key = signing.data();
         QString keyHex = QString::fromLatin1(key.toHex());
         key.fill('\0');

@@ -6,11 +6,10 @@ using namespace daosupport;
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByAccountId(qint64 accountId)
 {
-    auto work = attachedDatabase.run<QList<AccountAddressData>>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([accountId](Connection& c) {
         return select<AccountAddressData>(
             c, QStringLiteral("WHERE NOT (status = -1) AND account_id = ?"), { qlonglong(accountId) });
     });
-    co_return co_await std::move(work);
 }
 
 std::optional<AccountAddressData> AccountAddressDao::getAAByAddressOn(Connection& c, const QString& address, qint64 cId)
@@ -21,46 +20,41 @@ std::optional<AccountAddressData> AccountAddressDao::getAAByAddressOn(Connection
 
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAByAddress(QString address, qint64 cId)
 {
-    auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
+    co_return co_await attachedDatabase.run<std::optional<AccountAddressData>>(
         [address, cId](Connection& c) { return getAAByAddressOn(c, address, cId); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<AccountAddressData>> AccountAddressDao::getAAById(qint64 aaId)
 {
-    auto work = attachedDatabase.run<std::optional<AccountAddressData>>([aaId](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<AccountAddressData>>([aaId](Connection& c) {
         return singleOrNone<AccountAddressData>(c, QStringLiteral("WHERE aa_id = ?"), { qlonglong(aaId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getAAByChainId(qint64 cId)
 {
-    auto work = attachedDatabase.run<QList<AccountAddressData>>([cId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([cId](Connection& c) {
         return select<AccountAddressData>(
             c, QStringLiteral("WHERE NOT (status = -1) AND c_id = ?"), { qlonglong(cId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<AccountAddressData>> AccountAddressDao::getUnregisteredAddresses()
 {
-    auto work = attachedDatabase.run<QList<AccountAddressData>>([](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<AccountAddressData>>([](Connection& c) {
         return select<AccountAddressData>(c, QStringLiteral("WHERE register_api = 0 AND NOT (status = -1)"));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> AccountAddressDao::markAddressesAsRegistered(QList<qint64> aaIds)
 {
     if (aaIds.isEmpty())
         co_return 0;
-    auto work = attachedDatabase.run<qint64>([aaIds](Connection& c) {
+    co_return co_await attachedDatabase.run<qint64>([aaIds](Connection& c) {
         return c.execute(
             QStringLiteral("UPDATE account_address SET register_api = 1 WHERE aa_id IN (%1)").arg(marks(aaIds.size())),
             idParams(aaIds));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address, qint64 cId, QString keySource,
@@ -77,8 +71,7 @@ QCoro::Task<qint64> AccountAddressDao::insert(qint64 accountId, QString address,
         .setKeySource(keySource)
         .setMpcMetadata(std::nullopt)
         .setRegisterApi(1);
-    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return daosupport::insert(c, values); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return daosupport::insert(c, values); });
 }
 
 QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion> companions)
@@ -89,13 +82,12 @@ QCoro::Task<void> AccountAddressDao::insertAAList(QList<AccountAddressCompanion>
         if (companion.isPresent(keyColumn))
             companion.setPrivateKey(protect(companion.value(keyColumn).toString()));
     }
-    auto work = attachedDatabase.run<void>([companions](Connection& c) {
+    co_await attachedDatabase.run<void>([companions](Connection& c) {
         c.transaction([&] {
             for (const AccountAddressCompanion& companion : companions)
                 daosupport::insert(c, companion);
         });
     });
-    co_await std::move(work);
 }
 
 QList<qint64> AccountAddressDao::aaIdsOn(Connection& c, const char* column, qint64 value, bool skipRemoved)
@@ -116,6 +108,6 @@ qint64 AccountAddressDao::deleteAllByAccountOn(Connection& c, qint64 accountId)
 
 QCoro::Task<qint64> AccountAddressDao::deleteAllByAccount(qint64 accountId)
 {
-    auto work = attachedDatabase.run<qint64>([accountId](Connection& c) { return deleteAllByAccountOn(c, accountId); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>(
+        [accountId](Connection& c) { return deleteAllByAccountOn(c, accountId); });
 }

@@ -6,10 +6,9 @@ using namespace daosupport;
 
 QCoro::Task<QList<AddressBook>> AddressBookDao::getAddressBookList(qint64 accountId)
 {
-    auto work = attachedDatabase.run<QList<AddressBook>>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<AddressBook>>([accountId](Connection& c) {
         return select<AddressBook>(c, QStringLiteral("WHERE account_id = ?"), { qlonglong(accountId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> AddressBookDao::addAddressBook(
@@ -17,42 +16,37 @@ QCoro::Task<qint64> AddressBookDao::addAddressBook(
 {
     AddressBooksCompanion values;
     values.setAddressBookName(addressBookName).setAddress(address).setCId(cId).setStatus(1).setAccountId(accountId);
-    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
 }
 
 QCoro::Task<bool> AddressBookDao::updateAddressBook(qint64 addressBookId, AddressBooksCompanion companion)
 {
-    auto work = attachedDatabase.run<bool>([addressBookId, companion](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([addressBookId, companion](Connection& c) {
         return update(c, companion, QStringLiteral("WHERE address_book_id = ?"), { qlonglong(addressBookId) }) > 0;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByAddress(QString address)
 {
-    auto work = attachedDatabase.run<std::optional<AddressBook>>([address](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<AddressBook>>([address](Connection& c) {
         return firstOrNone<AddressBook>(
             c, QStringLiteral("WHERE address = ? ORDER BY address_book_id ASC"), { address });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<AddressBook>> AddressBookDao::getAddressBookByName(QString addressBookName)
 {
-    auto work = attachedDatabase.run<std::optional<AddressBook>>([addressBookName](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<AddressBook>>([addressBookName](Connection& c) {
         return firstOrNone<AddressBook>(
             c, QStringLiteral("WHERE address_book_name = ? ORDER BY address_book_id ASC"), { addressBookName });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> AddressBookDao::deleteAddressBook(qint64 addressBookId)
 {
-    auto work = attachedDatabase.run<bool>([addressBookId](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([addressBookId](Connection& c) {
         return c.execute(
                    QStringLiteral("DELETE FROM address_books WHERE address_book_id = ?"), { qlonglong(addressBookId) })
             > 0;
     });
-    co_return co_await std::move(work);
 }

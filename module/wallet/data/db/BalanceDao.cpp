@@ -15,55 +15,50 @@ const QString kNow = QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS I
 
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 accountId)
 {
-    auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(
             c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceListByAccountId(qint64 accountId)
 {
-    auto work = attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Balance>();
         return select<Balance>(
             c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getTokenBalanceList(qint64 aaId)
 {
-    auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE NOT (token_id = -1) AND aa_id = ?"), { qlonglong(aaId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getActivityBalanceList(qint64 aaId)
 {
-    auto work = attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Balance>>([aaId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND status = 1"), { qlonglong(aaId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByCId(qint64 aaId, qint64 cId)
 {
-    auto work = attachedDatabase.run<QList<Balance>>([aaId, cId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Balance>>([aaId, cId](Connection& c) {
         return select<Balance>(c, QStringLiteral("WHERE aa_id = ? AND c_id = ?"), { qlonglong(aaId), qlonglong(cId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<Balance> BalanceDao::getBalanceCoinByCId(qint64 aaId, qint64 cId)
 {
-    auto work = attachedDatabase.run<Balance>([aaId, cId](Connection& c) {
+    co_return co_await attachedDatabase.run<Balance>([aaId, cId](Connection& c) {
         const auto row = singleOrNone<Balance>(
             c, QStringLiteral("WHERE token_id = -1 AND aa_id = ? AND c_id = ?"), { qlonglong(aaId), qlonglong(cId) });
         if (!row)
@@ -71,13 +66,12 @@ QCoro::Task<Balance> BalanceDao::getBalanceCoinByCId(qint64 aaId, qint64 cId)
                 QStringLiteral("no native-coin balance for address %1 on chain %2").arg(aaId).arg(cId));
         return *row;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(
     qint64 aaId, QString balance, qint64 cId, int status, qint64 tokenId)
 {
-    auto work = attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
+    co_return co_await attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
         const auto existing = firstOrNone<Balance>(
             c, QStringLiteral("WHERE aa_id = ? AND token_id = ?"), { qlonglong(aaId), qlonglong(tokenId) });
         if (!existing) {
@@ -92,23 +86,21 @@ QCoro::Task<qint64> BalanceDao::insertOrUpdateBalance(
             { balance, status, qlonglong(existing->balanceId()) });
         return existing->balanceId();
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> BalanceDao::updateBalanceStatus(qint64 balanceId, int status)
 {
-    auto work = attachedDatabase.run<bool>([balanceId, status](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([balanceId, status](Connection& c) {
         return c.execute(
                    QStringLiteral("UPDATE balances SET status = ?, updated_at = %1 WHERE balance_id = ?").arg(kNow),
                    { status, qlonglong(balanceId) })
             > 0;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
 {
-    auto work = attachedDatabase.run<void>([tokenId, cId](Connection& c) {
+    co_await attachedDatabase.run<void>([tokenId, cId](Connection& c) {
         for (qint64 aaId : AccountAddressDao::aaIdsOn(c, "c_id", cId, true)) {
             BalancesCompanion values;
             values.setAaId(aaId).setTokenId(tokenId).setCId(cId).setBalance(QStringLiteral("0")).setStatus(1);
@@ -127,20 +119,18 @@ QCoro::Task<void> BalanceDao::insertNewBalance(qint64 tokenId, qint64 cId)
                     { qlonglong(rows.at(i).balanceId()) });
         }
     });
-    co_await std::move(work);
 }
 
 QCoro::Task<void> BalanceDao::insertBalanceList(QList<BalancesCompanion> companions)
 {
     for (const BalancesCompanion& companion : companions)
         companion.verifyForInsert();
-    auto work = attachedDatabase.run<void>([companions](Connection& c) {
+    co_await attachedDatabase.run<void>([companions](Connection& c) {
         c.transaction([&] {
             for (const BalancesCompanion& companion : companions)
                 insert(c, companion);
         });
     });
-    co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::updateTrashCoinStatus(QList<qint64> tokenIds)
@@ -149,12 +139,11 @@ QCoro::Task<qint64> BalanceDao::updateTrashCoinStatus(QList<qint64> tokenIds)
         Log::warn(QStringLiteral("[WalletDb] updateTrashCoinStatus with an empty catalogue: nothing hidden"));
         co_return 0;
     }
-    auto work = attachedDatabase.run<qint64>([tokenIds](Connection& c) {
+    co_return co_await attachedDatabase.run<qint64>([tokenIds](Connection& c) {
         return c.execute(
             QStringLiteral("UPDATE balances SET status = 0 WHERE token_id NOT IN (-1, %1)").arg(marks(tokenIds.size())),
             idParams(tokenIds));
     });
-    co_return co_await std::move(work);
 }
 
 void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTokenId)
@@ -165,31 +154,28 @@ void BalanceDao::updateTokenIdOn(Connection& c, qint64 newTokenId, qint64 oldTok
 
 QCoro::Task<void> BalanceDao::updateTokenId(qint64 newTokenId, qint64 oldTokenId)
 {
-    auto work = attachedDatabase.run<void>(
+    co_await attachedDatabase.run<void>(
         [newTokenId, oldTokenId](Connection& c) { updateTokenIdOn(c, newTokenId, oldTokenId); });
-    co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::deleteAllByAccount(qint64 accountId)
 {
-    auto work = attachedDatabase.run<qint64>([accountId](Connection& c) -> qint64 {
+    co_return co_await attachedDatabase.run<qint64>([accountId](Connection& c) -> qint64 {
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return 0;
         return c.execute(
             QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> BalanceDao::deleteAllByChain(qint64 cId)
 {
-    auto work = attachedDatabase.run<qint64>([cId](Connection& c) -> qint64 {
+    co_return co_await attachedDatabase.run<qint64>([cId](Connection& c) -> qint64 {
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "c_id", cId);
         if (ids.isEmpty())
             return 0;
         return c.execute(
             QStringLiteral("DELETE FROM balances WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
-    co_return co_await std::move(work);
 }

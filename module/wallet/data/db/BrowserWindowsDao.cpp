@@ -6,13 +6,13 @@ using namespace daosupport;
 
 QCoro::Task<QList<BrowserWindow>> BrowserWindowsDao::getBrowserWindowsList()
 {
-    auto work = attachedDatabase.run<QList<BrowserWindow>>([](Connection& c) { return select<BrowserWindow>(c); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<QList<BrowserWindow>>(
+        [](Connection& c) { return select<BrowserWindow>(c); });
 }
 
 QCoro::Task<void> BrowserWindowsDao::insertOrUpdate(QString id, QString json)
 {
-    auto work = attachedDatabase.run<void>([id, json](Connection& c) {
+    co_await attachedDatabase.run<void>([id, json](Connection& c) {
         const auto found = singleOrNone<BrowserWindow>(c, QStringLiteral("WHERE id = ?"), { id });
         if (!found) {
             BrowserWindowsCompanion values;
@@ -22,5 +22,4 @@ QCoro::Task<void> BrowserWindowsDao::insertOrUpdate(QString id, QString json)
             c.execute(QStringLiteral("UPDATE browser_windows SET json = ? WHERE id = ?"), { json, found->id() });
         }
     });
-    co_await std::move(work);
 }

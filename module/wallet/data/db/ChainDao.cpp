@@ -71,22 +71,19 @@ qint64 ChainDao::safeParseInt(const QString& text)
 
 QCoro::Task<QList<Chain>> ChainDao::getChainList()
 {
-    auto work = attachedDatabase.run<QList<Chain>>([](Connection& c) { return select<Chain>(c, kNotRemoved); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<QList<Chain>>([](Connection& c) { return select<Chain>(c, kNotRemoved); });
 }
 
 QCoro::Task<QList<Chain>> ChainDao::getActiveChains()
 {
-    auto work = attachedDatabase.run<QList<Chain>>(
+    co_return co_await attachedDatabase.run<QList<Chain>>(
         [](Connection& c) { return select<Chain>(c, QStringLiteral("WHERE status = 1")); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByCId(qint64 cId)
 {
-    auto work = attachedDatabase.run<std::optional<Chain>>(
+    co_return co_await attachedDatabase.run<std::optional<Chain>>(
         [cId](Connection& c) { return singleOrNone<Chain>(c, QStringLiteral("WHERE c_id = ?"), { qlonglong(cId) }); });
-    co_return co_await std::move(work);
 }
 
 std::optional<Chain> ChainDao::searchChainsByChainIdOn(Connection& c, qint64 chainId, const QString& networkId)
@@ -97,39 +94,35 @@ std::optional<Chain> ChainDao::searchChainsByChainIdOn(Connection& c, qint64 cha
 
 QCoro::Task<std::optional<Chain>> ChainDao::searchChainsByChainId(qint64 chainId, QString networkId)
 {
-    auto work = attachedDatabase.run<std::optional<Chain>>(
+    co_return co_await attachedDatabase.run<std::optional<Chain>>(
         [chainId, networkId](Connection& c) { return searchChainsByChainIdOn(c, chainId, networkId); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainNetworkId(qint64 chainId)
 {
-    auto work = attachedDatabase.run<std::optional<Chain>>([chainId](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<Chain>>([chainId](Connection& c) {
         return firstOrNone<Chain>(
             c, kNotRemoved + QStringLiteral(" AND chain_id = ? ORDER BY c_id ASC"), { qlonglong(chainId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByChainName(QString name)
 {
-    auto work = attachedDatabase.run<std::optional<Chain>>([name](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<Chain>>([name](Connection& c) {
         return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND chain_name = ? ORDER BY c_id ASC"), { name });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Chain>> ChainDao::getChainByURL(QString url)
 {
-    auto work = attachedDatabase.run<std::optional<Chain>>([url](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<Chain>>([url](Connection& c) {
         return firstOrNone<Chain>(c, kNotRemoved + QStringLiteral(" AND rpc_url = ? ORDER BY c_id ASC"), { url });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> ChainDao::insertChain(StaticTableChain chain)
 {
-    auto work = attachedDatabase.run<void>([chain](Connection& c) {
+    co_await attachedDatabase.run<void>([chain](Connection& c) {
         require(chain, { { "chainID", &StaticTableChain::chainID }, { "networkId", &StaticTableChain::networkId } });
         const qint64 chainId = safeParseInt(*chain.chainID);
         const auto found = searchChainsByChainIdOn(c, chainId, *chain.networkId);
@@ -147,13 +140,11 @@ QCoro::Task<void> ChainDao::insertChain(StaticTableChain chain)
             .setPath(chain.bip44Path.value_or(QLatin1String(kDefaultPath)));
         insert(c, values);
     });
-    co_await std::move(work);
 }
 
 QCoro::Task<void> ChainDao::updateChainFromStatic(qint64 cId, StaticTableChain chain)
 {
-    auto work = attachedDatabase.run<void>([cId, chain](Connection& c) { updateFromStatic(c, cId, chain); });
-    co_await std::move(work);
+    co_await attachedDatabase.run<void>([cId, chain](Connection& c) { updateFromStatic(c, cId, chain); });
 }
 
 QCoro::Task<bool> ChainDao::addChainList(QList<ChainsCompanion> chains)
@@ -162,7 +153,7 @@ QCoro::Task<bool> ChainDao::addChainList(QList<ChainsCompanion> chains)
         co_return true;
     const int chainIdColumn = Chain::meta().indexOfField("chainId");
     const int networkIdColumn = Chain::meta().indexOfField("networkId");
-    auto work = attachedDatabase.run<bool>([chains, chainIdColumn, networkIdColumn](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([chains, chainIdColumn, networkIdColumn](Connection& c) {
         try {
             for (const ChainsCompanion& values : chains) {
                 if (!values.isPresent(chainIdColumn) || !values.isPresent(networkIdColumn))
@@ -180,13 +171,12 @@ QCoro::Task<bool> ChainDao::addChainList(QList<ChainsCompanion> chains)
         }
         return true;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> ChainDao::addChain(
     QString chainName, QString rpcUrl, QString blockExplorerUrl, QString networkId, QString symbol)
 {
-    auto work = attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
+    co_return co_await attachedDatabase.run<qint64>([=](Connection& c) -> qint64 {
         ChainsCompanion values;
         values.setChainName(chainName)
             .setRpcUrl(rpcUrl)
@@ -207,21 +197,18 @@ QCoro::Task<qint64> ChainDao::addChain(
         values.setChainId(60).setNetworkId(networkId);
         return insert(c, values);
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> ChainDao::updateChain(qint64 cId, ChainsCompanion companion)
 {
-    auto work = attachedDatabase.run<bool>([cId, companion](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([cId, companion](Connection& c) {
         return update(c, companion, QStringLiteral("WHERE c_id = ?"), { qlonglong(cId) }) > 0;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<bool> ChainDao::deleteChain(qint64 cId)
 {
-    auto work = attachedDatabase.run<bool>([cId](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([cId](Connection& c) {
         return c.execute(QStringLiteral("UPDATE chains SET status = -1 WHERE c_id = ?"), { qlonglong(cId) }) > 0;
     });
-    co_return co_await std::move(work);
 }

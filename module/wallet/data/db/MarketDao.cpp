@@ -6,7 +6,7 @@ using namespace daosupport;
 
 QCoro::Task<qint64> MarketDao::insertOrUpdateMarketPrice(QString coinId, QString priceJson)
 {
-    auto work = attachedDatabase.run<qint64>([coinId, priceJson](Connection& c) {
+    co_return co_await attachedDatabase.run<qint64>([coinId, priceJson](Connection& c) {
         const auto found = singleOrNone<MarketCache>(c, QStringLiteral("WHERE coin_id = ?"), { coinId });
         if (!found) {
             MarketCachesCompanion values;
@@ -17,11 +17,9 @@ QCoro::Task<qint64> MarketDao::insertOrUpdateMarketPrice(QString coinId, QString
             { priceJson, qlonglong(found->marketId()) });
         return found->marketId();
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<MarketCache>> MarketDao::getAllMarketPrices()
 {
-    auto work = attachedDatabase.run<QList<MarketCache>>([](Connection& c) { return select<MarketCache>(c); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<QList<MarketCache>>([](Connection& c) { return select<MarketCache>(c); });
 }

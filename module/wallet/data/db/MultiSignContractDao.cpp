@@ -2,9 +2,8 @@
 
 QCoro::Task<qint64> MultiSignContractDao::deleteMultiSignAccountsByOwner(qint64 accountId)
 {
-    auto work = attachedDatabase.run<qint64>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<qint64>([accountId](Connection& c) {
         return c.execute(
             QStringLiteral("DELETE FROM multi_sign_accounts WHERE account_id = ?"), { qlonglong(accountId) });
     });
-    co_return co_await std::move(work);
 }

@@ -23,19 +23,18 @@ QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString 
         .setAccountAddress(accountAddress)
         .setData(protect(QString()))
         .setPs(ps);
-    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
 }
 
 QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMultiSignTransactionByNonce(
     QString nonce, QString accountAddress)
 {
-    auto work = attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
-        return firstOrNone<MultiSignTransaction>(c,
-            QStringLiteral("WHERE nonce = ? AND account_address = ? ORDER BY multi_sign_transactions_id ASC"),
-            { nonce, accountAddress });
-    });
-    const auto found = co_await std::move(work);
+    const auto found
+        = co_await attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
+              return firstOrNone<MultiSignTransaction>(c,
+                  QStringLiteral("WHERE nonce = ? AND account_address = ? ORDER BY multi_sign_transactions_id ASC"),
+                  { nonce, accountAddress });
+          });
     if (!found)
         co_return std::nullopt;
     co_return _unprotectRow(*found);

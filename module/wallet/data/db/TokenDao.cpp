@@ -34,49 +34,43 @@ Token TokenDao::getTokenOn(Connection& c, qint64 tokenId)
 
 QCoro::Task<Token> TokenDao::getToken(qint64 tokenId)
 {
-    auto work = attachedDatabase.run<Token>([tokenId](Connection& c) { return getTokenOn(c, tokenId); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<Token>([tokenId](Connection& c) { return getTokenOn(c, tokenId); });
 }
 
 QCoro::Task<QList<Token>> TokenDao::getTokenList()
 {
-    auto work = attachedDatabase.run<QList<Token>>(
+    co_return co_await attachedDatabase.run<QList<Token>>(
         [](Connection& c) { return select<Token>(c, QStringLiteral("WHERE NOT (status = -1)")); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Token>> TokenDao::getTokenListById(QList<qint64> tokenIds)
 {
     if (tokenIds.isEmpty())
         co_return QList<Token>();
-    auto work = attachedDatabase.run<QList<Token>>([tokenIds](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Token>>([tokenIds](Connection& c) {
         return select<Token>(
             c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Token>> TokenDao::getTokenListByCId(qint64 cId)
 {
-    auto work = attachedDatabase.run<QList<Token>>([cId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Token>>([cId](Connection& c) {
         return select<Token>(c, QStringLiteral("WHERE c_id = ? ORDER BY token_id DESC"), { qlonglong(cId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Token>> TokenDao::getTokenByContractAddressAndChain(qint64 cId, QString contractAddress)
 {
-    auto work = attachedDatabase.run<std::optional<Token>>(
+    co_return co_await attachedDatabase.run<std::optional<Token>>(
         [cId, contractAddress](Connection& c) { return byContract(c, cId, contractAddress, false); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Token>> TokenDao::findTokenByContractAddressAndChainAnyStatus(
     qint64 cId, QString contractAddress)
 {
-    auto work = attachedDatabase.run<std::optional<Token>>(
+    co_return co_await attachedDatabase.run<std::optional<Token>>(
         [cId, contractAddress](Connection& c) { return byContract(c, cId, contractAddress, true); });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> TokenDao::insertToken(
@@ -91,29 +85,26 @@ QCoro::Task<qint64> TokenDao::insertToken(
         .setOrderBy(order)
         .setLogoUrl(QString())
         .setStatus(1);
-    auto work = attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>([values](Connection& c) { return insert(c, values); });
 }
 
 QCoro::Task<bool> TokenDao::updateToken(qint64 tokenId, TokensCompanion companion)
 {
-    auto work = attachedDatabase.run<bool>([tokenId, companion](Connection& c) {
+    co_return co_await attachedDatabase.run<bool>([tokenId, companion](Connection& c) {
         return update(c, companion, QStringLiteral("WHERE token_id = ?"), { qlonglong(tokenId) }) > 0;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> TokenDao::deleteTokenByCid(qint64 cId)
 {
-    auto work = attachedDatabase.run<void>([cId](Connection& c) {
+    co_await attachedDatabase.run<void>([cId](Connection& c) {
         c.execute(QStringLiteral("UPDATE tokens SET status = -1 WHERE c_id = ?"), { qlonglong(cId) });
     });
-    co_await std::move(work);
 }
 
 QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> chainIdByCId)
 {
-    auto work = attachedDatabase.run<void>([chainIdByCId](Connection& c) {
+    co_await attachedDatabase.run<void>([chainIdByCId](Connection& c) {
         const QList<Token> rows = select<Token>(c, QStringLiteral("WHERE NOT (status = -1)"));
         for (const Token& row : rows) {
             const QString contract = row.contractAddress();
@@ -137,5 +128,4 @@ QCoro::Task<void> TokenDao::removeLowercaseContractAddress(QHash<qint64, int> ch
             setStatus(c, row.tokenId(), -1);
         }
     });
-    co_await std::move(work);
 }

@@ -47,7 +47,7 @@ QString TransactionDao::approveText(const std::optional<QVariantList>& approveLi
 
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId, qint64 cId, QString contractAddress)
 {
-    auto work = attachedDatabase.run<QList<Transaction>>([aaId, cId, contractAddress](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Transaction>>([aaId, cId, contractAddress](Connection& c) {
         QVariantList params { qlonglong(aaId), qlonglong(cId) };
         QString where = QStringLiteral("WHERE aa_id = ? AND c_id = ?");
         if (!contractAddress.isEmpty()) {
@@ -57,46 +57,42 @@ QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsList(qint64 aaId,
         return select<Transaction>(
             c, where + QStringLiteral(" ORDER BY time DESC LIMIT %1").arg(kHistoryLimit), params);
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<std::optional<Transaction>> TransactionDao::getLastTransactionsHistory(qint64 aaId, qint64 cId)
 {
-    auto work = attachedDatabase.run<std::optional<Transaction>>([aaId, cId](Connection& c) {
+    co_return co_await attachedDatabase.run<std::optional<Transaction>>([aaId, cId](Connection& c) {
         return firstOrNone<Transaction>(c,
             QStringLiteral("WHERE aa_id = ? AND c_id = ? AND status = 0 ORDER BY time DESC"),
             { qlonglong(aaId), qlonglong(cId) });
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<Transaction>> TransactionDao::getTransactionsListByAccountId(qint64 accountId)
 {
-    auto work = attachedDatabase.run<QList<Transaction>>([accountId](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<Transaction>>([accountId](Connection& c) {
         const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
         if (ids.isEmpty())
             return QList<Transaction>();
         return select<Transaction>(c, QStringLiteral("WHERE aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<QList<qint64>> TransactionDao::insertTransactionList(QList<TransactionsCompanion> companions)
 {
-    auto work = attachedDatabase.run<QList<qint64>>([companions](Connection& c) {
+    co_return co_await attachedDatabase.run<QList<qint64>>([companions](Connection& c) {
         QList<qint64> ids;
         for (const TransactionsCompanion& values : companions)
             ids << insert(c, values);
         return ids;
     });
-    co_return co_await std::move(work);
 }
 
 QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> beans, QString ownAddress)
 {
     if (beans.isEmpty())
         co_return;
-    auto work = attachedDatabase.run<void>([beans, ownAddress](Connection& c) {
+    co_await attachedDatabase.run<void>([beans, ownAddress](Connection& c) {
         QList<TranBean> toInsert = beans;
         QStringList hashes;
         for (const TranBean& bean : beans)
@@ -134,7 +130,6 @@ QCoro::Task<void> TransactionDao::insertTransactionListBatch(QList<TranBean> bea
             }
         });
     });
-    co_await std::move(work);
 }
 
 qint64 TransactionDao::insertTransactionOn(Connection& c, const SingleRow& r)
@@ -169,8 +164,7 @@ QCoro::Task<qint64> TransactionDao::insertTransaction(qint64 aaId, QString amoun
 {
     const SingleRow row { aaId, amount, approve, cId, contractAddress, fee, fromAddress, gasPrice, status, time,
         toAddress, txId, ownAddress, block, blockNum, type };
-    auto work = attachedDatabase.run<qint64>([row](Connection& c) { return insertTransactionOn(c, row); });
-    co_return co_await std::move(work);
+    co_return co_await attachedDatabase.run<qint64>([row](Connection& c) { return insertTransactionOn(c, row); });
 }
 
 QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ownAddress)
@@ -186,9 +180,8 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
             QStringLiteral("storing transaction %1").arg(id));
         co_return;
     }
-    auto work = attachedDatabase.run<std::optional<AccountAddressData>>(
+    const auto address = co_await attachedDatabase.run<std::optional<AccountAddressData>>(
         [ownAddress, cId](Connection& c) { return AccountAddressDao::getAAByAddressOn(c, ownAddress, cId); });
-    const auto address = co_await std::move(work);
     const SingleRow row { address ? address->aaId() : -1, bean.amountText(),
         bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt, cId, bean.contract,
         bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.txId, ownAddress, bean.block,
@@ -199,8 +192,7 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
 
 QCoro::Task<qint64> TransactionDao::deleteAllTransactionsByAddress(qint64 aaId)
 {
-    auto work = attachedDatabase.run<qint64>([aaId](Connection& c) {
+    co_return co_await attachedDatabase.run<qint64>([aaId](Connection& c) {
         return c.execute(QStringLiteral("DELETE FROM transactions WHERE aa_id = ?"), { qlonglong(aaId) });
     });
-    co_return co_await std::move(work);
 }

@@ -109,10 +109,8 @@ template <class T> QFuture<T> WalletDatabase::submit(std::function<T(Connection&
 
 template <class T> QCoro::Task<T> WalletDatabase::run(std::function<T(Connection&)> fn)
 {
-    // The future is a named local: GCC 12 mishandles temporaries inside a co_await expression.
-    QFuture<T> future = submit<T>(std::move(fn));
     if constexpr (std::is_void_v<T>)
-        co_await future;
+        co_await submit<T>(std::move(fn));
     else
-        co_return co_await future;
+        co_return co_await submit<T>(std::move(fn));
 }

@@ -1,7 +1,7 @@
 #include "wallet/data/statictable/StaticTableCoinSyncService.h"
 
 #include "api/HostCall.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/AddressFormatter.h"

@@ -57,7 +57,11 @@ std::optional<QString> StaticTableCurrency::localizedUnitName(const QString& lan
 QJsonObject StaticTableCurrency::toLocalizedJson(const QString& langKey) const
 {
     QJsonObject json = toJson();
-    JsonText::put(json, QStringLiteral("name"), localizedName(langKey));
-    JsonText::put(json, QStringLiteral("unit_name"), localizedUnitName(langKey));
+    // A name with no text is written as null.
+    const auto put = [&json](const QString& key, const std::optional<QString>& value) {
+        json.insert(key, value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null));
+    };
+    put(QStringLiteral("name"), localizedName(langKey));
+    put(QStringLiteral("unit_name"), localizedUnitName(langKey));
     return json;
 }

@@ -37,8 +37,7 @@ template <class T> QList<QPair<QString, T>> readTable(const QJsonValue& table)
 } // namespace
 
 StaticTableService::StaticTableService(DaoManager& daoManager, Parts parts)
-    : daoManager_(daoManager)
-    , parts_(parts)
+    : parts_(parts)
     , chainSync_(daoManager, parts.refresher)
     , coinSync_(daoManager, parts.catalog, parts.resolver, parts.trashFlag)
     , registration_(daoManager, parts.gateway)

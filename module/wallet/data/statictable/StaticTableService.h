@@ -46,7 +46,6 @@ public:
     QList<StaticTableCoin> coinCatalog() const;
 
 private:
-    DaoManager& daoManager_;
     Parts parts_;
     StaticTableChainSyncService chainSync_;
     StaticTableCoinSyncService coinSync_;

@@ -69,8 +69,7 @@ QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContr
             co_await std::move(move);
             TokensCompanion removed;
             removed.setStatus(-1);
-            auto update = daoManager_.tokenDao().updateToken(duplicate, removed);
-            co_await std::move(update);
+            co_await daoManager_.tokenDao().updateToken(duplicate, removed);
         }
     }
 }

@@ -3,7 +3,7 @@
 
 Each case copies the committed data to a scratch folder, spoils one row and
 runs the generator on it; the unspoilt copy must go through.
-Usage: GeneratorRefusalTest.py GENERATOR DATA_DIR
+Usage: GeneratorRefusalTest.py CODEGEN_DIR DATA_DIR (CODEGEN_DIR holds the codegen package)
 """
 import json
 import os
@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-GENERATOR, DATA = sys.argv[1], sys.argv[2]
+CODEGEN_DIR, DATA = sys.argv[1], sys.argv[2]
 
 
 def edit(folder, name, key, change):
@@ -36,8 +36,9 @@ def edit(folder, name, key, change):
 
 def run(folder):
     out = os.path.join(folder, 'out')
-    return subprocess.run([sys.executable, GENERATOR, folder, out + '/t.cpp', out + '/m.inc', out + '/m.h', 'en', 'zh', 'ja'],
-                          capture_output=True, text=True)
+    return subprocess.run([sys.executable, '-B', '-m', 'codegen', 'wallet-l10n', folder, out + '/t.cpp', out + '/m.inc',
+                           out + '/m.h', 'en', 'zh', 'ja'],
+                          capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=CODEGEN_DIR))
 
 
 def set_(field, value):

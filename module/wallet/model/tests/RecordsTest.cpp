@@ -1,13 +1,14 @@
 #include "WalletDbTestSupport.h"
+#include "os/JsonRead.h"
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/model/DappBean.h"
 #include "wallet/model/DappEntity.h"
-#include "wallet/model/JsonText.h"
 #include "wallet/model/SymbolTran.h"
 #include "wallet/model/TokenBean.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -133,7 +134,7 @@ TEST_F(WalletDbTest, RecordsFromStoredRowsDecodeSecrets)
     EXPECT_EQ(account.valuation, QStringLiteral("0.0"));
 }
 
-TEST(JsonText, NodeQuantitiesAreExactNonNegativeIntegers)
+TEST(NodeQuantities, AreExactNonNegativeIntegers)
 {
     using BigInt = boost::multiprecision::cpp_int;
     struct Case {
@@ -160,6 +161,6 @@ TEST(JsonText, NodeQuantitiesAreExactNonNegativeIntegers)
     };
     for (const Case& c : cases) {
         const QJsonValue value = QJsonDocument::fromJson(QByteArray("[") + c.json + "]").array().at(0);
-        EXPECT_EQ(JsonText::quantityOf(value), c.value) << c.json;
+        EXPECT_EQ(quantityOf(value), c.value) << c.json;
     }
 }

@@ -1,8 +1,8 @@
 #include "BridgeAmounts.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
+#include "base/Decimal.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/HexUtils.h"
 
 #include <QRegularExpression>
@@ -54,23 +54,16 @@ std::optional<BigInt> toAmountInWei(const QString& text, int decimals)
         return std::nullopt;
     const QString padded = fraction.leftJustified(decimals, QLatin1Char('0'));
     const BigInt part = padded.isEmpty() ? BigInt(0) : kit::Common::safeParesBigInt(padded);
-    return kit::Common::safeParesBigInt(whole) * DecimalText::pow10(decimals) + part;
+    return kit::Common::safeParesBigInt(whole) * base::Decimal::pow10(decimals) + part;
 }
 
 QString formatTokenAmount(const BigInt& value, int decimals)
 {
     if (decimals <= 0)
         return QString::fromStdString(value.str());
-    const BigInt unit = DecimalText::pow10(decimals);
-    const BigInt quotient = value / unit;
-    const BigInt remainder = value % unit;
-    const QString whole = QString::fromStdString(quotient.str());
-    // Cut to six digits before the zeros go, so that what is left of an
-    // amount below 10^-6 is nothing at all ("0"), not a row of zeros.
-    QString fraction = QString::fromStdString(remainder.str()).rightJustified(decimals, QLatin1Char('0')).left(6);
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    return fraction.isEmpty() ? whole : whole + QLatin1Char('.') + fraction;
+    // Cut (toward zero) to six decimals before the zeros go, so that what is
+    // left of an amount below 10^-6 is nothing at all ("0"), not a row of zeros.
+    return base::Decimal::fromUnits(value, decimals).rounded(6, base::Decimal::Rounding::TowardZero).toString();
 }
 
 QString formatTokenAmount(const QString& integerText, int decimals)
@@ -114,9 +107,9 @@ std::optional<BigInt> computeVeskReceiveRaw(
         const std::optional<double> ratio = numberOf(route->feeValue);
         if (ratio && *ratio > 0) {
             // The percentage as an exact integer of 10^-12, so that no amount passes through a double.
-            const std::optional<BigInt> ratioUnits = DecimalText::toUnits(route->feeValue.trimmed(), 12);
+            const std::optional<BigInt> ratioUnits = base::Decimal::unitsOf(route->feeValue.trimmed(), 12);
             if (ratioUnits)
-                fee = *amount * *ratioUnits / (BigInt(100) * DecimalText::pow10(12));
+                fee = *amount * *ratioUnits / (BigInt(100) * base::Decimal::pow10(12));
         }
     } else {
         fee = toAmountInWei(route->feeValue.trimmed(), decimals).value_or(BigInt(0));
@@ -180,8 +173,8 @@ Limit checkLimits(const QString& amountText, const VeskBridgeConfigItem& route)
     const std::optional<BigInt> amount = toAmountInWei(amountText, kScale);
     if (!amount)
         return Limit::Within;
-    const std::optional<BigInt> min = DecimalText::toUnits(route.minAmount.trimmed(), kScale);
-    const std::optional<BigInt> max = DecimalText::toUnits(route.maxAmount.trimmed(), kScale);
+    const std::optional<BigInt> min = base::Decimal::unitsOf(route.minAmount.trimmed(), kScale);
+    const std::optional<BigInt> max = base::Decimal::unitsOf(route.maxAmount.trimmed(), kScale);
     if (min && *min > 0 && *amount < *min)
         return Limit::BelowMinimum;
     if (max && *max > 0 && *amount > *max)

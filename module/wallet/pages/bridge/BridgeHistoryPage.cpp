@@ -161,11 +161,10 @@ BridgeHistoryPage::BridgeHistoryPage(Ports ports, QWidget* parent)
     : QWidget(parent)
     , ports_(std::move(ports))
     , logic_([this](QString address, int page) -> QCoro::Task<VeskOrderListResponse> {
-        QCoro::Task<VeskOrderListResponse> read = [&] {
+        co_return co_await [&] {
             veneer::EngineContext::Scope scope(engine_.get());
             return BridgeApiGateway::getOrderList(address, page);
         }();
-        co_return co_await std::move(read);
     })
 {
     if (veneer::EngineContext* engine = veneer::EngineContext::current())

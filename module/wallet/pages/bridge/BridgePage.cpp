@@ -419,11 +419,10 @@ QCoro::Task<void> BridgePage::loadChains()
     loading_ = true;
     refresh();
     try {
-        QCoro::Task<VeskBridgeConfigResponse> read = [&] {
+        const VeskBridgeConfigResponse config = co_await [&] {
             veneer::EngineContext::Scope scope(engine_.get());
             return BridgeApiGateway::getVeskConfig();
         }();
-        const VeskBridgeConfigResponse config = co_await std::move(read);
         if (!self)
             co_return;
         routes_ = BridgePageLogic::enabledRoutes(config.items);
@@ -556,12 +555,11 @@ QCoro::Task<void> BridgePage::ensureTokensAdded()
             const int decimals = co_await BridgeEvmHelper::readDecimals(chain->rpcUrl, address, http);
             if (!self)
                 co_return;
-            QCoro::Task<qint64> add = [&] {
+            co_await [&] {
                 veneer::EngineContext::Scope scope(engine_.get());
                 return ports_.chains->addToken(chain->cId, address, QString::number(decimals), 1, asset->symbol,
                     owner ? std::optional<qint64>(owner->aaId) : std::nullopt, std::nullopt, false);
             }();
-            co_await std::move(add);
             Log::debug(QStringLiteral("Added token %1 (%2) to system for chain %3")
                     .arg(asset->symbol, address, chain->chainName));
         } catch (const std::exception& e) {

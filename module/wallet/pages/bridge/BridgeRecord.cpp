@@ -1,6 +1,6 @@
 #include "BridgeRecord.h"
 
-#include "wallet/model/JsonText.h"
+#include "os/JsonRead.h"
 #include "wallet/utils/SpUtil.h"
 
 #include <QJsonDocument>
@@ -10,7 +10,7 @@ namespace {
 // Another JSON type in a text field is taken in its text form.
 QString textField(const QJsonObject& json, const char* key)
 {
-    return JsonText::of(json.value(QLatin1String(key))).value_or(QString());
+    return JsonRead::text(json.value(QLatin1String(key))).value_or(QString());
 }
 
 } // namespace
@@ -29,7 +29,7 @@ std::optional<BridgeRecord> BridgeRecord::fromJson(const QJsonObject& json)
     BridgeRecord r;
     const QJsonValue time = json.value(QLatin1String("timestamp"));
     if (!time.isUndefined() && !time.isNull()) {
-        const std::optional<qint64> ms = JsonText::integerOf(time);
+        const std::optional<qint64> ms = JsonRead::int64(time, JsonRead::WholePart);
         if (!ms)
             return std::nullopt;
         r.timestamp = *ms;

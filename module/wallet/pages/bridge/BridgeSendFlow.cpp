@@ -2,6 +2,7 @@
 
 #include "BridgeAmounts.h"
 #include "BridgeRecord.h"
+#include "base/Decimal.h"
 #include "os/Clock.h"
 #include "os/ClockWait.h"
 #include "os/Log.h"
@@ -14,7 +15,6 @@
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/service/ChainService.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/WalletI18n.h"
 
 #include <QRegularExpression>
@@ -216,8 +216,8 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     const AmountFormatter& held = *in.sourceAsset->amount;
     BigInt balance = held.value;
     if (held.decimals != decimals) {
-        balance = held.decimals < decimals ? held.value * DecimalText::pow10(decimals - held.decimals)
-                                           : held.value / DecimalText::pow10(held.decimals - decimals);
+        balance = held.decimals < decimals ? held.value * base::Decimal::pow10(decimals - held.decimals)
+                                           : held.value / base::Decimal::pow10(held.decimals - decimals);
     }
     if (*amount > balance)
         co_return stop("可用余额不足");

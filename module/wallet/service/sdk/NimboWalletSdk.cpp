@@ -133,9 +133,8 @@ QCoro::Task<void> NimboWalletSdk::_initializeCore()
 {
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     CoreStart custom = slot().coreStart;
-    auto start = walletengine::within(engine,
+    co_await walletengine::within(engine,
         [&] { return custom ? custom() : SdkBootstrap::initializeSdkCore(std::make_shared<NimboWalletAppBridge>()); });
-    co_await std::move(start);
     walletengine::within(engine, [] {
         slot().started = true;
         slot().lifecycle.setValue(NimboWalletLifecycleState::initialized);
@@ -147,10 +146,7 @@ QCoro::Task<void> NimboWalletSdk::initialize(NimboWalletConfig config)
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
     if (std::shared_ptr<InFlight> flight = slot().inFlight) {
         _applyRuntimeConfig(config);
-        // A named awaiter: g++ 12 may free a temporary in a co_await operand
-        // while the coroutine is suspended on it.
-        WaitFor sharedStart { flight };
-        co_await sharedStart;
+        co_await WaitFor { flight };
         co_return;
     }
     std::shared_ptr<InFlight> flight;
@@ -165,8 +161,7 @@ QCoro::Task<void> NimboWalletSdk::initialize(NimboWalletConfig config)
         slot().lifecycle.setValue(NimboWalletLifecycleState::initializing);
         flight = std::make_shared<InFlight>();
         slot().inFlight = flight;
-        auto core = _initializeCore();
-        co_await std::move(core);
+        co_await _initializeCore();
         walletengine::within(engine, [] { slot().inFlight.reset(); });
         finish(flight, nullptr);
         co_return;
@@ -191,10 +186,9 @@ QCoro::Task<void> NimboWalletSdk::openWallet(QPointer<QWidget> context)
     std::exception_ptr failure;
     try {
         if (!slot().started) {
-            auto start = initialize(slot().config);
-            co_await std::move(start);
+            co_await initialize(slot().config);
         }
-        auto opening = walletengine::within(engine, [&] {
+        co_await walletengine::within(engine, [&] {
             slot().lifecycle.setValue(NimboWalletLifecycleState::opening);
             const NimboWalletConfig& c = slot().config;
             Opener opener = slot().opener;
@@ -202,7 +196,6 @@ QCoro::Task<void> NimboWalletSdk::openWallet(QPointer<QWidget> context)
                 return opener(context, c.appName, int(c.environment), c.title.value_or(QString()));
             return SdkRuntime::openWallet(context, c.appName, int(c.environment), c.title.value_or(QString()));
         });
-        co_await std::move(opening);
         walletengine::within(engine, [] { slot().lifecycle.setValue(NimboWalletLifecycleState::ready); });
         co_return;
     } catch (...) {

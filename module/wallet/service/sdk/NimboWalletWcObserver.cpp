@@ -13,5 +13,5 @@ void NimboWalletWcObserver::emitEvent(NimboWalletWcEvent event)
     if (s.closed_)
         return;
     event.time = QDateTime::currentDateTime();
-    Q_EMIT s.event(event);
+    Q_EMIT s.emitted(event);
 }

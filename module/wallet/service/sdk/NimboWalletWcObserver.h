@@ -24,7 +24,7 @@ public:
     bool isClosed() const { return closed_; }
 
 signals:
-    void event(const NimboWalletWcEvent& event);
+    void emitted(const NimboWalletWcEvent& event);
 
 private:
     bool closed_ = false;

@@ -90,11 +90,10 @@ QCoro::Task<void> SdkBootstrap::initializeSdkCore(std::shared_ptr<NimboWalletApp
 {
     using walletengine::within;
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
-    auto keys = within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
-    co_await std::move(keys);
+    co_await within(engine, [] { return WalletEngine::current().secureKeyManager().initialize(); });
     within(engine, [] { initializeKeyLibrary(); });
-    auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<AppLanguage> language = co_await std::move(persisted);
+    const std::optional<AppLanguage> language
+        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
     within(engine, [&] {
         // The bridge's language is the fallback when none is stored.
         const AppLanguage fallback = bridge ? bridge->currentLanguage() : WalletLocale::getCurrentLanguage();
@@ -119,11 +118,9 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
         });
     };
 
-    auto chains = step("chainService.init", [&] { return core.chainService().init(); });
-    co_await std::move(chains);
-    auto tables = step("staticTableService.init", [&] { return core.staticTableService().init(); });
-    co_await std::move(tables);
-    auto accounts = step("AccountService.refreshAccount", [&] {
+    co_await step("chainService.init", [&] { return core.chainService().init(); });
+    co_await step("staticTableService.init", [&] { return core.staticTableService().init(); });
+    co_await step("AccountService.refreshAccount", [&] {
         StaticTableService* staticTables = &core.staticTableService();
         deps->accountService
             = std::make_shared<AccountService>(core.daoManager(), core.balanceService(), [staticTables] {
@@ -135,7 +132,6 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
               });
         return deps->accountService->refreshAccount();
     });
-    co_await std::move(accounts);
     within(engine, [&] {
         trace(strong.get(), QStringLiteral("AddressService"));
         deps->refresher = std::make_shared<ChainServiceAddressBalanceRefresher>(core.chainService());
@@ -145,16 +141,13 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
             [api](QList<QPair<qint64, QString>> addresses) { return api->registerAddress(std::move(addresses)); },
             core.toast());
     });
-    auto market = step("MarketService.init", [&] {
+    co_await step("MarketService.init", [&] {
         deps->marketService = std::make_shared<MarketService>(
             core.daoManager(), core.api(), [] { return requireAppBridge().readUnit(); });
         return deps->marketService->init();
     });
-    co_await std::move(market);
-    auto rpc = step("rpcService.init", [&] { return core.rpcService().init(core.daoManager()); });
-    co_await std::move(rpc);
-    auto balances = step("balanceService.init", [&] { return core.balanceService().init(); });
-    co_await std::move(balances);
+    co_await step("rpcService.init", [&] { return core.rpcService().init(core.daoManager()); });
+    co_await step("balanceService.init", [&] { return core.balanceService().init(); });
     deps->chainService = &core.chainService();
     deps->rpcService = &core.rpcService();
     deps->balanceService = &core.balanceService();
@@ -164,8 +157,8 @@ QCoro::Task<std::shared_ptr<WalletDependencies>> bootstrapDependencies()
 QCoro::Task<std::shared_ptr<WalletDependencies>> SdkBootstrap::createDependencies()
 {
     const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
-    auto build = walletengine::within(engine, [] { return bootstrapDependencies(); });
-    std::shared_ptr<WalletDependencies> deps = co_await std::move(build);
+    std::shared_ptr<WalletDependencies> deps
+        = co_await walletengine::within(engine, [] { return bootstrapDependencies(); });
     walletengine::within(engine, [&] { configureRuntimeResolvers(deps); });
     co_return deps;
 }

@@ -40,7 +40,7 @@ QCoro::Task<void> SdkRuntime::openWallet(
     const std::shared_ptr<veneer::EngineContext> strong = walletengine::current();
     const std::weak_ptr<veneer::EngineContext> engine = strong;
 
-    auto core = within(engine, [] {
+    co_await within(engine, [] {
         std::shared_ptr<NimboWalletAppBridge> bridge;
         if (NimboWalletAppBridge* existing = appBridge())
             bridge = std::make_shared<NimboWalletAppBridge>(*existing);
@@ -48,12 +48,11 @@ QCoro::Task<void> SdkRuntime::openWallet(
             bridge = std::make_shared<NimboWalletAppBridge>();
         return SdkBootstrap::initializeSdkCore(bridge);
     });
-    co_await std::move(core);
-    auto build = within(engine, [] { return SdkBootstrap::createDependencies(); });
-    std::shared_ptr<WalletDependencies> deps = co_await std::move(build);
-    auto persisted = within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
-    const std::optional<AppLanguage> language = co_await std::move(persisted);
-    auto prefs = within(engine, [&] {
+    std::shared_ptr<WalletDependencies> deps
+        = co_await within(engine, [] { return SdkBootstrap::createDependencies(); });
+    const std::optional<AppLanguage> language
+        = co_await within(engine, [] { return NimboWalletAppBridge::loadPersistedLanguage(); });
+    co_await within(engine, [&] {
         if (language)
             WalletLocale::setCurrentLanguage(*language);
         setAppBridge(std::make_shared<NimboWalletAppBridge>());
@@ -63,13 +62,10 @@ QCoro::Task<void> SdkRuntime::openWallet(
         slot().last = deps;
         return putStringToLocalStorage(QStringLiteral("enterWeb3FromAppStartup"), QStringLiteral("0"), strong.get());
     });
-    co_await std::move(prefs);
-    auto entered = within(engine,
+    co_await within(engine,
         [&] { return putStringToLocalStorage(QStringLiteral("enterWeb3"), QStringLiteral("1"), strong.get()); });
-    co_await std::move(entered);
     Presenter presenter = within(engine, [] { return slot().presenter; });
     if (!presenter)
         throw WalletCoreError(QStringLiteral("SdkRuntime.openWallet: no root app to present"));
-    auto shown = within(engine, [&] { return presenter(context, deps); });
-    co_await std::move(shown);
+    co_await within(engine, [&] { return presenter(context, deps); });
 }

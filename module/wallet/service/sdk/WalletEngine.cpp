@@ -55,8 +55,7 @@ public:
         auto chains = walletengine::within(engine_, [this] { return chains_.init(); });
         co_await std::move(chains);
         alive.check();
-        auto services = walletengine::within(engine_, [this] { return rpc_.init(daos_); });
-        co_await std::move(services);
+        co_await walletengine::within(engine_, [this] { return rpc_.init(daos_); });
     }
 
 private:

@@ -1,10 +1,10 @@
 #include "wallet/service/MarketService.h"
 
 #include "WalletDbTestSupport.h"
+#include "base/Decimal.h"
 #include "harness/EngineTestSupport.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/utils/DecimalText.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
 #include "wallet/utils/SpUtil.h"
 #include "walletfake/FakeWalletBackend.h"
@@ -126,7 +126,12 @@ TEST_F(MarketServiceTest, NoBridgeFailsTheRefresh)
     EXPECT_EQ(MarketService::priceText(0), QStringLiteral("0.0"));
     EXPECT_EQ(MarketService::priceText(2.5), QStringLiteral("2.5"));
     EXPECT_EQ(MarketService::priceText(1e21), QStringLiteral("1e+21"));
-    EXPECT_EQ(DecimalText::multiply(QStringLiteral("1.5e-3"), QStringLiteral("-2"), 4), QStringLiteral("-0.0030"));
-    EXPECT_EQ(DecimalText::multiply(QStringLiteral("0.005"), QStringLiteral("1"), 2), QStringLiteral("0.01"));
-    EXPECT_FALSE(DecimalText::multiply(QStringLiteral("abc"), QStringLiteral("1"), 2).has_value());
+    const auto product = [](const char* a, const char* b, int places) {
+        return (
+            base::Decimal::parse(QString::fromLatin1(a)).value() * base::Decimal::parse(QString::fromLatin1(b)).value())
+            .toFixed(places, base::Decimal::Rounding::HalfAwayFromZero);
+    };
+    EXPECT_EQ(product("1.5e-3", "-2", 4), QStringLiteral("-0.0030"));
+    EXPECT_EQ(product("0.005", "1", 2), QStringLiteral("0.01"));
+    EXPECT_FALSE(base::Decimal::parse(QStringLiteral("abc")).has_value());
 }

@@ -1,5 +1,5 @@
 #include "WalletServiceFixture.h"
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/data/db/DbError.h"
 #include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
@@ -323,7 +323,7 @@ TEST_F(SdkFacadeTest, WalletConnectEventsAreStampedUntilTheStreamCloses)
 {
     QList<NimboWalletWcEvent> seen;
     in([&] {
-        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::event,
+        QObject::connect(&NimboWalletWcObserver::stream(), &NimboWalletWcObserver::emitted,
             [&](const NimboWalletWcEvent& e) { seen << e; });
         NimboWalletWcObserver::emitEvent({ QStringLiteral("approved"), {}, {} });
         NimboWalletWcObserver::stream().close();

@@ -1,6 +1,6 @@
 #include "WalletServiceFixture.h"
+#include "base/Common.h"
 #include "harness/TestSupport.h"
-#include "kit/Common.h"
 #include "tronnode/FakeTronNode.h"
 #include "wallet/core/Keccak256.h"
 #include "wallet/core/PasswordHashCodec.h"

@@ -1,6 +1,6 @@
 #include "WalletDbTestSupport.h"
+#include "base/Common.h"
 #include "harness/EngineTestSupport.h"
-#include "kit/Common.h"
 #include "os/UserDefaults.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"

@@ -1,7 +1,8 @@
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "os/Config.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
@@ -241,7 +242,8 @@ QVariantMap BridgeApiGateway::_buildVeskTxRequest(const VeskBridgeConfigItem& ro
         const QString receiver = response.feeReceiver.trimmed().isEmpty()
             ? QString::fromLatin1(VeskDepositUsdtTxBuilder::kZeroAddress)
             : response.feeReceiver.trimmed();
-        const std::optional<qint64> dst = bridgejson::integerOf(response.raw.value(QLatin1String("dstChainId")));
+        const std::optional<qint64> dst = JsonRead::int64(
+            response.raw.value(QLatin1String("dstChainId")), JsonRead::WholePart | JsonRead::NumericText);
         Log::debug(QStringLiteral("VESK normalizedFromAmount: ") + QString::fromStdString(amount.str()));
         builtData
             = VeskDepositUsdtTxBuilder::buildData(amount, asInteger(response.bizId), BigInt(dst.value_or(toNetworkId)),
@@ -317,11 +319,10 @@ QCoro::Task<QVariantMap> BridgeApiGateway::createVeskTxRequest(QString amountTex
     order.sourceSystem = slotOf(engine.get()).config.vesk.sourceSystem;
     const VeskCreateOrderResponse response = co_await VeskBridgeApi::createCrossChainBridgeOrder(order);
     if (!route) {
-        QCoro::Task<VeskBridgeConfigResponse> read = [&] {
+        const VeskBridgeConfigResponse config = co_await [&] {
             veneer::EngineContext::Scope scope(engine.get());
             return getVeskConfig();
         }();
-        const VeskBridgeConfigResponse config = co_await std::move(read);
         route = _resolveVeskConfigItem(fromNetworkId, fromToken, config.items, toNetworkId, toToken);
     }
     const QVariantMap request = _buildVeskTxRequest(*route, amountRaw, response, toAddress, toNetworkId);

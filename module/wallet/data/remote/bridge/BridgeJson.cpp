@@ -1,7 +1,6 @@
 #include "wallet/data/remote/bridge/BridgeJson.h"
 
 #include "bridge_keys_json.h"
-#include "wallet/model/JsonText.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -53,54 +52,6 @@ const QStringList& keysOf(const char* record, const char* field)
 QString chainNameOf(qint64 networkId)
 {
     return table().chainNames.value(networkId);
-}
-
-QJsonValue firstValue(const QJsonObject& json, const QStringList& keys)
-{
-    for (const QString& key : keys) {
-        if (json.contains(key))
-            return json.value(key);
-    }
-    return QJsonValue(QJsonValue::Undefined);
-}
-
-std::optional<QString> textOf(const QJsonValue& value)
-{
-    return JsonText::of(value);
-}
-
-QString text(const QJsonObject& json, const QStringList& keys, const QString& fallback)
-{
-    for (const QString& key : keys) {
-        if (!json.contains(key))
-            continue;
-        if (const std::optional<QString> t = textOf(json.value(key)))
-            return *t;
-    }
-    return fallback;
-}
-
-std::optional<qint64> integerOf(const QJsonValue& value)
-{
-    if (value.isDouble())
-        return JsonText::integerOf(value);
-    return JsonText::digitsOf(value);
-}
-
-std::optional<bool> flagOf(const QJsonValue& value)
-{
-    if (value.isBool())
-        return value.toBool();
-    if (value.isDouble())
-        return value.toDouble() != 0;
-    if (value.isString()) {
-        const QString t = value.toString().trimmed().toLower();
-        if (t == QLatin1String("true") || t == QLatin1String("1"))
-            return true;
-        if (t == QLatin1String("false") || t == QLatin1String("0"))
-            return false;
-    }
-    return std::nullopt;
 }
 
 } // namespace bridgejson

@@ -1,12 +1,10 @@
 #pragma once
-// How the bridge API's answers are read: each field under the first of its
-// key aliases (from the committed key table) and the lenient value readers
-// the bridge needs, since its answers mix camel and snake case, numbers and
-// texts.
+// The key aliases of the bridge API's answers (from the committed key table):
+// its answers mix camel and snake case, so each field is read (with the
+// readers of os/JsonRead) under the first of its aliases present.
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace bridgejson {
 
@@ -14,17 +12,5 @@ namespace bridgejson {
 const QStringList& keysOf(const char* record, const char* field);
 // The bridge chain name of a network id ("ETH", "BSC", ...); empty for others.
 QString chainNameOf(qint64 networkId);
-
-// The first present key's value; undefined when none is present.
-QJsonValue firstValue(const QJsonObject& json, const QStringList& keys);
-// A value as text (JsonText::of): texts as they are, numbers in decimal,
-// booleans as "true"/"false"; none for null.
-std::optional<QString> textOf(const QJsonValue& value);
-// The text of the first present key; the default when none gives a text.
-QString text(const QJsonObject& json, const QStringList& keys, const QString& fallback = {});
-// A JSON integer, a number (truncated) or a text holding an integer.
-std::optional<qint64> integerOf(const QJsonValue& value);
-// A boolean, a number (true unless 0) or "true"/"1"/"false"/"0" (trimmed, any case).
-std::optional<bool> flagOf(const QJsonValue& value);
 
 } // namespace bridgejson

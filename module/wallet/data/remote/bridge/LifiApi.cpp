@@ -1,6 +1,7 @@
 #include "wallet/data/remote/bridge/LifiApi.h"
 
 #include "os/Config.h"
+#include "os/JsonRead.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
@@ -20,13 +21,13 @@ LifiStatus LifiApi::parseStatus(const QByteArray& body)
         throw WalletCoreError(QStringLiteral("LI.FI response format error"));
     const QJsonObject answer = doc.object();
     const auto refusal = [&answer] {
-        const QString message = bridgejson::textOf(answer.value(QLatin1String("message"))).value_or(QString());
+        const QString message = JsonRead::text(answer.value(QLatin1String("message"))).value_or(QString());
         return WalletCoreError(message.isEmpty() ? QStringLiteral("LI.FI request failed") : message);
     };
     const QJsonValue code = answer.value(QLatin1String("code"));
     if (answer.contains(QLatin1String("message")) && !code.isNull() && !code.isUndefined())
         throw refusal();
-    const QString status = bridgejson::textOf(answer.value(QLatin1String("status"))).value_or(QString());
+    const QString status = JsonRead::text(answer.value(QLatin1String("status"))).value_or(QString());
     if (status.compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
         throw refusal();
     return LifiStatus { answer.contains(QLatin1String("status")) ? status : QStringLiteral("PENDING") };

@@ -1,5 +1,6 @@
 #include "wallet/data/remote/bridge/VeskBridgeApi.h"
 
+#include "os/JsonRead.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
@@ -41,19 +42,19 @@ bool VeskBridgeApi::isSuccess(const QJsonObject& answer)
 {
     const QJsonValue codeValue = answer.contains(QLatin1String("code")) ? answer.value(QLatin1String("code"))
                                                                         : answer.value(QLatin1String("status"));
-    const std::optional<qint64> code = integerOf(codeValue);
+    const std::optional<qint64> code = JsonRead::int64(codeValue, JsonRead::WholePart | JsonRead::NumericText);
     if (code && *code != 0 && *code != 200)
         return false;
     if (!answer.contains(QLatin1String("respCode")))
         return true;
-    const QString resp = textOf(answer.value(QLatin1String("respCode"))).value_or(QString());
+    const QString resp = JsonRead::text(answer.value(QLatin1String("respCode"))).value_or(QString());
     return resp == QLatin1String("00000") || resp == QLatin1String("0") || resp == QLatin1String("200");
 }
 
 QString VeskBridgeApi::failureMessage(const QJsonObject& answer)
 {
-    return text(answer, { QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("respMsg") },
-        QStringLiteral("VESK request failed"));
+    return JsonRead::firstText(answer, { QStringLiteral("message"), QStringLiteral("msg"), QStringLiteral("respMsg") })
+        .value_or(QStringLiteral("VESK request failed"));
 }
 
 QCoro::Task<QJsonObject> VeskBridgeApi::_post(QString path, Fields fields)

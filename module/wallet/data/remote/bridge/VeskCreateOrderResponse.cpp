@@ -1,5 +1,6 @@
 #include "wallet/data/remote/bridge/VeskCreateOrderResponse.h"
 
+#include "os/JsonRead.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
 
 using namespace bridgejson;
@@ -25,19 +26,19 @@ VeskCreateOrderResponse VeskCreateOrderResponse::fromAnswer(const QJsonObject& a
             break;
         }
     }
-    r.contractAddress = text(json, keys("contractAddress"));
-    r.data = text(json, keys("data"));
-    r.value = text(json, keys("value"));
-    r.bizId = text(json, keys("bizId"));
-    r.orderType = text(json, keys("orderType"));
+    r.contractAddress = JsonRead::firstText(json, keys("contractAddress")).value_or(QString());
+    r.data = JsonRead::firstText(json, keys("data")).value_or(QString());
+    r.value = JsonRead::firstText(json, keys("value")).value_or(QString());
+    r.bizId = JsonRead::firstText(json, keys("bizId")).value_or(QString());
+    r.orderType = JsonRead::firstText(json, keys("orderType")).value_or(QString());
     for (const QString& key : keys("feeEnabled")) {
         if (json.contains(key)) {
-            r.feeEnabled = flagOf(json.value(key));
+            r.feeEnabled = JsonRead::boolean(json.value(key), JsonRead::NumberTruth | JsonRead::FlagWords);
             break;
         }
     }
-    r.feeAmount = text(json, keys("feeAmount"));
-    r.feeReceiver = text(json, keys("feeReceiver"));
-    r.signature = text(json, keys("signature"));
+    r.feeAmount = JsonRead::firstText(json, keys("feeAmount")).value_or(QString());
+    r.feeReceiver = JsonRead::firstText(json, keys("feeReceiver")).value_or(QString());
+    r.signature = JsonRead::firstText(json, keys("signature")).value_or(QString());
     return r;
 }

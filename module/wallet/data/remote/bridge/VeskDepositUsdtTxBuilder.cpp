@@ -1,6 +1,6 @@
 #include "wallet/data/remote/bridge/VeskDepositUsdtTxBuilder.h"
 
-#include "kit/Common.h"
+#include "base/Common.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/AbiFunction.h"
 

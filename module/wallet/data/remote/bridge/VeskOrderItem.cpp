@@ -1,5 +1,6 @@
 #include "wallet/data/remote/bridge/VeskOrderItem.h"
 
+#include "os/JsonRead.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
 
 #include <QJsonArray>
@@ -19,28 +20,30 @@ VeskOrderItem VeskOrderItem::fromJson(const QJsonObject& json)
 {
     VeskOrderItem item;
     item.raw = json;
-    item.fromChain = text(json, keys("fromChain"));
-    item.toChain = text(json, keys("toChain"));
-    item.amount = text(json, keys("amount"));
-    item.actualAmount = text(json, keys("actualAmount"));
-    item.tokenSymbol = text(json, keys("tokenSymbol"), item.tokenSymbol);
+    item.fromChain = JsonRead::firstText(json, keys("fromChain")).value_or(QString());
+    item.toChain = JsonRead::firstText(json, keys("toChain")).value_or(QString());
+    item.amount = JsonRead::firstText(json, keys("amount")).value_or(QString());
+    item.actualAmount = JsonRead::firstText(json, keys("actualAmount")).value_or(QString());
+    item.tokenSymbol = JsonRead::firstText(json, keys("tokenSymbol")).value_or(item.tokenSymbol);
     for (const QString& key : keys("status")) {
-        if (const std::optional<qint64> n = integerOf(json.value(key))) {
+        if (const std::optional<qint64> n
+            = JsonRead::int64(json.value(key), JsonRead::WholePart | JsonRead::NumericText)) {
             item.status = n;
             break;
         }
     }
-    item.statusText = text(json, keys("statusText"));
-    item.createdAt = text(json, keys("createdAt"));
-    item.sourceTxHash = text(json, keys("sourceTxHash"));
-    item.destTxHash = text(json, keys("destTxHash"));
+    item.statusText = JsonRead::firstText(json, keys("statusText")).value_or(QString());
+    item.createdAt = JsonRead::firstText(json, keys("createdAt")).value_or(QString());
+    item.sourceTxHash = JsonRead::firstText(json, keys("sourceTxHash")).value_or(QString());
+    item.destTxHash = JsonRead::firstText(json, keys("destTxHash")).value_or(QString());
     if (!item.statusText.isEmpty())
         item.displayStatus = item.statusText;
     else if (item.status)
         item.displayStatus = QString::number(*item.status);
     else
-        item.displayStatus = text(
-            json, { QStringLiteral("status") }, text(json, { QStringLiteral("state") }, QStringLiteral("PENDING")));
+        item.displayStatus
+            = JsonRead::firstText(json, { QStringLiteral("status") })
+                  .value_or(JsonRead::firstText(json, { QStringLiteral("state") }).value_or(QStringLiteral("PENDING")));
     return item;
 }
 

@@ -2,10 +2,10 @@
 
 #include "WalletCoreLink.h"
 #include "erc20_abi.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
-#include "wallet/model/JsonText.h"
 #include "wallet/utils/HexUtils.h"
 #include "walletcore/proto/walletcore_ethereum.pb.h"
 
@@ -100,7 +100,7 @@ QString quantityText(const QJsonValue& value)
 {
     if (value.isString())
         return toDecimal(parseQuantity(value.toString()));
-    if (const std::optional<qint64> number = JsonText::integerOf(value))
+    if (const std::optional<qint64> number = JsonRead::int64(value, JsonRead::WholePart))
         return QString::number(*number);
     return {};
 }

@@ -16,8 +16,6 @@ EvmHttpService::EvmHttpService(QString url, std::shared_ptr<HttpClientBase> clie
 
 namespace {
 
-// Kept out of the coroutine bodies: GCC 12 refuses brace-initialised arrays
-// that live across a suspension.
 QString statusError(const QUrl& url, const HttpResponse& response)
 {
     // The node's own message when it sent one, else the start of its body.
@@ -36,11 +34,6 @@ QString statusError(const QUrl& url, const HttpResponse& response)
     return text;
 }
 
-HttpHeaders jsonHeaders()
-{
-    return { { "Content-Type", "application/json" } };
-}
-
 QJsonValue parseAnswer(const QUrl& url, const QByteArray& body)
 {
     QJsonParseError error {};
@@ -57,8 +50,8 @@ QJsonValue parseAnswer(const QUrl& url, const QByteArray& body)
 QCoro::Task<QJsonValue> EvmHttpService::doRequest(QByteArray body)
 {
     const QUrl url(url_);
-    const HttpHeaders headers = jsonHeaders();
-    const HttpResponse response = co_await client_->post(url, headers, std::move(body), kTimeoutMs);
+    const HttpResponse response
+        = co_await client_->post(url, { { "Content-Type", "application/json" } }, std::move(body), kTimeoutMs);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw WalletCoreError(statusError(url, response));
     co_return parseAnswer(url, response.body);

@@ -4,9 +4,9 @@
 #include "WalletCoreLink.h"
 #include "os/Clock.h"
 #include "os/ClockWait.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
-#include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 #include "walletcore/proto/walletcore_solana.pb.h"
@@ -31,7 +31,7 @@ qint64 nodeInteger(const QJsonValue& value, const char* field)
 {
     if (!value.isDouble())
         return 0;
-    if (const std::optional<qint64> number = JsonText::integerOf(value))
+    if (const std::optional<qint64> number = JsonRead::int64(value, JsonRead::WholePart))
         return *number;
     throw WalletCoreError(QStringLiteral("The node gave a %1 out of range").arg(QLatin1String(field)));
 }
@@ -235,7 +235,7 @@ QCoro::Task<qint64> SolanaChainService::getBlockNumber()
     const QJsonValue result = co_await rpc.call(QStringLiteral("getLatestBlockhash"), params);
     const QJsonValue height
         = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("lastValidBlockHeight"));
-    const std::optional<qint64> number = JsonText::integerOf(height);
+    const std::optional<qint64> number = JsonRead::int64(height, JsonRead::WholePart);
     if (!number)
         throw WalletCoreError(QStringLiteral("The node gave no block height"));
     co_return *number;
@@ -261,7 +261,7 @@ QCoro::Task<BigInt> SolanaChainService::getBalance(QString address)
     const QJsonArray params { address, finalized() };
     const QJsonValue result = co_await rpc.call(QStringLiteral("getBalance"), params);
     // Lamports are an unsigned 64-bit count: read exactly, never through a double.
-    const std::optional<BigInt> lamports = JsonText::quantityOf(result.toObject().value(QStringLiteral("value")));
+    const std::optional<BigInt> lamports = quantityOf(result.toObject().value(QStringLiteral("value")));
     if (!lamports || *lamports > std::numeric_limits<quint64>::max())
         throw WalletCoreError(QStringLiteral("The node gave no balance"));
     co_return *lamports;
@@ -424,7 +424,7 @@ QCoro::Task<quint64> SolanaChainService::simulatedUnits(QString encoded, QJsonOb
     const QJsonValue result = co_await rpc.call(QStringLiteral("simulateTransaction"), params);
     const QJsonValue units
         = result.toObject().value(QStringLiteral("value")).toObject().value(QStringLiteral("unitsConsumed"));
-    const std::optional<qint64> count = JsonText::integerOf(units);
+    const std::optional<qint64> count = JsonRead::int64(units, JsonRead::WholePart);
     if (!count || *count < 0)
         throw WalletCoreError(QStringLiteral("The simulation gave no units consumed"));
     co_return quint64(*count);

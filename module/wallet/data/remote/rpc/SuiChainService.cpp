@@ -2,11 +2,11 @@
 
 #include "SuiTransactionSender.h"
 #include "WalletCoreLink.h"
+#include "os/JsonRead.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/ChainBean.h"
-#include "wallet/model/JsonText.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
 #include "walletcore/proto/walletcore_sui.pb.h"
@@ -29,10 +29,10 @@ QString errorText(const std::exception& e)
 // texts, sometimes as JSON numbers: exact, or refused.
 BigInt numberOf(const QJsonValue& value)
 {
-    if (const std::optional<BigInt> number = JsonText::quantityOf(value))
+    if (const std::optional<BigInt> number = quantityOf(value))
         return *number;
     const QString text
-        = value.isString() ? value.toString().left(40) : JsonText::of(value).value_or(QString()).left(40);
+        = value.isString() ? value.toString().left(40) : JsonRead::text(value).value_or(QString()).left(40);
     throw WalletCoreError(QStringLiteral("The node gave %1 where a number belongs")
             .arg(text.isEmpty() ? QStringLiteral("nothing") : text));
 }

@@ -2,8 +2,8 @@
 
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
+#include "base/Common.h"
 #include "erc20_abi.h"
-#include "kit/Common.h"
 #include "os/Log.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/service/WhenAll.h"
@@ -249,7 +249,6 @@ QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
     const QStringList none;
     info.address = contract;
     info.precision = co_await contractCall(contract, QStringLiteral("decimals"), none);
-    // (No co_await inside a conditional expression: g++ 12 mis-resumes it.)
     info.name = fallbackName ? fallbackName->trimmed() : QString();
     if (info.name.isEmpty())
         info.name = co_await contractCall(contract, QStringLiteral("name"), none);

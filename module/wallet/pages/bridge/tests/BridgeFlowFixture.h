@@ -4,8 +4,8 @@
 // token (6 decimals), and the bridge API fake with one route each way
 // between the anvil chain ("ANVIL") and the anvil network posing as BSC.
 #include "HandlerFixture.h"
+#include "base/Common.h"
 #include "bridgefake/FakeBridgeApi.h"
-#include "kit/Common.h"
 #include "wallet/data/remote/bridge/BridgeApiGateway.h"
 #include "wallet/pages/bridge/BridgePageLogic.h"
 #include "wallet/pages/bridge/BridgeSendFlow.h"

@@ -155,7 +155,7 @@ TEST_F(BridgeApiTest, ConfigurationIsReadOnceAndGivesTokensPerNetwork)
     EXPECT_TRUE(run(in([] { return BridgeApiGateway::getTokens(999); }))->isEmpty()) << "no chain name";
 
     // Installing a switch configuration drops the cache.
-    in([this] {
+    in([] {
         BridgeApiSwitchConfig config = BridgeApiGateway::switchConfig();
         BridgeApiGateway::installSwitchConfig(config);
     });
