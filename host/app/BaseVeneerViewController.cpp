@@ -1,6 +1,7 @@
 #include "app/BaseVeneerViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppUpdateCheck.h"
 #include "app/GeneratedPluginRegistrant.h"
 #include "app/LanguageManager.h"
 #include "app/ProductTokens.h"
@@ -160,8 +161,9 @@ void BaseVeneerViewController::buildMethodTables()
                 .arg(info.value(QStringLiteral("versionCode")).toInt()));
         reply.success(info);
     });
-    shared.add(QStringLiteral("checkForUpdate"), [](Args, MethodReply& reply) {
-        reply.success(QVariantMap { { QStringLiteral("status"), QStringLiteral("not_implemented") } });
+    shared.add(QStringLiteral("checkForUpdate"), [this](Args, MethodReply& reply) {
+        AppUpdateCheck::run(
+            this, appVersionInfo(), [reply](const QVariantMap& answer) mutable { reply.success(answer); });
     });
     financeMethods_ = shared;
     financeMethods_.add(

@@ -287,6 +287,36 @@ void MessageCellDelegate::paintCheckBox(QPainter& p, const QRectF& row, const Me
     p.restore();
 }
 
+QString MessageCellDelegate::rowText(const QModelIndex& index) const
+{
+    const CVXMessage::Ptr message = messageAt(index);
+    if (!message)
+        return {};
+    if (message->isControl())
+        return MessagesBubblesSizeCalculator::noticeText(*message);
+    QStringList shown { MessageRows::timeText(*message), MessageRows::nicknameText(*message, source_.rowContext()) };
+    if (!message->isMediaMessage())
+        shown << MessageRows::bubbleText(*message);
+    shown.removeAll(QString());
+    return shown.join(QLatin1Char('\n'));
+}
+
+QList<DrawnRows::Part> MessageCellDelegate::rowParts(const QRect& rowRect, const QModelIndex& index) const
+{
+    const CVXMessage::Ptr message = messageAt(index);
+    if (!message || message->isControl())
+        return {};
+    const MessageCellGeometry g = geometryFor(*message, rowRect.width());
+    const QPointF at = rowRect.topLeft();
+    QList<Part> parts;
+    if (!g.avatarContainer.isEmpty())
+        parts.append({ QStringLiteral("avatar"), g.avatarContainer.translated(at).toRect() });
+    parts.append({ QStringLiteral("bubble"), g.bubble.translated(at).toRect() });
+    if (message->isMediaMessage() && !CVXAudioMediaItem::itemFor(*message) && !source_.mediaImageFor(*message).isNull())
+        parts.append({ QStringLiteral("picture"), g.bubble.translated(at).toRect() });
+    return parts;
+}
+
 void MessageCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const CVXMessage::Ptr message = messageAt(index);

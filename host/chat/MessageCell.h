@@ -7,6 +7,7 @@
 #include "chat/MessageRows.h"
 #include "chat/MessagesLayout.h"
 #include "ui/CachedSizeDelegate.h"
+#include "ui/DrawnRows.h"
 
 #include <QHash>
 #include <QImage>
@@ -64,7 +65,7 @@ public:
     }
 };
 
-class MessageCellDelegate : public CachedSizeDelegate {
+class MessageCellDelegate : public CachedSizeDelegate, public DrawnRows {
     Q_OBJECT
 public:
     static constexpr int MessageRole = Qt::UserRole + 1;
@@ -72,6 +73,10 @@ public:
     MessageCellDelegate(MessageRowSource& source, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The time, nickname and text a row shows; its parts "avatar", "bubble"
+    // and, once a media bubble's picture has loaded, "picture".
+    QString rowText(const QModelIndex& index) const override;
+    QList<Part> rowParts(const QRect& rowRect, const QModelIndex& index) const override;
     // The row's geometry for a row of the given width.
     MessageCellGeometry geometryFor(const CVXMessage& message, double rowWidth) const;
     // The message a row shows.

@@ -134,6 +134,27 @@ int CompanionRowDelegate::partAt(const QRect& rowRect, const QPoint& pos, const 
     return Row::RowPart;
 }
 
+QString CompanionRowDelegate::rowText(const QModelIndex& index) const
+{
+    QStringList shown;
+    for (const int role : { Row::Title, Row::Subtitle, Row::Detail, Row::Pill, Row::Tag }) {
+        if (const QString text = index.data(role).toString(); !text.isEmpty())
+            shown << text;
+    }
+    shown << index.data(Row::Buttons).toStringList();
+    return shown.join(QLatin1Char('\n'));
+}
+
+QList<DrawnRows::Part> CompanionRowDelegate::rowParts(const QRect& rowRect, const QModelIndex& index) const
+{
+    const QList<QRectF> rects = buttonRects(rowRect, index);
+    const QStringList names = index.data(Row::ButtonNames).toStringList();
+    QList<Part> parts;
+    for (int i = 0; i < rects.size(); ++i)
+        parts.append({ i < names.size() ? names.at(i) : QStringLiteral("button%1").arg(i + 1), rects.at(i).toRect() });
+    return parts;
+}
+
 void CompanionRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(option.widget);

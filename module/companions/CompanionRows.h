@@ -5,6 +5,7 @@
 // with the part of the row it hit (the row, one of its buttons), so the page
 // decides what the tap does.
 #include "ui/CachedSizeDelegate.h"
+#include "ui/DrawnRows.h"
 #include "ui/ListModel.h"
 
 #include <QListView>
@@ -31,6 +32,7 @@ enum Role {
     Pill, // filled pill at the end
     Tag, // small grey tag at the end
     Buttons, // QStringList: first filled, second outlined
+    ButtonNames, // QStringList: the buttons' names for the UI-testing service ("button1", ... when absent)
     Dot, // 1 online (green), 2 unread (red)
     Tint, // the selected row's pale background
     Muted, // grey title
@@ -52,11 +54,14 @@ public:
     void setRows(const QList<ListRow>& rows) { resetRows(rows); }
 };
 
-class CompanionRowDelegate : public CachedSizeDelegate {
+class CompanionRowDelegate : public CachedSizeDelegate, public DrawnRows {
 public:
     explicit CompanionRowDelegate(QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     int partAt(const QRect& rowRect, const QPoint& pos, const QModelIndex& index) const;
+
+    QString rowText(const QModelIndex& index) const override;
+    QList<Part> rowParts(const QRect& rowRect, const QModelIndex& index) const override;
 
 protected:
     QSize measure(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

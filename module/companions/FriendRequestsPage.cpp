@@ -111,6 +111,7 @@ void FriendRequestsPage::refresh()
         row.set(Row::AvatarRadius, 8);
         row.set(Row::Dot, r.isUnread ? 2 : 0);
         row.set(Row::Buttons, QStringList { s.requestsAccept(), s.requestsDecline() });
+        row.set(Row::ButtonNames, QStringList { QStringLiteral("accept"), QStringLiteral("decline") });
         row.set(Row::Height, 50 + 20 + 56);
         rows.append(row);
     }

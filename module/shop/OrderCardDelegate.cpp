@@ -42,6 +42,18 @@ QSize OrderCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     return { option.rect.width(), footer ? kFooterHeight : cardHeight() };
 }
 
+QString OrderCardDelegate::rowText(const QModelIndex& index) const
+{
+    const QVariant footer = index.data(OrderCardModel::FooterRole);
+    if (footer.isValid())
+        return footer.toString();
+    const OrderCard card = index.data(OrderCardModel::CardRole).value<OrderCard>();
+    QStringList shown = QStringList { card.header, card.chipText, card.name } + card.details
+        + QStringList { card.trailing, card.footerLeft, card.footerRight };
+    shown.removeAll(QString());
+    return shown.join(QLatin1Char('\n'));
+}
+
 void OrderCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();

@@ -2,6 +2,8 @@
 // Draws an order card of OrderCardModel: the header with its status chip, the
 // picture (a grey placeholder without one), name, detail lines, the trailing
 // count and chevron, and the footer; the closing row as centred grey text.
+#include "ui/DrawnRows.h"
+
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -9,7 +11,7 @@ class QListView;
 
 namespace shop {
 
-class OrderCardDelegate : public QStyledItemDelegate {
+class OrderCardDelegate : public QStyledItemDelegate, public DrawnRows {
 public:
     static constexpr int kFooterHeight = 44;
 
@@ -17,6 +19,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     static int cardHeight();
+
+    // The card's texts, header first; a card has no parts of its own to tap.
+    QString rowText(const QModelIndex& index) const override;
+    QList<Part> rowParts(const QRect&, const QModelIndex&) const override { return {}; }
 };
 
 class OrderCardModel;

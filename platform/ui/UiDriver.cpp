@@ -2,6 +2,7 @@
 
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/DrawnRows.h"
 #include "ui/Screenshot.h"
 
 #include <QAbstractAnimation>
@@ -107,14 +108,37 @@ QString textOf(const QWidget* w)
     return shown.join(QLatin1Char('\n'));
 }
 
-// The rows an item view shows, as their display texts.
-QJsonArray rowsOf(const QAbstractItemView* view)
+// The painter of a view's row, when it says what the row shows.
+const DrawnRows* drawnRows(const QAbstractItemView* view, const QModelIndex& index)
+{
+    return dynamic_cast<const DrawnRows*>(view->itemDelegateForIndex(index));
+}
+
+// The rows an item view shows, as their display texts (or the texts their
+// painter draws), and the names of the parts drawn in them.
+void addRowsOf(const QAbstractItemView* view, QJsonObject& state)
 {
     QJsonArray rows;
+    QJsonArray parts;
+    bool anyParts = false;
     const QAbstractItemModel* model = view->model();
-    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row)
-        rows.append(model->index(row, 0, view->rootIndex()).data(Qt::DisplayRole).toString());
-    return rows;
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        QString text = index.data(Qt::DisplayRole).toString();
+        QJsonArray names;
+        if (const DrawnRows* drawn = drawnRows(view, index)) {
+            if (text.isEmpty())
+                text = drawn->rowText(index);
+            for (const DrawnRows::Part& part : drawn->rowParts(view->visualRect(index), index))
+                names.append(part.first);
+        }
+        anyParts = anyParts || !names.isEmpty();
+        rows.append(text);
+        parts.append(names);
+    }
+    state.insert(QStringLiteral("rows"), rows);
+    if (anyParts)
+        state.insert(QStringLiteral("parts"), parts);
 }
 
 QJsonObject stateOf(QWidget* w)
@@ -123,7 +147,7 @@ QJsonObject stateOf(QWidget* w)
     if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
         QJsonObject state = stateOf(const_cast<QAbstractItemView*>(view)->viewport());
         state.insert(QStringLiteral("class"), QString::fromLatin1(view->metaObject()->className()));
-        state.insert(QStringLiteral("rows"), rowsOf(view));
+        addRowsOf(view, state);
         return state;
     }
     return { { QStringLiteral("ok"), true }, { QStringLiteral("found"), true },
@@ -152,8 +176,9 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local)
     QApplication::sendEvent(target, &event);
 }
 
-// A tap at `at` in w (its centre when not given), or on the row of an item view.
-QJsonObject click(QWidget* w, int row)
+// A tap at the centre of w, or on the row of an item view (on the named part
+// drawn in it, when given).
+QJsonObject click(QWidget* w, int row, const QString& part)
 {
     if (!w->isVisible())
         return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
@@ -171,6 +196,22 @@ QJsonObject click(QWidget* w, int row)
         view->scrollTo(index);
         w = view->viewport();
         at = view->visualRect(index).center();
+        if (!part.isEmpty()) {
+            const DrawnRows* drawn = drawnRows(view, index);
+            const QList<DrawnRows::Part> parts
+                = drawn ? drawn->rowParts(view->visualRect(index), index) : QList<DrawnRows::Part>();
+            QStringList names;
+            for (const DrawnRows::Part& p : parts)
+                names << p.first;
+            const qsizetype found = names.indexOf(part);
+            if (found < 0)
+                return failure(QStringLiteral("row %1 of %2 has no part %3 (it has: %4)")
+                        .arg(row)
+                        .arg(describe(view), part, names.isEmpty() ? QStringLiteral("none") : names.join(", ")));
+            at = parts.at(found).second.center();
+        }
+    } else if (!part.isEmpty()) {
+        return failure(QStringLiteral("a part needs a row"));
     }
     QWidget* top = w->window();
     const QPoint inWindow = w->mapTo(top, at);
@@ -571,7 +612,8 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     if (op == QLatin1String("find"))
         return stateOf(w);
     if (op == QLatin1String("click"))
-        return click(w, request.value(QStringLiteral("row")).toInt(-1));
+        return click(
+            w, request.value(QStringLiteral("row")).toInt(-1), request.value(QStringLiteral("part")).toString());
     if (op == QLatin1String("type"))
         return type(
             w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());

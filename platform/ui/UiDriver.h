@@ -8,9 +8,12 @@
 // order: {"id": <as sent>, "ok": true, ...} or {"id", "ok": false, "error"}.
 // Requests ("op"):
 //   find        {name, within?}         found, visible, enabled, class, text, geometry
-//                                       (and an item view's rows, as display texts)
-//   click       {name, within?, row?}   a press and release at the widget's centre (or
-//                                       at an item view's row), delivered to whatever a
+//                                       (and an item view's rows, as display texts or
+//                                       the texts their painter draws, with the names of
+//                                       the parts drawn in each row; ui/DrawnRows.h)
+//   click       {name, within?, row?, part?}  a press and release at the widget's centre
+//                                       (or at an item view's row, or at the named part
+//                                       drawn in that row), delivered to whatever a
 //                                       finger would hit there
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"

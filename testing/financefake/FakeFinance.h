@@ -5,7 +5,8 @@
 // and statements change as money moves (FakeLedger). Requests act for the
 // user of their bearer token ("account" claim), or for defaultEmail() without
 // one. Also serves the shop's two payment routes, paid from the same ledger
-// once the user "pays in the wallet" (payOrder). Issues JWT-shaped tokens with
+// once the user "pays in the wallet" (payOrder, or a POST to the order's
+// payment link, "/pay/<order id>", as the payer's wallet does). Issues JWT-shaped tokens with
 // "exp", "iat", "user_id" and "account". Can require a valid bearer token and
 // answer chosen statuses, codes, bodies or delays on any route.
 #include "FakeLedger.h"
@@ -34,6 +35,9 @@ public:
     FakeLedger& ledger() { return ledger_; }
     // The user of requests without a token.
     static QString defaultEmail() { return QStringLiteral("user@tolvana.test"); }
+    // The user a request acts for: the account of its valid token, else
+    // defaultEmail(); allowed says whether the request may go on.
+    QString userOf(const fakehttp::Request& request, bool* allowed) const;
     // The next `times` requests on path answer HTTP 200 with this "code" and "msg".
     void failNextWithCode(const QString& path, int code, const QString& msg = {}, int times = 1);
     // Holds every answer on path back by ms of real time (0: none).
@@ -121,13 +125,13 @@ private:
     using Handler = std::function<fakehttp::Response(const fakehttp::Request&, const QString& email)>;
     // A route with the failure switches, the bearer check and the request's user.
     void serve(const QByteArray& method, const QString& path, Handler handler);
-    QString userOf(const fakehttp::Request& request, bool* allowed) const;
     void addAccountRoutes();
     void addCardRoutes();
     void addMoveRoutes();
     void addRemittanceRoutes();
     void addKycRoutes();
     void addShopRoutes();
+    void servePayLink(const QString& orderId);
     fakehttp::Response transactionDetail(const fakehttp::Request& request);
     fakehttp::Response emailCode(const fakehttp::Request& request);
     fakehttp::Response login(const fakehttp::Request& request);

@@ -521,6 +521,7 @@ void FakeFinance::addShopOrder(
     order.amount = Money::parse(amount).value_or(0);
     order.currency = currency.isEmpty() ? QStringLiteral("USDT") : currency.toUpper();
     orders_.insert(orderId, order);
+    servePayLink(orderId);
 }
 
 QString FakeFinance::payOrder(const QString& orderId)
@@ -532,6 +533,25 @@ QString FakeFinance::payOrder(const QString& orderId)
         QStringLiteral("商城订单 ") + orderId);
     it->status = error ? QStringLiteral("FAILED") : QStringLiteral("SUCCESS");
     return it->status;
+}
+
+void FakeFinance::servePayLink(const QString& orderId)
+{
+    // The payer's Tolvana wallet pays an order by its link: the page names
+    // what is paid; the wallet's POST to the same link pays it from the
+    // payer's balance and answers the payment's status.
+    const QString path = QStringLiteral("/pay/") + orderId;
+    server_.route("GET", path, [this, orderId](const fakehttp::Request&) {
+        const ShopOrder order = orders_.value(orderId);
+        const QString page = QStringLiteral("<!doctype html><meta charset=\"utf-8\"><title>Tolvana 支付</title>"
+                                            "<p>商城订单 %1</p><p>%2 %3</p><p>%4</p>")
+                                 .arg(orderId.toHtmlEscaped(), Money::format(order.amount),
+                                     order.currency.toHtmlEscaped(), order.status);
+        return fakehttp::Response::make(200, page.toUtf8(), "text/html; charset=utf-8");
+    });
+    server_.route("POST", path, [this, orderId](const fakehttp::Request&) {
+        return fakehttp::Response::json(compactJson({ { "status", payOrder(orderId) } }));
+    });
 }
 
 void FakeFinance::addShopRoutes()
@@ -559,7 +579,7 @@ void FakeFinance::addShopRoutes()
         it->status = QStringLiteral("PENDING");
         it->tradeNo = QStringLiteral("TP%1").arg(++moveSerial_, 8, 10, QLatin1Char('0'));
         ++it->created;
-        return shopReply({ { "trade_no", it->tradeNo }, { "pay_url", server_.baseUrl() + "/pay/" + it->tradeNo },
+        return shopReply({ { "trade_no", it->tradeNo }, { "pay_url", server_.baseUrl() + "/pay/" + orderId },
             { "status", it->status } });
     });
     serve("GET", kShopQuery, [this, shopReply](const fakehttp::Request& r, const QString&) {

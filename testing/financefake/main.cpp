@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -34,13 +35,24 @@ int main(int argc, char** argv)
     parser.addOption(codeOption);
     parser.addOption(kycPageOption);
     parser.addOption(configOption);
+    QCommandLineOption balanceOption("balance",
+        "Start the account of EMAIL with AMOUNT of CURRENCY (repeatable; a kept state wins).", "EMAIL=CURRENCY:AMOUNT");
     parser.addOption(stateOption);
+    parser.addOption(balanceOption);
     parser.process(app);
 
     fakehttp::HttpServer server;
     fakefinance::FakeFinance finance(server);
     fakeshop::FakeShop shop(server, finance);
-    shop.seed();
+    for (const QString& balance : parser.values(balanceOption)) {
+        static const QRegularExpression form(QStringLiteral("^([^=\\s]+)=([A-Za-z]+):(\\d+(?:\\.\\d+)?)$"));
+        const QRegularExpressionMatch m = form.match(balance);
+        if (!m.hasMatch()) {
+            std::fprintf(stderr, "--balance wants EMAIL=CURRENCY:AMOUNT, not %s\n", qPrintable(balance));
+            return 2;
+        }
+        finance.ledger().setBalance(m.captured(1), m.captured(2), m.captured(3));
+    }
     if (parser.isSet(stateOption)) {
         const QString path = parser.value(stateOption);
         QString error;
@@ -68,6 +80,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
         return 1;
     }
+    // The catalogue names its pictures by this server's address.
+    shop.seed();
     std::printf("finance API at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {

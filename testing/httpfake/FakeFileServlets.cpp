@@ -53,9 +53,13 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
     for (const QString& servlet : kWholeFileUploaders + kChunkUploaders)
         server.route("POST", kBase + servlet, [this, servlet](const Request& r) { return upload(servlet, r); });
     server.route("GET", kBase + QStringLiteral("BigFileDownloader"), [this](const Request& r) { return download(r); });
+    // Avatars are shown to anyone who has the address: the app's lists load
+    // them by their address alone, with no token.
     server.route("GET", kBase + QStringLiteral("UserAvatarDownloader"), [this](const Request& r) {
         const auto it = avatars_.constFind(r.query.queryItemValue("user_uid", QUrl::FullyDecoded));
-        return serve(r, it == avatars_.constEnd() ? nullptr : &*it, {});
+        if (it == avatars_.constEnd())
+            return Response::json(R"({"error":"no such file"})", 404);
+        return Response::make(200, *it, "application/octet-stream");
     });
     server.route("GET", kBase + QStringLiteral("BinaryDownloader"), [this](const Request& r) {
         const auto it = binaries_.constFind(r.query.queryItemValue("file_name", QUrl::FullyDecoded));
@@ -142,6 +146,13 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
         const QString name = u.fields.value("file_name", u.fileName);
         binaries_.insert(name, { u.data, {} });
         binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+    } else if (servlet == QLatin1String("UserAvatarUploader")) {
+        // Each user uploads only their own avatar: the token's owner.
+        const QString auth = QString::fromUtf8(u.authorization);
+        const QString owner = tokens_.contains(auth) ? tokens_.value(auth)
+            : rest_                                  ? rest_->uidForToken(auth)
+                                                     : QString();
+        avatars_.insert(owner, u.data);
     } else if (servlet == QLatin1String("MsgVoiceUploader")) {
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }

@@ -437,6 +437,11 @@ RestReply FakeImRest::answer(const RestCall& call)
         addGroup(QJsonObject { { "g_id", gid }, { "g_name", gid }, { "g_owner_user_uid", actor },
                      { "g_owner_name", data.value("owner_nickname") }, { "g_status", "1" } },
             uids);
+        if (groupChanged_) {
+            QStringList invited = uids;
+            invited.removeAll(actor);
+            groupChanged_(gid, invited, actor);
+        }
         return RestReply::ok(compact(groupFor(gid, actor)));
     }
     if (key == "1008/2/8") {
@@ -480,10 +485,14 @@ RestReply FakeImRest::answer(const RestCall& call)
             for (const QString& uid : named)
                 members_[gid].removeAll(uid);
         }
+        QStringList invited;
         if (key == "1016/24/24") {
-            for (const QString& uid : named)
-                if (users_.contains(uid) && !members_.value(gid).contains(uid))
+            for (const QString& uid : named) {
+                if (users_.contains(uid) && !members_.value(gid).contains(uid)) {
                     members_[gid].append(uid);
+                    invited.append(uid);
+                }
+            }
         }
         if (key == "1016/24/25") {
             const QString newOwner = text(data.value("new_owner_uid"));
@@ -496,6 +505,8 @@ RestReply FakeImRest::answer(const RestCall& call)
             groups_.remove(gid);
             members_.remove(gid);
         }
+        if (groupChanged_)
+            groupChanged_(gid, invited, actor);
         return RestReply::ok(QStringLiteral("1"));
     }
     if (key == "1018/27/0") {

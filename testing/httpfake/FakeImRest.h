@@ -60,6 +60,13 @@ public:
     // The record others see of a user (no tokens); empty for an unknown uid.
     QJsonObject publicUser(const QString& uid) const;
     QStringList groupMembers(const QString& gid) const { return members_.value(gid); }
+    QStringList groupIds() const { return groups_.keys(); }
+    // The group's record as uid is given it (member count, whether uid is in it).
+    QJsonObject groupFor(const QString& gid, const QString& uid) const;
+    // Told after a call changed a group (made, renamed, members in or out,
+    // dismissed), with the members it invited and who invited them.
+    using GroupChange = std::function<void(const QString& gid, const QStringList& invited, const QString& byUid)>;
+    void setGroupChanged(GroupChange changed) { groupChanged_ = std::move(changed); }
     QString groupOwner(const QString& gid) const;
     void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
         const QString& moreDesc = {})
@@ -104,7 +111,6 @@ public:
 private:
     Response handle(const Request& request);
     RestReply answer(const RestCall& call);
-    QJsonObject groupFor(const QString& gid, const QString& uid) const;
 
     QHash<QString, Handler> scripted_;
     QList<RestCall> calls_;
@@ -126,6 +132,7 @@ private:
     QHash<QString, QJsonArray> mediaRows_; // "uid/type" -> rows
     QHash<QString, QJsonObject> packets_;
     int nextId_ = 1;
+    GroupChange groupChanged_;
     OddReply odd_ = OddReply::None;
 };
 

@@ -5,6 +5,7 @@
 #include "FakeProductAccount.h"
 #include "FakeState.h"
 #include "HttpServer.h"
+#include "ImServerLink.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     fakehttp::FakeImRest rest(server);
     fakehttp::FakeProductAccount account(server);
     fakehttp::FakeFileServlets files(server, &rest);
+    // The IM server of a local world reaches the same users and groups through this.
+    fakehttp::ImServerLink imServer(server, rest);
     rest.setSignUpOnFirstLogin(parser.isSet(signUpOption));
 
     std::optional<QJsonObject> state;

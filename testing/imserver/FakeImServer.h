@@ -101,6 +101,8 @@ public:
     // On demand, to a logged-in user. Each returns false when the user has no connection.
     // QoS packets sent to a user stay pending until that user acknowledges them.
     bool sendPacket(const QString& uid, const QJsonObject& packet);
+    // Sends the packet to the user now, or keeps it as an offline message.
+    void deliver(const QString& uid, const QJsonObject& p);
     // Sends again, unchanged, the QoS packets the user has not acknowledged yet;
     // returns how many.
     int resendUnacknowledged(const QString& uid);
@@ -148,7 +150,6 @@ private:
     void handleCommonData(Connection& c, const QJsonObject& p);
     void applyServerRules(const Connection& c, const QJsonObject& p);
     // Sends to a connected user, else keeps it as an offline message.
-    void deliver(const QString& uid, const QJsonObject& p);
     void ack(int connectionId, const QJsonObject& p);
     void sendTo(Connection& c, const QJsonObject& p);
     void onClientAck(Connection& c, const QJsonObject& ack);

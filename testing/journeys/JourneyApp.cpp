@@ -5,6 +5,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
@@ -47,6 +48,13 @@ bool JourneyApp::start()
     env.insert(QStringLiteral("TOLVANA_CONFIG"), configPath_);
     env.insert(QStringLiteral("TOLVANA_HOME"), home_);
     env.insert(QStringLiteral("TOLVANA_DRIVER_SOCKET"), socketPath);
+    // Every attempt to reach a host off loopback is noted. A sanitized program
+    // must load its sanitizer first, so it runs without the note (the network
+    // of the journeys still has only loopback).
+#if !defined(__SANITIZE_ADDRESS__)
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVANA_OUTSIDE_LOG_LIBRARY));
+    env.insert(QStringLiteral("TOLVANA_OUTSIDE_LOG"), socketDir_.filePath(QStringLiteral("outside.log")));
+#endif
     process_.setProcessEnvironment(env);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, &process_, [this] { output_ += process_.readAll(); });
@@ -81,6 +89,14 @@ bool JourneyApp::stop()
         return true;
     world::endProcess(process_, 20000);
     return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+QStringList JourneyApp::outsideAttempts() const
+{
+    QFile log(socketDir_.filePath(QStringLiteral("outside.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString JourneyApp::output()
@@ -171,7 +187,7 @@ bool JourneyApp::tap(const QString& name, const QString& within)
             QStringLiteral("tapping ") + name);
 }
 
-bool JourneyApp::tapRow(const QString& name, int row)
+bool JourneyApp::tapRow(const QString& name, int row, const QString& part)
 {
     // A list fills after it shows: wait for the row as well.
     if (!waitFor(name))
@@ -181,10 +197,54 @@ bool JourneyApp::tapRow(const QString& name, int row)
         error_ = QStringLiteral("%1 never had a row %2\nshown: %3").arg(name).arg(row).arg(visibleNames());
         return false;
     }
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
-                       { QStringLiteral("row"), row } },
-                  5000),
-        QStringLiteral("tapping row %1 of %2").arg(row).arg(name));
+    QJsonObject request { { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
+        { QStringLiteral("row"), row } };
+    if (!part.isEmpty())
+        request.insert(QStringLiteral("part"), part);
+    return ok(call(request, 5000), QStringLiteral("tapping row %1 of %2 %3").arg(row).arg(name, part));
+}
+
+namespace {
+
+QStringList partsOf(const QJsonObject& state, int row)
+{
+    QStringList names;
+    for (const QJsonValue& part : state.value(QStringLiteral("parts")).toArray().at(row).toArray())
+        names << part.toString();
+    return names;
+}
+
+} // namespace
+
+int JourneyApp::waitForRow(const QString& name, const RowTest& accept, int timeoutMs)
+{
+    int found = -1;
+    QJsonArray last;
+    testsupport::runUntil(
+        [&] {
+            const QJsonObject state = find(name);
+            last = state.value(QStringLiteral("rows")).toArray();
+            for (int row = 0; row < last.size() && found < 0; ++row) {
+                if (accept(last.at(row).toString(), partsOf(state, row)))
+                    found = row;
+            }
+            return found >= 0;
+        },
+        timeoutMs);
+    if (found < 0) {
+        error_ = QStringLiteral("no row of %1 is the one waited for; its rows: %2\nshown: %3")
+                     .arg(name, QString::fromUtf8(QJsonDocument(last).toJson(QJsonDocument::Compact)), visibleNames());
+    }
+    return found;
+}
+
+int JourneyApp::rowsWithPart(const QString& name, const QString& part)
+{
+    const QJsonObject state = find(name);
+    int count = 0;
+    for (int row = 0; row < state.value(QStringLiteral("rows")).toArray().size(); ++row)
+        count += partsOf(state, row).contains(part) ? 1 : 0;
+    return count;
 }
 
 bool JourneyApp::type(const QString& name, const QString& text, bool clear)

@@ -8,7 +8,9 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace journeys {
 
@@ -34,7 +36,14 @@ public:
     bool waitFor(const QString& name, int timeoutMs = kWaitMs, const QString& within = {});
     bool waitGone(const QString& name, int timeoutMs = kWaitMs);
     bool tap(const QString& name, const QString& within = {});
-    bool tapRow(const QString& name, int row);
+    // Taps the row, or the part drawn in it by that name (ui/DrawnRows.h).
+    bool tapRow(const QString& name, int row, const QString& part = {});
+    // Waits until a row of the list holds a text and parts for which accept
+    // holds: that row's index, or -1 with error().
+    using RowTest = std::function<bool(const QString& text, const QStringList& parts)>;
+    int waitForRow(const QString& name, const RowTest& accept, int timeoutMs = kWaitMs);
+    // How many rows of the list hold the part now.
+    int rowsWithPart(const QString& name, const QString& part);
     bool type(const QString& name, const QString& text, bool clear = true);
     bool key(const QString& name, const QString& key);
     // The widget's state (found, visible, enabled, text, rows, ...); empty when
@@ -50,6 +59,10 @@ public:
     bool shot(const QString& step);
     // The picture the last step saved.
     QString lastShot() const { return lastShot_; }
+
+    // What the program tried to reach off loopback, a line each (connections,
+    // datagrams, name look-ups; testing/outsidelog): empty when nothing.
+    QStringList outsideAttempts() const;
 
     QString error() const { return error_; }
     // What the program printed so far (its log goes to standard error).

@@ -2,18 +2,29 @@
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
 #include "JourneyApp.h"
-#include "harness/LocalWorld.h"
+#include "LoopbackOnly.h"
+#include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using journeys::JourneyApp;
 
@@ -23,34 +34,46 @@ const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
 const QString kCode = QStringLiteral("123456");
 
 // One local world for the journeys of this program.
-class Journey : public ::testing::Test {
+class Journey : public testsupport::LocalWorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        world_ = new testsupport::LocalWorld;
-        started_ = world_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete world_;
-        world_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(started_) << world_->error().toStdString();
-        ASSERT_TRUE(home_.isValid());
+        LocalWorldTest::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(home_.isValid());
     }
     void TearDown() override
     {
-        if (HasFailure() && app_)
-            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
+        // Nothing the program did may have gone off loopback.
+        for (JourneyApp* app : apps()) {
+            EXPECT_EQ(app->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
+            if (HasFailure())
+                std::cerr << "The program said:\n" << app->output().right(6000).toStdString() << std::endl;
+        }
     }
 
     // Starts the program on the world, with this test's home.
     JourneyApp& launch(const QString& journey)
     {
-        app_ = std::make_unique<JourneyApp>(journey, world_->configPath(), home_.path());
+        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
         return *app_;
+    }
+    // Another user's program on the same world, with a home of its own.
+    JourneyApp& launchAnother(const QString& journey)
+    {
+        auto home = std::make_unique<QTemporaryDir>();
+        others_.push_back(std::make_unique<JourneyApp>(journey, world().configPath(), home->path()));
+        homes_.push_back(std::move(home));
+        return *others_.back();
+    }
+    std::vector<JourneyApp*> apps() const
+    {
+        std::vector<JourneyApp*> all;
+        if (app_)
+            all.push_back(app_.get());
+        for (const auto& other : others_)
+            all.push_back(other.get());
+        return all;
     }
 
     // The first start's onboarding, skipped as a person in a hurry does.
@@ -91,11 +114,61 @@ protected:
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
     }
 
-    static inline testsupport::LocalWorld* world_ = nullptr;
-    static inline bool started_ = false;
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes_;
+    std::vector<std::unique_ptr<JourneyApp>> others_;
 };
+
+// The journeys' network: only loopback, so that nothing the program asks for
+// can leave the machine even when the note below misses it.
+TEST(JourneyNetwork, HasOnlyLoopback)
+{
+    if (!journeys::inLoopbackOnlyNetwork())
+        GTEST_SKIP() << "the journeys run in the machine's network: "
+                     << journeys::loopbackOnlyNetworkProblem().toStdString();
+    QTcpServer local;
+    EXPECT_TRUE(local.listen(QHostAddress::LocalHost)) << "loopback is up";
+    QTcpSocket outside;
+    outside.connectToHost(QHostAddress(QStringLiteral("192.0.2.1")), 9);
+    EXPECT_FALSE(outside.waitForConnected(5000));
+    EXPECT_EQ(outside.error(), QAbstractSocket::NetworkError) << outside.errorString().toStdString();
+}
+
+// The note of attempts to reach a host off loopback, preloaded into small
+// programs: each attempt off loopback is a line, nothing else is.
+TEST(OutsideLog, NotesEveryAttemptOffLoopbackAndNothingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        QStringList command;
+        const char* noted; // empty: nothing
+    } cases[] = {
+        { { "getent", "ahosts", "localhost" }, "" },
+        { { "getent", "ahosts", "journey.localhost" }, "" },
+        { { "getent", "ahosts", "example.invalid" }, "look-up example.invalid (failed)" },
+        { { "bash", "-c", "exec 3<>/dev/tcp/127.0.0.1/1" }, "" },
+        { { "timeout", "5", "bash", "-c", "exec 3<>/dev/tcp/192.0.2.1/9" }, "connect 192.0.2.1 port 9" },
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString log = dir.filePath(QStringLiteral("outside%1.log").arg(++n));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_PRELOAD", TOLVANA_OUTSIDE_LOG_LIBRARY);
+        env.insert("TOLVANA_OUTSIDE_LOG", log);
+        program.setProcessEnvironment(env);
+        program.start(c.command.first(), c.command.mid(1));
+        ASSERT_TRUE(program.waitForFinished(10000)) << c.command.join(' ').toStdString();
+        const QString noted = QString::fromUtf8(testsupport::readFile(log));
+        if (!*c.noted)
+            EXPECT_EQ(noted, QString()) << c.command.join(' ').toStdString();
+        else
+            EXPECT_TRUE(noted.contains(QLatin1String(c.noted)))
+                << c.command.join(' ').toStdString() << ": " << noted.toStdString();
+    }
+}
 
 // Text with no Chinese in it.
 bool latinOnly(const QString& text)
@@ -222,55 +295,198 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
             << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
-TEST_F(Journey, TwoNewUsersFindEachOther)
+QStringList rowTexts(JourneyApp& app, const QString& list)
+{
+    QStringList texts;
+    for (const QJsonValue& row : app.find(list).value("rows").toArray())
+        texts << row.toString();
+    return texts;
+}
+
+// A row whose text holds `text`.
+JourneyApp::RowTest holding(const QString& text)
+{
+    return [text](const QString& row, const QStringList&) { return row.contains(text); };
+}
+
+// `asker` finds `answerer` by mail from the Messages tab and asks to be
+// friends with a greeting; `answerer` opens the request from its Messages tab
+// and accepts it with the button drawn in the request's row.
+void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
+{
+    ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
+    const QStringList before = rowTexts(answerer, "messages.list");
+
+    ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
+        << "a new user's empty list still shows the search: " << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.plusButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.moreMenu.item1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.search", answererEmail)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("addFriend.searchButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-search"));
+    ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-greeting"));
+    ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-sent"));
+    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
+
+    // The request comes to the answerer's Messages tab as a row of its own.
+    const int requests = answerer.waitForRow("messages.list",
+        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
+    ASSERT_GE(requests, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
+    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
+    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(greeting) && parts.contains("accept");
+    });
+    ASSERT_GE(request, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request"));
+    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
+        << "the accepted request leaves the list";
+    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
+    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+}
+
+// Opens the chat titled `title` from the Messages tab.
+void openChat(JourneyApp& app, const QString& title)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    const int row
+        = app.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == title; });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("messages.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
+}
+
+// Types a message in the open chat and sends it with the return key.
+void say(JourneyApp& app, const QString& text)
+{
+    ASSERT_TRUE(app.type("inputToolbar.composer", text)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("inputToolbar.composer", "Return")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
+}
+
+// Sends the picture at `path` from the album, through the chat's "+" panel
+// and the file dialog the album opens.
+void sendPicture(JourneyApp& app, const QString& path)
+{
+    ASSERT_TRUE(app.tap("inputToolbar.more")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("morePanel.item0")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("fileNameEdit", path)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("fileNameEdit")) << app.error().toStdString();
+}
+
+// Waits until `count` rows of the open chat show a loaded picture.
+void seesPictures(JourneyApp& app, int count)
+{
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app.rowsWithPart("chat.messageList", "picture") >= count; }, JourneyApp::kWaitMs))
+        << count << " pictures shown; rows: " << rowTexts(app, "chat.messageList").join(" | ").toStdString();
+}
+
+TEST_F(Journey, TwoNewUsersBecomeFriendsAndSendTextAndPicturesBothWays)
 {
     // Two new users, each on an app of their own, on the same world.
     if (!startLoggedIn("friends-ada", QStringLiteral("ada@tolvana.app")))
         return;
     JourneyApp& ada = *app_;
-    QTemporaryDir bobHome;
-    ASSERT_TRUE(bobHome.isValid());
-    JourneyApp bob("friends-bob", world_->configPath(), bobHome.path());
+    JourneyApp& bob = launchAnother("friends-bob");
     if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
         return;
-    ASSERT_TRUE(bob.shot("logged-in"));
+    befriend(ada, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
+    if (HasFatalFailure())
+        return;
 
-    for (JourneyApp* app : { &ada, &bob }) {
-        ASSERT_TRUE(app->tap("tabItem3")) << app->error().toStdString();
-        ASSERT_TRUE(app->waitFor("messages.titleBar")) << app->error().toStdString();
-        ASSERT_TRUE(app->shot("messages"));
+    // Each finds the other's chat on the Messages tab (new users are named after their address).
+    for (auto [app, other] : { std::pair { &ada, "bob" }, std::pair { &bob, "ada" } }) {
+        openChat(*app, QLatin1String(other));
+        if (HasFatalFailure())
+            return;
     }
-    ASSERT_TRUE(ada.waitFor("messages.searchBox", 10000))
-        << "a new user's empty list still shows the search: " << ada.error().toStdString();
+    say(ada, QStringLiteral("hello Bob"));
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding("hello Bob")), 0) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("text-arrived"));
+    say(bob, QStringLiteral("hi Ada"));
+    ASSERT_GE(ada.waitForRow("chat.messageList", holding("hi Ada")), 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("text-arrived"));
 
-    ASSERT_TRUE(bob.waitFor("messages.list")) << bob.error().toStdString();
-    const qsizetype bobRows = bob.find("messages.list").value("rows").toArray().size();
+    // A picture each way: uploaded by the sender, fetched and shown by the other.
+    QTemporaryDir album;
+    ASSERT_TRUE(album.isValid());
+    const struct {
+        JourneyApp& from;
+        JourneyApp& to;
+        QColor colour;
+    } pictures[] = { { ada, bob, QColor(200, 80, 40) }, { bob, ada, QColor(40, 120, 200) } };
+    int sent = 0;
+    for (const auto& p : pictures) {
+        QImage picture(160, 120, QImage::Format_RGB32);
+        picture.fill(p.colour);
+        const QString path = album.filePath(QStringLiteral("picture%1.png").arg(++sent));
+        ASSERT_TRUE(picture.save(path));
+        sendPicture(p.from, path);
+        if (HasFatalFailure())
+            return;
+        // The receiver has every picture sent so far: the other's and its own.
+        seesPictures(p.to, sent);
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(p.from.shot("picture-sent"));
+        ASSERT_TRUE(p.to.shot("picture-arrived"));
+    }
+}
 
-    // Ada finds Bob by his address and asks him to be her friend, with a greeting.
+TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
+{
+    if (!startLoggedIn("group-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& bob = launchAnother("group-bob");
+    JourneyApp& carol = launchAnother("group-carol");
+    for (auto [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &carol, "carol@tolvana.app" } }) {
+        if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        befriend(ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
+        if (HasFatalFailure())
+            return;
+    }
+
+    // Ada makes the group from the "+" menu with both her friends.
+    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.moreMenu.item1")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.type("addFriend.search", "bob@tolvana.app")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("addFriend.searchButton")) << ada.error().toStdString();
-    const bool found = ada.waitFor("addFriend.add");
-    ASSERT_TRUE(ada.shot("friend-search"));
-    if (!found)
-        GTEST_SKIP()
-            << "the search finds no user with Bob's address (\"未找到该用户\"): the world's IM REST fake knows only "
-               "the users it was started with, not those who signed up since; the friend request, text and "
-               "pictures both ways and a group of three run once it does";
-    ASSERT_TRUE(ada.tap("addFriend.add")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.type("addFriend.dialog.message", "hi Bob, it's Ada")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.shot("friend-request-greeting"));
-    ASSERT_TRUE(ada.tap("addFriend.dialog.button1")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.shot("friend-request-sent"));
+    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
+    for (const char* member : { "bob", "carol" }) {
+        const int row = ada.waitForRow(
+            "createGroup.list", [&](const QString& text, const QStringList&) { return text == QLatin1String(member); });
+        ASSERT_GE(row, 0) << ada.error().toStdString();
+        ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
+    }
+    ASSERT_TRUE(ada.shot("group-members-chosen"));
+    ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
+    // The group's chat opens, titled with its name and its three members.
+    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
+        << ada.error().toStdString();
+    const QString group = ada.text("chat.title").section(QLatin1Char('('), 0, 0);
+    say(ada, QStringLiteral("hello, both of you"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("group-message-sent"));
 
-    // Bob's Messages tab gains the friend-request row.
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return bob.find("messages.list").value("rows").toArray().size() > bobRows; }, JourneyApp::kWaitMs))
-        << "Bob's list shows Ada's request: " << bob.error().toStdString();
-    ASSERT_TRUE(bob.shot("friend-request-arrived"));
-    GTEST_SKIP() << "Ada's request reaches Bob's Messages tab; accepting it (a button drawn inside the request's row), "
-                    "text and pictures both ways and a group of three are not driven yet";
+    for (JourneyApp* member : { &bob, &carol }) {
+        openChat(*member, group);
+        if (HasFatalFailure())
+            return;
+        ASSERT_GE(member->waitForRow("chat.messageList", holding("hello, both of you")), 0)
+            << member->error().toStdString();
+        ASSERT_TRUE(member->shot("group-message-arrived"));
+    }
 }
 
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
@@ -313,6 +529,59 @@ TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
     // The form goes to the server, which hands over to the verification page on the world's web server.
     ASSERT_TRUE(app.waitFor("web.view")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("verification-page"));
+}
+
+TEST_F(Journey, SendARemittanceThroughItsScreens)
+{
+    if (!startLoggedIn("remittance"))
+        return;
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(app.tap("funcCard.transfer")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("transferSheet.option2")) << app.error().toStdString();
+    // The amount the receiver gets, in the first currency offered.
+    ASSERT_TRUE(app.waitForText("remit.balance", showsAnAmount)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("remit.amount", "1000")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("remit.payment", showsAnAmount)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("amount"));
+    ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
+    // A new sender, then a new receiver, each from its own form.
+    const struct {
+        const char* party;
+        const char* add;
+        const char* fields[4];
+        const char* shown;
+    } parties[] = {
+        { "remit.party1", "remit.add1", { "Lovelace", "Ada", "P1234567", "1 Harbour Road" }, "Ada Lovelace" },
+        { "remit.party2", "remit.add2", { "Babbage", "Charles", "6222020000000000", "ICBC" }, "Charles Babbage" },
+    };
+    for (const auto& p : parties) {
+        ASSERT_TRUE(app.tap(p.add)) << app.error().toStdString();
+        const char* fields[]
+            = { "remitParty.lastName", "remitParty.firstName", "remitParty.field0", "remitParty.field1" };
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(app.type(fields[i], p.fields[i])) << app.error().toStdString();
+        ASSERT_TRUE(app.shot("party-form"));
+        ASSERT_TRUE(app.tap("remitParty.confirm")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText(p.party, [&](const QString& text) { return text.contains(p.shown); }))
+            << app.error().toStdString();
+        ASSERT_TRUE(app.shot("party-chosen"));
+        ASSERT_TRUE(app.tap("remit.next")) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitForText("remit.confirmReceiver", [](const QString& text) { return text == "Charles Babbage"; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("confirm"));
+    ASSERT_TRUE(app.tap("remit.confirmOk")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("remit.successTitle")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("submitted"));
+
+    // The remittance is in the history, and its detail opens from there.
+    ASSERT_TRUE(app.tap("remit.history")) << app.error().toStdString();
+    const int row = app.waitForRow("remitHistory.list", holding("GT"));
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("history"));
+    ASSERT_TRUE(app.tapRow("remitHistory.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("remitDetail.status")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("detail"));
 }
 
 TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
@@ -370,6 +639,13 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
     if (app.waitFor("walletMain.HomePage", 10000)) {
         ASSERT_TRUE(app.shot("wallet-placeholder"));
+        // The swap tab opens the bridge on the world's bridge server.
+        ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
+            << app.error().toStdString();
+        ASSERT_TRUE(app.shot("swap"));
+        EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
+            << "a request of the wallet was redirected";
         GTEST_SKIP()
             << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
                "transfer on the local EVM node and the way back to the finance home run once it is built";
@@ -405,29 +681,51 @@ TEST_F(Journey, TheWalletFollowsTheAppIntoEnglish)
     lookAt(app, QStringLiteral("wallet-mnemonic-english"), true);
 }
 
-TEST_F(Journey, LogOutAndInAgainFromMine)
+TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
 {
-    if (!startLoggedIn("mine"))
+    if (!startLoggedIn("mine", QStringLiteral("ada@tolvana.app")))
         return;
     JourneyApp& app = *app_;
+    // A chat to find again after logging back in.
+    JourneyApp& bob = launchAnother("mine-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    befriend(app, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
+    if (HasFatalFailure())
+        return;
+    openChat(app, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    say(app, QStringLiteral("before logging out"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(app.tap("chat.back")) << app.error().toStdString();
+
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("mine-home"));
+    // The update check asks the world's update server, which has a newer release.
+    ASSERT_TRUE(app.tap("mine.updateRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("update.newest", [](const QString& text) { return text.contains("1.1.0"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("update-available"));
+    ASSERT_TRUE(app.tap("update.later")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("update.available")) << app.error().toStdString();
+
     ASSERT_TRUE(app.tap("mine.logout")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.logoutConfirm")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logout-confirm"));
     ASSERT_TRUE(app.tap("mine.logoutConfirm")) << app.error().toStdString();
-    if (!app.waitFor("login.emailField", 15000)) {
-        app.shot("logout-failed");
-        GTEST_SKIP() << "log out stays on the Mine tab: the Mine tab's host serves no \"logout\" yet; the rest of this "
-                        "journey (log in again, chats and wallet still there) runs once it does";
-    }
+    ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("logged-out"));
-    logIn(app, kDemoEmail);
+    logIn(app, QStringLiteral("ada@tolvana.app"));
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
-    ASSERT_TRUE(app.shot("messages-again"));
+    openChat(app, QStringLiteral("bob"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(app.waitForRow("chat.messageList", holding("before logging out")), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
@@ -488,10 +786,31 @@ TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)
     ASSERT_TRUE(app.waitFor("confirm.pay")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("confirm-order"));
     ASSERT_TRUE(app.tap("confirm.pay")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("payment.card")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("payment.orderId")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("payment"));
-    GTEST_SKIP() << "the payment page waits for the order to be paid, and the local world has no way to pay it yet "
-                    "(nothing serves the finance fake's payOrder); paying and seeing the order run once it does";
+    // The person pays in their Tolvana wallet, which pays the order by its
+    // link; the page sees the payment through its own queries.
+    const QString orderId = app.text("payment.orderId");
+    ASSERT_FALSE(orderId.isEmpty());
+    QNetworkAccessManager wallet;
+    QNetworkReply* paid = wallet.post(
+        QNetworkRequest(QUrl(world().config().value("shop.apiBaseUrl").toString() + "/pay/" + orderId)), QByteArray());
+    ASSERT_TRUE(testsupport::runUntil([&] { return paid->isFinished(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(QJsonDocument::fromJson(paid->readAll()).object().value("status").toString(), "SUCCESS");
+    paid->deleteLater();
+    ASSERT_TRUE(app.waitFor("paymentSuccess.viewOrder")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("payment-success"));
+    ASSERT_TRUE(app.tap("paymentSuccess.viewOrder")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("detail.status")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-detail"));
+
+    // The paid order is in the order list of the Mine tab.
+    ASSERT_TRUE(app.tap("detail.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("productDetail.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.ordersRow")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("orders.list", holding(orderId)), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("order-list"));
 }
 
 TEST_F(Journey, SwitchTheLanguageToEnglishAndBack)

@@ -85,6 +85,15 @@ void FakeShop::seed()
 {
     addCategory("1", QStringLiteral("数码"));
     addCategory("2", QStringLiteral("家居"));
+    // The product page shows its pictures by the address given, unchanged:
+    // the seeded catalogue names them by their full address on this server.
+    const auto addProduct = [this](QJsonObject product) {
+        const QString id = product.value("id").toString();
+        product.insert("fileList",
+            QJsonArray { QJsonObject {
+                { "id", id }, { "middleImageUrl", server_.baseUrl() + QStringLiteral("/img/%1.png").arg(id) } } });
+        FakeShop::addProduct(product);
+    };
     addProduct({ { "id", "101" }, { "name", QStringLiteral("蓝牙耳机") }, { "categoryId", "1" }, { "price", "199.90" },
         { "specs",
             QJsonArray { QJsonObject { { "id", "1011" }, { "name", QStringLiteral("白色") }, { "price", "199.90" },
@@ -307,7 +316,9 @@ fakehttp::Response FakeShop::createOrder(const fakehttp::Request& r)
         order.insert(key, body.value(key));
     orders_.insert(orderId, order);
     orderIds_.append(orderId);
-    finance_.addShopOrder(orderId, decimal(total), currency);
+    // The buyer pays from their own account.
+    bool allowed = false;
+    finance_.addShopOrder(orderId, decimal(total), currency, finance_.userOf(r, &allowed));
     return reply(QJsonObject { { "orderId", orderId }, { "tradeNo", QString() }, { "usdtAmount", money(total) } });
 }
 

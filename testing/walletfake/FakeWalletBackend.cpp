@@ -109,24 +109,25 @@ fakehttp::Response FakeWalletBackend::handle(const QString& path, const fakehttp
     return answer(path, staticTables_);
 }
 
-QJsonObject FakeWalletBackend::sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract)
+QJsonObject FakeWalletBackend::sampleTables(
+    const QString& rpcUrl, qint64 networkId, const QString& tokenContract, const SampleHosts& hosts)
 {
     const QJsonObject chains {
         { "11",
             QJsonObject { { "scnId", 11 }, { "network", "EVM" }, { "networkId", QString::number(networkId) },
-                { "name", "Local EVM" }, { "rpcURL", rpcUrl }, { "scanURL", "https://scan.local" },
-                { "iconURL", "https://icons.local/$address.png" }, { "symbol", "ETH" },
-                { "icon", "https://icons.local/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
+                { "name", "Local EVM" }, { "rpcURL", rpcUrl }, { "scanURL", hosts.explorer },
+                { "iconURL", hosts.pictures + "/$address.png" }, { "symbol", "ETH" },
+                { "icon", hosts.pictures + "/evm.png" }, { "chainID", "60" }, { "bip44Path", "m/44'/60'/0'/0/0" },
                 { "orderBy", 1 } } },
         { "12",
             QJsonObject { { "scn_id", "12" }, { "network", "TRON" }, { "network_id", "728126428" }, { "name", "Tron" },
-                { "rpcURL", "http://127.0.0.1:9" }, { "scanURL", "https://tronscan.local" }, { "iconURL", "" },
-                { "symbol", "TRX" }, { "icon", "" }, { "chainID", "195" }, { "order_by", "2" } } },
+                { "rpcURL", hosts.tronRpc }, { "scanURL", hosts.tronExplorer }, { "iconURL", "" }, { "symbol", "TRX" },
+                { "icon", "" }, { "chainID", "195" }, { "order_by", "2" } } },
     };
     const QJsonObject coins {
         { "7",
             QJsonObject { { "coin_id", 7 }, { "name", "Tether" }, { "logic_name", "usdt" }, { "tag", "USDT " },
-                { "coin_url", "https://icons.local/usdt.png" }, { "order_by", 3 } } },
+                { "coin_url", hosts.pictures + "/usdt.png" }, { "order_by", 3 } } },
     };
     const QJsonObject associations {
         { "100",

@@ -15,6 +15,16 @@
 
 namespace fakewallet {
 
+// The hosts the sample tables name: the Tron node, the pictures' and the
+// explorers' bases. A local world gives its own (loopback only); the
+// defaults name hosts that do not exist.
+struct SampleHosts {
+    QString tronRpc = QStringLiteral("http://127.0.0.1:9");
+    QString pictures = QStringLiteral("https://icons.local");
+    QString explorer = QStringLiteral("https://scan.local");
+    QString tronExplorer = QStringLiteral("https://tronscan.local");
+};
+
 class FakeWalletBackend {
 public:
     static inline const QString kBanners = QStringLiteral("/api/banner/list");
@@ -58,7 +68,9 @@ public:
     // node rpcUrl), a Tron chain, one coin and its association on the EVM
     // chain (contract as given) and two currencies. Chains use camel-case
     // keys and the rest snake-case keys, as the real back end mixes them.
-    static QJsonObject sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract);
+    // The hosts the tables name: see SampleHosts.
+    static QJsonObject sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract,
+        const SampleHosts& hosts = SampleHosts());
 
 private:
     fakehttp::Response handle(const QString& path, const fakehttp::Request& request);

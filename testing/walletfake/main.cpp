@@ -21,12 +21,14 @@ int main(int argc, char** argv)
         "secret");
     QCommandLineOption rpcOption("rpc", "Node URL put into the sample chain table.", "url", "http://127.0.0.1:8545");
     QCommandLineOption tokenOption("token", "Contract of the sample USDT coin on the node's chain.", "address");
+    QCommandLineOption tronOption("tron", "Tron node URL put into the sample chain table.", "url");
     QCommandLineOption configOption(
         "config-out", "Merge the wallet back-end URLs into this JSON file (for TOLVANA_CONFIG).", "file");
     parser.addOption(portOption);
     parser.addOption(secretOption);
     parser.addOption(rpcOption);
     parser.addOption(tokenOption);
+    parser.addOption(tronOption);
     parser.addOption(configOption);
     parser.process(app);
 
@@ -35,15 +37,21 @@ int main(int argc, char** argv)
         = parser.isSet(secretOption) ? parser.value(secretOption) : qEnvironmentVariable("TOLVANA_WALLET_SIGN_SECRET");
     fakewallet::FakeWalletBackend backend(server, secret);
     backend.setStrict(!secret.isEmpty());
-    backend.setStaticTables(
-        fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption)));
-
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535 || !server.listen(quint16(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%s\n", qPrintable(parser.value(portOption)));
         return 1;
     }
+    // Pictures and explorers are named on this server (their addresses answer
+    // 404 and the app shows its fallbacks), so that nothing points off loopback.
+    fakewallet::SampleHosts hosts;
+    hosts.pictures = server.baseUrl() + QStringLiteral("/static");
+    hosts.explorer = hosts.tronExplorer = server.baseUrl() + QStringLiteral("/scan");
+    if (parser.isSet(tronOption))
+        hosts.tronRpc = parser.value(tronOption);
+    backend.setStaticTables(
+        fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption), hosts));
     std::printf("wallet back end at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {

@@ -83,6 +83,7 @@ bool writeJson(const QString& path, const QJsonDocument& doc)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(doc.toJson()) >= 0;
 }
 
+const char* const kDemoEmail = "demo@tolvana.app";
 const char* const kDemoWorld = R"({
   "users": [
     { "user": { "user_uid": "10001", "user_mail": "demo@tolvana.app", "nickname": "Demo", "user_sex": "1" } },
@@ -273,8 +274,6 @@ bool World::start(int timeoutMs)
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 
     QList<Server*> first {
-        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"), { QStringLiteral("0") },
-            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http),
         &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"),
             { QStringLiteral("--port"), QStringLiteral("0") }, http),
@@ -309,20 +308,32 @@ bool World::start(int timeoutMs)
         QStringLiteral("123456"), QStringLiteral("--kyc-page"), url(QStringLiteral("webapp")) };
     if (!state.isEmpty())
         financeArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("finance.json"));
+    // The demo user has money to pay the shop and send remittances with.
+    for (const char* currency : { "USDT", "USD" })
+        financeArgs << QStringLiteral("--balance")
+                    << QStringLiteral("%1=%2:%3")
+                           .arg(QLatin1String(kDemoEmail), QLatin1String(currency), QStringLiteral("5000"));
     const QStringList walletArgs { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--rpc"),
-        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2) };
+        url(QStringLiteral("evm")), QStringLiteral("--token"), url(QStringLiteral("evm"), 2), QStringLiteral("--tron"),
+        url(QStringLiteral("tron")) };
     const QStringList meetingArgs { QStringLiteral("0"), url(QStringLiteral("rtmp"), 2),
         url(QStringLiteral("rtmp"), 1) };
+    Server& wallet
+        = add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end"));
     const QList<Server*> second {
+        // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
+        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
+            { QStringLiteral("0"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
+            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
-        &add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end")),
+        &wallet,
         &add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"), meetingArgs, http),
     };
     // The app's signing secret, kept out of the process list.
     QProcessEnvironment walletEnvironment = QProcessEnvironment::systemEnvironment();
     walletEnvironment.insert(QStringLiteral("TOLVANA_WALLET_SIGN_SECRET"),
         Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
-    second.at(1)->process.setProcessEnvironment(walletEnvironment);
+    wallet.process.setProcessEnvironment(walletEnvironment);
     if (!startAll(second, timeoutMs))
         return false;
     if (!writeChainAssets() || !writeFiles())
@@ -396,6 +407,7 @@ QJsonObject World::config() const
         { "shell.kyc.defaultCallbackUrl", kycReturn },
         { "startup.kycCallbackUrl", kycReturn },
         { "app.downloadPage", webApp + QStringLiteral("/download") },
+        { "update.versionUrl", url(QStringLiteral("update")) },
         { "app.projectWebsite", webApp },
         { "companions.downloadPageUrl", webApp + QStringLiteral("/download") },
         // The help-desk page's base; its widget script stays unset, so the page

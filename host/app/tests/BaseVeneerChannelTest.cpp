@@ -1,5 +1,7 @@
+#include "FakeUpdateServer.h"
 #include "HostAppFixture.h"
 #include "app/AppDelegate.h"
+#include "app/AppUpdateCheck.h"
 #include "app/BaseVeneerViewController.h"
 #include "app/LoginVeneerViewController.h"
 #include "harness/FakeIMBridge.h"
@@ -350,6 +352,55 @@ TEST_F(BaseVeneerChannelTest, SmallMethods)
     EXPECT_EQ(ask("openUrl", {}, kFinance).kind, MethodResponse::Kind::NotImplemented);
     EXPECT_EQ(ask("updateNavLanguage").value, QVariant(true));
     EXPECT_EQ(delegate.languageUpdates, 1);
+}
+
+// With an update server configured, the check sets the release its version
+// file names against the installed build.
+TEST_F(BaseVeneerChannelTest, UpdateCheckReadsTheConfiguredServersVersionFile)
+{
+    fakehttp::HttpServer http;
+    ASSERT_TRUE(http.listen());
+    fakeupdate::FakeUpdateServer updates(http);
+    updates.publish("1.1.0", 110, 2048, "Local test release");
+    Config::instance().set("app.version", "1.0.0");
+    Config::instance().set("app.build", "100");
+    Config::instance().set("update.versionUrl", updates.versionUrl());
+    const QVariantMap newer = ask("checkForUpdate").value.toMap();
+    EXPECT_EQ(newer.value("status"), "need_update");
+    EXPECT_EQ(newer.value("localName"), "1.0.0");
+    EXPECT_EQ(newer.value("localCode").toInt(), 100);
+    EXPECT_EQ(newer.value("serverName"), "1.1.0");
+    EXPECT_EQ(newer.value("serverCode").toInt(), 110);
+    EXPECT_EQ(newer.value("description"), "Local test release");
+    EXPECT_EQ(newer.value("updateUrl"), http.baseUrl() + updates.packagePath());
+    EXPECT_EQ(newer.value("fileSize").toLongLong(), 2048);
+    EXPECT_EQ(newer.value("sha256"), updates.versionFile().value("sha256").toString());
+    Config::instance().set("app.build", "110");
+    EXPECT_EQ(ask("checkForUpdate").value.toMap().value("status"), "already_latest");
+
+    // A server that does not answer fails the check with its reason.
+    Config::instance().set("update.versionUrl", "http://127.0.0.1:1/version.json");
+    const QVariantMap unreachable = ask("checkForUpdate").value.toMap();
+    EXPECT_EQ(unreachable.value("status"), "check_failed");
+    EXPECT_FALSE(unreachable.value("message").toString().isEmpty());
+    Config::instance().set("update.versionUrl", "");
+
+    // A version file that names no release fails the check rather than offering one.
+    const QVariantMap installed { { "versionName", "1.0.0" }, { "versionCode", 100 } };
+    const char* unreadable[] = {
+        "not json",
+        R"({"versionCode": "110", "fileSize": 1, "url": "https://u.example/a.apk"})",
+        R"({"versionCode": 0, "fileSize": 1, "url": "https://u.example/a.apk"})",
+        R"({"versionCode": 110.5, "fileSize": 1, "url": "https://u.example/a.apk"})",
+        R"({"versionCode": 110, "fileSize": -1, "url": "https://u.example/a.apk"})",
+        R"({"versionCode": 110, "fileSize": 1, "url": "file:///etc/passwd"})",
+        R"({"versionCode": 110, "fileSize": 1})",
+    };
+    for (const char* file : unreadable) {
+        const QVariantMap a = AppUpdateCheck::answer(installed, file);
+        EXPECT_EQ(a.value("status"), "check_failed") << file;
+        EXPECT_FALSE(a.contains("updateUrl")) << file;
+    }
 }
 
 TEST_F(BaseVeneerChannelTest, NavigateToLoginClearsTokensAndOffersLogin)

@@ -3,6 +3,7 @@
 #include "ui/UiDriver.h"
 
 #include "harness/TestSupport.h"
+#include "ui/DrawnRows.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -198,6 +202,88 @@ TEST_F(UiDriverTest, TapsOnlyWhatAFingerReachesAndPrefersTheShownOne)
     EXPECT_TRUE(answer["error"].toString().contains("covered by sheet")) << answer["error"].toString().toStdString();
     EXPECT_FALSE(request({ { "op", "find" }, { "name", "form.send" } })["uncovered"].toBool());
     EXPECT_EQ(clicks_, 0);
+}
+
+// Rows that draw a name and two buttons at their right end, with no widget of their own.
+class ButtonRows : public QStyledItemDelegate, public DrawnRows {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString rowText(const QModelIndex& index) const override
+    {
+        return index.data(Qt::UserRole).toString() + QStringLiteral("\nAccept\nDecline");
+    }
+    QList<Part> rowParts(const QRect& r, const QModelIndex&) const override
+    {
+        return { { "accept", QRect(r.right() - 120, r.top() + 2, 50, r.height() - 4) },
+            { "decline", QRect(r.right() - 60, r.top() + 2, 50, r.height() - 4) } };
+    }
+};
+
+// Where a view's viewport was released.
+class ReleaseLog : public QObject {
+public:
+    explicit ReleaseLog(QListView* view) { view->viewport()->installEventFilter(this); }
+    QList<QPoint> released;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            released << static_cast<QMouseEvent*>(event)->position().toPoint();
+        return false;
+    }
+};
+
+TEST_F(UiDriverTest, TapsAPartDrawnInsideARowByItsName)
+{
+    auto* model = new QStandardItemModel(window_.get());
+    for (const char* name : { "Ada", "Bob" }) {
+        auto* item = new QStandardItem;
+        item->setData(QString::fromLatin1(name), Qt::UserRole);
+        model->appendRow(item);
+    }
+    auto* view = new QListView(window_.get());
+    view->setObjectName("form.requests");
+    view->setModel(model);
+    auto* rows = new ButtonRows(view);
+    view->setItemDelegate(rows);
+    window_->layout()->addWidget(view);
+    testsupport::drainEvents();
+    ReleaseLog log(view);
+
+    const QJsonObject found = request({ { "op", "find" }, { "name", "form.requests" } });
+    EXPECT_EQ(found["rows"].toArray(), (QJsonArray { "Ada\nAccept\nDecline", "Bob\nAccept\nDecline" }));
+    EXPECT_EQ(found["parts"].toArray().at(1).toArray(), (QJsonArray { "accept", "decline" }));
+
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.requests" }, { "row", 1 }, { "part", "decline" } })["ok"]
+            .toBool());
+    ASSERT_EQ(log.released.size(), 1);
+    const QModelIndex bob = model->index(1, 0);
+    EXPECT_EQ(view->indexAt(log.released.at(0)), bob);
+    EXPECT_TRUE(rows->rowParts(view->visualRect(bob), bob).at(1).second.contains(log.released.at(0)));
+
+    const struct {
+        QJsonObject request;
+        const char* error;
+    } refused[] = {
+        { { { "op", "click" }, { "name", "form.requests" }, { "row", 0 }, { "part", "block" } },
+            "row 0 of form.requests has no part block (it has: accept, decline)" },
+        { { { "op", "click" }, { "name", "form.requests" }, { "part", "accept" } }, "a part needs a row" },
+        { { { "op", "click" }, { "name", "form.rowsWithoutParts" }, { "row", 0 }, { "part", "accept" } },
+            "has no part accept (it has: none)" },
+    };
+    auto* plain = new QListWidget(window_.get());
+    plain->setObjectName("form.rowsWithoutParts");
+    plain->addItem("plain");
+    window_->layout()->addWidget(plain);
+    testsupport::drainEvents();
+    EXPECT_FALSE(request({ { "op", "find" }, { "name", "form.rowsWithoutParts" } }).contains("parts"));
+    for (const auto& c : refused) {
+        const QJsonObject answer = request(c.request);
+        EXPECT_FALSE(answer["ok"].toBool());
+        EXPECT_TRUE(answer["error"].toString().contains(c.error)) << answer["error"].toString().toStdString();
+    }
+    EXPECT_EQ(log.released.size(), 1);
 }
 
 class Client {

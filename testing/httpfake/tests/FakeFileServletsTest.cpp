@@ -79,6 +79,32 @@ TEST(FakeFileServlets, UploadsNeedAKnownTokenAndOneFilePart)
     EXPECT_EQ(files.uploads()[0].fileName, "a.jpg");
 }
 
+// The avatar a user uploads is their own, and anyone with its address sees it.
+TEST(FakeFileServlets, AnAvatarIsItsUploadersAndShownWithoutAToken)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeImRest rest(server);
+    rest.addUser(QJsonObject { { "user_uid", "7" } }, "rest-token");
+    FakeFileServlets files(server, &rest);
+    QNetworkAccessManager nam;
+    const QByteArray picture = "--XyZ\r\nContent-Disposition: form-data; name=\"user_uid\"\r\n\r\n8\r\n"
+                               "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.jpg\"\r\n"
+                               "Content-Type: application/octet-stream\r\n\r\nJPEG\r\n--XyZ--\r\n";
+    auto uploaded = send(nam, "POST", server.baseUrl() + "/sparrowtalk-pro/UserAvatarUploader", "rest-token",
+        "multipart/form-data; boundary=XyZ", picture);
+    ASSERT_TRUE(testsupport::runUntil([&] { return uploaded->done; }));
+    ASSERT_EQ(uploaded->status, 200);
+    const QString avatar
+        = server.baseUrl() + "/sparrowtalk-pro/UserAvatarDownloader?action=ad&enforceDawnload=1&user_uid=";
+    auto own = send(nam, "GET", avatar + "7", {});
+    auto named = send(nam, "GET", avatar + "8", {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return own->done && named->done; }));
+    EXPECT_EQ(own->status, 200);
+    EXPECT_EQ(own->body, "JPEG");
+    EXPECT_EQ(named->status, 404) << "the form's user_uid names no one but the token's owner";
+}
+
 TEST(FakeFileServlets, BigFilesAreServedFromTheOffset)
 {
     HttpServer server;

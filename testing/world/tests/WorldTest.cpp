@@ -1,8 +1,10 @@
 // The local world as a test starts it: every host the app's configuration
 // knows points at loopback, every server answers, and the demo wallet holds
 // coins on the chains.
-#include "harness/LocalWorld.h"
+#include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
+#include "os/Config.h"
+#include "walletfake/FakeWalletBackend.h"
 #include "world/FakeProgram.h"
 
 #include <QDirIterator>
@@ -16,6 +18,7 @@
 #include <QSet>
 #include <QTcpSocket>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -125,23 +128,12 @@ QJsonObject rpc(const QString& url, const QString& method, const QJsonArray& par
     return post(url, { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } });
 }
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public testsupport::LocalWorldTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        world_ = new testsupport::LocalWorld;
-        started_ = world_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete world_;
-        world_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
-
     QString address(const QString& server, int index = 0) const
     {
-        return world_->manifest()
+        return world()
+            .manifest()
             .value("servers")
             .toObject()
             .value(server)
@@ -153,7 +145,8 @@ protected:
     }
     QString demo(const char* chain) const
     {
-        return world_->manifest()
+        return world()
+            .manifest()
             .value("demoWallet")
             .toObject()
             .value("addresses")
@@ -161,14 +154,11 @@ protected:
             .value(QLatin1String(chain))
             .toString();
     }
-
-    static inline testsupport::LocalWorld* world_ = nullptr;
-    static inline bool started_ = false;
 };
 
 TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
 {
-    const QJsonObject config = world_->config();
+    const QJsonObject config = world().config();
     const QJsonObject keys = knownKeys();
     ASSERT_TRUE(keys.contains("im.host") && keys.contains("wallet.bridge.host")) << "the key scan finds the app's keys";
     int checked = 0;
@@ -210,7 +200,7 @@ TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
 
 TEST_F(WorldTest, EveryServerAnswers)
 {
-    const QJsonObject servers = world_->manifest().value("servers").toObject();
+    const QJsonObject servers = world().manifest().value("servers").toObject();
     const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "tron", "sui",
         "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
     const QStringList started = servers.keys();
@@ -227,7 +217,7 @@ TEST_F(WorldTest, EveryServerAnswers)
         }
     }
     // The app's own addresses for the ones it finds through the configuration.
-    const QJsonObject config = world_->config();
+    const QJsonObject config = world().config();
     QString why;
     EXPECT_TRUE(answers(QStringLiteral("127.0.0.1:%1").arg(config.value("im.port").toInt()), &why))
         << why.toStdString();
@@ -269,6 +259,42 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
         EXPECT_FALSE(balance.isEmpty() || balance == QLatin1String("0") || balance == QLatin1String("0x0"))
             << c.chain << " " << owner.toStdString() << ": " << balance.toStdString();
     }
+}
+
+// Every address in a JSON value that names a server ("...://...").
+void addressesIn(const QJsonValue& value, QStringList& out)
+{
+    if (value.isObject()) {
+        for (const QJsonValue& v : value.toObject())
+            addressesIn(v, out);
+    } else if (value.isArray()) {
+        for (const QJsonValue& v : value.toArray())
+            addressesIn(v, out);
+    } else if (value.toString().contains(QLatin1String("://"))) {
+        out << value.toString();
+    }
+}
+
+// The wallet back end's tables name nodes, pictures and explorers only on loopback.
+TEST_F(WorldTest, TheWalletBackEndsTablesNameOnlyLoopback)
+{
+    QUrlQuery form;
+    form.addQueryItem("timestamp", QString::number(QDateTime::currentSecsSinceEpoch()));
+    form.addQueryItem("sign",
+        fakewallet::FakeWalletBackend::signatureOf(form, Config::instance().string("wallet.backend.signSecret")));
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(address("wallet") + fakewallet::FakeWalletBackend::kStaticTables) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    std::unique_ptr<QNetworkReply> reply(network.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    ASSERT_TRUE(testsupport::runUntil([&] { return reply->isFinished(); }, 10000));
+    const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+    ASSERT_EQ(body.value("code").toString(), "SUCCESS") << QJsonDocument(body).toJson().toStdString();
+    QStringList addresses;
+    addressesIn(body.value("data"), addresses);
+    EXPECT_GE(addresses.size(), 5);
+    for (const QString& a : addresses)
+        EXPECT_TRUE(isLoopback(a)) << a.toStdString();
+    EXPECT_TRUE(addresses.contains(address("tron"))) << "the Tron chain's node is the world's";
 }
 
 // The wallet keeps its chains' node addresses with the app: a world started

@@ -1,0 +1,32 @@
+#pragma once
+// The fixture of a test suite whose tests share one local world: started
+// before the suite's first test, ended after its last; a test fails at once
+// with the world's error when it did not start.
+#include "harness/LocalWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+class LocalWorldTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        world_ = new LocalWorld;
+        started_ = world_->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete world_;
+        world_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(started_) << world_->error().toStdString(); }
+
+    static LocalWorld& world() { return *world_; }
+
+private:
+    static inline LocalWorld* world_ = nullptr;
+    static inline bool started_ = false;
+};
+
+} // namespace testsupport
