@@ -333,7 +333,9 @@ QJsonObject shownTexts()
             named = p->objectName();
         const QString cls = QString::fromLatin1(w->metaObject()->className());
         if (auto* view = qobject_cast<const QAbstractItemView*>(w)) {
-            for (const QJsonValue row : rowsOf(view))
+            QJsonObject shown;
+            addRowsOf(view, shown);
+            for (const QJsonValue row : shown.value(QStringLiteral("rows")).toArray())
                 texts.append(QJsonObject { { QStringLiteral("text"), row.toString() }, { QStringLiteral("class"), cls },
                     { QStringLiteral("name"), named }, { QStringLiteral("row"), true } });
             continue;
