@@ -16,6 +16,7 @@ private:
     void render();
     int value_ = 0;
     std::shared_ptr<bool> alive_;
+    ServiceLife life_;
     QCoro::Task<void> inlineLoad() { co_await fetch(1); value_ = 2; }
 };
 """
@@ -55,6 +56,17 @@ CASES = [
      "QCoro::Task<void> Page::load() { if (value_) { co_await fetch(1); co_return; } else { render(); } render(); }"),
     ("a call that throws when the flag is down", False,
      "QCoro::Task<void> Page::load() { auto alive = alive_; co_await fetch(1); stillOpen(alive); render(); }"),
+    ("a life watch checked after every await", False,
+     "QCoro::Task<void> Page::load() { const ServiceLife::Watch alive = life_.watch(); co_await fetch(1);"
+     " alive.check(); render(); for (;;) { co_await fetch(2); alive.check(); value_ = 1; } }"),
+    ("a life watch checked only after the first await", True,
+     "QCoro::Task<void> Page::load() { const ServiceLife::Watch alive = life_.watch(); co_await fetch(1);"
+     " alive.check(); render(); co_await fetch(2); render(); }"),
+    ("a life watch tested to end quietly", False,
+     "QCoro::Task<void> Page::load() { const ServiceLife::Watch alive = life_.watch(); co_await fetch(1);"
+     " if (!alive) co_return; render(); }"),
+    ("check() on a local that watches nothing", True,
+     "QCoro::Task<void> Page::load() { const Reply reply = start(); co_await fetch(1); reply.check(); render(); }"),
     ("suppressed use", False,
      "QCoro::Task<void> Page::load() { co_await fetch(1);\n render(); // coroutine-check: allow (test)\n }"),
 ]

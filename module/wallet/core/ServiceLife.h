@@ -20,6 +20,8 @@ public:
             if (life_.expired())
                 throw WalletCoreError(QStringLiteral("the wallet was closed while this ran"));
         }
+        // For a coroutine that ends quietly instead: whether the service still lives.
+        explicit operator bool() const { return !life_.expired(); }
 
     private:
         friend class ServiceLife;

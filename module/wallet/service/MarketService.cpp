@@ -109,7 +109,9 @@ QString MarketService::unitKey() const
 
 QCoro::Task<void> MarketService::init()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<MarketCache> rows = co_await daoManager_.marketDao().getAllMarketPrices();
+    alive.check();
     for (const MarketCache& row : rows) {
         try {
             const QString unit = unitKey();
@@ -125,6 +127,7 @@ QCoro::Task<void> MarketService::init()
         }
     }
     co_await refreshMarket();
+    alive.check();
     startTimer();
 }
 
@@ -159,9 +162,12 @@ bool MarketService::refreshTimerRunning() const
 
 QCoro::Task<void> MarketService::refreshMarket()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<QPair<QString, QJsonValue>> rates = co_await api_.getMarketList();
     for (const auto& [coinId, value] : rates) {
+        alive.check();
         co_await daoManager_.marketDao().insertOrUpdateMarketPrice(coinId, jsonText(value));
+        alive.check();
         const QString unit = unitKey();
         if (value.isArray() && value.toArray().isEmpty())
             prices_.insert(coinId, std::nullopt);

@@ -4,6 +4,7 @@
 // list at once and then every 120 s, and written back to the cache. An engine
 // runs one refresh timer: starting a new service's timer stops the one of the
 // service started before it. Main thread only.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/data/api/ServiceAPi.h"
 
 #include <QCoroTask>
@@ -57,4 +58,5 @@ private:
     UnitSource unit_;
     QHash<QString, std::optional<QString>> prices_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    ServiceLife life_; // last: it ends first
 };

@@ -239,9 +239,10 @@ QCoro::Task<void> NimboWalletAppBridge::languageChange(std::function<void(AppLan
 QCoro::Task<void> NimboWalletAppBridge::unitChange(std::function<void(QString)> onChanged)
 {
     const shell::EngineRef engine = shell::EngineRef::current();
+    const ServiceLife::Watch bridge = life_.watch();
     SpUtil* store = co_await SpUtil::getInstance();
     const auto opened = engine.weak().lock();
-    if (!opened)
+    if (!opened || !bridge)
         co_return;
     QList<CurrencyEntry> list;
     QString unit;

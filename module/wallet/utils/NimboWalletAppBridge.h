@@ -2,6 +2,7 @@
 // Reads and stores the wallet's language and fiat unit, and shows their two
 // pickers. The engine's bridge is reached through appBridge(); code that needs
 // it where it is unset fails with "AppBridge has not been initialized".
+#include "wallet/core/ServiceLife.h"
 #include "wallet/utils/AppLanguage.h"
 
 #include <QCoroTask>
@@ -64,6 +65,7 @@ private:
     static void setLanguage(SpUtil& store, AppLanguage language);
 
     CurrencySource currencies_;
+    ServiceLife life_; // last: it ends first
 };
 
 // The current engine's bridge.

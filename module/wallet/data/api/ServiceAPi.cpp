@@ -198,13 +198,15 @@ QCoro::Task<QList<BannerBean>> ServiceAPi::getHomeBannerList()
 {
     const QString lang = deps_.localeKey(); // fails before anything is sent
     const Fields fields { { QStringLiteral("type"), QStringLiteral("6") }, { QStringLiteral("lang"), lang } };
+    // Read before the wait: the service may be gone when the reply comes.
+    const QString where = baseUrl() + QStringLiteral("/api/banner/list");
     const Posted posted = co_await postJson(QStringLiteral("/api/banner/list"), fields);
     QList<BannerBean> banners;
     if (!posted.reply)
         co_return banners;
     const QJsonValue data = posted.reply->value(QStringLiteral("data"));
     if (!data.isArray()) {
-        Log::error(QStringLiteral("banner list unreadable: ") + baseUrl() + QStringLiteral("/api/banner/list"));
+        Log::error(QStringLiteral("banner list unreadable: ") + where);
         co_return banners;
     }
     for (const QJsonValue& v : data.toArray())

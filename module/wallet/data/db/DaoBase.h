@@ -1,5 +1,6 @@
 #pragma once
 // What every DAO shares: the one database it is attached to.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/data/db/WalletDatabase.h"
 
 class DaoBase {
@@ -14,4 +15,6 @@ public:
 protected:
     // The column codec, with its refusal turned into the database's error type.
     QString protect(const QString& value) const;
+    // Ends the DAO's coroutines that resume after it (see ServiceLife).
+    ServiceLife life_;
 };

@@ -29,6 +29,7 @@ QCoro::Task<qint64> MultiSignTransactionDao::insertMultiSignTransaction(QString 
 QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMultiSignTransactionByNonce(
     QString nonce, QString accountAddress)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const auto found
         = co_await attachedDatabase.run<std::optional<MultiSignTransaction>>([nonce, accountAddress](Connection& c) {
               return firstOrNone<MultiSignTransaction>(c,
@@ -37,6 +38,7 @@ QCoro::Task<std::optional<MultiSignTransaction>> MultiSignTransactionDao::getMul
           });
     if (!found)
         co_return std::nullopt;
+    alive.check();
     co_return _unprotectRow(*found);
 }
 

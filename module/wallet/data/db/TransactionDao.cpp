@@ -180,8 +180,10 @@ QCoro::Task<void> TransactionDao::fromBean(TranBean bean, qint64 cId, QString ow
             QStringLiteral("storing transaction %1").arg(id));
         co_return;
     }
+    const ServiceLife::Watch alive = life_.watch();
     const auto address = co_await attachedDatabase.run<std::optional<AccountAddressData>>(
         [ownAddress, cId](Connection& c) { return AccountAddressDao::getAAByAddressOn(c, ownAddress, cId); });
+    alive.check();
     const SingleRow row { address ? address->aaId() : -1, bean.amountText(),
         bean.approveList ? std::optional<QString>(approveText(bean.approveList)) : std::nullopt, cId, bean.contract,
         bean.fee, bean.from, bean.gasPrice, bean.status, bean.time, bean.to, bean.txId, ownAddress, bean.block,

@@ -5,7 +5,9 @@
 
 QCoro::Task<void> StaticTableAddressRegistrationService::registerPendingAddresses()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<AccountAddressData> rows = co_await daoManager_.accountAddressDao().getUnregisteredAddresses();
+    alive.check();
     if (rows.isEmpty())
         co_return;
     QList<QPair<qint64, QString>> byChain; // c_id order of first appearance, last address wins
@@ -20,6 +22,7 @@ QCoro::Task<void> StaticTableAddressRegistrationService::registerPendingAddresse
             byChain << qMakePair(row.cId(), row.address());
     }
     const bool accepted = co_await gateway_.registerAddress(byChain);
+    alive.check();
     if (!accepted) {
         Log::warn(QStringLiteral("address registration not accepted; %1 addresses stay pending").arg(ids.size()));
         co_return;

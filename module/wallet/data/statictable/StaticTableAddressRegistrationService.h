@@ -1,5 +1,6 @@
 #pragma once
 // Reports the wallet's addresses that the back end has not been told of yet.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/data/statictable/StaticTablePorts.h"
 
 #include <QCoroTask>
@@ -21,4 +22,5 @@ public:
 private:
     DaoManager& daoManager_;
     StaticTableGateway& gateway_;
+    ServiceLife life_; // last: it ends first
 };

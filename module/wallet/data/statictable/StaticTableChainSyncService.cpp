@@ -19,7 +19,9 @@ QCoro::Task<void> StaticTableChainSyncService::upsertChain(StaticTableChain chai
                 .arg(*chain.chainID, chain.name.value_or(QString())));
         co_return;
     }
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<Chain> found = co_await daoManager_.chainDao().searchChainsByChainId(family, *chain.networkId);
+    alive.check();
     if (found)
         co_await daoManager_.chainDao().updateChainFromStatic(found->cId(), chain);
     else
@@ -28,8 +30,11 @@ QCoro::Task<void> StaticTableChainSyncService::upsertChain(StaticTableChain chai
 
 QCoro::Task<void> StaticTableChainSyncService::syncChains(QList<StaticTableChain> chains)
 {
-    for (const StaticTableChain& chain : chains)
+    const ServiceLife::Watch alive = life_.watch();
+    for (const StaticTableChain& chain : chains) {
         co_await upsertChain(chain);
+        alive.check();
+    }
     if (refresher_)
         co_await refresher_->refreshRuntime();
 }

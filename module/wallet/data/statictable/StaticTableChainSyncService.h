@@ -1,6 +1,7 @@
 #pragma once
 // Writes the back end's chain table into the chains table (insert or update
 // by family and network id), then reloads the wallet's chain runtime.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/core/StaticTableChain.h"
 #include "wallet/data/statictable/StaticTablePorts.h"
 
@@ -26,4 +27,5 @@ private:
 
     DaoManager& daoManager_;
     StaticTableRuntimeRefresher* refresher_;
+    ServiceLife life_; // last: it ends first
 };

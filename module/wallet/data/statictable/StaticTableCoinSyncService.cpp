@@ -67,6 +67,7 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(
     const QHash<qint64, int> families = catalog_.chainFamilies();
     const QVariant family = families.contains(cId) ? QVariant(families.value(cId)) : QVariant();
     const QString wanted = StaticTableTokenMergeService::normalizeContractForKey(family, contract);
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Token> rows = co_await daoManager_.tokenDao().getTokenListByCId(cId);
     std::optional<Token> cached;
     for (const Token& row : rows)
@@ -78,6 +79,7 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(
         co_return ContractInfo::fromTokenDb(*cached);
 
     for (int attempt = 1;; ++attempt) {
+        alive.check();
         QString failure;
         try {
             co_return co_await resolver_.getTokenInfo(cId, contract, fallbackName, fallbackSymbol);
@@ -86,6 +88,7 @@ QCoro::Task<ContractInfo> StaticTableCoinSyncService::_getTokenInfoWithRetry(
             if (attempt >= kTokenInfoAttempts || !isRateLimited(failure))
                 throw;
         }
+        alive.check();
         const qint64 backoff = attempt * kBackoffStepMs;
         Log::warn(QStringLiteral("getTokenInfo 限流重试 %1/%2 cId=%3 contract=%4 backoff=%5ms")
                 .arg(attempt)
@@ -105,10 +108,12 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
     if (!staticChain || !staticChain->chainID || !staticChain->networkId)
         co_return std::nullopt;
     const qint64 family = ChainDao::safeParseInt(*staticChain->chainID);
+    const ServiceLife::Watch alive = life_.watch();
     const std::optional<Chain> chain
         = co_await daoManager_.chainDao().searchChainsByChainId(family, *staticChain->networkId);
     if (!chain)
         co_return std::nullopt;
+    alive.check();
     const std::optional<StaticTableCoin> coin = lookup(coins, association.coinId);
     try {
         const QString contractId = required(association.contractId, "contractId");
@@ -116,14 +121,17 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         const QString coinId = required(association.coinId, "coinId");
         const ContractInfo info = co_await _getTokenInfoWithRetry(
             chain->cId(), contractId, coinName, _resolveFallbackSymbol(association, coin).value_or(QString()));
+        alive.check();
         const QString contract
             = *staticChain->chainID == QLatin1String("60") ? AddressFormatter::toEIP55(info.address) : info.address;
         const std::optional<Token> existing
             = co_await daoManager_.tokenDao().findTokenByContractAddressAndChainAnyStatus(chain->cId(), contract);
+        alive.check();
         const qint64 tokenId = existing
             ? existing->tokenId()
             : co_await catalog_.addToken(
                   chain->cId(), contract, int(kit::Common::safeParesInt(info.precision)), 500, info.symbol, coinName);
+        alive.check();
         const QString logo = coin && coin->coinUrl ? *coin->coinUrl : QString();
         TokensCompanion values;
         values.setTokenName(coinName)
@@ -133,6 +141,7 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
             .setCoinId(kit::Common::safeParesInt(coinId))
             .setStatus(1);
         co_await daoManager_.tokenDao().updateToken(tokenId, values);
+        alive.check();
         co_await daoManager_.balanceDao().insertNewBalance(tokenId, chain->cId());
 
         TokenBean bean;
@@ -148,6 +157,7 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
         bean.coinId = kit::Common::safeParesInt(coinId);
         co_return bean;
     } catch (const std::exception& e) {
+        alive.check(); // a sync whose service is gone ends, unlogged
         Log::error(
             QStringLiteral("初始化失败 ") + association.toString() + QLatin1Char(' ') + QString::fromUtf8(e.what()));
         co_return std::nullopt;
@@ -157,8 +167,11 @@ QCoro::Task<std::optional<TokenBean>> StaticTableCoinSyncService::_processAssoci
 QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
     Table<StaticTableAssociation> associations, Table<StaticTableChain> chains, Table<StaticTableCoin> coins)
 {
+    const ServiceLife::Watch alive = life_.watch();
     co_await daoManager_.tokenDao().removeLowercaseContractAddress(catalog_.chainFamilies());
+    alive.check();
     co_await merge_.mergeDuplicateTokensByChainContract();
+    alive.check();
 
     QList<StaticTableAssociation> chosen;
     QSet<QString> seen;
@@ -174,6 +187,7 @@ QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
 
     QList<TokenBean> tokens;
     for (qsizetype start = 0; start < chosen.size(); start += kBatchSize) {
+        alive.check();
         // Tasks start at once: the batch runs concurrently, and is collected in order.
         std::vector<QCoro::Task<std::optional<TokenBean>>> batch;
         for (qsizetype i = start; i < std::min(start + kBatchSize, chosen.size()); ++i)
@@ -183,17 +197,22 @@ QCoro::Task<QList<TokenBean>> StaticTableCoinSyncService::syncCoins(
                 tokens << *token;
     }
 
+    alive.check();
     co_await merge_.mergeDuplicateTokensByChainContract();
+    alive.check();
 
     // Hiding runs only on a sync that published tokens: after a failed or empty
     // fetch it would hide every token balance of every wallet.
     if (!tokens.isEmpty() && !(co_await trashFlag_.isDone())) {
+        alive.check();
         QList<qint64> kept;
         for (const TokenBean& token : tokens)
             kept << token.tokenId;
         co_await daoManager_.balanceDao().updateTrashCoinStatus(kept);
+        alive.check();
         co_await trashFlag_.markDone();
     }
+    alive.check();
     catalog_.initSpaceToken(tokens);
     co_return tokens;
 }

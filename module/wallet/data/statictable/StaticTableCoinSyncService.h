@@ -3,6 +3,7 @@
 // balances for every address of the matching chains; repairs and merges
 // duplicate token rows around that, hides the balances of tokens no longer
 // published (once per installation) and fills the static token catalogue.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/core/StaticTableChain.h"
 #include "wallet/data/statictable/StaticTableAssociation.h"
 #include "wallet/data/statictable/StaticTableCoin.h"
@@ -52,4 +53,5 @@ private:
     StaticTableTokenMergeService merge_;
     // The engine whose clock times the back-offs (continuations run outside its dispatch).
     std::weak_ptr<veneer::EngineContext> engine_;
+    ServiceLife life_; // last: it ends first
 };

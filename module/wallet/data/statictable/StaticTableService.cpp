@@ -64,9 +64,12 @@ QCoro::Task<void> StaticTableService::init()
 {
     if (!chains_.isEmpty())
         co_return;
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonObject tables = co_await parts_.gateway.getStaticTable();
+    alive.check();
     chains_ = readTable<StaticTableChain>(tables.value(QStringLiteral("2")));
     co_await refreshChainDB();
+    alive.check();
     coins_ = readTable<StaticTableCoin>(tables.value(QStringLiteral("1")));
     associations_ = readTable<StaticTableAssociation>(tables.value(QStringLiteral("3")));
     currencies_ = readTable<StaticTableCurrency>(tables.value(QStringLiteral("4")));
@@ -80,6 +83,8 @@ QCoro::Task<void> StaticTableService::refreshChainDB()
 
 QCoro::Task<void> StaticTableService::refreshCoinDB()
 {
+    const ServiceLife::Watch alive = life_.watch();
     co_await coinSync_.syncCoins(associations_, chains_, coins_);
+    alive.check();
     co_await registration_.registerPendingAddresses();
 }

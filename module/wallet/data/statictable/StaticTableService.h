@@ -3,6 +3,7 @@
 // currencies) for the engine: fetched once while they hold chains, written
 // into the wallet database (chains, tokens, zero balances) and handed to the
 // rest of the wallet. One per engine; main thread only.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/core/StaticTableChain.h"
 #include "wallet/data/statictable/StaticTableAddressRegistrationService.h"
 #include "wallet/data/statictable/StaticTableAssociation.h"
@@ -54,4 +55,5 @@ private:
     Table<StaticTableCoin> coins_;
     Table<StaticTableAssociation> associations_;
     Table<StaticTableCurrency> currencies_;
+    ServiceLife life_; // last: it ends first
 };

@@ -36,7 +36,9 @@ QString StaticTableTokenMergeService::associationDedupKey(
 
 QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContract()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QList<Token> tokens = co_await daoManager_.tokenDao().getTokenList();
+    alive.check();
     const QHash<qint64, int> families = chainFamilies_ ? chainFamilies_() : QHash<qint64, int>();
     QList<QString> order;
     QHash<QString, QList<Token>> groups;
@@ -58,6 +60,7 @@ QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContr
         std::sort(group.begin(), group.end(), [](const Token& a, const Token& b) { return a.tokenId() < b.tokenId(); });
         const qint64 kept = group.first().tokenId();
         for (qsizetype i = 1; i < group.size(); ++i) {
+            alive.check();
             const qint64 duplicate = group.at(i).tokenId();
             auto move = daoManager_.balanceDao().attachedDatabase.run<void>([kept, duplicate](Connection& c) {
                 c.execute(QStringLiteral("DELETE FROM balances WHERE token_id = ? AND aa_id IN (SELECT aa_id FROM "
@@ -67,6 +70,7 @@ QCoro::Task<void> StaticTableTokenMergeService::mergeDuplicateTokensByChainContr
                     { qlonglong(kept), qlonglong(duplicate) });
             });
             co_await std::move(move);
+            alive.check();
             TokensCompanion removed;
             removed.setStatus(-1);
             co_await daoManager_.tokenDao().updateToken(duplicate, removed);

@@ -2,6 +2,7 @@
 // Merges token rows of one chain whose contracts are the same address in
 // another letter case (on EVM chains) or the same text: the lowest token id
 // stays; the others move their balances to it and are removed softly.
+#include "wallet/core/ServiceLife.h"
 #include "wallet/core/StaticTableChain.h"
 #include "wallet/data/statictable/StaticTableAssociation.h"
 
@@ -35,4 +36,5 @@ public:
 private:
     DaoManager& daoManager_;
     std::function<QHash<qint64, int>()> chainFamilies_;
+    ServiceLife life_; // last: it ends first
 };

@@ -3,6 +3,7 @@
 #include "WalletDbTestSupport.h"
 #include "base/Decimal.h"
 #include "harness/EngineTestSupport.h"
+#include "harness/TaskOutcome.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/NimboWalletAppBridge.h"
@@ -134,4 +135,21 @@ TEST_F(MarketServiceTest, NoBridgeFailsTheRefresh)
     EXPECT_EQ(product("1.5e-3", "-2", 4), QStringLiteral("-0.0030"));
     EXPECT_EQ(product("0.005", "1", 2), QStringLiteral("0.01"));
     EXPECT_FALSE(base::Decimal::parse(QStringLiteral("abc")).has_value());
+}
+
+// The wallet closes while the back end has the price request: the refresh
+// ends there and writes no price for the closed wallet.
+TEST_F(MarketServiceTest, DroppingTheServiceWhileTheBackEndAnswersEndsTheRefresh)
+{
+    backend.setRates(QJsonObject { { "7", QJsonObject { { "usd", "2.5" } } } });
+    server.holdAnswers(FakeWalletBackend::kRates);
+    auto service = makeService();
+    const auto refresh = testsupport::startTask(in([&] { return service->refreshMarket(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount(FakeWalletBackend::kRates) == 1; }));
+    service.reset();
+
+    server.releaseAnswers(FakeWalletBackend::kRates);
+    ASSERT_TRUE(testsupport::runUntil([&] { return refresh->done; }));
+    EXPECT_EQ(refresh->failure, QStringLiteral("the wallet was closed while this ran"));
+    EXPECT_TRUE(await(manager().marketDao().getAllMarketPrices()).isEmpty());
 }

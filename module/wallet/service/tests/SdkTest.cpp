@@ -1,5 +1,6 @@
 #include "WalletServiceFixture.h"
 #include "base/Common.h"
+#include "harness/TaskOutcome.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
 #include "wallet/data/db/DbError.h"
@@ -48,23 +49,6 @@ struct Gate {
         return Awaiter { this };
     }
 };
-
-// Runs a task without waiting, noting how it ended.
-struct Pending {
-    bool done = false;
-    QString error;
-};
-void start(QCoro::Task<void> task, Pending* run)
-{
-    [](QCoro::Task<void> t, Pending* r) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            r->error = QString::fromUtf8(e.what());
-        }
-        r->done = true;
-    }(std::move(task), run);
-}
 
 class SdkFacadeTest : public ::testing::Test, protected InEngine {
 protected:
@@ -178,19 +162,20 @@ TEST_F(SdkFacadeTest, EachInitializeInstallsTheBridgeSwitchConfiguration)
 TEST_F(SdkFacadeTest, ConcurrentInitializeSharesOneStart)
 {
     gateOpen = false;
-    Pending first, second;
+    std::shared_ptr<testsupport::TaskOutcome> first, second;
     in([&] {
-        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &first);
-        start(NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("B"))), &second);
+        first = testsupport::startTask(NimboWalletSdk::initialize(NimboWalletConfig::initial()));
+        second
+            = testsupport::startTask(NimboWalletSdk::initialize(NimboWalletConfig::financeHome(QStringLiteral("B"))));
     });
     EXPECT_EQ(coreStarts, 1);
-    EXPECT_FALSE(first.done || second.done);
+    EXPECT_FALSE(first->done || second->done);
     EXPECT_EQ(in([] { return AppConfig::appName(); }), QStringLiteral("B"))
         << "the second configuration is applied at once";
     gate.release();
-    ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
-    EXPECT_TRUE(first.error.isEmpty());
-    EXPECT_TRUE(second.error.isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->done && second->done; }));
+    EXPECT_TRUE(first->failure.isEmpty());
+    EXPECT_TRUE(second->failure.isEmpty());
     EXPECT_TRUE(in([] { return NimboWalletSdk::started(); }));
 }
 
@@ -240,16 +225,16 @@ TEST_F(SdkFacadeTest, WaitersOfAFailedStartSeeItsOwnError)
 {
     gateOpen = false;
     coreError = QStringLiteral("keychain locked");
-    Pending first, second;
+    std::shared_ptr<testsupport::TaskOutcome> first, second;
     in([&] {
-        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &first);
-        start(NimboWalletSdk::initialize(NimboWalletConfig::initial()), &second);
+        first = testsupport::startTask(NimboWalletSdk::initialize(NimboWalletConfig::initial()));
+        second = testsupport::startTask(NimboWalletSdk::initialize(NimboWalletConfig::initial()));
     });
     gate.release();
-    ASSERT_TRUE(testsupport::runUntil([&] { return first.done && second.done; }));
-    EXPECT_TRUE(first.error.startsWith(QStringLiteral("NimboWalletSdkException(code: SDK_INIT_FAILED")))
-        << first.error.toStdString();
-    EXPECT_EQ(second.error, QStringLiteral("keychain locked"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return first->done && second->done; }));
+    EXPECT_TRUE(first->failure.startsWith(QStringLiteral("NimboWalletSdkException(code: SDK_INIT_FAILED")))
+        << first->failure.toStdString();
+    EXPECT_EQ(second->failure, QStringLiteral("keychain locked"));
 }
 
 namespace {

@@ -222,9 +222,12 @@ QCoro::Task<BigInt> EvmChainService::getGas(std::optional<BigInt> gasLimit)
 QCoro::Task<Pair<BigInt, BigInt>> EvmChainService::getTransferGasLimit(
     QString sender, BigInt amount, std::optional<QString> contract)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonArray params { QStringLiteral("latest"), true };
     const QJsonValue block = co_await rpc_.call(QStringLiteral("eth_getBlockByNumber"), params);
+    alive.check();
     const BigInt nodePrice = co_await getGasPrice();
+    alive.check();
     BigInt limit = kDefaultGasLimit;
     if (contract)
         limit = co_await calculateGasLimit(sender, *contract, BigInt(0), transferData(sender, amount));
@@ -280,11 +283,13 @@ QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBal
 {
     if (multicallState_ == MulticallState::Unavailable)
         co_return std::nullopt;
+    const ServiceLife::Watch alive = life_.watch();
     try {
         const QByteArray balanceOf = erc20(QStringLiteral("balanceOf")).encodeCall({ owner });
         const QString data = QStringLiteral("0x") + QString::fromLatin1(encodeAggregate3(contracts, balanceOf).toHex());
         const QJsonArray params = callParams(QString::fromLatin1(kMulticall3Address), data);
         const QJsonValue result = co_await rpc_.call(QStringLiteral("eth_call"), params);
+        alive.check();
         const QList<CallResult> results = decodeAggregate3(hexToBytes(result.toString()));
         if (results.size() < contracts.size())
             throw WalletCoreError(QStringLiteral("%1 results for %2 calls").arg(results.size()).arg(contracts.size()));
@@ -302,6 +307,7 @@ QCoro::Task<std::optional<QHash<QString, BigInt>>> EvmChainService::multicallBal
         multicallState_ = MulticallState::Available;
         co_return balances;
     } catch (const std::exception& e) {
+        alive.check(); // a service gone while the node answered ends here, untouched
         if (multicallState_ != MulticallState::Unavailable)
             Log::warn(QStringLiteral("Multicall3 unavailable on ") + chainName_ + QStringLiteral(", fallback enabled: ")
                 + QString::fromUtf8(e.what()));
@@ -320,11 +326,14 @@ QCoro::Task<QHash<QString, BigInt>> EvmChainService::getTrackedTokenBalanceMap(Q
     }
     if (wanted.isEmpty())
         co_return {};
+    const ServiceLife::Watch alive = life_.watch();
     if (auto batched = co_await multicallBalances(owner, wanted))
         co_return *batched;
     QHash<QString, BigInt> balances;
-    for (const QString& contract : wanted)
+    for (const QString& contract : wanted) {
+        alive.check();
         balances.insert(contract.toLower(), co_await getTokenBalance(owner, contract));
+    }
     co_return balances;
 }
 
@@ -332,8 +341,10 @@ QCoro::Task<QList<AssetBean>> EvmChainService::getAllTokenBalances(QString addre
 {
     if (!daos_)
         throw WalletCoreError(QStringLiteral("No wallet database for chain %1").arg(chainName_));
-    // The wallet may close while the database answers: the manager goes with it.
-    const ServiceLife::Watch alive = daos_->watch();
+    // The wallet may close while the database answers: the manager goes with
+    // it, and a service made for the call may go with its caller.
+    const ServiceLife::Watch alive = life_.watch();
+    const ServiceLife::Watch database = daos_->watch();
     const QList<Balance> rows = co_await daos_->balanceDao().getBalanceListByCId(aaId, cId);
     QList<Token> tokens;
     for (const Balance& row : rows) {
@@ -341,8 +352,10 @@ QCoro::Task<QList<AssetBean>> EvmChainService::getAllTokenBalances(QString addre
         if (row.tokenId() == -1)
             continue;
         alive.check();
+        database.check();
         tokens.append(co_await daos_->tokenDao().getToken(row.tokenId()));
     }
+    alive.check();
     QStringList contracts;
     for (const Token& token : tokens)
         contracts.append(token.contractAddress());
@@ -375,12 +388,15 @@ QCoro::Task<ContractInfo> EvmChainService::getTokenInfo(
             throw WalletCoreError(QStringLiteral("Contract %1 gave no %2").arg(contract, QLatin1String(what)));
         return outputs.first();
     };
+    const ServiceLife::Watch alive = life_.watch();
     ContractInfo info;
     info.address = contract;
     const QStringList none;
     const QStringList names = co_await contractCall(contract, QStringLiteral("name"), none);
+    alive.check();
     info.name = first(names, "name");
     const QStringList symbols = co_await contractCall(contract, QStringLiteral("symbol"), none);
+    alive.check();
     info.symbol = first(symbols, "symbol");
     const QStringList decimals = co_await contractCall(contract, QStringLiteral("decimals"), none);
     info.precision = toDecimal(parseQuantity(first(decimals, "decimals")));
@@ -406,9 +422,11 @@ QString EvmChainService::signedHex(const QByteArray& signingInput)
 
 QCoro::Task<BigInt> EvmChainService::signingGasPrice()
 {
+    const ServiceLife::Watch alive = life_.watch();
     const BigInt price = co_await getGasPrice();
     if (price != 0)
         co_return price;
+    alive.check();
     // Where blocks charge a base fee, a legacy transaction at a price of 0 is
     // never included and would hold its nonce for good: refuse before anything
     // is signed. A network without a base fee (a zero-fee network) takes it.
@@ -422,8 +440,11 @@ QCoro::Task<BigInt> EvmChainService::signingGasPrice()
 
 QCoro::Task<QString> EvmChainService::sendWithNextNonce(QString from, QByteArray signingInput)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const NonceGate::Hold hold = co_await NonceGate::enter(nonceGate_, from);
+    alive.check();
     const BigInt nonce = co_await getTransactionCount(from);
+    alive.check();
     co_return co_await sendTransaction(signedHex(withNonce(signingInput, nonce)));
 }
 
@@ -453,10 +474,14 @@ void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& g
 
 QCoro::Task<QString> EvmChainService::transferSymbol(QString from, QString to, BigInt amount, QString privateKeyHex)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
     const BigInt gasPrice = co_await signingGasPrice();
+    alive.check();
     const BigInt gasLimit = co_await calculateGasLimit(from, to, amount, std::nullopt);
+    alive.check();
     const BigInt chainId = co_await getChainId();
+    alive.check();
     eth::SigningInput input;
     fillCommon(input, chainId, gasPrice, gasLimit, key, to);
     input.mutable_transaction()->mutable_transfer()->set_amount(signingBytes(amount).toStdString());
@@ -466,11 +491,15 @@ QCoro::Task<QString> EvmChainService::transferSymbol(QString from, QString to, B
 QCoro::Task<QString> EvmChainService::transferToken(
     QString from, QString to, BigInt amount, QString contract, QString privateKeyHex)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
     const BigInt gasPrice = co_await signingGasPrice();
+    alive.check();
     const BigInt chainId = co_await getChainId();
+    alive.check();
     const QString data = transferData(to, amount);
     const BigInt gasLimit = co_await calculateGasLimit(from, contract, BigInt(0), data);
+    alive.check();
     eth::SigningInput input;
     fillCommon(input, chainId, gasPrice, gasLimit, key, contract);
     auto* transfer = input.mutable_transaction()->mutable_erc20_transfer();
@@ -525,9 +554,13 @@ DappCall readDappCall(const QVariantMap& request, const PrivateKey& privateKey)
 QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, PrivateKey privateKey)
 {
     const DappCall call = readDappCall(request, privateKey);
+    const ServiceLife::Watch alive = life_.watch();
     const BigInt gasPrice = co_await signingGasPrice();
+    alive.check();
     BigInt gasLimit = co_await calculateGasLimit(call.from, call.to, call.value, call.data);
+    alive.check();
     const BigInt chainId = co_await getChainId();
+    alive.check();
     if (request.contains(QStringLiteral("gas")))
         gasLimit = parseQuantity(request.value(QStringLiteral("gas")).toString());
 
@@ -543,8 +576,10 @@ QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, P
 
 QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, PrivateKey privateKey)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QString from = request.value(QStringLiteral("from")).toString();
     const QByteArray input = co_await dappSigningInput(std::move(request), std::move(privateKey));
+    alive.check();
     co_return co_await sendWithNextNonce(from, input);
 }
 
@@ -552,8 +587,10 @@ QCoro::Task<QString> EvmChainService::signRawTransaction(QVariantMap description
 {
     // A dapp's request is not a signing input: it is completed from the node
     // (nonce, gas, chain id) as for sending, and only signed.
+    const ServiceLife::Watch alive = life_.watch();
     const QString from = description.value(QStringLiteral("from")).toString();
     const QByteArray input = co_await dappSigningInput(std::move(description), std::move(privateKey));
+    alive.check();
     const BigInt nonce = co_await getTransactionCount(from);
     co_return signedHex(withNonce(input, nonce));
 }

@@ -6,6 +6,7 @@
 #include "AbRpcService.h"
 #include "JsonRpcClient.h"
 #include "NonceGate.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -86,4 +87,5 @@ private:
     DaoManager* daos_;
     MulticallState multicallState_ = MulticallState::Undecided;
     std::shared_ptr<NonceGate> nonceGate_;
+    ServiceLife life_; // last: it ends first
 };

@@ -287,15 +287,19 @@ QCoro::Task<BigInt> SolanaChainService::getTokenBalance(QString owner, QString m
     const auto until = cooldownUntil.constFind(key);
     if (until != cooldownUntil.constEnd() && *until > Clock::current().nowMs())
         co_return BigInt(0);
+    const ServiceLife::Watch alive = life_.watch();
     for (int attempt = 1; attempt <= kTokenBalanceAttempts; ++attempt) {
+        alive.check();
         QString error;
         try {
             const QJsonArray accounts = co_await tokenAccountsOfMint(owner, mint);
+            alive.check();
             cooldownUntil.remove(key);
             co_return accounts.isEmpty() ? BigInt(0) : tokenAccountAmount(accounts.first());
         } catch (const std::exception& e) {
             error = errorText(e);
         }
+        alive.check();
         if (!isRateLimit(error)) {
             Log::error(QStringLiteral("Error getting token balance for ") + chainName_ + QLatin1Char(' ') + owner
                 + QStringLiteral(" on contract ") + mint + QStringLiteral(": ") + error);
@@ -319,8 +323,10 @@ QCoro::Task<QList<AssetBean>> SolanaChainService::getTrackedTokenBalances(
     const QSet<QString> wanted = trackedKeys(mints);
     if (wanted.isEmpty())
         co_return QList<AssetBean> {};
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonValue result
         = co_await rpc.call(QStringLiteral("getTokenAccountsByOwner"), buildOwnerTokenAccountsRequest(owner));
+    alive.check();
     QList<Holding> holdings;
     for (const QJsonValue& entry : result.toObject().value(QStringLiteral("value")).toArray()) {
         const QString mint = tokenAccountMint(entry);
@@ -433,8 +439,10 @@ QCoro::Task<quint64> SolanaChainService::simulatedUnits(QString encoded, QJsonOb
 QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
     QString address, BigInt amount, std::optional<QString> mint)
 {
+    const ServiceLife::Watch alive = life_.watch();
     try {
         const QByteArray blockhash = SolanaChainUtils::keyBytes(co_await _getRecentBlockhash(), "blockhash");
+        alive.check();
         const QByteArray payer = SolanaChainUtils::keyBytes(address, "address");
         QByteArray message;
         QStringList feeAccounts;
@@ -445,6 +453,7 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
             feeAccounts = { address };
         } else {
             const QString tokenAccount = (co_await getAssociatedTokenAddress(address, *mint)).value_or(address);
+            alive.check();
             const QByteArray account = SolanaChainUtils::keyBytes(tokenAccount, "token account");
             const QByteArray program
                 = SolanaChainUtils::keyBytes(QString::fromLatin1(_splTokenProgramId), "program id");
@@ -470,6 +479,7 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("获取基础费用失败,使用默认值: ") + errorText(e));
         }
+        alive.check();
         BigInt priority = 0;
         try {
             const QJsonArray params { QJsonArray::fromStringList(feeAccounts) };
@@ -487,6 +497,7 @@ QCoro::Task<Pair<BigInt, BigInt>> SolanaChainService::getTransferGasLimit(
             + QString::fromStdString(priority.str()));
         co_return Pair<BigInt, BigInt> { base + priority, BigInt(1) };
     } catch (const std::exception& e) {
+        alive.check(); // no fee for a service that is gone
         Log::error(QStringLiteral("getTransferGasLimit 出错: ") + errorText(e));
     }
     co_return Pair<BigInt, BigInt> { BigInt(60000), BigInt(1) };
@@ -510,10 +521,13 @@ QCoro::Task<QString> SolanaChainService::sendTransaction(QString encoded)
 
 QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, BigInt amount, QString privateKeyHex)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const quint64 lamports = bigIntToUint64(amount);
     const QString blockhash = co_await _getRecentBlockhash();
+    alive.check();
     const QStringList feeAccounts { from };
     const quint64 price = co_await lastPriorityFee(feeAccounts);
+    alive.check();
     // Simulated as it will be sent, compute-budget instructions included, so
     // that the units consumed cover them too.
     const QByteArray payer = SolanaChainUtils::keyBytes(from, "sender");
@@ -534,6 +548,7 @@ QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, 
             { quint8(budget + 1), { 0, recipientIndex }, SolanaChainUtils::systemTransferData(kSimulatedLamports) } });
     const QJsonObject config { { QStringLiteral("replaceRecentBlockhash"), true } };
     const quint64 units = co_await simulatedUnits(encodeBase58(SolanaChainUtils::unsignedTransaction(message)), config);
+    alive.check();
     const quint64 limit = computeUnitLimit(units);
 
     sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
@@ -573,13 +588,19 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(
 {
     Log::debug(QStringLiteral("fromAddress ") + from + QStringLiteral(" toAddress ") + to + QStringLiteral(" amount ")
         + QString::fromStdString(amount.str()) + QStringLiteral(" contractAddress ") + mint);
+    const ServiceLife::Watch alive = life_.watch();
     const quint64 raw = bigIntToUint64(amount);
     const QString blockhash = co_await _getRecentBlockhash();
+    alive.check();
     const std::optional<QString> senderAccount = co_await getAssociatedTokenAddress(from, mint);
+    alive.check();
     const std::optional<QString> recipientAccount = co_await getAssociatedTokenAddress(to, mint);
+    alive.check();
     const QStringList feeAccounts { senderAccount.value_or(from) };
     const quint64 price = co_await lastPriorityFee(feeAccounts);
+    alive.check();
     const int decimals = co_await mintDecimals(mint);
+    alive.check();
 
     sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
     // Measured with a limit instruction in place, as the final transaction
@@ -609,6 +630,7 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(
     }
     const QJsonObject config { { QStringLiteral("sigVerify"), true } };
     const quint64 units = co_await simulatedUnits(QString::fromStdString(first.encoded()), config);
+    alive.check();
     const quint64 limit = computeUnitLimit(units);
     Log::debug(QStringLiteral("priorityFeeLimit ") + QString::number(limit));
     input.mutable_priority_fee_limit()->set_limit(quint32(limit));

@@ -7,6 +7,7 @@
 // while (the cool-down). Main thread only.
 #include "AbRpcService.h"
 #include "JsonRpcClient.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -75,4 +76,5 @@ private:
     QString chainName_;
     QSet<QString> rateLimitedKeys;
     QHash<QString, qint64> cooldownUntil; // ms since the epoch
+    ServiceLife life_; // last: it ends first
 };

@@ -201,14 +201,18 @@ QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const
 QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(
     QString sender, QString recipient, BigInt amount, QString coinType)
 {
+    const ServiceLife::Watch alive = life_.watch();
     try {
         const QJsonArray coins = co_await getCoins(sender, coinType);
         if (coins.isEmpty())
             co_return BigInt(kOtherDefaultBudget);
+        alive.check();
         const BigInt gasPrice = co_await getGasPrice();
+        alive.check();
         const QByteArray tx = splitAndTransferBytes(coins.first().toObject(), amount, recipient, sender, gasPrice);
         const QJsonArray params { QString::fromLatin1(tx.toBase64()) };
         const QJsonValue result = co_await rpc.call(QStringLiteral("sui_dryRunTransactionBlock"), params);
+        alive.check();
         const QJsonObject effects = result.toObject().value(QStringLiteral("effects")).toObject();
         if (effects.value(QStringLiteral("status")).toObject().value(QStringLiteral("status")).toString()
             != QLatin1String("success"))
@@ -219,6 +223,7 @@ QCoro::Task<BigInt> SuiChainService::_estimateGasBudget(
             - numberOf(used.value(QStringLiteral("storageRebate")));
         co_return (base > total ? base : total) * 110 / 100;
     } catch (const std::exception& e) {
+        alive.check(); // no budget for a service that is gone
         Log::error(QStringLiteral("Error estimating gas budget: ") + errorText(e));
     }
     co_return _getDefaultGasBudget(coinType);
@@ -255,13 +260,16 @@ QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(
     const QSet<QString> wanted = trackedKeys(coinTypes);
     if (wanted.isEmpty())
         co_return QList<AssetBean> {};
+    const ServiceLife::Watch alive = life_.watch();
     try {
         std::shared_ptr<ChainBean> chain;
         if (daos_)
             if (const std::optional<Chain> row = co_await daos_->chainDao().getChainByCId(cId))
                 chain = ChainBean::fromTable(*row);
+        alive.check();
         const QJsonArray params { owner };
         const QJsonValue result = co_await rpc.call(QStringLiteral("suix_getAllBalances"), params);
+        alive.check();
         QList<Holding> holdings;
         for (const QJsonValue& entry : result.toArray()) {
             const QString type = entry.toObject().value(QStringLiteral("coinType")).toString();
@@ -273,6 +281,7 @@ QCoro::Task<QList<AssetBean>> SuiChainService::getTrackedTokenBalances(
         const auto logo = [chain](const QString& type) { return chain->iconUrl(type); };
         co_return co_await nodeAssets(cId, aaId, holdings, logo);
     } catch (const std::exception& e) {
+        alive.check(); // no empty list for a service that is gone
         Log::error(QStringLiteral("Error getting tracked Sui balances: ") + errorText(e));
     }
     co_return QList<AssetBean> {};
@@ -297,18 +306,23 @@ QCoro::Task<QString> SuiChainService::transferSymbol(QString from, QString to, B
 QCoro::Task<QString> SuiChainService::pay(
     QString from, QString to, BigInt amount, QString coinType, QString privateKeyHex)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const bool native = coinType == QLatin1String(kSuiCoinType);
     const QJsonArray coins = co_await getCoins(from, coinType);
+    alive.check();
     if (coins.isEmpty())
         throw WalletCoreError(QStringLiteral("No coins available for transfer"));
     // A price of 0 is refused by every validator: no point signing with it.
     const BigInt referenceGasPrice = co_await getReferenceGasPrice();
+    alive.check();
     if (referenceGasPrice <= 0)
         throw WalletCoreError(QStringLiteral("No reference gas price from the node"));
     const BigInt budget = co_await _estimateGasBudget(from, to, amount, coinType);
+    alive.check();
     std::optional<QJsonObject> gasCoin;
     if (!native) {
         const QJsonArray suiCoins = co_await getCoins(from, QString::fromLatin1(kSuiCoinType));
+        alive.check();
         if (suiCoins.isEmpty())
             throw WalletCoreError(QStringLiteral("No SUI coin to pay the gas"));
         gasCoin = suiCoins.first().toObject();

@@ -5,6 +5,7 @@
 // Holds no key and no mutable state. Main thread only.
 #include "AbRpcService.h"
 #include "JsonRpcClient.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QJsonObject>
 
@@ -64,4 +65,5 @@ private:
     JsonRpcClient rpc;
     DaoManager* daos_;
     const BigInt gasSafeOverhead = 1000;
+    ServiceLife life_; // last: it ends first
 };

@@ -188,7 +188,9 @@ QCoro::Task<BigInt> TronChainService::estimateEnergy(QString contract, QString o
 QCoro::Task<Pair<BigInt, BigInt>> TronChainService::getTransferGasLimit(
     QString sender, BigInt amount, std::optional<QString> contract)
 {
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonObject parameters = co_await chainParameters();
+    alive.check();
     if (!contract)
         co_return Pair<BigInt, BigInt> { parameter(parameters, QStringLiteral("getTransactionFee")),
             BigInt(kTrxBandwidthLimit) };
@@ -234,6 +236,7 @@ QCoro::Task<QString> TronChainService::contractCall(QString contract, QString fu
 QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
     QString contract, std::optional<QString> fallbackName, std::optional<QString> fallbackSymbol)
 {
+    const ServiceLife::Watch alive = life_.watch();
     ContractInfo info;
     const qint64 tokenId = kit::Common::safeParesInt(contract);
     if (tokenId != 0) {
@@ -249,9 +252,11 @@ QCoro::Task<ContractInfo> TronChainService::getTokenInfo(
     const QStringList none;
     info.address = contract;
     info.precision = co_await contractCall(contract, QStringLiteral("decimals"), none);
+    alive.check();
     info.name = fallbackName ? fallbackName->trimmed() : QString();
     if (info.name.isEmpty())
         info.name = co_await contractCall(contract, QStringLiteral("name"), none);
+    alive.check();
     info.symbol = fallbackSymbol ? fallbackSymbol->trimmed() : QString();
     if (info.symbol.isEmpty())
         info.symbol = co_await contractCall(contract, QStringLiteral("symbol"), none);
@@ -263,13 +268,16 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
     if (!registrar_)
         throw WalletCoreError(QStringLiteral("No token catalogue for the Tron chain"));
     const QJsonObject body { { QStringLiteral("address"), base58(address) }, { QStringLiteral("visible"), true } };
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonObject account = co_await request(QStringLiteral("wallet/getaccount"), body);
+    alive.check();
     std::vector<QCoro::Task<AssetBean>> tasks;
     for (const QJsonValue& entry : account.value(QStringLiteral("assetV2")).toArray()) {
         const QJsonObject holding = entry.toObject();
-        tasks.push_back([](TronChainService* self, QString id, BigInt value, qint64 cId,
+        tasks.push_back([](TronChainService* self, ServiceLife::Watch alive, QString id, BigInt value, qint64 cId,
                             qint64 aaId) -> QCoro::Task<AssetBean> {
             const ContractInfo info = co_await self->getTokenInfo(id);
+            alive.check();
             const qint64 tokenId
                 = co_await self->registrar_(cId, info.address, info.precision, 500, info.symbol, info.name);
             AssetBean asset;
@@ -284,7 +292,7 @@ QCoro::Task<QList<AssetBean>> TronChainService::getAllTokenBalances(QString addr
             asset.status = 1;
             asset.orderBy = 1;
             co_return asset;
-        }(this, holding.value(QStringLiteral("key")).toString(),
+        }(this, alive, holding.value(QStringLiteral("key")).toString(),
                                              BigInt(holding.value(QStringLiteral("value")).toInteger()), cId, aaId));
     }
     co_return co_await walletasync::whenAll(std::move(tasks));
@@ -346,7 +354,9 @@ QCoro::Task<QString> TronChainService::transferSymbol(QString from, QString to, 
         expected.owner = TronAddress::toBytes(from);
         expected.to = TronAddress::toBytes(to);
         expected.amount = sunAmount(amount);
+        const ServiceLife::Watch alive = life_.watch();
         const QJsonObject transaction = co_await createTransaction(from, to, expected.amount);
+        alive.check();
         co_return co_await signAndBroadcast(transaction, expected, kTrxFeeLimit, key);
     } catch (const std::exception& e) {
         throw WalletCoreError(QStringLiteral("Failed to create TRX transfer transaction: ") + errorText(e));
@@ -363,7 +373,9 @@ QCoro::Task<QString> TronChainService::transferToken(
     expected.owner = TronAddress::toBytes(from);
     expected.to = TronAddress::toBytes(contract);
     expected.callData = QByteArray::fromHex(data.toLatin1());
+    const ServiceLife::Watch alive = life_.watch();
     const QJsonObject transaction = co_await triggerConstant(from, contract, data, 0);
+    alive.check();
     co_return co_await signAndBroadcast(transaction, expected, kContractFeeLimit, key);
 }
 
@@ -388,6 +400,7 @@ QCoro::Task<QString> TronChainService::sendDappTransction(QVariantMap request, P
     if (TronAddress::toBytes(WalletCoreLink::addressOfKey(key, kTronCoinType)) != expected.owner)
         throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account").arg(from));
 
+    const ServiceLife::Watch alive = life_.watch();
     QJsonObject transaction;
     if (!data.isEmpty() && data != QLatin1String("0x")) {
         const QString call = strip0x(data);
@@ -398,6 +411,7 @@ QCoro::Task<QString> TronChainService::sendDappTransction(QVariantMap request, P
         expected.kind = TronExpectation::Kind::Transfer;
         transaction = co_await createTransaction(from, to, value);
     }
+    alive.check();
     co_return co_await signAndBroadcast(transaction, expected, feeLimit, key);
 }
 

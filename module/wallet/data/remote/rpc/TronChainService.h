@@ -6,6 +6,7 @@
 #include "AbRpcService.h"
 #include "TronHttpService.h"
 #include "TronTransaction.h"
+#include "wallet/core/ServiceLife.h"
 
 #include <QJsonObject>
 #include <functional>
@@ -66,4 +67,5 @@ private:
 
     TronHttpService rpc_;
     TokenRegistrar registrar_;
+    ServiceLife life_; // last: it ends first
 };

@@ -1,4 +1,5 @@
 #include "WalletDbTestSupport.h"
+#include "harness/TaskOutcome.h"
 #include "veneer/EngineContext.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/statictable/LocalStorageStaticTableTrashFlagStore.h"
@@ -188,6 +189,26 @@ TEST_F(StaticTableSyncTest, FullSyncWritesChainsTokensBalancesAndRegistrations)
     const int requests = server.requestCount(FakeWalletBackend::kStaticTables);
     await(service->init());
     EXPECT_EQ(server.requestCount(FakeWalletBackend::kStaticTables), requests);
+}
+
+// The wallet closes while the back end has the address registration: the
+// synchronisation ends there and the addresses stay pending for the next one.
+TEST_F(StaticTableSyncTest, DroppingTheServiceWhileTheBackEndAnswersEndsTheSync)
+{
+    await(manager().chainDao().insertChain(staticChain(
+        R"({"name": "L", "rpcURL": "r", "scanURL": "s", "symbol": "ETH", "chainID": "60", "networkId": "31337", "network": "EVM", "orderBy": "1"})")));
+    addAddress(chainOf(60, "31337"), QStringLiteral("0xMine"));
+    backend.setStaticTables(FakeWalletBackend::sampleTables(QStringLiteral("http://127.0.0.1:8545"), 31337, kToken));
+    server.holdAnswers(FakeWalletBackend::kSaveAddress);
+
+    const auto sync = testsupport::startTask(service->init());
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.heldCount(FakeWalletBackend::kSaveAddress) == 1; }));
+    service.reset();
+
+    server.releaseAnswers(FakeWalletBackend::kSaveAddress);
+    ASSERT_TRUE(testsupport::runUntil([&] { return sync->done; }));
+    EXPECT_EQ(sync->failure, QStringLiteral("the wallet was closed while this ran"));
+    EXPECT_EQ(await(manager().accountAddressDao().getUnregisteredAddresses()).size(), 1);
 }
 
 // A failed fetch leaves the shown or hidden state of every balance as it was

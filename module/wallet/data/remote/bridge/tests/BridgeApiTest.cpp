@@ -1,4 +1,5 @@
 #include "BridgeTestSupport.h"
+#include "harness/TaskOutcome.h"
 #include "os/Config.h"
 #include "wallet/data/remote/bridge/BridgeJson.h"
 #include "wallet/data/remote/bridge/LifiApi.h"
@@ -118,22 +119,13 @@ TEST_F(BridgeApiTest, ABridgeThatNeverAnswersTimesOutAfterTenSeconds)
 {
     testsupport::VirtualTime time;
     server.setFailure(fakebridge::FakeBridgeApi::kConfig, fakehttp::Failure::Stall);
-    QString failure;
-    bool done = false;
-    [](QCoro::Task<VeskBridgeConfigResponse> t, QString* failure, bool* done) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            *failure = QString::fromUtf8(e.what());
-        }
-        *done = true;
-    }(in([] { return BridgeApiGateway::getVeskConfig(); }), &failure, &done);
+    const auto config = testsupport::startTask(in([] { return BridgeApiGateway::getVeskConfig(); }));
     ASSERT_TRUE(testsupport::runUntil([&] { return server.requestCount(fakebridge::FakeBridgeApi::kConfig) == 1; }));
     time.advance(9000);
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(config->done);
     time.advance(1000);
-    ASSERT_TRUE(testsupport::runUntil([&] { return done; }));
-    EXPECT_FALSE(failure.isEmpty());
+    ASSERT_TRUE(testsupport::runUntil([&] { return config->done; }));
+    EXPECT_FALSE(config->failure.isEmpty());
     EXPECT_FALSE(in([] { return BridgeApiGateway::cachedVeskConfig().has_value(); })) << "a failure caches nothing";
 }
 

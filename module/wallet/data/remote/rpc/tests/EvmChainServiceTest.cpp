@@ -4,6 +4,7 @@
 #include "wallet/data/remote/rpc/EvmChainService.h"
 
 #include "EvmTestNode.h"
+#include "harness/TaskOutcome.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/LoggableHttpClient.h"
 
@@ -389,6 +390,26 @@ TEST_F(EvmChainServiceTest, TransfersFailBeforeBroadcastWhenTheNodeCannotBeRead)
     EXPECT_TRUE(error.contains(QLatin1String("timed out"))) << error.toStdString();
     EXPECT_EQ(proxy().count(QStringLiteral("eth_sendRawTransaction")), 0);
     EXPECT_EQ(parseQuantity(nodeBalance(to)), BigInt(0));
+}
+
+TEST_F(EvmChainServiceTest, DroppingTheServiceWhileTheNodeAnswersEndsTheTransfer)
+{
+    // The engine drops its chain services when the wallet closes, and a
+    // service made for one call goes with its caller; the node answers later,
+    // through the engine's client, which outlives them.
+    const auto client = std::make_shared<LoggableHttpClient>();
+    service = std::make_unique<EvmChainService>(proxy().url(), QStringLiteral("Anvil"), client);
+    proxy().clearMethods();
+    proxy().server().holdAnswers(QStringLiteral("/"));
+    const auto transfer = testsupport::startTask(service->transferSymbol(owner(), freshAddress(), 1, keyHex(0)));
+    ASSERT_TRUE(testsupport::runUntil([&] { return proxy().server().heldCount(QStringLiteral("/")) == 1; }));
+    service.reset();
+    const QStringList asked = proxy().methods();
+
+    proxy().server().releaseAnswers(QStringLiteral("/"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return transfer->done; }));
+    EXPECT_EQ(transfer->failure, QStringLiteral("the wallet was closed while this ran"));
+    EXPECT_EQ(proxy().methods(), asked) << "nothing more is asked of the node";
 }
 
 TEST_F(OwnEvmNodeTest, SendsBeforeTheNextBlockTakeSuccessiveNonces)
