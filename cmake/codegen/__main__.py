@@ -3,7 +3,7 @@ file. A fault in the data stops with its place named and exit status 1."""
 import argparse
 import sys
 
-from . import DataError, app_tables, im_core_tables, im_types, json_header, json_record, shell_strings
+from . import DataError, app_tables, im_core_tables, im_types, json_header, json_record, palette, shell_strings
 from . import text_constant, wallet_l10n, wallet_schema, word_list, write_if_changed
 
 
@@ -43,6 +43,10 @@ def main(argv):
     sub.add_argument('output')
     sub.add_argument('symbol')
     sub.set_defaults(run=lambda a: write_if_changed(a.output, text_constant.generate(a.input, a.symbol)))
+    sub = kinds.add_parser('palette')
+    for name in ('data', 'header', 'source', 'include'):
+        sub.add_argument(name)
+    sub.set_defaults(run=lambda a: palette.generate(a.data, a.header, a.source, a.include))
     sub = kinds.add_parser('wallet-l10n')
     for name in ('data', 'out_cpp', 'out_members', 'out_bodies'):
         sub.add_argument(name)

@@ -7,7 +7,7 @@ import os
 import tempfile
 import unittest
 
-from codegen import DataError, app_tables, im_core_tables, im_types, json_header, json_record, shell_strings
+from codegen import DataError, app_tables, im_core_tables, im_types, json_header, json_record, palette, shell_strings
 from codegen import text_constant, wallet_schema, word_list, write_if_changed
 from codegen.__main__ import main
 
@@ -73,7 +73,34 @@ BAD_DATA = [
      ['schema.json', 'raw string']),
     (lambda path: json_header.generate(path, 'ns'), 'tables.json', {'words': [1, 2]}, ['tables.json', 'words[0]', 'must be a text']),
     (word_list.generate, 'words.txt', 'able\nAb"le\n', ['words.txt:2']),
+    (lambda path: palette.generate(path, path + '.h', path + '.cpp', 'P.h'), 'palette.json',
+     {'namespace': 'p', 'colors': {'text': '#12345'}}, ['palette.json', 'text', 'is not #RRGGBB']),
+    (lambda path: palette.generate(path, path + '.h', path + '.cpp', 'P.h'), 'palette.json',
+     {'colors': {'text': '#123456'}}, ['palette.json', 'names no namespace']),
+    (lambda path: palette.generate(path, path + '.h', path + '.cpp', 'P.h'), 'palette.json',
+     {'namespace': 'p', 'colors': {'Text': '#123456'}}, ['palette.json', "'Text' is not a name"]),
 ]
+
+
+class Palette(unittest.TestCase):
+    def test_colours_groups_and_the_table_of_names(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            data = os.path.join(scratch, 'palette.json')
+            with open(data, 'w', encoding='utf-8') as f:
+                json.dump({'namespace': 'p', 'colors': {'text': '#102030', 'shop.accent': '#80FF0000',
+                                                        'fade': ['#000000', '#FFFFFF']}}, f)
+            header, source = os.path.join(scratch, 'P.h'), os.path.join(scratch, 'PNames.cpp')
+            palette.generate(data, header, source, 'P.h')
+            with open(header, encoding='utf-8') as f:
+                h = f.read()
+            with open(source, encoding='utf-8') as f:
+                cpp = f.read()
+            self.assertIn('constexpr QColor text {16, 32, 48, 255};', h)
+            self.assertIn('namespace shop {\nconstexpr QColor accent {255, 0, 0, 128};\n} // namespace shop', h)
+            self.assertIn('constexpr std::array<QColor, 2> fade { { QColor{0, 0, 0, 255}, QColor{255, 255, 255, 255} } };', h)
+            # Single colours only, sorted by their dotted names, for style sheets.
+            self.assertIn('    { "shop.accent", QColor{255, 0, 0, 128} },\n    { "text", QColor{16, 32, 48, 255} },\n};', cpp)
+            self.assertIn('const int kNamedColorCount = 2;', cpp)
 
 
 class BadData(unittest.TestCase):

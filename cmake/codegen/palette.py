@@ -1,9 +1,6 @@
-#!/usr/bin/env python3
-"""Generates a side's palette from its data file.
-
-  generate_palette.py DATA.json HEADER.h SOURCE.cpp INCLUDE
-
-INCLUDE is the header as the source includes it ("ui/HostPaletteColors.h").
+"""A side's palette from its data file: `python3 -m codegen palette DATA.json
+HEADER.h SOURCE.cpp INCLUDE`, where INCLUDE is the header as the source
+includes it ("ui/HostPaletteColors.h").
 
 The data file holds {"namespace": "...", "includes": [...], "colors": {name: value}}.
 A value is "#RRGGBB" or "#AARRGGBB", or a list of them (a gradient or a set of
@@ -13,9 +10,10 @@ namespace's css() and sheet(); the source holds the table of single colours by
 name that style sheets use ("@name").
 """
 
-import json
+import os
 import re
-import sys
+
+from . import DataError, load_json, write_if_changed
 
 NAME = re.compile(r"^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*)*$")
 VALUE = re.compile(r"^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$")
@@ -24,7 +22,7 @@ VALUE = re.compile(r"^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$")
 def parse(value, name):
     m = VALUE.match(value) if isinstance(value, str) else None
     if not m:
-        raise SystemExit(f"palette: {name}: {value!r} is not #RRGGBB or #AARRGGBB")
+        raise DataError(f"{name}: {value!r} is not #RRGGBB or #AARRGGBB")
     digits = m.group(1)
     alpha = int(digits[:2], 16) if len(digits) == 8 else 255
     rgb = digits[-6:]
@@ -36,21 +34,22 @@ def qcolor(c):
 
 
 def load(path):
-    with open(path, encoding="utf-8") as f:
-        data = json.load(f)
+    data = load_json(path)
+    if not isinstance(data, dict):
+        raise DataError(f"{path}: not an object")
     space = data.get("namespace", "")
     if not re.match(r"^[a-z]\w*$", space):
-        raise SystemExit("palette: the data file names no namespace")
+        raise DataError(f"{path}: the data file names no namespace")
     colors = {}
     for name, value in data.get("colors", {}).items():
         if not NAME.match(name):
-            raise SystemExit(f"palette: {name!r} is not a name (lowerCamel words joined by dots)")
+            raise DataError(f"{path}: {name!r} is not a name (lowerCamel words joined by dots)")
         if isinstance(value, list):
             if not value:
-                raise SystemExit(f"palette: {name}: an empty list")
-            colors[name] = [parse(v, name) for v in value]
+                raise DataError(f"{path}: {name}: an empty list")
+            colors[name] = [parse(v, f"{path}: {name}") for v in value]
         else:
-            colors[name] = parse(value, name)
+            colors[name] = parse(value, f"{path}: {name}")
     return space, data.get("includes", []), colors
 
 
@@ -95,26 +94,8 @@ def source(space, colors, header_name, data):
     return "\n".join(out)
 
 
-def write(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
-def main(argv):
-    if len(argv) != 5:
-        raise SystemExit(__doc__)
-    data, header_path, source_path, include = argv[1:]
+def generate(data, header_path, source_path, include):
     space, includes, colors = load(data)
-    write(header_path, header(space, includes, colors, data.split("/")[-1]))
-    write(source_path, source(space, colors, include, data.split("/")[-1]))
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    name = os.path.basename(data)
+    write_if_changed(header_path, header(space, includes, colors, name))
+    write_if_changed(source_path, source(space, colors, include, name))
