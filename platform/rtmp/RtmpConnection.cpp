@@ -61,6 +61,15 @@ ConnectionCore::ConnectionCore()
 
 ConnectionCore::~ConnectionCore()
 {
+    // The shut-down work never ran (the program ended before the connection
+    // thread took it, which dropped it with the core): nothing else can reach
+    // the connection now, so it is closed and freed here.
+    if (rtmp_) {
+        RTMP_Close(rtmp_);
+        rtmp_->Link.playpath = { nullptr, 0 };
+        RTMP_Free(rtmp_);
+        rtmp_ = nullptr;
+    }
     if (stopping_)
         return;
     // Never shut down (the owner went without it): the last holder is not
