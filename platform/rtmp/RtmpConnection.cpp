@@ -33,6 +33,15 @@ void silenceLibrary()
     (void)once;
 }
 
+// Closes and frees a connection. The publish name pointed into the core's own
+// buffer; librtmp must not free it.
+void closeAndFree(RTMP* rtmp)
+{
+    RTMP_Close(rtmp);
+    rtmp->Link.playpath = { nullptr, 0 };
+    RTMP_Free(rtmp);
+}
+
 } // namespace
 
 ConnectionCore::ConnectionCore()
@@ -65,9 +74,7 @@ ConnectionCore::~ConnectionCore()
     // thread took it, which dropped it with the core): nothing else can reach
     // the connection now, so it is closed and freed here.
     if (rtmp_) {
-        RTMP_Close(rtmp_);
-        rtmp_->Link.playpath = { nullptr, 0 };
-        RTMP_Free(rtmp_);
+        closeAndFree(rtmp_);
         rtmp_ = nullptr;
     }
     if (stopping_)
@@ -180,10 +187,7 @@ void ConnectionCore::closeConnection(bool report)
     }
     if (!rtmp_)
         return;
-    RTMP_Close(rtmp_);
-    // The publish name pointed into our own buffer; librtmp must not free it.
-    rtmp_->Link.playpath = { nullptr, 0 };
-    RTMP_Free(rtmp_);
+    closeAndFree(rtmp_);
     rtmp_ = nullptr;
     const bool was = connected_.exchange(false);
     if (report && was)
