@@ -327,7 +327,8 @@ void MainApp::exitWallet()
     homeRoute_ = nullptr;
     navigator_ = new shell::Navigator(exit, this);
     navigator_->setBackGuard(exit, [] { return false; });
-    layout()->replaceWidget(old, navigator_);
+    // The layout hands back the old navigator's item, which is ours to free.
+    delete layout()->replaceWidget(old, navigator_);
     old->deleteLater();
 }
 

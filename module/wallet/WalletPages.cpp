@@ -154,7 +154,8 @@ void PrivacyPolicyPage::retranslate()
     QWidget* next = kit::BaseUIUtils::makeAppbar(this, bar);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     if (bar_) {
-        layout->replaceWidget(bar_, next);
+        // The layout hands back the old bar's item, which is ours to free.
+        delete layout->replaceWidget(bar_, next);
         delete bar_;
     } else {
         layout->insertWidget(0, next);

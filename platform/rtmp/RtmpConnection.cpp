@@ -33,6 +33,15 @@ void silenceLibrary()
     (void)once;
 }
 
+// Closes and frees a connection. The publish name pointed into the core's own
+// buffer; librtmp must not free it.
+void closeAndFree(RTMP* rtmp)
+{
+    RTMP_Close(rtmp);
+    rtmp->Link.playpath = { nullptr, 0 };
+    RTMP_Free(rtmp);
+}
+
 } // namespace
 
 ConnectionCore::ConnectionCore()
@@ -61,6 +70,13 @@ ConnectionCore::ConnectionCore()
 
 ConnectionCore::~ConnectionCore()
 {
+    // The shut-down work never ran (the program ended before the connection
+    // thread took it, which dropped it with the core): nothing else can reach
+    // the connection now, so it is closed and freed here.
+    if (rtmp_) {
+        closeAndFree(rtmp_);
+        rtmp_ = nullptr;
+    }
     if (stopping_)
         return;
     // Never shut down (the owner went without it): the last holder is not
@@ -171,10 +187,7 @@ void ConnectionCore::closeConnection(bool report)
     }
     if (!rtmp_)
         return;
-    RTMP_Close(rtmp_);
-    // The publish name pointed into our own buffer; librtmp must not free it.
-    rtmp_->Link.playpath = { nullptr, 0 };
-    RTMP_Free(rtmp_);
+    closeAndFree(rtmp_);
     rtmp_ = nullptr;
     const bool was = connected_.exchange(false);
     if (report && was)

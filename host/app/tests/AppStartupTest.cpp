@@ -286,9 +286,11 @@ TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
     EmailLoginAPIManager::sharedInstance().setTokens("tok", "ref");
     bridge->user = std::make_shared<UserEntity>();
     bridge->user->setUser_uid("10001");
-    bool tokensStillThereAtIMLogout = false;
-    bridge->onLogout
-        = [&] { tokensStillThereAtIMLogout = !EmailLoginAPIManager::sharedInstance().currentToken().isEmpty(); };
+    // Shared: the fixture's tear-down logs out once more, after this body's locals are gone.
+    auto tokensStillThereAtIMLogout = std::make_shared<bool>(false);
+    bridge->onLogout = [tokensStillThereAtIMLogout] {
+        *tokensStillThereAtIMLogout = !EmailLoginAPIManager::sharedInstance().currentToken().isEmpty();
+    };
     LocalNotifications::instance().setBadgeNumber(5);
 
     app->logout(false);
@@ -296,7 +298,7 @@ TEST_F(AppStartupTest, LogoutRemovesTheUserKeysAndKeepsTheRest)
     EXPECT_EQ(bridge->logouts, 1);
     EXPECT_EQ(bridge->bigFileClears, 1);
     EXPECT_EQ(bridge->pushCancels, 1);
-    EXPECT_TRUE(tokensStillThereAtIMLogout) << "the IM logout comes before the tokens are cleared";
+    EXPECT_TRUE(*tokensStillThereAtIMLogout) << "the IM logout comes before the tokens are cleared";
     for (const QString& key : removed)
         EXPECT_FALSE(defaults.contains(key)) << key.toStdString();
     for (const QString& key : kept)

@@ -229,6 +229,8 @@ TEST(GlobalRemitDetail, AFailedLoadOffersRetryAndOnlyTheExactPendingOpensDocumen
 
 TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
 {
+    // Before the run: its navigator reports the page's close when it goes.
+    bool closed = false;
     FinanceRun run;
     run.finance.ledger().setBalance(kUser, "USDT", "500");
     run.start<QWidget>([] { return new QLabel("detail"); });
@@ -236,7 +238,6 @@ TEST(GlobalRemitCompliancePage, PickFailuresFileChecksAndRefusals)
     Picker picker;
     picker.serve(run);
     auto* page = run.in([&] { return new kyc::GlobalRemitCompliancePage(no, "en"); });
-    bool closed = false;
     run.root->push(page, [&](const QVariant&) { closed = true; });
 
     // A cancelled picker, and several paths at once, both count as a failed pick.

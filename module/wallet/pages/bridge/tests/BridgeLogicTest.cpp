@@ -9,9 +9,10 @@
 #include "wallet/pages/bridge/BridgeRecord.h"
 #include "wallet/utils/SpUtil.h"
 
-#include <QCoroSignal>
 #include <QJsonDocument>
+#include <QPromise>
 #include <gtest/gtest.h>
+#include <qcoro/qcorofuture.h>
 
 using namespace BridgeAmounts;
 
@@ -262,20 +263,21 @@ TEST(BridgeHistoryLogic, CardsLinksAndPages)
 
     // The page goes while a load waits for its answer: the answer, when it
     // comes, is written nowhere.
-    QObject gate;
+    QPromise<void> gate;
+    gate.start();
     bool answered = false;
     // What the answer needs goes into the waiting frame, not the loader that goes with the logic.
-    const auto answerOnGate = [](QObject* gate, bool* answered) -> QCoro::Task<VeskOrderListResponse> {
-        co_await qCoro(gate, &QObject::objectNameChanged);
+    const auto answerOnGate = [](QFuture<void> gate, bool* answered) -> QCoro::Task<VeskOrderListResponse> {
+        co_await gate;
         *answered = true;
         VeskOrderListResponse r;
         r.items << VeskOrderItem::fromJson(QJsonObject { { QStringLiteral("id"), 1 } });
         co_return r;
     };
-    auto* closing = new BridgeHistoryLogic([&](QString, int) { return answerOnGate(&gate, &answered); });
+    auto* closing = new BridgeHistoryLogic([&](QString, int) { return answerOnGate(gate.future(), &answered); });
     [[maybe_unused]] QCoro::Task<void> waiting = closing->loadOrders(address, true);
     delete closing;
-    gate.setObjectName(QStringLiteral("answer"));
+    gate.finish();
     EXPECT_TRUE(testsupport::runUntil([&] { return answered; }));
     testsupport::drainEvents();
 }
