@@ -18,13 +18,13 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error, bool create)
 {
     sqlite3* db = nullptr;
     // The user's messages: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path);
-    const int rc = sqlite3_open_v2(
-        path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
