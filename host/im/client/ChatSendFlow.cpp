@@ -176,33 +176,35 @@ void ChatSendFlow::send(Request request, Completion completion)
     }
     if (sentHook())
         sentHook()();
+    // A message too large for a frame keeps its own code: sending
+    // it again can never work, unlike a send that found no link.
+    const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
+    const int result = code == 0 ? 0 : tooLarge ? code : 2;
+    // The model is put (and its row queued for the store) now, so that the
+    // write runs while the packet travels.
+    if (request.makeModel && message) {
+        if (result != 0)
+            message->sendStatus = 2;
+        switch (request.family) {
+        case Family::Friend:
+            ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+            break;
+        case Family::Stranger:
+            TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+            break;
+        case Family::Group:
+            GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+            break;
+        }
+        // A message that never left waits for no QoS result.
+        if (result != 0) {
+            if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
+                p->sendToFriendFaild(message->fingerPrintOfProtocal);
+        }
+    }
     DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code, displayName,
-                                    message, chatType] {
-        // A message too large for a frame keeps its own code: sending
-        // it again can never work, unlike a send that found no link.
-        const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
-        const int result = code == 0 ? 0 : tooLarge ? code : 2;
+                                    message, tooLarge, result] {
         if (request.makeModel) {
-            if (message) {
-                if (result != 0)
-                    message->sendStatus = 2;
-                switch (request.family) {
-                case Family::Friend:
-                    ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                    break;
-                case Family::Stranger:
-                    TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                    break;
-                case Family::Group:
-                    GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                    break;
-                }
-                // A message that never left waits for no QoS result.
-                if (result != 0) {
-                    if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
-                        p->sendToFriendFaild(message->fingerPrintOfProtocal);
-                }
-            }
             if (completion)
                 completion(QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
         } else if (completion) {

@@ -1,8 +1,8 @@
 #pragma once
 // The send flow shared by the friend, stranger and group senders: check the
 // receiver, build the body and hand it to the socket on the calling (main)
-// thread, then on a later turn of the main queue report the outcome, put the
-// message model the sender made (when it makes one) and refresh the recent
+// thread and put the message model the sender made (when it makes one), then
+// on a later turn of the main queue report the outcome and refresh the recent
 // chats. A model whose send failed at once is marked failed (send state 2),
 // never left "sending".
 #include "im/store/CVXMessage.h"

@@ -28,6 +28,7 @@ void DatabaseQueue::checkpointInBackground(int frames)
     if (!connection_ || frames < 1)
         return;
     queue_->sync([this, frames] {
+        QMutexLocker lock(&connectionMutex_);
         checkpointFrames_ = frames;
         nextCheckpoint_ = frames;
         // Replaces SQLite's automatic checkpoint, which runs inside the commit.
