@@ -42,10 +42,12 @@ bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& arg
         statement = std::make_shared<SqliteStatement>(db_, sql);
         if (!statement->isValid())
             return false;
-        // Only statements without a schema change are kept: a DDL text is run
-        // once, and keeping it would only hold memory.
-        if (sqlite3_stmt_readonly(statement->handle()) == 0 && !sql.startsWith(QLatin1String("CREATE"))
-            && !sql.startsWith(QLatin1String("DROP")) && !sql.startsWith(QLatin1String("ALTER")))
+        // Only statements without a schema change are kept: a DDL text (or a
+        // PRAGMA) is run once, and keeping it would only hold memory. The
+        // transaction statements (BEGIN, SAVEPOINT, RELEASE, COMMIT) run
+        // around every queued write and are kept too.
+        if (!sql.startsWith(QLatin1String("CREATE")) && !sql.startsWith(QLatin1String("DROP"))
+            && !sql.startsWith(QLatin1String("ALTER")) && !sql.startsWith(QLatin1String("PRAGMA")))
             prepared_.insert(sql, statement);
     }
     int rc = SQLITE_MISUSE;
