@@ -1,5 +1,5 @@
 // Sequential chat sends at the machine's speed (counter "ratio" = system /
-// baseline, target <= 10):
+// baseline, target <= 5):
 //   SequentialSend   one text from this process's IM client to a friend through
 //                    the loopback IM server, until it reached the friend, came
 //                    back acknowledged and was stored;

@@ -19,6 +19,7 @@
 #include "chat/voice/HoldToTalkController.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "im/files/BigFileUploadManager.h"
@@ -848,12 +849,20 @@ void ChatRootViewController::installShortVideoForward()
                 return;
             }
             const QFileInfo file(path);
-            // Our video names carry their MD5: the file is hashed only when
-            // its name does not.
-            QString md5 = FileDownloadHelper::md5InMediaFileName(file.fileName());
-            if (md5.isEmpty())
-                md5 = FileTool::getFileMD5WithPath(path);
-            weak->processShortVideoMessageSend(path, file.fileName(), md5, file.size(), target->targetChatType,
-                target->targetId, target->targetName, false, [done](int code) { done(code == 0); });
+            auto send = [weak, target, path, name = file.fileName(), size = file.size(), done](const QString& md5) {
+                if (!weak) {
+                    done(false);
+                    return;
+                }
+                weak->processShortVideoMessageSend(path, name, md5, size, target->targetChatType, target->targetId,
+                    target->targetName, false, [done](int code) { done(code == 0); });
+            };
+            // Our video names carry their MD5: the file is hashed (in the
+            // background) only when its name does not.
+            const QString md5 = FileDownloadHelper::md5InMediaFileName(file.fileName());
+            if (!md5.isEmpty())
+                send(md5);
+            else
+                FileWork::run([path] { return FileTool::getFileMD5WithPath(path); }, send);
         });
 }

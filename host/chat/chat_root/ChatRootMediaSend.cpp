@@ -10,6 +10,7 @@
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/client/ChatDataHelper.h"
 #include "im/client/ChatSendFlow.h"
 #include "im/client/GChatDataHelper.h"
@@ -375,21 +376,17 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
     const qint64 size = picked.size();
     const QString dir = ReceivedFileHelper::getReceivedFileSavedDir();
     QDir().mkpath(dir);
-    QString copied;
-    if (!SendFileHelper::tryCopy(path, dir + u'/' + picked.fileName(), &copied)) {
-        BasicTool::showAlertWarn(QStringLiteral("文件准备失败，本次上传无法继续！"), this);
-        return;
-    }
     QPointer<ChatRootViewController> weak(this);
-    SendFileHelper::beforeSend_calculateMD5(copied, view(), [weak, copied, size](bool ok, const QString& md5) {
-        if (!weak)
-            return;
-        if (!ok) {
-            BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
-            return;
-        }
-        weak->processBigFileMessageSend(copied, QFileInfo(copied).fileName(), md5, size);
-    });
+    SendFileHelper::beforeSend_copy(
+        path, dir + u'/' + picked.fileName(), view(), [weak, size](const SendFileHelper::Prepared& copied) {
+            if (!weak)
+                return;
+            if (copied.path.isNull()) {
+                BasicTool::showAlertWarn(QStringLiteral("文件准备失败，本次上传无法继续！"), weak);
+                return;
+            }
+            weak->processBigFileMessageSend(copied.path, QFileInfo(copied.path).fileName(), copied.md5, size);
+        });
 }
 
 void ChatRootViewController::processBigFileMessageSend(
@@ -535,16 +532,23 @@ void ChatRootViewController::shortVideoRecordCompleteImpl(
                 return;
             }
             const QString name = QFileInfo(renamed).fileName();
-            const QImage frame = FileTool::getVideoPreViewImageFromPath(renamed);
-            if (frame.isNull())
-                Log::warn(QStringLiteral("[短视频] %1 没有取到首帧").arg(name));
-            else if (BasicTool::imageCompressForQualityAndWidth(frame, 0.75, 300,
-                         ReceivedShortVideoHelper::getReceivedFileSavedDir(),
-                         ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name))
-                         .isEmpty())
-                Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
-            if (weak)
-                weak->processShortVideoMessageSend(renamed, name, md5, size);
+            // The first frame is decoded and its thumbnail written in the background.
+            FileWork::run(
+                [renamed, name] {
+                    const QImage frame = FileTool::getVideoPreViewImageFromPath(renamed);
+                    if (frame.isNull())
+                        Log::warn(QStringLiteral("[短视频] %1 没有取到首帧").arg(name));
+                    else if (BasicTool::imageCompressForQualityAndWidth(frame, 0.75, 300,
+                                 ReceivedShortVideoHelper::getReceivedFileSavedDir(),
+                                 ReceivedShortVideoHelper::constructShortVideoThumbName_localSaved(name))
+                                 .isEmpty())
+                        Log::warn(QStringLiteral("[短视频] %1 的预览图保存失败").arg(name));
+                    return true;
+                },
+                [weak, renamed, name, md5, size](bool) {
+                    if (weak)
+                        weak->processShortVideoMessageSend(renamed, name, md5, size);
+                });
         });
 }
 

@@ -144,93 +144,92 @@ void ChatSendFlow::send(Request request, Completion completion)
         if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
             p->expectAck(message);
     }
-    DispatchQueue::global().async([request = std::move(request), completion = std::move(completion), senderUid, nick,
-                                      displayName, message, chatType]() mutable {
-        int code = 0;
+    // Built and handed to the socket here, on the main thread where the socket
+    // lives: a hop to a worker and back cost more than the body itself. The
+    // outcome is reported on a later turn, as callers expect.
+    int code = 0;
+    switch (request.family) {
+    case Family::Friend: {
+        MsgBody4Friend body
+            = MsgBody4Friend::constructFriendChatMsgBody(senderUid, request.toId, request.content, request.msgType);
+        if (request.quote)
+            body.setQuoteMeta(*request.quote);
+        code = SendDataHelper::sendMessageImpl(request.toId, body.toJSON(), true, request.fp, kFriendTypeu);
+        break;
+    }
+    case Family::Stranger: {
+        MsgBody4Guest body
+            = MsgBody4Guest::constructGuestChatMsgBody(request.msgType, senderUid, nick, request.toId, request.content);
+        if (request.quote)
+            body.setQuoteMeta(*request.quote);
+        code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kStrangerTypeu);
+        break;
+    }
+    case Family::Group: {
+        MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
+            request.msgType, senderUid, nick, request.toId, request.content, request.fp, request.at);
+        if (request.quote)
+            body.setQuoteMeta(*request.quote);
+        code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kGroupTypeu);
+        break;
+    }
+    }
+    if (sentHook())
+        sentHook()();
+    // A message too large for a frame keeps its own code: sending
+    // it again can never work, unlike a send that found no link.
+    const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
+    const int result = code == 0 ? 0 : tooLarge ? code : 2;
+    // The model is put (and its row queued for the store) now, so that the
+    // write runs while the packet travels.
+    if (request.makeModel && message) {
+        if (result != 0)
+            message->sendStatus = 2;
         switch (request.family) {
-        case Family::Friend: {
-            MsgBody4Friend body
-                = MsgBody4Friend::constructFriendChatMsgBody(senderUid, request.toId, request.content, request.msgType);
-            if (request.quote)
-                body.setQuoteMeta(*request.quote);
-            code = SendDataHelper::sendMessageImpl(request.toId, body.toJSON(), true, request.fp, kFriendTypeu);
+        case Family::Friend:
+            ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+            break;
+        case Family::Stranger:
+            TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
+            break;
+        case Family::Group:
+            GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
             break;
         }
-        case Family::Stranger: {
-            MsgBody4Guest body = MsgBody4Guest::constructGuestChatMsgBody(
-                request.msgType, senderUid, nick, request.toId, request.content);
-            if (request.quote)
-                body.setQuoteMeta(*request.quote);
-            code
-                = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kStrangerTypeu);
+        // A message that never left waits for no QoS result.
+        if (result != 0) {
+            if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
+                p->sendToFriendFaild(message->fingerPrintOfProtocal);
+        }
+    }
+    DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code, displayName,
+                                    message, tooLarge, result] {
+        if (request.makeModel) {
+            if (completion)
+                completion(QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
+        } else if (completion) {
+            completion(QVariant(), result);
+        }
+        if (result != 0) {
+            IMClientUi::current().showToastError(IMClientUi::current().localizedString(
+                tooLarge ? QStringLiteral("chat_message_too_large") : QStringLiteral("chat_message_send_error")));
+            Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
+            return;
+        }
+        if (isCommand(request.msgType))
+            return;
+        switch (request.family) {
+        case Family::Friend:
+            AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                request.toId, displayName, request.content, request.msgType, AlarmDto::FriendChat);
+            break;
+        case Family::Stranger:
+            AlarmsProvider::addSingleChatMsgAlarmForLocal(
+                request.toId, request.toName, request.content, request.msgType, AlarmDto::StrangerChat);
+            break;
+        case Family::Group:
+            AlarmsProvider::addAGroupChatMsgAlarmForLocal(request.msgType, request.toId, displayName, request.content);
             break;
         }
-        case Family::Group: {
-            MsgBody4Group body = MsgBody4Group::constructGroupChatMsgBody(
-                request.msgType, senderUid, nick, request.toId, request.content, request.fp, request.at);
-            if (request.quote)
-                body.setQuoteMeta(*request.quote);
-            code = SendDataHelper::sendMessageImpl(QStringLiteral("0"), body.toJSON(), true, request.fp, kGroupTypeu);
-            break;
-        }
-        }
-        if (sentHook())
-            sentHook()();
-        DispatchQueue::main().async([request = std::move(request), completion = std::move(completion), code,
-                                        displayName, message, chatType] {
-            // A message too large for a frame keeps its own code: sending
-            // it again can never work, unlike a send that found no link.
-            const bool tooLarge = code == SendCode::PACKET_TOO_LARGE;
-            const int result = code == 0 ? 0 : tooLarge ? code : 2;
-            if (request.makeModel) {
-                if (message) {
-                    if (result != 0)
-                        message->sendStatus = 2;
-                    switch (request.family) {
-                    case Family::Friend:
-                        ChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
-                    case Family::Stranger:
-                        TChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
-                    case Family::Group:
-                        GChatDataHelper::addChatMessageData_outgoing(request.toId, message);
-                        break;
-                    }
-                    // A message that never left waits for no QoS result.
-                    if (result != 0) {
-                        if (auto p = MessagesProvider::getMessageProiderInstance(chatType))
-                            p->sendToFriendFaild(message->fingerPrintOfProtocal);
-                    }
-                }
-                if (completion)
-                    completion(
-                        QVariant(), request.modelAsSecondValue ? QVariant::fromValue(message) : QVariant(result));
-            } else if (completion) {
-                completion(QVariant(), result);
-            }
-            if (result != 0) {
-                IMClientUi::current().showToastError(IMClientUi::current().localizedString(
-                    tooLarge ? QStringLiteral("chat_message_too_large") : QStringLiteral("chat_message_send_error")));
-                Log::warn(QStringLiteral("网络发送数据失败，错误信息 code=%1").arg(code));
-                return;
-            }
-            if (isCommand(request.msgType))
-                return;
-            switch (request.family) {
-            case Family::Friend:
-                AlarmsProvider::addSingleChatMsgAlarmForLocal(
-                    request.toId, displayName, request.content, request.msgType, AlarmDto::FriendChat);
-                break;
-            case Family::Stranger:
-                AlarmsProvider::addSingleChatMsgAlarmForLocal(
-                    request.toId, request.toName, request.content, request.msgType, AlarmDto::StrangerChat);
-                break;
-            case Family::Group:
-                AlarmsProvider::addAGroupChatMsgAlarmForLocal(
-                    request.msgType, request.toId, displayName, request.content);
-                break;
-            }
-        });
     });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The send flow shared by the friend, stranger and group senders: check the
-// receiver on the calling (main) thread, build the body and send it on a
-// background queue, then on the main queue report the outcome, put the
-// message model the sender made (when it makes one) and refresh the recent
+// receiver, build the body and hand it to the socket on the calling (main)
+// thread and put the message model the sender made (when it makes one), then
+// on a later turn of the main queue report the outcome and refresh the recent
 // chats. A model whose send failed at once is marked failed (send state 2),
 // never left "sending".
 #include "im/store/CVXMessage.h"
@@ -40,8 +40,8 @@ public:
     static void send(Request request, Completion completion);
     // The code a completion carries as its second value (2 when it holds none).
     static int resultCode(const QVariant& second);
-    // Run on the background queue right after each packet was handed to the
-    // core, before the outcome is reported (tests hold it to let the ACK win).
+    // Run right after each packet was handed to the core, before the outcome
+    // is reported (tests run the event loop in it to let the ACK win).
     static void setSentHookForTesting(std::function<void()> hook);
     // The models of the kinds whose sender makes them: a text (with its quote),
     // a system notice (from the local user, dated now) and a contact card.

@@ -1,6 +1,7 @@
 #include "im/files/BigFileDownloadTask.h"
 
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/files/FileServlets.h"
 #include "im/files/SafeFileName.h"
 #include "os/DispatchQueue.h"
@@ -130,16 +131,29 @@ void BigFileDownloadTask::onData()
             this, fileSize_ > 0 ? float(double(cumulationSize_) / double(fileSize_)) : 0.0f);
 }
 
-QString BigFileDownloadTask::verifyWholeFile()
+void BigFileDownloadTask::verifyWholeFile()
 {
-    if (cumulationSize_ != fileSize_)
-        return QStringLiteral("the download ended at %1 of %2 bytes").arg(cumulationSize_).arg(fileSize_);
-    if (!fileMd5_.isEmpty()
-        && FileTool::getFileMD5WithPath(savedFilePath_).compare(fileMd5_, Qt::CaseInsensitive) != 0) {
-        deleteOnEnd_ = true;
-        return QStringLiteral("the downloaded file does not match its MD5");
+    if (cumulationSize_ != fileSize_) {
+        finish(QStringLiteral("the download ended at %1 of %2 bytes").arg(cumulationSize_).arg(fileSize_));
+        return;
     }
-    return {};
+    if (fileMd5_.isEmpty()) {
+        finish({});
+        return;
+    }
+    // The whole file is read for its MD5 in the background; the task stays
+    // alive until the verdict, which a cancel meanwhile turns into "cancelled".
+    std::shared_ptr<BigFileDownloadTask> self = shared_from_this();
+    FileWork::run([path = savedFilePath_] { return FileTool::getFileMD5WithPath(path); },
+        [self](const QString& md5) {
+            if (self->cancelled_)
+                self->finish(QStringLiteral("cancelled"));
+            else if (md5.compare(self->fileMd5_, Qt::CaseInsensitive) != 0) {
+                self->deleteOnEnd_ = true;
+                self->finish(QStringLiteral("the downloaded file does not match its MD5"));
+            } else
+                self->finish({});
+        });
 }
 
 void BigFileDownloadTask::onFinished()
@@ -159,8 +173,16 @@ void BigFileDownloadTask::onFinished()
         error = reply->errorString();
     else if (!responseChecked_ && !checkResponse())
         error = ownError_;
+    reply->deleteLater();
+    downloadTask_ = nullptr;
+    if (error.isNull())
+        verifyWholeFile();
     else
-        error = verifyWholeFile();
+        finish(error);
+}
+
+void BigFileDownloadTask::finish(const QString& error)
+{
     Log::info(QStringLiteral("[%1] 下载结束：%2").arg(getTAG(), error.isNull() ? QStringLiteral("成功") : error));
     if (!error.isNull()) {
         Log::error(QStringLiteral("[%1] 下载出错：%2，URL：%3").arg(getTAG(), error, fileURL_));
@@ -169,8 +191,6 @@ void BigFileDownloadTask::onFinished()
             cumulationSize_ = 0;
         }
     }
-    reply->deleteLater();
-    downloadTask_ = nullptr;
     reportLater(error.isNull(), error.isNull() ? savedFilePath_ : error);
 }
 
@@ -204,14 +224,5 @@ void BigFileDownloadTask::forceComplete()
 {
     if (savedFilePath_.isNull())
         return;
-    const QString error = verifyWholeFile();
-    if (!error.isNull() && deleteOnEnd_)
-        FileTool::removeFile(savedFilePath_);
-    const auto d = delegate_.lock();
-    if (!d)
-        return;
-    if (error.isNull())
-        d->onDownloadTaskExecuteComplete_onSucess(this, savedFilePath_);
-    else
-        d->onDownloadTaskExecuteComplete_onException(this, error);
+    verifyWholeFile();
 }

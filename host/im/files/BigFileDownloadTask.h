@@ -3,8 +3,9 @@
 // already on the device. The download is accepted only when the server answers
 // 206 from that offset (or 200 when nothing was held), sends no more than the
 // file's size, and the whole file then has its MD5; a file that fails the
-// length or MD5 check is deleted. Main thread; reports reach the delegate on
-// the main queue after the call that caused them has returned.
+// length or MD5 check is deleted. Main thread (the MD5 is read on a worker);
+// reports reach the delegate on the main queue after the call that caused them
+// has returned.
 #include "im/files/BigFileDownloadTaskDelegate.h"
 
 #include <QFile>
@@ -27,7 +28,8 @@ public:
     void start();
     // Stops the transfer; it still ends with a cancellation report.
     void cancel();
-    // Reports the file already on the device as downloaded (after its MD5 check).
+    // Reports the file already on the device as downloaded (after its MD5 check,
+    // so later, on the main queue).
     void forceComplete();
     bool isComplete() const { return complete_; }
     static QString getTAG() { return QStringLiteral("BigFileDownloadTask"); }
@@ -43,8 +45,10 @@ private:
     bool checkResponse();
     void onData();
     void onFinished();
-    // The final verdict on a whole file; null when it is good.
-    QString verifyWholeFile();
+    // The final verdict on a whole file (its MD5 read in the background), then finish.
+    void verifyWholeFile();
+    // Logs the end, deletes what failed the checks and reports it; null error for success.
+    void finish(const QString& error);
     void reportLater(bool ok, const QString& text);
 
     std::weak_ptr<BigFileDownloadTaskDelegate> delegate_;

@@ -1,6 +1,7 @@
 #include "im/files/SendFileHelper.h"
 
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/files/BigFileUploadManager.h"
 #include "im/files/BigFileUploadTask.h"
 #include "im/files/BigFileUploadTaskListenerForChat.h"
@@ -48,40 +49,21 @@ bool SendFileHelper::beforeSend_check(const QString& path, ViewController* vc)
             FileCatalogue::text(QStringLiteral("fileTooLarge")) });
 }
 
-void SendFileHelper::calculateMD5(
-    const QString& path, QWidget* parent, const QString& hudText, std::function<void(bool, const QString&)> complete)
-{
-    QPointer<QWidget> view(parent);
-    FilePrompts::current().showHud(parent, hudText);
-    DispatchQueue::global().async([path, view, complete] {
-        const QString md5 = FileTool::getFileMD5WithPath(path);
-        DispatchQueue::main().async([md5, view, complete] {
-            Log::info(QStringLiteral("[SendFileHelper] MD5 计算结果：%1").arg(md5));
-            FilePrompts::current().hideHud(view);
-            if (complete)
-                complete(!md5.isEmpty(), md5.isEmpty() ? QString() : md5);
-        });
-    });
-}
-
-void SendFileHelper::beforeSend_calculateMD5(
-    const QString& path, QWidget* parent, std::function<void(bool, const QString&)> complete)
-{
-    calculateMD5(path, parent, FileCatalogue::text(QStringLiteral("fileHud")), std::move(complete));
-}
-
-bool SendFileHelper::tryCopy(const QString& srcPath, const QString& destPath, QString* actualPath)
+namespace {
+// Copies the source beside (never over) another file of the same name; md5 is
+// the source's, computed here at its first need when it comes in null.
+bool copyKeepingOthers(const QString& srcPath, const QString& destPath, QString& md5, QString* actualPath)
 {
     const QFileInfo dest(destPath);
     const QString dir = dest.absolutePath();
     const QString base = dest.completeBaseName();
     const QString suffix = dest.suffix().isEmpty() ? QString() : u'.' + dest.suffix();
-    QString md5;
+    const qint64 size = QFileInfo(srcPath).size();
     QString candidate = destPath;
     for (int n = 1; QFileInfo::exists(candidate); ++n) {
         if (md5.isNull())
             md5 = FileTool::getFileMD5WithPath(srcPath);
-        if (!md5.isEmpty() && FileTool::getFileMD5WithPath(candidate) == md5) {
+        if (!md5.isEmpty() && QFileInfo(candidate).size() == size && FileTool::getFileMD5WithPath(candidate) == md5) {
             Log::info(QStringLiteral("[SendFileHelper] 文件已存在，无需复制：%1").arg(candidate));
             if (actualPath)
                 *actualPath = candidate;
@@ -95,6 +77,64 @@ bool SendFileHelper::tryCopy(const QString& srcPath, const QString& destPath, QS
     if (copied && actualPath)
         *actualPath = candidate;
     return copied;
+}
+} // namespace
+
+template <typename Result>
+void SendFileHelper::behindHud(
+    QWidget* parent, const QString& hudText, std::function<Result()> work, std::function<void(const Result&)> done)
+{
+    QPointer<QWidget> view(parent);
+    FilePrompts::current().showHud(parent, hudText);
+    FileWork::run(std::move(work), [view, done = std::move(done)](const Result& result) {
+        FilePrompts::current().hideHud(view);
+        if (done)
+            done(result);
+    });
+}
+
+void SendFileHelper::calculateMD5(
+    const QString& path, QWidget* parent, const QString& hudText, std::function<void(bool, const QString&)> complete)
+{
+    behindHud<QString>(
+        parent, hudText, [path] { return FileTool::getFileMD5WithPath(path); },
+        [complete](const QString& md5) {
+            Log::info(QStringLiteral("[SendFileHelper] MD5 计算结果：%1").arg(md5));
+            if (complete)
+                complete(!md5.isEmpty(), md5.isEmpty() ? QString() : md5);
+        });
+}
+
+void SendFileHelper::beforeSend_calculateMD5(
+    const QString& path, QWidget* parent, std::function<void(bool, const QString&)> complete)
+{
+    calculateMD5(path, parent, FileCatalogue::text(QStringLiteral("fileHud")), std::move(complete));
+}
+
+bool SendFileHelper::tryCopy(const QString& srcPath, const QString& destPath, QString* actualPath)
+{
+    QString md5;
+    return copyKeepingOthers(srcPath, destPath, md5, actualPath);
+}
+
+SendFileHelper::Prepared SendFileHelper::copyForSend(const QString& srcPath, const QString& destPath)
+{
+    // The source is read once: its MD5 both finds an earlier copy and names the upload.
+    QString md5 = FileTool::getFileMD5WithPath(srcPath);
+    if (md5.isEmpty())
+        return {};
+    QString actual;
+    if (!copyKeepingOthers(srcPath, destPath, md5, &actual))
+        return {};
+    return { actual, md5 };
+}
+
+void SendFileHelper::beforeSend_copy(
+    const QString& srcPath, const QString& destPath, QWidget* parent, std::function<void(const Prepared&)> complete)
+{
+    behindHud<Prepared>(
+        parent, FileCatalogue::text(QStringLiteral("fileHud")),
+        [srcPath, destPath] { return copyForSend(srcPath, destPath); }, std::move(complete));
 }
 
 void SendFileHelper::processChunkedUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,

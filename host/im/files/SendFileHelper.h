@@ -1,7 +1,7 @@
 #pragma once
 // Big files: the checks before sending, the MD5, the copy into the file folder,
 // and the chunked upload that runs before the file message is sent.
-// Main thread.
+// Main thread, unless a function says otherwise.
 #include "im/base/ObserverCallback.h"
 
 #include <QString>
@@ -25,6 +25,17 @@ public:
     // A different file already bearing that name is kept, and the copy gets a
     // free name beside it; actualPath (when given) receives where the content is.
     static bool tryCopy(const QString& srcPath, const QString& destPath, QString* actualPath = nullptr);
+    // Where the content went and its MD5; both null when the source could not
+    // be read or copied. Any thread.
+    struct Prepared {
+        QString path;
+        QString md5;
+    };
+    static Prepared copyForSend(const QString& srcPath, const QString& destPath);
+    // copyForSend in the background behind a progress indicator over parent;
+    // complete runs on the main thread.
+    static void beforeSend_copy(const QString& srcPath, const QString& destPath, QWidget* parent,
+        std::function<void(const Prepared&)> complete);
 
     // Asks the server what it holds of the file, then uploads the rest in
     // chunks; the observer is called once the whole file is on the server.
@@ -47,4 +58,9 @@ public:
     static void processChunkedUpload(const QString& fileName, const QString& filePath, const QString& fileMd5,
         std::shared_ptr<BigFileUploadTaskDelegate> listener, int fileType, const QString& servlet,
         std::function<void()> beforeTask);
+
+private:
+    template <typename Result>
+    static void behindHud(
+        QWidget* parent, const QString& hudText, std::function<Result()> work, std::function<void(const Result&)> done);
 };

@@ -1,9 +1,12 @@
 #include "im/store/DatabaseQueue.h"
 
 #include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 #include "os/DispatchQueue.h"
+#include "os/Log.h"
 
 #include <QMutexLocker>
+#include <sqlite3.h>
 
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
     : path_(path)
@@ -15,7 +18,78 @@ DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
 
 DatabaseQueue::~DatabaseQueue()
 {
+    if (const auto checkpoints = checkpointQueue())
+        checkpoints->sync([this] { checkpointConnection_.reset(); });
     queue_->sync([this] { connection_.reset(); });
+}
+
+void DatabaseQueue::checkpointInBackground(int frames)
+{
+    if (!connection_ || frames < 1)
+        return;
+    queue_->sync([this, frames] {
+        QMutexLocker lock(&connectionMutex_);
+        checkpointFrames_ = frames;
+        nextCheckpoint_ = frames;
+        // Replaces SQLite's automatic checkpoint, which runs inside the commit.
+        sqlite3_wal_hook(connection_->handle(), &DatabaseQueue::onWalCommit, this);
+    });
+}
+
+int DatabaseQueue::onWalCommit(void* self, sqlite3* db, const char* name, int frames)
+{
+    auto* queue = static_cast<DatabaseQueue*>(self);
+    if (frames >= queue->checkpointFrames_ * 16) {
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    // Asked again only once the log has grown by another step (or started
+    // over): a copy still catching up is not woken after every commit.
+    if (frames < queue->nextCheckpoint_ - queue->checkpointFrames_)
+        queue->nextCheckpoint_ = queue->checkpointFrames_;
+    if (frames >= queue->nextCheckpoint_) {
+        queue->nextCheckpoint_ = frames + queue->checkpointFrames_;
+        if (!queue->checkpointQueued_.exchange(true))
+            queue->checkpointQueue(true)->async([queue] { queue->checkpoint(); });
+    }
+    return SQLITE_OK;
+}
+
+std::shared_ptr<DispatchQueue> DatabaseQueue::checkpointQueue(bool make)
+{
+    // Made at the first checkpoint: a store that never fills its log needs no thread.
+    QMutexLocker lock(&checkpointMutex_);
+    if (!checkpointQueue_ && make)
+        checkpointQueue_ = DispatchQueue::serial(queue_->label() + QStringLiteral(".checkpoint"));
+    return checkpointQueue_;
+}
+
+void DatabaseQueue::checkpoint()
+{
+    checkpointQueued_ = false;
+    if (!checkpointConnection_) {
+        QString error;
+        checkpointConnection_ = SqliteConnection::open(path_, &error, false);
+        if (!checkpointConnection_) {
+            Log::warn(QStringLiteral("[DatabaseQueue] 无法打开检查点连接：%1").arg(error));
+            return;
+        }
+        // A connection learns that the file keeps a log only once it reads it.
+        if (auto mode = checkpointConnection_->executeQuery(QStringLiteral("PRAGMA journal_mode")))
+            mode->next();
+    }
+    // PASSIVE: copies what it can without waiting for the writer, which goes on meanwhile.
+    const int rc = sqlite3_wal_checkpoint_v2(
+        checkpointConnection_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log::warn(QStringLiteral("[DatabaseQueue] 检查点失败：%1").arg(checkpointConnection_->lastErrorMessage()));
+}
+
+void DatabaseQueue::waitForCheckpoint()
+{
+    waitForWrites();
+    if (const auto checkpoints = checkpointQueue())
+        checkpoints->sync([] { });
 }
 
 void DatabaseQueue::run(const std::function<void()>& work)

@@ -61,12 +61,26 @@ public:
     // first write.
     void setWriteFailedHandler(std::function<void(SqliteConnection&)> handler) { writeFailed_ = std::move(handler); }
 
+    // For a file in write-ahead-log mode: the log is copied back into the file
+    // (with its disk syncs) on a thread and connection of its own once it holds
+    // `frames` pages, instead of inside the commit that filled it, which would
+    // keep every write queued behind it waiting for the disk. A log that grows
+    // far past that (the background copy cannot keep up) is copied by the
+    // writer again.
+    void checkpointInBackground(int frames = kCheckpointFrames);
+    // Waits until the background copy asked for so far has run.
+    void waitForCheckpoint();
+
 private:
     struct Pending {
         Write write;
         Done done;
     };
     static constexpr qsizetype kMaxWritesPerCommit = 1000;
+    static constexpr int kCheckpointFrames = 1000; // SQLite's own default
+    static int onWalCommit(void* self, struct sqlite3* db, const char* name, int frames);
+    void checkpoint();
+    std::shared_ptr<DispatchQueue> checkpointQueue(bool make = false);
     void drainWrites();
     QList<Pending> takePending();
     bool runWrite(const Write& write, bool inTransaction);
@@ -83,4 +97,10 @@ private:
     QList<Pending> pending_;
     bool drainQueued_ = false;
     std::function<void(SqliteConnection&)> writeFailed_;
+    int checkpointFrames_ = 0;
+    int nextCheckpoint_ = 0; // the log's size that asks for the next copy; writer only
+    QMutex checkpointMutex_;
+    std::shared_ptr<DispatchQueue> checkpointQueue_;
+    std::unique_ptr<SqliteConnection> checkpointConnection_; // on checkpointQueue_ only
+    std::atomic<bool> checkpointQueued_ { false };
 };

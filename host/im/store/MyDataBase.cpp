@@ -164,6 +164,8 @@ DatabaseQueue& MyDataBase::getDbQueue()
                 || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL")))
                 printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
         });
+        // The log's copy into the file syncs the disk: a send must not wait for it.
+        queue->checkpointInBackground();
     }
     lastHome = home;
     lastQueue = queue;

@@ -18,13 +18,13 @@ SqliteConnection::~SqliteConnection()
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error)
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error, bool create)
 {
     sqlite3* db = nullptr;
     // The user's messages: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path);
-    const int rc = sqlite3_open_v2(
-        path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -42,10 +42,12 @@ bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& arg
         statement = std::make_shared<SqliteStatement>(db_, sql);
         if (!statement->isValid())
             return false;
-        // Only statements without a schema change are kept: a DDL text is run
-        // once, and keeping it would only hold memory.
-        if (sqlite3_stmt_readonly(statement->handle()) == 0 && !sql.startsWith(QLatin1String("CREATE"))
-            && !sql.startsWith(QLatin1String("DROP")) && !sql.startsWith(QLatin1String("ALTER")))
+        // Only statements without a schema change are kept: a DDL text (or a
+        // PRAGMA) is run once, and keeping it would only hold memory. The
+        // transaction statements (BEGIN, SAVEPOINT, RELEASE, COMMIT) run
+        // around every queued write and are kept too.
+        if (!sql.startsWith(QLatin1String("CREATE")) && !sql.startsWith(QLatin1String("DROP"))
+            && !sql.startsWith(QLatin1String("ALTER")) && !sql.startsWith(QLatin1String("PRAGMA")))
             prepared_.insert(sql, statement);
     }
     int rc = SQLITE_MISUSE;

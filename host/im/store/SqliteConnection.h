@@ -17,8 +17,9 @@ public:
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // Opens (creating when missing) the file; nullptr and *error set on failure.
-    static std::unique_ptr<SqliteConnection> open(const QString& path, QString* error = nullptr);
+    // Opens (creating when missing, unless create is false) the file; nullptr
+    // and *error set on failure.
+    static std::unique_ptr<SqliteConnection> open(const QString& path, QString* error = nullptr, bool create = true);
 
     // Runs one statement that returns no rows; false on any error. The
     // statement is prepared once per connection and kept for the next call

@@ -8,11 +8,11 @@
 #include "chat/chat_root/sendfile/file_icons_json.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "im/files/BigFileDownloadManager.h"
 #include "im/files/BigFileDownloadManagerDelegate.h"
 #include "im/files/SafeFileName.h"
-#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
@@ -493,49 +493,61 @@ void BigFileViewerController::previewFile(const QString& path)
     if (AppDelegate* app = AppDelegate::sharedInstance())
         app->showGlobalHUD(true);
     QPointer<BigFileViewerController> weak(this);
-    DispatchQueue::main().async([weak, path] {
-        // Hidden once the preview is up (or the alert says there is none).
-        const auto hideHud = qScopeGuard([] {
-            if (AppDelegate* app = AppDelegate::sharedInstance())
-                app->showGlobalHUD(false);
+    struct Preview {
+        BigFilePreview::Kind kind = BigFilePreview::Kind::None;
+        QString text;
+    };
+    // The file's content is read in the background, for its kind and its text.
+    FileWork::run(
+        [path] {
+            Preview preview { BigFilePreview::kindOf(path), {} };
+            if (preview.kind == BigFilePreview::Kind::Text)
+                preview.text = BigFilePreview::readText(path);
+            return preview;
+        },
+        [weak, path](const Preview& preview) {
+            // Hidden once the preview is up (or the alert says there is none).
+            const auto hideHud = qScopeGuard([] {
+                if (AppDelegate* app = AppDelegate::sharedInstance())
+                    app->showGlobalHUD(false);
+            });
+            if (!weak)
+                return;
+            // Only the app's own viewers show a received file; nothing is run
+            // and nothing goes to the desktop's openers.
+            switch (preview.kind) {
+            case BigFilePreview::Kind::Image: {
+                auto* viewer = PhotoBrowserViewController::withURL(QUrl::fromLocalFile(path));
+                viewer->setObjectName(QStringLiteral("bigFile.imagePreview"));
+                weak->presentViewController(viewer, true);
+                return;
+            }
+            case BigFilePreview::Kind::Text:
+                if (NavigationController* nav = weak->navigationController()) {
+                    auto* text = new BigFileTextViewController(weak->fileName_, preview.text);
+                    text->setObjectName(QStringLiteral("bigFile.textPreview"));
+                    nav->pushViewController(text, true);
+                    return;
+                }
+                break;
+            case BigFilePreview::Kind::Pdf:
+                if (NavigationController* nav = weak->navigationController()) {
+                    nav->pushViewController(new BigFilePdfViewController(weak->fileName_, path), true);
+                    return;
+                }
+                break;
+            case BigFilePreview::Kind::None:
+                break;
+            }
+            // No viewer of its kind: the user may still keep a copy somewhere.
+            BasicTool::areYouSureAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
+                QStringLiteral("另存为"), QStringLiteral("确定"), weak,
+                [weak, path] {
+                    if (weak)
+                        weak->saveFileAs(path);
+                },
+                {});
         });
-        if (!weak)
-            return;
-        // Only the app's own viewers show a received file; nothing is run
-        // and nothing goes to the desktop's openers.
-        switch (BigFilePreview::kindOf(path)) {
-        case BigFilePreview::Kind::Image: {
-            auto* viewer = PhotoBrowserViewController::withURL(QUrl::fromLocalFile(path));
-            viewer->setObjectName(QStringLiteral("bigFile.imagePreview"));
-            weak->presentViewController(viewer, true);
-            return;
-        }
-        case BigFilePreview::Kind::Text:
-            if (NavigationController* nav = weak->navigationController()) {
-                auto* text = new BigFileTextViewController(weak->fileName_, BigFilePreview::readText(path));
-                text->setObjectName(QStringLiteral("bigFile.textPreview"));
-                nav->pushViewController(text, true);
-                return;
-            }
-            break;
-        case BigFilePreview::Kind::Pdf:
-            if (NavigationController* nav = weak->navigationController()) {
-                nav->pushViewController(new BigFilePdfViewController(weak->fileName_, path), true);
-                return;
-            }
-            break;
-        case BigFilePreview::Kind::None:
-            break;
-        }
-        // No viewer of its kind: the user may still keep a copy somewhere.
-        BasicTool::areYouSureAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
-            QStringLiteral("另存为"), QStringLiteral("确定"), weak,
-            [weak, path] {
-                if (weak)
-                    weak->saveFileAs(path);
-            },
-            {});
-    });
 }
 
 void BigFileViewerController::saveFileAs(const QString& path)
@@ -544,12 +556,16 @@ void BigFileViewerController::saveFileAs(const QString& path)
     ChatDocumentPicker::pickFolder(this, [weak, path](const std::optional<QString>& folder) {
         if (!weak || !folder)
             return;
-        const QString copy = BigFilePreview::saveCopy(path, *folder);
-        if (copy.isEmpty()) {
-            Log::error(QStringLiteral("【文件查看界面】另存到 %1 失败：%2").arg(*folder, path));
-            BasicTool::showAlertWarn(QStringLiteral("文件另存失败，请换一个文件夹再试！"), weak);
-            return;
-        }
-        BasicTool::showAlertInfo(QStringLiteral("文件已另存为：%1").arg(QDir::toNativeSeparators(copy)), weak);
+        FileWork::run([path, folder = *folder] { return BigFilePreview::saveCopy(path, folder); },
+            [weak, path, folder = *folder](const QString& copy) {
+                if (!weak)
+                    return;
+                if (copy.isEmpty()) {
+                    Log::error(QStringLiteral("【文件查看界面】另存到 %1 失败：%2").arg(folder, path));
+                    BasicTool::showAlertWarn(QStringLiteral("文件另存失败，请换一个文件夹再试！"), weak);
+                    return;
+                }
+                BasicTool::showAlertInfo(QStringLiteral("文件已另存为：%1").arg(QDir::toNativeSeparators(copy)), weak);
+            });
     });
 }

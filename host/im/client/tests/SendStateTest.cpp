@@ -56,20 +56,23 @@ TEST_F(SendStateTest, AnAckThatArrivesBeforeTheSendReportsMarksTheMessageDeliver
     loginMe();
     PeerClient& fay = peer(kFriend);
     server->setAckMode(FakeImServer::AckMode::Immediate);
-    // The background send is held after it handed the packet over, until the
-    // server's ACK has been handled on the main thread.
-    QSemaphore ackHandled;
-    ChatSendFlow::setSentHookForTesting([&] { ackHandled.acquire(); });
+    // The send is held after it handed the packet over, before it reports,
+    // until the server's ACK has been handled.
+    QString fp;
+    bool acked = false;
+    ChatSendFlow::setSentHookForTesting([&] {
+        const auto waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
+        ASSERT_EQ(waiting.size(), 1) << "the message waits for its ACK before the packet leaves";
+        fp = waiting.keys().first();
+        acked = testsupport::runUntil(
+            [&] { return !messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp); });
+    });
 
     auto sent = std::make_shared<Sent>();
     MessageSender::sendPlainTextMessageAsync(kFriend, "fast peer", std::nullopt, record(sent));
-    const auto waiting = messages()->getAllFriendsMessagesGhostForNoReceived();
-    ASSERT_EQ(waiting.size(), 1) << "the message waits for its ACK before the packet leaves";
-    const QString fp = waiting.keys().first();
-    const bool acked
-        = testsupport::runUntil([&] { return !messages()->getAllFriendsMessagesGhostForNoReceived().contains(fp); });
-    ackHandled.release();
+    ASSERT_FALSE(fp.isEmpty());
     ASSERT_TRUE(acked) << "the ACK found the waiting message";
+    EXPECT_EQ(sent->calls, 0) << "the ACK came before the send reported";
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 1; }));
     ChatSendFlow::setSentHookForTesting({});
 

@@ -1,6 +1,7 @@
 // Big-file downloads: resuming from the bytes held, the checks on what the
 // server sends, pause and cancel, and names from peers.
 #include "FilesTestSupport.h"
+#include "im/base/FileWorkHold.h"
 #include "im/files/BigFileDownloadManager.h"
 #include "im/files/BigFileDownloadTask.h"
 #include "im/files/ReceivedFileHelper.h"
@@ -104,10 +105,47 @@ TEST_F(DownloadTest, AWholeLocalFileIsReportedWithoutARequest)
 {
     hold("whole.bin", content.size());
     manager->startTask(md5, content.size(), dir, "whole.bin", content.size());
+    ASSERT_TRUE(finished());
     EXPECT_EQ(viewer->events, (QStringList { "cancel:", "ok" }));
     EXPECT_EQ(manager->getFileStatus(), 0);
     testsupport::drainEvents();
     EXPECT_TRUE(downloads().isEmpty());
+}
+
+TEST_F(DownloadTest, TheMd5OfAWholeFileIsReadOffTheMainThread)
+{
+    // A downloaded file and one already held: both verdicts wait for the
+    // worker while the main loop goes on; a cancel meanwhile wins.
+    files.putBigFile(md5, content);
+    struct Case {
+        const char* name;
+        qint64 held;
+        bool cancel;
+        QStringList events;
+    };
+    const QList<Case> cases {
+        { "downloaded", 0, false, { "cancel:", "pre", "ok" } },
+        { "held", content.size(), false, { "cancel:", "ok" } },
+        { "cancelled while hashing", content.size(), true, { "cancel:", "cancel:", "pause", "error" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer->events.clear();
+        const QString name = QStringLiteral("verify%1.bin").arg(c.held);
+        if (c.held > 0)
+            hold(name, c.held);
+        FileWorkHold work;
+        manager->startTask(md5, c.held, dir, name, content.size());
+        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+        testsupport::drainEvents();
+        EXPECT_FALSE(viewer->events.contains("ok"));
+        if (c.cancel)
+            manager->cancelTask(true);
+        work.release();
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(viewer->events, c.events);
+        EXPECT_EQ(readFile(dir + "/" + name), content) << "a good file is kept either way";
+    }
 }
 
 TEST_F(DownloadTest, WhatFailsTheChecksIsNotKept)

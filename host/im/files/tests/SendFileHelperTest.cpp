@@ -4,9 +4,12 @@
 
 #include "FilesTestSupport.h"
 #include "im/base/FileTool.h"
+#include "im/base/FileWorkHold.h"
 #include "im/files/ReceivedFileHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/files/SendShortVideoHelper.h"
+
+#include <optional>
 
 using namespace filestest;
 
@@ -106,6 +109,41 @@ TEST_F(SendFileTest, CopyKeepsAnOlderFileOfTheSameNameAndNeverSendsIt)
     EXPECT_EQ(readFile(where), readFile(second));
     EXPECT_EQ(readFile(dir + "/report.pdf"), readFile(first));
     EXPECT_TRUE(QFile::exists(first));
+}
+
+TEST_F(SendFileTest, APickedFileIsCopiedAndHashedOnceBehindTheIndicatorOffTheMainThread)
+{
+    const QString dir = ReceivedFileHelper::getReceivedFileSavedDir();
+    QDir().mkpath(dir);
+    const QString picked = writeFile(testsupport::home() + "/a/report.pdf", 3000, 'p');
+    const QString md5 = FileTool::getFileMD5WithPath(picked);
+    writeFile(dir + "/report.pdf", 3000, 'o'); // another file of that name, as long
+
+    FileWorkHold work;
+    std::optional<SendFileHelper::Prepared> result;
+    SendFileHelper::beforeSend_copy(
+        picked, dir + "/report.pdf", nullptr, [&](const SendFileHelper::Prepared& p) { result = p; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+    testsupport::drainEvents();
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(QFile::exists(dir + "/report(1).pdf")) << "nothing is copied on the main thread";
+    EXPECT_EQ(prompts.events, QStringList { "hud+文件准备中，请稍候.." });
+    work.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->path, dir + "/report(1).pdf");
+    EXPECT_EQ(result->md5, md5);
+    EXPECT_EQ(readFile(result->path), readFile(picked));
+    EXPECT_EQ(prompts.events, (QStringList { "hud+文件准备中，请稍候..", "hud-" }));
+
+    // The same content again is found where it went; a source that cannot be read gives nothing.
+    const auto again = SendFileHelper::copyForSend(picked, dir + "/report.pdf");
+    EXPECT_EQ(again.path, dir + "/report(1).pdf");
+    EXPECT_EQ(again.md5, md5);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+    const auto gone = SendFileHelper::copyForSend(testsupport::home() + "/gone.pdf", dir + "/gone.pdf");
+    EXPECT_TRUE(gone.path.isNull());
+    EXPECT_TRUE(gone.md5.isNull());
+    EXPECT_FALSE(QFile::exists(dir + "/gone.pdf"));
 }
 
 TEST_F(SendFileTest, RecordedVideoIsRenamedIntoTheShortVideoFolder)

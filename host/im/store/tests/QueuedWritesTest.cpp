@@ -1,10 +1,14 @@
 // Writes queued on the database queue without waiting: close writes share one
 // commit yet keep their own outcomes, a batch is stored whole or not at all,
-// and a page of a chat is read straight off its index.
+// a page of a chat is read straight off its index, and the log is copied back
+// into the file in the background.
 #include "StoreFixture.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/DatabaseQueue.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <sqlite3.h>
 
@@ -156,3 +160,32 @@ TEST_F(QueuedWritesTest, APageIsReadOffTheChatIndexWithoutSorting)
 }
 
 } // namespace
+
+// The write-ahead log is copied into the file on a connection of its own, so
+// the log stays short although no commit copies it.
+TEST_F(QueuedWritesTest, TheLogIsCopiedIntoTheFileInTheBackgroundAndStaysShort)
+{
+    DatabaseQueue& queue = MyDataBase::getDbQueue();
+    queue.checkpointInBackground(8);
+    const auto restore = qScopeGuard([&] { queue.checkpointInBackground(); });
+    queue.waitForWrites();
+    const qint64 logBefore = QFileInfo(queue.path() + "-wal").size(); // the schema's pages
+    for (int i = 0; i < 60; ++i) {
+        queue.write(insert(QStringLiteral("fp%1").arg(i)));
+        queue.waitForCheckpoint();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 60);
+    // Each copy finished before the next write, which then started the log over:
+    // 60 rows of pages never made it longer.
+    EXPECT_LE(QFileInfo(queue.path() + "-wal").size(), std::max<qint64>(logBefore, 40 * (4096 + 24)));
+
+    // The file alone, without its log, holds what was copied.
+    const QString alone = testsupport::home() + "/alone.db";
+    ASSERT_TRUE(QFile::copy(queue.path(), alone));
+    QString error;
+    const auto copy = SqliteConnection::open(alone, &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    const auto rows = copy->executeQuery("SELECT COUNT(*) FROM chat_msg");
+    ASSERT_TRUE(rows && rows->next());
+    EXPECT_GE(rows->intOrDefault(0, 0), 50);
+}
