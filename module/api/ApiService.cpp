@@ -320,6 +320,7 @@ QCoro::Task<ApiReply> ApiService::createTolvanaPayment(QString orderId, QString 
     QJsonObject fields { { QStringLiteral("orderId"), orderId } };
     if (!currency.isEmpty())
         fields.insert(QStringLiteral("currency"), currency);
+    // text-check: allow (order description the payment server records)
     fields.insert(QStringLiteral("description"), QStringLiteral("商城订单支付"));
     Request request = op("createTolvanaPayment", {}, fields);
     // The amount goes out as a JSON number written digit for digit, never through a double.
@@ -550,6 +551,7 @@ QCoro::Task<bool> ApiService::_tryRefreshToken()
 {
     return refreshOnce(
         &refreshing_, alive_, [this] { return refreshSteps(token_); }, [this] { return !token_.isEmpty(); },
+        // text-check: allow (log text)
         kTokenTag + QStringLiteral("正在刷新中，等待完成..."), context_);
 }
 

@@ -35,6 +35,7 @@ QString Jwt::spanText(qint64 ms)
 {
     const qint64 seconds = ms / 1000;
     const qint64 magnitude = std::abs(seconds);
+    // text-check: allow (log text)
     return QStringLiteral("%1%2分%3秒")
         .arg(seconds < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 60)

@@ -45,11 +45,14 @@ veneer::EngineContext* requireContext()
 QString tokenState(const QString& token)
 {
     if (token.isEmpty())
+        // text-check: allow (log text)
         return QStringLiteral("无Token");
     const auto exp = Jwt::expirySeconds(token);
     if (!exp)
+        // text-check: allow (log text)
         return QStringLiteral("Token%1, 剩余: 未知").arg(Log::redact(token));
     const qint64 remaining = *exp * 1000 - Clock::current().nowMs();
+    // text-check: allow (log text)
     return QStringLiteral("Token%1, 剩余: %2%3")
         .arg(Log::redact(token), Jwt::spanText(remaining), remaining < 0 ? QStringLiteral(" ⚠️ 已过期") : QString());
 }
@@ -557,6 +560,7 @@ QCoro::Task<void> TolvanaApiService::ensureTokenLoaded()
     }
     token_ = fromHost;
     Log::info(kTokenTag + QStringLiteral("自动加载Token%1").arg(Log::redact(token_)));
+    // text-check: allow (log text)
     logTokenExpiry(token_, QStringLiteral("自动加载"));
     scheduleProactiveRefresh(token_);
 }
@@ -565,6 +569,7 @@ QCoro::Task<bool> TolvanaApiService::tryRefreshToken()
 {
     return refreshOnce(
         &isRefreshing_, alive_, [this] { return tryRefreshTokenSteps(token_); }, [this] { return !token_.isEmpty(); },
+        // text-check: allow (log text)
         kTokenTag + QStringLiteral("刷新进行中, 等待..."), context_);
 }
 
@@ -578,6 +583,7 @@ QCoro::Task<bool> TolvanaApiService::tryRefreshTokenSteps(QString oldToken)
     if (!current.isEmpty() && current != oldToken) {
         token_ = current;
         Log::info(kTokenTag + QStringLiteral("快速路径: 原生端已有新Token%1").arg(Log::redact(token_)));
+        // text-check: allow (log text)
         logTokenExpiry(token_, QStringLiteral("刷新·快速路径"));
         co_await hostToken(QStringLiteral("getRefreshToken"));
         if (!*alive)
@@ -613,6 +619,7 @@ QCoro::Task<bool> TolvanaApiService::tryRefreshTokenSteps(QString oldToken)
             continue;
         token_ = renewed;
         Log::info(kTokenTag + QStringLiteral("第%1次刷新成功, 新Token%2").arg(attemptNo).arg(Log::redact(token_)));
+        // text-check: allow (log text)
         logTokenExpiry(token_, QStringLiteral("刷新·native第%1次").arg(attemptNo));
         co_await hostToken(QStringLiteral("getRefreshToken"));
         if (!*alive)

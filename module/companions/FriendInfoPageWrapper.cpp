@@ -55,6 +55,7 @@ QCoro::Task<void> FriendInfoPageWrapper::loadFriendInfo()
     if (!self)
         co_return;
     if (!info.isSuccess()) {
+        // text-check: allow (log text)
         log(QStringLiteral("获取好友信息失败: ") + errorText(info));
     } else if (!info.value.isNull()) {
         const QVariantMap m = info.value.toMap();
@@ -79,8 +80,11 @@ void FriendInfoPageWrapper::showPage()
 {
     kit::Progress::hide(spinner_);
     FriendInfoActions actions;
+    // text-check: allow (log text)
     actions.chat = [this] { action(QStringLiteral("openChat"), QStringLiteral("打开聊天失败: ")); };
+    // text-check: allow (log text)
     actions.voiceCall = [this] { action(QStringLiteral("voiceCall"), QStringLiteral("语音通话失败: ")); };
+    // text-check: allow (log text)
     actions.videoCall = [this] { action(QStringLiteral("videoCall"), QStringLiteral("视频通话失败: ")); };
     actions.back = [this] { handleBack(); };
     page_ = new FriendInfoPage(basics_, actions, this);
@@ -104,6 +108,7 @@ QCoro::Task<void> FriendInfoPageWrapper::closeScreen()
     const veneer::MethodResponse r = co_await ask(QStringLiteral("close"));
     if (!self || r.isSuccess())
         co_return;
+    // text-check: allow (log text)
     log(QStringLiteral("关闭好友资料页面失败: ") + errorText(r));
     popNavigator();
 }

@@ -49,6 +49,7 @@ GroupsPage::GroupsPage(QWidget* parent)
     emptyColumn->addStretch(2);
     column->addWidget(empty_, 1);
 
+    // text-check: allow (log text)
     const auto create = [this] { tell(QStringLiteral("createGroup"), {}, QStringLiteral("创建群聊失败: ")); };
     connect(add_, &QPushButton::clicked, this, create);
     connect(emptyCreate_, &QPushButton::clicked, this, create);
@@ -60,8 +61,10 @@ GroupsPage::GroupsPage(QWidget* parent)
         const QVariantMap args { { QStringLiteral("groupId"), groups_.at(i).id },
             { QStringLiteral("groupName"), groups_.at(i).name } };
         if (context_.selectionMode)
+            // text-check: allow (log text)
             tell(QStringLiteral("selectGroup"), args, QStringLiteral("选择群聊失败: "));
         else
+            // text-check: allow (log text)
             tell(QStringLiteral("gotoGroupChat"), args, QStringLiteral("跳转群聊失败: "));
     });
     installHandler();

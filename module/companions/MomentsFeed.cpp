@@ -1,6 +1,7 @@
 #include "MomentsFeed.h"
 
 #include "CompanionValues.h"
+#include "shell/AppStrings.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -50,7 +51,7 @@ QString MomentsFeed::inlineDate(const std::optional<QDateTime>& dt)
 {
     if (!dt)
         return QString("");
-    return QStringLiteral("%1月%2日").arg(dt->date().month()).arg(dt->date().day());
+    return shell::S().text(QStringLiteral("companions.monthDay")).arg(dt->date().month()).arg(dt->date().day());
 }
 
 QList<MomentItem> MomentsFeed::build(const QVariantList& photos, const QVariantList& voices)

@@ -4,6 +4,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -177,18 +178,17 @@ QWidget* comingSoonActions(const QString& ticker, QWidget* parent)
     const struct {
         const char* key;
         const char* glyph;
-        const char* word;
-    } actions[] = { { "deposit", "↓", "充值" }, { "withdraw", "↑", "提现" }, { "exchange", "⇄", "兑换" },
-        { "transfer", "➤", "转账" } };
+    } actions[] = { { "deposit", "↓" }, { "withdraw", "↑" }, { "exchange", "⇄" }, { "transfer", "➤" } };
+    const shell::AppStrings s = shell::S(parent);
     for (const auto& action : actions) {
-        auto* button = new QPushButton(
-            QString::fromUtf8(action.glyph) + QLatin1Char('\n') + QString::fromUtf8(action.word), row);
+        const QString word = s.text(QStringLiteral("finance.account.") + QLatin1String(action.key));
+        auto* button = new QPushButton(QString::fromUtf8(action.glyph) + QLatin1Char('\n') + word, row);
         button->setObjectName(QStringLiteral("account.action.") + QLatin1String(action.key));
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(
             palette::sheet(QStringLiteral("QPushButton { background: @whiteAlpha16; color: @white; border: none;"
                                           " border-radius: 12px; padding: 8px 0; font-size: 13px; }")));
-        const QString note = ticker + QString::fromUtf8(action.word) + QStringLiteral(" 功能开发中");
+        const QString note = ticker + word + s.text(QStringLiteral("finance.account.inDevelopment"));
         QObject::connect(button, &QPushButton::clicked, button, [button, note] { showSnack(button, note); });
         layout->addWidget(button, 1);
     }

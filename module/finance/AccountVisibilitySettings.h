@@ -18,8 +18,10 @@ struct AccountVisibilitySettings {
     {
         QStringList out;
         if (cardVisible)
+            // text-check: allow (log text)
             out << QStringLiteral("卡片");
         if (fiatVisible)
+            // text-check: allow (log text)
             out << QStringLiteral("法币");
         if (usdtVisible)
             out << QStringLiteral("USDT");
@@ -31,6 +33,7 @@ struct AccountVisibilitySettings {
     QString toString() const
     {
         const auto b = [](bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); };
+        // text-check: allow (log text)
         return QStringLiteral("卡片:") + b(cardVisible) + QStringLiteral(", 法币:") + b(fiatVisible)
             + QStringLiteral(", USDT:") + b(usdtVisible) + QStringLiteral(", KWO:") + b(kwoVisible);
     }

@@ -7,6 +7,7 @@
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -63,7 +64,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     auto* barTitle = plainLabel(QStringLiteral("announcementDetail.barTitle"),
         palette::sheet(QStringLiteral("color: @white; font-size: 18px; font-weight: bold;")), bar);
-    barTitle->setText(QStringLiteral("公告详情"));
+    barTitle->setText(shell::S().text(QStringLiteral("finance.announcement.title")));
     barTitle->setAlignment(Qt::AlignCenter);
     barRow->addWidget(back);
     barRow->addWidget(barTitle, 1);
@@ -106,7 +107,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* note = plainLabel(QStringLiteral("announcementDetail.note"),
         palette::sheet(QStringLiteral("font-size: 12px; color: @slate65;")), column);
-    note->setText(QStringLiteral("ⓘ 如有疑问，请联系客服"));
+    note->setText(shell::S().text(QStringLiteral("finance.announcement.contactHint")));
     note->setAlignment(Qt::AlignCenter);
     col->addWidget(title_);
     col->addWidget(release_, 0, Qt::AlignLeft);
@@ -129,7 +130,7 @@ AnnouncementDetailPage::AnnouncementDetailPage(int id, QJsonObject initialData, 
         palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), errorView);
     errorLabel_->setAlignment(Qt::AlignCenter);
     errorLabel_->setWordWrap(true);
-    auto* retry = new QPushButton(QStringLiteral("重试"), errorView);
+    auto* retry = new QPushButton(shell::S().text(QStringLiteral("finance.announcement.retry")), errorView);
     retry->setObjectName(QStringLiteral("announcementDetail.retry"));
     retry->setStyleSheet(palette::sheet(QStringLiteral(
         "background: @finance.lightBlue; color: @white; border-radius: 8px; padding: 8px 24px; font-size: 14px;")));
@@ -160,13 +161,13 @@ QCoro::Task<void> AnnouncementDetailPage::_loadDetail()
     if (!reply.ok || (success && !data.isObject())) {
         const QString why = reply.ok ? QStringLiteral("data is not an object") : reply.error;
         Log::warn(QStringLiteral("加载公告详情失败: ") + why);
-        error_ = QStringLiteral("加载失败: ") + why;
+        error_ = shell::S().text(QStringLiteral("finance.announcement.loadFailedWith")) + why;
     } else if (success) {
         data_ = data.toObject();
         error_.clear();
     } else {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        error_ = msg.isEmpty() ? QStringLiteral("加载失败") : msg;
+        error_ = msg.isEmpty() ? shell::S().text(QStringLiteral("finance.announcement.loadFailed")) : msg;
     }
     rebuild();
 }
@@ -180,7 +181,8 @@ void AnnouncementDetailPage::rebuild()
     }
     const QJsonObject data = data_.value_or(QJsonObject());
     title_->setText(data.value(QStringLiteral("title")).toString());
-    release_->setText(QStringLiteral("📅 发布于 ") + data.value(QStringLiteral("release_time")).toString());
+    release_->setText(shell::S().text(QStringLiteral("finance.announcement.publishedAt"))
+        + data.value(QStringLiteral("release_time")).toString());
     content_->setText(AnnouncementMarkup::detailText(data.value(QStringLiteral("content")).toString()));
     views_->setCurrentIndex(0);
 }

@@ -15,6 +15,7 @@ StatementVariant BillsPage::variant()
     v.tagBackground = palette::blue97;
     v.sheetAccent = DateRangeAccent::blue();
     v.kwoChip = true;
+    // text-check: allow (log text)
     v.channelsFailedLog = QStringLiteral("加载账单渠道类型失败: ");
     v.rows = [](shellapi::TolvanaApiService& api, const StatementRequest& r) {
         return api.getCashHistory(r.page, r.channel ? QString::number(*r.channel) : QString(), r.beginDate, r.endDate);

@@ -21,21 +21,25 @@ QCoro::Task<void> send(shell::EngineRef engine, QString method, QString failure)
 
 void FinanceFullscreen::enter(const shell::EngineRef& engine)
 {
+    // text-check: allow (log text)
     send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏模式失败: "));
 }
 
 void FinanceFullscreen::exit(const shell::EngineRef& engine)
 {
+    // text-check: allow (log text)
     send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
 }
 
 QCoro::Task<void> FinanceFullscreen::enterAndWait(shell::EngineRef engine)
 {
+    // text-check: allow (log text)
     co_await send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏模式失败: "));
 }
 
 QCoro::Task<void> FinanceFullscreen::exitAndWait(shell::EngineRef engine)
 {
+    // text-check: allow (log text)
     co_await send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏模式失败: "));
 }
 

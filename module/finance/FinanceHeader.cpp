@@ -22,6 +22,7 @@ namespace {
 const struct {
     const char* name;
     const char* code;
+    // text-check: allow (a language's own name, the same in every language)
 } kLanguages[] = { { "中文", "zh" }, { "English", "en" }, { "日本語", "ja" }, { "한국어", "ko" } };
 
 } // namespace
@@ -88,21 +89,27 @@ QString FinanceHeader::languageName(const QString& code)
     if (code == QLatin1String("en"))
         return QStringLiteral("English");
     if (code == QLatin1String("ja"))
+        // text-check: allow (a language's own name, the same in every language)
         return QStringLiteral("日本語");
     if (code == QLatin1String("ko"))
+        // text-check: allow (a language's own name, the same in every language)
         return QStringLiteral("한국어");
+    // text-check: allow (a language's own name, the same in every language)
     return QStringLiteral("中文");
 }
 
 QString FinanceHeader::languageBadge(const QString& code)
 {
     if (code == QLatin1String("zh"))
+        // text-check: allow (a language's own name, the same in every language)
         return QStringLiteral("中");
     if (code == QLatin1String("en"))
         return QStringLiteral("EN");
     if (code == QLatin1String("ja"))
+        // text-check: allow (a language's own name, the same in every language)
         return QStringLiteral("日");
     if (code == QLatin1String("ko"))
+        // text-check: allow (a language's own name, the same in every language)
         return QStringLiteral("한");
     return code.toUpper();
 }

@@ -8,6 +8,7 @@
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -26,8 +27,11 @@ KwoAccountPage::KwoAccountPage(QWidget* parent)
 
 AccountPageFrame::Texts KwoAccountPage::texts() const
 {
-    return { QStringLiteral("KWO账户"), QStringLiteral("可用余额"), QStringLiteral("KWO"), QStringLiteral("加载失败"),
-        QStringLiteral("网络错误: "), QStringLiteral("重试") };
+    return { shell::S().text(QStringLiteral("finance.account.kwoTitle")),
+        shell::S().text(QStringLiteral("finance.account.available")), QStringLiteral("KWO"),
+        shell::S().text(QStringLiteral("finance.account.loadFailed")),
+        shell::S().text(QStringLiteral("finance.account.networkError")),
+        shell::S().text(QStringLiteral("finance.account.retry")) };
 }
 
 void KwoAccountPage::apply(const QJsonObject& data)
@@ -71,8 +75,10 @@ void KwoAccountPage::showContent()
     entryRow->addWidget(
         tintedBox(textLabel(QStringLiteral("🧾"), look::kPurple, 20, 400), palette::indigo95, 44, 12, entry));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, entry));
-    texts->addWidget(textLabel(QStringLiteral("查看所有 KWO 交易明细"), look::kGrey, 12, 400, entry));
+    texts->addWidget(
+        textLabel(shell::S().text(QStringLiteral("finance.account.records")), look::kNearBlack, 16, 600, entry));
+    texts->addWidget(
+        textLabel(shell::S().text(QStringLiteral("finance.account.kwoRecordsHint")), look::kGrey, 12, 400, entry));
     entryRow->addLayout(texts, 1);
     entryRow->addWidget(textLabel(QStringLiteral("›"), look::kGrey, 22, 400, entry));
     onTap(entry, [this] {
@@ -82,7 +88,8 @@ void KwoAccountPage::showContent()
     content()->addWidget(entry);
 
     if (!records_.isEmpty()) {
-        QLabel* heading = textLabel(QStringLiteral("最近交易"), look::kNearBlack, 16, 600, this);
+        QLabel* heading
+            = textLabel(shell::S().text(QStringLiteral("finance.account.recent")), look::kNearBlack, 16, 600, this);
         heading->setObjectName(QStringLiteral("account.recentHeading"));
         content()->addWidget(heading);
         for (const StatementRow& record : records_) {
@@ -98,7 +105,8 @@ void KwoAccountPage::showContent()
                     40, 10, row));
             auto* lines = new QVBoxLayout;
             QLabel* title = textLabel(record.describe.isEmpty()
-                    ? (record.income ? QStringLiteral("收入") : QStringLiteral("支出"))
+                    ? (record.income ? shell::S().text(QStringLiteral("finance.account.income"))
+                                     : shell::S().text(QStringLiteral("finance.account.expense")))
                     : record.describe,
                 look::kNearBlack, 15, 600, row);
             title->setObjectName(QStringLiteral("account.recordTitle"));

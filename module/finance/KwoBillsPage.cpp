@@ -1,6 +1,7 @@
 #include "finance/KwoBillsPage.h"
 
 #include "kit/FinanceLook.h"
+#include "shell/AppStrings.h"
 
 namespace finance {
 
@@ -13,8 +14,9 @@ StatementVariant KwoBillsPage::variant()
     v.pageBackground = look::kPalePurple;
     v.tagBackground = look::kPalePurple;
     v.sheetAccent = DateRangeAccent::purple();
-    v.fixedTitle = QStringLiteral("KWO 交易记录");
+    v.fixedTitle = shell::S().text(QStringLiteral("finance.statement.kwoTitle"));
     v.fixedTag = QStringLiteral("KWO");
+    // text-check: allow (log text)
     v.channelsFailedLog = QStringLiteral("加载 KWO 渠道类型失败: ");
     v.rows = [](shellapi::TolvanaApiService& api, const StatementRequest& r) {
         return api.getKwoHistory(r.page, StatementState::kPageSize, r.channel ? QString::number(*r.channel) : QString(),

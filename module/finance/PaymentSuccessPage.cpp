@@ -2,6 +2,7 @@
 
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
 
@@ -51,8 +52,9 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
     close->setFlat(true);
     close->setStyleSheet(palette::sheet(QStringLiteral("font-size: 18px; color: @blue11; border: none;")));
     barRow->addWidget(close);
-    barRow->addWidget(centred(QStringLiteral("paymentSuccess.title"), QStringLiteral("支付结果"),
-                          palette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @blue11;")), bar),
+    barRow->addWidget(
+        centred(QStringLiteral("paymentSuccess.title"), shell::S().text(QStringLiteral("finance.paid.title")),
+            palette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @blue11;")), bar),
         1);
     barRow->addSpacing(40);
     column->addWidget(bar);
@@ -66,18 +68,20 @@ PaymentSuccessPage::PaymentSuccessPage(QString orderId, OrderDetailFactory order
             this),
         0, Qt::AlignHCenter);
     column->addSpacing(20);
-    column->addWidget(centred(QStringLiteral("paymentSuccess.headline"), QStringLiteral("支付成功"),
-        palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), this));
+    column->addWidget(
+        centred(QStringLiteral("paymentSuccess.headline"), shell::S().text(QStringLiteral("finance.paid.success")),
+            palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), this));
     column->addSpacing(8);
-    column->addWidget(centred(QStringLiteral("paymentSuccess.orderId"), QStringLiteral("订单号：") + orderId_,
+    column->addWidget(centred(QStringLiteral("paymentSuccess.orderId"),
+        shell::S().text(QStringLiteral("finance.paid.orderNo")) + orderId_,
         palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), this));
     column->addSpacing(32);
-    auto* view = new QPushButton(QStringLiteral("查看订单"), this);
+    auto* view = new QPushButton(shell::S().text(QStringLiteral("finance.paid.viewOrder")), this);
     view->setObjectName(QStringLiteral("paymentSuccess.viewOrder"));
     view->setStyleSheet(palette::sheet(QStringLiteral(
         "background: @finance.lightBlue; color: @white; border-radius: 10px; padding: 12px 48px; font-size: 16px;")));
     column->addWidget(view, 0, Qt::AlignHCenter);
-    auto* home = new QPushButton(QStringLiteral("返回首页"), this);
+    auto* home = new QPushButton(shell::S().text(QStringLiteral("finance.paid.home")), this);
     home->setObjectName(QStringLiteral("paymentSuccess.home"));
     home->setFlat(true);
     home->setStyleSheet(

@@ -68,7 +68,7 @@ StatementPage::StatementPage(StatementVariant variant, QWidget* parent)
     bar->addWidget(back);
     bar->addStretch();
     if (variant_.kwoChip) {
-        kwoChip_ = new QPushButton(QStringLiteral("◎ KWO账单"), header_);
+        kwoChip_ = new QPushButton(shell::S().text(QStringLiteral("finance.statement.kwoChip")), header_);
         kwoChip_->setObjectName(QStringLiteral("statement.kwoChip"));
         kwoChip_->setStyleSheet(
             palette::sheet(QStringLiteral("QPushButton { color: @white; background: @whiteAlpha20; border-radius: 14px;"

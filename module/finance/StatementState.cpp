@@ -3,6 +3,7 @@
 #include "api/ApiReply.h"
 #include "finance/FinanceAmount.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 namespace finance {
 namespace {
@@ -68,7 +69,7 @@ void StatementState::startFullLoad()
 
 void StatementState::failFullLoad(const QString& error)
 {
-    error_ = QStringLiteral("加载失败: ") + error;
+    error_ = shell::S().text(QStringLiteral("finance.statement.loadFailedWith")) + error;
     loading_ = false;
     channelLoading_ = false;
 }
@@ -157,10 +158,11 @@ bool StatementState::finishFirstPage(const StatementRequest& request, const Stat
         more_ = outcome.rows.size() >= kPageSize;
         break;
     case StatementOutcome::notSuccess:
-        error_ = outcome.message.isEmpty() ? QStringLiteral("加载失败") : outcome.message;
+        error_ = outcome.message.isEmpty() ? shell::S().text(QStringLiteral("finance.statement.loadFailed"))
+                                           : outcome.message;
         break;
     case StatementOutcome::thrown:
-        error_ = QStringLiteral("网络错误: ") + outcome.message;
+        error_ = shell::S().text(QStringLiteral("finance.statement.networkError")) + outcome.message;
         break;
     }
     loading_ = false;

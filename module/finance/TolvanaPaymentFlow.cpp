@@ -3,6 +3,7 @@
 #include "api/ApiService.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -145,7 +146,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_queryPaymentStatus()
     if (state_.pollCount >= kMaxPolls) {
         timer_.stop();
         state_.status = TolvanaStatus::failed;
-        state_.message = QStringLiteral("支付超时，请重试");
+        state_.message = shell::S().text(QStringLiteral("finance.pay.timeout"));
         state_.querying = false;
         changed();
         co_return;
@@ -162,7 +163,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_queryPaymentStatus()
     if (!reply.ok) {
         Log::warn(QStringLiteral("查询支付状态失败: ") + reply.error);
         state_.querying = false;
-        state_.lastResult = QStringLiteral("网络错误");
+        state_.lastResult = shell::S().text(QStringLiteral("finance.pay.networkError"));
         changed();
         co_return;
     }
@@ -170,7 +171,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_queryPaymentStatus()
     const std::optional<QString> status = statusOf(reply.body, &good);
     state_.querying = false;
     if (!good) {
-        state_.lastResult = QStringLiteral("查询失败");
+        state_.lastResult = shell::S().text(QStringLiteral("finance.pay.queryFailed"));
         changed();
         co_return;
     }
@@ -184,7 +185,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_queryPaymentStatus()
     } else if (status == kFailed) {
         timer_.stop();
         state_.status = TolvanaStatus::failed;
-        state_.message = QStringLiteral("支付失败");
+        state_.message = shell::S().text(QStringLiteral("finance.pay.failed"));
         changed();
     }
 }
@@ -214,7 +215,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
     const auto failed = [this](const QString& why) {
         Log::warn(QStringLiteral("创建Tolvana支付失败: ") + why);
         state_.status = TolvanaStatus::error;
-        state_.message = QStringLiteral("创建支付订单失败，请重试");
+        state_.message = shell::S().text(QStringLiteral("finance.pay.createFailedRetry"));
         changed();
     };
     if (!reply.ok) {
@@ -227,7 +228,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
         // A refusal says why in its message, whatever else its data holds.
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
         state_.status = TolvanaStatus::error;
-        state_.message = msg.isEmpty() ? QStringLiteral("创建支付订单失败") : msg;
+        state_.message = msg.isEmpty() ? shell::S().text(QStringLiteral("finance.pay.createFailed")) : msg;
         changed();
         co_return;
     }
@@ -235,6 +236,7 @@ QCoro::Task<void> TolvanaPaymentFlow::_createPayment()
     const std::optional<QString> tradeNo = textField(data.toObject(), "trade_no", "tradeNo", &texts);
     const std::optional<QString> payUrl = textField(data.toObject(), "pay_url", "payUrl", &texts);
     if (!texts) {
+        // text-check: allow (log text)
         failed(QStringLiteral("支付单号或链接不是文本"));
         co_return;
     }

@@ -4,6 +4,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QApplication>
@@ -67,16 +68,18 @@ QWidget* cancelDialog(QWidget* context)
     box->setStyleSheet(palette::sheet(QStringLiteral("#cancelPay { background: @white; border-radius: 14px; }")));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 12);
-    column->addWidget(label(QStringLiteral("cancelPay.title"), QStringLiteral("取消支付"),
-        palette::sheet(QStringLiteral("font-size: 17px; font-weight: bold; color: @blue11;")), box));
-    column->addWidget(label(QStringLiteral("cancelPay.text"), QStringLiteral("确定要取消支付吗？"),
+    column->addWidget(
+        label(QStringLiteral("cancelPay.title"), shell::S().text(QStringLiteral("finance.pay.cancelTitle")),
+            palette::sheet(QStringLiteral("font-size: 17px; font-weight: bold; color: @blue11;")), box));
+    column->addWidget(label(QStringLiteral("cancelPay.text"), shell::S().text(QStringLiteral("finance.pay.cancelText")),
         palette::sheet(QStringLiteral("font-size: 14px; color: @slate34;")), box));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* keep = button(QStringLiteral("cancelPay.continue"), QStringLiteral("继续支付"),
+    auto* keep = button(QStringLiteral("cancelPay.continue"), shell::S().text(QStringLiteral("finance.pay.keepPaying")),
         palette::sheet(QStringLiteral("color: @finance.lightBlue; border: none; font-size: 15px; padding: 8px;")), box);
-    auto* confirm = button(QStringLiteral("cancelPay.confirm"), QStringLiteral("确定取消"),
-        palette::sheet(QStringLiteral("color: @finance.red; border: none; font-size: 15px; padding: 8px;")), box);
+    auto* confirm
+        = button(QStringLiteral("cancelPay.confirm"), shell::S().text(QStringLiteral("finance.pay.confirmCancel")),
+            palette::sheet(QStringLiteral("color: @finance.red; border: none; font-size: 15px; padding: 8px;")), box);
     QObject::connect(keep, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, false); });
     QObject::connect(confirm, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box, true); });
     row->addWidget(keep);
@@ -133,7 +136,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         palette::sheet(QStringLiteral("font-size: 26px; color: @blue11; border: none; background: transparent;")), bar);
     back->setFixedSize(40, 40);
     connect(back, &QPushButton::clicked, this, [this] { _showCancelDialog(); });
-    auto* title = label(QStringLiteral("payment.title"), QStringLiteral("Tolvana 支付"),
+    auto* title = label(QStringLiteral("payment.title"), shell::S().text(QStringLiteral("finance.pay.title")),
         palette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @blue11;")), bar);
     title->setAlignment(Qt::AlignCenter);
     barRow->addWidget(back);
@@ -153,7 +156,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         palette::sheet(QStringLiteral("font-size: 32px; color: @finance.lightBlue;")), loading);
     spinner->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(spinner);
-    auto* creating = label(QStringLiteral("payment.creating"), QStringLiteral("正在创建支付订单..."),
+    auto* creating = label(QStringLiteral("payment.creating"), shell::S().text(QStringLiteral("finance.pay.creating")),
         palette::sheet(QStringLiteral("font-size: 15px; color: @slate34;")), loading);
     creating->setAlignment(Qt::AlignCenter);
     loadingColumn->addWidget(creating);
@@ -183,8 +186,8 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         card);
     wallet->setAlignment(Qt::AlignCenter);
     cardColumn->addWidget(wallet, 0, Qt::AlignHCenter);
-    auto* waiting = label(
-        {}, QStringLiteral("等待支付"), palette::sheet(QStringLiteral("font-size: 16px; color: @slate27;")), card);
+    auto* waiting = label({}, shell::S().text(QStringLiteral("finance.pay.waiting")),
+        palette::sheet(QStringLiteral("font-size: 16px; color: @slate27;")), card);
     waiting->setAlignment(Qt::AlignCenter);
     cardColumn->addWidget(waiting);
     auto* amountRow = new QHBoxLayout;
@@ -198,15 +201,16 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         0, Qt::AlignBaseline);
     amountRow->addStretch(1);
     cardColumn->addLayout(amountRow);
-    cardColumn->addWidget(infoRow(QStringLiteral("订单号"), QStringLiteral("payment.orderId"), orderId, nullptr, card));
-    tradeNoRow_ = infoRow(QStringLiteral("支付单号"), QStringLiteral("payment.tradeNo"), QString(), &tradeNo_, card);
+    cardColumn->addWidget(infoRow(shell::S().text(QStringLiteral("finance.pay.orderNo")),
+        QStringLiteral("payment.orderId"), orderId, nullptr, card));
+    tradeNoRow_ = infoRow(shell::S().text(QStringLiteral("finance.pay.tradeNo")), QStringLiteral("payment.tradeNo"),
+        QString(), &tradeNo_, card);
     tradeNoRow_->setObjectName(QStringLiteral("payment.tradeNoRow"));
     cardColumn->addWidget(tradeNoRow_);
-    auto* notice
-        = label(QStringLiteral("payment.notice"), QStringLiteral("ⓘ 请在 Tolvana 钱包中完成支付\n支付成功后将自动跳转"),
-            palette::sheet(QStringLiteral(
-                "background: @orange96; color: @orange40; border-radius: 10px; padding: 10px; font-size: 13px;")),
-            card);
+    auto* notice = label(QStringLiteral("payment.notice"), shell::S().text(QStringLiteral("finance.pay.walletHint")),
+        palette::sheet(QStringLiteral(
+            "background: @orange96; color: @orange40; border-radius: 10px; padding: 10px; font-size: 13px;")),
+        card);
     cardColumn->addWidget(notice);
     auto* statusBox = new QWidget(card);
     statusBox->setObjectName(QStringLiteral("payment.statusBox"));
@@ -241,7 +245,7 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         label({}, QStringLiteral("⧉"), palette::sheet(QStringLiteral("font-size: 16px; color: @slate46;")), link_));
     cardColumn->addWidget(link_);
     pendingColumn->addWidget(card);
-    auto* refresh = button(QStringLiteral("payment.refresh"), QStringLiteral("⟳ 刷新支付状态"),
+    auto* refresh = button(QStringLiteral("payment.refresh"), shell::S().text(QStringLiteral("finance.pay.refresh")),
         palette::sheet(QStringLiteral("border: 1px solid @finance.lightBlue; color: @finance.lightBlue; border-radius: "
                                       "10px; padding: 10px; font-size: "
                                       "15px; background: @white;")),
@@ -267,11 +271,11 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
         success);
     check->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(check, 0, Qt::AlignHCenter);
-    auto* paid = label(QStringLiteral("payment.successTitle"), QStringLiteral("支付成功"),
+    auto* paid = label(QStringLiteral("payment.successTitle"), shell::S().text(QStringLiteral("finance.pay.success")),
         palette::sheet(QStringLiteral("font-size: 22px; font-weight: bold; color: @blue11;")), success);
     paid->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(paid);
-    auto* jumping = label({}, QStringLiteral("正在跳转..."),
+    auto* jumping = label({}, shell::S().text(QStringLiteral("finance.pay.redirecting")),
         palette::sheet(QStringLiteral("font-size: 14px; color: @slate46;")), success);
     jumping->setAlignment(Qt::AlignCenter);
     successColumn->addWidget(jumping);
@@ -299,16 +303,17 @@ TolvanaPaymentPage::TolvanaPaymentPage(QString orderId, QString usdtAmount, QStr
     errorMessage_->setWordWrap(true);
     errorColumn->addWidget(errorMessage_);
     errorColumn->addSpacing(24);
-    auto* retry = button(QStringLiteral("payment.retry"), QStringLiteral("重新支付"),
+    auto* retry = button(QStringLiteral("payment.retry"), shell::S().text(QStringLiteral("finance.pay.retry")),
         palette::sheet(QStringLiteral(
             "background: @finance.lightBlue; color: @white; border-radius: 10px; padding: 12px; font-size: 16px;")),
         error);
     connect(retry, &QPushButton::clicked, this, [this] { flow_->_createPayment(); });
     errorColumn->addWidget(retry);
-    auto* backToOrder = button(QStringLiteral("payment.backToOrder"), QStringLiteral("返回订单"),
-        palette::sheet(QStringLiteral(
-            "color: @finance.lightBlue; border: none; font-size: 15px; padding: 10px; background: transparent;")),
-        error);
+    auto* backToOrder
+        = button(QStringLiteral("payment.backToOrder"), shell::S().text(QStringLiteral("finance.pay.backToOrder")),
+            palette::sheet(QStringLiteral(
+                "color: @finance.lightBlue; border: none; font-size: 15px; padding: 10px; background: transparent;")),
+            error);
     connect(backToOrder, &QPushButton::clicked, this, [this] { leave(); });
     errorColumn->addWidget(backToOrder);
     errorColumn->addStretch(2);
@@ -368,16 +373,20 @@ void TolvanaPaymentPage::render()
     tradeNo_->setText(s.tradeNo.value_or(QString()));
     link_->setVisible(s.payUrl.has_value());
     linkText_->setText(s.payUrl.value_or(QString()));
-    statusLine_->setText(s.querying ? QStringLiteral("◌ 正在查询支付结果...") : QStringLiteral("等待下次查询"));
+    statusLine_->setText(s.querying ? shell::S().text(QStringLiteral("finance.pay.querying"))
+                                    : shell::S().text(QStringLiteral("finance.pay.nextQuery")));
     countLine_->setText(
-        QStringLiteral("已查询 %1 次 | 最多 %2 次").arg(s.pollCount).arg(TolvanaPaymentFlow::kMaxPolls));
+        shell::S().text(QStringLiteral("finance.pay.queryCount")).arg(s.pollCount).arg(TolvanaPaymentFlow::kMaxPolls));
     lastLine_->setVisible(!s.lastQueryTime.isEmpty());
-    lastLine_->setText(QStringLiteral("上次查询: ") + s.lastQueryTime + QStringLiteral(" | 结果: ")
-        + s.lastResult.value_or(QStringLiteral("-")));
-    caption_->setText(
-        QStringLiteral("正在等待支付结果... (%1/%2)").arg(s.pollCount).arg(TolvanaPaymentFlow::kMaxPolls));
-    errorTitle_->setText(s.status == TolvanaStatus::failed ? QStringLiteral("支付失败") : QStringLiteral("发生错误"));
-    errorMessage_->setText(s.message.value_or(QStringLiteral("未知错误")));
+    lastLine_->setText(shell::S().text(QStringLiteral("finance.pay.lastQuery")) + s.lastQueryTime
+        + shell::S().text(QStringLiteral("finance.pay.lastResult")) + s.lastResult.value_or(QStringLiteral("-")));
+    caption_->setText(shell::S()
+            .text(QStringLiteral("finance.pay.waitingResult"))
+            .arg(s.pollCount)
+            .arg(TolvanaPaymentFlow::kMaxPolls));
+    errorTitle_->setText(s.status == TolvanaStatus::failed ? shell::S().text(QStringLiteral("finance.pay.failed"))
+                                                           : shell::S().text(QStringLiteral("finance.pay.error")));
+    errorMessage_->setText(s.message.value_or(shell::S().text(QStringLiteral("finance.pay.unknownError"))));
 }
 
 void TolvanaPaymentPage::_onPaymentSuccess()
@@ -391,7 +400,7 @@ void TolvanaPaymentPage::_copyPayUrl()
     if (!url)
         return;
     QApplication::clipboard()->setText(*url);
-    showSnack(this, QStringLiteral("支付链接已复制"), kCopiedNoticeMs);
+    showSnack(this, shell::S().text(QStringLiteral("finance.pay.linkCopied")), kCopiedNoticeMs);
 }
 
 void TolvanaPaymentPage::leave()

@@ -4,6 +4,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,7 +15,8 @@ UsdtAccountPage::UsdtAccountPage(QWidget* parent)
     : AccountPageFrame(QStringLiteral("UsdtAccountPage"), { palette::emerald24, look::kGreen }, parent)
 {
     setActionRow(comingSoonActions(QStringLiteral("USDT"), this));
-    content()->addWidget(textLabel(QStringLiteral("交易记录"), look::kNearBlack, 16, 600, this));
+    content()->addWidget(
+        textLabel(shell::S().text(QStringLiteral("finance.account.records")), look::kNearBlack, 16, 600, this));
     content()->addWidget(emptyRecordsCard(this));
     content()->addStretch();
     start();
@@ -22,8 +24,11 @@ UsdtAccountPage::UsdtAccountPage(QWidget* parent)
 
 AccountPageFrame::Texts UsdtAccountPage::texts() const
 {
-    return { QStringLiteral("USDT账户"), QStringLiteral("可用余额"), QStringLiteral("USDT"), QStringLiteral("加载失败"),
-        QStringLiteral("网络错误: "), QStringLiteral("重试") };
+    return { shell::S().text(QStringLiteral("finance.account.usdtTitle")),
+        shell::S().text(QStringLiteral("finance.account.available")), QStringLiteral("USDT"),
+        shell::S().text(QStringLiteral("finance.account.loadFailed")),
+        shell::S().text(QStringLiteral("finance.account.networkError")),
+        shell::S().text(QStringLiteral("finance.account.retry")) };
 }
 
 void UsdtAccountPage::apply(const QJsonObject& data)
@@ -40,7 +45,9 @@ QWidget* emptyRecordsCard(QWidget* parent)
     card->setMinimumHeight(120);
     auto* column = new QVBoxLayout(card);
     column->addWidget(textLabel(QStringLiteral("🧾"), look::kDisabled, 32, 400, card), 0, Qt::AlignCenter);
-    column->addWidget(textLabel(QStringLiteral("暂无交易记录"), look::kGrey, 14, 400, card), 0, Qt::AlignCenter);
+    column->addWidget(
+        textLabel(shell::S().text(QStringLiteral("finance.account.noRecords")), look::kGrey, 14, 400, card), 0,
+        Qt::AlignCenter);
     return card;
 }
 

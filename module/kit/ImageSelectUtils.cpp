@@ -4,6 +4,7 @@
 #include "Localization.h"
 #include "Toast.h"
 #include "api/HostCall.h"
+#include "shell/AppStrings.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
 
@@ -20,8 +21,9 @@ public:
     Permission requestPermission() override { return Permission::Granted; }
     std::optional<QList<PickedAsset>> pick(QWidget* context, const PickOptions&) override
     {
-        const QString file = QFileDialog::getOpenFileName(
-            context, QStringLiteral("选择图片"), {}, QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
+        const QString file
+            = QFileDialog::getOpenFileName(context, shell::S(context).text(QStringLiteral("kit.pickImageTitle")), {},
+                QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp)"));
         if (file.isEmpty())
             return std::nullopt;
         return QList<PickedAsset> { { [file]() -> std::optional<QString> { return file; } } };

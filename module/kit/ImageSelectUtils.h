@@ -45,6 +45,7 @@ public:
 };
 
 struct ImageSelectUtils {
+    // text-check: allow (the wallet catalogue's source key)
     static inline const QString kNoPermission = QStringLiteral("没有读取相册的权限，请允许app读取您的相册用于选取图片");
 
     static QCoro::Task<std::optional<QList<QString>>> imagesFromGallery(QWidget* context);

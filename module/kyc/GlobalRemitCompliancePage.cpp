@@ -115,6 +115,7 @@ void GlobalRemitCompliancePage::render()
         it->frame->setStyleSheet(palette::sheet(
             QStringLiteral("#remitDocs\\.card\\.%1 { background: @white; border: 1px solid %2; border-radius: 12px; }"))
                 .arg(it.key(), has ? palette::css(palette::finance::green) : palette::css(palette::coolGrey91)));
+        // text-check: allow (a symbol on the tile, the same in every language)
         it->tile->setText(busy ? QString() : has ? QStringLiteral("✓") : QStringLiteral("＋"));
         it->spinner->setVisible(busy);
         it->tile->setStyleSheet(QStringLiteral(

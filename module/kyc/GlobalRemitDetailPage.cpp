@@ -8,6 +8,7 @@
 #include "kyc/GlobalRemitRecords.h"
 #include "kyc/RemitAppBar.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -131,8 +132,10 @@ QWidget* GlobalRemitDetailPage::buildContent()
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     c->addWidget(note);
-    auto* orderLine = finance::textLabel(t("orderNo") + QStringLiteral("：") + RemitOrder::shownOrderNo(d, orderNo_),
-        finance::look::kText, 13, 400, content);
+    auto* orderLine
+        = finance::textLabel(t("orderNo") + shell::AppStrings::in(language_).text(QStringLiteral("labelColon"))
+                + RemitOrder::shownOrderNo(d, orderNo_),
+            finance::look::kText, 13, 400, content);
     orderLine->setObjectName(QStringLiteral("remitDetail.orderNo"));
     orderLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     c->addWidget(orderLine, 0, Qt::AlignHCenter);

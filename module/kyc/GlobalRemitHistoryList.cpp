@@ -3,6 +3,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "kyc/GlobalRemitRecords.h"
+#include "shell/AppStrings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -146,7 +147,8 @@ void GlobalRemitHistoryDelegate::paint(QPainter* p, const QStyleOptionViewItem& 
     p->setPen(finance::look::kText);
     const qreal line2 = inner.top() + 56;
     p->drawText(QRectF(inner.left(), line2, inner.width() * 0.6, 18), Qt::AlignLeft | Qt::AlignVCenter,
-        RemitRecordText::get(language_, QStringLiteral("paid")) + QStringLiteral("：") + RemitOrder::amountPaid(order)
+        RemitRecordText::get(language_, QStringLiteral("paid"))
+            + shell::AppStrings::in(language_).text(QStringLiteral("labelColon")) + RemitOrder::amountPaid(order)
             + QStringLiteral("USD"));
     p->setPen(finance::look::kGrey);
     p->drawText(QRectF(inner.center().x(), line2, inner.width() / 2, 18), Qt::AlignRight | Qt::AlignVCenter,

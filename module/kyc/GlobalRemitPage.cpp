@@ -310,7 +310,7 @@ void GlobalRemitPage::retranslate()
     const QStringList rows { QStringLiteral("rate"), QStringLiteral("fee"), QStringLiteral("limit"),
         QStringLiteral("payment") };
     for (int i = 0; i < rows.size(); ++i)
-        rowLabels_.at(i)->setText(text(rows.at(i)) + QStringLiteral("："));
+        rowLabels_.at(i)->setText(text(rows.at(i)) + shell::S(this).text(QStringLiteral("labelColon")));
     for (int side = 0; side < 2; ++side) {
         summaryTitle_.at(side)->setText(text(QStringLiteral("summaryTitle")));
         summaryGets_.at(side * 2)->setText(text(QStringLiteral("receiverGets")));
@@ -343,7 +343,7 @@ void GlobalRemitPage::refresh()
                 QStringLiteral("background: %1;").arg(i < step_ ? kBlue : palette::css(palette::finance::disabled)));
     }
     stack_->setCurrentIndex(loading_ ? 4 : step_);
-    balanceLabel_->setText(s.available() + QStringLiteral("：") + balance_ + QStringLiteral(" USD"));
+    balanceLabel_->setText(s.available() + s.labelColon() + balance_ + QStringLiteral(" USD"));
     exchangeLabel_->setText(s.text(QStringLiteral("exchange")));
     currency_->setText(
         getCurrencyFlag(model_.payoutCurrency) + QStringLiteral("  ") + model_.payoutCurrency + QStringLiteral("   ›"));

@@ -4,6 +4,7 @@
 #include "kit/Palette.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -101,7 +102,7 @@ KycWebViewPage::KycWebViewPage(
     row->setContentsMargins(8, 0, 8, 0);
     auto* close = new QPushButton(QStringLiteral("✕"), bar);
     close->setObjectName(QStringLiteral("kycWeb.close"));
-    auto* title = finance::textLabel(QStringLiteral("身份验证"), palette::white, 17, 600, bar);
+    auto* title = finance::textLabel(shell::S(this).text(QStringLiteral("kycWeb.title")), palette::white, 17, 600, bar);
     title->setObjectName(QStringLiteral("kycWeb.title"));
     title->setAlignment(Qt::AlignCenter);
     auto* refresh = new QPushButton(QStringLiteral("⟳"), bar);
@@ -142,8 +143,8 @@ KycWebViewPage::KycWebViewPage(
     auto* coverColumn = new QVBoxLayout(cover_);
     coverColumn->addStretch(1);
     coverColumn->addWidget(new finance::Spinner(32, palette::finance::lightBlue, cover_), 0, Qt::AlignHCenter);
-    auto* coverText
-        = finance::textLabel(QStringLiteral("正在加载 Didit 验证页面..."), finance::look::kGrey, 14, 400, cover_);
+    auto* coverText = finance::textLabel(
+        shell::S(this).text(QStringLiteral("kycWeb.loading")), finance::look::kGrey, 14, 400, cover_);
     coverText->setAlignment(Qt::AlignCenter);
     coverColumn->addWidget(coverText);
     coverColumn->addStretch(1);
@@ -296,19 +297,19 @@ void KycWebViewPage::showResultDialog(bool success)
     auto* badge = finance::tintedBox(
         finance::textLabel(success ? QStringLiteral("✓") : QStringLiteral("!"), tone, 34, 700), tint, 72, 36, dialog);
     column->addWidget(badge, 0, Qt::AlignHCenter);
-    auto* title = finance::textLabel(success ? QStringLiteral("验证已提交") : QStringLiteral("验证未完成"),
+    auto* title = finance::textLabel(success ? shell::S(this).text(QStringLiteral("kycWeb.submittedTitle"))
+                                             : shell::S(this).text(QStringLiteral("kycWeb.unfinishedTitle")),
         finance::look::kNearBlack, 18, 700, dialog);
     title->setObjectName(QStringLiteral("kycWeb.resultTitle"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* text
-        = finance::textLabel(success ? QStringLiteral("您的身份验证信息已提交，请等待审核结果。通常需要 1-3 个工作日。")
-                                     : QStringLiteral("身份验证未完成，您可以稍后再试。"),
-            finance::look::kGrey, 14, 400, dialog);
+    auto* text = finance::textLabel(success ? shell::S(this).text(QStringLiteral("kycWeb.submittedText"))
+                                            : shell::S(this).text(QStringLiteral("kycWeb.unfinishedText")),
+        finance::look::kGrey, 14, 400, dialog);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
-    auto* back = dialogButton(QStringLiteral("kycWeb.resultBack"), QStringLiteral("返回"),
+    auto* back = dialogButton(QStringLiteral("kycWeb.resultBack"), shell::S(this).text(QStringLiteral("kycWeb.back")),
         palette::sheet(QStringLiteral("QPushButton { background: @finance.lightBlue; color: @white; border: none; "
                                       "border-radius: 10px; font-weight: 600; }")),
         dialog);
@@ -328,19 +329,21 @@ void KycWebViewPage::showExitConfirmDialog()
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
-    column->addWidget(finance::textLabel(QStringLiteral("确认退出？"), finance::look::kNearBlack, 18, 700, dialog));
+    column->addWidget(finance::textLabel(
+        shell::S(this).text(QStringLiteral("kycWeb.exitTitle")), finance::look::kNearBlack, 18, 700, dialog));
     auto* text = finance::textLabel(
-        QStringLiteral("退出后需要重新开始验证流程，确定要退出吗？"), finance::look::kText, 14, 400, dialog);
+        shell::S(this).text(QStringLiteral("kycWeb.exitText")), finance::look::kText, 14, 400, dialog);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* buttons = new QHBoxLayout;
-    auto* stay = dialogButton(QStringLiteral("kycWeb.exitStay"), QStringLiteral("继续验证"),
+    auto* stay = dialogButton(QStringLiteral("kycWeb.exitStay"), shell::S(this).text(QStringLiteral("kycWeb.exitStay")),
         palette::sheet(QStringLiteral("QPushButton { color: @finance.grey; border: none; background: transparent; }")),
         dialog);
-    auto* leave = dialogButton(QStringLiteral("kycWeb.exitConfirm"), QStringLiteral("确认退出"),
-        palette::sheet(QStringLiteral("QPushButton { background: @finance.red; color: @white; border: none; "
-                                      "border-radius: 10px; padding: 0 16px; }")),
-        dialog);
+    auto* leave
+        = dialogButton(QStringLiteral("kycWeb.exitConfirm"), shell::S(this).text(QStringLiteral("kycWeb.exitConfirm")),
+            palette::sheet(QStringLiteral("QPushButton { background: @finance.red; color: @white; border: none; "
+                                          "border-radius: 10px; padding: 0 16px; }")),
+            dialog);
     buttons->addStretch(1);
     buttons->addWidget(stay);
     buttons->addWidget(leave);

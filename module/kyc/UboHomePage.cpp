@@ -2,6 +2,7 @@
 
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -194,7 +195,7 @@ QWidget* UboHomePage::veskTab()
     auto* titleRow = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->addWidget(text(QStringLiteral("VESK"), kWhite, 30, 800, header));
-    titles->addWidget(text(QStringLiteral("云算力挖矿"), kFaintWhite, 14, 400, header));
+    titles->addWidget(text(shell::S().text(QStringLiteral("ubo.vesk.subtitle")), kFaintWhite, 14, 400, header));
     titleRow->addLayout(titles, 1);
     titleRow->addWidget(hardwareMark(header), 0, Qt::AlignRight | Qt::AlignVCenter);
     head->addLayout(titleRow);
@@ -206,7 +207,7 @@ QWidget* UboHomePage::veskTab()
     priceRow->addWidget(finance::tintedBox(
         text(QStringLiteral("◎"), palette::blue42, 20, 700, nullptr), palette::paleSkyBlue, 44, 12, price));
     auto* priceTexts = new QVBoxLayout;
-    priceTexts->addWidget(text(QStringLiteral("当前VESK价格"), palette::grey46, 13, 400, price));
+    priceTexts->addWidget(text(shell::S().text(QStringLiteral("ubo.vesk.price")), palette::grey46, 13, 400, price));
     auto* figures = new QHBoxLayout;
     auto* value = text(QStringLiteral("0.00"), palette::grey13, 24, 800, price);
     value->setObjectName(QStringLiteral("ubo.vesk.price"));
@@ -221,10 +222,10 @@ QWidget* UboHomePage::veskTab()
     auto* twoColumns = new QHBoxLayout;
     const QColor grey(palette::grey46);
     const QColor dark(palette::grey13);
-    twoColumns->addWidget(
-        valuePair(QStringLiteral("当前总算力"), QStringLiteral("0.00 G"), Qt::AlignLeft, grey, dark, 16, price));
-    twoColumns->addWidget(
-        valuePair(QStringLiteral("今日产出"), QStringLiteral("0.00 VESK"), Qt::AlignLeft, grey, dark, 16, price));
+    twoColumns->addWidget(valuePair(shell::S().text(QStringLiteral("ubo.vesk.totalPower")), QStringLiteral("0.00 G"),
+        Qt::AlignLeft, grey, dark, 16, price));
+    twoColumns->addWidget(valuePair(shell::S().text(QStringLiteral("ubo.vesk.todayOutput")),
+        QStringLiteral("0.00 VESK"), Qt::AlignLeft, grey, dark, 16, price));
     card->addLayout(twoColumns);
     card->addWidget(line(price));
     auto* progressRow = new QHBoxLayout;
@@ -240,7 +241,7 @@ QWidget* UboHomePage::veskTab()
     progressRow->addWidget(text(QStringLiteral("0.00%"), grey, 12, 400, price));
     card->addLayout(progressRow);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(text(QStringLiteral("累计产出"), grey, 13, 400, price));
+    totalRow->addWidget(text(shell::S().text(QStringLiteral("ubo.vesk.totalOutput")), grey, 13, 400, price));
     totalRow->addStretch(1);
     totalRow->addWidget(text(QStringLiteral("0.00 VESK"), dark, 14, 700, price));
     card->addLayout(totalRow);
@@ -255,8 +256,8 @@ QWidget* UboHomePage::veskTab()
     auto* orders = new QWidget(content);
     auto* ordersColumn = new QVBoxLayout(orders);
     ordersColumn->setContentsMargins(16, 0, 16, 0);
-    ordersColumn->addWidget(sectionHeading(QStringLiteral("我的云算力订单"), orders));
-    ordersColumn->addWidget(emptyState(QStringLiteral("暂无订单"), orders));
+    ordersColumn->addWidget(sectionHeading(shell::S().text(QStringLiteral("ubo.vesk.orders")), orders));
+    ordersColumn->addWidget(emptyState(shell::S().text(QStringLiteral("ubo.vesk.noOrders")), orders));
     column->addWidget(orders);
     column->addStretch(1);
     return scrolling(content, this);
@@ -276,22 +277,23 @@ QWidget* UboHomePage::esopTab()
     head->setContentsMargins(20, 16, 20, 20);
     head->setSpacing(14);
     head->addWidget(tabSwitch(QStringLiteral("esop"), header), 0, Qt::AlignHCenter);
-    head->addWidget(valuePair(
-        QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 34, header));
+    head->addWidget(valuePair(shell::S().text(QStringLiteral("ubo.esop.valuation")), QStringLiteral("0.00"),
+        Qt::AlignLeft, kFaintWhite, kWhite, 34, header));
     auto* halves = new QHBoxLayout;
-    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite,
-                          kWhite, 18, header),
+    halves->addWidget(valuePair(shell::S().text(QStringLiteral("ubo.esop.valuation")), QStringLiteral("0.00"),
+                          Qt::AlignLeft, kFaintWhite, kWhite, 18, header),
         1);
     auto* divider = new finance::GradientBox({ palette::whiteAlpha35 }, 0, header);
     divider->setFixedSize(1, 36);
     halves->addWidget(divider);
-    halves->addWidget(valuePair(QStringLiteral("资产估值(U)"), QStringLiteral("0.00"), Qt::AlignRight, kFaintWhite,
-                          kWhite, 18, header),
+    halves->addWidget(valuePair(shell::S().text(QStringLiteral("ubo.esop.valuation")), QStringLiteral("0.00"),
+                          Qt::AlignRight, kFaintWhite, kWhite, 18, header),
         1);
     head->addLayout(halves);
     auto* grid = new QGridLayout;
-    const QStringList labels { QStringLiteral("CAP"), QStringLiteral("RSU"), QStringLiteral("股票"),
-        QStringLiteral("OPTION"), QStringLiteral("CB"), QStringLiteral("现金") };
+    const QStringList labels { QStringLiteral("CAP"), QStringLiteral("RSU"),
+        shell::S().text(QStringLiteral("ubo.esop.shares")), QStringLiteral("OPTION"), QStringLiteral("CB"),
+        shell::S().text(QStringLiteral("ubo.esop.cash")) };
     for (int i = 0; i < labels.size(); ++i)
         grid->addWidget(valuePair(labels.at(i), QStringLiteral("0.00"), Qt::AlignLeft, kFaintWhite, kWhite, 15, header),
             i / 3, i % 3);
@@ -299,7 +301,9 @@ QWidget* UboHomePage::esopTab()
     auto* buttons = new QHBoxLayout;
     int i = 0;
     for (const QString& name :
-        { QStringLiteral("签约"), QStringLiteral("核销"), QStringLiteral("划拨股票"), QStringLiteral("权益额度") }) {
+        { shell::S().text(QStringLiteral("ubo.esop.sign")), shell::S().text(QStringLiteral("ubo.esop.writeOff")),
+            shell::S().text(QStringLiteral("ubo.esop.transferShares")),
+            shell::S().text(QStringLiteral("ubo.esop.quota")) }) {
         auto* b = new QPushButton(name, header);
         b->setObjectName(QStringLiteral("ubo.esop.action%1").arg(i++));
         b->setFixedHeight(32);
@@ -315,16 +319,18 @@ QWidget* UboHomePage::esopTab()
     auto* plansColumn = new QVBoxLayout(plans);
     plansColumn->setContentsMargins(16, 0, 16, 0);
     auto* headingRow = new QHBoxLayout;
-    headingRow->addWidget(sectionHeading(QStringLiteral("我的计划"), plans), 1);
-    auto* history = text(QStringLiteral("历史记录"), palette::blue58, 13, 500, plans);
+    headingRow->addWidget(sectionHeading(shell::S().text(QStringLiteral("ubo.esop.plans")), plans), 1);
+    auto* history = text(shell::S().text(QStringLiteral("ubo.esop.history")), palette::blue58, 13, 500, plans);
     history->setObjectName(QStringLiteral("ubo.esop.history"));
     headingRow->addWidget(history);
     plansColumn->addLayout(headingRow);
     auto* filters = new QHBoxLayout;
     filters->setSpacing(20);
     bool first = true;
-    for (const QString& name :
-        { QStringLiteral("全部"), QStringLiteral("待生效"), QStringLiteral("生效中"), QStringLiteral("已结束") }) {
+    for (const QString& name : { shell::S().text(QStringLiteral("ubo.esop.filterAll")),
+             shell::S().text(QStringLiteral("ubo.esop.filterPending")),
+             shell::S().text(QStringLiteral("ubo.esop.filterActive")),
+             shell::S().text(QStringLiteral("ubo.esop.filterEnded")) }) {
         filters->addWidget(text(name, first ? palette::grey13 : palette::grey62, 14, first ? 700 : 400, plans));
         first = false;
     }
@@ -333,7 +339,7 @@ QWidget* UboHomePage::esopTab()
     auto* amber = new finance::GradientBox({ palette::amber50 }, 1, plans);
     amber->setFixedSize(20, 3);
     plansColumn->addWidget(amber);
-    plansColumn->addWidget(emptyState(QStringLiteral("暂无计划"), plans));
+    plansColumn->addWidget(emptyState(shell::S().text(QStringLiteral("ubo.esop.noPlans")), plans));
     column->addWidget(plans);
     column->addStretch(1);
     return scrolling(content, this);

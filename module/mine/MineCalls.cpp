@@ -34,11 +34,13 @@ QString failureText(const veneer::MethodResponse& response)
 
 void MineFullscreen::enter(const shell::EngineRef& engine)
 {
+    // text-check: allow (log text)
     send(engine, QStringLiteral("enterFullscreen"), QStringLiteral("进入全屏失败: "));
 }
 
 QCoro::Task<void> MineFullscreen::exitAndWait(shell::EngineRef engine)
 {
+    // text-check: allow (log text)
     co_await send(engine, QStringLiteral("exitFullscreen"), QStringLiteral("退出全屏失败: "));
 }
 

@@ -3,6 +3,7 @@
 #include "ShopJson.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 namespace shop {
 
@@ -46,7 +47,8 @@ QJsonObject AddressBook::defaultFields(const Address& a)
 
 QString AddressBook::deleteQuestion(const Address& address)
 {
-    return QStringLiteral("确认删除\"") + address.contactName + QStringLiteral("\"的收货地址？");
+    return shell::S().text(QStringLiteral("shop.address.deleteConfirmStart")) + address.contactName
+        + shell::S().text(QStringLiteral("shop.address.deleteConfirmEnd"));
 }
 
 QString AddressBook::refusalText(const QJsonObject& reply, const QString& fallback)

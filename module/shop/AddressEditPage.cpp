@@ -310,9 +310,11 @@ QCoro::Task<void> AddressEditPage::showPingKuRegionPicker()
         qint64 communityId = districtId;
         QString streetName;
         if (!streets.isEmpty()) {
-            const QString useDistrict = QStringLiteral("使用区县");
+            const QString useDistrict = shell::S().text(QStringLiteral("shop.address.useDistrict"));
             QList<QJsonObject> rows { QJsonObject { { "id", districtId },
-                { "name", useDistrict + QStringLiteral("（") + districtName + QStringLiteral("）") } } };
+                { "name",
+                    useDistrict + shell::S().text(QStringLiteral("shop.common.openParen")) + districtName
+                        + shell::S().text(QStringLiteral("shop.common.closeParen")) } } };
             rows.append(streets);
             const std::optional<QJsonObject> street
                 = co_await showRegionSelectSheet(this, text(this, "pickStreet"), rows);

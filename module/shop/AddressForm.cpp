@@ -53,10 +53,12 @@ void AddressForm::setInitialArea()
     const QString wantedProvince = editing->province;
     const QString wantedCity = editing->city;
     for (const AreaData& p : areaTree) {
+        // text-check: allow (parts of the area names the address server sends, stripped before matching)
         if (!p.name.contains(wantedProvince) && !wantedProvince.contains(without(p.name, { u"省", u"市" })))
             continue;
         province = p;
         for (const AreaData& c : p.children) {
+            // text-check: allow (parts of the area names the address server sends, stripped before matching)
             if (c.name.contains(wantedCity) || wantedCity.contains(without(c.name, { u"市" }))) {
                 city = c;
                 break;
@@ -164,6 +166,7 @@ Address AddressForm::saved(
 
 QString AddressForm::normalizeRegionName(const QString& name)
 {
+    // text-check: allow (parts of the area names the address server sends, stripped before matching)
     return without(name, { u"省", u"市", u"区", u"县", u"自治州", u"壮族", u"回族", u"维吾尔" }).trimmed();
 }
 

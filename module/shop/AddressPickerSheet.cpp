@@ -9,6 +9,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "ui/PullToRefresh.h"
 
 #include <QHBoxLayout>
@@ -61,8 +62,8 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     spinner->setObjectName(QStringLiteral("addressPicker.refreshing"));
     turningLayout->addWidget(spinner, 0, Qt::AlignCenter);
     refreshSlot_->addWidget(turning);
-    layout->addWidget(
-        shopSheetTitle(this, QStringLiteral("选择收货地址"), QStringLiteral("addressPicker"), refreshSlot_));
+    layout->addWidget(shopSheetTitle(this, shell::S().text(QStringLiteral("shop.addressPicker.title")),
+        QStringLiteral("addressPicker"), refreshSlot_));
 
     body_ = new QStackedWidget(this);
     // With addresses: the pullable list and the add button under it.
@@ -83,7 +84,8 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     scroll->setWidget(itemsHolder);
     new PullToRefresh(scroll, [this] { refreshAddressList(); });
     listLayout->addWidget(scroll, 1);
-    QPushButton* add = shopWideButton(QStringLiteral("新增收货地址"), QStringLiteral("addressPicker.add"), listPage);
+    QPushButton* add = shopWideButton(
+        shell::S().text(QStringLiteral("shop.addressPicker.add")), QStringLiteral("addressPicker.add"), listPage);
     connect(add, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
     auto* addRow = new QHBoxLayout;
     addRow->setContentsMargins(16, 0, 16, 0);
@@ -97,9 +99,10 @@ AddressPickerSheet::AddressPickerSheet(QList<Address> addressList, std::optional
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
     emptyLayout->addWidget(finance::textLabel(QStringLiteral("⌀"), palette::grey80, 48), 0, Qt::AlignCenter);
-    emptyLayout->addWidget(finance::textLabel(QStringLiteral("暂无收货地址"), kGrey, 14), 0, Qt::AlignCenter);
-    QPushButton* addFirst
-        = shopWideButton(QStringLiteral("添加收货地址"), QStringLiteral("addressPicker.addFirst"), empty);
+    emptyLayout->addWidget(
+        finance::textLabel(shell::S().text(QStringLiteral("shop.addressPicker.empty")), kGrey, 14), 0, Qt::AlignCenter);
+    QPushButton* addFirst = shopWideButton(shell::S().text(QStringLiteral("shop.addressPicker.addFirst")),
+        QStringLiteral("addressPicker.addFirst"), empty);
     connect(addFirst, &QPushButton::clicked, this, [this] { openAddressEditPage(std::nullopt); });
     emptyLayout->addWidget(addFirst, 0, Qt::AlignCenter);
     emptyLayout->addStretch();
@@ -143,7 +146,8 @@ void AddressPickerSheet::rebuild()
         first->addWidget(finance::textLabel(address.contactName, kText, 14, 600, item));
         first->addWidget(finance::textLabel(address.phone, kText, 14, 400, item));
         if (address.isDefault) {
-            QLabel* tag = finance::textLabel(QStringLiteral("默认"), kAccent, 10, 500, item);
+            QLabel* tag = finance::textLabel(
+                shell::S().text(QStringLiteral("shop.addressPicker.default")), kAccent, 10, 500, item);
             tag->setObjectName(QStringLiteral("addressPicker.default%1").arg(i));
             tag->setStyleSheet(tag->styleSheet()
                 + palette::sheet(

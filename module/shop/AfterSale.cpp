@@ -3,6 +3,7 @@
 #include "OrderDetail.h"
 #include "ShopJson.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -46,6 +47,7 @@ QString AfterSale::_formatTimestamp(const QJsonValue& value)
 QStringList AfterSale::_parseImageUrls(const QJsonValue& value)
 {
     const QString text = value.isString() ? value.toString() : QString();
+    // text-check: allow (a pattern of separators, not a text)
     static const QRegularExpression separators(QStringLiteral("[,，\\s]+"));
     QStringList out;
     for (const QString& part : text.split(separators, Qt::SkipEmptyParts)) {
@@ -62,9 +64,12 @@ std::optional<QJsonObject> AfterSale::_parseRefundExpressInfo(const QJsonValue& 
 
 QString AfterSale::contactText(const QJsonObject& record)
 {
-    return QStringLiteral("联系人：") + JsonRead::text(record, "refundContactName").value_or(QString())
-        + QStringLiteral("，电话：") + JsonRead::text(record, "refundPhone").value_or(QString())
-        + QStringLiteral("，地址：") + JsonRead::text(record, "refundAddress").value_or(QString());
+    return shell::S().text(QStringLiteral("shop.afterSale.contact"))
+        + JsonRead::text(record, "refundContactName").value_or(QString())
+        + shell::S().text(QStringLiteral("shop.afterSale.contactPhone"))
+        + JsonRead::text(record, "refundPhone").value_or(QString())
+        + shell::S().text(QStringLiteral("shop.afterSale.contactAddress"))
+        + JsonRead::text(record, "refundAddress").value_or(QString());
 }
 
 QStringList AfterSale::pickedPaths(const QVariant& answer)
@@ -102,7 +107,7 @@ AfterSale::Upload AfterSale::uploadedUrl(const shellapi::ApiReply& reply)
     const QJsonValue code = reply.body.value(QStringLiteral("code"));
     if (!code.isDouble() || code.toDouble() != 0) {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        return { {}, msg.isEmpty() ? QStringLiteral("上传失败") : msg };
+        return { {}, msg.isEmpty() ? shell::S().text(QStringLiteral("shop.afterSale.uploadFailed")) : msg };
     }
     const QJsonValue data = reply.body.value(QStringLiteral("data"));
     if (data.isString() && !data.toString().isEmpty())
@@ -114,14 +119,14 @@ AfterSale::Upload AfterSale::uploadedUrl(const shellapi::ApiReply& reply)
                 return { url, {} };
         }
     }
-    return { {}, QStringLiteral("上传成功但未返回图片地址") };
+    return { {}, shell::S().text(QStringLiteral("shop.afterSale.uploadNoUrl")) };
 }
 
 std::optional<QJsonObject> AfterSale::Form::submit()
 {
     const QString trimmed = reason.trimmed();
     if (!refundType || trimmed.isEmpty()) {
-        formError = QStringLiteral("请先选择申请类型并填写退款原因");
+        formError = shell::S().text(QStringLiteral("shop.afterSale.typeAndReasonMissing"));
         return std::nullopt;
     }
     QJsonObject result { { QStringLiteral("reason"), trimmed }, { QStringLiteral("type"), *refundType } };

@@ -7,6 +7,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -74,10 +75,10 @@ public:
         setMinimumHeight(540); // 64% of the screen
         auto* outer = new QVBoxLayout(this);
         outer->setContentsMargins(16, 16, 16, 12);
-        outer->addWidget(
-            look::label(QStringLiteral("refundForm.title"), QStringLiteral("申请售后"), look::kText, 17, this, 700));
+        outer->addWidget(look::label(QStringLiteral("refundForm.title"),
+            shell::S().text(QStringLiteral("shop.afterSale.apply")), look::kText, 17, this, 700));
         outer->addWidget(look::label(QStringLiteral("refundForm.subtitle"),
-            QStringLiteral("请填写申请信息并上传凭证图片"), look::kGrey, 12, this));
+            shell::S().text(QStringLiteral("shop.afterSale.applyHint")), look::kGrey, 12, this));
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -90,8 +91,8 @@ public:
         column_ = new QVBoxLayout(content);
         column_->setContentsMargins(0, 8, 0, 8);
         column_->setSpacing(10);
-        column_->addWidget(look::label(
-            QStringLiteral("refundForm.typeHeading"), QStringLiteral("申请类型"), look::kText, 14, content, 600));
+        column_->addWidget(look::label(QStringLiteral("refundForm.typeHeading"),
+            shell::S().text(QStringLiteral("shop.afterSale.type")), look::kText, 14, content, 600));
         auto* types = new QGridLayout;
         const auto& list = OrderStates::refundTypes();
         for (int i = 0; i < list.size(); ++i) {
@@ -106,11 +107,11 @@ public:
             types->addWidget(chip, i / 2, i % 2);
         }
         column_->addLayout(types);
-        column_->addWidget(look::label(
-            QStringLiteral("refundForm.reasonLabel"), QStringLiteral("退款原因"), look::kText, 14, content, 600));
+        column_->addWidget(look::label(QStringLiteral("refundForm.reasonLabel"),
+            shell::S().text(QStringLiteral("shop.afterSale.reason")), look::kText, 14, content, 600));
         reason_ = new QPlainTextEdit(content);
         reason_->setObjectName(QStringLiteral("refundForm.reason"));
-        reason_->setPlaceholderText(QStringLiteral("请填写具体原因"));
+        reason_->setPlaceholderText(shell::S().text(QStringLiteral("shop.afterSale.reasonHint")));
         reason_->setFixedHeight(72);
         reason_->setStyleSheet(palette::sheet(
             QStringLiteral("QPlainTextEdit { border: 1px solid @grey87; border-radius: 8px; font-size: 14px; }")));
@@ -122,11 +123,12 @@ public:
             }
         });
         column_->addWidget(reason_);
-        column_->addWidget(look::label(QStringLiteral("refundForm.imagesLabel"), QStringLiteral("退款凭证图片（可选）"),
-            look::kText, 14, content, 600));
+        column_->addWidget(look::label(QStringLiteral("refundForm.imagesLabel"),
+            shell::S().text(QStringLiteral("shop.afterSale.proof")), look::kText, 14, content, 600));
         slots_ = new QVBoxLayout;
         column_->addLayout(slots_);
-        QPushButton* add = look::flatButton(QStringLiteral("refundForm.addImage"), QStringLiteral("增加图片"),
+        QPushButton* add = look::flatButton(QStringLiteral("refundForm.addImage"),
+            shell::S().text(QStringLiteral("shop.afterSale.addImage")),
             palette::sheet(
                 QStringLiteral("color: @shop.accent; border: none; background: transparent; font-size: 14px;")),
             content);
@@ -142,10 +144,10 @@ public:
         scroll->setWidget(content);
         outer->addWidget(scroll, 1);
         auto* actions = new QHBoxLayout;
-        QPushButton* cancel
-            = look::flatButton(QStringLiteral("refundForm.cancel"), QStringLiteral("取消"), kPlain, this);
-        QPushButton* submit
-            = look::flatButton(QStringLiteral("refundForm.submit"), QStringLiteral("提交申请"), kFilled, this);
+        QPushButton* cancel = look::flatButton(
+            QStringLiteral("refundForm.cancel"), shell::S().text(QStringLiteral("shop.common.cancel")), kPlain, this);
+        QPushButton* submit = look::flatButton(QStringLiteral("refundForm.submit"),
+            shell::S().text(QStringLiteral("shop.afterSale.submitApply")), kFilled, this);
         connect(cancel, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
         connect(submit, &QPushButton::clicked, this, [this] {
             if (const auto result = form_.submit())
@@ -202,9 +204,9 @@ private:
             finance::onTap(picture, [this, url = slot.url] { AfterSaleDialogs::_showImagePreview(this, url); });
         layout->addWidget(picture);
         QPushButton* upload = look::flatButton(QStringLiteral("refundForm.slot%1.upload").arg(i),
-            slot.uploading           ? QStringLiteral("上传中...")
-                : slot.url.isEmpty() ? QStringLiteral("选择并上传")
-                                     : QStringLiteral("重新上传"),
+            slot.uploading           ? shell::S().text(QStringLiteral("shop.afterSale.uploading"))
+                : slot.url.isEmpty() ? shell::S().text(QStringLiteral("shop.afterSale.pickAndUpload"))
+                                     : shell::S().text(QStringLiteral("shop.afterSale.reupload")),
             kOutlined, row);
         upload->setEnabled(!slot.uploading);
         connect(upload, &QPushButton::clicked, this, [this, i] { uploadInto(i); });
@@ -244,8 +246,8 @@ private:
                 co_return;
             if (index < form_.imageSlots.size())
                 form_.imageSlots[index].uploading = false;
-            form_.formError
-                = AfterSale::failureText(QString::fromUtf8(error.what()), QStringLiteral("图片上传失败，请重试"));
+            form_.formError = AfterSale::failureText(
+                QString::fromUtf8(error.what()), shell::S().text(QStringLiteral("shop.afterSale.imageUploadFailed")));
             redraw();
             co_return;
         }
@@ -274,8 +276,8 @@ private:
                 form_.imageSlots[at].uploading = false;
             }
             if (result.url.isEmpty())
-                form_.formError = QStringLiteral("第%1张上传失败：").arg(i + 1)
-                    + AfterSale::failureText(result.error, QStringLiteral("请重试"));
+                form_.formError = shell::S().text(QStringLiteral("shop.afterSale.nthUploadFailed")).arg(i + 1)
+                    + AfterSale::failureText(result.error, shell::S().text(QStringLiteral("shop.common.tryAgain")));
             redraw();
         }
     }
@@ -308,15 +310,17 @@ QCoro::Task<bool> AfterSaleDialogs::confirmCancel(QWidget* context)
     QWidget* box = dialogBox(QStringLiteral("cancelRefund"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(18, 18, 18, 14);
-    column->addWidget(
-        look::label(QStringLiteral("cancelRefund.title"), QStringLiteral("⚠ 取消售后"), look::kText, 17, box, 700));
+    column->addWidget(look::label(QStringLiteral("cancelRefund.title"),
+        shell::S().text(QStringLiteral("shop.afterSale.cancelTitle")), look::kText, 17, box, 700));
     QLabel* text = look::label(QStringLiteral("cancelRefund.text"),
-        QStringLiteral("取消后将关闭本次售后申请，是否继续？"), palette::grey33, 14, box);
+        shell::S().text(QStringLiteral("shop.afterSale.cancelText")), palette::grey33, 14, box);
     text->setWordWrap(true);
     column->addWidget(text);
     auto* row = new QHBoxLayout;
-    QPushButton* no = look::flatButton(QStringLiteral("cancelRefund.no"), QStringLiteral("再想想"), kPlain, box);
-    QPushButton* yes = look::flatButton(QStringLiteral("cancelRefund.yes"), QStringLiteral("确认取消"),
+    QPushButton* no = look::flatButton(
+        QStringLiteral("cancelRefund.no"), shell::S().text(QStringLiteral("shop.afterSale.cancelKeep")), kPlain, box);
+    QPushButton* yes = look::flatButton(QStringLiteral("cancelRefund.yes"),
+        shell::S().text(QStringLiteral("shop.afterSale.cancelConfirm")),
         palette::sheet(QStringLiteral(
             "QPushButton { color: @white; background: @shop.red; border: none; border-radius: 18px; padding: "
             "8px 18px; font-size: 15px; }")),
@@ -335,8 +339,8 @@ QCoro::Task<QString> AfterSaleDialogs::chooseImageSource(QWidget* context)
     QWidget* box = dialogBox(QStringLiteral("imageSource"));
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 12);
-    column->addWidget(
-        look::label(QStringLiteral("imageSource.title"), QStringLiteral("选择图片来源"), look::kText, 16, box, 700));
+    column->addWidget(look::label(QStringLiteral("imageSource.title"),
+        shell::S().text(QStringLiteral("shop.afterSale.imageSource")), look::kText, 16, box, 700));
     const auto entry = [&](const QString& name, const QString& text, const QString& source) {
         QPushButton* b = look::flatButton(name, text,
             QStringLiteral(
@@ -345,8 +349,10 @@ QCoro::Task<QString> AfterSaleDialogs::chooseImageSource(QWidget* context)
         QObject::connect(b, &QPushButton::clicked, box, [box, source] { kit::CustomPop::pop(box, source); });
         column->addWidget(b);
     };
-    entry(QStringLiteral("imageSource.camera"), QStringLiteral("📷  拍照"), QStringLiteral("camera"));
-    entry(QStringLiteral("imageSource.gallery"), QStringLiteral("🖼  从相册选择"), QStringLiteral("gallery"));
+    entry(QStringLiteral("imageSource.camera"), shell::S().text(QStringLiteral("shop.afterSale.camera")),
+        QStringLiteral("camera"));
+    entry(QStringLiteral("imageSource.gallery"), shell::S().text(QStringLiteral("shop.afterSale.album")),
+        QStringLiteral("gallery"));
     const QVariant result = co_await kit::presentOverlay(navigatorOf(context), box, false, 0);
     co_return result.typeId() == QMetaType::QString ? result.toString() : QString();
 }
@@ -358,10 +364,10 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(6);
-    column->addWidget(
-        look::label(QStringLiteral("waybill.title"), QStringLiteral("🚚 填写寄回物流"), look::kText, 17, box, 700));
-    QLabel* hint = look::label(
-        QStringLiteral("waybill.hint"), QStringLiteral("请填写寄回快递信息，便于商家及时处理"), look::kGrey, 12, box);
+    column->addWidget(look::label(QStringLiteral("waybill.title"),
+        shell::S().text(QStringLiteral("shop.afterSale.returnTitle")), look::kText, 17, box, 700));
+    QLabel* hint = look::label(QStringLiteral("waybill.hint"),
+        shell::S().text(QStringLiteral("shop.afterSale.returnHint")), look::kGrey, 12, box);
     hint->setWordWrap(true);
     column->addWidget(hint);
     const auto labelled = [&](const QString& name, const QString& title, const QString& value) {
@@ -370,14 +376,16 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
         column->addWidget(edit);
         return edit;
     };
-    QLineEdit* company
-        = labelled(QStringLiteral("waybill.company"), QStringLiteral("快递公司 *"), prefill.expressCompany);
-    QLineEdit* number = labelled(QStringLiteral("waybill.number"), QStringLiteral("快递单号 *"), prefill.expressNumber);
-    QLineEdit* name
-        = labelled(QStringLiteral("waybill.contactName"), QStringLiteral("收件人姓名（可选）"), prefill.contactName);
-    QLineEdit* phone = labelled(QStringLiteral("waybill.phone"), QStringLiteral("收件人电话（可选）"), prefill.phone);
-    column->addWidget(look::label(
-        QStringLiteral("waybill.addressLabel"), QStringLiteral("退回地址（可选）"), palette::grey33, 13, box));
+    QLineEdit* company = labelled(QStringLiteral("waybill.company"),
+        shell::S().text(QStringLiteral("shop.afterSale.expressCompanyField")), prefill.expressCompany);
+    QLineEdit* number = labelled(QStringLiteral("waybill.number"),
+        shell::S().text(QStringLiteral("shop.afterSale.expressNumberField")), prefill.expressNumber);
+    QLineEdit* name = labelled(QStringLiteral("waybill.contactName"),
+        shell::S().text(QStringLiteral("shop.afterSale.receiverNameField")), prefill.contactName);
+    QLineEdit* phone = labelled(QStringLiteral("waybill.phone"),
+        shell::S().text(QStringLiteral("shop.afterSale.receiverPhoneField")), prefill.phone);
+    column->addWidget(look::label(QStringLiteral("waybill.addressLabel"),
+        shell::S().text(QStringLiteral("shop.afterSale.returnAddressField")), palette::grey33, 13, box));
     auto* address = new QPlainTextEdit(prefill.address, box);
     address->setObjectName(QStringLiteral("waybill.address"));
     address->setFixedHeight(52);
@@ -388,12 +396,14 @@ QCoro::Task<std::optional<AfterSale::Waybill>> AfterSaleDialogs::_showAddRefundE
     error->setVisible(false);
     column->addWidget(error);
     auto* row = new QHBoxLayout;
-    QPushButton* cancel = look::flatButton(QStringLiteral("waybill.cancel"), QStringLiteral("取消"), kPlain, box);
-    QPushButton* submit = look::flatButton(QStringLiteral("waybill.submit"), QStringLiteral("提交"), kFilled, box);
+    QPushButton* cancel = look::flatButton(
+        QStringLiteral("waybill.cancel"), shell::S().text(QStringLiteral("shop.common.cancel")), kPlain, box);
+    QPushButton* submit = look::flatButton(
+        QStringLiteral("waybill.submit"), shell::S().text(QStringLiteral("shop.common.submit")), kFilled, box);
     QObject::connect(cancel, &QPushButton::clicked, box, [box] { kit::CustomPop::pop(box); });
     QObject::connect(submit, &QPushButton::clicked, box, [=] {
         if (company->text().trimmed().isEmpty() || number->text().trimmed().isEmpty()) {
-            error->setText(QStringLiteral("请填写快递公司和快递单号"));
+            error->setText(shell::S().text(QStringLiteral("shop.afterSale.expressMissing")));
             error->setVisible(true);
             return;
         }
@@ -430,7 +440,7 @@ void AfterSaleDialogs::_showImagePreview(QWidget* context, const QString& url)
     layout->addWidget(close, 0, Qt::AlignRight);
     auto* picture = new ShopPicture(360, 360, 0, preview);
     picture->setObjectName(QStringLiteral("imagePreview.picture"));
-    picture->setFailureText(QStringLiteral("图片加载失败"));
+    picture->setFailureText(shell::S().text(QStringLiteral("shop.afterSale.imageLoadFailed")));
     picture->setUrl(url);
     layout->addStretch();
     layout->addWidget(picture, 0, Qt::AlignCenter);

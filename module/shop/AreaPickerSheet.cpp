@@ -3,6 +3,7 @@
 #include "ShopSheetTitle.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,8 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
 {
     QVBoxLayout* layout
         = shopSheetFrame(this, QStringLiteral("areaPicker"), palette::css(palette::white), 60, screenHeight);
-    layout->addWidget(shopSheetTitle(this, QStringLiteral("选择地区"), QStringLiteral("areaPicker")));
+    layout->addWidget(
+        shopSheetTitle(this, shell::S().text(QStringLiteral("shop.area.title")), QStringLiteral("areaPicker")));
     auto* strip = new QHBoxLayout;
     strip->setContentsMargins(16, 0, 16, 0);
     strip->setSpacing(8);
@@ -68,8 +70,8 @@ AreaPickerSheet::AreaPickerSheet(QList<AreaData> tree, std::optional<AreaData> p
 void AreaPickerSheet::showTab(int tab)
 {
     tab_ = tab;
-    provinceTab_->setText(province_ ? province_->name : QStringLiteral("请选择省份"));
-    cityTab_->setText(city_ ? city_->name : QStringLiteral("请选择城市"));
+    provinceTab_->setText(province_ ? province_->name : shell::S().text(QStringLiteral("shop.area.chooseProvince")));
+    cityTab_->setText(city_ ? city_->name : shell::S().text(QStringLiteral("shop.area.chooseCity")));
     chevron_->setVisible(province_.has_value());
     cityTab_->setVisible(province_.has_value());
     provinceTab_->setStyleSheet(tabStyle(tab == 0));
@@ -83,7 +85,7 @@ void AreaPickerSheet::showTab(int tab)
         item->setForeground(marked ? palette::shop::accent : palette::shop::text);
     }
     if (tab == 1 && rows.isEmpty()) {
-        auto* none = new QListWidgetItem(QStringLiteral("暂无城市数据"), list_);
+        auto* none = new QListWidgetItem(shell::S().text(QStringLiteral("shop.area.noCities")), list_);
         none->setFlags(Qt::NoItemFlags);
         none->setTextAlignment(Qt::AlignCenter);
         none->setForeground(palette::shop::grey);

@@ -4,6 +4,7 @@
 #include "ShopMoney.h"
 #include "base/Decimal.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonArray>
 #include <chrono>
@@ -113,7 +114,7 @@ QString ConfirmOrder::specText() const
         return *selectedSpec->properties;
     if (selectedSpec->name && !selectedSpec->name->isEmpty())
         return *selectedSpec->name;
-    return QStringLiteral("默认规格");
+    return shell::S().text(QStringLiteral("shop.order.defaultSpec"));
 }
 
 QString ConfirmOrder::pictureUrl() const

@@ -11,6 +11,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -56,7 +57,8 @@ ConfirmOrderPage::ConfirmOrderPage(
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(look::titleBar(
-        QStringLiteral("confirm"), QStringLiteral("确认订单"), [this] { kit::CustomPop::pop(this); }, this));
+        QStringLiteral("confirm"), shell::S().text(QStringLiteral("shop.confirm.title")),
+        [this] { kit::CustomPop::pop(this); }, this));
 
     stack_ = new QStackedWidget(this);
     stack_->addWidget(look::spinnerPage(QStringLiteral("confirm.spinner"), stack_));
@@ -82,8 +84,8 @@ ConfirmOrderPage::ConfirmOrderPage(
     pay_->setCursor(Qt::PointingHandCursor);
     auto* payRow = new QHBoxLayout(pay_);
     payRow->setContentsMargins(20, 0, 20, 0);
-    auto* payLabel
-        = look::label(QStringLiteral("confirm.payLabel"), QStringLiteral("立即支付"), palette::white, 16, pay_, 600);
+    auto* payLabel = look::label(QStringLiteral("confirm.payLabel"),
+        shell::S().text(QStringLiteral("shop.confirm.payNow")), palette::white, 16, pay_, 600);
     auto* payAmount = look::label(QStringLiteral("confirm.payAmount"), QString(), palette::white, 14, pay_, 600);
     payAmount->setStyleSheet(payAmount->styleSheet()
         + palette::sheet(QStringLiteral(" background: @whiteAlpha20; border-radius: 12px; padding: 3px 10px;")));
@@ -187,7 +189,7 @@ QCoro::Task<void> ConfirmOrderPage::_submitOrder()
     if (state_.submitting)
         co_return;
     if (!state_.address) {
-        finance::showSnack(this, QStringLiteral("请先选择收货地址"), kNoticeMs);
+        finance::showSnack(this, shell::S().text(QStringLiteral("shop.confirm.chooseAddressFirst")), kNoticeMs);
         co_return;
     }
     QPointer<ConfirmOrderPage> self(this);
@@ -199,7 +201,7 @@ QCoro::Task<void> ConfirmOrderPage::_submitOrder()
         const QString text = QString::fromStdString(error.what());
         Log::debug(QStringLiteral("提交订单失败: ") + text);
         if (self)
-            finance::showSnack(this, QStringLiteral("提交订单失败: ") + text, kNoticeMs);
+            finance::showSnack(this, shell::S().text(QStringLiteral("shop.confirm.submitFailed")) + text, kNoticeMs);
     }
     if (!self)
         co_return;
@@ -220,7 +222,8 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
     const auto data = shopData(reply);
     if (!data) {
         const QString msg = reply.body.value(QStringLiteral("msg")).toString();
-        finance::showSnack(this, msg.isEmpty() ? QStringLiteral("创建订单失败") : msg, kNoticeMs);
+        finance::showSnack(
+            this, msg.isEmpty() ? shell::S().text(QStringLiteral("shop.confirm.createFailed")) : msg, kNoticeMs);
         co_return;
     }
     const ConfirmOrder::Created created = ConfirmOrder::createdOf(data->toObject());
@@ -228,7 +231,7 @@ QCoro::Task<void> ConfirmOrderPage::_submitTolvanaOrder()
         // Without an order id the payment step would follow nothing until it
         // times out; the buyer is told now and may try again.
         Log::warn(QStringLiteral("【Tolvana下单】回复中没有 orderId"));
-        finance::showSnack(this, QStringLiteral("创建订单失败"), kNoticeMs);
+        finance::showSnack(this, shell::S().text(QStringLiteral("shop.confirm.createFailed")), kNoticeMs);
         co_return;
     }
     Log::debug(QStringLiteral("【Tolvana下单成功】orderId: ") + created.orderId + QStringLiteral(", USDT: ")
@@ -290,8 +293,8 @@ QWidget* ConfirmOrderPage::_buildAddressSection(QWidget* parent)
     if (!state_.address) {
         row->addWidget(
             look::label(QStringLiteral("confirm.addressIcon"), QStringLiteral("📍+"), look::kAccent, 18, box));
-        row->addWidget(
-            look::label(QStringLiteral("confirm.addressEmpty"), QStringLiteral("请添加收货地址"), look::kGrey, 15, box),
+        row->addWidget(look::label(QStringLiteral("confirm.addressEmpty"),
+                           shell::S().text(QStringLiteral("shop.confirm.addAddress")), look::kGrey, 15, box),
             1);
         row->addWidget(
             look::label(QStringLiteral("confirm.addressChevron"), QStringLiteral("›"), look::kGrey, 20, box));
@@ -347,13 +350,15 @@ QWidget* ConfirmOrderPage::_buildProductSection(QWidget* parent)
     row->addLayout(right);
     column->addLayout(row);
     column->addWidget(look::divider(box));
-    column->addWidget(look::infoRow(QStringLiteral("confirm.productAmount"), QStringLiteral("商品金额"),
-        state_.formatAmount(state_.productAmountCents()), box));
-    column->addWidget(look::infoRow(QStringLiteral("confirm.expressFee"), QStringLiteral("运费"),
-        state_.formatAmount(state_.expressFeeCents()), box));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.productAmount"),
+        shell::S().text(QStringLiteral("shop.order.goodsAmount")), state_.formatAmount(state_.productAmountCents()),
+        box));
+    column->addWidget(look::infoRow(QStringLiteral("confirm.expressFee"),
+        shell::S().text(QStringLiteral("shop.order.freight")), state_.formatAmount(state_.expressFeeCents()), box));
     column->addWidget(look::divider(box));
-    column->addWidget(look::infoRow(QStringLiteral("confirm.total"), QStringLiteral("合计"),
-        state_.formatAmount(state_.totalCents()), box, look::kAccent, 20));
+    column->addWidget(
+        look::infoRow(QStringLiteral("confirm.total"), shell::S().text(QStringLiteral("shop.confirm.total")),
+            state_.formatAmount(state_.totalCents()), box, look::kAccent, 20));
     return box;
 }
 
@@ -362,8 +367,8 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("confirm.payment"), parent, &box);
     if (state_.hasCurrencyConfig()) {
-        column->addWidget(look::label(
-            QStringLiteral("confirm.currencyHeading"), QStringLiteral("结算货币"), look::kText, 15, box, 600));
+        column->addWidget(look::label(QStringLiteral("confirm.currencyHeading"),
+            shell::S().text(QStringLiteral("shop.confirm.currency")), look::kText, 15, box, 600));
         auto* chips = new QHBoxLayout;
         chips->setSpacing(8);
         for (const QString& code : state_.product->supportedCurrencies) {
@@ -397,8 +402,8 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
         chips->addStretch();
         column->addLayout(chips);
     }
-    column->addWidget(
-        look::label(QStringLiteral("confirm.methodHeading"), QStringLiteral("支付方式"), look::kText, 15, box, 600));
+    column->addWidget(look::label(QStringLiteral("confirm.methodHeading"),
+        shell::S().text(QStringLiteral("shop.confirm.payMethod")), look::kText, 15, box, 600));
     auto* option = new QWidget(box);
     option->setObjectName(QStringLiteral("confirm.payOption"));
     option->setAttribute(Qt::WA_StyledBackground);
@@ -411,15 +416,15 @@ QWidget* ConfirmOrderPage::_buildPaymentSection(QWidget* parent)
     row->addWidget(look::label(QStringLiteral("confirm.walletIcon"), QStringLiteral("👛"), look::kAccent, 22, option));
     auto* text = new QVBoxLayout;
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(
-        look::label(QStringLiteral("confirm.payTitle"), QStringLiteral("Tolvana 钱包"), look::kText, 15, option, 600));
-    titleRow->addWidget(
-        look::chip(QStringLiteral("confirm.recommended"), QStringLiteral("推荐"), palette::shop::orange, 15, option));
+    titleRow->addWidget(look::label(QStringLiteral("confirm.payTitle"),
+        shell::S().text(QStringLiteral("shop.confirm.wallet")), look::kText, 15, option, 600));
+    titleRow->addWidget(look::chip(QStringLiteral("confirm.recommended"),
+        shell::S().text(QStringLiteral("shop.confirm.recommended")), palette::shop::orange, 15, option));
     titleRow->addStretch();
     text->addLayout(titleRow);
-    const QString subtitle = state_.hasCurrencyConfig()
-        ? state_.selectedCurrency + QStringLiteral("  余额 ") + state_.balanceOf(state_.selectedCurrency)
-        : QStringLiteral("支持 USDT / KWO 支付");
+    const QString subtitle = state_.hasCurrencyConfig() ? state_.selectedCurrency
+            + shell::S().text(QStringLiteral("shop.confirm.balance")) + state_.balanceOf(state_.selectedCurrency)
+                                                        : shell::S().text(QStringLiteral("shop.confirm.supported"));
     text->addWidget(look::label(QStringLiteral("confirm.paySubtitle"), subtitle, look::kGrey, 12, option));
     row->addLayout(text, 1);
     row->addWidget(look::label(QStringLiteral("confirm.payCheck"), QStringLiteral("✔"), look::kAccent, 18, option));

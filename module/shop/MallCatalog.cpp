@@ -4,6 +4,7 @@
 #include "base/Decimal.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -71,7 +72,8 @@ MallCatalog::Card MallCatalog::cardOf(const QJsonObject& product, const QString&
     }
     const QJsonValue sold = product.value(QStringLiteral("salesVolume"));
     if (present(product, "salesVolume") && !(sold.isDouble() && sold.toDouble() == 0.0))
-        card.sold = QStringLiteral("已售") + JsonRead::text(sold).value_or(QString()) + QStringLiteral("件");
+        card.sold = shell::S().text(QStringLiteral("shop.mall.soldPrefix")) + JsonRead::text(sold).value_or(QString())
+            + shell::S().text(QStringLiteral("shop.mall.soldSuffix"));
     return card;
 }
 
@@ -177,7 +179,7 @@ bool MallCatalog::startLoadMore()
 
 QList<std::pair<QString, QString>> MallCatalog::categoryChips() const
 {
-    QList<std::pair<QString, QString>> chips { { QString(), QStringLiteral("全部") } };
+    QList<std::pair<QString, QString>> chips { { QString(), shell::S().text(QStringLiteral("shop.common.all")) } };
     for (const QJsonObject& c : categories)
         chips.append({ JsonRead::text(c, "id").value_or(QString()), JsonRead::text(c, "name").value_or(QString()) });
     return chips;

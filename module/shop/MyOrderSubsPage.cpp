@@ -9,6 +9,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -60,7 +61,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(look::titleBar(
-        QStringLiteral("subOrders"), QStringLiteral("子订单视图"), [this] { kit::CustomPop::pop(this); }, this));
+        QStringLiteral("subOrders"), shell::S().text(QStringLiteral("shop.orders.subView")),
+        [this] { kit::CustomPop::pop(this); }, this));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("subOrders.header"));
@@ -95,8 +97,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
     }
     chipRow->addStretch();
     auto* searchRow = new QHBoxLayout;
-    const look::SearchBox searchBox
-        = look::searchBox(QStringLiteral("subOrders"), QStringLiteral("输入关键词搜索"), header);
+    const look::SearchBox searchBox = look::searchBox(
+        QStringLiteral("subOrders"), shell::S().text(QStringLiteral("shop.orders.searchHint")), header);
     search_ = searchBox.field;
     clear_ = searchBox.clear;
     connect(search_, &QLineEdit::returnPressed, this, [this] { _loadList(true); });
@@ -106,7 +108,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
         _loadList(true);
     });
     searchRow->addWidget(searchBox.box, 1);
-    QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"), QStringLiteral("搜索"),
+    QPushButton* go = look::flatButton(QStringLiteral("subOrders.searchButton"),
+        shell::S().text(QStringLiteral("shop.orders.search")),
         palette::sheet(QStringLiteral(
             "background: @shop.accent; color: @white; border-radius: 16px; padding: 6px 16px; font-size: 14px;")),
         header);
@@ -127,8 +130,8 @@ MyOrderSubsPage::MyOrderSubsPage(QWidget* parent)
         QStringLiteral("subOrders.list"), model_, kLoadMoreReach, open, [this] { _loadMore(); },
         [this] { _loadList(true); }, stack_);
     stack_->addWidget(view_);
-    QLabel* empty
-        = look::label(QStringLiteral("subOrders.empty"), QStringLiteral("暂无子订单"), look::kGrey, 14, stack_);
+    QLabel* empty = look::label(QStringLiteral("subOrders.empty"),
+        shell::S().text(QStringLiteral("shop.orders.noSubOrders")), look::kGrey, 14, stack_);
     empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->setContentsMargins(0, 80, 0, 0);
     stack_->addWidget(empty);
@@ -158,8 +161,9 @@ void MyOrderSubsPage::render()
         return;
     }
     stack_->setCurrentIndex(list_.entries.isEmpty() ? 2 : 1);
-    model_->setFooter(
-        list_.pager.endReached && !list_.entries.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
+    model_->setFooter(list_.pager.endReached && !list_.entries.isEmpty()
+            ? shell::S().text(QStringLiteral("shop.orders.noMore"))
+            : QString());
 }
 
 QCoro::Task<void> MyOrderSubsPage::_initAndLoad()

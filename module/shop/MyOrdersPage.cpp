@@ -10,6 +10,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
 
@@ -42,7 +43,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    QPushButton* subOrders = look::flatButton(QStringLiteral("orders.subOrders"), QStringLiteral("子订单视图"),
+    QPushButton* subOrders = look::flatButton(QStringLiteral("orders.subOrders"),
+        shell::S().text(QStringLiteral("shop.orders.subView")),
         palette::sheet(QStringLiteral("color: @shop.accent; font-size: 14px; border: none; background: transparent;")),
         nullptr);
     connect(subOrders, &QPushButton::clicked, this, [this] {
@@ -51,7 +53,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
             navigator->push(engine_.run([] { return new MyOrderSubsPage(); }));
     });
     outer->addWidget(look::titleBar(
-        QStringLiteral("orders"), QStringLiteral("我的订单"), [this] { kit::CustomPop::pop(this); }, this, subOrders));
+        QStringLiteral("orders"), shell::S().text(QStringLiteral("shop.orders.title")),
+        [this] { kit::CustomPop::pop(this); }, this, subOrders));
 
     auto* header = new QWidget(this);
     header->setObjectName(QStringLiteral("orders.header"));
@@ -70,7 +73,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     }
     tabRow->addStretch();
     headerLayout->addLayout(tabRow);
-    const look::SearchBox searchBox = look::searchBox(QStringLiteral("orders"), QStringLiteral("搜索订单号"), header);
+    const look::SearchBox searchBox = look::searchBox(
+        QStringLiteral("orders"), shell::S().text(QStringLiteral("shop.orders.searchOrderNo")), header);
     search_ = searchBox.field;
     clear_ = searchBox.clear;
     clear_->setVisible(false);
@@ -96,7 +100,8 @@ MyOrdersPage::MyOrdersPage(QWidget* parent)
     emptyLayout->addStretch();
     QLabel* inbox = look::label(QStringLiteral("orders.emptyIcon"), QStringLiteral("📥"), palette::grey80, 64, empty);
     inbox->setAlignment(Qt::AlignCenter);
-    QLabel* none = look::label(QStringLiteral("orders.emptyText"), QStringLiteral("暂无订单"), look::kGrey, 14, empty);
+    QLabel* none = look::label(QStringLiteral("orders.emptyText"),
+        shell::S().text(QStringLiteral("shop.orders.noOrders")), look::kGrey, 14, empty);
     none->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(inbox);
     emptyLayout->addWidget(none);
@@ -120,8 +125,9 @@ void MyOrdersPage::render()
         return;
     }
     stack_->setCurrentIndex(list_.orders.isEmpty() ? 2 : 1);
-    model_->setFooter(
-        list_.pager.endReached && !list_.orders.isEmpty() ? QStringLiteral("没有更多数据啦～") : QString());
+    model_->setFooter(list_.pager.endReached && !list_.orders.isEmpty()
+            ? shell::S().text(QStringLiteral("shop.orders.noMore"))
+            : QString());
 }
 
 QCoro::Task<void> MyOrdersPage::_initAndLoadOrders()

@@ -6,6 +6,7 @@
 #include "kit/Palette.h"
 #include "os/Clock.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QColor>
 
@@ -28,7 +29,7 @@ Order Order::fromJson(const QJsonObject& json)
     const qint64 expressStatus = sub.integer("expressStatus", 0);
     const QJsonValue status = json.value(QStringLiteral("status"));
     if (status.isUndefined() || status.isNull() || (status.isDouble() && status.toDouble() == 1.0)) {
-        order.statusText = QStringLiteral("待付款");
+        order.statusText = shell::S().text(QStringLiteral("shop.order.awaitingPayment"));
         order.statusColor = palette::css(palette::shop::orange);
     } else {
         const OrderStates::ListState state = OrderStates::listState(expressStatus);

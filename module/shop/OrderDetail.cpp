@@ -5,6 +5,7 @@
 #include "ShopMoney.h"
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -70,20 +71,20 @@ QString OrderDetail::_expressStatusString() const
 
 QString OrderDetail::_statusText() const
 {
-    return _orderStatus() == 1 ? QStringLiteral("待付款") : _expressStatusString();
+    return _orderStatus() == 1 ? shell::S().text(QStringLiteral("shop.order.awaitingPayment")) : _expressStatusString();
 }
 
 QString OrderDetail::_getStatusDesc() const
 {
-    return _orderStatus() == 1 ? QStringLiteral("请尽快完成支付")
-                               : QStringLiteral("当前状态：") + _expressStatusString();
+    return _orderStatus() == 1 ? shell::S().text(QStringLiteral("shop.order.payHint"))
+                               : shell::S().text(QStringLiteral("shop.order.currentStatus")) + _expressStatusString();
 }
 
 OrderStates::DetailState OrderDetail::headerState() const
 {
     if (_orderStatus() == 1)
-        return { QStringLiteral("待付款"), QStringLiteral("payment"), palette::css(palette::shop::orange),
-            OrderStates::Bar::none };
+        return { shell::S().text(QStringLiteral("shop.order.awaitingPayment")), QStringLiteral("payment"),
+            palette::css(palette::shop::orange), OrderStates::Bar::none };
     return OrderStates::detailState(_expressStatus());
 }
 

@@ -12,6 +12,7 @@
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,13 +40,15 @@ QCoro::Task<QStringList> pickFromHost(shell::EngineRef engine, QString source)
     if (mall.isSuccess())
         co_return AfterSale::pickedPaths(mall.value);
     if (mall.isError())
-        throw PickFailure((mall.message.isEmpty() ? QStringLiteral("选择图片失败") : mall.message).toStdString());
+        throw PickFailure(
+            (mall.message.isEmpty() ? shell::S().text(QStringLiteral("shop.afterSale.pickFailed")) : mall.message)
+                .toStdString());
     const veneer::MethodResponse fallback
         = co_await finance::callFinanceHost(engine, QStringLiteral("pickImage"), arguments);
     if (fallback.isSuccess())
         co_return AfterSale::pickedPaths(fallback.value);
     if (fallback.isMissing())
-        throw PickFailure(QStringLiteral("当前版本未接入图片选择能力").toStdString());
+        throw PickFailure(shell::S().text(QStringLiteral("shop.afterSale.pickUnavailable")).toStdString());
     throw PickFailure(QStringLiteral("PlatformException(%1, %2)").arg(fallback.code, fallback.message).toStdString());
 }
 
@@ -64,8 +67,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
     section->setObjectName(QStringLiteral("afterSale"));
     auto* sectionLayout = new QVBoxLayout(section);
     sectionLayout->setContentsMargins(0, 0, 0, 0);
-    sectionLayout->addWidget(
-        look::label(QStringLiteral("afterSale.heading"), QStringLiteral("售后记录"), look::kText, 15, section, 600));
+    sectionLayout->addWidget(look::label(QStringLiteral("afterSale.heading"),
+        shell::S().text(QStringLiteral("shop.afterSale.records")), look::kText, 15, section, 600));
     for (int c = 0; c < withRecords.size(); ++c) {
         const QJsonObject& sub = withRecords[c];
         const QString subId = JsonRead::text(sub, "id").value_or(QString());
@@ -78,7 +81,8 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
         QWidget* box = nullptr;
         QVBoxLayout* column = look::card(QStringLiteral("afterSale.card%1").arg(c), section, &box);
         const auto waybillButton = [&](const QString& name, const QString& text) {
-            QPushButton* b = look::flatButton(name, state_.submittingExpress ? QStringLiteral("提交中...") : text,
+            QPushButton* b = look::flatButton(name,
+                state_.submittingExpress ? shell::S().text(QStringLiteral("shop.afterSale.submitting")) : text,
                 palette::sheet(QStringLiteral(
                     "QPushButton { color: @white; background: @shop.accent; border: none; border-radius: 18px; "
                     "padding: 8px; font-size: 14px; }"
@@ -95,21 +99,21 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
             const QString prefix = QStringLiteral("afterSale.card%1.record%2").arg(c).arg(i);
             const QString reason = JsonRead::text(record, "reason").value_or(QString());
             column->addWidget(look::label(prefix + QStringLiteral(".reason"),
-                QStringLiteral("原因：")
+                shell::S().text(QStringLiteral("shop.afterSale.reasonLabel"))
                     + (reason.isEmpty() && !record.contains("reason") ? QStringLiteral("-") : reason),
                 look::kText, 13, box));
             const QString created = AfterSale::_formatTimestamp(record.value(QStringLiteral("createTime")));
             if (!created.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".createTime"),
-                    QStringLiteral("申请时间：") + created, look::kGrey, 12, box));
+                    shell::S().text(QStringLiteral("shop.afterSale.appliedAt")) + created, look::kGrey, 12, box));
             const QString reply = JsonRead::text(record, "reply").value_or(QString());
             if (!reply.isEmpty())
-                column->addWidget(look::label(
-                    prefix + QStringLiteral(".reply"), QStringLiteral("商家回复：") + reply, look::kText, 13, box));
+                column->addWidget(look::label(prefix + QStringLiteral(".reply"),
+                    shell::S().text(QStringLiteral("shop.afterSale.merchantReply")) + reply, look::kText, 13, box));
             const QString replied = AfterSale::_formatTimestamp(record.value(QStringLiteral("replyTime")));
             if (!replied.isEmpty())
                 column->addWidget(look::label(prefix + QStringLiteral(".replyTime"),
-                    QStringLiteral("回复时间：") + replied, look::kGrey, 12, box));
+                    shell::S().text(QStringLiteral("shop.afterSale.repliedAt")) + replied, look::kGrey, 12, box));
             const QString name = JsonRead::text(record, "refundContactName").value_or(QString());
             const QString phone = JsonRead::text(record, "refundPhone").value_or(QString());
             const QString address = JsonRead::text(record, "refundAddress").value_or(QString());
@@ -123,31 +127,34 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                 auto* lines = new QVBoxLayout(contact);
                 if (!name.isEmpty())
                     lines->addWidget(look::label(prefix + QStringLiteral(".contactName"),
-                        QStringLiteral("退货联系人：") + name, look::kText, 13, contact));
+                        shell::S().text(QStringLiteral("shop.afterSale.returnContact")) + name, look::kText, 13,
+                        contact));
                 if (!phone.isEmpty())
                     lines->addWidget(look::label(prefix + QStringLiteral(".contactPhone"),
-                        QStringLiteral("退货联系电话：") + phone, look::kText, 13, contact));
+                        shell::S().text(QStringLiteral("shop.afterSale.returnPhone")) + phone, look::kText, 13,
+                        contact));
                 if (!address.isEmpty()) {
                     QLabel* a = look::label(prefix + QStringLiteral(".contactAddress"),
-                        QStringLiteral("退货地址：") + address, look::kText, 13, contact);
+                        shell::S().text(QStringLiteral("shop.afterSale.returnAddress")) + address, look::kText, 13,
+                        contact);
                     a->setWordWrap(true);
                     lines->addWidget(a);
                 }
-                QPushButton* copy
-                    = look::flatButton(prefix + QStringLiteral(".copyContact"), QStringLiteral("复制联系人信息"),
-                        palette::sheet(QStringLiteral("color: @shop.accent; border: none; background: transparent; "
-                                                      "font-size: 13px; text-align: left;")),
-                        contact);
+                QPushButton* copy = look::flatButton(prefix + QStringLiteral(".copyContact"),
+                    shell::S().text(QStringLiteral("shop.afterSale.copyContact")),
+                    palette::sheet(QStringLiteral("color: @shop.accent; border: none; background: transparent; "
+                                                  "font-size: 13px; text-align: left;")),
+                    contact);
                 connect(copy, &QPushButton::clicked, this, [this, record] {
                     QApplication::clipboard()->setText(AfterSale::contactText(record));
-                    notice(QStringLiteral("联系人信息已复制"));
+                    notice(shell::S().text(QStringLiteral("shop.afterSale.contactCopied")));
                 });
                 lines->addWidget(copy, 0, Qt::AlignLeft);
                 column->addWidget(contact);
             }
             if (i == latest && agreed)
-                column->addWidget(
-                    waybillButton(prefix + QStringLiteral(".sendWaybill"), QStringLiteral("填写寄回物流信息")));
+                column->addWidget(waybillButton(prefix + QStringLiteral(".sendWaybill"),
+                    shell::S().text(QStringLiteral("shop.afterSale.fillReturn"))));
             const QStringList pictures = AfterSale::_parseImageUrls(record.value(QStringLiteral("imagesUrl")));
             if (!pictures.isEmpty()) {
                 auto* thumbs = new QHBoxLayout;
@@ -174,21 +181,20 @@ QWidget* OrderDetailPage::_buildAfterSaleSection(QWidget* parent)
                 palette::sheet(QStringLiteral("QWidget#%1 { background: @shop.optionFill; border-radius: 8px; }"))
                     .arg(QString(prefix).replace(QLatin1Char('.'), QStringLiteral("\\."))));
             auto* lines = new QVBoxLayout(sent);
-            lines->addWidget(look::label(
-                prefix + QStringLiteral(".heading"), QStringLiteral("回填物流信息"), look::kText, 13, sent, 600));
-            const struct {
-                const char* key;
-                const char* label;
-            } rows[] = { { "expressCompany", "快递公司：" }, { "expressNumber", "快递单号：" },
-                { "contactName", "收件人：" }, { "phone", "联系电话：" }, { "address", "地址：" } };
-            for (const auto& r : rows) {
-                const QString value = JsonRead::text(*returnInfo, r.key).value_or(QString());
+            lines->addWidget(look::label(prefix + QStringLiteral(".heading"),
+                shell::S().text(QStringLiteral("shop.afterSale.returnInfo")), look::kText, 13, sent, 600));
+            const char* const rows[] = { "expressCompany", "expressNumber", "contactName", "phone", "address" };
+            const shell::AppStrings s = shell::S();
+            for (const char* key : rows) {
+                const QString value = JsonRead::text(*returnInfo, key).value_or(QString());
                 if (!value.isEmpty())
-                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(r.key),
-                        QString::fromUtf8(r.label) + value, look::kText, 13, sent));
+                    lines->addWidget(look::label(prefix + QLatin1Char('.') + QLatin1String(key),
+                        s.text(QStringLiteral("shop.returnInfo.") + QLatin1String(key)) + value, look::kText, 13,
+                        sent));
             }
             if (agreed)
-                lines->addWidget(waybillButton(prefix + QStringLiteral(".change"), QStringLiteral("修改物流信息")));
+                lines->addWidget(waybillButton(
+                    prefix + QStringLiteral(".change"), shell::S().text(QStringLiteral("shop.afterSale.editReturn"))));
             column->addWidget(sent);
         }
         sectionLayout->addWidget(box);
@@ -237,14 +243,16 @@ QCoro::Task<void> OrderDetailPage::_applyRefund()
     renderBottomBar();
     const QString subId = state_.subOrderId();
     if (subId.isEmpty()) {
-        notice(QStringLiteral("申请失败：未找到子订单"));
+        notice(shell::S().text(QStringLiteral("shop.afterSale.applyNoSubOrder")));
     } else {
         const QJsonObject body = AfterSale::applyBody(subId, *application);
         const shellapi::ApiReply reply
             = co_await shopCall(engine_, [body](shellapi::ApiService& api) { return api.applyRefund(body); });
         if (!self)
             co_return;
-        afterAction(reply, QStringLiteral("申请成功"), QStringLiteral("申请失败"), QStringLiteral("申请失败，请重试"));
+        afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.applied")),
+            shell::S().text(QStringLiteral("shop.afterSale.applyFailed")),
+            shell::S().text(QStringLiteral("shop.afterSale.applyFailedRetry")));
     }
     state_.applyingRefund = false;
     renderBottomBar();
@@ -258,14 +266,16 @@ QCoro::Task<void> OrderDetailPage::_cancelRefund()
         co_return;
     const QString subId = state_.subOrderId();
     if (subId.isEmpty()) {
-        notice(QStringLiteral("取消失败：未找到子订单"));
+        notice(shell::S().text(QStringLiteral("shop.afterSale.cancelNoSubOrder")));
         co_return;
     }
     const shellapi::ApiReply reply
         = co_await shopCall(engine_, [subId](shellapi::ApiService& api) { return api.cancelRefund(subId); });
     if (!self)
         co_return;
-    afterAction(reply, QStringLiteral("取消成功"), QStringLiteral("取消失败"), QStringLiteral("取消失败，请重试"));
+    afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.cancelled")),
+        shell::S().text(QStringLiteral("shop.afterSale.cancelFailed")),
+        shell::S().text(QStringLiteral("shop.afterSale.cancelFailedRetry")));
 }
 
 QCoro::Task<void> OrderDetailPage::openWaybillDialog(QString orderSubId, QJsonArray records, QJsonObject returnInfo)
@@ -294,8 +304,9 @@ QCoro::Task<void> OrderDetailPage::_submitRefundExpress(QJsonObject form)
         engine_, [form](shellapi::ApiService& api) { return api.addExpressAfterRefundAgree(form); });
     if (!self)
         co_return;
-    afterAction(reply, QStringLiteral("回填物流信息成功"), QStringLiteral("回填物流信息失败"),
-        QStringLiteral("回填物流信息失败，请重试"));
+    afterAction(reply, shell::S().text(QStringLiteral("shop.afterSale.returnSaved")),
+        shell::S().text(QStringLiteral("shop.afterSale.returnSaveFailed")),
+        shell::S().text(QStringLiteral("shop.afterSale.returnSaveFailedRetry")));
     state_.submittingExpress = false;
     render();
 }

@@ -10,6 +10,7 @@
 #include "kit/Palette.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -59,11 +60,12 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(look::titleBar(
-        QStringLiteral("detail"), QStringLiteral("订单详情"), [this] { kit::CustomPop::pop(this); }, this));
+        QStringLiteral("detail"), shell::S().text(QStringLiteral("shop.detail.title")),
+        [this] { kit::CustomPop::pop(this); }, this));
     stack_ = new QStackedWidget(this);
     stack_->addWidget(look::spinnerPage(QStringLiteral("detail.spinner"), stack_));
-    QLabel* missing
-        = look::label(QStringLiteral("detail.missing"), QStringLiteral("订单不存在"), look::kGrey, 15, stack_);
+    QLabel* missing = look::label(QStringLiteral("detail.missing"),
+        shell::S().text(QStringLiteral("shop.detail.missing")), look::kGrey, 15, stack_);
     missing->setAlignment(Qt::AlignCenter);
     stack_->addWidget(missing);
     scroll_ = new QScrollArea(stack_);
@@ -80,7 +82,8 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
         palette::sheet(QStringLiteral("#detail\\.bottomBar { background: @white; border-top: 1px solid @grey93; }")));
     auto* barRow = new QHBoxLayout(bottomBar_);
     barRow->setContentsMargins(16, 10, 16, 24);
-    apply_ = look::flatButton(QStringLiteral("detail.applyRefund"), QStringLiteral("申请售后"),
+    apply_ = look::flatButton(QStringLiteral("detail.applyRefund"),
+        shell::S().text(QStringLiteral("shop.afterSale.apply")),
         palette::sheet(QStringLiteral(
             "QPushButton { color: @shop.accent; border: 1.5px solid @shop.accent; border-radius: 22px; background: "
             "white; font-size: 15px; }"
@@ -88,7 +91,8 @@ OrderDetailPage::OrderDetailPage(QString orderId, QWidget* parent)
         bottomBar_);
     apply_->setFixedHeight(44);
     connect(apply_, &QPushButton::clicked, this, [this] { _applyRefund(); });
-    cancel_ = look::flatButton(QStringLiteral("detail.cancelRefund"), QStringLiteral("取消售后"),
+    cancel_ = look::flatButton(QStringLiteral("detail.cancelRefund"),
+        shell::S().text(QStringLiteral("shop.afterSale.cancel")),
         palette::sheet(QStringLiteral(
             "QPushButton { color: @shop.red; border: 1.5px solid @shop.red; border-radius: 22px; background: "
             "white; font-size: 15px; }")),
@@ -191,7 +195,8 @@ void OrderDetailPage::renderBottomBar()
     bottomBar_->setVisible(bar != OrderStates::Bar::none);
     apply_->setVisible(bar == OrderStates::Bar::apply);
     apply_->setEnabled(!state_.applyingRefund);
-    apply_->setText(state_.applyingRefund ? QStringLiteral("⏳") : QStringLiteral("申请售后"));
+    apply_->setText(
+        state_.applyingRefund ? QStringLiteral("⏳") : shell::S().text(QStringLiteral("shop.afterSale.apply")));
     cancel_->setVisible(bar == OrderStates::Bar::cancel);
 }
 
@@ -269,7 +274,7 @@ QWidget* OrderDetailPage::_buildProductSection(QWidget* parent)
         const QString express = JsonRead::text(sub, "expressStatusString").value_or(QString());
         if (!express.isEmpty())
             texts->addWidget(look::label(QStringLiteral("detail.product%1.express").arg(i),
-                QStringLiteral("物流状态：") + express, look::kAccent, 12, row));
+                shell::S().text(QStringLiteral("shop.detail.expressStatus")) + express, look::kAccent, 12, row));
         auto* priceRow = new QHBoxLayout;
         priceRow->addWidget(look::label(QStringLiteral("detail.product%1.price").arg(i),
             money(ShopMoney::cents(sub.value(QStringLiteral("price"))).value_or(0)), look::kText, 14, row, 600));
@@ -303,7 +308,7 @@ QWidget* OrderDetailPage::_buildInfoRow(
                 QStringLiteral("📋"), QStringLiteral("border: none; background: transparent; font-size: 14px;"), row);
         connect(copy, &QPushButton::clicked, this, [this, value] {
             QApplication::clipboard()->setText(value);
-            notice(QStringLiteral("已复制"), 1000);
+            notice(shell::S().text(QStringLiteral("shop.detail.copied")), 1000);
         });
         layout->addWidget(copy);
     }
@@ -314,24 +319,25 @@ QWidget* OrderDetailPage::_buildOrderInfoSection(QWidget* parent)
 {
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("detail.info"), parent, &box);
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.orderId"),
+        shell::S().text(QStringLiteral("shop.detail.orderNo")), state_.orderId, box, true));
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.createTime"),
+        shell::S().text(QStringLiteral("shop.detail.orderedAt")), state_.orderTimeText(), box));
     column->addWidget(
-        _buildInfoRow(QStringLiteral("detail.orderId"), QStringLiteral("订单编号"), state_.orderId, box, true));
-    column->addWidget(
-        _buildInfoRow(QStringLiteral("detail.createTime"), QStringLiteral("下单时间"), state_.orderTimeText(), box));
-    column->addWidget(_buildInfoRow(QStringLiteral("detail.goodsAmount"), QStringLiteral("商品金额"),
-        money(state_.totalPayCents() - state_.expressFeeCents()), box));
-    column->addWidget(_buildInfoRow(
-        QStringLiteral("detail.expressFee"), QStringLiteral("运费"), money(state_.expressFeeCents()), box));
+        _buildInfoRow(QStringLiteral("detail.goodsAmount"), shell::S().text(QStringLiteral("shop.order.goodsAmount")),
+            money(state_.totalPayCents() - state_.expressFeeCents()), box));
+    column->addWidget(_buildInfoRow(QStringLiteral("detail.expressFee"),
+        shell::S().text(QStringLiteral("shop.order.freight")), money(state_.expressFeeCents()), box));
     column->addWidget(look::divider(box));
-    column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"), QStringLiteral("实付金额"),
-        money(state_.totalPayCents()), box, palette::danger, 18));
+    column->addWidget(look::infoRow(QStringLiteral("detail.totalPay"),
+        shell::S().text(QStringLiteral("shop.detail.paid")), money(state_.totalPayCents()), box, palette::danger, 18));
     if (const auto channel = state_.payChannel()) {
         column->addWidget(look::divider(box));
-        column->addWidget(
-            _buildInfoRow(QStringLiteral("detail.payChannel"), QStringLiteral("支付渠道"), channel->channel, box));
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.payChannel"),
+            shell::S().text(QStringLiteral("shop.detail.payChannel")), channel->channel, box));
         auto* row = new QHBoxLayout;
-        row->addWidget(look::label(
-            QStringLiteral("detail.payChannelTagLabel"), QStringLiteral("实付加密金额"), palette::grey40, 14, box));
+        row->addWidget(look::label(QStringLiteral("detail.payChannelTagLabel"),
+            shell::S().text(QStringLiteral("shop.detail.paidCrypto")), palette::grey40, 14, box));
         row->addStretch();
         row->addWidget(look::chip(QStringLiteral("detail.payChannelTag"), channel->tag, look::kAccent, 12, box));
         column->addLayout(row);
@@ -348,18 +354,18 @@ QWidget* OrderDetailPage::_buildExpressSection(QWidget* parent)
         return nullptr;
     QWidget* box = nullptr;
     QVBoxLayout* column = look::card(QStringLiteral("detail.express"), parent, &box);
-    column->addWidget(
-        look::label(QStringLiteral("detail.expressHeading"), QStringLiteral("物流信息"), look::kText, 15, box, 600));
+    column->addWidget(look::label(QStringLiteral("detail.expressHeading"),
+        shell::S().text(QStringLiteral("shop.detail.express")), look::kText, 15, box, 600));
     if (!express.company.isEmpty())
-        column->addWidget(
-            _buildInfoRow(QStringLiteral("detail.expressCompany"), QStringLiteral("物流公司"), express.company, box));
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressCompany"),
+            shell::S().text(QStringLiteral("shop.detail.expressCompany")), express.company, box));
     if (!express.number.isEmpty())
-        column->addWidget(_buildInfoRow(
-            QStringLiteral("detail.expressNumber"), QStringLiteral("物流单号"), express.number, box, true));
+        column->addWidget(_buildInfoRow(QStringLiteral("detail.expressNumber"),
+            shell::S().text(QStringLiteral("shop.detail.expressNumber")), express.number, box, true));
     if (!express.trace.isEmpty()) {
         column->addWidget(look::divider(box));
-        column->addWidget(
-            look::label(QStringLiteral("detail.traceHeading"), QStringLiteral("物流轨迹"), look::kText, 14, box, 600));
+        column->addWidget(look::label(QStringLiteral("detail.traceHeading"),
+            shell::S().text(QStringLiteral("shop.detail.expressTrace")), look::kText, 14, box, 600));
         int shown = 0;
         for (int i = 0; i < express.trace.size(); ++i) {
             const OrderDetail::TraceEntry& entry = express.trace[i];

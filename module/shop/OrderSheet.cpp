@@ -8,6 +8,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,8 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
 {
     QVBoxLayout* layout
         = shopSheetFrame(this, QStringLiteral("orderSheet"), palette::css(palette::white), 85, screenHeight);
-    layout->addWidget(shopSheetTitle(this, QStringLiteral("填写订单"), QStringLiteral("orderSheet")));
+    layout->addWidget(
+        shopSheetTitle(this, shell::S().text(QStringLiteral("shop.sheet.title")), QStringLiteral("orderSheet")));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -79,7 +81,8 @@ OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::Engine
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 8, 16, 12);
-    QPushButton* confirmButton = shopWideButton(QStringLiteral("确认下单"), QStringLiteral("orderSheet.confirm"), bar);
+    QPushButton* confirmButton = shopWideButton(
+        shell::S().text(QStringLiteral("shop.sheet.confirm")), QStringLiteral("orderSheet.confirm"), bar);
     connect(confirmButton, &QPushButton::clicked, this, [this] { confirm(); });
     barLayout->addWidget(confirmButton);
     layout->addWidget(bar);
@@ -100,7 +103,7 @@ QWidget* OrderSheet::addressSection()
     layout->addWidget(finance::textLabel(QStringLiteral("📍"), kAccent, 16, 400, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    addAddress_ = finance::textLabel(QStringLiteral("点击添加收货地址"), kAccent, 14, 500, row);
+    addAddress_ = finance::textLabel(shell::S().text(QStringLiteral("shop.sheet.addAddress")), kAccent, 14, 500, row);
     addAddress_->setObjectName(QStringLiteral("orderSheet.addAddress"));
     addressName_ = finance::textLabel(QString(), kText, 14, 400, row);
     addressName_->setObjectName(QStringLiteral("orderSheet.addressName"));
@@ -215,7 +218,7 @@ void OrderSheet::redraw()
     for (const auto& [code, total] : currencies)
         entries << code + QLatin1Char(' ') + total;
     totals_->setText(currencies.isEmpty() ? state_.totalText() : entries.join(QStringLiteral("   ")));
-    chosen_->setText(QStringLiteral("已选：") + state_.selectedSpecDesc());
+    chosen_->setText(shell::S().text(QStringLiteral("shop.sheet.selected")) + state_.selectedSpecDesc());
     quantity_->setText(QString::number(state_.quantity));
     minus_->setEnabled(state_.canDecrease());
     minus_->setStyleSheet(state_.canDecrease()

@@ -1,6 +1,7 @@
 #include "OrderSheetState.h"
 
 #include "ShopMoney.h"
+#include "shell/AppStrings.h"
 
 namespace shop {
 
@@ -72,7 +73,7 @@ QList<std::pair<QString, QString>> OrderSheetState::currencyTotals() const
 
 QString OrderSheetState::selectedSpecDesc() const
 {
-    const QString none = QStringLiteral("未选择");
+    const QString none = shell::S().text(QStringLiteral("shop.sheet.notSelected"));
     if (selectedSpec.isEmpty())
         return none;
     if (selectedSpec.has(kPlainSpecGroup))

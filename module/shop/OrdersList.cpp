@@ -1,6 +1,7 @@
 #include "OrdersList.h"
 
 #include "ShopJson.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonArray>
 
@@ -8,8 +9,9 @@ namespace shop {
 
 const QList<OrdersList::Tab>& OrdersList::tabs()
 {
-    static const QList<Tab> list { { QStringLiteral("全部"), std::nullopt }, { QStringLiteral("已支付"), 2 },
-        { QStringLiteral("支付失败"), 3 } };
+    static const QList<Tab> list { { shell::S().text(QStringLiteral("shop.common.all")), std::nullopt },
+        { shell::S().text(QStringLiteral("shop.orders.paid")), 2 },
+        { shell::S().text(QStringLiteral("shop.orders.payFailed")), 3 } };
     return list;
 }
 
@@ -56,15 +58,16 @@ std::optional<int> OrdersList::apply(const ShopPager::Ticket& ticket, const shel
 OrderCard OrdersList::cardOf(const Order& order)
 {
     OrderCard card;
-    card.header = QStringLiteral("订单编号：") + order.id;
+    card.header = shell::S().text(QStringLiteral("shop.orders.orderNo")) + order.id;
     card.chipText = order.statusText;
     card.chipColor = Order::_parseColor(order.statusColor);
     card.chipTint = 12;
     card.picture = order.productImage;
-    card.name = order.productName.isEmpty() ? QStringLiteral("商品信息加载中") : order.productName;
+    card.name
+        = order.productName.isEmpty() ? shell::S().text(QStringLiteral("shop.orders.goodsLoading")) : order.productName;
     card.details = { order.productSpecsName, order.timeText() };
     card.trailing = QStringLiteral("x%1").arg(order.quantity);
-    card.footerLeft = QStringLiteral("订单金额");
+    card.footerLeft = shell::S().text(QStringLiteral("shop.orders.amount"));
     card.footerRight = order.amountText();
     card.footerAmount = true;
     card.openId = order.id;

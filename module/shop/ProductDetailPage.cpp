@@ -14,6 +14,7 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ QWidget* whiteCard(QWidget* parent)
 // An area text names areas only when it is present, not empty and not "无".
 bool qualifies(const std::optional<QString>& areas)
 {
+    // text-check: allow (the value the shop server sends for no areas, matched by value)
     return areas && !areas->isEmpty() && *areas != QStringLiteral("无");
 }
 
@@ -94,7 +96,8 @@ ProductDetailPage::ProductDetailPage(QString productId, QWidget* parent)
     auto* missingLayout = new QVBoxLayout(missing);
     missingLayout->addStretch();
     missingLayout->addWidget(label(QStringLiteral("🛍"), palette::grey80, 64), 0, Qt::AlignCenter);
-    missingLayout->addWidget(label(QStringLiteral("商品不存在"), kGrey, 15), 0, Qt::AlignCenter);
+    missingLayout->addWidget(
+        label(shell::S().text(QStringLiteral("shop.product.missing")), kGrey, 15), 0, Qt::AlignCenter);
     missingLayout->addStretch();
     body_->addWidget(missing);
 
@@ -206,7 +209,7 @@ void ProductDetailPage::buildContent()
         specRow->setFixedHeight(40);
         auto* row = new QHBoxLayout(specRow);
         row->setContentsMargins(12, 0, 12, 0);
-        row->addWidget(label(QStringLiteral("规格"), kGrey, 13, 400, specRow));
+        row->addWidget(label(shell::S().text(QStringLiteral("shop.product.spec")), kGrey, 13, 400, specRow));
         specValue_ = label(QString(), kText, 13, 400, specRow);
         specValue_->setObjectName(QStringLiteral("productDetail.specValue"));
         specValue_->setWordWrap(false);
@@ -224,7 +227,7 @@ void ProductDetailPage::buildContent()
     auto* serviceRow = new QHBoxLayout(service);
     serviceRow->setContentsMargins(16, 10, 16, 10);
     serviceRow->addWidget(label(QStringLiteral("🛡"), kAccent, 14, 400, service));
-    serviceRow->addWidget(label(QStringLiteral("正品保障"), kText, 13, 400, service), 1);
+    serviceRow->addWidget(label(shell::S().text(QStringLiteral("shop.product.genuine")), kText, 13, 400, service), 1);
     column_->addWidget(service);
 
     // Shipping terms.
@@ -234,8 +237,8 @@ void ProductDetailPage::buildContent()
     deliveryLayout->setContentsMargins(16, 10, 16, 10);
     auto* express = new QHBoxLayout;
     express->addWidget(label(QStringLiteral("🚚"), kAccent, 14, 400, delivery));
-    express->addWidget(label(QStringLiteral("快递"), kText, 13, 600, delivery));
-    QLabel* free = label(QStringLiteral("除不包邮地区外，其它地区包邮"), kGrey, 13, 400, delivery);
+    express->addWidget(label(shell::S().text(QStringLiteral("shop.product.express")), kText, 13, 600, delivery));
+    QLabel* free = label(shell::S().text(QStringLiteral("shop.product.freeShipping")), kGrey, 13, 400, delivery);
     express->addWidget(free, 1);
     deliveryLayout->addLayout(express);
     const bool nonPostal = qualifies(product.nonPostalAreaNameString);
@@ -246,14 +249,16 @@ void ProductDetailPage::buildContent()
         rule->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93;")));
         deliveryLayout->addWidget(rule);
         if (nonPostal) {
-            QLabel* areas
-                = label(QStringLiteral("不包邮地区：") + *product.nonPostalAreaNameString, kGrey, 12, 400, delivery);
+            QLabel* areas = label(
+                shell::S().text(QStringLiteral("shop.product.noFreeShipping")) + *product.nonPostalAreaNameString,
+                kGrey, 12, 400, delivery);
             areas->setObjectName(QStringLiteral("productDetail.nonPostalAreas"));
             deliveryLayout->addWidget(areas);
         }
         if (noDelivery) {
             QLabel* areas
-                = label(QStringLiteral("不邮寄地区：") + *product.noDeliveryAreaNameString, kGrey, 12, 400, delivery);
+                = label(shell::S().text(QStringLiteral("shop.product.noDelivery")) + *product.noDeliveryAreaNameString,
+                    kGrey, 12, 400, delivery);
             areas->setObjectName(QStringLiteral("productDetail.noDeliveryAreas"));
             deliveryLayout->addWidget(areas);
         }
@@ -277,7 +282,7 @@ void ProductDetailPage::buildContent()
             return line;
         };
         heading->addWidget(rule(), 1);
-        heading->addWidget(label(QStringLiteral("图文详情"), kGrey, 13, 400, detail));
+        heading->addWidget(label(shell::S().text(QStringLiteral("shop.product.details")), kGrey, 13, 400, detail));
         heading->addWidget(rule(), 1);
         detailLayout->addLayout(heading);
         for (const QString& url : details)
@@ -291,7 +296,8 @@ void ProductDetailPage::buildContent()
     QWidget* bar = whiteCard(page);
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(16, 8, 16, 8 + kit::ScreenMetrics::of(this).bottomInset);
-    QPushButton* buy = shopWideButton(QStringLiteral("立即购买"), QStringLiteral("productDetail.buy"), bar);
+    QPushButton* buy = shopWideButton(
+        shell::S().text(QStringLiteral("shop.product.buyNow")), QStringLiteral("productDetail.buy"), bar);
     connect(buy, &QPushButton::clicked, this, [this] { showOrderSheet(); });
     barLayout->addWidget(buy);
     pageLayout->addWidget(bar);
@@ -380,7 +386,7 @@ void ProductDetailPage::navigateToConfirmOrder()
 {
     const auto args = state_.confirmArgs(productId_);
     if (!args) {
-        finance::showSnack(this, QStringLiteral("请选择收货地址"), 4000);
+        finance::showSnack(this, shell::S().text(QStringLiteral("shop.product.chooseAddress")), 4000);
         return;
     }
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);

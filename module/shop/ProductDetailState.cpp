@@ -4,6 +4,7 @@
 #include "ShopJson.h"
 #include "ShopMoney.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 namespace shop {
 namespace {
@@ -164,7 +165,7 @@ QString ProductDetailState::specRowText() const
         return *selectedSpec->name;
     if (specs().first().name)
         return *specs().first().name;
-    return QStringLiteral("请选择规格");
+    return shell::S().text(QStringLiteral("shop.product.chooseSpec"));
 }
 
 std::optional<ProductDetailState::ConfirmArgs> ProductDetailState::confirmArgs(const QString& productId) const

@@ -12,7 +12,9 @@
 
 namespace shop {
 
-// The single group of products whose variants carry no property values.
+// The single group of products whose variants carry no property values; it
+// shares the space of the group names the shop server sends.
+// text-check: allow (a group name compared with the shop server's)
 inline const QString kPlainSpecGroup = QStringLiteral("规格");
 
 using SpecGroups = QList<std::pair<QString, QStringList>>;

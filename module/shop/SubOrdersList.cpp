@@ -3,6 +3,7 @@
 #include "OrderStates.h"
 #include "ShopJson.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -57,16 +58,16 @@ OrderCard SubOrdersList::cardOf(const QJsonObject& entry)
         return v.isUndefined() || v.isNull() ? fallback : JsonRead::text(v).value_or(QString());
     };
     OrderCard card;
-    card.header = QStringLiteral("子订单：") + text("id");
-    card.chipText = text("expressStatusString", QStringLiteral("未知"));
+    card.header = shell::S().text(QStringLiteral("shop.orders.subOrder")) + text("id");
+    card.chipText = text("expressStatusString", shell::S().text(QStringLiteral("shop.orders.unknown")));
     card.chipColor
         = QColor(OrderStates::subOrderColor(JsonRead::int64(entry.value(QStringLiteral("expressStatus"))).value_or(0)));
     card.chipTint = 14;
     card.picture = text("productImage");
-    card.name = text("productName", QStringLiteral("商品不存在或被删除"));
+    card.name = text("productName", shell::S().text(QStringLiteral("shop.orders.productGone")));
     card.details = { text("productSpecsName") + QStringLiteral("  x")
         + QString::number(JsonRead::int64(entry.value(QStringLiteral("quantity"))).value_or(0)) };
-    card.footerLeft = QStringLiteral("订单：") + text("orderId");
+    card.footerLeft = shell::S().text(QStringLiteral("shop.orders.order")) + text("orderId");
     const QJsonValue created = entry.value(QStringLiteral("createTime"));
     if (created.isDouble())
         card.footerRight = QDateTime::fromMSecsSinceEpoch(created.toInteger())

@@ -146,6 +146,7 @@ void drawFuMedallion(QPainter& p, QPointF c, double R, double a)
     radialDisc(p, c, R, { { 0, rgb(0xFFFFE6A0, a) }, { 1, rgb(0xFFFFB300, a) } });
     disc(p, c, 0.74 * R, rgb(0xFFB23030, a));
     disc(p, c, 0.62 * R, rgb(0xFFD93232, a));
+    // text-check: allow (artwork of the gift's effect, drawn in every language)
     glyph(p, QStringLiteral("福"), c, 1.05 * R, 900, rgb(0xFFFFE08A, a));
 }
 
@@ -177,6 +178,7 @@ void drawPacket(QPainter& p)
     clasp.closeSubpath();
     p.fillPath(clasp, rgb(0xFFFFB300));
     disc(p, QPointF(0, 6), 11.5, rgb(0xFFFFD56B));
+    // text-check: allow (artwork of the gift's effect, drawn in every language)
     glyph(p, QStringLiteral("福"), QPointF(0, 6), 14, 900, rgb(0xFF8B0000));
     p.setPen(Qt::NoPen);
     p.setBrush(rgb(0xFFFFD56B));

@@ -4,6 +4,7 @@
 #include "os/Config.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -535,7 +536,9 @@ QCoro::Task<std::optional<MeetingError>> MeetingApiService::sendVoiceRoomMessage
         co_return MeetingError { raw.error };
     if (raw.status == 200 || raw.status == 201)
         co_return std::nullopt;
-    co_return MeetingError { errorText(raw.object()).value_or(QStringLiteral("发送失败，请稍后重试")) };
+    co_return MeetingError {
+        errorText(raw.object()).value_or(shell::S().text(QStringLiteral("voiceroom.sendFailed")))
+    };
 }
 
 QCoro::Task<bool> MeetingApiService::clearVoiceRoomMessages(QString meetingId, QString hostId)
@@ -572,9 +575,9 @@ QCoro::Task<ClaimDailyCoinsResult> MeetingApiService::claimDailyCoins(QString us
     } else if (raw.status == 409) {
         result.alreadyClaimed = true;
         result.coins = dataInteger(reply, "coins", -1);
-        result.error = errorText(reply).value_or(QStringLiteral("今日已领取"));
+        result.error = errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.claimedToday")));
     } else {
-        result.error = errorText(reply).value_or(QStringLiteral("领取失败，请稍后重试"));
+        result.error = errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.claimFailed")));
     }
     co_return result;
 }
@@ -603,10 +606,11 @@ QCoro::Task<VoiceRoomGiftSendResult> MeetingApiService::sendVoiceRoomGift(GiftRe
         result.insufficientCoins = true;
         result.coins = dataInteger(reply, "coins", -1);
         result.required = dataInteger(reply, "required", 0);
-        result.error = errorText(reply).value_or(QStringLiteral("金币余额不足"));
+        result.error = errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.insufficientCoins")));
     } else {
-        result.error
-            = raw.transportError ? raw.error : errorText(reply).value_or(QStringLiteral("送礼失败，请稍后重试"));
+        result.error = raw.transportError
+            ? raw.error
+            : errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.giftFailed")));
     }
     Log::warn(kRoomTag + QStringLiteral("sendGift 失败: ") + *result.error);
     co_return result;
@@ -633,6 +637,7 @@ QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::quickCreateMeeting(
     QString hostAvatar, QString hostId, QString hostName)
 {
     CreateMeetingRequest meeting;
+    // text-check: allow (the room's name stored on the server and shown to every member)
     meeting.name = hostName + QStringLiteral("的会议");
     meeting.duration = 60;
     meeting.hostId = hostId;
@@ -662,7 +667,8 @@ QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream
         Log::info(kApiTag + QStringLiteral("startStream hls_play_url=") + result.info->hlsPlayUrl);
         co_return result;
     }
-    result.error = errorText(reply).value_or(QStringLiteral("服务器返回错误 (HTTP %1)").arg(raw.status));
+    result.error
+        = errorText(reply).value_or(shell::S().text(QStringLiteral("voiceroom.serverErrorHttp")).arg(raw.status));
     co_return result;
 }
 

@@ -2,6 +2,7 @@
 // The meeting (or voice-room) record of the meeting server, and the small
 // result records of its operations.
 #include "VoiceRoomRecords.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -99,14 +100,14 @@ struct MeetingFetchResult {
 
 // Texts of the recharge sheet; every field has its own fallback.
 struct RechargeConfig {
-    QString title = QStringLiteral("金币充值");
+    QString title = shell::S().text(QStringLiteral("voiceroom.recharge.title"));
     QString subtitle;
-    QString coinLabel = QStringLiteral("金币");
+    QString coinLabel = shell::S().text(QStringLiteral("voiceroom.recharge.coinLabel"));
     qint64 amount = 200;
-    QString description = QStringLiteral("每日可领取免费金币");
-    QString claimButton = QStringLiteral("立即领取");
-    QString claimedButton = QStringLiteral("今日已领取");
-    QString limitHint = QStringLiteral("每日限领 1 次");
+    QString description = shell::S().text(QStringLiteral("voiceroom.recharge.description"));
+    QString claimButton = shell::S().text(QStringLiteral("voiceroom.recharge.claimButton"));
+    QString claimedButton = shell::S().text(QStringLiteral("voiceroom.claimedToday"));
+    QString limitHint = shell::S().text(QStringLiteral("voiceroom.recharge.limitHint"));
     QString paymentDisabledHint;
 
     // answer: the whole reply; the texts sit under "data".

@@ -4,6 +4,7 @@
 #include "VoiceRoomPageState.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -353,7 +354,7 @@ void VoiceRoomPageState::_enterAudio(bool resetRetry)
 {
     const QString roomId = args_.meeting.roomId.value_or(QString());
     if (roomId.isEmpty()) {
-        emit message(QStringLiteral("房间 ID 无效，无法进入音频"));
+        emit message(shell::S().text(QStringLiteral("voiceroom.invalidRoomId")));
         return;
     }
     _stopAudiencePlayback();
@@ -374,11 +375,11 @@ void VoiceRoomPageState::_enterAudio(bool resetRetry)
             return;
         QString text;
         if (_hostAudioConnecting)
-            text = QStringLiteral("主持人音频连接超时，请重新进入房间重试");
+            text = shell::S().text(QStringLiteral("voiceroom.hostAudioTimeout"));
         else if (_autoStartStreamPending || _roomStarting)
-            text = QStringLiteral("连接超时，请点击\"开始推流\"重试");
+            text = shell::S().text(QStringLiteral("voiceroom.streamStartTimeout"));
         else if (_speakerAudioConnecting)
-            text = QStringLiteral("音频连接超时，如无声音请重新申请上麦");
+            text = shell::S().text(QStringLiteral("voiceroom.speakerAudioTimeout"));
         if (!text.isEmpty())
             _retryEnterAudioIfNeeded(text);
     });

@@ -4,6 +4,7 @@
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QWebSocket>
 #include <algorithm>
@@ -243,7 +244,7 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
         _reportJoinIfListener();
 
         if (rejected)
-            emit message(QStringLiteral("主持人已拒绝你的上麦申请"));
+            emit message(shell::S().text(QStringLiteral("voiceroom.micRequestRejected")));
         if (wasListener && _isSpeaker() && !_conferenceAudioOn && !_speakerAudioConnecting && !_isHost()) {
             co_await approvedToSpeak();
             if (!self)
@@ -266,7 +267,7 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
 
 QCoro::Task<void> VoiceRoomPageState::approvedToSpeak()
 {
-    emit message(QStringLiteral("主持人已同意，正在连接音频..."));
+    emit message(shell::S().text(QStringLiteral("voiceroom.micRequestApproved")));
     _speakerAudioConnecting = true;
     _audioRetryCount = 0;
     rebuild();
@@ -300,7 +301,7 @@ QCoro::Task<void> VoiceRoomPageState::removedFromSeat(bool showMessage)
     if (!co_await leaveConferenceAudio(true))
         co_return;
     if (hadAudio && showMessage)
-        emit message(QStringLiteral("你已被移出麦位"));
+        emit message(shell::S().text(QStringLiteral("voiceroom.removedFromMic")));
     co_await clockDelay(hadAudio ? 1200 : 600);
     if (self && self->mounted_ && _isListener() && _isLive())
         co_await _hardRebuildAudienceAudioPlayer(true);
@@ -421,7 +422,7 @@ QCoro::Task<void> VoiceRoomPageState::_refreshMyCoins(bool silent)
         _myCoins.set(wallet->coins);
         _dailyClaimable.set(wallet->dailyClaimable);
     } else if (!silent) {
-        emit message(QStringLiteral("获取金币余额失败，请检查网络"));
+        emit message(shell::S().text(QStringLiteral("voiceroom.coinBalanceFailed")));
     }
 }
 
@@ -506,7 +507,8 @@ QList<VoiceRoomGiftRecipient> VoiceRoomPageState::_buildGiftRecipients(const Voi
     const bool hasHost
         = std::any_of(recipients.begin(), recipients.end(), [](const VoiceRoomGiftRecipient& r) { return r.isHost; });
     if (!hasHost && !snapshot.hostId.isEmpty() && snapshot.hostId != userId_)
-        recipients.prepend({ snapshot.hostId, QStringLiteral("主持人"), std::nullopt, true });
+        recipients.prepend(
+            { snapshot.hostId, shell::S().text(QStringLiteral("voiceroom.hostLabel")), std::nullopt, true });
     return recipients;
 }
 

@@ -5,6 +5,7 @@
 #include "os/Clock.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -361,8 +362,8 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
             _hostOnline = online;
             rebuild();
             if (!_isHost())
-                _pushOverlaySystemMessage(
-                    online ? QStringLiteral("主持人已重新上线") : QStringLiteral("主持人暂时离线"));
+                _pushOverlaySystemMessage(online ? shell::S().text(QStringLiteral("voiceroom.hostBackOnline"))
+                                                 : shell::S().text(QStringLiteral("voiceroom.hostOffline")));
         }
         return;
     }
@@ -435,7 +436,7 @@ void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
         if (_stoppedByHost) {
             _stoppedByHost = false;
             rebuild();
-            _addChatSystemMessage(QStringLiteral("主持人已重新开播"));
+            _addChatSystemMessage(shell::S().text(QStringLiteral("voiceroom.hostLiveAgain")));
         }
         if (_isListener()) {
             liveHoldTimer_.stop();
@@ -456,7 +457,7 @@ void VoiceRoomPageState::applyStreamStatus(const QJsonObject& p)
     if (stoppedByHost || status == QLatin1String("stopped")) {
         _stoppedByHost = true;
         rebuild();
-        _addChatSystemMessage(QStringLiteral("主持人已结束直播"));
+        _addChatSystemMessage(shell::S().text(QStringLiteral("voiceroom.hostEndedLive")));
     }
     if (_isListener() && _snapshot && _snapshot->isLive()) {
         if (!_liveHold) {

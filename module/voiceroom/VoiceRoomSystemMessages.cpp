@@ -2,6 +2,7 @@
 #include "VoiceRoomPageState.h"
 #include "os/Clock.h"
 #include "os/JsonRead.h"
+#include "shell/AppStrings.h"
 
 #include <QJsonObject>
 
@@ -16,15 +17,15 @@ constexpr int kMaxNotices = 3;
 QString VoiceRoomPageState::systemActionFor(const QString& event, const QJsonValue& payload)
 {
     if (event == QLatin1String("listener_joined"))
-        return QStringLiteral("进入了房间");
+        return shell::S().text(QStringLiteral("voiceroom.joinedRoom"));
     if (event == QLatin1String("listener_left"))
-        return QStringLiteral("离开了房间");
+        return shell::S().text(QStringLiteral("voiceroom.leftRoom"));
     if (event == QLatin1String("seat_changed")) {
         const QString action = JsonRead::text(payload.toObject().value(QStringLiteral("action"))).value_or(QString());
         if (action == QLatin1String("joined") || action == QLatin1String("approved"))
-            return QStringLiteral("上麦了");
+            return shell::S().text(QStringLiteral("voiceroom.tookMic"));
         if (action == QLatin1String("left"))
-            return QStringLiteral("下麦了");
+            return shell::S().text(QStringLiteral("voiceroom.leftMic"));
     }
     return {};
 }

@@ -202,11 +202,13 @@ void LaunchFlow::setStage(LaunchStage stage)
 
 void LaunchFlow::navigateToLogin()
 {
+    // text-check: allow (log text)
     leave(QStringLiteral("navigateToLogin"), QStringLiteral("login"), QStringLiteral("导航到登录失败: "));
 }
 
 void LaunchFlow::navigateToMain()
 {
+    // text-check: allow (log text)
     leave(QStringLiteral("navigateToMain"), QStringLiteral("main"), QStringLiteral("导航到主界面失败: "));
 }
 

@@ -11,6 +11,7 @@ namespace {
 QString span(qint64 seconds)
 {
     const qint64 magnitude = std::abs(seconds);
+    // text-check: allow (log text)
     return QStringLiteral("%1%2分%3秒")
         .arg(seconds < 0 ? QStringLiteral("-") : QString())
         .arg(magnitude / 60)
@@ -97,29 +98,38 @@ QStringList LoginForm::tokenExpiryLines(const QString& token, qint64 nowMs)
 {
     const QString tag = QStringLiteral("【登录Token】");
     if (token.split(QLatin1Char('.')).size() != 3)
+        // text-check: allow (log text)
         return { tag + QStringLiteral("无法解析: 不是有效的JWT格式") };
     QString error;
     const auto payload = JwtPayload::decode(token, &error);
     if (!payload)
+        // text-check: allow (log text)
         return { tag + QStringLiteral("解析失败: ") + error };
     if (!payload->contains(QStringLiteral("exp")))
+        // text-check: allow (log text)
         return { tag + QStringLiteral("JWT中没有exp字段") };
     // Values that are not whole seconds would give nonsense times (or overflow).
     const auto exp = shellapi::Jwt::secondsField(*payload, QStringLiteral("exp"));
     const bool hasIat = payload->contains(QStringLiteral("iat"));
     const auto iat = shellapi::Jwt::secondsField(*payload, QStringLiteral("iat"));
     if (!exp || (hasIat && !iat))
+        // text-check: allow (log text)
         return { tag + QStringLiteral("解析失败: ") + (exp ? QStringLiteral("iat") : QStringLiteral("exp"))
             + QStringLiteral(" is not a whole number of seconds") };
     const qint64 remaining = *exp - nowMs / 1000;
     const QString rule(43, QChar(0x2550));
     QStringList lines { rule, QStringLiteral("【登录Token·过期信息】"),
+        // text-check: allow (log text)
         QStringLiteral("  当前时间: ") + shellapi::Jwt::clockText(nowMs),
+        // text-check: allow (log text)
         QStringLiteral("  过期时间: ") + shellapi::Jwt::clockText(*exp * 1000),
+        // text-check: allow (log text)
         QStringLiteral("  剩余有效: ") + span(remaining) };
     if (iat)
+        // text-check: allow (log text)
         lines << QStringLiteral("  总有效期: ") + span(*exp - *iat);
     if (remaining < 0)
+        // text-check: allow (log text)
         lines << QStringLiteral("  ⚠️ 注意: Token已过期!");
     lines << rule;
     return lines;

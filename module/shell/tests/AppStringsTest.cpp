@@ -28,8 +28,12 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // the companion pages' texts (96 in four languages, 19 Chinese only), the
     // finance pages' (35), the mine pages' (30), the mall home's (9) and the
     // global remittance's (44, 28, and 34 + 25 for its records) and the
-    // address list's and address form's (16, 30 and 7).
-    EXPECT_EQ(keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7);
+    // address list's and address form's (16, 30 and 7); then the shop's (153),
+    // the finance payment and account pages' (63), the voice room's (28), the
+    // cloud tab's (21), the identity web page's (11), and three single ones
+    // (the moments date, the image picker's title, the label colon).
+    EXPECT_EQ(
+        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 11 + 3);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
@@ -93,6 +97,15 @@ TEST(AppStrings, ChoosesByLanguageAtEachRead)
         { "ko", [] { return S().kycFreeLabel(2); }, QStringLiteral("무료 2 회") },
         { "zh", [] { return S().sun(); }, QStringLiteral("日") },
         { "ja", [] { return S().sat(); }, QStringLiteral("Sa") },
+        // The voice room, the shop, the payment step and the identity web page
+        // keep their Chinese texts in every language.
+        { "ko", [] { return S().text(QStringLiteral("voiceroom.hostLabel")); }, QStringLiteral("主持人") },
+        { "zh", [] { return S().text(QStringLiteral("voiceroom.streamStartTimeout")); },
+            QStringLiteral("连接超时，请点击\"开始推流\"重试") },
+        { "en", [] { return S().text(QStringLiteral("shop.confirm.title")); }, QStringLiteral("确认订单") },
+        { "ja", [] { return S().text(QStringLiteral("finance.pay.walletHint")); },
+            QStringLiteral("ⓘ 请在 Tolvana 钱包中完成支付\n支付成功后将自动跳转") },
+        { "ko", [] { return S().text(QStringLiteral("kycWeb.title")); }, QStringLiteral("身份验证") },
     };
     for (const Case& c : cases) {
         e.use(c.language);

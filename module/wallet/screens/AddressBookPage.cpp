@@ -243,6 +243,7 @@ void AddressBookPage::retranslate()
 void AddressBookPage::rebuildTexts()
 {
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    // text-check: allow (the wallet catalogue's source key)
     QWidget* bar = defaultAppBar(this, QStringLiteral("地址簿"));
     if (bar_) {
         delete column_->replaceWidget(bar_, bar);

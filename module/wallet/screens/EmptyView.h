@@ -9,6 +9,7 @@ class EmptyView : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* kDefaultImage = "assets/img/empty_data.png";
+    // text-check: allow (the wallet catalogue's source key)
     static constexpr const char* kDefaultText = "暂无数据";
 
     explicit EmptyView(std::optional<QString> image = std::nullopt, std::optional<int> width = std::nullopt,

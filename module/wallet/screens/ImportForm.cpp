@@ -23,8 +23,10 @@ std::optional<QString> ImportForm::passwordRefusal(const Inputs& inputs)
     if (!inputs.needPwd)
         return std::nullopt;
     if (inputs.password.size() < 6)
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("密码需必须为6-20位数字、字母或符号");
     if (inputs.password != inputs.repeat)
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("两次输入密码不一致");
     return std::nullopt;
 }

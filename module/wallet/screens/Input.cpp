@@ -4,6 +4,7 @@
 #include "PImage.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "wallet/utils/WalletI18n.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,14 +13,14 @@
 
 QString Input::levelLabel(int level)
 {
-    // Shown as they stand, in every language.
+    // The catalogue has no message for these yet, so they show as they stand in every language.
     switch (level) {
     case 1:
-        return QStringLiteral("弱");
+        return i18n(QStringLiteral("弱"));
     case 2:
-        return QStringLiteral("一般");
+        return i18n(QStringLiteral("一般"));
     case 3:
-        return QStringLiteral("强");
+        return i18n(QStringLiteral("强"));
     default:
         return QString();
     }

@@ -18,6 +18,7 @@ struct InputFormat {
     static constexpr int kPasswordMaxLength = 20;
     static TextInputFormatters password();
 
+    // text-check: allow (a pattern of accepted characters, not a text)
     static constexpr const char* kTextAndDigits = "[a-zA-Z]|[一-龥]|[0-9]";
     static constexpr const char* kContent = "[ ]|[a-zA-Z]|[0-9]|[\\[\\],]";
     static constexpr const char* kPwd = "[a-zA-Z]|[0-9]|[$@$!%*?&]";

@@ -27,10 +27,15 @@ struct Run {
 const QList<QList<Run>>& captions()
 {
     static const QList<QList<Run>> all = {
+        // text-check: allow (the wallet catalogue's source key)
         { { "欢迎来到", false }, { "WEB3", true }, { "世界", false }, { "\n", false }, { "创建你的第一个", false },
+            // text-check: allow (the wallet catalogue's source key)
             { "WEB3", true }, { "钱包", false } },
+        // text-check: allow (the wallet catalogue's source key)
         { { "发现", true }, { "优质代币项目", false } },
+        // text-check: allow (the wallet catalogue's source key)
         { { "加密资产", true }, { "自己掌控", false } },
+        // text-check: allow (the wallet catalogue's source key)
         { { "独家", true }, { "区块链网络支持", false } },
     };
     return all;
@@ -141,8 +146,10 @@ IntroPage::IntroPage(WalletScreenPorts ports, QWidget* parent)
         tap->setCursor(Qt::PointingHandCursor);
         return tap;
     };
+    // text-check: allow (the wallet catalogue's source key)
     footer->addWidget(link(QStringLiteral("隐私政策"), QStringLiteral("intro.privacy")));
     footer->addWidget(screenparts::label(i18n(QStringLiteral("和")), 11, theme.secondaryText(), this));
+    // text-check: allow (the wallet catalogue's source key)
     footer->addWidget(link(QStringLiteral("用户协议"), QStringLiteral("intro.terms")));
     footer->addStretch(1);
     column->addLayout(footer);

@@ -45,6 +45,7 @@ PasswordStepPage::PasswordStepPage(Kind kind, std::function<void(const QString& 
 
 QString PasswordStepPage::titleText(Kind kind)
 {
+    // text-check: allow (the wallet catalogue's source key)
     return kind == Kind::input ? QStringLiteral("设置6位钱包密码") : QStringLiteral("再次输入6位钱包密码");
 }
 

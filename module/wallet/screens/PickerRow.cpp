@@ -87,6 +87,7 @@ QWidget* PickerRow::networkPage(QWidget* page, QWidget* list)
     scroll->setWidget(list);
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
+    // text-check: allow (the wallet catalogue's source key)
     QWidget* frame = new BackgroundScaffold(scroll, defaultAppBar(page, QStringLiteral("选择网络")), false, page);
     page->layout()->addWidget(frame);
     return frame;

@@ -48,7 +48,9 @@ QLayout* backupHints(QWidget* parent)
     const struct {
         DrawnIcon::Kind icon;
         const char* text;
+        // text-check: allow (the wallet catalogue's source key)
     } rows[] = { { DrawnIcon::Kind::approve, "建议手写抄录" }, { DrawnIcon::Kind::ban, "请勿复制保存" },
+        // text-check: allow (the wallet catalogue's source key)
         { DrawnIcon::Kind::ban, "请勿截屏保存" } };
     for (const auto& row : rows) {
         const QColor mark = row.icon == DrawnIcon::Kind::approve ? palette::emerald44 : palette::red63;

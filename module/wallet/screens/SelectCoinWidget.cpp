@@ -27,6 +27,7 @@ void SelectCoinWidget::retranslate()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // text-check: allow (the wallet catalogue's source key)
     column->addWidget(defaultAppBar(this, QStringLiteral("选择转账币种")));
     auto* body = new QVBoxLayout;
     body->setContentsMargins(15, 0, 15, 0);

@@ -19,8 +19,11 @@ struct TipCard {
 };
 
 constexpr TipCard kCards[] = {
+    // text-check: allow (the wallet catalogue's source key)
     { "助记词相当于你的钱包密码", "获得助记词等于获得资产所有权，一旦泄漏资产将不在安全", DrawnIcon::Kind::approve },
+    // text-check: allow (the wallet catalogue's source key)
     { "请手写抄录或存储于冷钱包等离线设备中", "若复制或截屏保存，助记词有可能泄漏", DrawnIcon::Kind::ban },
+    // text-check: allow (the wallet catalogue's source key)
     { "将助记词存放在安全的地方", "一旦丢失资产将无法找回", DrawnIcon::Kind::approve },
 };
 

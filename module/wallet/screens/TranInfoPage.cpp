@@ -116,6 +116,7 @@ void TranInfoPage::render()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // text-check: allow (the wallet catalogue's source key)
     column->addWidget(defaultAppBar(this, tran.direction ? QStringLiteral("收款详情") : QStringLiteral("转账详情")));
 
     auto* scroll = new QScrollArea(content);

@@ -90,19 +90,25 @@ QString TranInfoState::confirmationCount() const
 QPair<QString, QString> TranInfoState::statusSuffix() const
 {
     if (tran_->status == TransactionStatus::confirmed)
+        // text-check: allow (the wallet catalogue's source key)
         return { QStringLiteral("成功"), QString() };
     if (tran_->status == TransactionStatus::failed)
+        // text-check: allow (the wallet catalogue's source key)
         return { QStringLiteral("失败"), QString() };
     switch (MultiSignTxPresentation::resolveTag(tran_->status, tran_->txId)) {
     case MultiSignTxDisplayTag::pendingSignatures:
+        // text-check: allow (the wallet catalogue's source key)
         return { QStringLiteral("待签名"), QString() };
     case MultiSignTxDisplayTag::pendingBroadcast:
+        // text-check: allow (the wallet catalogue's source key)
         return { QStringLiteral("待广播"), QString() };
     default:
         break;
     }
     if (tran_->block.isEmpty())
+        // text-check: allow (the wallet catalogue's source key)
         return { QStringLiteral("进行中"), QString() };
+    // text-check: allow (the wallet catalogue's source key)
     return { QStringLiteral("确认中（@）"), confirmationCount() + QLatin1Char('/') + QString::number(kConfirmations) };
 }
 

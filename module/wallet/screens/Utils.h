@@ -13,7 +13,9 @@
 class QWidget;
 
 struct Utils {
+    // text-check: allow (the wallet catalogue's source key)
     static constexpr const char* kNoPermission = "没有权限";
+    // text-check: allow (the wallet catalogue's source key)
     static constexpr const char* kNoAlbumPermission = "没有读取相册的权限，请允许app读取您的相册用于保存图片";
 
     // Hides the keyboard, then scans.

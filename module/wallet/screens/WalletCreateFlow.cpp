@@ -3,7 +3,9 @@
 QString WalletCreateFlow::title(WalletCreateSteps step, Mode mode)
 {
     if (step == WalletCreateSteps::confirm || mode == Mode::backup)
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("备份助记词");
+    // text-check: allow (the wallet catalogue's source key)
     return QStringLiteral("创建钱包");
 }
 

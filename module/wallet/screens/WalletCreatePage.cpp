@@ -40,6 +40,7 @@ QCoro::Task<void> confirmAndClose(
         co_return;
     if (answer == 1) {
         if (ports.toast)
+            // text-check: allow (the wallet catalogue's source key)
             ports.toast(QStringLiteral("助记词备份成功"), QVariant());
         kit::CustomPop::pop(route);
         co_return;

@@ -53,6 +53,7 @@ WalletCreateSuccessScreen::WalletCreateSuccessScreen(const QString& kind, QWidge
 
 QString WalletCreateSuccessScreen::headline(const QString& kind)
 {
+    // text-check: allow (the wallet catalogue's source key)
     return kind == QLatin1String("import") ? QStringLiteral("钱包导入成功") : QStringLiteral("钱包创建成功");
 }
 

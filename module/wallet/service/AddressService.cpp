@@ -19,7 +19,9 @@
 
 namespace {
 
+// text-check: allow (the wallet catalogue's source key)
 const QString kBadFormat = QStringLiteral("私钥格式错误");
+// text-check: allow (the wallet catalogue's source key)
 const QString kBadLength = QStringLiteral("私钥长度错误");
 
 QString lowerHex(const QByteArray& bytes)
@@ -206,6 +208,7 @@ QCoro::Task<bool> AddressService::setupFromMnemonic(QString mnemonic, QString na
     const std::optional<Account> existing = co_await daoManager_.accountDao().getAccountByContent(entropy);
     if (existing) {
         WalletKeys::wipe(entropy);
+        // text-check: allow (the wallet catalogue's source key)
         toast(QStringLiteral("该钱包已导入"));
         co_return false;
     }

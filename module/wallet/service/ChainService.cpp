@@ -592,6 +592,7 @@ QCoro::Task<qint64> ChainService::addToken(qint64 cId, QString contractAddress, 
             co_await daos.updateBalanceStatus(it->balanceId(), 1);
             alive.check();
             if (needWarning)
+                // text-check: allow (the wallet catalogue's source key)
                 toast(QStringLiteral("当前代币已添加"));
         }
     }

@@ -25,10 +25,12 @@ bool AddressBookHandler::valid(
     const QString& address, const QString& name, const ChainBean& chain, const QString& badAddress) const
 {
     if (address.isEmpty()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("请输入地址"));
         return false;
     }
     if (name.isEmpty()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("请输入备注"));
         return false;
     }
@@ -51,13 +53,16 @@ QCoro::Task<bool> AddressBookHandler::addAddress(QString address, QString name, 
     const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     if (!chain)
         chain = chain_;
+    // text-check: allow (the wallet catalogue's source key)
     if (!valid(address, name, *chain, QStringLiteral("转账地址格式输入错误")))
         co_return false;
     if (co_await repository_->getAddressBookByAddress(address)) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("当前转账地址已添加"));
         co_return false;
     }
     if (co_await repository_->getAddressBookByName(name)) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("当前名称已添加"));
         co_return false;
     }
@@ -72,6 +77,7 @@ QCoro::Task<bool> AddressBookHandler::updateAddress(
     const std::shared_ptr<AddressBookHandler> keep = shared_from_this();
     if (!chain)
         chain = chain_;
+    // text-check: allow (the wallet catalogue's source key)
     if (!valid(address, name, *chain, QStringLiteral("转账地址输入错误")))
         co_return false;
     entry.name = name;

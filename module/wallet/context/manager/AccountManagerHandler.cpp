@@ -40,6 +40,7 @@ QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
     const std::shared_ptr<AccountManagerHandler> keep = shared_from_this();
     static const QRegularExpression allowed(QStringLiteral("[a-zA-Z]|[\\x{4E00}-\\x{9FA5}]|[0-9]"));
     if (!allowed.match(name).hasMatch()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("备注只能输入中英文或数字"));
         co_return false;
     }
@@ -48,6 +49,7 @@ QCoro::Task<bool> AccountManagerHandler::changeName(QString name)
     copy.accountName = name;
     store->dispatch(UpdateAccountName { name });
     co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("修改成功"));
     co_return true;
 }
@@ -56,10 +58,12 @@ QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next
 {
     const std::shared_ptr<AccountManagerHandler> keep = shared_from_this();
     if (next.size() < 6) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("密码需必须为6-20位数字、字母或符号"));
         co_return false;
     }
     if (repeated != next) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("两次输入的密码不一致"));
         co_return false;
     }
@@ -74,6 +78,7 @@ QCoro::Task<bool> AccountManagerHandler::changePWD(QString current, QString next
     held.accountPwd = copy.accountPwd;
     store->dispatch(UpdateAccount { held });
     co_await walletengine::within(engine_, [&] { return accountService_.update(copy); });
+    // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("修改成功"));
     co_return true;
 }

@@ -52,6 +52,7 @@ QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext
     const QString key = PasswordAttempts::key();
     PasswordAttempts attempts = parse(prefs->getString(key));
     if (attempts.blocked(Clock::current().nowMs())) {
+        // text-check: allow (the wallet catalogue's source key)
         toast(QStringLiteral("请稍后再试"));
         co_return false;
     }
@@ -63,6 +64,7 @@ QCoro::Task<bool> PasswordAttempts::checkPwd(std::weak_ptr<veneer::EngineContext
     }
     attempts.fail(Clock::current().nowMs());
     prefs->putString(key, attempts.text());
+    // text-check: allow (the wallet catalogue's source key)
     toast(QStringLiteral("当前密码错误"));
     co_return false;
 }

@@ -50,6 +50,7 @@ QCoro::Task<bool> WalletSetupHandler::checkExistingPwd(QString password)
     if (accounts.isEmpty())
         co_return true; // the first wallet sets its own password
     if (password.isEmpty()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("当前密码错误"));
         co_return false;
     }
@@ -152,6 +153,7 @@ void WalletSetupHandler::removeShuffleWords(const QString& word)
     Log::debug(QStringLiteral("shuffleInErr.contains(true):")
         + (pickResults_.contains(false) ? QStringLiteral("false") : QStringLiteral("true")));
     if (!good)
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("顺序不正确"));
     store_->dispatch(WalletShuffleRemoveWord { !good, word });
 }
@@ -195,6 +197,7 @@ QCoro::Task<int> WalletSetupHandler::confirmMnemonic(QString mnemonic)
     store->dispatch(WalletSetupAddError());
     if (!stored) {
         // Not stored: saying otherwise would leave the user without the wallet they believe they have.
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("钱包创建失败"));
         co_return kStoreFailed;
     }
@@ -208,6 +211,7 @@ AccountBean WalletSetupHandler::getLastAccount() const
 
 QCoro::Task<int> WalletSetupHandler::createMpcWallet(QString)
 {
+    // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("MPC功能未开启"));
     store_->dispatch(WalletSetupAddError());
     co_return -1;
@@ -217,6 +221,7 @@ bool WalletSetupHandler::vPwd(const QString& password)
 {
     if (state().pwd && *state().pwd == password)
         return true;
+    // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("两次密码输入不一致"));
     return false;
 }
@@ -275,6 +280,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
             name = defaultWalletName();
         const std::optional<Account> sameName = co_await daoManager_.accountDao().getAccountByName(name);
         if (sameName) {
+            // text-check: allow (the wallet catalogue's source key)
             toast_(QStringLiteral("该钱包名已被占用"));
             store->dispatch(WalletSetupAddError());
             co_return -1;
@@ -286,6 +292,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
             co_return -1;
         }
         if (words.size() != 12) {
+            // text-check: allow (the wallet catalogue's source key)
             toast_(QStringLiteral("助记词输入有误"));
             store->dispatch(WalletSetupAddError());
             co_return -1;
@@ -293,6 +300,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
         const bool stored = co_await addressService_.setupFromMnemonic(words.join(QLatin1Char(' ')), name, password);
         if (!stored) {
             store->dispatch(WalletSetupAddError());
+            // text-check: allow (the wallet catalogue's source key)
             toast_(QStringLiteral("助记词输入有误"));
             co_return -1;
         }
@@ -301,6 +309,7 @@ QCoro::Task<int> WalletSetupHandler::importFromMnemonic(QString mnemonic, QStrin
     } catch (const std::exception& e) {
         Log::debug(QStringLiteral("importFromMnemonic failed: ") + QString::fromUtf8(e.what()));
     }
+    // text-check: allow (the wallet catalogue's source key)
     toast_(QStringLiteral("助记词输入有误"));
     store->dispatch(WalletSetupAddError());
     co_return -1;
@@ -322,14 +331,17 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(
             name = defaultWalletName();
         const std::optional<Account> sameName = co_await daoManager_.accountDao().getAccountByName(name);
         if (sameName)
+            // text-check: allow (the wallet catalogue's source key)
             co_return refuse(QStringLiteral("该钱包名已被占用"));
         if (!network)
+            // text-check: allow (the wallet catalogue's source key)
             co_return refuse(QStringLiteral("请选择网络"));
         // The key as stored, so that "0x" or upper-case forms of an imported key are caught too.
         const std::optional<QString> normalised = AddressService::normalisedKeyHex(privateKey);
         if (normalised) {
             const std::optional<Account> sameKey = co_await daoManager_.accountDao().getAccountByContent(*normalised);
             if (sameKey)
+                // text-check: allow (the wallet catalogue's source key)
                 co_return refuse(QStringLiteral("该钱包已导入"));
         }
         if (!co_await checkExistingPwd(password)) {
@@ -347,6 +359,7 @@ QCoro::Task<int> WalletSetupHandler::importFromPrivateKey(
     } catch (const std::exception& e) {
         Log::debug(QStringLiteral("importFromPrivateKey failed: ") + QString::fromUtf8(e.what()));
     }
+    // text-check: allow (the wallet catalogue's source key)
     co_return refuse(QStringLiteral("私钥输入有误"));
 }
 

@@ -185,10 +185,12 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(
 {
     const std::shared_ptr<TokenListHandler> keep = shared_from_this();
     if (name.isEmpty()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("请输入名称"));
         co_return false;
     }
     if (contractAddress.isEmpty()) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("请输入合约地址"));
         co_return false;
     }
@@ -199,12 +201,14 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(
             if (!shape.match(contractAddress).hasMatch()
                 || AddressFormatter::toEIP55(contractAddress) != contractAddress) {
                 Log::error(QStringLiteral("addTokenAddress: not a checksummed EVM address: ") + contractAddress);
+                // text-check: allow (the wallet catalogue's source key)
                 toast_(QStringLiteral("合约地址格式错误"));
                 co_return false;
             }
         }
     }
     if (!cId) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("请选择网络"));
         co_return false;
     }
@@ -216,6 +220,7 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(
         found = false;
     }
     if (!found) {
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("合约不存在"));
         co_return false;
     }

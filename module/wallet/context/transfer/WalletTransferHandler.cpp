@@ -78,6 +78,7 @@ QCoro::Task<bool> WalletTransferHandler::checkPwd(QString password)
     const std::shared_ptr<WalletTransferHandler> keep = shared_from_this();
     const bool right = co_await accountService_.checkPwd(address_->accountId, password);
     if (!right)
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("密码错误"));
     co_return right;
 }
@@ -194,6 +195,7 @@ QCoro::Task<std::optional<TranBean>> WalletTransferHandler::transfer(QString rec
     const QList<qint64> ids = co_await storeRows(rows);
     if (ids.isEmpty()) {
         // The node has the transfer: saying it failed would invite paying twice.
+        // text-check: allow (the wallet catalogue's source key)
         toast_(QStringLiteral("转账已发送，交易记录保存失败"));
         co_return sent;
     }

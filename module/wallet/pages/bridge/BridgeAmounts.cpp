@@ -4,6 +4,7 @@
 #include "base/Decimal.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/HexUtils.h"
+#include "wallet/utils/WalletI18n.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -124,10 +125,10 @@ QString buildEstimateTimeText(int confirmBlocks, qint64 networkId)
         return QStringLiteral("--");
     const double minutes = confirmBlocks * (networkId == 1 ? 12.0 : 5.0) / 60.0;
     if (minutes <= 1)
-        return QStringLiteral("~1 分钟");
+        return QStringLiteral("~1 ") + i18n(QStringLiteral("分钟"));
     if (minutes < 60)
-        return QStringLiteral("~%1 分钟").arg(qint64(std::ceil(minutes)));
-    return QStringLiteral("~%1 小时").arg(qint64(std::ceil(minutes / 60)));
+        return QStringLiteral("~%1 ").arg(qint64(std::ceil(minutes))) + i18n(QStringLiteral("分钟"));
+    return QStringLiteral("~%1 ").arg(qint64(std::ceil(minutes / 60))) + i18n(QStringLiteral("小时"));
 }
 
 QString buildEstimateFeeText(
@@ -137,6 +138,7 @@ QString buildEstimateFeeText(
     const QString fee = normalizeDecimalText(route.feeValue);
     if (fee != QLatin1String("--") && fee != QLatin1String("0"))
         parts << fee + QLatin1Char(' ') + tokenSymbol;
+    // text-check: allow (the wallet catalogue's source key)
     const QString native = nativeSymbol.isEmpty() ? QStringLiteral("原生币") : nativeSymbol;
     const QString nativeFee = route.nativeFeeAmount.trimmed();
     if (const std::optional<double> n = numberOf(nativeFee)) {

@@ -81,9 +81,11 @@ BridgeOrderCard BridgeHistoryLogic::card(const VeskOrderItem& order)
     c.sourceHash = order.sourceTxHash;
     c.destHash = order.destTxHash;
     const QString display = order.displayStatus.toUpper();
+    // text-check: allow (status words the bridge server sends, matched by value)
     const bool success = (order.status && *order.status == 2) || containsAny(order.statusText, { "成功", "完成" })
         || containsAny(display, { "SUCCESS", "DONE", "FINISH" });
     const bool failed = (order.status && (*order.status == 3 || *order.status == 4 || *order.status == 5))
+        // text-check: allow (status words the bridge server sends, matched by value)
         || containsAny(order.statusText, { "失败", "拒绝" }) || containsAny(display, { "FAIL", "ERROR", "REJECT" });
     c.badge = success ? BridgeOrderCard::Badge::Success
         : failed      ? BridgeOrderCard::Badge::Failed

@@ -353,6 +353,7 @@ void BridgePage::refresh()
         rows << BridgePageLogic::EstimateRow { i18n(QStringLiteral("路线")), chip };
         rows << BridgePageLogic::estimateRows(*route_, sides_.sourceAsset, sides_.sourceChain, estimate_);
     } else {
+        // text-check: allow (the wallet catalogue's source key)
         for (const char* label : { "兑换价格", "预计接收数量", "手续费" })
             rows << BridgePageLogic::EstimateRow { i18n(QString::fromUtf8(label)), QStringLiteral("--") };
     }
@@ -488,13 +489,16 @@ QCoro::Task<void> BridgePage::fetchQuote()
         return false;
     };
     if (!has(sides.sourceChain) || !has(sides.targetChain)) {
+        // text-check: allow (the wallet catalogue's source key)
         reason = QStringLiteral("该链暂不支持桥接");
     } else {
         source = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides.sourceChain->networkId);
         target = BridgeSendFlow::addressByNetwork(account(), *ports_.chains, sides.targetChain->networkId);
         if (!source)
+            // text-check: allow (the wallet catalogue's source key)
             reason = QStringLiteral("当前钱包不支持该来源链地址");
         else if (!target || !BridgeSendFlow::isValidEvmAddress(target->address))
+            // text-check: allow (the wallet catalogue's source key)
             reason = QStringLiteral("当前钱包没有目标链地址");
     }
     if (!reason.isEmpty()) {
@@ -606,7 +610,9 @@ QCoro::Task<bool> BridgePage::showConfirmDialog(BridgeSendFlow::Confirmation c)
         row->addWidget(plainLabel(symbol, card, valueStyle));
         v->addLayout(row);
     };
+    // text-check: allow (the wallet catalogue's source key)
     tokenRow("来源代币", c.sourceAsset, c.sourceSymbol, c.sourceChain);
+    // text-check: allow (the wallet catalogue's source key)
     tokenRow("目标代币", c.targetAsset, c.targetSymbol, c.targetChain);
     auto* amountRow = new QHBoxLayout;
     amountRow->addWidget(plainLabel(i18n(QStringLiteral("桥接数量")), card, labelStyle));

@@ -187,9 +187,12 @@ BridgePageLogic::MainButton BridgePageLogic::mainButton(
     if (!hasRoute)
         return { i18n(QStringLiteral("不可兑换")), false, false };
     const bool empty = amountText.trimmed().isEmpty();
+    // text-check: allow (the wallet catalogue's source key)
     QString text = sending ? QStringLiteral("处理中...")
-        : empty            ? QStringLiteral("请输入数量")
-                           : QStringLiteral("立即兑换");
+        // text-check: allow (the wallet catalogue's source key)
+        : empty ? QStringLiteral("请输入数量")
+                // text-check: allow (the wallet catalogue's source key)
+                : QStringLiteral("立即兑换");
     return { i18n(text), !empty && !quoting && !sending, quoting };
 }
 
@@ -234,10 +237,13 @@ QString BridgePageLogic::quoteBlocker(
     const BridgeSides& sides, const std::optional<VeskBridgeConfigItem>& route, const QString& amountText)
 {
     if (!sides.sourceChain || !sides.targetChain || !sides.sourceAsset || !sides.targetAsset)
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("请选择链和代币");
     if (!route)
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("不可兑换");
     if (amountText.trimmed().isEmpty())
+        // text-check: allow (the wallet catalogue's source key)
         return QStringLiteral("请输入数量");
     return {};
 }

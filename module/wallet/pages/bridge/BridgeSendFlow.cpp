@@ -173,8 +173,10 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     http_ = inEngine(ports_.engine, [] { return LoggableHttpClient::shared(); });
     // 1. Checks; each failing one shows its text and ends the flow.
     if (!in.sourceChain || !in.targetChain || !in.sourceAsset || !in.targetAsset)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("暂无可执行交易");
     if (!in.route)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("不可兑换");
     const QString amountText = in.amountText.trimmed();
     const QString sourceToken = in.sourceAsset->contractAddress.trimmed().isEmpty()
@@ -195,12 +197,15 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     }
     const std::optional<BigInt> receive = BridgeAmounts::computeVeskReceiveRaw(amountText, in.route, decimals);
     if (!receive || *receive <= 0)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("小于最小兑换数量");
     // The route's limits hold: below the minimum the bridge may keep the funds.
     switch (BridgeAmounts::checkLimits(amountText, *in.route)) {
     case BridgeAmounts::Limit::BelowMinimum:
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("小于最小兑换数量");
     case BridgeAmounts::Limit::AboveMaximum:
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("超过最大兑换数量");
     case BridgeAmounts::Limit::Within:
         break;
@@ -208,9 +213,11 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
     const std::optional<LifiChain> sourceBridge = bridgeChainOf(in.bridgeChains, in.sourceChain);
     const std::optional<LifiChain> targetBridge = bridgeChainOf(in.bridgeChains, in.targetChain);
     if (!sourceBridge || !targetBridge)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("该链暂不支持桥接");
     const std::optional<BigInt> amount = BridgeAmounts::toAmountInWei(amountText, decimals);
     if (!amount || *amount <= 0)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("数量格式错误");
     // The balance in the token's own unit.
     const AmountFormatter& held = *in.sourceAsset->amount;
@@ -220,19 +227,23 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
                                            : held.value / base::Decimal::pow10(held.decimals - decimals);
     }
     if (*amount > balance)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("可用余额不足");
     const BigInt gas = in.totalGasCost;
     if (nativeSource) {
         if (*amount + gas > balance)
+            // text-check: allow (the wallet catalogue's source key)
             co_return stop("可用余额不足");
     } else {
         const BigInt nativeBalance = in.nativeAsset ? in.nativeAsset->amount->value : BigInt(0);
         if (gas > nativeBalance)
+            // text-check: allow (the wallet catalogue's source key)
             co_return stop("可用手续费不足");
     }
     const std::shared_ptr<AddressBean> targetBean = addressByNetwork(in.account, *ports_.chains, targetBridge->id);
     const QString targetAddress = targetBean ? targetBean->address : QString();
     if (!isValidEvmAddress(targetAddress))
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("当前钱包没有目标链地址");
     Confirmation confirmation { in.sourceChain, in.targetChain, *in.sourceAsset, *in.targetAsset, *sourceBridge,
         *targetBridge, in.sourceAsset->symbol, in.targetAsset->symbol, in.amountText };
@@ -241,6 +252,7 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
         co_return;
     const std::shared_ptr<AddressBean> source = addressByNetwork(in.account, *ports_.chains, sourceBridge->id);
     if (!source)
+        // text-check: allow (the wallet catalogue's source key)
         co_return stop("未找到来源链地址");
 
     // 2. Sending.
@@ -257,13 +269,16 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
                 targetBridge->id, targetToken);
         });
         if (request.isEmpty())
+            // text-check: allow (the wallet catalogue's source key)
             throw Failure { QStringLiteral("暂无可执行交易") };
         if (!nativeSource) {
             const QString spender = route.contractAddress;
             if (!isValidEvmAddress(spender))
+                // text-check: allow (the wallet catalogue's source key)
                 throw Failure { QStringLiteral("授权地址无效") };
             const std::shared_ptr<ChainBean> row = ports_.chains->chainOf(source->cId);
             if (!row)
+                // text-check: allow (the wallet catalogue's source key)
                 throw Failure { QStringLiteral("来源链配置缺失") };
             const BigInt allowance
                 = co_await BridgeEvmHelper::readAllowance(source->address, row->rpcUrl, spender, sourceToken, http_);
@@ -279,6 +294,7 @@ QCoro::Task<void> BridgeSendFlow::run(Input in)
                 const bool effective
                     = co_await waitForAllowanceSufficient(source->address, *amount, row->rpcUrl, spender, sourceToken);
                 if (!effective)
+                    // text-check: allow (the wallet catalogue's source key)
                     throw Failure { QStringLiteral("授权未生效，请稍后重试") };
             }
         }

@@ -267,6 +267,7 @@ QVariantMap BridgeApiGateway::_buildVeskTxRequest(const VeskBridgeConfigItem& ro
     const QVariant data = request.value(QStringLiteral("data"));
     if (to.typeId() != QMetaType::QString || to.toString().isEmpty() || data.typeId() != QMetaType::QString
         || data.toString().isEmpty())
+        // text-check: allow (diagnostic of a faulty bridge server reply)
         throw WalletCoreError(QStringLiteral("VESK create order 响应缺少 txRequest(to/data)，请检查 10035 返回字段"));
     return request;
 }
@@ -309,6 +310,7 @@ QCoro::Task<QVariantMap> BridgeApiGateway::createVeskTxRequest(QString amountTex
     fromAddress = fromAddress.trimmed();
     toAddress = toAddress.trimmed();
     if (fromAddress.isEmpty() || toAddress.isEmpty())
+        // text-check: allow (diagnostic of a faulty bridge server reply)
         throw WalletCoreError(QStringLiteral("VESK 10035 请求缺少地址参数"));
     VeskCreateOrderRequest order;
     order.fromChain = route ? route->fromChain : QString::number(fromNetworkId);
@@ -350,8 +352,10 @@ QString BridgeApiGateway::statusOf(const VeskOrderItem& order)
         }
         return false;
     };
+    // text-check: allow (status words the bridge server sends, matched by value)
     if ((n && *n == 2) || has(s, { "成功", "完成" }) || has(d, { "SUCCESS", "DONE", "FINISH" }))
         return QStringLiteral("DONE");
+    // text-check: allow (status words the bridge server sends, matched by value)
     if ((n && (*n == 3 || *n == 4 || *n == 5 || *n < 0)) || has(s, { "失败", "拒绝" })
         || has(d, { "FAIL", "ERROR", "REJECT" }))
         return QStringLiteral("FAILED");
