@@ -174,8 +174,8 @@ TEST(PaymentStep, TimeOutThenPayAgainWithoutPayingTwice)
 
     // Failed again; meanwhile the earlier payment went through: no second payment.
     run.finance.scriptPaymentStatuses(QStringLiteral("O-1"), { "FAILED" });
-    run.tick();
-    ASSERT_EQ(run.state().status, TolvanaStatus::failed);
+    // A poll already on its way may still answer "pending"; the next one tells.
+    ASSERT_TRUE(run.until([&] { return run.state().status == TolvanaStatus::failed; }, 1000));
     run.finance.payOrder(QStringLiteral("O-1"));
     run.click("payment.retry");
     run.until([&] { return run.state().status == TolvanaStatus::success; });
