@@ -3,6 +3,7 @@
 // uploaded through the IM client's upload helpers and then sent by the sender
 // of the chat type. Resend and forward come through the same path (a forward
 // uploads nothing: the file already lies on the server under its name).
+#include "app/LanguageManager.h"
 #include "chat/AmrWavConverter.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
@@ -198,7 +199,7 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kImageSendFailed;
+    send.failedText = kImageSendFailed();
     send.send = namedFileSender(&MessageSender::sendImageMessageAsync, &TMessageSender::sendImageMessageAsync,
         &GMessageSender::sendImageMessageAsync, chatType, toId, toName, fileName, fp);
     send.upload = [fileName, tag](Block processing, Block failed, Block ok) {
@@ -276,7 +277,7 @@ void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileNam
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kVoiceSendFailed;
+    send.failedText = kVoiceSendFailed();
     send.send = namedFileSender(&MessageSender::sendVoiceMessageAsync, &TMessageSender::sendVoiceMessageAsync,
         &GMessageSender::sendVoiceMessageAsync, chatType, toId, toName, voiceFileName, fp);
     send.upload = [voiceFileName](Block processing, Block failed, Block ok) {
@@ -315,7 +316,7 @@ void ChatRootViewController::processLocationChooseComplete(const std::optional<L
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kLocationSendFailed;
+    send.failedText = kLocationSendFailed();
     send.send = [=](ChatSendFlow::Completion completion) {
         switch (chatType) {
         case 0:
@@ -357,7 +358,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
 {
     const QFileInfo picked(path);
     if (!picked.isReadable() && picked.exists()) {
-        BasicTool::showAlertInfo(QStringLiteral("无法打开文件选择器！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_picker_failed")), this);
         return;
     }
     if (picked.exists()) {
@@ -366,7 +368,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
         QFile reading(path);
         if (!reading.open(QIODevice::ReadOnly)) {
             Log::warn(QStringLiteral("[大文件发送] 读取所选文件失败：%1 %2").arg(path, reading.errorString()));
-            BasicTool::showAlertWarn(QStringLiteral("选择文件失败了，请销后再试！"), this);
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_choose_failed")), this);
             return;
         }
     }
@@ -377,7 +380,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
     QDir().mkpath(dir);
     QString copied;
     if (!SendFileHelper::tryCopy(path, dir + u'/' + picked.fileName(), &copied)) {
-        BasicTool::showAlertWarn(QStringLiteral("文件准备失败，本次上传无法继续！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_prepare_failed")), this);
         return;
     }
     QPointer<ChatRootViewController> weak(this);
@@ -385,7 +389,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
         if (!weak)
             return;
         if (!ok) {
-            BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_md5_failed")), weak);
             return;
         }
         weak->processBigFileMessageSend(copied, QFileInfo(copied).fileName(), md5, size);
@@ -405,7 +410,9 @@ void ChatRootViewController::processBigFileMessageSend(const QString& filePath, 
     if (!isChatType(chatType))
         return;
     if (!forForward && BigFileUploadManager::sharedInstance().isUploading(md5)) {
-        BasicTool::showAlertWarn(QStringLiteral("文件“%1”已经在发送中，无需重复发送！").arg(fileName), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_already_sending")).arg(fileName),
+            this);
         return;
     }
     sendChunkedFile(false, filePath, FileMeta::initWith(fileName, md5, fileLength), chatType, toId, toName, forForward,
@@ -422,7 +429,7 @@ void ChatRootViewController::sendChunkedFile(bool shortVideo, const QString& fil
     storeAndShow(chatType, toId, message);
     auto sendStep = [=] {
         auto completion
-            = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed : kFileSendFailed, done);
+            = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed() : kFileSendFailed(), done);
         switch (chatType) {
         case 0:
             (shortVideo ? &MessageSender::sendShortVideoMessageAsync : &MessageSender::sendFileMessageAsync)(
@@ -467,7 +474,8 @@ void ChatRootViewController::processVideoPickerComplete(const QString& path, int
 {
     if (duration <= 0) {
         Log::warn(QStringLiteral("[%1] 视频时长 %2 无效").arg(tag).arg(duration));
-        BasicTool::showAlertWarn(QStringLiteral("所选视频时长太短，该视频文件无效，无法处理！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_too_short")), this);
         return;
     }
     shortVideoRecordCompleteWithData(ShortVideoRecordedDTO { path, duration, false }, false);
@@ -481,25 +489,33 @@ void ChatRootViewController::shortVideoRecordCompleteWithData(const ShortVideoRe
         if (!weak)
             return;
         if (record.savedPath.isEmpty()) {
-            BasicTool::showAlertInfo(QStringLiteral("无效的参数，视频发送没有继续！"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_bad_arguments")), weak);
             return;
         }
         if (!QFileInfo::exists(record.savedPath)) {
-            BasicTool::showAlertInfo(QStringLiteral("要发送的视频不存在，请稍后再试！"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_missing")), weak);
             return;
         }
         const qint64 size = QFileInfo(record.savedPath).size();
         const QString readable = FileTool::getConvenientFileSize(size);
         const QString text = record.reachedMaxRecordTime
-            ? QStringLiteral("当前录制已达最大允许的%1秒时长（视频文件大小为：%2），是否发送该短视频消息？")
+            ? LanguageManager::sharedManager()
+                  .localizedString(QStringLiteral("chat_video_max_length"))
                   .arg(10)
                   .arg(readable)
-            : QStringLiteral("文件大小为：%1，是否发送该%2消息？")
-                  .arg(readable, fromCamera ? QStringLiteral("短视频") : QStringLiteral("视频"));
+            : LanguageManager::sharedManager()
+                  .localizedString(QStringLiteral("chat_video_size_confirm"))
+                  .arg(readable,
+                      fromCamera
+                          ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_more_short_video"))
+                          : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video")));
         const QString path = record.savedPath;
         BasicTool::areYouSureAlert(
-            fromCamera ? QStringLiteral("短视频录制完成") : QStringLiteral("视频已就绪"), text,
-            BasicTool::localizedString(QStringLiteral("general_ok")),
+            fromCamera ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_recorded"))
+                       : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_ready")),
+            text, BasicTool::localizedString(QStringLiteral("general_ok")),
             BasicTool::localizedString(QStringLiteral("general_cancel")), weak,
             [weak, record, size] {
                 if (weak)
@@ -522,16 +538,21 @@ void ChatRootViewController::shortVideoRecordCompleteImpl(
             if (!weak)
                 return;
             if (!ok) {
-                BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+                BasicTool::showAlertWarn(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_md5_failed")), weak);
                 return;
             }
             const QString renamed = SendShortVideoHelper::renameUseMD5(path, md5, duration);
             if (renamed.isEmpty()) {
-                BasicTool::showAlertInfo(QStringLiteral("短视频文件重命名失败，发送已被取消！"), weak);
+                BasicTool::showAlertInfo(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_rename_failed")),
+                    weak);
                 return;
             }
             if (BigFileUploadManager::sharedInstance().isUploading(md5)) {
-                BasicTool::showAlertWarn(QStringLiteral("文件已经在发送中，无需重复发送！"), weak);
+                BasicTool::showAlertWarn(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_already_sending_plain")),
+                    weak);
                 return;
             }
             const QString name = QFileInfo(renamed).fileName();
