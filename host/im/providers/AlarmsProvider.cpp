@@ -618,6 +618,7 @@ void AlarmsProvider::removeAlarm(int index, bool notify, bool deleteAlarmLocalDa
         auto database = MyDataBase::sharedInstance();
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             if (!database->alarmsHistoryTable().deleteHistory(db, row->alarmType(), row->dataId()))
+                // text-check: allow (log tag)
                 MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsProvider-removeAlarm(删除sqlite中的alarms)"));
         });
         if (deleteLocalData)

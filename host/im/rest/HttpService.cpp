@@ -139,6 +139,7 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
         [finish, hud, hadHud, showLocalErrorAlert, completeForLocalError](const QString& error) {
             if (hadHud && hud)
                 RestUi::current().hideHud(hud);
+            // text-check: allow (log text, also the error handed to the caller)
             const QString text = QStringLiteral("[ORU.HTTP] HTTP请求失败了：%1").arg(error);
             Log::error(text);
             if (completeForLocalError)
@@ -158,6 +159,7 @@ void HttpService::handleReply(
 
     if (body.isEmpty()) {
         const QString text
+            // text-check: allow (log text, also the error handed to the caller)
             = QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，%1").arg(QStringLiteral("(null)"));
         Log::error(text);
         complete(false, text, RestOutcome::Refused);
