@@ -1,5 +1,6 @@
 #include "app/AlarmsPlaceholderViewController.h"
 
+#include "app/LanguageManager.h"
 #include "ui/HostPalette.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ QWidget* AlarmsPlaceholderViewController::loadView()
     list->setObjectName(QStringLiteral("alarms.list"));
     list->setFrameShape(QFrame::NoFrame);
     layout->addWidget(list);
-    auto* hint = new QLabel(QStringLiteral("暂无消息"), root);
+    auto* hint = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_empty")), root);
     hint->setObjectName(QStringLiteral("alarms.emptyHint"));
     hint->setAlignment(Qt::AlignCenter);
     hint->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey57; font-size: 15px;")));

@@ -277,7 +277,8 @@ void AppDelegate::loginToIMServerWithEmail(
         { QStringLiteral("loginType"), QStringLiteral("0") },
         { QStringLiteral("loginName"), email },
         { QStringLiteral("loginPsw"), token },
-        { QStringLiteral("deviceInfo"), QStringLiteral("iOS设备") },
+        { QStringLiteral("deviceInfo"),
+            QStringLiteral("iOS设备") }, // text-check: allow (device field the IM server expects)
         { QStringLiteral("appKey"), Config::instance().string(QStringLiteral("startup.imAppKey")) },
     };
     std::shared_ptr<IMClientBridge> im = im_;
@@ -436,17 +437,17 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
 
 void AppDelegate::showToastInfo(const QString& text)
 {
-    showToast(QStringLiteral("友情提示"), text);
+    showToast(LanguageManager::sharedManager().localizedString(QStringLiteral("general_prompt")), text);
 }
 
 void AppDelegate::showToastWarn(const QString& text)
 {
-    showToast(QStringLiteral("警告"), text);
+    showToast(LanguageManager::sharedManager().localizedString(QStringLiteral("general_warn")), text);
 }
 
 void AppDelegate::showToastError(const QString& text)
 {
-    showToast(QStringLiteral("出错了"), text);
+    showToast(LanguageManager::sharedManager().localizedString(QStringLiteral("general_error")), text);
 }
 
 void AppDelegate::showToast(const QString& title, const QString& content)
@@ -500,7 +501,8 @@ void AppDelegate::showGuideView()
         pages->addWidget(page);
     }
     layout->addWidget(pages, 1);
-    auto* enter = new QPushButton(QStringLiteral("点击进入"), guide);
+    auto* enter
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("guide_enter")), guide);
     enter->setObjectName(QStringLiteral("guide.enter"));
     enter->setStyleSheet(
         hostpalette::sheet(QStringLiteral("color: @white; background-color: @red47;"

@@ -67,7 +67,8 @@ BaseVeneerViewController::~BaseVeneerViewController()
     NotificationCenter::defaultCenter().removeObservers(this);
     // An open call is still answered, so the screen does not wait for ever.
     if (pendingImagePickResult_)
-        pendingImagePickResult_->error(QStringLiteral("PICK_FAILED"), QStringLiteral("用户取消选择图片"));
+        pendingImagePickResult_->error(QStringLiteral("PICK_FAILED"),
+            QStringLiteral("用户取消选择图片")); // text-check: allow (channel error text the module receives)
     if (pendingScanResult_)
         pendingScanResult_->success();
     if (methodChannel_)
@@ -203,13 +204,15 @@ void BaseVeneerViewController::buildMethodTables()
     methods_.add(QStringLiteral("openUrl"), [](Args args, MethodReply& reply) {
         const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
         if (url.isEmpty()) {
-            reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("URL 不能为空"));
+            reply.error(QStringLiteral("INVALID_URL"),
+                QStringLiteral("URL 不能为空")); // text-check: allow (channel error text the module receives)
             return;
         }
         // Only web, mail and phone addresses leave the app; a screen must not
         // be able to start other programs or open local files.
         if (!ScreenHostServices::openExternalUrl(QUrl(url, QUrl::StrictMode))) {
-            reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("无法打开 URL"));
+            reply.error(QStringLiteral("INVALID_URL"),
+                QStringLiteral("无法打开 URL")); // text-check: allow (channel error text the module receives)
             return;
         }
         reply.success(true);
@@ -232,7 +235,8 @@ void BaseVeneerViewController::openKycWebView(const QVariantMap& args, MethodRep
 {
     const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
     if (url.isEmpty()) {
-        reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("KYC URL 不能为空"));
+        reply.error(QStringLiteral("INVALID_URL"),
+            QStringLiteral("KYC URL 不能为空")); // text-check: allow (channel error text the module receives)
         return;
     }
     reply.success(true);
@@ -240,7 +244,8 @@ void BaseVeneerViewController::openKycWebView(const QVariantMap& args, MethodRep
     DispatchQueue::main().async([weak, url] {
         if (!weak)
             return;
-        ViewController* web = ScreenHostServices::makeWebView(url, QStringLiteral("身份验证"));
+        ViewController* web = ScreenHostServices::makeWebView(
+            url, LanguageManager::sharedManager().localizedString(QStringLiteral("kyc_web_title")));
         if (!web) {
             Log::warn(kTag + QStringLiteral("没有网页界面，无法打开 KYC 页面"));
             return;
@@ -267,9 +272,12 @@ void BaseVeneerViewController::navigateToLogin()
             performNavigateToLogin();
             return;
         }
-        auto* alert = new AlertController(QStringLiteral("登录已过期"), QStringLiteral("您的登录已过期，请重新登录"));
+        auto* alert = new AlertController(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("login_expired_title")),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("login_expired_message")));
         alert->setObjectName(QStringLiteral("loginExpiredAlert"));
-        alert->addAction({ QStringLiteral("重新登录"), AlertAction::Style::Default, [] { performNavigateToLogin(); } });
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("login_expired_relogin")),
+            AlertAction::Style::Default, [] { performNavigateToLogin(); } });
         top->presentViewController(alert, true);
     });
 }
@@ -367,7 +375,8 @@ void BaseVeneerViewController::viewWillAppear(bool)
     if (pendingImagePickResult_) {
         DispatchQueue::main().after(kPickCheckDelayMs, [weak] {
             if (weak && weak->pendingImagePickResult_)
-                weak->completePendingPickImage({}, QStringLiteral("用户取消选择图片"));
+                weak->completePendingPickImage({},
+                    QStringLiteral("用户取消选择图片")); // text-check: allow (channel error text the module receives)
         });
     }
 }
@@ -443,7 +452,8 @@ void BaseVeneerViewController::openScanner(MethodReply reply)
 void BaseVeneerViewController::pickImage(const QVariantMap& args, MethodReply reply)
 {
     if (pendingImagePickResult_) {
-        reply.error(QStringLiteral("PICK_IN_PROGRESS"), QStringLiteral("已有图片选择任务进行中"));
+        reply.error(QStringLiteral("PICK_IN_PROGRESS"),
+            QStringLiteral("已有图片选择任务进行中")); // text-check: allow (channel error text the module receives)
         return;
     }
     QString source = VeneerPreferences::text(args, QStringLiteral("source"));
@@ -491,14 +501,16 @@ QString BaseVeneerViewController::saveImageToTemporaryFile(const QImage& image)
 
 void BaseVeneerViewController::processImagePickerCancelled()
 {
-    completePendingPickImage({}, QStringLiteral("用户取消选择图片"));
+    completePendingPickImage(
+        {}, QStringLiteral("用户取消选择图片")); // text-check: allow (channel error text the module receives)
 }
 
 void BaseVeneerViewController::processImagePickerComplete(const QImage& image, const QString&)
 {
     const QString path = saveImageToTemporaryFile(image);
     if (path.isEmpty())
-        completePendingPickImage({}, QStringLiteral("图片保存失败"));
+        completePendingPickImage(
+            {}, QStringLiteral("图片保存失败")); // text-check: allow (channel error text the module receives)
     else
         completePendingPickImage({ path }, {});
 }
@@ -511,7 +523,9 @@ void BaseVeneerViewController::processImagePickerCompleteArray(const QList<QImag
         if (!path.isEmpty())
             paths.append(path);
     }
-    completePendingPickImage(paths, paths.isEmpty() ? QStringLiteral("图片保存失败") : QString());
+    // text-check: allow (channel error text the module receives)
+    const QString saveFailed = QStringLiteral("图片保存失败");
+    completePendingPickImage(paths, paths.isEmpty() ? saveFailed : QString());
 }
 
 void BaseVeneerViewController::completePendingPickImage(const QStringList& paths, const QString& error)
@@ -529,7 +543,9 @@ void BaseVeneerViewController::completePendingPickImage(const QStringList& paths
     isPickingImage_ = false;
     restoreFullscreenStateIfNeeded();
     if (paths.isEmpty())
-        reply.error(QStringLiteral("PICK_FAILED"), error.isEmpty() ? QStringLiteral("选择图片失败") : error);
+        reply.error(QStringLiteral("PICK_FAILED"),
+            // text-check: allow (channel error text the module receives)
+            error.isEmpty() ? QStringLiteral("选择图片失败") : error);
     else if (paths.size() == 1)
         reply.success(paths.first());
     else

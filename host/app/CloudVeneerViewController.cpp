@@ -1,5 +1,7 @@
 #include "app/CloudVeneerViewController.h"
 
+#include "app/LanguageManager.h"
+
 CloudVeneerViewController* CloudVeneerViewController::createDefault()
 {
     return new CloudVeneerViewController;
@@ -13,5 +15,5 @@ CloudVeneerViewController::CloudVeneerViewController(QObject* parent)
 void CloudVeneerViewController::viewDidLoad()
 {
     BaseVeneerViewController::viewDidLoad();
-    setTitle(QStringLiteral("云"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("tab_cloud")));
 }

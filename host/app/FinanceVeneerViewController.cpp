@@ -1,5 +1,6 @@
 #include "app/FinanceVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "os/Log.h"
 
 FinanceVeneerViewController* FinanceVeneerViewController::createDefault()
@@ -15,7 +16,7 @@ FinanceVeneerViewController::FinanceVeneerViewController(QObject* parent)
 void FinanceVeneerViewController::viewDidLoad()
 {
     BaseVeneerViewController::viewDidLoad();
-    setTitle(QStringLiteral("金融"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("tab_finance")));
 }
 
 bool FinanceVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& call, veneer::MethodReply& reply)

@@ -1,5 +1,6 @@
 #include "app/KycVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/ProductTokens.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerEngineManager.h"
@@ -87,7 +88,8 @@ void KycVeneerViewController::handleMethodCall(const MethodCall& call, MethodRep
         reply.success(ProductTokens::asValue(EmailLoginAPIManager::sharedInstance().currentToken()));
     } else if (m == QLatin1String("openUrl")) {
         const QString url = VeneerPreferences::text(args, QStringLiteral("url"));
-        if (ViewController* web = ScreenHostServices::makeWebView(url, QStringLiteral("验证"))) {
+        if (ViewController* web = ScreenHostServices::makeWebView(
+                url, LanguageManager::sharedManager().localizedString(QStringLiteral("web_verify_title")))) {
             auto* nav = new NavigationController(web);
             nav->setModalPresentationStyle(PresentationStyle::FullScreen);
             presentViewController(nav, true);

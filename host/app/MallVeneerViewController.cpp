@@ -1,5 +1,7 @@
 #include "app/MallVeneerViewController.h"
 
+#include "app/LanguageManager.h"
+
 MallVeneerViewController* MallVeneerViewController::createDefault()
 {
     return new MallVeneerViewController;
@@ -13,5 +15,5 @@ MallVeneerViewController::MallVeneerViewController(QObject* parent)
 void MallVeneerViewController::viewDidLoad()
 {
     BaseVeneerViewController::viewDidLoad();
-    setTitle(QStringLiteral("商城"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("tab_mall")));
 }

@@ -1,5 +1,6 @@
 #include "app/ScreenHostServices.h"
 
+#include "app/LanguageManager.h"
 #include "os/Log.h"
 #include "ui/ViewController.h"
 
@@ -32,7 +33,8 @@ private:
     void open(bool many)
     {
         QWidget* parentWidget = parent_ ? parent_->view()->window() : nullptr;
-        dialog_ = new QFileDialog(parentWidget, QStringLiteral("选择图片"));
+        dialog_ = new QFileDialog(
+            parentWidget, LanguageManager::sharedManager().localizedString(QStringLiteral("pick_image_title")));
         dialog_->setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog_->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.webp)"));
         ImagePickerDelegate* delegate = delegate_;
@@ -49,11 +51,13 @@ private:
             for (const QString& file : files.mid(0, 9))
                 images.append(QImage(file));
             if (many && images.size() > 1)
-                delegate->processImagePickerCompleteArray(
-                    images, QStringLiteral("图片选择wrapper处理完成从【相册】-多图"));
+                delegate->processImagePickerCompleteArray(images,
+                    QStringLiteral(
+                        "图片选择wrapper处理完成从【相册】-多图")); // text-check: allow (pick source tag, logged only)
             else
-                delegate->processImagePickerComplete(
-                    images.first(), QStringLiteral("图片选择wrapper处理完成从【相册】"));
+                delegate->processImagePickerComplete(images.first(),
+                    QStringLiteral(
+                        "图片选择wrapper处理完成从【相册】")); // text-check: allow (pick source tag, logged only)
         });
         dialog_->open();
     }

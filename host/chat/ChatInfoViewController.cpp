@@ -20,7 +20,7 @@ void ChatInfoViewController::clearHistory(
 {
     QPointer<QWidget> view(viewForHud);
     if (view)
-        ProgressHUD::showHUDAddedTo(view, true)->setLabelText(kWorking);
+        ProgressHUD::showHUDAddedTo(view, true)->setLabelText(kWorking());
     // The chat's list is shared with an open chat screen, which reads it on
     // the main queue: it is emptied there, its stored rows on the database
     // queue by the provider.
@@ -42,9 +42,9 @@ void ChatInfoViewController::clearHistory(
         }
         if (cleared) {
             if (view)
-                BasicTool::showUserDefintToast(kCleared, view);
+                BasicTool::showUserDefintToast(kCleared(), view);
         } else {
-            BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kFailed,
+            BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kFailed(),
                 BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
         }
         if (view)

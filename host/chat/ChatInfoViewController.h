@@ -3,6 +3,8 @@
 // messages and the recent-chat entry's preview) and searching it in the
 // native search screen. Nothing opens the native chat-info screen itself, so
 // only these two operations are here. Main thread.
+#include "app/LanguageManager.h"
+
 #include <QString>
 #include <functional>
 
@@ -11,9 +13,18 @@ class QWidget;
 
 class ChatInfoViewController {
 public:
-    static inline const QString kWorking = QStringLiteral("处理中，请稍候..");
-    static inline const QString kCleared = QStringLiteral("清空成功");
-    static inline const QString kFailed = QStringLiteral("清空失败，请稍后再试！");
+    static QString kWorking()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_working"));
+    }
+    static QString kCleared()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_cleared"));
+    }
+    static QString kFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_clear_failed"));
+    }
 
     // alarmType: 4 friend, 8 stranger, 10 group; dataId: the peer uid or the
     // gid. viewForHud (may be null) shows the progress and the result toast.

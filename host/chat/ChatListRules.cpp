@@ -1,5 +1,7 @@
 #include "chat/ChatListRules.h"
 
+#include "app/LanguageManager.h"
+
 #include <QRegularExpression>
 
 void UnreadBalloon::setUnreadCount(int count)
@@ -12,7 +14,8 @@ QString UnreadBalloon::text() const
     const int n = getUnreadCount();
     return QStringLiteral("%1%2")
         .arg(std::min(n, 99))
-        .arg(n > 99 ? QStringLiteral("+ 条新消息") : QStringLiteral(" 条新消息"));
+        .arg(n > 99 ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_new_messages_many"))
+                    : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_new_messages")));
 }
 
 bool UnreadBalloon::readsBottom(double offsetY, double frameHeight, double contentHeight)
@@ -34,6 +37,7 @@ ChatListFollow::Action ChatListFollow::decide(
 
 QString ChatListFollow::claimedRedPacketId(const CVXMessage& m)
 {
+    // text-check: allow (matches the server's red-packet notice body)
     if (m.msgType != 90 || !m.text.contains(QStringLiteral("领取了")) || !m.text.contains(QStringLiteral("红包"))
         || !m.text.contains(u'|'))
         return {};

@@ -1,5 +1,6 @@
 #include "chat/ChatRootViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
@@ -132,7 +133,7 @@ void ChatRootViewController::viewDidLoad()
 {
     MessagesViewController::viewDidLoad();
     setSenderId(BasicTool::getLocalUserUid());
-    setSenderDisplayName(QStringLiteral("我"));
+    setSenderDisplayName(LanguageManager::sharedManager().localizedString(QStringLiteral("general_me")));
     // The quote rows name the quoted sender as the quote bar does. The rule
     // lives in this screen's own row context, so it goes with the screen.
     chat_.quoteNick = [this](const QString& uid, const QString& nick) {
@@ -697,7 +698,8 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
             chosen = nullptr;
     }
     if (fileName.isEmpty() || !ChatImagesBrowser::isPlainFileName(fileName)) {
-        BasicTool::showAlertWarn(QStringLiteral("无效的图片消息内容！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_image_invalid")), this);
         return;
     }
     browser_
@@ -711,22 +713,27 @@ void ChatRootViewController::showChatImagesBrowser(const CVXMessage::Ptr& messag
                 pictures_.value(item.fileName) });
         viewer = PhotoBrowserViewController::withItems(
             items, browser_.startIndex, [](const QUrl& url, std::function<void(const QImage&)> done) {
+                // text-check: allow (log tag)
                 FileDownloadHelper::loadChattingImgWithURL(url.toString(), QStringLiteral("查看图片消息"),
                     [done](bool ok, const QImage& image) { done(ok ? image : QImage()); });
             });
         QPointer<ChatRootViewController> weak(this);
         QPointer<PhotoBrowserViewController> shown(viewer);
-        viewer->addAction(QStringLiteral("chat.imageBrowser.save"), QStringLiteral("保存图片"), [shown](int) {
-            if (!shown)
-                return;
-            const bool saved = !shown->image().isNull() && media::saveToAlbum(shown->image());
-            BasicTool::showUserDefintToast(
-                saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), shown->view());
-        });
-        viewer->addAction(QStringLiteral("chat.imageBrowser.forward"), QStringLiteral("转发"), [weak](int index) {
-            if (weak)
-                weak->forwardBrowsedImage(index);
-        });
+        viewer->addAction(QStringLiteral("chat.imageBrowser.save"),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_save_image")), [shown](int) {
+                if (!shown)
+                    return;
+                const bool saved = !shown->image().isNull() && media::saveToAlbum(shown->image());
+                BasicTool::showUserDefintToast(saved
+                        ? LanguageManager::sharedManager().localizedString(QStringLiteral("general_save_ok"))
+                        : LanguageManager::sharedManager().localizedString(QStringLiteral("general_save_failed")),
+                    shown->view());
+            });
+        viewer->addAction(QStringLiteral("chat.imageBrowser.forward"),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("general_forward")), [weak](int index) {
+                if (weak)
+                    weak->forwardBrowsedImage(index);
+            });
     } else {
         const QString local = localImagePath(fileName);
         viewer = PhotoBrowserViewController::withURL(

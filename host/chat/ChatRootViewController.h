@@ -6,6 +6,7 @@
 // pictures of image rows, opens the image browser and highlights a message
 // named by its fingerprint once. Sending media lives in
 // chat_root/ChatRootMediaSend.cpp. A subclass sets the chat and binds the list.
+#include "app/LanguageManager.h"
 #include "chat/MessagesViewController.h"
 #include "im/base/ObservableListBinding.h"
 #include "im/providers/MessagesProvider.h"
@@ -109,7 +110,10 @@ public:
     // compressed, named by its MD5 in the send-image folder), then sent to this
     // chat as processImagePickerCompleteImpl does.
     using SendDone = std::function<void(int code)>;
-    static inline const QString kImageSendFailed = QStringLiteral("图片消息没有成功送出，原因是：code=%1");
+    static QString kImageSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_image_send_failed"));
+    }
     // The code a send path reports when the upload failed (the packet never left).
     static constexpr int kUploadFailedCode = -4;
     void processImagePickerComplete(const QImage& image, const QString& tag);
@@ -128,14 +132,20 @@ public:
     void gotoVoiceRecord();
     // Voice messages: the recorded AMR file of that name in the voice folder
     // is uploaded (not when forwarded), then sent; no sent sound.
-    static inline const QString kVoiceSendFailed = QStringLiteral("语音消息没有成功送出，原因是：code=%1");
+    static QString kVoiceSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_voice_send_failed"));
+    }
     void processVoiceMessageSend(const QString& voiceFileName);
     void processVoiceMessageSend(const QString& voiceFileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, SendDone done = {});
     // Locations: the chooser's place goes to the open chat; the long form
     // also serves resend and forward. The map preview is uploaded first (not
     // when forwarded), then the packet goes out.
-    static inline const QString kLocationSendFailed = QStringLiteral("位置消息没有成功送出，原因是：code=%1");
+    static QString kLocationSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_location_send_failed"));
+    }
     void openLocationChoose();
     void processLocationChooseComplete(const LocationMeta& location) override;
     void processLocationChooseComplete(const std::optional<LocationMeta>& location, int chatType, const QString& toId,
@@ -143,7 +153,10 @@ public:
     // Big files: the document picker, the picked file's checks, copy and MD5,
     // then the file message, whose packet goes out once the chunked upload
     // has the whole file on the server (at once when forwarded).
-    static inline const QString kFileSendFailed = QStringLiteral("大文件消息没有成功送出，原因是：code=%1");
+    static QString kFileSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_send_failed"));
+    }
     void openFilePicker();
     void documentPickerDidPick(const QString& path);
     void processBigFileMessageSend(
@@ -154,7 +167,10 @@ public:
     // Short videos: from the recorder (its completion notification's user
     // info) or the album; asked to confirm, checked, hashed, renamed by their
     // MD5 with a first-frame thumbnail, then sent like big files.
-    static inline const QString kShortVideoSendFailed = QStringLiteral("短视频消息没有成功送出，原因是：code=%1");
+    static QString kShortVideoSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_send_failed"));
+    }
     void openShortVideoRecorder();
     void shortVideoRecordComplete(const QVariantMap& userInfo);
     void processVideoPickerComplete(const QString& path, int duration, const QString& tag);

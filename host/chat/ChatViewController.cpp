@@ -1,5 +1,6 @@
 #include "chat/ChatViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/chat_root/ChatMorePanel.h"
 #include "chat/chat_root/ChatTitleBar.h"
@@ -102,7 +103,8 @@ void ChatViewController::customNavFriendInfoTapped()
 void ChatViewController::initToFriend()
 {
     if (toId().isEmpty()) {
-        Toast::showText(QStringLiteral("切换到好友的聊天界面失败了，原因是好友信息数据不存在！"), view());
+        Toast::showText(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_open_friend_failed")), view());
         return;
     }
     setTitle(toName_);
@@ -136,7 +138,8 @@ void ChatViewController::didSelecteMoreMenuItem(int actionId)
     if (ChatMorePanel::openScreenItem(this, actionId))
         return;
     if (!moreTargets_->open(actionId, navigationController()))
-        BasicTool::showAlertInfo(QStringLiteral("此功能暂未开放，敬请关注！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("general_not_open_yet")), this);
     inputArea()->hideBottomBox();
 }
 

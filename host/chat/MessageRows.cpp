@@ -1,5 +1,6 @@
 #include "chat/MessageRows.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatListRules.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
@@ -16,6 +17,7 @@ constexpr int kText = 0;
 
 bool isClaimNotice(const QString& text)
 {
+    // text-check: allow (matches the server's red-packet notice body)
     return text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|');
 }
 
@@ -44,7 +46,7 @@ bool MessageRowContext::takesPart(const QString& uid) const
 
 QString MessageRows::unsupportedText(int msgType)
 {
-    return QStringLiteral("[暂不支持类型为\"%1\"的消息，请在Android端接收和查看]").arg(msgType);
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unsupported_type")).arg(msgType);
 }
 
 void MessageRows::prepare(CVXMessage& message)
@@ -87,17 +89,17 @@ MessageStatusLabel MessageRows::statusLabel(const CVXMessage& message, const Mes
     if (message.isMediaMessage()) {
         switch (message.sendStatusSecondary) {
         case 1:
-            return { QStringLiteral("文件处理中.."), orange };
+            return { LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_processing")), orange };
         case 2:
-            return { QStringLiteral("文件上传中.."), orange };
+            return { LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_uploading")), orange };
         case 4:
-            return { QStringLiteral("文件上传失败!"), red };
+            return { LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_upload_failed")), red };
         default:
             break;
         }
     }
     if (message.sendStatus == 2)
-        return { QStringLiteral("消息发送失败!"), red };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("chat_send_failed")), red };
     return {};
 }
 
@@ -115,12 +117,12 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
     MessageQuoteRow row;
     row.shown = true;
     if (m.quote_status == 1) {
-        row.text = QStringLiteral("引用内容已撤回");
+        row.text = LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quote_revoked"));
         return row;
     }
     QString preview = CVXMessage::parseMessageContentPreview(m.quote_content, m.quote_type);
     if (preview.isEmpty())
-        preview = QStringLiteral("未知内容");
+        preview = LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unknown_content"));
     const QString nick = chat.quoteNick ? chat.quoteNick(m.quote_sender_uid, m.quote_sender_nick) : m.quote_sender_nick;
     const QString prefix = nick.isEmpty() ? QString() : nick + QStringLiteral(": ");
     const QString line = prefix + preview;
@@ -161,8 +163,9 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
                 ? FileDownloadHelper::getGroupAvatarDownloadURL(card->uid)
                 : FileDownloadHelper::getUserAvatarDownloadURLExt(false, QString(), card->uid);
         }
-        row.text = card && !card->nickName.isEmpty() ? QStringLiteral("%1 %2").arg(line, card->nickName)
-                                                     : QStringLiteral("%1 未知用户").arg(line);
+        row.text = card && !card->nickName.isEmpty()
+            ? QStringLiteral("%1 %2").arg(line, card->nickName)
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unknown_user")).arg(line);
         break;
     }
     case 8:
@@ -170,7 +173,7 @@ MessageQuoteRow MessageRows::quoteRow(const CVXMessage& m, const MessageRowConte
         row.text = line;
         break;
     case 9:
-        row.text = QStringLiteral("不支持的引用消息");
+        row.text = LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quote_unsupported"));
         break;
     case 3:
     case 4:
@@ -217,5 +220,5 @@ bool MessageRows::isPeerNotice(const CVXMessage& message)
 QString MessageRows::peerNoticeText(const CVXMessage& message, const QString& shownText)
 {
     const QString name = message.senderDisplayName.isEmpty() ? message.senderId : message.senderDisplayName;
-    return QStringLiteral("%1：%2").arg(name, shownText);
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_name_text")).arg(name, shownText);
 }

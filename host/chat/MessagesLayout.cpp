@@ -128,6 +128,7 @@ MessagesBubblesSizeCalculator::LetterWidths MessagesBubblesSizeCalculator::lette
     const QFontMetricsF metrics(font);
     LetterWidths widths;
     widths.narrow = metrics.averageCharWidth();
+    // text-check: allow (a wide glyph measured for the text width, never shown)
     widths.wide = std::max(metrics.horizontalAdvance(QStringLiteral("中")), double(font.pixelSize()));
     widths.line = metrics.lineSpacing();
     return widths;
@@ -204,6 +205,7 @@ QString MessagesBubblesSizeCalculator::noticeText(const CVXMessage& message)
         return CVXMessage::getMessageContentPreviewForRevoked(RevokedMeta::fromJSON(message.text));
     const QString& text = message.text;
     const QString shown
+        // text-check: allow (matches the server's red-packet notice body)
         = text.contains(QStringLiteral("领取了")) && text.contains(QStringLiteral("红包")) && text.contains(u'|')
         ? text.section(u'|', 0, 0)
         : text;

@@ -1,5 +1,6 @@
 #include "companions/ContactsVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
@@ -54,7 +55,7 @@ ContactsVeneerViewController* ContactsVeneerViewController::createForSelection(
 
 QString ContactsVeneerViewController::invitationText()
 {
-    return QStringLiteral("我在使用 Tolvana，邀请你一起加入！下载地址：")
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_invitation"))
         + Config::instance().string(QStringLiteral("companions.downloadPageUrl"));
 }
 
@@ -90,7 +91,8 @@ void ContactsVeneerViewController::addMethods(VeneerMethodTable& table)
         });
     });
     table.add(QStringLiteral("getContext"), [this](const QVariantMap&, MethodReply& reply) {
-        answerContext(reply, QStringLiteral("选择好友"), QStringLiteral("选择一个好友名片，发送到当前聊天中。"));
+        answerContext(reply, LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_select_title")),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_select_hint")));
     });
     table.add(QStringLiteral("getNewFriendCount"), [](const QVariantMap&, MethodReply& reply) {
         const auto requests = IMClientManager::sharedInstance().getFriendsReqProvider();

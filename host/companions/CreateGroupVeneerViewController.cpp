@@ -72,6 +72,7 @@ void CreateGroupVeneerViewController::createGroup(const QVariantMap& args, Metho
         me ? me->user_uid() : QString(), me ? me->nickname() : QString(), members,
         [weak, reply](bool success, std::shared_ptr<GroupEntity> group, RestOutcome) {
             if (!success || !group || group->g_id().isEmpty()) {
+                // text-check: allow (channel error text the module receives)
                 reply.error(QStringLiteral("CREATE_GROUP_FAILED"), QStringLiteral("建群失败，请稍后重试"));
                 return;
             }

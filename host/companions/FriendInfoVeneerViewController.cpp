@@ -1,5 +1,6 @@
 #include "companions/FriendInfoVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/base/AlarmDto.h"
@@ -240,19 +241,24 @@ void FriendInfoVeneerViewController::openChatWithFriendId(const QString& uid)
 
 void FriendInfoVeneerViewController::startVoiceCallWithFriendId(const QString&)
 {
-    showNotSupported(QStringLiteral("iOS 端暂不支持语音通话"));
+    showNotSupported(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("friend_info_voice_call_unsupported")));
 }
 
 void FriendInfoVeneerViewController::startVideoCallWithFriendId(const QString&)
 {
-    showNotSupported(QStringLiteral("iOS 端暂不支持视频通话"));
+    showNotSupported(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("friend_info_video_call_unsupported")));
 }
 
 void FriendInfoVeneerViewController::showNotSupported(const QString& message)
 {
     postNavigation([this, message] {
-        auto* alert = new AlertController(QStringLiteral("提示"), message);
-        alert->addAction(AlertAction { QStringLiteral("确定"), AlertAction::Style::Default, {} });
+        auto* alert = new AlertController(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")), message);
+        alert->addAction(
+            AlertAction { LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")),
+                AlertAction::Style::Default, {} });
         presentViewController(alert, true);
     });
 }

@@ -1,5 +1,6 @@
 #include "companions/FriendReqSendViewController.h"
 
+#include "app/LanguageManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
@@ -17,26 +18,31 @@ void FriendReqSendViewController::sendAddFriendRequest(const QString& uid, const
     };
     IMClientUi& ui = IMClientUi::current();
     if (uid == CompanionRecords::localUid()) {
-        const QString reason = QStringLiteral("不能添加自己为好友哦！");
+        const QString reason = LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_self"));
         ui.showAlertWarn(reason);
         refuse(reason);
         return;
     }
     const auto roster = IMClientManager::sharedInstance().getFriendsListProvider();
     if (roster && roster->isUserInRoster2(uid)) {
-        const QString reason = QStringLiteral("%1 已经是你的好友了，不需要再添加！").arg(nickname);
+        const QString reason = LanguageManager::sharedManager()
+                                   .localizedString(QStringLiteral("friend_request_already_friend"))
+                                   .arg(nickname);
         ui.showAlertWarn(reason);
         refuse(reason);
         return;
     }
     if (maxFriend >= 1 && roster && roster->size() >= maxFriend) {
-        const QString reason = QStringLiteral("当前的交友规则允许你拥有%1个好友！").arg(maxFriend);
-        ui.showAlert(QStringLiteral("不能再加更多好友了"), reason, QStringLiteral("知道了"));
+        const QString reason
+            = LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_limit")).arg(maxFriend);
+        ui.showAlert(LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_limit_title")),
+            reason, LanguageManager::sharedManager().localizedString(QStringLiteral("general_got_it")));
         refuse(reason);
         return;
     }
     if (MessageSender::sendAddFriendRequestToServerMessage(uid, say) != 0) {
-        const QString reason = QStringLiteral("添加好友请求发送失败，您可以稍后再试！");
+        const QString reason
+            = LanguageManager::sharedManager().localizedString(QStringLiteral("friend_request_send_failed"));
         ui.showAlertWarn(reason);
         refuse(reason);
         return;

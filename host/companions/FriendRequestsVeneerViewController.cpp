@@ -1,5 +1,6 @@
 #include "companions/FriendRequestsVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/base/UserDefaultsToolKits.h"
@@ -31,7 +32,7 @@ QString FriendRequestsVeneerViewController::formatTimestamp(qint64 ms, const QDa
     if (when.date() == today)
         return when.toString(QStringLiteral("HH:mm"));
     if (when.date() == today.addDays(-1))
-        return QStringLiteral("昨天");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("time_yesterday"));
     return when.toString(QStringLiteral("MM-dd"));
 }
 

@@ -1,5 +1,6 @@
 #include "companions/GroupsVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/base/GroupEntity.h"
@@ -82,7 +83,8 @@ void GroupsVeneerViewController::addMethods(VeneerMethodTable& table)
         });
     });
     table.add(QStringLiteral("getContext"), [this](const QVariantMap&, MethodReply& reply) {
-        answerContext(reply, QStringLiteral("选择群聊"), QStringLiteral("选择一个群名片，发送到当前聊天中。"));
+        answerContext(reply, LanguageManager::sharedManager().localizedString(QStringLiteral("groups_select_title")),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("groups_select_hint")));
     });
     table.add(QStringLiteral("gotoGroupChat"), [this](const QVariantMap& args, MethodReply& reply) {
         reply.success();

@@ -1,5 +1,6 @@
 #include "companions/MemberSelectVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "im/base/GroupMemberEntity.h"
@@ -26,7 +27,9 @@ MemberSelectVeneerViewController* MemberSelectVeneerViewController::createWithGr
 void MemberSelectVeneerViewController::addMethods(VeneerMethodTable& table)
 {
     table.add(QStringLiteral("getFriendList"), [this](const QVariantMap&, MethodReply& reply) {
-        const QString title = usedFor_ == TransferOwner ? QStringLiteral("转让群主") : QStringLiteral("邀请成员");
+        const QString title = usedFor_ == TransferOwner
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("member_select_transfer_owner"))
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("member_select_invite"));
         HttpRestHelper::sharedInstance().submitGetGroupMembersListFromServer(
             groupInfo_ ? groupInfo_->g_id() : QString(),
             [reply, title](bool, QList<std::shared_ptr<GroupMemberEntity>> members, RestOutcome) {

@@ -42,7 +42,10 @@ void TransferOwnerVeneerViewController::addMethods(VeneerMethodTable& table)
 
 void TransferOwnerVeneerViewController::transferTo(const QString& userId, MethodReply reply)
 {
-    const auto failed = [reply] { reply.error(QStringLiteral("FAILED"), QStringLiteral("转让群主失败")); };
+    const auto failed = [reply] {
+        // text-check: allow (channel error text the module receives)
+        reply.error(QStringLiteral("FAILED"), QStringLiteral("转让群主失败"));
+    };
     // Only the owner may hand the group on; asking the server for anyone else
     // would only be refused there.
     if (!groupInfo_ || !GroupsProvider::isGroupOwner(groupInfo_->g_owner_user_uid()) || userId.isEmpty()) {

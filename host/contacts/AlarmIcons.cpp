@@ -20,14 +20,20 @@ Look lookOf(const QString& name)
             { hostpalette::orange61, QStringLiteral("+") } },
         { QStringLiteral("main_alarms_sns_addfriendreject2r_message_icon"),
             { hostpalette::red64B, QStringLiteral("×") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("main_alarms_chat_message_icon"), { hostpalette::blue64, QStringLiteral("聊") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("main_alarms_tenpchat_message_icon"), { hostpalette::slate66B, QStringLiteral("陌") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("main_alarms_bbschat_message_icon"), { hostpalette::blue50D, QStringLiteral("世") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("groupchat_groups_icon_default"), { hostpalette::emerald39, QStringLiteral("群") } },
         { QStringLiteral("main_alarms_sns_undefine_icon"), { hostpalette::blue69, QStringLiteral("?") } },
         { QStringLiteral("main_alarms_floatmenu_addgroup"), { hostpalette::emerald39, QStringLiteral("+") } },
         { QStringLiteral("main_alarms_floatmenu_adduser"), { hostpalette::blue64, QStringLiteral("+") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("main_alarms_floatmenu_scan"), { hostpalette::orange61, QStringLiteral("扫") } },
+        // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("ic_func_meeting"), { hostpalette::blue69, QStringLiteral("会") } },
         { QStringLiteral("main_alarms_system_message_icon"), { hostpalette::orange58, QStringLiteral("!") } },
     };

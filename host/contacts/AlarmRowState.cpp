@@ -1,5 +1,6 @@
 #include "contacts/AlarmRowState.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/TimeTool.h"
@@ -38,6 +39,7 @@ QString AlarmRowState::previewOf(const QString& alarmContent)
     if (alarmContent.isNull())
         return QStringLiteral("No more messages");
     // A red-packet claim notice carries a hidden tail after the bar.
+    // text-check: allow (matches the server's red-packet notice body)
     if (alarmContent.contains(QStringLiteral("领取了")) && alarmContent.contains(QStringLiteral("红包"))
         && alarmContent.contains(u'|'))
         return alarmContent.left(alarmContent.indexOf(u'|'));
@@ -56,11 +58,14 @@ void setFlag(AlarmRowState& row, const QString& text, QColor fg, QColor bg)
 void AlarmRowState::setupTitleRightFlagInTableView(int type, const QString& dataId, AlarmRowState& row)
 {
     if ((type == AlarmDto::FriendChat || type == AlarmDto::StrangerChat) && BasicTool::isSystemAdmin(dataId))
-        setFlag(row, QStringLiteral("官方"), hostpalette::amber40, hostpalette::amber92);
+        setFlag(row, LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_flag_official")),
+            hostpalette::amber40, hostpalette::amber92);
     else if (type == AlarmDto::StrangerChat)
-        setFlag(row, QStringLiteral("陌生"), hostpalette::coolGrey74, hostpalette::coolGrey96);
+        setFlag(row, LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_flag_stranger")),
+            hostpalette::coolGrey74, hostpalette::coolGrey96);
     else if (type == AlarmDto::GroupChat && GroupEntity::isWorldChat(dataId))
-        setFlag(row, QStringLiteral("系统"), hostpalette::blue50D, hostpalette::blue92);
+        setFlag(row, LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_flag_system")),
+            hostpalette::blue50D, hostpalette::blue92);
 }
 
 AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
@@ -77,10 +82,12 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
     row.badgeText = row.badgeShown ? entry.flagNum() : QString();
     row.dotShown = row.unread && row.muted;
     if (entry.isAtMe()) {
-        row.prefix = QStringLiteral("[有人@我]");
+        row.prefix = LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_prefix_mentioned"));
         row.prefixColor = hostpalette::red64C;
     } else if (row.unread && row.muted) {
-        row.prefix = QStringLiteral("[%1条]").arg(entry.flagNum());
+        row.prefix = LanguageManager::sharedManager()
+                         .localizedString(QStringLiteral("alarm_prefix_count"))
+                         .arg(entry.flagNum());
         row.prefixColor = hostpalette::coolGrey61;
     }
     row.pinned = entry.isAlwaysTop();
@@ -138,13 +145,18 @@ AlarmRowState AlarmRowState::of(const AlarmDto& entry, const Sources& sources)
 QList<AlarmSwipeAction> AlarmSwipeActions::of(const AlarmDto& entry)
 {
     QList<AlarmSwipeAction> actions;
-    actions.append({ AlarmSwipeAction::Delete, QStringLiteral("删除"), hostpalette::red61, true });
+    actions.append({ AlarmSwipeAction::Delete,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_delete")), hostpalette::red61, true });
     if (!AlarmDto::isChatKind(entry.alarmType()))
         return actions;
     const bool hasCount = BasicTool::getIntValue(entry.flagNum(), 0) != 0;
-    actions.append({ AlarmSwipeAction::ReadState, hasCount ? QStringLiteral("设为已读") : QStringLiteral("设为未读"),
+    actions.append({ AlarmSwipeAction::ReadState,
+        hasCount ? LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_mark_read"))
+                 : LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_mark_unread")),
         hostpalette::orange57, false });
-    actions.append({ AlarmSwipeAction::Pin, entry.isAlwaysTop() ? QStringLiteral("取消置顶") : QStringLiteral("置顶"),
+    actions.append({ AlarmSwipeAction::Pin,
+        entry.isAlwaysTop() ? LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_unpin"))
+                            : LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_pin")),
         hostpalette::grey60, false });
     return actions;
 }

@@ -417,7 +417,8 @@ void AlarmsViewController::didSelectRow(int row)
         if (inRoster) {
             IMClientUi& ui = IMClientUi::current();
             auto* alert = new AlertController(ui.localizedString(QStringLiteral("general_prompt")),
-                QStringLiteral("\"%1\"已经是你的好友了，将自动删除遗留的陌生人聊天信息后进入好友聊天界面。")
+                LanguageManager::sharedManager()
+                    .localizedString(QStringLiteral("alarm_stranger_now_friend"))
                     .arg(entry->title()));
             alert->addAction({ ui.localizedString(QStringLiteral("general_got_it")), AlertAction::Style::Default,
                 [weak, entry] {
@@ -443,7 +444,8 @@ void AlarmsViewController::didSelectRow(int row)
         break;
     case AlarmDto::AddFriendFailed: {
         auto* alert = new AlertController(entry->title(), entry->alarmContent());
-        alert->addAction({ QStringLiteral("知道了"), AlertAction::Style::Default, {} });
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_got_it")),
+            AlertAction::Style::Default, {} });
         presentViewController(alert, true);
         break;
     }
@@ -459,15 +461,16 @@ void AlarmsViewController::didSelectRow(int row)
         // The double slash belongs to the page's path on the web host.
         const QString host = FileServlets::webBase().chopped(QStringLiteral("sparrowtalk-pro/").size());
         if (BasicTool::isChineseSimple())
-            ViewControllerFactory::goWebViewController(
-                host + QStringLiteral("sparrowtalk-pro//clause/qna_cn.html?v=6"), QStringLiteral("常见问题"), nav);
+            ViewControllerFactory::goWebViewController(host + QStringLiteral("sparrowtalk-pro//clause/qna_cn.html?v=6"),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_faq")), nav);
         else
             ViewControllerFactory::goWebViewController(
                 host + QStringLiteral("sparrowtalk-pro//clause/qna.html"), QStringLiteral("FAQ"), nav);
         break;
     }
     default:
-        IMClientUi::current().showToastWarn(QStringLiteral("此\"消息\"类型尚未实现！"));
+        IMClientUi::current().showToastWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_type_unsupported")));
         break;
     }
 }
@@ -492,7 +495,8 @@ bool AlarmsViewController::runSwipeAction(int row, AlarmSwipeAction::Kind kind)
         return true;
     case AlarmSwipeAction::Delete: {
         if (AlarmsProvider::isSystemDefineAlarm(entry->alarmType(), entry->dataId())) {
-            IMClientUi::current().showToastInfo(QStringLiteral("这是系统消息，无法删除！"));
+            IMClientUi::current().showToastInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_system_undeletable")));
             return false;
         }
         // The model's row may lag a queued notice; the store's index is the truth.
@@ -526,7 +530,8 @@ void AlarmsViewController::showSwipeMenu(int row)
                     weak->runSwipeAction(at, kind);
             } });
     }
-    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     presentViewController(sheet, true);
 }
 
@@ -597,13 +602,15 @@ void AlarmsViewController::funcButtonClicked(int tag)
 {
     switch (tag) {
     case 100:
-        IMClientUi::current().showToastInfo(QStringLiteral("推荐"));
+        IMClientUi::current().showToastInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_recommend")));
         break;
     case 101:
         gotoMeetingList();
         break;
     case 102:
-        IMClientUi::current().showToastInfo(QStringLiteral("圈子"));
+        IMClientUi::current().showToastInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_circles")));
         break;
     case 103:
         gotoQRCodeScan();

@@ -1,5 +1,6 @@
 #include "contacts/ContactListCells.h"
 
+#include "app/LanguageManager.h"
 #include "contacts/AlarmIcons.h"
 #include "contacts/RowPainting.h"
 #include "ui/HostPalette.h"
@@ -22,13 +23,17 @@ FixedLook fixedLook(int entry)
 {
     switch (entry) {
     case 0:
-        return { QStringLiteral("新的朋友"), QStringLiteral("main_alarms_sns_addfriendrequest_message_icon") };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_new_friends")),
+            QStringLiteral("main_alarms_sns_addfriendrequest_message_icon") };
     case 1:
-        return { QStringLiteral("添加好友"), QStringLiteral("main_alarms_chat_message_icon") };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("add_friend")),
+            QStringLiteral("main_alarms_chat_message_icon") };
     case 2:
-        return { QStringLiteral("我的群组"), QStringLiteral("groupchat_groups_icon_default") };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_my_groups")),
+            QStringLiteral("groupchat_groups_icon_default") };
     default:
-        return { QStringLiteral("创建群聊"), QStringLiteral("main_alarms_floatmenu_addgroup") };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("create_group")),
+            QStringLiteral("main_alarms_floatmenu_addgroup") };
     }
 }
 
@@ -108,7 +113,8 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         const bool letter = row.kind == ContactListRow::LetterHeader;
         p->setPen(letter ? hostpalette::captionGrey : hostpalette::coolGrey57);
         p->drawText(r.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            letter ? row.letter : QStringLiteral("邀请好友加入"));
+            letter ? row.letter
+                   : LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_invite_to_join")));
         break;
     }
     case ContactListRow::FixedEntry:
@@ -140,7 +146,9 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
             p->setBrush(Qt::NoBrush);
             p->drawRoundedRect(mark, 4, 4);
             p->setFont(pixelFont(12));
-            p->drawText(mark, Qt::AlignCenter, online ? QStringLiteral("在线") : QStringLiteral("离线"));
+            p->drawText(mark, Qt::AlignCenter,
+                online ? LanguageManager::sharedManager().localizedString(QStringLiteral("general_online"))
+                       : LanguageManager::sharedManager().localizedString(QStringLiteral("general_offline")));
         }
         if (row.kind == ContactListRow::FixedEntry && row.fixedEntry == 0 && requestBadge_) {
             const QString badge = requestBadge_();
@@ -184,7 +192,8 @@ void ContactListCells::paint(QPainter* p, const QStyleOptionViewItem& option, co
         p->drawRoundedRect(QRectF(button).adjusted(0.75, 0.75, -0.75, -0.75), 15, 15);
         p->setFont(pixelFont(13, QFont::Medium));
         p->setPen(hostpalette::actionBlue);
-        p->drawText(button, Qt::AlignCenter, QStringLiteral("邀请"));
+        p->drawText(button, Qt::AlignCenter,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_invite")));
         break;
     }
     }

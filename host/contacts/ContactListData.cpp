@@ -1,5 +1,7 @@
 #include "contacts/ContactListData.h"
 
+#include "app/LanguageManager.h"
+
 #include <QRegularExpression>
 
 void ContactListData::setIndex(const QList<FriendCellDTO::Section>& sections, int friendCount)
@@ -97,7 +99,9 @@ QStringList ContactListData::indexTitles() const
 
 QString ContactListData::footerText() const
 {
-    return friendCount_ > 0 ? QStringLiteral("%1个好友").arg(friendCount_) : QStringLiteral("暂无好友");
+    return friendCount_ > 0
+        ? LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_friend_count")).arg(friendCount_)
+        : LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_no_friends"));
 }
 
 QList<PhoneContactRecord> ContactListData::recordsOf(const QList<PhoneBookContact>& contacts)

@@ -1,5 +1,6 @@
 #include "contacts/ContactViewController.h"
 
+#include "app/LanguageManager.h"
 #include "contacts/AlarmIcons.h"
 #include "contacts/ContactListCells.h"
 #include "im/base/BasicTool.h"
@@ -157,7 +158,8 @@ void ContactViewController::initGUI()
         if (navigationController())
             navigationController()->popViewController(true);
     });
-    auto* title = new QLabel(QStringLiteral("通讯录"), bar);
+    auto* title
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_address_book")), bar);
     title->setObjectName(QStringLiteral("contacts.title"));
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 17px; font-weight: 600; color: @black;")));
@@ -190,11 +192,13 @@ void ContactViewController::initGUI()
     searchRow->setContentsMargins(8, 6, 8, 6);
     searchField_ = new QLineEdit(searchStrip);
     searchField_->setObjectName(QStringLiteral("contacts.searchField"));
-    searchField_->setPlaceholderText(QStringLiteral("搜索好友或通讯录"));
+    searchField_->setPlaceholderText(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_search_placeholder")));
     searchField_->setFixedHeight(32);
     searchField_->setStyleSheet(hostpalette::sheet(QStringLiteral(
         "QLineEdit { background: @groupedBackground; border: none; border-radius: 8px; padding: 0 8px; }")));
-    searchCancel_ = new QPushButton(QStringLiteral("取消"), searchStrip);
+    searchCancel_ = new QPushButton(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")), searchStrip);
     searchCancel_->setObjectName(QStringLiteral("contacts.searchCancel"));
     searchCancel_->setFlat(true);
     searchCancel_->hide();
@@ -212,7 +216,8 @@ void ContactViewController::initGUI()
         clearSearch();
     });
 
-    refreshControl_ = new QLabel(QStringLiteral("正在刷新…"), root);
+    refreshControl_
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_refreshing")), root);
     refreshControl_->setObjectName(QStringLiteral("contacts.refreshControl"));
     refreshControl_->setAlignment(Qt::AlignCenter);
     refreshControl_->setFixedHeight(36);
@@ -450,13 +455,16 @@ void ContactViewController::sendInviteSMSToPhone(const QString& phone)
 {
     PhoneBook& book = PhoneBook::current();
     if (!book.canSendText()) {
-        auto* alert = new AlertController(QString(), QStringLiteral("当前设备不支持发送短信"));
-        alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, {} });
+        auto* alert = new AlertController(
+            QString(), LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_sms_unsupported")));
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")),
+            AlertAction::Style::Default, {} });
         presentViewController(alert, true);
         return;
     }
     const QString page = Config::instance().value(QStringLiteral("app.downloadPage")).toString();
-    book.composeText(this, phone, QStringLiteral("嗨！我在用 Tolvana，功能超棒，快来加入吧！下载：") + page);
+    book.composeText(this, phone,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_sms_invitation")) + page);
 }
 
 void ContactViewController::requestAndLoadPhoneContacts()
@@ -591,14 +599,16 @@ void ContactViewController::handlePullToRefresh()
                 return;
             }
             Log::warn(QStringLiteral("【好友列表界面】下拉刷新失败"));
-            BasicTool::showAlertInfo(QStringLiteral("刷新失败，请稍后重试"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_refresh_failed")), weak);
         });
     });
 }
 
 void ContactViewController::doOpenGiftsPackage()
 {
-    BasicTool::showAlertInfo(QStringLiteral("Sparrowtalk的iOS版暂未实现礼品功能，无法打开礼品包裹哦！"), this);
+    BasicTool::showAlertInfo(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_gift_unsupported")), this);
 }
 
 void ContactViewController::doOpenMoreFunctions(QWidget* anchor)
@@ -610,10 +620,10 @@ void ContactViewController::doOpenMoreFunctions(QWidget* anchor)
     const QSize iconSize(20, 20);
     QAction* invite = moreMenu_->addAction(
         QIcon(QPixmap::fromImage(AlarmIcons::image(QStringLiteral("roster_more_ivnvite_ico"), iconSize))),
-        QStringLiteral("邀请朋友"));
+        LanguageManager::sharedManager().localizedString(QStringLiteral("contacts_invite_friends")));
     QAction* add = moreMenu_->addAction(
         QIcon(QPixmap::fromImage(AlarmIcons::image(QStringLiteral("roster_more_adduser_ico"), iconSize))),
-        QStringLiteral("添加好友"));
+        LanguageManager::sharedManager().localizedString(QStringLiteral("add_friend")));
     QPointer<ContactViewController> weak(this);
     connect(invite, &QAction::triggered, this, [weak] {
         if (weak)

@@ -1,5 +1,6 @@
 #include "contacts/GroupInfoRules.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
@@ -28,15 +29,21 @@ GroupInfoRules::LoadMore GroupInfoRules::loadMoreButton(int loaded, int expected
     if (loaded <= kCollapsedMembers && loaded >= expected)
         return {};
     if (!expanded)
-        return { false, QStringLiteral("更多群成员 ▼") };
+        return { false, LanguageManager::sharedManager().localizedString(QStringLiteral("group_info_more_members")) };
     if (loaded < expected)
-        return { false, QStringLiteral("加载更多 (%1/%2) ▼").arg(loaded).arg(expected) };
-    return { false, QStringLiteral("收起 ▲") };
+        return { false,
+            LanguageManager::sharedManager()
+                .localizedString(QStringLiteral("group_info_load_more"))
+                .arg(loaded)
+                .arg(expected) };
+    return { false, LanguageManager::sharedManager().localizedString(QStringLiteral("group_info_collapse")) };
 }
 
 QString GroupInfoRules::titleWithMemberCount(int loaded, int expected)
 {
-    return QStringLiteral("群聊信息(%1)").arg(loaded > 0 ? loaded : expected);
+    return LanguageManager::sharedManager()
+        .localizedString(QStringLiteral("group_info_title_count"))
+        .arg(loaded > 0 ? loaded : expected);
 }
 
 QString GroupInfoRules::memberName(const GroupMemberEntity& member)
@@ -55,20 +62,22 @@ GroupInfoRules::Answer GroupInfoRules::dismissAnswer(Version version, bool succe
 {
     if (version == Version::First) {
         if (!success)
-            return { false, QStringLiteral("解散失败，可能是网络原因导致，您可稍后重试！") };
+            return { false,
+                LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_failed_network")) };
         if (returnValue == QLatin1String("2"))
-            return { false, QStringLiteral("解散发起人已不是群主，本次解散失败") };
+            return { false,
+                LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_not_owner")) };
     }
     if (success && returnValue == QLatin1String("1"))
-        return { true, QStringLiteral("群已解散") };
-    return { false, QStringLiteral("解散失败，请稍后再试！") };
+        return { true, LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismissed")) };
+    return { false, LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_failed")) };
 }
 
 GroupInfoRules::Answer GroupInfoRules::quitAnswer(Version version, bool success, const QString& returnValue)
 {
     if (version == Version::First && !success)
-        return { false, QStringLiteral("退群失败，可能是网络原因导致，您可稍后重试！") };
+        return { false, LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit_failed_network")) };
     if (success && returnValue == QLatin1String("1"))
-        return { true, QStringLiteral("退群成功") };
-    return { false, QStringLiteral("退群失败，请稍后再试！") };
+        return { true, LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit_ok")) };
+    return { false, LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit_failed")) };
 }

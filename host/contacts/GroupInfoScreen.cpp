@@ -1,6 +1,7 @@
 #include "contacts/GroupInfoScreen.h"
 
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "chat/ChatInfoViewController.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
@@ -114,13 +115,14 @@ void GroupInfoScreen::onViewControllerResultBack(int requestCode, int resultCode
 
 QString GroupInfoScreen::clearHistoryCancelTitle() const
 {
-    return QStringLiteral("取消");
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel"));
 }
 
 void GroupInfoScreen::clickGroupName()
 {
     if (!localUserIsGroupOwner()) {
-        BasicTool::showAlertInfo(QStringLiteral("只有群主可以修改群名称!"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_rename_owner_only")), this);
         return;
     }
     ViewControllerFactory::goGroupInfoEditViewController(navigationController(), kEditName, groupInfoForInit_);
@@ -142,7 +144,8 @@ void GroupInfoScreen::clickNotice()
     if (!groupInfoForInit_)
         return;
     if (!localUserIsGroupOwner() && GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice())) {
-        BasicTool::showAlertInfo(QStringLiteral("只有群主可以编辑群公告!"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_notice_owner_only")), this);
         return;
     }
     ViewController* edit
@@ -196,11 +199,14 @@ void GroupInfoScreen::switchNoAddFriend()
                 return;
             if (success && returnValue == QLatin1String("1")) {
                 weak->groupInfoForInit_->setG_no_add_friend(v ? QStringLiteral("0") : QStringLiteral("1"));
-                showToast(v ? QStringLiteral("已允许群内添加好友") : QStringLiteral("已禁止群内添加好友"));
+                showToast(
+                    v ? LanguageManager::sharedManager().localizedString(QStringLiteral("group_add_friend_allowed"))
+                      : LanguageManager::sharedManager().localizedString(QStringLiteral("group_add_friend_forbidden")));
                 return;
             }
             weak->showNoAddFriend(v);
-            BasicTool::showAlertInfo(QStringLiteral("设置失败，请稍后再试"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("group_setting_failed")), weak);
         },
         view());
 }
@@ -222,7 +228,8 @@ void GroupInfoScreen::clickClearHistory()
 {
     QPointer<GroupInfoScreen> weak(this);
     confirm(
-        QStringLiteral("确定清空本群的聊天记录吗？"), QStringLiteral("确认清空"),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_clear_history_confirm")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_clear_history_button")),
         [weak] {
             if (weak && weak->groupInfoForInit_)
                 ChatInfoViewController::clearHistory(
@@ -241,49 +248,53 @@ void GroupInfoScreen::clickTransferGroup()
 void GroupInfoScreen::clickDismissGroup()
 {
     if (!localUserIsGroupOwner()) {
-        BasicTool::showAlertInfo(QStringLiteral("只有群主才能解散群!"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_owner_only")), this);
         return;
     }
     QPointer<GroupInfoScreen> weak(this);
-    confirm(QStringLiteral("解散群后，所有与此群有关的记录都会被删除。"), QStringLiteral("确认解散"), [weak] {
-        const auto user = me();
-        if (!weak || !weak->groupInfoForInit_ || !user)
-            return;
-        const auto group = weak->groupInfoForInit_;
-        const GroupInfoRules::Version version = weak->version();
-        HttpRestHelper::sharedInstance().submitDismissGroupToServer(
-            user->user_uid(), GroupsProvider::getMyNickNameInGroup(group->nickname_ingroup()), group->g_id(),
-            [weak, version, gid = group->g_id()](bool success, const QString& returnValue, RestOutcome outcome) {
-                if (!toldElsewhere(outcome))
-                    afterLeaving(weak, gid, GroupInfoRules::dismissAnswer(version, success, returnValue));
-            },
-            weak->view());
-    });
+    confirm(LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_warning")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss_button")), [weak] {
+            const auto user = me();
+            if (!weak || !weak->groupInfoForInit_ || !user)
+                return;
+            const auto group = weak->groupInfoForInit_;
+            const GroupInfoRules::Version version = weak->version();
+            HttpRestHelper::sharedInstance().submitDismissGroupToServer(
+                user->user_uid(), GroupsProvider::getMyNickNameInGroup(group->nickname_ingroup()), group->g_id(),
+                [weak, version, gid = group->g_id()](bool success, const QString& returnValue, RestOutcome outcome) {
+                    if (!toldElsewhere(outcome))
+                        afterLeaving(weak, gid, GroupInfoRules::dismissAnswer(version, success, returnValue));
+                },
+                weak->view());
+        });
 }
 
 void GroupInfoScreen::clickExitGroup()
 {
     if (localUserIsGroupOwner()) {
-        BasicTool::showAlertInfo(QStringLiteral("您是本群群主，请使用\"解散本群\"!"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner_use_dismiss")), this);
         return;
     }
     QPointer<GroupInfoScreen> weak(this);
-    confirm(QStringLiteral("一旦退群，与此群有关的聊天记录会同时被删除。"), QStringLiteral("确认退群"), [weak] {
-        const auto user = me();
-        if (!weak || !weak->groupInfoForInit_ || !user)
-            return;
-        const QString gid = weak->groupInfoForInit_->g_id();
-        const QVariantList members { QVariant(
-            QVariantList { gid, user->user_uid(), GroupsProvider::getMyNickNameInGroupEx(gid) }) };
-        const GroupInfoRules::Version version = weak->version();
-        HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(
-            user->user_uid(), user->nickname(), gid, members,
-            [weak, gid, version](bool success, const QString& returnValue, RestOutcome outcome) {
-                if (!toldElsewhere(outcome))
-                    afterLeaving(weak, gid, GroupInfoRules::quitAnswer(version, success, returnValue));
-            },
-            weak->view());
-    });
+    confirm(LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit_warning")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit_button")), [weak] {
+            const auto user = me();
+            if (!weak || !weak->groupInfoForInit_ || !user)
+                return;
+            const QString gid = weak->groupInfoForInit_->g_id();
+            const QVariantList members { QVariant(
+                QVariantList { gid, user->user_uid(), GroupsProvider::getMyNickNameInGroupEx(gid) }) };
+            const GroupInfoRules::Version version = weak->version();
+            HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(
+                user->user_uid(), user->nickname(), gid, members,
+                [weak, gid, version](bool success, const QString& returnValue, RestOutcome outcome) {
+                    if (!toldElsewhere(outcome))
+                        afterLeaving(weak, gid, GroupInfoRules::quitAnswer(version, success, returnValue));
+                },
+                weak->view());
+        });
 }
 
 void GroupInfoScreen::afterLeaving(
@@ -326,7 +337,7 @@ QWidget* GroupInfoScreen::createNoticeCard(QWidget* parent, const QString& name,
     notice->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @white; border-radius: 10px;")));
     auto* column = new QVBoxLayout(notice);
     column->setContentsMargins(16, 14, 16, 14);
-    auto* title = new QLabel(QStringLiteral("群公告"), notice);
+    auto* title = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("group_notice")), notice);
     title->setStyleSheet(kRowTitleStyle);
     auto* text = new QLabel(notice);
     text->setObjectName(name + QStringLiteral(".value"));

@@ -4,6 +4,7 @@
 // QR code, profiles, the three settings, history, invite, transfer, dismiss
 // and quit). Each screen draws itself and answers where it differs. Main
 // thread only; completions hold the screen weakly.
+#include "app/LanguageManager.h"
 #include "contacts/GroupInfoRules.h"
 #include "contacts/ViewControllerResultBackDelegate.h"
 #include "ui/HostPalette.h"
@@ -62,7 +63,7 @@ protected:
     // An action sheet with a title, a cancel button and one destructive
     // button; onConfirm runs only for the destructive one.
     void confirm(const QString& title, const QString& destructive, std::function<void()> onConfirm,
-        const QString& cancel = QStringLiteral("取消"));
+        const QString& cancel = LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")));
     static void showToast(const QString& text);
 
     static inline const QString kRowTitleStyle = hostpalette::sheet(QStringLiteral("font-size: 16px; color: @grey11;"));

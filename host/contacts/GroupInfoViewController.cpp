@@ -1,5 +1,6 @@
 #include "contacts/GroupInfoViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
@@ -103,7 +104,7 @@ QWidget* GroupInfoViewController::createCheckRow(
 
 void GroupInfoViewController::initGUI()
 {
-    setTitle(QStringLiteral("群聊信息"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("group_info_title")));
     QWidget* root = view();
     root->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @groupedBackground;")));
     auto* outer = new QVBoxLayout(root);
@@ -124,23 +125,28 @@ void GroupInfoViewController::initGUI()
 
     QWidget* info = card();
     auto* infoColumn = static_cast<QVBoxLayout*>(info->layout());
-    infoColumn->addWidget(createArrowRow(info, QStringLiteral("群聊名称"), &viewGroupName_,
-        QStringLiteral("groupInfo.name"), [this] { clickGroupName(); }));
+    infoColumn->addWidget(
+        createArrowRow(info, LanguageManager::sharedManager().localizedString(QStringLiteral("group_name")),
+            &viewGroupName_, QStringLiteral("groupInfo.name"), [this] { clickGroupName(); }));
     infoColumn->addWidget(createDivider(info));
-    infoColumn->addWidget(createArrowRow(
-        info, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfo.qr"), [this] { clickQr(); }));
+    infoColumn->addWidget(
+        createArrowRow(info, LanguageManager::sharedManager().localizedString(QStringLiteral("group_qr")), nullptr,
+            QStringLiteral("groupInfo.qr"), [this] { clickQr(); }));
     infoColumn->addWidget(createDivider(info));
-    infoColumn->addWidget(createArrowRow(info, QStringLiteral("我在本群的昵称"), &viewNickNameInGroup_,
-        QStringLiteral("groupInfo.nickname"), [this] { clickNickNameInGroup(); }));
+    infoColumn->addWidget(
+        createArrowRow(info, LanguageManager::sharedManager().localizedString(QStringLiteral("group_my_nickname")),
+            &viewNickNameInGroup_, QStringLiteral("groupInfo.nickname"), [this] { clickNickNameInGroup(); }));
     infoColumn->addWidget(createDivider(info));
-    infoColumn->addWidget(createArrowRow(info, QStringLiteral("群主"), &viewOwnerName_,
-        QStringLiteral("groupInfo.owner"), [this] { clickOwnerName(); }));
+    infoColumn->addWidget(
+        createArrowRow(info, LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner")),
+            &viewOwnerName_, QStringLiteral("groupInfo.owner"), [this] { clickOwnerName(); }));
     column->addWidget(info);
 
     QWidget* members = card();
     auto* membersRow = new QHBoxLayout;
     membersRow->setContentsMargins(16, 8, 12, 8);
-    auto* membersTitle = new QLabel(QStringLiteral("群成员"), members);
+    auto* membersTitle
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("target_group_members")), members);
     membersTitle->setStyleSheet(kRowTitleStyle);
     viewMembersCount_ = new QLabel(members);
     viewMembersCount_->setObjectName(QStringLiteral("groupInfo.memberCount"));
@@ -148,7 +154,8 @@ void GroupInfoViewController::initGUI()
     viewMembersCount_->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @coolGrey57;")));
     membersLabel_ = new QPushButton(members);
     membersLabel_->setObjectName(QStringLiteral("groupInfo.viewMembers"));
-    auto* invite = new QPushButton(QStringLiteral("邀请入群"), members);
+    auto* invite
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("group_invite")), members);
     invite->setObjectName(QStringLiteral("groupInfo.invite"));
     for (QPushButton* b : { membersLabel_, invite })
         b->setStyleSheet(hostpalette::sheet(
@@ -171,10 +178,10 @@ void GroupInfoViewController::initGUI()
     QWidget* settings = card();
     settings->setObjectName(QStringLiteral("groupInfo.settings"));
     auto* settingsColumn = static_cast<QVBoxLayout*>(settings->layout());
-    QWidget* top = createCheckRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_,
-        QStringLiteral("groupInfo.alwaysTop"), [this] { switchAlwysTop(); });
-    QWidget* tone = createCheckRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_,
-        QStringLiteral("groupInfo.msgTone"), [this] { switchMsgTone(); });
+    QWidget* top = createCheckRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_pin_chat")),
+        &imgAlwaysTopSwitcher_, QStringLiteral("groupInfo.alwaysTop"), [this] { switchAlwysTop(); });
+    QWidget* tone = createCheckRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_mute")),
+        &imgMsgToneSwitcher_, QStringLiteral("groupInfo.msgTone"), [this] { switchMsgTone(); });
     top->setParent(settings);
     tone->setParent(settings);
     settingsColumn->addWidget(top);
@@ -191,10 +198,12 @@ void GroupInfoViewController::initGUI()
     auto* buttons = new QVBoxLayout(viewBtnContainer_);
     buttons->setContentsMargins(0, 6, 0, 6);
     buttons->setSpacing(0);
-    QPushButton* search = textButton(QStringLiteral("查找聊天内容"), QStringLiteral("groupInfo.search"),
-        viewBtnContainer_, hostpalette::css(hostpalette::grey20));
-    QPushButton* clear = textButton(QStringLiteral("清空聊天记录"), QStringLiteral("groupInfo.clear"),
-        viewBtnContainer_, hostpalette::css(hostpalette::grey20));
+    QPushButton* search
+        = textButton(LanguageManager::sharedManager().localizedString(QStringLiteral("group_search_history")),
+            QStringLiteral("groupInfo.search"), viewBtnContainer_, hostpalette::css(hostpalette::grey20));
+    QPushButton* clear
+        = textButton(LanguageManager::sharedManager().localizedString(QStringLiteral("group_clear_history")),
+            QStringLiteral("groupInfo.clear"), viewBtnContainer_, hostpalette::css(hostpalette::grey20));
     connect(search, &QPushButton::clicked, this, [this] { clickSearhHistory(); });
     connect(clear, &QPushButton::clicked, this, [this] { clickClearHistory(); });
     buttons->addWidget(search);
@@ -203,10 +212,11 @@ void GroupInfoViewController::initGUI()
     auto* ownerButtons = new QVBoxLayout(layoutIsGroupOwner_btns_);
     ownerButtons->setContentsMargins(0, 0, 0, 0);
     ownerButtons->setSpacing(0);
-    QPushButton* transfer = textButton(QStringLiteral("转让群主"), QStringLiteral("groupInfo.transfer"),
-        layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::grey20));
-    QPushButton* dismiss = textButton(QStringLiteral("解散本群"), QStringLiteral("groupInfo.dismiss"),
-        layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::red65));
+    QPushButton* transfer
+        = textButton(LanguageManager::sharedManager().localizedString(QStringLiteral("member_select_transfer_owner")),
+            QStringLiteral("groupInfo.transfer"), layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::grey20));
+    QPushButton* dismiss = textButton(LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss")),
+        QStringLiteral("groupInfo.dismiss"), layoutIsGroupOwner_btns_, hostpalette::css(hostpalette::red65));
     connect(transfer, &QPushButton::clicked, this, [this] { clickTransferGroup(); });
     connect(dismiss, &QPushButton::clicked, this, [this] { clickDismissGroup(); });
     ownerButtons->addWidget(transfer);
@@ -215,8 +225,8 @@ void GroupInfoViewController::initGUI()
     layoutIsGroupMembers_btns_ = new QWidget(viewBtnContainer_);
     auto* memberButtons = new QVBoxLayout(layoutIsGroupMembers_btns_);
     memberButtons->setContentsMargins(0, 0, 0, 0);
-    QPushButton* quit = textButton(QStringLiteral("退出群聊"), QStringLiteral("groupInfo.quit"),
-        layoutIsGroupMembers_btns_, hostpalette::css(hostpalette::red65));
+    QPushButton* quit = textButton(LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit")),
+        QStringLiteral("groupInfo.quit"), layoutIsGroupMembers_btns_, hostpalette::css(hostpalette::red65));
     connect(quit, &QPushButton::clicked, this, [this] { clickExitGroup(); });
     memberButtons->addWidget(quit);
     buttons->addWidget(layoutIsGroupMembers_btns_);
@@ -231,14 +241,15 @@ void GroupInfoViewController::setupNoAddFriendToggle()
     auto* column = container ? qobject_cast<QVBoxLayout*>(container->layout()) : nullptr;
     if (!row || !column)
         return;
-    layoutNoAddFriend_ = createCheckRow(
-        QStringLiteral("禁止群内添加好友"), &imgNoAddFriendSwitcher_, QStringLiteral("groupInfo.noAddFriend"), [this] {
-            // The box shows the new value before the request.
-            if (!groupInfoForInit_)
-                return;
-            refreshCheckBoxImagaView(!groupInfoForInit_->isNoAddFriend(), imgNoAddFriendSwitcher_);
-            switchNoAddFriend();
-        });
+    layoutNoAddFriend_
+        = createCheckRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_forbid_add_friend")),
+            &imgNoAddFriendSwitcher_, QStringLiteral("groupInfo.noAddFriend"), [this] {
+                // The box shows the new value before the request.
+                if (!groupInfoForInit_)
+                    return;
+                refreshCheckBoxImagaView(!groupInfoForInit_->isNoAddFriend(), imgNoAddFriendSwitcher_);
+                switchNoAddFriend();
+            });
     layoutNoAddFriend_->setParent(container);
     const int at = column->indexOf(row) + 1;
     column->insertWidget(at, createDivider(container));
@@ -248,18 +259,23 @@ void GroupInfoViewController::setupNoAddFriendToggle()
 void GroupInfoViewController::refreshDatas()
 {
     if (!groupInfoForInit_) {
-        BasicTool::showAlertError(QStringLiteral("参数异常，请退出后再试！"), this);
+        BasicTool::showAlertError(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_bad_parameters")), this);
         return;
     }
     viewGroupName_->setText(groupInfoForInit_->g_name());
     viewOwnerName_->setText(groupInfoForInit_->g_owner_name());
     viewNickNameInGroup_->setText(GroupsProvider::getMyNickNameInGroup(groupInfoForInit_->nickname_ingroup()));
     viewNotice_->setText(GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice())
-            ? QStringLiteral("还没有设置公告，群主可点击进行设置!")
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("group_notice_not_set"))
             : groupInfoForInit_->g_notice());
-    viewMembersCount_->setText(QStringLiteral("%1人").arg(groupInfoForInit_->g_member_count()));
+    viewMembersCount_->setText(LanguageManager::sharedManager()
+            .localizedString(QStringLiteral("group_member_count"))
+            .arg(groupInfoForInit_->g_member_count()));
     const bool owner = localUserIsGroupOwner();
-    membersLabel_->setText(owner ? QStringLiteral("管理群员") : QStringLiteral("查看群员"));
+    membersLabel_->setText(owner
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("group_manage_members"))
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("group_view_members")));
     refreshMsgToneImage();
     refreshAlwaysTopImage();
     showNoAddFriend(groupInfoForInit_->isNoAddFriend());
@@ -300,7 +316,8 @@ void GroupInfoViewController::clickViewMembers()
         return;
     const bool owner = localUserIsGroupOwner();
     if (groupInfoForInit_->isNoAddFriend() && !owner) {
-        BasicTool::showAlertInfo(QStringLiteral("群主已禁止查看群员信息"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_members_hidden")), this);
         return;
     }
     ViewControllerFactory::goGroupMemberViewController(navigationController(), kViewMembers, groupInfoForInit_->g_id(),

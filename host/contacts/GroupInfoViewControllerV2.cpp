@@ -1,5 +1,6 @@
 #include "contacts/GroupInfoViewControllerV2.h"
 
+#include "app/LanguageManager.h"
 #include "contacts/GroupMemberGridCell.h"
 #include "contacts/GroupMemberGridModel.h"
 #include "contacts/SwitchButton.h"
@@ -40,7 +41,7 @@ void GroupInfoViewControllerV2::viewDidLoad()
         Log::error(QStringLiteral("GroupInfoViewControllerV2: groupInfoForInit is nil!"));
         return;
     }
-    setTitle(QStringLiteral("群聊信息"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("group_info_title")));
     setupUI();
     loadGroupMembers();
 }
@@ -113,7 +114,8 @@ void GroupInfoViewControllerV2::setupUI()
             memberCellTapped(index.row());
     });
     membersColumn->addWidget(membersCollectionView_);
-    loadMoreBtn_ = new QPushButton(QStringLiteral("更多群成员"), members);
+    loadMoreBtn_ = new QPushButton(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_more_members")), members);
     loadMoreBtn_->setObjectName(QStringLiteral("groupInfoV2.loadMore"));
     loadMoreBtn_->setFlat(true);
     loadMoreBtn_->setStyleSheet(hostpalette::sheet(QStringLiteral(
@@ -126,11 +128,14 @@ void GroupInfoViewControllerV2::setupUI()
     // 2. Settings.
     QWidget* settings = createCard(content_);
     auto* settingsColumn = static_cast<QVBoxLayout*>(settings->layout());
-    QWidget* nameRow = createArrowRow(content_, QStringLiteral("群聊名称"), &viewGroupName_,
-        QStringLiteral("groupInfoV2.name"), [this] { clickGroupName(); });
-    QWidget* qrRow = createArrowRow(
-        content_, QStringLiteral("群二维码"), nullptr, QStringLiteral("groupInfoV2.qr"), [this] { clickQr(); });
-    QWidget* nickRow = createArrowRow(content_, QStringLiteral("我在本群的昵称"), &viewNickNameInGroup_,
+    QWidget* nameRow
+        = createArrowRow(content_, LanguageManager::sharedManager().localizedString(QStringLiteral("group_name")),
+            &viewGroupName_, QStringLiteral("groupInfoV2.name"), [this] { clickGroupName(); });
+    QWidget* qrRow
+        = createArrowRow(content_, LanguageManager::sharedManager().localizedString(QStringLiteral("group_qr")),
+            nullptr, QStringLiteral("groupInfoV2.qr"), [this] { clickQr(); });
+    QWidget* nickRow = createArrowRow(content_,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_my_nickname")), &viewNickNameInGroup_,
         QStringLiteral("groupInfoV2.nickname"), [this] { clickNickNameInGroup(); });
     settingsColumn->addWidget(nameRow);
     settingsColumn->addWidget(createDivider(content_));
@@ -139,21 +144,25 @@ void GroupInfoViewControllerV2::setupUI()
     settingsColumn->addWidget(nickRow);
     settingsColumn->addWidget(createDivider(content_));
     // Tied to no setting (see the notes of the screen): it starts off and does nothing.
-    settingsColumn->addWidget(createSwitchRow(
-        QStringLiteral("显示群成员昵称"), &showNicknamesSwitcher_, QStringLiteral("groupInfoV2.showNicknames")));
+    settingsColumn->addWidget(
+        createSwitchRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_show_nicknames")),
+            &showNicknamesSwitcher_, QStringLiteral("groupInfoV2.showNicknames")));
     settingsColumn->addWidget(createDivider(content_));
     settingsColumn->addWidget(
-        createSwitchRow(QStringLiteral("消息免打扰"), &imgMsgToneSwitcher_, QStringLiteral("groupInfoV2.msgTone")));
+        createSwitchRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_mute")),
+            &imgMsgToneSwitcher_, QStringLiteral("groupInfoV2.msgTone")));
     settingsColumn->addWidget(createDivider(content_));
     settingsColumn->addWidget(
-        createSwitchRow(QStringLiteral("置顶聊天"), &imgAlwaysTopSwitcher_, QStringLiteral("groupInfoV2.alwaysTop")));
+        createSwitchRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_pin_chat")),
+            &imgAlwaysTopSwitcher_, QStringLiteral("groupInfoV2.alwaysTop")));
     column->addWidget(settings);
 
     // 3. No adding friends (owner only).
     layoutNoAddFriend_ = createCard(content_);
     layoutNoAddFriend_->setObjectName(QStringLiteral("groupInfoV2.noAddFriendRow"));
-    layoutNoAddFriend_->layout()->addWidget(createSwitchRow(
-        QStringLiteral("禁止群内添加好友"), &imgNoAddFriendSwitcher_, QStringLiteral("groupInfoV2.noAddFriend")));
+    layoutNoAddFriend_->layout()->addWidget(
+        createSwitchRow(LanguageManager::sharedManager().localizedString(QStringLiteral("group_forbid_add_friend")),
+            &imgNoAddFriendSwitcher_, QStringLiteral("groupInfoV2.noAddFriend")));
     layoutNoAddFriend_->hide();
     column->addWidget(layoutNoAddFriend_);
 
@@ -162,17 +171,20 @@ void GroupInfoViewControllerV2::setupUI()
 
     // 5. Owner.
     QWidget* owner = createCard(content_);
-    owner->layout()->addWidget(createArrowRow(content_, QStringLiteral("群主"), &viewOwnerName_,
-        QStringLiteral("groupInfoV2.owner"), [this] { clickOwnerName(); }));
+    owner->layout()->addWidget(
+        createArrowRow(content_, LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner")),
+            &viewOwnerName_, QStringLiteral("groupInfoV2.owner"), [this] { clickOwnerName(); }));
     column->addWidget(owner);
 
     // 6. Actions.
     QWidget* actions = createCard(content_);
     auto* actionsColumn = static_cast<QVBoxLayout*>(actions->layout());
-    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("查找聊天内容"), nullptr,
+    actionsColumn->addWidget(createArrowRow(content_,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_search_history")), nullptr,
         QStringLiteral("groupInfoV2.search"), [this] { clickSearhHistory(); }));
     actionsColumn->addWidget(createDivider(content_));
-    actionsColumn->addWidget(createArrowRow(content_, QStringLiteral("清空聊天记录"), nullptr,
+    actionsColumn->addWidget(createArrowRow(content_,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_clear_history")), nullptr,
         QStringLiteral("groupInfoV2.clear"), [this] { clickClearHistory(); }));
     layoutIsGroupOwner_btns_ = new TapArea(actions, [this] { clickDismissGroup(); });
     layoutIsGroupOwner_btns_->setObjectName(QStringLiteral("groupInfoV2.ownerBlock"));
@@ -180,10 +192,12 @@ void GroupInfoViewControllerV2::setupUI()
     ownerColumn->setContentsMargins(0, 0, 0, 0);
     ownerColumn->setSpacing(0);
     ownerColumn->addWidget(createDivider(content_));
-    ownerColumn->addWidget(createArrowRow(content_, QStringLiteral("转让群主"), nullptr,
+    ownerColumn->addWidget(createArrowRow(content_,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("member_select_transfer_owner")), nullptr,
         QStringLiteral("groupInfoV2.transfer"), [this] { clickTransferGroup(); }));
     ownerColumn->addWidget(createDivider(content_));
-    auto* dismiss = new QLabel(QStringLiteral("解散本群"), layoutIsGroupOwner_btns_);
+    auto* dismiss = new QLabel(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_dismiss")), layoutIsGroupOwner_btns_);
     dismiss->setObjectName(QStringLiteral("groupInfoV2.dismiss"));
     dismiss->setAlignment(Qt::AlignCenter);
     dismiss->setFixedHeight(52);
@@ -196,7 +210,8 @@ void GroupInfoViewControllerV2::setupUI()
     memberColumn->setContentsMargins(0, 0, 0, 0);
     memberColumn->setSpacing(0);
     memberColumn->addWidget(createDivider(content_));
-    auto* quit = new QLabel(QStringLiteral("退出群聊"), layoutIsGroupMembers_btns_);
+    auto* quit = new QLabel(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("group_quit")), layoutIsGroupMembers_btns_);
     quit->setObjectName(QStringLiteral("groupInfoV2.quit"));
     quit->setAlignment(Qt::AlignCenter);
     quit->setFixedHeight(52);
@@ -229,8 +244,9 @@ void GroupInfoViewControllerV2::refreshDatas()
     viewGroupName_->setText(groupInfoForInit_->g_name());
     viewOwnerName_->setText(groupInfoForInit_->g_owner_name());
     viewNickNameInGroup_->setText(GroupsProvider::getMyNickNameInGroup(groupInfoForInit_->nickname_ingroup()));
-    viewNotice_->setText(GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice()) ? QStringLiteral("暂无群公告")
-                                                                                      : groupInfoForInit_->g_notice());
+    viewNotice_->setText(GroupInfoRules::isNoticeEmpty(groupInfoForInit_->g_notice())
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("group_no_notice"))
+            : groupInfoForInit_->g_notice());
     refreshAlwaysTopImage();
     refreshMsgToneImage();
     showNoAddFriend(groupInfoForInit_->isNoAddFriend());

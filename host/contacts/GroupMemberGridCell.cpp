@@ -1,5 +1,6 @@
 #include "contacts/GroupMemberGridCell.h"
 
+#include "app/LanguageManager.h"
 #include "contacts/AlarmIcons.h"
 #include "contacts/GroupInfoRules.h"
 #include "contacts/GroupMemberGridModel.h"
@@ -40,7 +41,8 @@ void GroupMemberGridCell::paint(QPainter* p, const QStyleOptionViewItem& option,
         p->drawEllipse(badge);
         p->setPen(hostpalette::white);
         p->setFont(pixelFont(9, QFont::Bold));
-        p->drawText(badge, Qt::AlignCenter, QStringLiteral("主"));
+        p->drawText(badge, Qt::AlignCenter,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner_badge_short")));
     }
     const QFont font = pixelFont(12);
     p->setFont(font);

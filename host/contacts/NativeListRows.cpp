@@ -1,5 +1,6 @@
 #include "contacts/NativeListRows.h"
 
+#include "app/LanguageManager.h"
 #include "contacts/AlarmIcons.h"
 #include "contacts/RowPainting.h"
 #include "ui/HostPalette.h"
@@ -63,7 +64,9 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
         x -= 6;
     }
     if (ownerIconShown)
-        badge(p, QRect(x - 29, r.top() + 14, 29, 16), QStringLiteral("群主"), GroupMemberTableViewCell::kOwnerBadge);
+        badge(p, QRect(x - 29, r.top() + 14, 29, 16),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner")),
+            GroupMemberTableViewCell::kOwnerBadge);
     p->restore();
 }
 
@@ -98,9 +101,11 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
     picture(p, QRect(x, r.top() + 10, 44, 44), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 22);
     // Badges keep their own colours on a highlighted or selected row.
     if (owner)
-        badge(p, ownerBadgeRect(r), QStringLiteral("群主"), kOwnerBadge);
+        badge(p, ownerBadgeRect(r), LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner")),
+            kOwnerBadge);
     if (myself)
-        badge(p, myselfBadgeRect(r), QStringLiteral("我"), kMyselfBadge);
+        badge(p, myselfBadgeRect(r), LanguageManager::sharedManager().localizedString(QStringLiteral("general_me")),
+            kMyselfBadge);
     const QRect me = myselfBadgeRect(r);
     const int nameLeft = (me.width() > 0 ? me.right() : ownerBadgeRect(r).right()) + 6;
     line(p, QRect(nameLeft, r.top() + 8, r.right() - 16 - nameLeft, 22), name, pixelFont(16), hostpalette::grey11);
@@ -119,9 +124,13 @@ void FindFriendResultTableViewCell::paint(QPainter* p, const QRect& r, bool sele
         p, QRect(r.left() + 16, r.top() + 10, 50, 50), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 25);
     line(p, QRect(r.left() + 78, r.top() + 12, r.width() - 180, 24), nickName, pixelFont(16), hostpalette::grey11);
     line(p, QRect(r.left() + 78, r.top() + 38, r.width() - 100, 20), content, pixelFont(12), hostpalette::coolGrey57);
-    badge(p, QRect(r.right() - 16 - 70, r.top() + 14, 30, 16), male ? QStringLiteral("男") : QStringLiteral("女"),
+    badge(p, QRect(r.right() - 16 - 70, r.top() + 14, 30, 16),
+        male ? LanguageManager::sharedManager().localizedString(QStringLiteral("general_male"))
+             : LanguageManager::sharedManager().localizedString(QStringLiteral("general_female")),
         male ? hostpalette::blue64 : hostpalette::pink69);
-    badge(p, QRect(r.right() - 16 - 34, r.top() + 14, 34, 16), online ? QStringLiteral("在线") : QStringLiteral("离线"),
+    badge(p, QRect(r.right() - 16 - 34, r.top() + 14, 34, 16),
+        online ? LanguageManager::sharedManager().localizedString(QStringLiteral("general_online"))
+               : LanguageManager::sharedManager().localizedString(QStringLiteral("general_offline")),
         online ? hostpalette::green52 : hostpalette::grey70);
     p->restore();
 }

@@ -1,5 +1,6 @@
 #include "screens/DiscoverViewController.h"
 
+#include "app/LanguageManager.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "screens/QRCodeScheme.h"
@@ -15,7 +16,7 @@ DiscoverViewController::DiscoverViewController(QObject* parent)
     : RootViewController(parent)
 {
     setObjectName(QStringLiteral("discover"));
-    setTitle(QStringLiteral("发现"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("discover_title")));
 }
 
 void DiscoverViewController::viewDidLoad()
@@ -40,12 +41,18 @@ void DiscoverViewController::initGUI()
         void (DiscoverViewController::*action)();
     };
     const Entry entries[] = {
-        { "discover.moment", QStringLiteral("朋友圈"), &DiscoverViewController::gotoMoment },
-        { "discover.scan", QStringLiteral("扫一扫"), &DiscoverViewController::gotoScan },
-        { "discover.nearby", QStringLiteral("附近的人"), &DiscoverViewController::gotoNearby },
-        { "discover.invite", QStringLiteral("邀请好友"), &DiscoverViewController::gotoInvite },
-        { "discover.ai", QStringLiteral("AI机器人"), &DiscoverViewController::gotoAI },
-        { "discover.website", QStringLiteral("我的开源"), &DiscoverViewController::gotoWebsite },
+        { "discover.moment", LanguageManager::sharedManager().localizedString(QStringLiteral("discover_moment")),
+            &DiscoverViewController::gotoMoment },
+        { "discover.scan", LanguageManager::sharedManager().localizedString(QStringLiteral("scan")),
+            &DiscoverViewController::gotoScan },
+        { "discover.nearby", LanguageManager::sharedManager().localizedString(QStringLiteral("discover_nearby")),
+            &DiscoverViewController::gotoNearby },
+        { "discover.invite", LanguageManager::sharedManager().localizedString(QStringLiteral("discover_invite")),
+            &DiscoverViewController::gotoInvite },
+        { "discover.ai", LanguageManager::sharedManager().localizedString(QStringLiteral("discover_ai")),
+            &DiscoverViewController::gotoAI },
+        { "discover.website", LanguageManager::sharedManager().localizedString(QStringLiteral("discover_website")),
+            &DiscoverViewController::gotoWebsite },
     };
     for (const Entry& entry : entries) {
         auto* button = new QPushButton(entry.text + QStringLiteral("    ›"), root);
@@ -73,10 +80,14 @@ void DiscoverViewController::addMeetingEntry()
     icon->setGeometry(15, 12, 36, 36);
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @red47; font-size: 22px;")));
-    auto* title = new QLabel(QStringLiteral("视频会议"), meetingEntryView_);
+    auto* title
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_list_screenTitle")),
+            meetingEntryView_);
     title->setGeometry(65, 12, 200, 20);
     title->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey19; font-size: 16px;")));
-    auto* subtitle = new QLabel(QStringLiteral("多人高清视频会议"), meetingEntryView_);
+    auto* subtitle
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("discover_meeting_subtitle")),
+            meetingEntryView_);
     subtitle->setGeometry(65, 32, 250, 16);
     subtitle->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey50; font-size: 12px;")));
     auto* arrow = new QLabel(QStringLiteral("›"), meetingEntryView_);
@@ -127,7 +138,7 @@ void DiscoverViewController::gotoInvite()
 void DiscoverViewController::gotoWebsite()
 {
     ViewControllerFactory::goWebViewController(Config::instance().string(QStringLiteral("app.projectWebsite")),
-        QStringLiteral("我的开源"), navigationController());
+        LanguageManager::sharedManager().localizedString(QStringLiteral("discover_website")), navigationController());
 }
 
 void DiscoverViewController::gotoScan()

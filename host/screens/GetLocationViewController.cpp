@@ -1,5 +1,6 @@
 #include "screens/GetLocationViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "maps/Geocoder.h"
 #include "maps/LocationManager.h"
@@ -19,7 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kLoadingHint = QStringLiteral("正在获取当前位置...");
+QString loadingHint()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("location_loading"));
+}
 }
 
 GetLocationViewController::GetLocationViewController(LocationChooseCompleteDelegate* delegate, QObject* parent)
@@ -85,8 +89,9 @@ QWidget* GetLocationViewController::loadView()
 
 void GetLocationViewController::viewDidLoad()
 {
-    setTitle(QStringLiteral("选择位置"));
-    setRightBarButtonItem({ QStringLiteral("发送"), {}, [this] { doSend(); } });
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("location_pick_title")));
+    setRightBarButtonItem(
+        { LanguageManager::sharedManager().localizedString(QStringLiteral("general_send")), {}, [this] { doSend(); } });
     setOkButtonEnable(false);
     startLocationFlow();
 }
@@ -117,21 +122,24 @@ void GetLocationViewController::startLocationFlow()
     manager->setDesiredAccuracy(100);
     manager->didUpdateLocations = [this](const QList<maps::Location>& locations) { onLocations(locations); };
     manager->didFailWithError = [this](const QString&) {
-        updateResultState(LocationPickResult::Empty, QStringLiteral("无法获取当前位置，请检查定位权限"));
+        updateResultState(LocationPickResult::Empty,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("location_unavailable")));
     };
     manager->didChangeAuthorization = [this](maps::AuthorizationStatus status) {
         if (status == maps::AuthorizationStatus::Denied || status == maps::AuthorizationStatus::Restricted)
-            updateResultState(LocationPickResult::Empty, QStringLiteral("定位权限未开启"));
+            updateResultState(LocationPickResult::Empty,
+                LanguageManager::sharedManager().localizedString(QStringLiteral("location_permission_off")));
     };
     manager->requestWhenInUseAuthorization();
-    updateResultState(LocationPickResult::Loading, kLoadingHint);
+    updateResultState(LocationPickResult::Loading, loadingHint());
     manager->requestLocation();
 }
 
 void GetLocationViewController::onLocations(const QList<maps::Location>& locations)
 {
     if (locations.isEmpty() || !locations.last().coordinate.isValid()) {
-        updateResultState(LocationPickResult::Empty, QStringLiteral("未获取到位置信息"));
+        updateResultState(LocationPickResult::Empty,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("location_not_found")));
         return;
     }
     const maps::Location location = locations.last();
@@ -193,7 +201,8 @@ QImage GetLocationViewController::captureLocationPreview(const LocationMeta& rec
     title.setBold(true);
     p.setFont(title);
     p.setPen(hostpalette::black);
-    p.drawText(QRect(20, 24, 440, 28), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("位置消息"));
+    p.drawText(QRect(20, 24, 440, 28), Qt::AlignLeft | Qt::AlignVCenter,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("location_message")));
     QFont body;
     body.setPixelSize(15);
     p.setFont(body);
@@ -209,7 +218,8 @@ void GetLocationViewController::doSend()
 {
     std::optional<LocationMeta> selected = result_.getSelectedItem();
     if (!selected) {
-        BasicTool::showAlertInfo(QStringLiteral("无效的位置，请确认！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("location_invalid_confirm")), this);
         return;
     }
     // One confirmation at a time: a second tap while the preview uploads would

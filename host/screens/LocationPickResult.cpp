@@ -1,5 +1,6 @@
 #include "screens/LocationPickResult.h"
 
+#include "app/LanguageManager.h"
 #include "screens/LocationUtils.h"
 
 QString LocationPickResult::formattedAddressFromPlacemark(const maps::Placemark* p)
@@ -22,7 +23,9 @@ LocationMeta LocationPickResult::recordFor(const maps::GeoCoordinate& fix, const
     LocationMeta meta;
     meta.latitude = fix.latitude;
     meta.longitude = fix.longitude;
-    const QString name = placemark && !placemark->name.isEmpty() ? placemark->name : QStringLiteral("当前位置");
+    const QString name = placemark && !placemark->name.isEmpty()
+        ? placemark->name
+        : LanguageManager::sharedManager().localizedString(QStringLiteral("location_current"));
     meta.locationTitle = LocationUtils::getPOIItemName(name);
     meta.locationContent
         = LocationUtils::getPOIItemAddr(formattedAddressFromPlacemark(placemark), fix.longitude, fix.latitude);

@@ -1,5 +1,6 @@
 #include "screens/LocationUtils.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/files/FileServlets.h"
 #include "im/files/MediaUpload.h"
@@ -109,14 +110,19 @@ QString LocationUtils::getPreviewImageDownloadURL2(double longitude, double lati
 
 QString LocationUtils::getPOIItemName(const QVariant& name)
 {
-    return BasicTool::isStringEmpty(name) ? QStringLiteral("位置") : name.toString();
+    return BasicTool::isStringEmpty(name)
+        ? LanguageManager::sharedManager().localizedString(QStringLiteral("location_default_name"))
+        : name.toString();
 }
 
 QString LocationUtils::getPOIItemAddr(const QString& address, double longitude, double latitude)
 {
     if (!BasicTool::isStringEmpty(address))
         return address;
-    return QStringLiteral("经度：%1 纬度：%2").arg(longitude, 0, 'f', 6).arg(latitude, 0, 'f', 6);
+    return LanguageManager::sharedManager()
+        .localizedString(QStringLiteral("location_coordinates"))
+        .arg(longitude, 0, 'f', 6)
+        .arg(latitude, 0, 'f', 6);
 }
 
 std::optional<maps::PointOfInterest> LocationUtils::changeToPoiItem(
@@ -168,7 +174,8 @@ QString LocationUtils::errorDescriptionWithCode(int code)
     const auto it = errorInfoMapping().constFind(code);
     const QString text = it == errorInfoMapping().cend() ? QStringLiteral("(null)") : *it;
     const Config& config = Config::instance();
-    return QStringLiteral("错误信息：%1。请在").arg(text) + config.string(QStringLiteral("maps.errorHeaderName"))
-        + QStringLiteral("头文件中查看错误信息或者访问【%1】了解详细信息。")
-              .arg(config.string(QStringLiteral("maps.errorCodePage")));
+    return LanguageManager::sharedManager()
+        .localizedString(QStringLiteral("location_error_description"))
+        .arg(text, config.string(QStringLiteral("maps.errorHeaderName")),
+            config.string(QStringLiteral("maps.errorCodePage")));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/IMClientBridge.h"
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/PhotoBrowserViewController.h"
@@ -73,11 +74,13 @@ void MoreViewController::showUserAvatarBigImage(
     const QString& uid, const QString& avatarFileName, ViewController* parent)
 {
     if (BasicTool::isStringEmpty(uid)) {
-        BasicTool::showAlertInfo(QStringLiteral("无效的参数，无法查看头像！"), parent);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("more_avatar_invalid")), parent);
         return;
     }
     if (BasicTool::isStringEmpty(avatarFileName)) {
-        BasicTool::showAlertInfo(QStringLiteral("还没有设置头像！"), parent);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("more_avatar_none")), parent);
         return;
     }
     const QString url = FileDownloadHelper::getUserAvatarDownloadURLExt(true, avatarFileName, uid);
@@ -121,13 +124,15 @@ void MoreViewController::initGUI()
         label->setTextFormat(Qt::PlainText);
     imgMsgToneSwitcher_ = new QPushButton(view());
     imgMsgToneSwitcher_->setObjectName(QStringLiteral("more.toneSwitch"));
-    auto* profile = new QPushButton(QStringLiteral("个人资料"), view());
+    auto* profile
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("more_profile")), view());
     profile->setObjectName(QStringLiteral("more.profile"));
-    auto* about = new QPushButton(QStringLiteral("关于"), view());
+    auto* about
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("more_about")), view());
     about->setObjectName(QStringLiteral("more.about"));
-    auto* help = new QPushButton(QStringLiteral("帮助"), view());
+    auto* help = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("more_help")), view());
     help->setObjectName(QStringLiteral("more.help"));
-    btnExit_ = new QPushButton(QStringLiteral("退出登录"), view());
+    btnExit_ = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("logout")), view());
     btnExit_->setObjectName(QStringLiteral("more.exit"));
     btnExit_->setStyleSheet(
         hostpalette::sheet(QStringLiteral("border: 1px solid @coolGrey96D; border-radius: 20px; padding: 8px;")));
@@ -197,7 +202,9 @@ void MoreViewController::refreshMsgToneImage()
         return;
     const bool on = UserDefaultsToolKits::isAPPMsgToneOpen();
     imgMsgToneSwitcher_->setProperty("imageName", msgToneImageName());
-    imgMsgToneSwitcher_->setText(on ? QStringLiteral("消息提示音：开") : QStringLiteral("消息提示音：关"));
+    imgMsgToneSwitcher_->setText(on
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("more_tone_on"))
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("more_tone_off")));
 }
 
 void MoreViewController::switchMsgTone()
@@ -205,18 +212,21 @@ void MoreViewController::switchMsgTone()
     const bool nowOn = !UserDefaultsToolKits::isAPPMsgToneOpen();
     UserDefaultsToolKits::setAPPMsgToneOpen(nowOn);
     BasicTool::showAlertInfo(nowOn
-            ? QStringLiteral("已开启：收到各种消息时，APP会用声音和手机通知提醒您。(离线通知暂时不受此开关控制！")
-            : QStringLiteral("已关闭：收到各种消息时，将不会有声音和手机通知提醒您。(离线通知暂时不受此开关控制！)"),
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("more_tone_on_hint"))
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("more_tone_off_hint")),
         this);
     refreshMsgToneImage();
 }
 
 void MoreViewController::gotoExit()
 {
-    auto* sheet = new AlertController(
-        QStringLiteral("退出后将不会收到此账号的离线消息通知。"), QString(), AlertController::Style::ActionSheet);
+    auto* sheet
+        = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("more_logout_warning")),
+            QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("more.exitSheet"));
-    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
-    sheet->addAction({ QStringLiteral("确认退出"), AlertAction::Style::Destructive, [] { exitAndGotoLogin(false); } });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("more_logout_confirm")),
+        AlertAction::Style::Destructive, [] { exitAndGotoLogin(false); } });
     presentViewController(sheet, true);
 }

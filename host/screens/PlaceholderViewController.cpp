@@ -1,5 +1,6 @@
 #include "screens/PlaceholderViewController.h"
 
+#include "app/LanguageManager.h"
 #include "ui/HostPalette.h"
 
 #include <QLabel>
@@ -29,17 +30,20 @@ void PlaceholderViewController::viewDidLoad()
 }
 
 AIViewController::AIViewController()
-    : PlaceholderViewController(QStringLiteral("AIViewController"), QStringLiteral("AI机器人"))
+    : PlaceholderViewController(QStringLiteral("AIViewController"),
+          LanguageManager::sharedManager().localizedString(QStringLiteral("discover_ai")))
 {
 }
 
 MomentViewController::MomentViewController()
-    : PlaceholderViewController(QStringLiteral("MomentViewController"), QStringLiteral("朋友圈"))
+    : PlaceholderViewController(QStringLiteral("MomentViewController"),
+          LanguageManager::sharedManager().localizedString(QStringLiteral("discover_moment")))
 {
 }
 
 NearbyViewController::NearbyViewController()
-    : PlaceholderViewController(QStringLiteral("NearbyViewController"), QStringLiteral("附近的人"))
+    : PlaceholderViewController(QStringLiteral("NearbyViewController"),
+          LanguageManager::sharedManager().localizedString(QStringLiteral("discover_nearby")))
 {
 }
 

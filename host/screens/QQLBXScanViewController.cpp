@@ -1,5 +1,6 @@
 #include "screens/QQLBXScanViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PromtHelper.h"
 #include "media/FrameSource.h"
@@ -48,7 +49,7 @@ QQLBXScanViewController::QQLBXScanViewController(bool hideBottomBar, QObject* pa
     : CommonViewController(parent)
 {
     setObjectName(QStringLiteral("scan"));
-    setTitle(QStringLiteral("扫一扫"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("scan")));
     setHidesBottomBarWhenPushed(hideBottomBar);
 }
 
@@ -107,7 +108,8 @@ void QQLBXScanViewController::drawBottomItems()
     bottomItemsView_ = new QWidget(view());
     bottomItemsView_->setObjectName(QStringLiteral("scan.bottomItems"));
     btnFlash_ = roundButton(QStringLiteral("scan.flash"), QStringLiteral("☼"), 40, bottomItemsView_, false);
-    bottomLabel_ = new QLabel(QStringLiteral("手机对准二维码，将自动扫描识别"), bottomItemsView_);
+    bottomLabel_
+        = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("scan_hint")), bottomItemsView_);
     bottomLabel_->setObjectName(QStringLiteral("scan.hint"));
     bottomLabel_->setAlignment(Qt::AlignCenter);
     bottomLabel_->setWordWrap(true);
@@ -246,12 +248,15 @@ void QQLBXScanViewController::popAlertMsgWithScanResult(const QString& text)
     paused_ = true;
     if (scanArea_)
         scanArea_->stopAnimating();
-    auto* alert = new AlertController(QStringLiteral("扫码内容"), text.isEmpty() ? QStringLiteral("识别失败") : text);
+    auto* alert
+        = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("scan_result_title")),
+            text.isEmpty() ? LanguageManager::sharedManager().localizedString(QStringLiteral("scan_failed")) : text);
     QPointer<QQLBXScanViewController> weak(this);
-    alert->addAction({ QStringLiteral("知道了"), AlertAction::Style::Default, [weak] {
-                          if (weak)
-                              weak->startScan();
-                      } });
+    alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_got_it")),
+        AlertAction::Style::Default, [weak] {
+            if (weak)
+                weak->startScan();
+        } });
     presentViewController(alert, true);
 }
 
@@ -265,11 +270,13 @@ void QQLBXScanViewController::doMore()
 {
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<QQLBXScanViewController> weak(this);
-    sheet->addAction({ QStringLiteral("从相册中选取"), AlertAction::Style::Default, [weak] {
-                          if (weak)
-                              weak->openPhoto();
-                      } });
-    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("scan_from_album")),
+        AlertAction::Style::Default, [weak] {
+            if (weak)
+                weak->openPhoto();
+        } });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     presentViewController(sheet, true);
 }
 
@@ -302,10 +309,13 @@ void QQLBXScanViewController::openPhoto()
         return;
     case media::PhotoAccess::Limited:
     case media::PhotoAccess::DeniedBefore: {
-        auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("没有相册权限，是否前往设置"));
-        alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
-        alert->addAction({ QStringLiteral("设置"), AlertAction::Style::Default,
-            [] { Log::info(kTag + QStringLiteral("前往系统设置")); } });
+        auto* alert
+            = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("scan_album_permission")));
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+            AlertAction::Style::Cancel, {} });
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("settings")),
+            AlertAction::Style::Default, [] { Log::info(kTag + QStringLiteral("前往系统设置")); } });
         presentViewController(alert, true);
         return;
     }
@@ -317,7 +327,8 @@ void QQLBXScanViewController::processImagePickerCancelled() { }
 void QQLBXScanViewController::processImagePickerComplete(const QImage& image, const QString&)
 {
     if (image.isNull()) {
-        BasicTool::showAlertError(QStringLiteral("相册选择失败!"), this);
+        BasicTool::showAlertError(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("scan_album_failed")), this);
         return;
     }
     decodePicked(image);
@@ -333,7 +344,7 @@ void QQLBXScanViewController::decodePicked(const QImage& image)
 {
     paused_ = true;
     if (ProgressHUD* hud = ProgressHUD::showHUDAddedTo(view()))
-        hud->setLabelText(QStringLiteral("识别中.."));
+        hud->setLabelText(LanguageManager::sharedManager().localizedString(QStringLiteral("scan_recognizing")));
     QPointer<QQLBXScanViewController> weak(this);
     DispatchQueue::global().async([weak, image] {
         const auto codes = media::decodeQrCodes(image);

@@ -1,5 +1,6 @@
 #include "screens/QRCodeGenerateViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/IMClientHooks.h"
@@ -115,7 +116,8 @@ void QRCodeGenerateViewController::refreshDatas()
     if (QRCodeScheme::isAddUserQRCode(scheme_)) {
         if (me) {
             name_->setText(me->nickname());
-            desc_->setText(QStringLiteral("ID号：%1").arg(me->user_uid()));
+            desc_->setText(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("qr_user_id")).arg(me->user_uid()));
             sex_->setText(me->isMan() ? QStringLiteral("♂") : QStringLiteral("♀"));
             sex_->setProperty("imageName",
                 me->isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
@@ -124,19 +126,22 @@ void QRCodeGenerateViewController::refreshDatas()
                                             : hostpalette::sheet(QStringLiteral("color: @badgeRed; font-size: 15px;")));
             sex_->show();
         }
-        setTitle(QStringLiteral("我的二维码"));
-        hint_->setText(QStringLiteral("扫一扫上面的二维码图案，加我好友"));
+        setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("qr_my_title")));
+        hint_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("qr_my_hint")));
     } else if (QRCodeScheme::isJoinGroupQRCode(scheme_)) {
         const auto groups = IMProviders::groups();
         if (const auto group = groups ? groups->getGroupInfoByGid(id_) : nullptr) {
             name_->setText(group->g_name());
-            desc_->setText(QStringLiteral("创建于：%1").arg(group->create_time()));
+            desc_->setText(LanguageManager::sharedManager()
+                    .localizedString(QStringLiteral("qr_group_created"))
+                    .arg(group->create_time()));
         }
         logo_->hide();
-        setTitle(QStringLiteral("群聊二维码"));
-        hint_->setText(QStringLiteral("扫一扫上面的二维码图案，加入群聊"));
+        setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("qr_group_title")));
+        hint_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("qr_group_hint")));
     } else {
-        promtAndFinish(QStringLiteral("无效的schemeFromIntent=%1").arg(scheme_));
+        promtAndFinish(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("qr_invalid_scheme")).arg(scheme_));
     }
     qrText_ = QRCodeScheme::isJoinGroupQRCode(scheme_)
         ? QRCodeScheme::constructJoinGroupCodeStr(id_, me ? me->user_uid() : QString())
@@ -181,21 +186,23 @@ void QRCodeGenerateViewController::gotoMore()
 {
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     QPointer<QRCodeGenerateViewController> weak(this);
-    sheet->addAction({ QStringLiteral("保存到手机"), AlertAction::Style::Default, [weak] {
-                          if (weak)
-                              weak->saveImage();
-                      } });
-    sheet->addAction({ QStringLiteral("扫描二维码"), AlertAction::Style::Default, [weak] {
-                          if (!weak)
-                              return;
-                          QRCodeScheme::gotoQrCodeScan(weak->navigationController(), [weak](const QString& text) {
-                              Log::info(QStringLiteral("2维码扫描的结果是：%1").arg(text));
-                              if (weak)
-                                  QRCodeScheme::processQRCodeScanResult(
-                                      text, weak->navigationController(), weak->view(), weak);
-                          });
-                      } });
-    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("qr_save_to_phone")),
+        AlertAction::Style::Default, [weak] {
+            if (weak)
+                weak->saveImage();
+        } });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("qr_scan")),
+        AlertAction::Style::Default, [weak] {
+            if (!weak)
+                return;
+            QRCodeScheme::gotoQrCodeScan(weak->navigationController(), [weak](const QString& text) {
+                Log::info(QStringLiteral("2维码扫描的结果是：%1").arg(text));
+                if (weak)
+                    QRCodeScheme::processQRCodeScanResult(text, weak->navigationController(), weak->view(), weak);
+            });
+        } });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     presentViewController(sheet, true);
 }
 
@@ -205,5 +212,8 @@ void QRCodeGenerateViewController::saveImage()
     image.fill(hostpalette::white);
     view()->render(&image);
     const bool saved = media::saveToAlbum(image);
-    BasicTool::showUserDefintToast(saved ? QStringLiteral("保存成功") : QStringLiteral("保存失败"), view());
+    BasicTool::showUserDefintToast(saved
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("general_save_ok"))
+            : LanguageManager::sharedManager().localizedString(QStringLiteral("general_save_failed")),
+        view());
 }

@@ -1,5 +1,6 @@
 #include "screens/QRCodeScheme.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/client/QueryFriendInfoAsync.h"
 #include "os/Log.h"
@@ -12,8 +13,14 @@ const QString QRCodeScheme::kJoinGroupScheme = QStringLiteral("94qo_sparrowtalk:
 
 namespace {
 
-const QString kInvalid = QStringLiteral("无效的2维码！");
-const QString kUnsupported = QStringLiteral("不支持的2维码内容！");
+QString invalidCodeText()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("qr_invalid"));
+}
+QString unsupportedCodeText()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("qr_unsupported"));
+}
 
 // Only spaces and tabs count here, not every white space.
 QString trimSpacesAndTabs(const QString& text)
@@ -77,15 +84,15 @@ std::optional<QRCodeData> QRCodeScheme::parseCodeData(const QString& text)
 QRCodeScheme::Decision QRCodeScheme::decide(const QString& text)
 {
     if (text.isNull())
-        return { Action::Invalid, {}, kInvalid };
+        return { Action::Invalid, {}, invalidCodeText() };
     const auto data = parseCodeData(text);
     if (!data || trimSpacesAndTabs(data->scheme).isEmpty() || trimSpacesAndTabs(data->value).isEmpty())
-        return { Action::Invalid, {}, kInvalid };
+        return { Action::Invalid, {}, invalidCodeText() };
     if (isAddUserQRCode(data->scheme))
         return { Action::AddUser, data->value, {} };
     if (isJoinGroupQRCode(data->scheme))
         return { Action::JoinGroup, data->value, {} };
-    return { Action::Unsupported, {}, kUnsupported };
+    return { Action::Unsupported, {}, unsupportedCodeText() };
 }
 
 void QRCodeScheme::processQRCodeScanResult(

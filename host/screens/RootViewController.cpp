@@ -1,5 +1,6 @@
 #include "screens/RootViewController.h"
 
+#include "app/LanguageManager.h"
 #include "os/Log.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SearchSections.h"
@@ -10,8 +11,10 @@
 
 void RootViewController::initGUI()
 {
-    setRightBarButtonItem({ QStringLiteral("＋"), QIcon(), [this] { doMores(); } });
-    setLeftBarButtonItem({ QStringLiteral("搜索"), QIcon(), [this] { doSearch(); } });
+    setRightBarButtonItem({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_add_symbol")),
+        QIcon(), [this] { doMores(); } });
+    setLeftBarButtonItem({ LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_search")), QIcon(),
+        [this] { doSearch(); } });
 }
 
 void RootViewController::doMores()
@@ -25,13 +28,16 @@ void RootViewController::doMores()
                                  weak->onMoreMenuItem(i + 1);
                          } });
     }
-    menu->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    menu->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     presentViewController(menu, true);
 }
 
 QStringList RootViewController::moreMenuTitles() const
 {
-    return { QStringLiteral("添加好友"), QStringLiteral("创建群聊"), QStringLiteral("扫一扫") };
+    return { LanguageManager::sharedManager().localizedString(QStringLiteral("add_friend")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("create_group")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("scan")) };
 }
 
 void RootViewController::onMoreMenuItem(int item)

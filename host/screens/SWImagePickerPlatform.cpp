@@ -1,5 +1,6 @@
 #include "screens/SWImagePickerPlatform.h"
 
+#include "app/LanguageManager.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
 #include "os/Clock.h"
@@ -67,7 +68,8 @@ public:
         ViewController* parent, const AlbumOptions& options, std::function<void(const AlbumResult&)> done) override
     {
         QWidget* window = parent ? parent->view()->window() : nullptr;
-        auto* dialog = new QFileDialog(window, QStringLiteral("选择图片"), media::albumDir());
+        auto* dialog = new QFileDialog(window,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("pick_image_title")), media::albumDir());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(options.maxImagesCount > 1 ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         QStringList patterns { QStringLiteral("*.png"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"),

@@ -4,6 +4,8 @@
 // video export and the app's settings page. The machine's own implementation
 // serves by default (photo album folder, camera frames, file dialog); tests
 // install their own. Main thread only.
+#include "app/LanguageManager.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -32,7 +34,7 @@ public:
         QRect cropRect;
         bool sortAscendingByModificationDate = true;
         bool showSelectBtn = true;
-        QString doneBtnTitle = QStringLiteral("确认");
+        QString doneBtnTitle = LanguageManager::sharedManager().localizedString(QStringLiteral("general_ok"));
     };
     struct AlbumResult {
         bool cancelled = false;

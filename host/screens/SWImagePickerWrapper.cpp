@@ -1,6 +1,7 @@
 #include "screens/SWImagePickerWrapper.h"
 
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "os/Log.h"
 #include "ui/ProgressHUD.h"
@@ -9,8 +10,14 @@
 #include <cmath>
 
 namespace {
-const QString kSettings = QStringLiteral("设置");
-const QString kCancel = QStringLiteral("取消");
+QString settingsText()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("settings"));
+}
+QString cancelText()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel"));
+}
 
 void toastWarn(const QString& text)
 {
@@ -59,13 +66,13 @@ SWImagePickerPlatform::AlbumOptions SWImagePickerWrapper::albumOptions(const QSi
     }
     o.sortAscendingByModificationDate = true;
     o.showSelectBtn = true;
-    o.doneBtnTitle = QStringLiteral("确认");
+    o.doneBtnTitle = LanguageManager::sharedManager().localizedString(QStringLiteral("general_ok"));
     return o;
 }
 
 void SWImagePickerWrapper::settingsAlert(const QString& title, const QString& message)
 {
-    BasicTool::areYouSureAlert(title, message, kSettings, kCancel, parentViewController_,
+    BasicTool::areYouSureAlert(title, message, settingsText(), cancelText(), parentViewController_,
         [] { SWImagePickerPlatform::current().openAppSettings(); }, {});
 }
 
@@ -74,7 +81,8 @@ void SWImagePickerWrapper::takePhoto()
     SWImagePickerPlatform& platform = SWImagePickerPlatform::current();
     const auto camera = platform.cameraAccess();
     if (camera == SWImagePickerPlatform::Access::Restricted || camera == SWImagePickerPlatform::Access::Denied) {
-        settingsAlert(QStringLiteral("无法使用相机"), QStringLiteral("请在iPhone的\"设置-隐私-相机\"中允许访问相机"));
+        settingsAlert(LanguageManager::sharedManager().localizedString(QStringLiteral("picker_camera_unavailable")),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("picker_camera_settings")));
         return;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -87,7 +95,8 @@ void SWImagePickerWrapper::takePhoto()
     }
     const auto photos = platform.photoAccess();
     if (photos == SWImagePickerPlatform::Access::Restricted || photos == SWImagePickerPlatform::Access::Denied) {
-        settingsAlert(QStringLiteral("无法访问相册"), QStringLiteral("请在iPhone的\"设置-隐私-相册\"中允许访问相册"));
+        settingsAlert(LanguageManager::sharedManager().localizedString(QStringLiteral("picker_album_unavailable")),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("picker_album_settings")));
         return;
     }
     if (photos == SWImagePickerPlatform::Access::NotDetermined) {
@@ -104,7 +113,9 @@ void SWImagePickerWrapper::pushImagePickerController()
 {
     SWImagePickerPlatform& platform = SWImagePickerPlatform::current();
     if (!platform.hasCamera()) {
-        BasicTool::showAlertInfo(QStringLiteral("模拟器中无法打开照相机,请在真机中使用！"), parentViewController_);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("picker_simulator_camera")),
+            parentViewController_);
         return;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -175,7 +186,8 @@ void SWImagePickerWrapper::onAlbumResult(const SWImagePickerPlatform::AlbumResul
     if (!result.videoItem.isEmpty()) {
         QPointer<QWidget> hudView = parentViewController_ ? parentViewController_->view() : nullptr;
         if (hudView)
-            ProgressHUD::showHUDAddedTo(hudView)->setLabelText(QStringLiteral("视频准备中.."));
+            ProgressHUD::showHUDAddedTo(hudView)->setLabelText(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("picker_video_preparing")));
         std::weak_ptr<bool> alive = alive_;
         SWImagePickerPlatform::current().exportVideo(
             result.videoItem, [this, alive, hudView](const SWImagePickerPlatform::VideoExport& exported) {
@@ -194,7 +206,7 @@ void SWImagePickerWrapper::onAlbumResult(const SWImagePickerPlatform::AlbumResul
                         .arg(exported.outputPath)
                         .arg(seconds));
                 if (exported.outputPath.isEmpty()) {
-                    toastWarn(QStringLiteral("没有选中任何视频，无法发送视频消息！"));
+                    toastWarn(LanguageManager::sharedManager().localizedString(QStringLiteral("picker_no_video")));
                     return;
                 }
                 if (ImagePickerDelegate* d = imagePickerCompleteDelegate_.get())
@@ -204,7 +216,7 @@ void SWImagePickerWrapper::onAlbumResult(const SWImagePickerPlatform::AlbumResul
     }
     Log::info(QStringLiteral("【图片选择wrapper处理时从相册选图】assets》"));
     if (result.images.isEmpty()) {
-        toastWarn(QStringLiteral("没有选中任何图片，无法发送图片消息！"));
+        toastWarn(LanguageManager::sharedManager().localizedString(QStringLiteral("picker_no_image")));
         return;
     }
     Log::info(QStringLiteral("【图片选择wrapper处理时从相册选图】共选中%1张图片").arg(result.images.size()));

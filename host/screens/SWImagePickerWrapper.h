@@ -15,9 +15,13 @@ class ViewController;
 
 class SWImagePickerWrapper : public ImagePicker {
 public:
+    // text-check: allow (pick source tag, logged only)
     static inline const QString kTagCamera = QStringLiteral("图片选择wrapper处理完成从【相机】");
+    // text-check: allow (pick source tag, logged only)
     static inline const QString kTagAlbum = QStringLiteral("图片选择wrapper处理完成从【相册】");
+    // text-check: allow (pick source tag, logged only)
     static inline const QString kTagAlbumMany = QStringLiteral("图片选择wrapper处理完成从【相册】-多图");
+    // text-check: allow (pick source tag, logged only)
     static inline const QString kTagVideo = QStringLiteral("视频选择wrapper处理完成从【相册】");
 
     SWImagePickerWrapper(ViewController* parent, ImagePickerDelegate* delegate, bool crop = false);

@@ -1,5 +1,6 @@
 #include "screens/SearchSections.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/IMClientHooks.h"
@@ -163,7 +164,9 @@ SearchRowText MsgSummaryContent::rowText(const SearchRecord& record) const
         row.desc = dto->text;
         row.highlightDesc = true;
     } else {
-        row.desc = QStringLiteral("%1条相关的聊天记录").arg(dto->resultCount);
+        row.desc = LanguageManager::sharedManager()
+                       .localizedString(QStringLiteral("search_chat_record_count"))
+                       .arg(dto->resultCount);
     }
     row.avatarId = dto->dataId;
     if (dto->chatType == 0) {
@@ -220,7 +223,7 @@ QString MsgSummaryContent::tryGetGustNickname(const QString& uid, const QString&
         return entry->title();
     if (!defaultNick.isEmpty())
         return defaultNick;
-    return QStringLiteral("陌生人（UID: %1）").arg(uid);
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("search_stranger")).arg(uid);
 }
 
 namespace {
@@ -260,7 +263,7 @@ void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudPa
     }
     ProgressHUD* hud = ProgressHUD::showHUDAddedTo(hudParentView);
     if (hud)
-        hud->setLabelText(QStringLiteral("聊天加载中.."));
+        hud->setLabelText(LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_loading")));
     QPointer<QWidget> weakView(hudParentView);
     // The message list belongs to the main thread: the load is asked there, and
     // the chat opens when it ends, whatever its outcome.

@@ -3,6 +3,7 @@
 // of one chat (3) and message summaries per chat (4), with opening a chat on a
 // found message. Friends and groups read the in-memory lists; the message
 // sections read the message database with the keyword bound as a parameter.
+#include "app/LanguageManager.h"
 #include "screens/SearchableContent.h"
 
 class NavigationController;
@@ -16,7 +17,10 @@ QList<std::shared_ptr<SearchableContent>> standardSections();
 class FriendsContent : public SearchableContent {
 public:
     int getContentType() const override { return 1; }
-    QString getContentDescription() const override { return QStringLiteral("好友"); }
+    QString getContentDescription() const override
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_friends"));
+    }
     std::shared_ptr<SearchableContent> makeNew() const override { return std::make_shared<FriendsContent>(); }
     QList<SearchRecord> doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db) override;
     SearchRowText rowText(const SearchRecord& record) const override;
@@ -28,7 +32,10 @@ protected:
 class GroupsContent : public SearchableContent {
 public:
     int getContentType() const override { return 2; }
-    QString getContentDescription() const override { return QStringLiteral("群组"); }
+    QString getContentDescription() const override
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_groups"));
+    }
     std::shared_ptr<SearchableContent> makeNew() const override { return std::make_shared<GroupsContent>(); }
     QList<SearchRecord> doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db) override;
     SearchRowText rowText(const SearchRecord& record) const override;
@@ -40,7 +47,10 @@ protected:
 class MsgSummaryContent : public SearchableContent {
 public:
     int getContentType() const override { return 4; }
-    QString getContentDescription() const override { return QStringLiteral("聊天记录"); }
+    QString getContentDescription() const override
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_records"));
+    }
     bool needsDatabase() const override { return true; }
     std::shared_ptr<SearchableContent> makeNew() const override { return std::make_shared<MsgSummaryContent>(); }
     QList<SearchRecord> doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db) override;
@@ -66,7 +76,10 @@ public:
     {
     }
     int getContentType() const override { return 3; }
-    QString getContentDescription() const override { return QStringLiteral("聊天记录"); }
+    QString getContentDescription() const override
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_records"));
+    }
     bool needsDatabase() const override { return true; }
     QList<SearchRecord> doSearchImpl(const QString& keyword, bool searchAll, SqliteConnection* db) override;
     SearchRowText rowText(const SearchRecord& record) const override;

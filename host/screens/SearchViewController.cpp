@@ -1,5 +1,6 @@
 #include "screens/SearchViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/store/MyDataBase.h"
@@ -89,8 +90,9 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
     if (row->kind == RowKind::Header)
         return role == Qt::DisplayRole || role == NameRole ? QVariant(description) : QVariant();
     if (row->kind == RowKind::SeeMore)
-        return role == Qt::DisplayRole || role == NameRole ? QVariant(QStringLiteral("查看更多%1").arg(description))
-                                                           : QVariant();
+        return role == Qt::DisplayRole || role == NameRole
+            ? QVariant(LanguageManager::sharedManager().localizedString(QStringLiteral("search_more")).arg(description))
+            : QVariant();
     const SearchRowText text = section->content->rowText(section->records.value(row->record));
     switch (role) {
     case Qt::DisplayRole:
@@ -326,7 +328,7 @@ void SearchViewController::initGUI()
     barLayout->setContentsMargins(12, 10, 8, 10);
     viewEdit_ = new QLineEdit(bar);
     viewEdit_->setObjectName(QStringLiteral("search.keyword"));
-    viewEdit_->setPlaceholderText(QStringLiteral("搜索"));
+    viewEdit_->setPlaceholderText(LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_search")));
     viewEdit_->setStyleSheet(
         hostpalette::sheet(QStringLiteral("QLineEdit { background: @pressedFill; border: none; border-radius: "
                                           "8px; padding: 6px 10px; font-size: 15px; }")));
@@ -335,7 +337,8 @@ void SearchViewController::initGUI()
     viewClear_->setFlat(true);
     viewClear_->setFixedSize(28, 28);
     viewClear_->hide();
-    auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
+    auto* cancel
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")), bar);
     cancel->setObjectName(QStringLiteral("search.cancel"));
     cancel->setFlat(true);
     cancel->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @blue58; font-size: 15px; padding: 4px 8px;")));
@@ -350,7 +353,7 @@ void SearchViewController::initGUI()
     hint_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     hint_->setContentsMargins(0, 40, 0, 0);
     hint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
-    noData_ = new QLabel(QStringLiteral("没有找到相关结果"), root);
+    noData_ = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("search_no_result")), root);
     noData_->setObjectName(QStringLiteral("search.noResult"));
     noData_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     noData_->setContentsMargins(0, 40, 0, 0);
@@ -393,7 +396,10 @@ void SearchViewController::initDatas()
         content->showAllResult = showAllResultFromInit_;
         names << content->getContentDescription();
     }
-    updateHint(QStringLiteral("支持搜索%1").arg(names.join(QStringLiteral("、"))));
+    updateHint(LanguageManager::sharedManager()
+            .localizedString(QStringLiteral("search_supports"))
+            .arg(
+                names.join(LanguageManager::sharedManager().localizedString(QStringLiteral("search_list_separator")))));
     if (!BasicTool::isStringEmpty(keywordFromInit_)) {
         setKeyword(keywordFromInit_);
         viewEdit_->clearFocus();

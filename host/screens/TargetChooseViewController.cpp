@@ -1,5 +1,6 @@
 #include "screens/TargetChooseViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/GroupEntity.h"
@@ -64,7 +65,7 @@ QWidget* TargetChooseViewController::loadView()
 
     search_ = new QLineEdit(root);
     search_->setObjectName(QStringLiteral("targetChoose.search"));
-    search_->setPlaceholderText(QStringLiteral("搜索"));
+    search_->setPlaceholderText(LanguageManager::sharedManager().localizedString(QStringLiteral("alarm_search")));
     search_->setClearButtonEnabled(true);
     search_->setStyleSheet(
         hostpalette::sheet(QStringLiteral("QLineEdit { background: @coolGrey92C; border: none; border-radius: 10px; "
@@ -107,7 +108,7 @@ QWidget* TargetChooseViewController::loadView()
     tableView_->viewport()->installEventFilter(this);
     layout->addWidget(tableView_, 1);
 
-    emptyHint_ = new QLabel(QStringLiteral("暂无数据"), root);
+    emptyHint_ = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("target_empty")), root);
     emptyHint_->setObjectName(QStringLiteral("targetChoose.emptyHint"));
     emptyHint_->setAlignment(Qt::AlignCenter);
     emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey60; font-size: 14px;")));
@@ -118,7 +119,8 @@ QWidget* TargetChooseViewController::loadView()
 
 void TargetChooseViewController::viewDidLoad()
 {
-    BarButtonItem ok { QStringLiteral("确定"), {}, [this] { doSave(); } };
+    BarButtonItem ok { LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")), {},
+        [this] { doSave(); } };
     ok.enabled = false;
     setRightBarButtonItem(ok);
 
@@ -136,7 +138,9 @@ void TargetChooseViewController::viewDidLoad()
 
     if (chooser_.hasNoSource()) {
         setTitle(chooser_.title());
-        promtAndFinish(QStringLiteral("不支持的目标数据源类型%1").arg(chooser_.supportedTargetSource()));
+        promtAndFinish(LanguageManager::sharedManager()
+                .localizedString(QStringLiteral("target_unsupported_source"))
+                .arg(chooser_.supportedTargetSource()));
         refreshUI(true);
         return;
     }
@@ -215,7 +219,8 @@ void TargetChooseViewController::loadDatas(int bit)
                 if (!weak || round != weak->loadRound_)
                     return;
                 if (!success) {
-                    BasicTool::showAlertError(QStringLiteral("数据加载失败！"), weak);
+                    BasicTool::showAlertError(
+                        LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")), weak);
                     weak->refreshUI(false);
                     return;
                 }
@@ -299,7 +304,8 @@ void TargetChooseViewController::doSave()
 {
     const TargetPtr target = chooser_.singleSelected();
     if (!target) {
-        BasicTool::showAlertWarn(QStringLiteral("选择的目标是空的！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("target_empty_selection")), this);
         return;
     }
     Log::info(kTag + QStringLiteral("选中的目标：id=%1, name=%2").arg(target->targetId, target->targetName));

@@ -1,5 +1,6 @@
 #include "screens/TargetChooser.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
@@ -35,13 +36,13 @@ QString TargetChooser::tabTitle(int bit)
 {
     switch (bit) {
     case TargetSource::LatestChatting:
-        return QStringLiteral("最近聊天");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("target_recent_chats"));
     case TargetSource::Friend:
-        return QStringLiteral("好友");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_friends"));
     case TargetSource::Group:
-        return QStringLiteral("群组");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_groups"));
     case TargetSource::GroupMember:
-        return QStringLiteral("群成员");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("target_group_members"));
     default:
         return {};
     }
@@ -50,8 +51,10 @@ QString TargetChooser::tabTitle(int bit)
 QString TargetChooser::title() const
 {
     if (isSingleSource())
-        return QStringLiteral("选择%1").arg(tabTitle(supported_));
-    return QStringLiteral("选择目标");
+        return LanguageManager::sharedManager()
+            .localizedString(QStringLiteral("target_choose_of"))
+            .arg(tabTitle(supported_));
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("target_choose"));
 }
 
 QList<TargetPtr> TargetChooser::buildLatestChatting(

@@ -1,5 +1,6 @@
 #include "screens/TargetEntity.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/GroupMemberEntity.h"
@@ -51,7 +52,9 @@ std::shared_ptr<TargetEntity> TargetEntity::fromGroup(const GroupEntity& group)
     t->targetChatType = Group;
     t->targetId = group.g_id();
     t->targetName = group.g_name();
-    t->targetOtherInfo = QStringLiteral("创建于 %1").arg(group.create_time());
+    t->targetOtherInfo = LanguageManager::sharedManager()
+                             .localizedString(QStringLiteral("target_group_created"))
+                             .arg(group.create_time());
     return t;
 }
 
@@ -70,7 +73,7 @@ std::shared_ptr<TargetEntity> TargetEntity::mentionAll()
     auto t = std::make_shared<TargetEntity>();
     t->targetChatType = MentionAll;
     t->targetId = QStringLiteral("0");
-    t->targetName = QStringLiteral("所有人");
-    t->targetOtherInfo = QStringLiteral("群主权限");
+    t->targetName = LanguageManager::sharedManager().localizedString(QStringLiteral("target_everyone"));
+    t->targetOtherInfo = LanguageManager::sharedManager().localizedString(QStringLiteral("target_owner_right"));
     return t;
 }

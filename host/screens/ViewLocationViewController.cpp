@@ -1,5 +1,6 @@
 #include "screens/ViewLocationViewController.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "maps/LocationManager.h"
 #include "maps/MapView.h"
@@ -66,7 +67,7 @@ QWidget* ViewLocationViewController::loadView()
 
 void ViewLocationViewController::viewDidLoad()
 {
-    setTitle(QStringLiteral("位置信息"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("location_view_title")));
     setRightBarButtonItem({ QStringLiteral("···"), {}, [this] { gotoNavi(); } });
     initDatas();
     startLocationFlow();
@@ -75,7 +76,8 @@ void ViewLocationViewController::viewDidLoad()
 void ViewLocationViewController::initDatas()
 {
     if (!destLocationMeta_) {
-        viewDestLocationTitle_->setText(QStringLiteral("无位置信息"));
+        viewDestLocationTitle_->setText(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("location_none")));
         viewDestLocationContent_->clear();
         return;
     }
@@ -117,8 +119,11 @@ void ViewLocationViewController::gotoNavi()
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->setObjectName(QStringLiteral("viewLocation.naviSheet"));
     QPointer<ViewLocationViewController> weak(this);
-    const QStringList entries { QStringLiteral("取消"), QStringLiteral("百度地图"), QStringLiteral("高德地图"),
-        QStringLiteral("腾讯地图"), QStringLiteral("Apple 地图") };
+    const QStringList entries { LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("map_baidu")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("map_amap")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("map_tencent")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("map_apple")) };
     for (int i = 0; i < entries.size(); ++i)
         sheet->addAction({ entries.at(i), i == 0 ? AlertAction::Style::Cancel : AlertAction::Style::Default, [weak, i] {
                               if (weak)
@@ -130,7 +135,8 @@ void ViewLocationViewController::gotoNavi()
 void ViewLocationViewController::naviChosen(int index)
 {
     if (!destLocationMeta_) {
-        BasicTool::showAlertInfo(QStringLiteral("无效的位置信息！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("location_invalid_info")), this);
         return;
     }
     const LocationMeta& d = *destLocationMeta_;

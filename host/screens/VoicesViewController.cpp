@@ -1,6 +1,7 @@
 #include "screens/VoicesViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "chat/AmrWavConverter.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
@@ -175,10 +176,11 @@ VoicesViewController::~VoicesViewController()
 void VoicesViewController::viewDidLoad()
 {
     if (canMgr_) {
-        setTitle(QStringLiteral("我的声音"));
-        setRightBarButtonItem({ QStringLiteral("＋"), QIcon(), [this] { doAddVoice(); } });
+        setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("voices_mine_title")));
+        setRightBarButtonItem({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_add_symbol")),
+            QIcon(), [this] { doAddVoice(); } });
     } else {
-        setTitle(QStringLiteral("声音"));
+        setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("voices_title")));
     }
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(15, 15, 15, 0);
@@ -199,7 +201,7 @@ void VoicesViewController::viewDidLoad()
     auto* delegate = new VoiceCellDelegate(grid_);
     delegate->onDelete = [this](int row) { doDeleteVoice(row); };
     grid_->setItemDelegate(delegate);
-    emptyHint_ = new QLabel(QStringLiteral("还没有声音介绍"), view());
+    emptyHint_ = new QLabel(LanguageManager::sharedManager().localizedString(QStringLiteral("voices_empty")), view());
     emptyHint_->setObjectName(QStringLiteral("voices.emptyHint"));
     emptyHint_->setAlignment(Qt::AlignCenter);
     emptyHint_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @coolGrey64; font-size: 14px;")));
@@ -231,7 +233,8 @@ void VoicesViewController::loadDatas()
             if (!weak)
                 return;
             if (!success) {
-                BasicTool::showAlertError(QStringLiteral("数据加载失败！"), weak);
+                BasicTool::showAlertError(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("general_load_failed")), weak);
                 return;
             }
             QList<std::shared_ptr<PhotosOrVoiecesDTO>> list;
@@ -285,7 +288,8 @@ void VoicesViewController::download(const std::shared_ptr<PhotosOrVoiecesDTO>& r
     auto fail = [weak, record] {
         if (!weak)
             return;
-        BasicTool::showAlertInfo(QStringLiteral("语音留言文件下载失败！"), weak);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("voices_download_failed")), weak);
         record->downloadStatus.status = 3;
         if (weak->model_->playing == record)
             weak->setCurrentPlayingCell(nullptr);
@@ -335,7 +339,8 @@ void VoicesViewController::playAudio()
         Log::warn(kTag + QStringLiteral("语音数据无法播放"));
         audioData_.clear();
         setCurrentPlayingCell(nullptr);
-        BasicTool::showAlertInfo(QStringLiteral("语音留言文件下载失败！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("voices_download_failed")), this);
         return;
     }
     if (isAudioPlaying())
@@ -376,7 +381,9 @@ void VoicesViewController::doAddVoice()
 {
     if (!canMgr_)
         return;
-    presentViewController(new AudioRecorderViewController(this, 60, QStringLiteral("点此上传")), true);
+    presentViewController(new AudioRecorderViewController(this, 60,
+                              LanguageManager::sharedManager().localizedString(QStringLiteral("voices_tap_upload"))),
+        true);
 }
 
 void VoicesViewController::audioRecorderControllerDidFinishWithAudioAtPath(
@@ -391,7 +398,8 @@ void VoicesViewController::audioRecorderControllerDidFinishWithAudioAtPath(
         if (!weak)
             return;
         if (fileName.isEmpty()) {
-            BasicTool::showAlertError(QStringLiteral("要上传的语音文件准备失败，本次上传不能继续！"), weak);
+            BasicTool::showAlertError(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("voices_prepare_failed")), weak);
             return;
         }
         weak->upload(fileName);
@@ -412,19 +420,21 @@ void VoicesViewController::upload(const QString& fileName)
         fileName, 1,
         [weakHud] {
             if (weakHud)
-                weakHud->setLabelText(QStringLiteral("上传中.."));
+                weakHud->setLabelText(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("general_uploading")));
         },
         [weak] {
             if (!weak)
                 return;
             ProgressHUD::hideHUDForView(weak->view());
-            BasicTool::showAlertError(QStringLiteral("上传失败，可能是您的网络不稳定！"), weak);
+            BasicTool::showAlertError(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("voices_upload_failed")), weak);
         },
         [weak] {
             if (!weak)
                 return;
             ProgressHUD::hideHUDForView(weak->view());
-            weak->showOk(QStringLiteral("上传成功"));
+            weak->showOk(LanguageManager::sharedManager().localizedString(QStringLiteral("general_upload_ok")));
             weak->loadDatas();
         });
 }
@@ -434,28 +444,32 @@ void VoicesViewController::doDeleteVoice(int row)
     if (!canMgr_ || row < 0 || row >= model_->records.size())
         return;
     const auto record = model_->records[row];
-    auto* sheet = new AlertController(
-        QStringLiteral("此份语音删除后，将不可恢复，请确认。"), QString(), AlertController::Style::ActionSheet);
-    sheet->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    auto* sheet
+        = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_warning")),
+            QString(), AlertController::Style::ActionSheet);
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     QPointer<VoicesViewController> weak(this);
-    sheet->addAction({ QStringLiteral("确认删除"), AlertAction::Style::Destructive, [weak, record] {
-                          if (!weak)
-                              return;
-                          HttpRestHelper::sharedInstance().submitDeleteProfileBinaryToServer(
-                              record->resource_id, record->res_file_name, QStringLiteral("1"),
-                              [weak](bool success, const QString&, const RestOutcome&) {
-                                  if (!weak)
-                                      return;
-                                  if (!success) {
-                                      BasicTool::showAlertError(
-                                          QStringLiteral("删除失败，可能是您的网络不给力！"), weak);
-                                      return;
-                                  }
-                                  weak->showOk(QStringLiteral("删除成功"));
-                                  weak->loadDatas();
-                              },
-                              weak->view());
-                      } });
+    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_delete")),
+        AlertAction::Style::Destructive, [weak, record] {
+            if (!weak)
+                return;
+            HttpRestHelper::sharedInstance().submitDeleteProfileBinaryToServer(
+                record->resource_id, record->res_file_name, QStringLiteral("1"),
+                [weak](bool success, const QString&, const RestOutcome&) {
+                    if (!weak)
+                        return;
+                    if (!success) {
+                        BasicTool::showAlertError(
+                            LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_failed")),
+                            weak);
+                        return;
+                    }
+                    weak->showOk(LanguageManager::sharedManager().localizedString(QStringLiteral("general_delete_ok")));
+                    weak->loadDatas();
+                },
+                weak->view());
+        } });
     presentViewController(sheet, true);
 }
 

@@ -39,14 +39,16 @@ bool showBlockingAlert(WebViewController* screen, const QString& title, const QS
     auto answer = std::make_shared<std::optional<bool>>();
     QEventLoop loop;
     if (withCancel)
-        alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, [answer, &loop] {
-                              *answer = false;
-                              loop.quit();
-                          } });
-    alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, [answer, &loop] {
-                          *answer = true;
-                          loop.quit();
-                      } });
+        alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+            AlertAction::Style::Cancel, [answer, &loop] {
+                *answer = false;
+                loop.quit();
+            } });
+    alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")),
+        AlertAction::Style::Default, [answer, &loop] {
+            *answer = true;
+            loop.quit();
+        } });
     QPointer<AlertController> guard(alert);
     QObject::connect(alert, &QObject::destroyed, &loop, &QEventLoop::quit);
     screen->presentViewController(alert, true);
@@ -72,8 +74,7 @@ WebViewController::~WebViewController() = default;
 
 QString WebViewController::requestServerFailedText()
 {
-    return LanguageManager::sharedManager().localizedString(
-        QStringLiteral("request_server_failed"), QStringLiteral("请求服务器失败，请稍后再试！"));
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("request_server_failed"));
 }
 
 void WebViewController::viewDidLoad()
@@ -83,10 +84,11 @@ void WebViewController::viewDidLoad()
     NavigationController* nav = navigationController();
     if (WebViewPolicy::hasCloseButton(nav != nullptr, nav && nav->presentingViewController())) {
         QPointer<WebViewController> weak(this);
-        setLeftBarButtonItem({ QStringLiteral("关闭"), {}, [weak] {
-                                  if (weak)
-                                      weak->closeWebView();
-                              } });
+        setLeftBarButtonItem(
+            { LanguageManager::sharedManager().localizedString(QStringLiteral("general_close")), {}, [weak] {
+                 if (weak)
+                     weak->closeWebView();
+             } });
     }
 
     auto* layout = new QVBoxLayout(view());
@@ -173,9 +175,12 @@ void WebViewController::didFinishNavigation(WebViewPolicy::LoadEnd end, int erro
     } else {
         Log::warn(kTag + QStringLiteral("didFailNavigation code=%1 domain=%2").arg(errorCode).arg(errorDomain));
         if (WebViewPolicy::shouldAlert(end)) {
-            auto* alert = new AlertController(QStringLiteral("提示"), requestServerFailedText());
+            auto* alert
+                = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")),
+                    requestServerFailedText());
             alert->setObjectName(QStringLiteral("web.loadFailedAlert"));
-            alert->addAction({ QStringLiteral("确定"), AlertAction::Style::Default, {} });
+            alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")),
+                AlertAction::Style::Default, {} });
             presentViewController(alert, true);
         }
     }
@@ -199,12 +204,14 @@ void WebViewController::runJavaScriptAlert(const QString& message)
         presenters().alert(this, message);
         return;
     }
-    showBlockingAlert(this, QStringLiteral("提示"), message, false);
+    showBlockingAlert(
+        this, LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")), message, false);
 }
 
 bool WebViewController::runJavaScriptConfirm(const QString& message)
 {
     if (presenters().confirm)
         return presenters().confirm(this, message);
-    return showBlockingAlert(this, QStringLiteral("确认"), message, true);
+    return showBlockingAlert(
+        this, LanguageManager::sharedManager().localizedString(QStringLiteral("general_ok")), message, true);
 }

@@ -1,5 +1,6 @@
 #include "chat/chat_group/GroupChattingViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMorePanel.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
@@ -95,7 +96,8 @@ void GroupChattingViewController::viewDidLoad()
         refreshMsgToneImage();
         // The phone shows this hint as the title's subtitle from system
         // version 26 on; this system has no subtitle, so the strip always shows.
-        attachTopExtraView(this, QStringLiteral("欢迎来到世界频道，在线用户皆可收到您的消息。"), nullptr);
+        attachTopExtraView(
+            this, LanguageManager::sharedManager().localizedString(QStringLiteral("chat_world_welcome")), nullptr);
     }
     initToGroup();
     initMoreContentView();
@@ -143,7 +145,8 @@ void GroupChattingViewController::groupNameChanged(const QVariant& object)
 {
     const QVariantMap map = object.toMap();
     if (map.isEmpty()) {
-        BasicTool::showAlertError(QStringLiteral("无效数据 map=nil ！"), this);
+        BasicTool::showAlertError(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_invalid_map")), this);
         return;
     }
     if (map.value(QStringLiteral("gid")).toString() == toId())
@@ -205,8 +208,9 @@ void GroupChattingViewController::gotoDoSetupSilentForBBS()
     const bool wasOn = UserDefaultsToolKits::isChatMsgToneOpen(toId());
     UserDefaultsToolKits::setChatMsgToneOpen(!wasOn, toId());
     refreshMsgToneImage();
-    Toast::showText(
-        wasOn ? QStringLiteral("世界频道已开启免打扰。") : QStringLiteral("世界频道已关闭免打扰。"), view());
+    Toast::showText(wasOn ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_world_muted"))
+                          : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_world_unmuted")),
+        view());
 }
 
 void GroupChattingViewController::refreshMsgToneImage()
@@ -223,7 +227,8 @@ void GroupChattingViewController::refreshMsgToneImage()
 void GroupChattingViewController::initToGroup()
 {
     if (toId().isEmpty()) {
-        Toast::showText(QStringLiteral("切换到群聊界面失败了，原因是无效参数！"), view());
+        Toast::showText(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_open_group_failed")), view());
         return;
     }
     const auto provider = IMClientManager::sharedInstance().getGroupsMessagesProvider();
@@ -272,7 +277,8 @@ void GroupChattingViewController::didSelecteMoreMenuItem(int actionId)
         if (textInput())
             textInput()->showMentionChooser(true);
     } else if (!moreTargets_ || !moreTargets_->open(actionId, navigationController())) {
-        BasicTool::showAlertInfo(QStringLiteral("未实现的功能，敬请关注！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("general_not_implemented")), this);
     }
     inputArea()->hideBottomBox();
 }
@@ -283,7 +289,7 @@ void GroupChattingViewController::openGroupRedPacketSend()
     // left could never be sent.
     const auto group = groupOf(toId());
     if (!group) {
-        IMClientUi::current().showToastWarn(kNotInGroup);
+        IMClientUi::current().showToastWarn(kNotInGroup());
         return;
     }
     const int members = group->g_member_count().isEmpty() ? kDefaultMemberCount : group->g_member_count().toInt();

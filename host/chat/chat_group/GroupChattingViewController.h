@@ -8,6 +8,7 @@
 // and a hint instead of the info button, no mentions and no red packets.
 // Widgets: the title bar's, "chat.groupInfo" or "chat.bell", "chat.hintStrip".
 // Installed in the router as "GroupChattingViewController".
+#include "app/LanguageManager.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
 
@@ -19,7 +20,10 @@ class GroupChattingViewController : public ChatRootViewController {
     Q_OBJECT
 public:
     static inline const QString kGroupShowNickChanged = QStringLiteral("kGroupShowNickChanged");
-    static inline const QString kNotInGroup = QStringLiteral("您已不在该群组中，无法发送消息哦！");
+    static QString kNotInGroup()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_not_in_group"));
+    }
 
     GroupChattingViewController(const QString& gid, const QString& gname, QObject* parent = nullptr);
     ~GroupChattingViewController() override;

@@ -1,5 +1,6 @@
 #include "chat/chat_guest/TempChatViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_root/ChatMorePanel.h"
 #include "chat/chat_root/ChatTitleBar.h"
@@ -96,7 +97,7 @@ void TempChatViewController::gotoGuestInfo()
 
 void TempChatViewController::initTopExtraView()
 {
-    auto* add = new QPushButton(QStringLiteral("加好友"));
+    auto* add = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("chat_add_friend")));
     add->setObjectName(QStringLiteral("chat.addFriend"));
     add->resize(50, 22);
     add->setStyleSheet(
@@ -106,7 +107,7 @@ void TempChatViewController::initTopExtraView()
     // From system version 26 on the phone puts the hint in the title's
     // subtitle and leaves the button out; this system has no subtitle, so
     // the strip with the button always shows.
-    GroupChattingViewController::attachTopExtraView(this, kHint, add);
+    GroupChattingViewController::attachTopExtraView(this, kHint(), add);
 }
 
 void TempChatViewController::gotoFriendReqSend()
@@ -118,14 +119,15 @@ void TempChatViewController::gotoFriendReqSend()
         if (success && user)
             ViewControllerFactory::goFriendReqSendViewController(weak->navigationController(), user);
         else
-            BasicTool::showAlertInfo(kLookupFailed, weak);
+            BasicTool::showAlertInfo(kLookupFailed(), weak);
     });
 }
 
 void TempChatViewController::initToGuest()
 {
     if (toId().isEmpty()) {
-        Toast::showText(QStringLiteral("切换到陌生人的聊天界面失败了，原因是此人信息数据不存在！"), view());
+        Toast::showText(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_open_stranger_failed")), view());
         return;
     }
     setTitle(toName_);
@@ -156,7 +158,7 @@ void TempChatViewController::didSelecteMoreMenuItem(int actionId)
     if (ChatMorePanel::openScreenItem(this, actionId))
         return;
     if (!moreTargets_ || !moreTargets_->open(actionId, navigationController()))
-        BasicTool::showAlertInfo(kNotOpen, this);
+        BasicTool::showAlertInfo(kNotOpen(), this);
     inputArea()->hideBottomBox();
 }
 

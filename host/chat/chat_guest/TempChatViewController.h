@@ -6,6 +6,7 @@
 // the recent chats, the stranger markers of the IM core, and closes when the
 // guest is blocked. Widgets: the title bar's, "chat.hintStrip",
 // "chat.addFriend". Installed in the router as "TempChatViewController".
+#include "app/LanguageManager.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatAvatarCache.h"
 
@@ -16,9 +17,18 @@ class QPushButton;
 class TempChatViewController : public ChatRootViewController {
     Q_OBJECT
 public:
-    static inline const QString kHint = QStringLiteral("陌生人间无法语音、视频聊天和收发礼物！");
-    static inline const QString kLookupFailed = QStringLiteral("查询没有成功，可能是网络故障或用户信息不存！");
-    static inline const QString kNotOpen = QStringLiteral("此功能暂未开放，敬请关注！");
+    static QString kHint()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_stranger_hint"));
+    }
+    static QString kLookupFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_lookup_failed"));
+    }
+    static QString kNotOpen()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_not_open_yet"));
+    }
 
     TempChatViewController(const QString& guestUid, const QString& guestName, int maxFriend, QObject* parent = nullptr);
     ~TempChatViewController() override;

@@ -1,5 +1,6 @@
 #include "chat/chat_root/ChatMessageActions.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
 #include "chat/chat_root/ChatTextInput.h"
@@ -98,7 +99,7 @@ void ChatMessageActions::showEditMenu(const QPointF& pointInList)
     if (!canPaste())
         return;
     QMenu* menu = openMenu(QRect(pointInList.toPoint(), QSize(1, 1)));
-    QAction* entry = menu->addAction(QStringLiteral("粘贴"));
+    QAction* entry = menu->addAction(LanguageManager::sharedManager().localizedString(QStringLiteral("chat_paste")));
     entry->setObjectName(QStringLiteral("chat.menu.paste"));
     connect(entry, &QAction::triggered, this, [this] {
         if (canPaste())
@@ -168,7 +169,7 @@ void ChatMessageActions::doMesssageCopy()
     if (!m || m->msgType != 0)
         return;
     QApplication::clipboard()->setText(m->text);
-    BasicTool::showUserDefintToast(kCopied, screen_.view());
+    BasicTool::showUserDefintToast(kCopied(), screen_.view());
 }
 
 void ChatMessageActions::doMessageRevoke()
@@ -218,7 +219,9 @@ void ChatMessageActions::enterMultiSelectMode(const CVXMessage::Ptr& pressed)
     if (!navCancel_) {
         // Over the title bar's back button, which stays hidden meanwhile.
         auto* back = screen_.view()->findChild<QPushButton*>(QStringLiteral("chat.back"));
-        auto* cancel = new QPushButton(QStringLiteral("取消"), back ? back->parentWidget() : screen_.view());
+        auto* cancel
+            = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+                back ? back->parentWidget() : screen_.view());
         cancel->setObjectName(QStringLiteral("chat.multiSelect.cancelNav"));
         cancel->setFlat(true);
         cancel->setStyleSheet(
@@ -302,13 +305,15 @@ void ChatMessageActions::showMultiSelectToolbar()
     const int width = view->width();
     bar->setGeometry(0, view->height() - (bottomInset + 50), width, bottomInset + 50);
     view->installEventFilter(this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), bar);
+    auto* cancel
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")), bar);
     cancel->setObjectName(QStringLiteral("chat.multiSelect.cancel"));
     cancel->setGeometry(12, 7, 64, 36);
     cancel->setStyleSheet(hostpalette::sheet(QStringLiteral("QPushButton { color: @grey20; background: @grey88; "
                                                             "border: none; border-radius: 8px; font-size: 15px; }")));
     connect(cancel, &QPushButton::clicked, this, [this] { exitMultiSelectMode(); });
-    auto* forward = new QPushButton(QStringLiteral("转发"), bar);
+    auto* forward
+        = new QPushButton(LanguageManager::sharedManager().localizedString(QStringLiteral("general_forward")), bar);
     forward->setObjectName(QStringLiteral("chat.multiSelect.forward"));
     forward->setGeometry(width - 64 - 12, 7, 64, 36);
     connect(forward, &QPushButton::clicked, this, [this] { doMultiSelectForward(); });
@@ -365,7 +370,7 @@ void ChatMessageActions::hideMultiSelectToolbar()
 void ChatMessageActions::doMultiSelectForward()
 {
     if (selection_.count() == 0) {
-        Toast::showText(kNothingTicked, screen_.view());
+        Toast::showText(kNothingTicked(), screen_.view());
         return;
     }
     ChatTextInput* input = screen_.textInput();

@@ -4,6 +4,7 @@
 // check boxes, the title and the bottom bar while ticking, and forwarding the
 // ticked messages in the order they were ticked. Revoke and delete go on in
 // ChatMessageRemoval. Owned by the chat screen; main thread.
+#include "app/LanguageManager.h"
 #include "chat/chat_root/MessageMenuRules.h"
 
 #include <QLabel>
@@ -18,8 +19,11 @@ class ChatMessageActions : public QObject {
     Q_OBJECT
 public:
     using Action = MessageMenuRules::Action;
-    static inline const QString kCopied = QStringLiteral("复制成功");
-    static inline const QString kNothingTicked = QStringLiteral("请先选择要转发的消息");
+    static QString kCopied() { return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_copied")); }
+    static QString kNothingTicked()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_nothing_ticked"));
+    }
     static constexpr double kMultiSelectInset = 36;
 
     explicit ChatMessageActions(ChatRootViewController& screen);

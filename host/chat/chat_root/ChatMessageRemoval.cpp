@@ -142,7 +142,7 @@ void ChatMessageRemoval::processMessageRevoke(
     int chatType, const CVXMessage::Ptr& message, const QString& toId, const QString& toName)
 {
     if (!message) {
-        BasicTool::showAlertWarn(kNoMessage, &screen_);
+        BasicTool::showAlertWarn(kNoMessage(), &screen_);
         return;
     }
     if (chatType < 0 || chatType > 2) {
@@ -237,7 +237,7 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     card->setStyleSheet(
         hostpalette::sheet(QStringLiteral("#chat\\.deleteSheet\\.card { background: @white; border-radius: 14px; }")));
     card->setGeometry(10, 0, width - 20, int(cardHeight));
-    auto* title = new QLabel(kSheetTitle, card);
+    auto* title = new QLabel(kSheetTitle(), card);
     title->setGeometry(0, 0, width - 20, 42);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 13px; color: @grey60;")));
@@ -256,15 +256,15 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
     };
     hairline(42);
     QPushButton* me
-        = createDeleteSheetButton(kDeleteMe, hostpalette::chat::sheetText, QRect(0, 43, width - 20, 56), false);
+        = createDeleteSheetButton(kDeleteMe(), hostpalette::chat::sheetText, QRect(0, 43, width - 20, 56), false);
     me->setParent(card);
     me->setObjectName(QStringLiteral("chat.deleteSheet.me"));
     carry(me);
     connect(me, &QPushButton::clicked, this, [this, me] { deleteSheetDeleteMeTapped(me); });
     if (own) {
         hairline(98);
-        QPushButton* all
-            = createDeleteSheetButton(kDeleteAll, hostpalette::chat::sheetDanger, QRect(0, 99, width - 20, 56), false);
+        QPushButton* all = createDeleteSheetButton(
+            kDeleteAll(), hostpalette::chat::sheetDanger, QRect(0, 99, width - 20, 56), false);
         all->setParent(card);
         all->setObjectName(QStringLiteral("chat.deleteSheet.all"));
         carry(all);
@@ -278,7 +278,7 @@ void ChatMessageRemoval::processMessageDelete(int chatType, const CVXMessage::Pt
         QStringLiteral("#chat\\.deleteSheet\\.cancelCard { background: @white; border-radius: 14px; }")));
     cancelCard->setGeometry(10, int(cardHeight) + 8, width - 20, 56);
     QPushButton* cancel
-        = createDeleteSheetButton(kCancel, hostpalette::chat::sheetText, QRect(0, 0, width - 20, 56), true);
+        = createDeleteSheetButton(kCancel(), hostpalette::chat::sheetText, QRect(0, 0, width - 20, 56), true);
     cancel->setParent(cancelCard);
     cancel->setObjectName(QStringLiteral("chat.deleteSheet.cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { dismissDeleteSheet(); });

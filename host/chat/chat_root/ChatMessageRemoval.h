@@ -6,6 +6,7 @@
 // for everyone), sends the delete-for-everyone command when asked and removes
 // the message locally, keeping the recent-chats row and the time labels right.
 // Owned by the chat screen; main thread.
+#include "app/LanguageManager.h"
 #include "chat/chat_root/revoke/MessageRevokingProgess.h"
 #include "im/store/CVXMessage.h"
 #include "ui/ProgressHUD.h"
@@ -24,11 +25,26 @@ class QWidget;
 class ChatMessageRemoval : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kNoMessage = QStringLiteral("无法撤回消息，请重启应用后再试！");
-    static inline const QString kSheetTitle = QStringLiteral("删除消息");
-    static inline const QString kDeleteMe = QStringLiteral("仅删除自己的");
-    static inline const QString kDeleteAll = QStringLiteral("删除所有人的");
-    static inline const QString kCancel = QStringLiteral("取消");
+    static QString kNoMessage()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_revoke_no_message"));
+    }
+    static QString kSheetTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_delete_sheet_title"));
+    }
+    static QString kDeleteMe()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_delete_for_me"));
+    }
+    static QString kDeleteAll()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_delete_for_all"));
+    }
+    static QString kCancel()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel"));
+    }
     static constexpr double kOwnCardHeight = 155;
     static constexpr double kOtherCardHeight = 98.5;
 

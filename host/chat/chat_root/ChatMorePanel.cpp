@@ -1,5 +1,6 @@
 #include "chat/chat_root/ChatMorePanel.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -14,22 +15,23 @@ QList<kmMoreMenuItem> ChatMorePanel::commonItems()
 {
     struct Item {
         const char* icon;
-        const char* title;
+        const char* titleKey;
         int id;
     };
     const Item items[] = {
-        { "chatting_more_func_img", "照片", ChatMoreTargets::Album },
-        { "chatting_more_func_camra", "拍照", ChatMoreTargets::Camera },
-        { "chatting_more_func_file", "大文件", ChatMoreTargets::BigFile },
-        { "chatting_more_func_shortvideo", "短视频", ChatMoreTargets::ShortVideo },
-        { "chatting_more_func_location", "位置", ChatMoreTargets::Location },
-        { "chatting_more_func_user", "个人名片", ChatMoreTargets::UserCard },
-        { "chatting_more_func_group", "群名片", ChatMoreTargets::GroupCard },
+        { "chatting_more_func_img", "chat_more_album", ChatMoreTargets::Album },
+        { "chatting_more_func_camra", "chat_more_camera", ChatMoreTargets::Camera },
+        { "chatting_more_func_file", "chat_more_big_file", ChatMoreTargets::BigFile },
+        { "chatting_more_func_shortvideo", "chat_more_short_video", ChatMoreTargets::ShortVideo },
+        { "chatting_more_func_location", "chat_more_location", ChatMoreTargets::Location },
+        { "chatting_more_func_user", "chat_more_user_card", ChatMoreTargets::UserCard },
+        { "chatting_more_func_group", "chat_more_group_card", ChatMoreTargets::GroupCard },
     };
     QList<kmMoreMenuItem> menu;
     for (const Item& item : items) {
         const QIcon icon = ChatIcons::icon(QString::fromLatin1(item.icon), QSize(60, 60));
-        menu.append(kmMoreMenuItem { icon, icon, QString::fromUtf8(item.title), item.id });
+        menu.append(kmMoreMenuItem { icon, icon,
+            LanguageManager::sharedManager().localizedString(QString::fromLatin1(item.titleKey)), item.id });
     }
     return menu;
 }
@@ -37,13 +39,16 @@ QList<kmMoreMenuItem> ChatMorePanel::commonItems()
 kmMoreMenuItem ChatMorePanel::redPacketItem()
 {
     const QIcon redPacket(QPixmap::fromImage(createRedPacketIcon()));
-    return kmMoreMenuItem { redPacket, redPacket, QStringLiteral("红包"), ChatMoreTargets::RedPacket };
+    return kmMoreMenuItem { redPacket, redPacket,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("chat_red_packet")),
+        ChatMoreTargets::RedPacket };
 }
 
 kmMoreMenuItem ChatMorePanel::mentionItem()
 {
     const QIcon icon = ChatIcons::icon(QStringLiteral("chatting_more_func_at"), QSize(60, 60));
-    return kmMoreMenuItem { icon, icon, QStringLiteral("@某人"), kMention };
+    return kmMoreMenuItem { icon, icon,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("chat_mention_someone")), kMention };
 }
 
 QImage ChatMorePanel::createRedPacketIcon()

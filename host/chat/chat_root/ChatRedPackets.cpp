@@ -185,12 +185,12 @@ void ChatRedPackets::saveRedPacketStatusToLocal(const CVXMessage::Ptr& message, 
 void ChatRedPackets::handleRedPacketTapped(const CVXMessage::Ptr& message)
 {
     if (!message || message->text.isEmpty()) {
-        BasicTool::showAlertWarn(kInvalid, &screen_);
+        BasicTool::showAlertWarn(kInvalid(), &screen_);
         return;
     }
     const QJsonDocument doc = QJsonDocument::fromJson(message->text.toUtf8());
     if (!doc.isObject()) {
-        BasicTool::showAlertWarn(kBadFormat, &screen_);
+        BasicTool::showAlertWarn(kBadFormat(), &screen_);
         return;
     }
     const QJsonObject packet = doc.object();
@@ -203,7 +203,7 @@ void ChatRedPackets::handleRedPacketTapped(const CVXMessage::Ptr& message)
     request.senderName = message->senderDisplayName.isEmpty() ? kDefaultName : message->senderDisplayName;
     request.message = textOf("message");
     if (request.message.isEmpty())
-        request.message = kDefaultGreeting;
+        request.message = kDefaultGreeting();
     request.packetType = packet.value(QStringLiteral("type")).toVariant().toInt();
     request.exclusiveUid = textOf("exclusive_uid");
     ChatRedPacketViews::current().showOpenView(request, this, screen_.navigationController());

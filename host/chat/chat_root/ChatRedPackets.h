@@ -4,6 +4,7 @@
 // members' claim notices), stores a final status in the message's own JSON,
 // opens a tapped packet and sends the claim notice after the user's claim.
 // Owned by the chat screen; main thread (query replies hop back to it).
+#include "app/LanguageManager.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
 #include "im/store/CVXMessage.h"
 
@@ -17,10 +18,21 @@ class RedPacketMediaItem;
 class ChatRedPackets : public QObject, public RedPacketOpenViewDelegate {
     Q_OBJECT
 public:
-    static inline const QString kInvalid = QStringLiteral("红包数据无效");
-    static inline const QString kBadFormat = QStringLiteral("红包数据格式错误");
-    static inline const QString kDefaultGreeting = QStringLiteral("恭喜发财，大吉大利");
+    static QString kInvalid()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_red_packet_invalid"));
+    }
+    static QString kBadFormat()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_red_packet_bad_format"));
+    }
+    static QString kDefaultGreeting()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_red_packet_greeting"));
+    }
+    // text-check: allow (the claim notice is a message body peers read and match)
     static inline const QString kDefaultName = QStringLiteral("用户");
+    // text-check: allow (the claim notice is a message body peers read and match)
     static inline const QString kClaimNotice = QStringLiteral("%1 领取了 %2 %3 红包|%4");
 
     explicit ChatRedPackets(ChatRootViewController& screen);

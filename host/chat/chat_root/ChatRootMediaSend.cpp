@@ -3,6 +3,7 @@
 // uploaded through the IM client's upload helpers and then sent by the sender
 // of the chat type. Resend and forward come through the same path (a forward
 // uploads nothing: the file already lies on the server under its name).
+#include "app/LanguageManager.h"
 #include "chat/AmrWavConverter.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
@@ -199,7 +200,7 @@ void ChatRootViewController::sendImageMessage(const QString& fileName, int chatT
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kImageSendFailed;
+    send.failedText = kImageSendFailed();
     send.send = namedFileSender(&MessageSender::sendImageMessageAsync, &TMessageSender::sendImageMessageAsync,
         &GMessageSender::sendImageMessageAsync, chatType, toId, toName, fileName, fp);
     send.upload = [fileName, tag](Block processing, Block failed, Block ok) {
@@ -277,7 +278,7 @@ void ChatRootViewController::processVoiceMessageSend(const QString& voiceFileNam
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kVoiceSendFailed;
+    send.failedText = kVoiceSendFailed();
     send.send = namedFileSender(&MessageSender::sendVoiceMessageAsync, &TMessageSender::sendVoiceMessageAsync,
         &GMessageSender::sendVoiceMessageAsync, chatType, toId, toName, voiceFileName, fp);
     send.upload = [voiceFileName](Block processing, Block failed, Block ok) {
@@ -316,7 +317,7 @@ void ChatRootViewController::processLocationChooseComplete(const std::optional<L
     send.chatType = chatType;
     send.toId = toId;
     send.forForward = forForward;
-    send.failedText = kLocationSendFailed;
+    send.failedText = kLocationSendFailed();
     send.send = [=](ChatSendFlow::Completion completion) {
         switch (chatType) {
         case 0:
@@ -358,7 +359,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
 {
     const QFileInfo picked(path);
     if (!picked.isReadable() && picked.exists()) {
-        BasicTool::showAlertInfo(QStringLiteral("无法打开文件选择器！"), this);
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_picker_failed")), this);
         return;
     }
     if (picked.exists()) {
@@ -367,7 +369,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
         QFile reading(path);
         if (!reading.open(QIODevice::ReadOnly)) {
             Log::warn(QStringLiteral("[大文件发送] 读取所选文件失败：%1 %2").arg(path, reading.errorString()));
-            BasicTool::showAlertWarn(QStringLiteral("选择文件失败了，请销后再试！"), this);
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_choose_failed")), this);
             return;
         }
     }
@@ -382,7 +385,8 @@ void ChatRootViewController::documentPickerDidPick(const QString& path)
             if (!weak)
                 return;
             if (copied.path.isNull()) {
-                BasicTool::showAlertWarn(QStringLiteral("文件准备失败，本次上传无法继续！"), weak);
+                BasicTool::showAlertWarn(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_prepare_failed")), weak);
                 return;
             }
             weak->processBigFileMessageSend(copied.path, QFileInfo(copied.path).fileName(), copied.md5, size);
@@ -402,7 +406,9 @@ void ChatRootViewController::processBigFileMessageSend(const QString& filePath, 
     if (!isChatType(chatType))
         return;
     if (!forForward && BigFileUploadManager::sharedInstance().isUploading(md5)) {
-        BasicTool::showAlertWarn(QStringLiteral("文件“%1”已经在发送中，无需重复发送！").arg(fileName), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_already_sending")).arg(fileName),
+            this);
         return;
     }
     sendChunkedFile(false, filePath, FileMeta::initWith(fileName, md5, fileLength), chatType, toId, toName, forForward,
@@ -419,7 +425,7 @@ void ChatRootViewController::sendChunkedFile(bool shortVideo, const QString& fil
     storeAndShow(chatType, toId, message);
     auto sendStep = [=] {
         auto completion
-            = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed : kFileSendFailed, done);
+            = sendResult(chatType, toId, message, shortVideo ? kShortVideoSendFailed() : kFileSendFailed(), done);
         switch (chatType) {
         case 0:
             (shortVideo ? &MessageSender::sendShortVideoMessageAsync : &MessageSender::sendFileMessageAsync)(
@@ -464,7 +470,8 @@ void ChatRootViewController::processVideoPickerComplete(const QString& path, int
 {
     if (duration <= 0) {
         Log::warn(QStringLiteral("[%1] 视频时长 %2 无效").arg(tag).arg(duration));
-        BasicTool::showAlertWarn(QStringLiteral("所选视频时长太短，该视频文件无效，无法处理！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_too_short")), this);
         return;
     }
     shortVideoRecordCompleteWithData(ShortVideoRecordedDTO { path, duration, false }, false);
@@ -478,25 +485,33 @@ void ChatRootViewController::shortVideoRecordCompleteWithData(const ShortVideoRe
         if (!weak)
             return;
         if (record.savedPath.isEmpty()) {
-            BasicTool::showAlertInfo(QStringLiteral("无效的参数，视频发送没有继续！"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_bad_arguments")), weak);
             return;
         }
         if (!QFileInfo::exists(record.savedPath)) {
-            BasicTool::showAlertInfo(QStringLiteral("要发送的视频不存在，请稍后再试！"), weak);
+            BasicTool::showAlertInfo(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_missing")), weak);
             return;
         }
         const qint64 size = QFileInfo(record.savedPath).size();
         const QString readable = FileTool::getConvenientFileSize(size);
         const QString text = record.reachedMaxRecordTime
-            ? QStringLiteral("当前录制已达最大允许的%1秒时长（视频文件大小为：%2），是否发送该短视频消息？")
+            ? LanguageManager::sharedManager()
+                  .localizedString(QStringLiteral("chat_video_max_length"))
                   .arg(10)
                   .arg(readable)
-            : QStringLiteral("文件大小为：%1，是否发送该%2消息？")
-                  .arg(readable, fromCamera ? QStringLiteral("短视频") : QStringLiteral("视频"));
+            : LanguageManager::sharedManager()
+                  .localizedString(QStringLiteral("chat_video_size_confirm"))
+                  .arg(readable,
+                      fromCamera
+                          ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_more_short_video"))
+                          : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video")));
         const QString path = record.savedPath;
         BasicTool::areYouSureAlert(
-            fromCamera ? QStringLiteral("短视频录制完成") : QStringLiteral("视频已就绪"), text,
-            BasicTool::localizedString(QStringLiteral("general_ok")),
+            fromCamera ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_recorded"))
+                       : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_video_ready")),
+            text, BasicTool::localizedString(QStringLiteral("general_ok")),
             BasicTool::localizedString(QStringLiteral("general_cancel")), weak,
             [weak, record, size] {
                 if (weak)
@@ -519,16 +534,21 @@ void ChatRootViewController::shortVideoRecordCompleteImpl(
             if (!weak)
                 return;
             if (!ok) {
-                BasicTool::showAlertWarn(QStringLiteral("文件的MD5码计算失败，本次上传无法继续！"), weak);
+                BasicTool::showAlertWarn(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_md5_failed")), weak);
                 return;
             }
             const QString renamed = SendShortVideoHelper::renameUseMD5(path, md5, duration);
             if (renamed.isEmpty()) {
-                BasicTool::showAlertInfo(QStringLiteral("短视频文件重命名失败，发送已被取消！"), weak);
+                BasicTool::showAlertInfo(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_rename_failed")),
+                    weak);
                 return;
             }
             if (BigFileUploadManager::sharedInstance().isUploading(md5)) {
-                BasicTool::showAlertWarn(QStringLiteral("文件已经在发送中，无需重复发送！"), weak);
+                BasicTool::showAlertWarn(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("chat_file_already_sending_plain")),
+                    weak);
                 return;
             }
             const QString name = QFileInfo(renamed).fileName();

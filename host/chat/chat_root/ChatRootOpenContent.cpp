@@ -2,6 +2,7 @@
 // a bubble opens the message's content, a tap on a text's quote row the
 // quoted content; the screens it opens belong to their own parts, reached
 // through the router or the hooks of ContentOpeners.
+#include "app/LanguageManager.h"
 #include "chat/ChatRootViewController.h"
 #include "chat/face/EmojiUtil.h"
 #include "chat/face/FaceData.h"
@@ -88,11 +89,13 @@ CVXMessage::Ptr ChatRootViewController::quotedMessageOf(const CVXMessage& messag
 void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message, bool clickedTheQuote)
 {
     if (!message) {
-        BasicTool::showAlertWarn(QStringLiteral("无效的消息数据对象！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_invalid_message")), this);
         return;
     }
     if (clickedTheQuote && message->quote_status == 1) {
-        BasicTool::showAlertWarn(QStringLiteral("原消息已被撤回，无法查看！"), this);
+        BasicTool::showAlertWarn(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quote_original_revoked")), this);
         return;
     }
     const int type = clickedTheQuote ? message->quote_type : message->msgType;
@@ -101,7 +104,9 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
     case Text:
         if (clickedTheQuote && !content.isEmpty())
             BasicTool::showAlert(
-                QStringLiteral("被引用的消息内容"), quotedTextHtml(content), QStringLiteral("确定"), this);
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quoted_content")),
+                quotedTextHtml(content),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")), this);
         return;
     case Image:
         showChatImagesBrowser(message, clickedTheQuote);
@@ -114,7 +119,8 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
         }
         const CVXMessage::Ptr quoted = quotedMessageOf(*message);
         if (!quoted || quoted->msgType != Voice) {
-            BasicTool::showAlertWarn(QStringLiteral("原语音消息内容已不存在（可能被删除），无法查看！"), this);
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quote_voice_missing")), this);
             return;
         }
         if (openers_.playVoice)
@@ -137,7 +143,8 @@ void ChatRootViewController::didTapMessageBubble(const CVXMessage::Ptr& message,
             return;
         const int duration = TimeTool::getDurationFromVoiceFileName(video->fileName);
         if (duration < 1) {
-            BasicTool::showAlertWarn(QStringLiteral("无效的短视频元数据，无法播放！"), this);
+            BasicTool::showAlertWarn(
+                LanguageManager::sharedManager().localizedString(QStringLiteral("chat_short_video_bad_meta")), this);
             return;
         }
         const int rows = messagesModel()->rowCount();

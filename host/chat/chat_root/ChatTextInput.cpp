@@ -75,7 +75,7 @@ bool ChatTextInput::mentionsEnabled() const
 void ChatTextInput::didPressSendButtonInKeybord(const QString& text)
 {
     if (text.isEmpty()) {
-        IMClientUi::current().showToastInfo(kEmptyText);
+        IMClientUi::current().showToastInfo(kEmptyText());
         return;
     }
     IMClientUi::current().playMessageSentSound();
@@ -84,7 +84,7 @@ void ChatTextInput::didPressSendButtonInKeybord(const QString& text)
         if (alive.expired())
             return;
         if (code != 0)
-            IMClientUi::current().showToastWarn(kSendFailed.arg(code));
+            IMClientUi::current().showToastWarn(kSendFailed().arg(code));
         quote_->cancelQuote();
         if (!GroupEntity::isWorldChat(toId_))
             atCache_.clean();
@@ -259,7 +259,7 @@ void ChatTextInput::processTargetChooseComplete(const TargetPtr& target, const Q
         break;
     }
     default:
-        IMClientUi::current().showAlertWarn(kUnsupportedTarget.arg(requestCode));
+        IMClientUi::current().showAlertWarn(kUnsupportedTarget().arg(requestCode));
         break;
     }
 }
@@ -310,7 +310,7 @@ void ChatTextInput::forwardInTurn(QList<CVXMessage::Ptr> batch, qsizetype next, 
 {
     if (next >= batch.size()) {
         if (!failed)
-            IMClientUi::current().showToastInfo(kForwardDone);
+            IMClientUi::current().showToastInfo(kForwardDone());
         return;
     }
     // The next one leaves once this one has: the peer gets them in order.
@@ -337,7 +337,7 @@ void ChatTextInput::forward(
 void ChatTextInput::reSend(
     bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName, Done done)
 {
-    const QString word = forward ? kWordForward : kWordResend;
+    const QString word = forward ? kWordForward() : kWordResend();
     // Every refusal is reported too, so a batch of forwards goes on.
     auto refuse = [&done](const QString& alert) {
         IMClientUi::current().showAlertWarn(alert);
@@ -345,7 +345,7 @@ void ChatTextInput::reSend(
             done(-1);
     };
     if (!message || (!forward && !message->isOutgoing())) {
-        refuse(kIncomplete.arg(word));
+        refuse(kIncomplete().arg(word));
         return;
     }
     const QString originalFp = message->fingerPrintOfProtocal;
@@ -383,6 +383,7 @@ void ChatTextInput::reSend(
         if (sendImageFile) {
             markResent();
             sendImageFile(message->text, chatType, toId, toName, forward,
+                // text-check: allow (log tag)
                 forward ? QStringLiteral("图片消息转发") : QStringLiteral("图片消息重发"), std::move(finish));
             return;
         }
@@ -397,12 +398,12 @@ void ChatTextInput::reSend(
         // A paid red packet whose message failed goes out again, the same
         // packet under a new fingerprint; it is never forwarded.
         if (forward) {
-            refuse(kUnsupportedKind.arg(word).arg(message->msgType));
+            refuse(kUnsupportedKind().arg(word).arg(message->msgType));
             return;
         }
         break;
     default:
-        refuse(kUnsupportedKind.arg(word).arg(message->msgType));
+        refuse(kUnsupportedKind().arg(word).arg(message->msgType));
         return;
     }
     // The media of these kinds already lie on the server (a forward, or a
@@ -410,7 +411,7 @@ void ChatTextInput::reSend(
     // fingerprint, as a new message of the target chat.
     if (!forward && (message->msgType == 1 || message->msgType == 2 || message->msgType == 5 || message->msgType == 6)
         && message->sendStatusSecondary != 0 && message->sendStatusSecondary != 3) {
-        IMClientUi::current().showAlertWarn(kUnsupportedKind.arg(word).arg(message->msgType));
+        IMClientUi::current().showAlertWarn(kUnsupportedKind().arg(word).arg(message->msgType));
         return;
     }
     markResent();

@@ -5,6 +5,7 @@
 // deletes a whole mention); serves the face board's keys; takes the results of
 // the target choosers; resends a failed message and forwards any message to
 // another chat. The chat screen makes one per chat and wires its input area.
+#include "app/LanguageManager.h"
 #include "chat/chat_root/AtModel.h"
 #include "chat/chat_root/Quote4InputWrapper.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -22,14 +23,38 @@ class NavigationController;
 
 class ChatTextInput : public UserChooseCompleteDelegate {
 public:
-    static inline const QString kEmptyText = QStringLiteral("请输入要发送的文字！");
-    static inline const QString kSendFailed = QStringLiteral("聊天消息没有成功送出，原因是：code=%1");
-    static inline const QString kForwardDone = QStringLiteral("转发完成");
-    static inline const QString kWordForward = QStringLiteral("转发");
-    static inline const QString kWordResend = QStringLiteral("重发");
-    static inline const QString kIncomplete = QStringLiteral("数据不完整，无法进行消息%1！");
-    static inline const QString kUnsupportedKind = QStringLiteral("暂时不支持%1类型为 %2 的消息！");
-    static inline const QString kUnsupportedTarget = QStringLiteral("不支持的目标选择，requestCode=%1");
+    static QString kEmptyText()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_empty_text"));
+    }
+    static QString kSendFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_text_send_failed"));
+    }
+    static QString kForwardDone()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_forward_done"));
+    }
+    static QString kWordForward()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_word_forward"));
+    }
+    static QString kWordResend()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_word_resend"));
+    }
+    static QString kIncomplete()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_incomplete"));
+    }
+    static QString kUnsupportedKind()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unsupported_kind"));
+    }
+    static QString kUnsupportedTarget()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unsupported_target"));
+    }
 
     using Done = std::function<void(int code)>;
 

@@ -1,5 +1,6 @@
 #include "chat/chat_root/MessageMenuRules.h"
 
+#include "app/LanguageManager.h"
 #include "im/client/MessageRevokingManager.h"
 
 QList<MessageMenuRules::Action> MessageMenuRules::menuFor(const CVXMessage& m, bool canRevoke)
@@ -24,17 +25,17 @@ QString MessageMenuRules::title(Action action)
 {
     switch (action) {
     case Action::Copy:
-        return QStringLiteral("复制");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_menu_copy"));
     case Action::Revoke:
-        return QStringLiteral("撤回");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_menu_revoke"));
     case Action::Delete:
-        return QStringLiteral("删除");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_delete"));
     case Action::Forward:
-        return QStringLiteral("转发");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_forward"));
     case Action::Quote:
-        return QStringLiteral("引用");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_menu_quote"));
     case Action::MultiSelect:
-        return QStringLiteral("多选");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_menu_multi_select"));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // The decisions of a message's long-press menu and of multi-select mode, kept
 // apart from the widgets: which items a message gets, the revoke window, and
 // the ticked messages with the texts that count them. Main thread.
+#include "app/LanguageManager.h"
 #include "im/store/CVXMessage.h"
 
 #include <QDateTime>
@@ -31,8 +32,14 @@ class MultiSelection {
 public:
     enum class Mark { None, Unticked, Ticked, Disabled };
 
-    static inline const QString kNothing = QStringLiteral("未选择");
-    static inline const QString kCount = QStringLiteral("已选 %1 条");
+    static QString kNothing()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_selection_none"));
+    }
+    static QString kCount()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_selection_count"));
+    }
 
     bool isActive() const { return active_; }
     // Starts the mode, with the pressed message ticked when it can be.
@@ -43,7 +50,7 @@ public:
     bool contains(const CVXMessage& message) const;
     const QList<CVXMessage::Ptr>& messages() const { return ticked_; }
     int count() const { return int(ticked_.size()); }
-    QString title() const { return ticked_.isEmpty() ? kNothing : kCount.arg(ticked_.size()); }
+    QString title() const { return ticked_.isEmpty() ? kNothing() : kCount().arg(ticked_.size()); }
     // How a row's check box looks (None outside the mode and for notices).
     Mark markFor(const CVXMessage& message) const;
 

@@ -1,5 +1,6 @@
 #include "chat/chat_root/Quote4InputWrapper.h"
 
+#include "app/LanguageManager.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "im/base/UserEntity.h"
 #include "im/client/ChatSendFlow.h"
@@ -33,13 +34,15 @@ Quote4InputWrapper::~Quote4InputWrapper()
 
 QString Quote4InputWrapper::quoteLine(const QString& nick, const QString& preview)
 {
-    return nick.isEmpty() ? preview : QStringLiteral("%1：").arg(nick) + preview;
+    return nick.isEmpty()
+        ? preview
+        : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_quote_name")).arg(nick) + preview;
 }
 
 bool Quote4InputWrapper::doQuote(const CVXMessage::Ptr& message)
 {
     if (!message) {
-        IMClientUi::current().showAlertWarn(kInvalidData);
+        IMClientUi::current().showAlertWarn(kInvalidData());
         return false;
     }
     if (belongsToChat && !belongsToChat(*message))
@@ -47,7 +50,7 @@ bool Quote4InputWrapper::doQuote(const CVXMessage::Ptr& message)
     beQuoteMessage_ = message;
     setQuoteContainerVisible(true);
     const QString preview = message->text.isEmpty()
-        ? kUnknownContent
+        ? kUnknownContent()
         : CVXMessage::parseMessageContentPreview(message->text, message->msgType);
     const QString nick = getQuoteNick(chatType_, toId_, message->senderId, message->senderDisplayName);
     line_ = quoteLine(nick, preview);

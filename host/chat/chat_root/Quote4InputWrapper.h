@@ -2,6 +2,7 @@
 // The quote bar above the chat input: shows the message being quoted and
 // makes the quote the next text message carries. A message that is not in
 // this chat is never quoted.
+#include "app/LanguageManager.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
 #include "im/store/CVXMessage.h"
 #include "im/store/QuoteMeta.h"
@@ -14,8 +15,14 @@ class Quote4InputWrapper {
 public:
     static constexpr qreal kBarHeight = 25;
     static constexpr qreal kBarGap = 8;
-    static inline const QString kInvalidData = QStringLiteral("无效的数据！");
-    static inline const QString kUnknownContent = QStringLiteral("[未知内容]");
+    static QString kInvalidData()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_invalid_data"));
+    }
+    static QString kUnknownContent()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_unknown_content_bracket"));
+    }
 
     Quote4InputWrapper(CVXMessagesInputToolbar* toolbar, int chatType, const QString& toId);
     ~Quote4InputWrapper();

@@ -1,5 +1,6 @@
 #include "chat/media/RedPacketBubble.h"
 
+#include "app/LanguageManager.h"
 #include "chat/chat_root/ChatRedPackets.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "ui/HostPalette.h"
@@ -42,7 +43,7 @@ QImage draw(const RedPacketMediaItem& item)
     const bool faded = status == kTaken || status == kExpired;
     QString greeting = item.fields().value(QStringLiteral("message")).toString();
     if (greeting.isEmpty())
-        greeting = ChatRedPackets::kDefaultGreeting;
+        greeting = ChatRedPackets::kDefaultGreeting();
     const QString key
         = QStringLiteral("%1|%2|%3|%4").arg(item.json()).arg(status).arg(item.isOutgoing()).arg(item.drawnGeneration());
     static QCache<QString, QImage> drawn(64);
@@ -76,9 +77,10 @@ QImage draw(const RedPacketMediaItem& item)
     p.setFont(title);
     p.setPen(hostpalette::white);
     const QRectF text(52, 10, all.width() - 64, all.height() - footer - 16);
-    const QString state = status == kTaken ? QStringLiteral("已领取")
-        : status == kExpired               ? QStringLiteral("已过期")
-                                           : QString();
+    const QString state = status == kTaken
+        ? LanguageManager::sharedManager().localizedString(QStringLiteral("red_packet_taken"))
+        : status == kExpired ? LanguageManager::sharedManager().localizedString(QStringLiteral("red_packet_expired"))
+                             : QString();
     const QFontMetrics metrics(title);
     p.drawText(QRectF(text.left(), text.top(), text.width(), state.isEmpty() ? text.height() : text.height() / 2),
         Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(greeting, Qt::ElideRight, int(text.width())));
@@ -94,7 +96,7 @@ QImage draw(const RedPacketMediaItem& item)
     p.setFont(label);
     p.setPen(hostpalette::slate65);
     p.drawText(QRectF(12, all.height() - footer, all.width() - 24, footer), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("红包"));
+        LanguageManager::sharedManager().localizedString(QStringLiteral("chat_red_packet")));
     p.end();
     drawn.insert(key, new QImage(image));
     return image;

@@ -1,5 +1,6 @@
 #include "chat/media/swContactMediaItem.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/media/swMediaItemFrame.h"
 #include "chat/messages/model/media/CVXMessagesAvatarImageFactory.h"
@@ -27,12 +28,15 @@ QString swContactMediaItem::uidText() const
     // A card may carry its own line (even an empty one) in place of the id.
     if (!contactMeta_->desc.isNull())
         return contactMeta_->desc;
-    return (isGroupCard() ? QStringLiteral("群ID: %1") : QStringLiteral("UID: %1")).arg(contactMeta_->uid);
+    return (isGroupCard() ? LanguageManager::sharedManager().localizedString(QStringLiteral("card_group_id"))
+                          : QStringLiteral("UID: %1"))
+        .arg(contactMeta_->uid);
 }
 
 QString swContactMediaItem::kindText() const
 {
-    return isGroupCard() ? QStringLiteral("群名片") : QStringLiteral("个人名片");
+    return isGroupCard() ? LanguageManager::sharedManager().localizedString(QStringLiteral("chat_more_group_card"))
+                         : LanguageManager::sharedManager().localizedString(QStringLiteral("chat_more_user_card"));
 }
 
 QRectF swContactMediaItem::avatarIconFrame() const

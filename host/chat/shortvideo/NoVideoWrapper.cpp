@@ -1,5 +1,6 @@
 #include "chat/shortvideo/NoVideoWrapper.h"
 
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "ui/ActivityIndicatorView.h"
@@ -86,7 +87,7 @@ void NoVideoWrapper::showLoadingState()
     progress_->show();
     progressText_->show();
     setSpinning(true);
-    viewHint_->setText(QStringLiteral("加载中"));
+    viewHint_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("general_loading")));
     layout();
 }
 

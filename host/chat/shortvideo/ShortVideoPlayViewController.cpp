@@ -1,5 +1,6 @@
 #include "chat/shortvideo/ShortVideoPlayViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/shortvideo/VideoPlayWrapper.h"
@@ -160,7 +161,7 @@ void ShortVideoPlayViewController::initPlayUILogic()
                 if (!weak)
                     return;
                 if (error)
-                    weak->shitHintForException(kPlayFailed);
+                    weak->shitHintForException(kPlayFailed());
                 else
                     weak->player_btnPlay_->show();
             });
@@ -171,14 +172,14 @@ void ShortVideoPlayViewController::initPlayUILogic()
     setupActionButtons();
 
     if (mVideoDataSrc_.isEmpty()) {
-        shitHintForException(kNoSource);
+        shitHintForException(kNoSource());
         return;
     }
     if (mVideoDataType_ == HttpUrl) {
         Log::info(kTag + QStringLiteral("马上开始从网络加载视频%1。。。。").arg(mVideoDataSrc_));
         noVideoWrapper_->setVisible(true, true);
         noVideoWrapper_->setLoadingState(true);
-        noVideoWrapper_->setText(QStringLiteral("加载中"));
+        noVideoWrapper_->setText(LanguageManager::sharedManager().localizedString(QStringLiteral("general_loading")));
         // Kept under the message's own name (the address carries it), so the
         // chat finds the file by that name next time.
         const QString name
@@ -198,7 +199,7 @@ void ShortVideoPlayViewController::initPlayUILogic()
                         .arg(ok));
                 weak->downloadTask_ = nullptr;
                 if (!ok) {
-                    weak->shitHintForException(kDownloadFailed);
+                    weak->shitHintForException(kDownloadFailed());
                     return;
                 }
                 weak->noVideoWrapper_->setProgress(1);
@@ -216,7 +217,7 @@ void ShortVideoPlayViewController::initPlayUILogic()
         playVideoFromFile();
         return;
     }
-    shitHintForException(kBadKind);
+    shitHintForException(kBadKind());
 }
 
 void ShortVideoPlayViewController::setupActionButtons()
@@ -280,11 +281,11 @@ void ShortVideoPlayViewController::btnCloseOnClick()
 bool ShortVideoPlayViewController::videoFileReady() const
 {
     if (mVideoFileSavedPath_.isEmpty()) {
-        IMClientUi::current().showToastWarn(kNotLoaded);
+        IMClientUi::current().showToastWarn(kNotLoaded());
         return false;
     }
     if (!QFileInfo::exists(mVideoFileSavedPath_)) {
-        IMClientUi::current().showToastWarn(kNoFile);
+        IMClientUi::current().showToastWarn(kNoFile());
         return false;
     }
     return true;
@@ -296,7 +297,7 @@ void ShortVideoPlayViewController::saveVideoToGallery()
         return;
     // The album's answer counts as the first prompt's too: only full access saves.
     if (media::photoAccess() != media::PhotoAccess::Full) {
-        IMClientUi::current().showToastWarn(kNoPhotoAccess);
+        IMClientUi::current().showToastWarn(kNoPhotoAccess());
         return;
     }
     performSaveVideoToGallery(mVideoFileSavedPath_);
@@ -305,9 +306,9 @@ void ShortVideoPlayViewController::saveVideoToGallery()
 void ShortVideoPlayViewController::performSaveVideoToGallery(const QString& path)
 {
     if (media::saveVideoToAlbum(path))
-        IMClientUi::current().showToastInfo(kSaved);
+        IMClientUi::current().showToastInfo(kSaved());
     else
-        IMClientUi::current().showToastError(kSaveFailed);
+        IMClientUi::current().showToastError(kSaveFailed());
 }
 
 void ShortVideoPlayViewController::forwardVideo()
@@ -331,7 +332,7 @@ void ShortVideoPlayViewController::processTargetChooseComplete(
     const QVariantMap extra = extraObj.toMap();
     const QString path = extra.value(QStringLiteral("videoPath")).toString();
     if (path.isEmpty()) {
-        IMClientUi::current().showToastWarn(kBadPath);
+        IMClientUi::current().showToastWarn(kBadPath());
         return;
     }
     Log::info(QStringLiteral("转发视频到: %1, chatType: %2").arg(target->targetName).arg(target->targetChatType));
@@ -342,6 +343,6 @@ void ShortVideoPlayViewController::processTargetChooseComplete(
     // "转发成功" only once the video has gone out.
     forwardSender()(target, path, extra.value(QStringLiteral("videoDuration")).toLongLong(), [](bool ok) {
         if (ok)
-            IMClientUi::current().showToastInfo(kForwarded);
+            IMClientUi::current().showToastInfo(kForwarded());
     });
 }

@@ -4,6 +4,7 @@
 // the short-video folder first with a percentage. Play and pause by tap, a
 // seekable progress bar with two time labels, saving to the photo album and
 // forwarding to another conversation. Main thread only.
+#include "app/LanguageManager.h"
 #include "screens/CommonViewController.h"
 #include "screens/UserChooseCompleteDelegate.h"
 
@@ -22,17 +23,47 @@ class ShortVideoPlayViewController : public CommonViewController, public UserCho
     Q_OBJECT
 public:
     enum DataType : quint64 { LocalFile = 0, HttpUrl = 2 };
-    static inline const QString kNoSource = QStringLiteral("参数错误，无法播放！");
-    static inline const QString kBadKind = QStringLiteral("不支持的视频数据来源类型！");
-    static inline const QString kDownloadFailed = QStringLiteral("视频已失效或被移除，载入失败");
-    static inline const QString kPlayFailed = QStringLiteral("视频播放出错，请稍后再试！");
-    static inline const QString kNotLoaded = QStringLiteral("视频尚未加载完成");
-    static inline const QString kNoFile = QStringLiteral("视频文件不存在");
-    static inline const QString kNoPhotoAccess = QStringLiteral("请允许访问相册");
-    static inline const QString kSaved = QStringLiteral("已保存到相册");
-    static inline const QString kSaveFailed = QStringLiteral("保存失败，请重试");
-    static inline const QString kBadPath = QStringLiteral("视频路径无效");
-    static inline const QString kForwarded = QStringLiteral("转发成功");
+    static QString kNoSource()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_no_source"));
+    }
+    static QString kBadKind()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_bad_kind"));
+    }
+    static QString kDownloadFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_download_failed"));
+    }
+    static QString kPlayFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_play_failed"));
+    }
+    static QString kNotLoaded()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_not_loaded"));
+    }
+    static QString kNoFile()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_no_file"));
+    }
+    static QString kNoPhotoAccess()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_no_photo_access"));
+    }
+    static QString kSaved() { return LanguageManager::sharedManager().localizedString(QStringLiteral("video_saved")); }
+    static QString kSaveFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_save_failed"));
+    }
+    static QString kBadPath()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_bad_path"));
+    }
+    static QString kForwarded()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("video_forwarded"));
+    }
 
     // Sends a short video file of that length to a chosen target; done hears
     // whether it went out. The chat screens install it.

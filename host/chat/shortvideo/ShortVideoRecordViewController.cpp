@@ -1,5 +1,6 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 
+#include "app/LanguageManager.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
@@ -253,7 +254,7 @@ void ShortVideoRecordViewController::startCarmera()
         return;
     }
     QPointer<ShortVideoRecordViewController> weak(this);
-    BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kCameraFailed,
+    BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kCameraFailed(),
         BasicTool::localizedString(QStringLiteral("general_confirm_btn")), this, [weak] {
             if (weak)
                 weak->back();
@@ -281,12 +282,12 @@ void ShortVideoRecordViewController::btnRecordControlOnClick()
 void ShortVideoRecordViewController::startVideoRecording()
 {
     if (!initOK_) {
-        BasicTool::showAlertError(kInitFailed, this);
+        BasicTool::showAlertError(kInitFailed(), this);
         return;
     }
     const std::optional<QString> path = getTempVideoPath();
     if (!path) {
-        BasicTool::showAlertError(kNoSaveDir, this);
+        BasicTool::showAlertError(kNoSaveDir(), this);
         return;
     }
     path_ = *path;
@@ -299,7 +300,7 @@ void ShortVideoRecordViewController::startVideoRecording()
     if (!captureMovieFileOutput_->startRecording(path_)) {
         Log::warn(kTag + QStringLiteral("录制启动失败：%1").arg(path_));
         refreshControlUI(false);
-        BasicTool::showAlertError(kInitFailed, this);
+        BasicTool::showAlertError(kInitFailed(), this);
         return;
     }
     addRecordTimer();
@@ -376,7 +377,7 @@ void ShortVideoRecordViewController::didFinishRecording(
     if (!error.isEmpty() || !QFileInfo::exists(path)) {
         // A recording that left no file is nothing to send.
         Log::warn(kTag + QStringLiteral("视频文件没有写成：%1").arg(error));
-        BasicTool::showAlertError(kInitFailed, this);
+        BasicTool::showAlertError(kInitFailed(), this);
         return;
     }
     const ShortVideoRecordedDTO dto { path, length, length > 9 };
@@ -391,15 +392,17 @@ void ShortVideoRecordViewController::back()
         backOnly();
         return;
     }
-    auto* alert = new AlertController(kCloseTitle, kCloseMessage);
+    auto* alert = new AlertController(kCloseTitle(), kCloseMessage());
     QPointer<ShortVideoRecordViewController> weak(this);
-    alert->addAction({ QStringLiteral("确认"), AlertAction::Style::Default, [weak] {
-                          if (!weak)
-                              return;
-                          weak->cancelRecordingNoConfirm(true);
-                          weak->backOnly();
-                      } });
-    alert->addAction({ QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_ok")),
+        AlertAction::Style::Default, [weak] {
+            if (!weak)
+                return;
+            weak->cancelRecordingNoConfirm(true);
+            weak->backOnly();
+        } });
+    alert->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     presentViewController(alert, true);
 }
 

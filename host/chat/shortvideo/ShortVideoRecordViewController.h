@@ -7,6 +7,7 @@
 // ShortVideoRecordedDTO with "__NC_For_RecordCompleteShortVideo__" and the
 // screen leaves; confirming, naming, uploading and sending are the chat's.
 // Main thread only.
+#include "app/LanguageManager.h"
 #include "media/CaptureDevice.h"
 #include "os/Timer.h"
 #include "screens/CommonViewController.h"
@@ -35,13 +36,26 @@ public:
     static constexpr double kFocusStartScale = 1.5;
     static constexpr qint64 kFocusAnimationMs = 1000;
     static constexpr int kFocusStepMs = 20;
-    static inline const QString kCameraFailed
-        = QStringLiteral("相机启动失败，请检查您的设备（如果您当前正在模拟器中使用本功能，请换到真机后再试）！");
-    static inline const QString kInitFailed = QStringLiteral("初始化失败，无法录制视频！");
-    static inline const QString kNoSaveDir = QStringLiteral("保存目录创建失败，无法录制视频！");
-    static inline const QString kCloseTitle = QStringLiteral("友情提示");
-    static inline const QString kCloseMessage
-        = QStringLiteral("视频正在录制中，点击\"确认\"将取消本次录制并退出当前界面。");
+    static QString kCameraFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("record_camera_failed"));
+    }
+    static QString kInitFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("record_init_failed"));
+    }
+    static QString kNoSaveDir()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("record_no_save_dir"));
+    }
+    static QString kCloseTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("general_prompt"));
+    }
+    static QString kCloseMessage()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("record_close_message"));
+    }
 
     // saveDir ends in "/".
     explicit ShortVideoRecordViewController(const QString& saveDir, QObject* parent = nullptr);

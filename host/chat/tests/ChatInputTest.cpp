@@ -248,7 +248,7 @@ TEST(ChatInput, BottomBoxGrowthAndQuoteBar)
         QStringLiteral("Eve"), QStringLiteral("elsewhere"), QDateTime::currentDateTime(), "400009")));
     EXPECT_FALSE(quote.isQuoting()) << "a message of another chat is not quoted";
     EXPECT_FALSE(quote.doQuote(nullptr));
-    EXPECT_TRUE(ui.shown.contains(Quote4InputWrapper::kInvalidData));
+    EXPECT_TRUE(ui.shown.contains(Quote4InputWrapper::kInvalidData()));
 
     ASSERT_TRUE(quote.doQuote(message));
     ASSERT_TRUE(quote.doQuote(message));
@@ -323,7 +323,7 @@ TEST(MessageRevokingProgess, OnlyTheAwaitedFingerprintHidesItAndTenSecondsFail)
     time.advance(9999);
     EXPECT_TRUE(ui.shown.isEmpty());
     time.advance(1);
-    EXPECT_EQ(ui.shown, QStringList { MessageRevokingProgess::kFailed });
+    EXPECT_EQ(ui.shown, QStringList { MessageRevokingProgess::kFailed() });
     EXPECT_FALSE(progress.isWaiting());
 }
 
@@ -362,7 +362,7 @@ TEST_F(ChatInputMessaging, TypedTextWithAQuoteReachesThePeerAndEmptiesTheInput)
 
     // The return key on an empty composer sends nothing.
     QTest::keyClick(area.composer(), Qt::Key_Return);
-    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kEmptyText));
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kEmptyText()));
 }
 
 TEST_F(ChatInputMessaging, OnlyAFailedMessageIsResentAndOnlyOnce)
@@ -392,7 +392,7 @@ TEST_F(ChatInputMessaging, OnlyAFailedMessageIsResentAndOnlyOnce)
     fay.sendCommonData(kMe, friendBody(kFriend, kMe, "pass it on"), 3);
     ASSERT_TRUE(testsupport::runUntil([&] { return lastOf(kFriend)->text == "pass it on"; }));
     input.reSend(lastOf(kFriend));
-    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kIncomplete.arg(ChatTextInput::kWordResend)));
+    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kIncomplete().arg(ChatTextInput::kWordResend())));
 }
 
 TEST_F(ChatInputMessaging, AFailedRedPacketGoesOutAgainButIsNeverForwarded)
@@ -407,7 +407,7 @@ TEST_F(ChatInputMessaging, AFailedRedPacketGoesOutAgainButIsNeverForwarded)
     messages()->putMessage(kFriend, failed);
 
     input.forward(failed, 0, kOtherFriend, QStringLiteral("Otto"), {});
-    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kUnsupportedKind.arg(ChatTextInput::kWordForward).arg(10)));
+    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kUnsupportedKind().arg(ChatTextInput::kWordForward()).arg(10)));
 
     // The paid packet is not lost with its message: the same packet goes out under a new fingerprint.
     input.reSend(failed);
@@ -445,13 +445,13 @@ TEST_F(ChatInputMessaging, ForwardThroughTheTargetChooserGoesToTheOtherChatWitho
     EXPECT_EQ(body.value("m").toString(), "news [/cat]");
     EXPECT_TRUE(body.value("quote_fp").toString().isEmpty());
     ASSERT_TRUE(testsupport::runUntil(
-        [&] { return ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kForwardDone); }));
+        [&] { return ui.toasts.contains(QStringLiteral("info:") + ChatTextInput::kForwardDone()); }));
     EXPECT_EQ(messages()->getMessages(kOtherFriend)->count(), 1);
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 0);
     EXPECT_TRUE(input.quote4InputWrapper().isQuoting());
 
     input.processTargetChooseComplete(target(kOtherFriend, "Otto"), {}, 7);
-    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kUnsupportedTarget.arg(7)));
+    EXPECT_TRUE(ui.alerts.contains(ChatTextInput::kUnsupportedTarget().arg(7)));
 }
 
 TEST_F(ChatInputMessaging, GroupTextCarriesTheChosenMentionsOnly)
@@ -632,7 +632,7 @@ TEST_F(ChatInputMessaging, AFailedSendShowsItsCodeAndStillEmptiesTheInputAndDrop
     area.faceBoard()->findChild<QPushButton*>(QStringLiteral("faceBoard.send"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return sent.size() == 1; }));
     EXPECT_EQ(sent, QList<int> { 2 });
-    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + ChatTextInput::kSendFailed.arg(2)));
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + ChatTextInput::kSendFailed().arg(2)));
     EXPECT_TRUE(area.composer()->toPlainText().isEmpty());
     EXPECT_FALSE(input.quote4InputWrapper().isQuoting());
     const CVXMessage::Ptr failed = lastOf(kFriend);

@@ -291,7 +291,7 @@ TEST_F(ChatImages, TheLoadEarlierHeaderAndTypingFooterShowOutsideTheRows)
     settle();
     EXPECT_TRUE(chat->loadEarlierHeader()->isVisible());
     EXPECT_EQ(chat->loadEarlierHeader()->height(), 32);
-    EXPECT_EQ(chat->loadEarlierHeader()->loadButton()->text(), CVXMessagesLoadEarlierHeaderView::kTitle);
+    EXPECT_EQ(chat->loadEarlierHeader()->loadButton()->text(), CVXMessagesLoadEarlierHeaderView::kTitle());
     EXPECT_TRUE(chat->typingIndicatorFooter()->isVisible());
     EXPECT_EQ(chat->typingIndicatorFooter()->height(), 46);
     EXPECT_TRUE(chat->typingIndicatorFooter()->displaysOnLeft());

@@ -160,7 +160,7 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     packets->handleRedPacketTapped(broken);
     auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), ChatRedPackets::kBadFormat);
+    EXPECT_EQ(alert->message(), ChatRedPackets::kBadFormat());
     alert->dismissViewController(false);
     settle();
     EXPECT_TRUE(views.opened.isEmpty());
@@ -171,7 +171,7 @@ TEST_F(ChatRedPacketsTest, OpeningClaimingAndTheNotices)
     ASSERT_EQ(views.opened.size(), 1);
     EXPECT_EQ(views.opened[0].packetId, QStringLiteral("rp-5"));
     EXPECT_EQ(views.opened[0].senderUid, kFriend);
-    EXPECT_EQ(views.opened[0].message, ChatRedPackets::kDefaultGreeting);
+    EXPECT_EQ(views.opened[0].message, ChatRedPackets::kDefaultGreeting());
     EXPECT_EQ(views.opened[0].packetType, 1);
     ASSERT_EQ(views.delegate, packets);
 

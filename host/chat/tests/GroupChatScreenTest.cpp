@@ -189,7 +189,7 @@ TEST_F(GroupChatScreen, AGroupRedPacketIsListedWithItsStateAndRefusedOutsideTheG
     groups()->remove2(kGroup);
     chat->openGroupRedPacketSend();
     EXPECT_EQ(views.sendSheets.size(), 1);
-    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + GroupChattingViewController::kNotInGroup));
+    EXPECT_TRUE(ui.toasts.contains(QStringLiteral("warn:") + GroupChattingViewController::kNotInGroup()));
 }
 
 TEST_F(GroupChatScreen, TheWorldChannelHasABellAHintAndNoMentions)

@@ -121,11 +121,11 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     Config::instance().set(QStringLiteral("media.albumDir"), testsupport::home() + "/album");
     find<QPushButton>("shortVideoPlay.save")->click();
     find<QPushButton>("shortVideoPlay.save")->click();
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kSaved);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kSaved());
     EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2) << "two saves, two assets";
     Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("denied"));
     find<QPushButton>("shortVideoPlay.save")->click();
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNoPhotoAccess);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNoPhotoAccess());
     EXPECT_EQ(QDir(testsupport::home() + "/album").entryList(QDir::Files).size(), 2);
 
     // Forwarding: an empty path is refused; a sent video is confirmed.
@@ -133,7 +133,7 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     target->targetId = kFriend;
     target->targetChatType = TargetEntity::Friend;
     top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", "" } }, 1001);
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kBadPath);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kBadPath());
     QString forwarded;
     ShortVideoPlayViewController::setForwardSender(
         [&](const TargetPtr& to, const QString& path, qint64 duration, std::function<void(bool)> done) {
@@ -144,7 +144,7 @@ TEST_F(ShortVideoPlayer, AFilePlaysToItsEndAndAgainAndATapPauses)
     EXPECT_TRUE(forwarded.isEmpty()) << "another request's answer";
     top()->processTargetChooseComplete(target, QVariantMap { { "videoPath", clip }, { "videoDuration", 1 } }, 1001);
     EXPECT_EQ(forwarded, QStringLiteral("%1 %2 1").arg(kFriend, clip));
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded());
 
     find<QPushButton>("shortVideoPlay.close")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
@@ -178,7 +178,7 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
     // An address the server does not know.
     ViewControllerFactory::goShortVideoPlayerViewController_fromUrl(
         nav, 1, ReceivedShortVideoHelper::getShortVideoDownloadURL(QStringLiteral("1_x.mp4"), QStringLiteral("00")));
-    ASSERT_TRUE(testsupport::runUntil([&] { return hint() == ShortVideoPlayViewController::kDownloadFailed; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return hint() == ShortVideoPlayViewController::kDownloadFailed(); }));
     EXPECT_FALSE(top()->noVideoWrapper()->isSpinning());
     EXPECT_FALSE(top()->noVideoWrapper()->loadingSpinner()->isRunning());
     EXPECT_TRUE(find<QWidget>("shortVideoPlay.noVideoIcon")->isVisible());
@@ -187,7 +187,7 @@ TEST_F(ShortVideoPlayer, AnAddressIsDownloadedUnderTheMessagesNameThenPlayed)
             .toImage());
     testsupport::screenshot(window->contentView(), QStringLiteral("short-video-player-failed"));
     find<QPushButton>("shortVideoPlay.save")->click();
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("warn:") + ShortVideoPlayViewController::kNotLoaded());
 }
 
 TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)
@@ -198,10 +198,10 @@ TEST_F(ShortVideoPlayer, ASourceItCannotPlayShowsWhy)
         int duration;
         QString hint;
     } cases[] = {
-        { 0, QString(), 1, ShortVideoPlayViewController::kNoSource },
-        { 1, QStringLiteral("/tmp/x.mp4"), 1, ShortVideoPlayViewController::kBadKind },
-        { 0, QStringLiteral("/no/such/video.mp4"), 1, ShortVideoPlayViewController::kPlayFailed },
-        { 0, testsupport::home() + QStringLiteral("/any.mp4"), 0, ShortVideoPlayViewController::kPlayFailed },
+        { 0, QString(), 1, ShortVideoPlayViewController::kNoSource() },
+        { 1, QStringLiteral("/tmp/x.mp4"), 1, ShortVideoPlayViewController::kBadKind() },
+        { 0, QStringLiteral("/no/such/video.mp4"), 1, ShortVideoPlayViewController::kPlayFailed() },
+        { 0, testsupport::home() + QStringLiteral("/any.mp4"), 0, ShortVideoPlayViewController::kPlayFailed() },
     };
     testsupport::writeFile(testsupport::home() + QStringLiteral("/any.mp4"), "not really a video");
     for (const auto& c : cases) {
@@ -282,7 +282,7 @@ TEST_F(ShortVideoPlayer, ARecordedVideoIsSentAndTheFriendsCopyPlaysAfterItsDownl
     EXPECT_EQ(forwarded->fileMd5, meta->fileMd5);
     EXPECT_EQ(files->chunksReceived(meta->fileMd5).size(), uploads) << "nothing uploaded again";
     ASSERT_TRUE(testsupport::runUntil(
-        [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded; }));
+        [&] { return ui.toasts.last() == QStringLiteral("info:") + ShortVideoPlayViewController::kForwarded(); }));
 }
 
 TEST_F(ShortVideoPlayer, ForwardingALocalVideoWhoseUploadNeverFinishedUploadsItFirst)

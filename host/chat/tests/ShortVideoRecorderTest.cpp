@@ -150,7 +150,7 @@ TEST_F(ShortVideoRecorder, ClosingWhileRecordingAsksAndThrowsTheRecordingAway)
     const QString path = recorder->path();
     find<QPushButton>(recorder, "shortVideoRecord.close")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
-    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCloseMessage);
+    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCloseMessage());
     // "取消": the recording goes on.
     alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction1"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return alert() == nullptr; }));
@@ -177,7 +177,7 @@ TEST_F(ShortVideoRecorder, WithoutACameraItSaysSoAndRecordsNothing)
     if (recorder->initOK())
         GTEST_SKIP() << "this machine has a camera";
     ASSERT_TRUE(testsupport::runUntil([&] { return alert() != nullptr; }));
-    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCameraFailed);
+    EXPECT_EQ(alert()->message(), ShortVideoRecordViewController::kCameraFailed());
     alert()->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; })) << "its button leaves";
     EXPECT_TRUE(posted.isEmpty());

@@ -76,7 +76,7 @@ TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersC
     EXPECT_EQ(alarms()->getAlarmDto(AlarmDto::StrangerChat, kStranger)->flagNum().toInt(), 0);
     auto* hint = chat->view()->findChild<QLabel*>(QStringLiteral("chat.hintText"));
     ASSERT_TRUE(hint);
-    EXPECT_EQ(hint->text(), TempChatViewController::kHint);
+    EXPECT_EQ(hint->text(), TempChatViewController::kHint());
     testsupport::screenshot(window->contentView(), QStringLiteral("stranger-chat"));
 
     // Mine goes to Stan as a stranger message.
@@ -92,7 +92,7 @@ TEST_F(StrangerChatScreen, TalksBothWaysOffersFriendshipAndRefusesWhatStrangersC
     settle();
     EXPECT_EQ(stan.messagesOfTypeu(43).size(), 1);
     chat->didSelecteMoreMenuItem(99);
-    EXPECT_EQ(alertText(), TempChatViewController::kNotOpen);
+    EXPECT_EQ(alertText(), TempChatViewController::kNotOpen());
 
     // "加好友" looks Stan up and opens the friend request for him.
     chat->view()->findChild<QPushButton*>(QStringLiteral("chat.addFriend"))->click();
@@ -113,7 +113,7 @@ TEST_F(StrangerChatScreen, AGuestTheServerDoesNotKnowCannotBeAskedForFriendship)
     ASSERT_TRUE(chat);
     chat->gotoFriendReqSend();
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
-    EXPECT_EQ(alertText(), TempChatViewController::kLookupFailed);
+    EXPECT_EQ(alertText(), TempChatViewController::kLookupFailed());
     EXPECT_EQ(nav->topViewController(), chat);
 }
 

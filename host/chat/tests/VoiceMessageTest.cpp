@@ -108,11 +108,11 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     ASSERT_TRUE(hold);
     EXPECT_TRUE(hold->isVisible());
     EXPECT_FALSE(chat->inputArea()->composer()->isVisible()) << "the button covers the composer";
-    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle());
     EXPECT_EQ(hold->geometry(), chat->inputArea()->composer()->geometry());
 
     press(chat);
-    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle());
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkShouldCancel());
     ASSERT_TRUE(chat->holdToTalk()->holdToTalkRecorder());
     const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
@@ -230,22 +230,22 @@ TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
     const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
     time.advance(900);
     QTest::mouseRelease(hold, Qt::LeftButton);
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kTooShort);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kTooShort());
     EXPECT_FALSE(QFileInfo::exists(caf));
 
     // Slid off, back on, off again and released outside.
     press(chat);
     QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
-    EXPECT_EQ(hold->text(), HoldToTalkController::kCancelTitle);
-    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintCancel);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kCancelTitle());
+    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintCancel());
     QTest::mouseMove(hold, QPoint(hold->width() / 2, hold->height() / 2));
-    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle);
-    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintNormal);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kReleaseTitle());
+    EXPECT_EQ(chat->holdToTalk()->hintLabel()->text(), HoldToTalkController::kHintNormal());
     QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
     time.advance(2000);
     QTest::mouseRelease(hold, Qt::LeftButton, {}, QPoint(hold->width() / 2, -60));
-    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kCancelled);
-    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kCancelled());
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle());
 
     // Slid off and back, then released on the button: that one is sent.
     press(chat);
@@ -259,7 +259,7 @@ TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
     Config::instance().set(QStringLiteral("media.microphoneAccess"), false);
     QTest::mousePress(hold, Qt::LeftButton);
     ASSERT_TRUE(testsupport::runUntil(
-        [&] { return ui.toasts.last() == QStringLiteral("info:") + HoldToTalkController::kNoPermission; }));
+        [&] { return ui.toasts.last() == QStringLiteral("info:") + HoldToTalkController::kNoPermission(); }));
     EXPECT_FALSE(chat->holdToTalk()->isRecording());
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
     QTest::mouseRelease(hold, Qt::LeftButton);
@@ -312,7 +312,7 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     item->onPlayButton(chat);
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
     auto* alert = qobject_cast<AlertController*>(window->topMostViewController());
-    EXPECT_EQ(alert->message(), CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_EQ(alert->message(), CVXAudioMediaItem::kDownloadFailed());
     EXPECT_TRUE(played.isEmpty());
     alert->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction0"))->click();
     settle();
@@ -338,8 +338,8 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 3; }));
     CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last())->onPlayButton(chat);
     ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<AlertController*>(window->topMostViewController()); }));
-    EXPECT_EQ(
-        qobject_cast<AlertController*>(window->topMostViewController())->message(), CVXAudioMediaItem::kDownloadFailed);
+    EXPECT_EQ(qobject_cast<AlertController*>(window->topMostViewController())->message(),
+        CVXAudioMediaItem::kDownloadFailed());
     EXPECT_FALSE(QFileInfo::exists(SendVoiceHelper::getSendVoiceSavedDirHasSlash() + forged));
     EXPECT_TRUE(played.isEmpty());
     qobject_cast<AlertController*>(window->topMostViewController())
@@ -369,16 +369,16 @@ TEST_F(VoiceMessages, AHoldStopsAndSendsByItselfAfter120Seconds)
     time.advance(200);
     EXPECT_FALSE(chat->holdToTalk()->isRecording());
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
-    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle());
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
 
     // The finger, still down, slides off and lifts: nothing to cancel.
     const int toasts = ui.toasts.size();
     QTest::mouseMove(hold, QPoint(hold->width() / 2, -60));
-    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle);
+    EXPECT_EQ(hold->text(), HoldToTalkController::kHoldTitle());
     QTest::mouseRelease(hold, Qt::LeftButton, {}, QPoint(hold->width() / 2, -60));
     settle();
-    EXPECT_FALSE(ui.toasts.mid(toasts).contains(QStringLiteral("info:") + HoldToTalkController::kCancelled));
+    EXPECT_FALSE(ui.toasts.mid(toasts).contains(QStringLiteral("info:") + HoldToTalkController::kCancelled()));
     EXPECT_EQ(fay.messagesOfTypeu(3).size(), 1);
     EXPECT_EQ(chat->messagesModel()->rowCount(), 1);
 }

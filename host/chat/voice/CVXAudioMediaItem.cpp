@@ -22,6 +22,7 @@
 
 namespace {
 
+// text-check: allow (log tag)
 const QString kTag = QStringLiteral("[语音播放] ");
 // Playback ducks others, allows Bluetooth and defaults to the speaker.
 constexpr int kPlaybackOptions = 0x2 | media::AudioSession::AllowBluetooth | media::AudioSession::DefaultToSpeaker;
@@ -130,7 +131,7 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
     }
     QPointer<ViewController> alertParent(parent);
     auto failed = [alertParent] {
-        BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kDownloadFailed,
+        BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), kDownloadFailed(),
             BasicTool::localizedString(QStringLiteral("general_confirm_btn")), alertParent.data());
     };
     if (path.isEmpty() || SafeFileName::baseName(audioFileName_) != audioFileName_) {

@@ -6,6 +6,7 @@
 // "__kNotificationCenter_For_stopPlayRequest__". The list paints the bubble
 // (no widget per row); changed() asks the views showing it to repaint. Main
 // thread only.
+#include "app/LanguageManager.h"
 #include "im/store/CVXMediaItem.h"
 #include "os/NotificationCenter.h"
 #include "os/Timer.h"
@@ -30,7 +31,10 @@ class CVXAudioMediaItem : public QObject, public CVXMediaItem {
 public:
     static constexpr const char* kStopPlayRequest = "__kNotificationCenter_For_stopPlayRequest__";
     static constexpr QSizeF kDisplaySize { 180, 46 };
-    static inline const QString kDownloadFailed = QStringLiteral("语音留言文件下载失败！");
+    static QString kDownloadFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voices_download_failed"));
+    }
 
     // An outgoing item over the voice file of that name.
     explicit CVXAudioMediaItem(const QString& audioFileName);

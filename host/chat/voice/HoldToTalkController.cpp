@@ -29,6 +29,7 @@
 
 namespace {
 
+// text-check: allow (log tag)
 const QString kTag = QStringLiteral("[按住说话] ");
 const QString kKeyboardNormal = QStringLiteral("chat_keyboard_icon_normal");
 const QString kKeyboardPressed = QStringLiteral("chat_keyboard_icon_pressed");
@@ -209,7 +210,7 @@ void HoldToTalkController::leaveVoiceMode()
 void HoldToTalkController::setupHoldToTalkButton()
 {
     QWidget* composer = inputArea_->composer();
-    holdToTalkButton_ = new QPushButton(kHoldTitle, composer->parentWidget());
+    holdToTalkButton_ = new QPushButton(kHoldTitle(), composer->parentWidget());
     holdToTalkButton_->setObjectName(QStringLiteral("chat.holdToTalk"));
     holdToTalkButton_->setFocusPolicy(Qt::NoFocus);
     holdToTalkButton_->setStyleSheet(greyStyle(0.96));
@@ -285,7 +286,7 @@ bool HoldToTalkController::eventFilter(QObject* watched, QEvent* event)
 
 void HoldToTalkController::holdToTalkTouchDown()
 {
-    setButtonLook(kReleaseTitle, 0.88);
+    setButtonLook(kReleaseTitle(), 0.88);
     holdToTalkShouldCancel_ = false;
     holding_ = true;
     CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QStringLiteral("hold_to_talk"));
@@ -295,10 +296,10 @@ void HoldToTalkController::holdToTalkTouchDown()
 void HoldToTalkController::holdToTalkTouchUp()
 {
     holding_ = false;
-    setButtonLook(kHoldTitle, 0.95);
+    setButtonLook(kHoldTitle(), 0.95);
     if (holdToTalkShouldCancel_) {
         cancelHoldToTalkRecording();
-        IMClientUi::current().showToastInfo(kCancelled);
+        IMClientUi::current().showToastInfo(kCancelled());
     } else {
         stopHoldToTalkRecordingAndSend();
     }
@@ -307,28 +308,28 @@ void HoldToTalkController::holdToTalkTouchUp()
 void HoldToTalkController::holdToTalkTouchCancel()
 {
     holding_ = false;
-    setButtonLook(kHoldTitle, 0.95);
+    setButtonLook(kHoldTitle(), 0.95);
     cancelHoldToTalkRecording();
 }
 
 void HoldToTalkController::holdToTalkTouchUpOutside()
 {
     holding_ = false;
-    setButtonLook(kHoldTitle, 0.95);
+    setButtonLook(kHoldTitle(), 0.95);
     cancelHoldToTalkRecording();
-    IMClientUi::current().showToastInfo(kCancelled);
+    IMClientUi::current().showToastInfo(kCancelled());
 }
 
 void HoldToTalkController::holdToTalkTouchDragExit()
 {
-    setButtonLook(kCancelTitle, 0.88);
+    setButtonLook(kCancelTitle(), 0.88);
     holdToTalkShouldCancel_ = true;
     updateHoldToTalkOverlay(true);
 }
 
 void HoldToTalkController::holdToTalkTouchDragEnter()
 {
-    setButtonLook(kReleaseTitle, 0.88);
+    setButtonLook(kReleaseTitle(), 0.88);
     holdToTalkShouldCancel_ = false;
     updateHoldToTalkOverlay(false);
 }
@@ -345,7 +346,7 @@ void HoldToTalkController::startHoldToTalkRecording()
         if (granted)
             weak->doStartHoldToTalkRecording();
         else
-            IMClientUi::current().showToastInfo(kNoPermission);
+            IMClientUi::current().showToastInfo(kNoPermission());
     });
 }
 
@@ -379,7 +380,7 @@ void HoldToTalkController::stopHoldToTalkRecordingAndSend()
     const bool written = holdToTalkRecorder_->stopInto(path_);
     holdToTalkRecorder_.reset();
     if (seconds < 1.0) {
-        IMClientUi::current().showToastInfo(kTooShort);
+        IMClientUi::current().showToastInfo(kTooShort());
         FileTool::removeFile(path_);
         path_.clear();
         return;
@@ -389,7 +390,7 @@ void HoldToTalkController::stopHoldToTalkRecordingAndSend()
     FileTool::removeFile(path_);
     path_.clear();
     if (!amr) {
-        IMClientUi::current().showToastInfo(kConvertFailed);
+        IMClientUi::current().showToastInfo(kConvertFailed());
         return;
     }
     const QString fileName = QFileInfo(*amr).fileName();
@@ -446,7 +447,7 @@ void HoldToTalkController::showHoldToTalkOverlay()
     durationLabel_->setFont(digits);
     durationLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white;")));
     durationLabel_->setGeometry(0, 20 + 70 + 8, 180, 24);
-    hintLabel_ = new QLabel(kHintNormal, overlayBox_);
+    hintLabel_ = new QLabel(kHintNormal(), overlayBox_);
     hintLabel_->setObjectName(QStringLiteral("chat.holdToTalkHint"));
     hintLabel_->setAlignment(Qt::AlignCenter);
     hintLabel_->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
@@ -498,7 +499,7 @@ void HoldToTalkController::updateHoldToTalkOverlay(bool cancel)
 {
     if (!hintLabel_)
         return;
-    hintLabel_->setText(cancel ? kHintCancel : kHintNormal);
+    hintLabel_->setText(cancel ? kHintCancel() : kHintNormal());
     hintLabel_->setStyleSheet(cancel ? hostpalette::sheet(QStringLiteral("color: @red64; font-size: 13px;"))
                                      : hostpalette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
 }
@@ -520,7 +521,7 @@ void HoldToTalkController::meteringTick()
         pressed_ = false;
         inside_ = true;
         holdToTalkShouldCancel_ = false;
-        setButtonLook(kHoldTitle, 0.95);
+        setButtonLook(kHoldTitle(), 0.95);
         stopHoldToTalkRecordingAndSend();
     }
 }

@@ -6,6 +6,7 @@
 // recording to AMR and hands the file name to the chat's voice send, sliding
 // off and releasing discards it. The decisions a test checks without widgets
 // are the static rules. Main thread only; owned by the chat screen's view.
+#include "app/LanguageManager.h"
 #include "os/Timer.h"
 
 #include <QList>
@@ -26,15 +27,42 @@ class AudioRecorder;
 class HoldToTalkController : public QObject {
     Q_OBJECT
 public:
-    static inline const QString kHoldTitle = QStringLiteral("按住 说话");
-    static inline const QString kReleaseTitle = QStringLiteral("松开 结束");
-    static inline const QString kCancelTitle = QStringLiteral("松开 取消");
-    static inline const QString kHintNormal = QStringLiteral("松开 结束");
-    static inline const QString kHintCancel = QStringLiteral("松开手指 取消发送");
-    static inline const QString kCancelled = QStringLiteral("已取消发送");
-    static inline const QString kTooShort = QStringLiteral("说话时间太短");
-    static inline const QString kNoPermission = QStringLiteral("请在系统设置中授权麦克风权限");
-    static inline const QString kConvertFailed = QStringLiteral("语音处理失败");
+    static QString kHoldTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_hold_to_talk"));
+    }
+    static QString kReleaseTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_release_to_end"));
+    }
+    static QString kCancelTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_release_to_cancel"));
+    }
+    static QString kHintNormal()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_release_to_end"));
+    }
+    static QString kHintCancel()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_slide_to_cancel"));
+    }
+    static QString kCancelled()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_cancelled"));
+    }
+    static QString kTooShort()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_too_short"));
+    }
+    static QString kNoPermission()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_no_permission"));
+    }
+    static QString kConvertFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_convert_failed"));
+    }
     // A hold stops and sends by itself here: a longer voice would exceed
     // what the voice upload takes.
     static constexpr double kMaxSeconds = 120;

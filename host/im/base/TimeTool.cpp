@@ -178,6 +178,7 @@ QString TimeTool::getTimeStringAutoShort2(const QDateTime& date, bool mustInclud
         return basetables::chatDayWords::dayBeforeYesterday + timePart;
 
     if (d.secsTo(n) > 608399) {
+        // text-check: allow (date pattern for the Chinese locale)
         const QString pattern = BasicTool::isChinese() ? QStringLiteral("M月d日") : QStringLiteral("M/d");
         return QLocale::c().toString(d, pattern) + timePart;
     }

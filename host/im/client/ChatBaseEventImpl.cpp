@@ -1,5 +1,6 @@
 #include "im/client/ChatBaseEventImpl.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
@@ -25,14 +26,15 @@ void ChatBaseEventImpl::onLoginResponse(int code)
         // The re-login repeats a refused login; the user hears of a run once.
         const bool firstOfRun = code == 1025 || IMClientManager::sharedInstance().noteLoginRefused();
         if (firstOfRun)
-            IMClientUi::current().showToastError(QStringLiteral("与服务器连接失败，error code:%1").arg(code));
+            IMClientUi::current().showToastError(
+                BasicTool::localizedString(QStringLiteral("im_connect_failed")).arg(code));
         Log::warn(QStringLiteral("【ChatBaseEventImpl】与IM服务器连接失败，错误代码：%1").arg(code));
         if (code == 1025) {
             Log::warn(QStringLiteral(
                 "【ChatBaseEventImpl】与IM服务器连接失败，原因是token校验失败，马上提示用户并告之重新登录！"));
             ClientCoreSDK::sharedInstance().releaseCore();
-            IMClientUi::current().showAlertAndGotoLogin(QStringLiteral("请重新登录"),
-                QStringLiteral("长连接Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
+            IMClientUi::current().showAlertAndGotoLogin(BasicTool::localizedString(QStringLiteral("im_relogin_title")),
+                BasicTool::localizedString(QStringLiteral("im_link_token_expired")));
         }
     }
     if (networkStatusObserver_)
@@ -122,12 +124,11 @@ void ChatBaseEventImpl::onKickout(const PKickoutInfo& info)
     Log::info(QStringLiteral("【DEBUG_UI】已收到服务端的\"被踢\"指令，kickoutInfo.code：%1").arg(info.code));
     QString text;
     if (info.code == 1)
-        text = QStringLiteral("账号已在其它设备登陆，当前会话已断开，请退出后重新登陆！");
+        text = BasicTool::localizedString(QStringLiteral("im_kicked_other_device"));
     else if (info.code == 2)
-        text = QStringLiteral("已被管理员强行踢出聊天，当前会话已断开！");
+        text = BasicTool::localizedString(QStringLiteral("im_kicked_by_admin"));
     else
-        text = QStringLiteral("你已被踢出聊天，当前会话已断开（kickoutReason=%1）！")
-                   .arg(info.reason.value_or(QString()));
+        text = BasicTool::localizedString(QStringLiteral("im_kicked_reason")).arg(info.reason.value_or(QString()));
     UserDefaultsToolKits::setAutoLogin(false);
-    IMClientUi::current().showAlertAndGotoLogin(QStringLiteral("你被踢了"), text);
+    IMClientUi::current().showAlertAndGotoLogin(BasicTool::localizedString(QStringLiteral("im_kicked_title")), text);
 }

@@ -1,5 +1,6 @@
 #include "im/client/ChatMessageEventImpl.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/TimeTool.h"
 #include "im/client/ChatDataHelper.h"
 #include "im/client/ChatMessageEventProcessor.h"
@@ -141,7 +142,7 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
         const auto me = manager.localUserInfo();
         friends->saveFriendToLocalDB(user, me ? me->user_uid() : QString());
         ChatDataHelper::addSystemInfoData(
-            user, QStringLiteral("你们已经是好友了，现在可以好友模式聊天了。"), QDateTime(), true, true);
+            user, BasicTool::localizedString(QStringLiteral("im_now_friends")), QDateTime(), true, true);
         break;
     }
     case 12: {
@@ -158,11 +159,11 @@ void ChatMessageEventImpl::onRecieveMessage(const QString& fp, const QString& us
     }
     case 17:
         onCallRequest(fp, MessageHelper::pareseVideoAndVoiceRequest_Requestting_from_a(content),
-            QStringLiteral("[暂不支持实时视频聊天，请在Android端使用此功能]"), true);
+            BasicTool::localizedString(QStringLiteral("im_video_call_unsupported")), true);
         break;
     case 31:
         onCallRequest(fp, RealTimeVoiceMessageHelper::pareseRealTimeVoiceRequest_Requestting_from_a(content),
-            QStringLiteral("[暂不支持实时语音聊天，请在Android端使用此功能]"), false);
+            BasicTool::localizedString(QStringLiteral("im_voice_call_unsupported")), false);
         break;
     case 43: {
         const auto body = TMessageHelper::parseTempChatMsg_SERVER_TO_B_Message(content);
@@ -251,8 +252,9 @@ void ChatMessageEventImpl::processMessageFromUnknownSender(
             const auto body = MsgBodyRoot::parseFromSender(msg);
             if (!body)
                 return;
-            const QString nick
-                = user && !user->nickname().isEmpty() ? user->nickname() : QStringLiteral("用户%1").arg(userid);
+            const QString nick = user && !user->nickname().isEmpty()
+                ? user->nickname()
+                : BasicTool::localizedString(QStringLiteral("im_user_fallback")).arg(userid);
             const auto me = IMClientManager::sharedInstance().localUserInfo();
             const MsgBody4Guest guest = TMessageSender::constructTempChatMsgDTO(
                 body->ty, userid, nick, me ? me->user_uid() : QString(), body->m);
@@ -281,33 +283,36 @@ void ChatMessageEventImpl::processFriendChatMessage(
     const auto body = MsgBodyRoot::parseFromSender(msg);
     const int ty = body ? body->ty : 0;
     if (body && ty == 3) {
-        addUnsupportFriendCmdHint(fp, userid, QStringLiteral("[暂时不支持礼物消息，请在Android端接收和查看]"));
+        addUnsupportFriendCmdHint(fp, userid, BasicTool::localizedString(QStringLiteral("im_gift_unsupported")));
         Log::info(QStringLiteral("[收到消息]TM_TYPE_GIFT_SEND 类型消息尚未有代码实现！！！"));
         return;
     }
     if (body && ty == 4) {
-        addUnsupportFriendCmdHint(fp, userid, QStringLiteral("[暂时不支持索取礼品消息，请在Android端接收和查看]"));
+        addUnsupportFriendCmdHint(
+            fp, userid, BasicTool::localizedString(QStringLiteral("im_gift_request_unsupported")));
         Log::info(QStringLiteral("[收到消息]TM_TYPE_GIFT_GET 类型消息尚未有代码实现！！！"));
         return;
     }
     if (body && ty == 9) {
         const auto meta = VoipRecordMeta::fromJSON(body->m);
-        QString line = QStringLiteral("[%1]").arg(
-            meta && meta->voipType != 0 ? QStringLiteral("视频通话") : QStringLiteral("语音通话"));
+        QString line = QStringLiteral("[%1]").arg(meta && meta->voipType != 0
+                ? BasicTool::localizedString(QStringLiteral("im_video_call"))
+                : BasicTool::localizedString(QStringLiteral("im_voice_call")));
         if (meta) {
             switch (meta->recordType) {
             case 0:
-                line += QStringLiteral("对方已取消");
+                line += BasicTool::localizedString(QStringLiteral("im_call_cancelled"));
                 break;
             case 1:
-                line += QStringLiteral("对方已拒绝");
+                line += BasicTool::localizedString(QStringLiteral("im_call_declined"));
                 break;
             case 2:
-                line += QStringLiteral("未应答");
+                line += BasicTool::localizedString(QStringLiteral("im_call_unanswered"));
                 break;
             case 3:
                 if (meta->duration >= 1)
-                    line += QStringLiteral("聊天时长 %1").arg(TimeTool::getMMSSFromSS(int(meta->duration)));
+                    line += BasicTool::localizedString(QStringLiteral("im_call_duration"))
+                                .arg(TimeTool::getMMSSFromSS(int(meta->duration)));
                 break;
             default:
                 break;

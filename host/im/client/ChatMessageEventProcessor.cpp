@@ -60,8 +60,10 @@ bool ChatMessageEventProcessor::addNotice(int typeu, const QString& userId, cons
         QString(), group->g_id(), group->g_name(), *body, QDateTime(), true, true, &*body);
     *gid = group->g_id();
     if (typeu == 47) {
+        // text-check: allow (server field value compared)
         if (body->m == QStringLiteral("群主已禁止群内添加好友"))
             group->setG_no_add_friend(QStringLiteral("1"));
+        // text-check: allow (server field value compared)
         else if (body->m == QStringLiteral("群主已允许群内添加好友"))
             group->setG_no_add_friend(QStringLiteral("0"));
     }
@@ -81,7 +83,8 @@ void ChatMessageEventProcessor::processMT46_OF_GROUP_SYSCMD_MYSELF_BE_INVITE_FRO
         groups->putGroup(group);
     LocalPushHelper::showMyselfBeInvitedGroupPush(group->g_name(), cmd->initveBeNickName);
     GChatDataHelper::addSystemInfoData(group->g_id(), group->g_name(),
-        QStringLiteral("\"%1\"邀请您加入了群聊").arg(cmd->initveBeNickName), QDateTime(), false, true);
+        BasicTool::localizedString(QStringLiteral("im_invited_you_to_group")).arg(cmd->initveBeNickName), QDateTime(),
+        false, true);
 }
 
 void ChatMessageEventProcessor::processMT47_OF_GROUP_SYSCMD_COMMON_INFO_FROM_SERVER(

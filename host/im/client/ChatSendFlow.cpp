@@ -1,5 +1,6 @@
 #include "im/client/ChatSendFlow.h"
 
+#include "im/base/BasicTool.h"
 #include "im/client/ChatDataHelper.h"
 #include "im/client/GChatDataHelper.h"
 #include "im/client/IMClientManager.h"
@@ -100,8 +101,8 @@ void ChatSendFlow::send(Request request, Completion completion)
         const auto roster = manager.getFriendsListProvider();
         const auto friendUser = roster ? roster->getFriendInfoByUid(request.toId) : nullptr;
         if (!friendUser) {
-            ui.showToast(
-                QStringLiteral("提示"), QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
+            ui.showToast(BasicTool::localizedString(QStringLiteral("general_tip")),
+                QStringLiteral("ID:%1 is not exists, please check it!").arg(request.toId));
             return;
         }
         displayName = friendUser->getNickNameWithRemark();
@@ -111,8 +112,7 @@ void ChatSendFlow::send(Request request, Completion completion)
         const auto roster = manager.getFriendsListProvider();
         if (roster && roster->isUserInRoster(request.toId)) {
             const QString name = request.toName.isEmpty() ? QStringLiteral("He/She") : request.toName;
-            ui.showToastInfo(
-                QStringLiteral("%1 已是你的好友了, 请关闭此陌生人聊天界面后前往\"好友\"界面继续聊天。").arg(name));
+            ui.showToastInfo(BasicTool::localizedString(QStringLiteral("im_stranger_now_friend")).arg(name));
             return;
         }
         displayName = request.toName;
@@ -125,7 +125,7 @@ void ChatSendFlow::send(Request request, Completion completion)
         else if (const auto groups = manager.getGroupsProvider())
             group = groups->getGroupInfoByGid(request.toId);
         if (!group) {
-            ui.showToastWarn(QStringLiteral("您已不在该群组中，无法发送消息哦！"));
+            ui.showToastWarn(BasicTool::localizedString(QStringLiteral("chat_not_in_group")));
             return;
         }
         displayName = group->g_name();

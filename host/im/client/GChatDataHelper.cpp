@@ -78,8 +78,10 @@ CVXMessage::Ptr GChatDataHelper::addChatMessageData_outgoing(const QString& gid,
 
 void GChatDataHelper::addSystenInfo_wordChatPortalForLocalUser()
 {
-    addSystemInfoData(QStringLiteral("-1"), QStringLiteral("世界频道"),
-        QStringLiteral("没人聊天？快来%1试试人气吧！").arg(QStringLiteral("世界频道")), QDateTime(), false, false);
+    addSystemInfoData(QStringLiteral("-1"), BasicTool::localizedString(QStringLiteral("world_channel")),
+        BasicTool::localizedString(QStringLiteral("im_world_channel_empty"))
+            .arg(BasicTool::localizedString(QStringLiteral("world_channel"))),
+        QDateTime(), false, false);
 }
 
 void GChatDataHelper::addSystemInfo_joinGroupSucess(
@@ -87,10 +89,12 @@ void GChatDataHelper::addSystemInfo_joinGroupSucess(
 {
     const QString sharer = BasicTool::trim(sharedByNickname).isEmpty()
         ? QString()
-        : QStringLiteral("\"%1\"分享的").arg(sharedByNickname);
-    const QString count = memberCount < 1 ? QString() : QStringLiteral("，当前群聊参与者共%1人").arg(memberCount);
-    const QString text = byCard ? QStringLiteral("你通过%1群名片加入群聊%2。").arg(sharer, count)
-                                : QStringLiteral("你通过扫描%1二维码加入群聊%2。").arg(sharer, count);
+        : BasicTool::localizedString(QStringLiteral("im_shared_by")).arg(sharedByNickname);
+    const QString count = memberCount < 1
+        ? QString()
+        : BasicTool::localizedString(QStringLiteral("im_group_member_count")).arg(memberCount);
+    const QString text = byCard ? BasicTool::localizedString(QStringLiteral("im_joined_by_card")).arg(sharer, count)
+                                : BasicTool::localizedString(QStringLiteral("im_joined_by_qr")).arg(sharer, count);
     addSystemInfoData(gid, gname, text, QDateTime(), false, false);
 }
 
@@ -99,8 +103,8 @@ void GChatDataHelper::addSystenInfo_transferSucessForLocalUser(
 {
     if (newOwnerName.isNull())
         return;
-    addSystemInfoData(
-        gid, gname, QStringLiteral("你以将群主权限转让给\"%1\"").arg(newOwnerName), QDateTime(), false, false);
+    addSystemInfoData(gid, gname, BasicTool::localizedString(QStringLiteral("im_owner_transferred")).arg(newOwnerName),
+        QDateTime(), false, false);
 }
 
 QString GChatDataHelper::memberPart(const QList<std::shared_ptr<UserEntity>>& members)
@@ -108,7 +112,7 @@ QString GChatDataHelper::memberPart(const QList<std::shared_ptr<UserEntity>>& me
     const QString first = members.first() ? members.first()->nickname() : QString();
     if (members.size() == 1)
         return QStringLiteral("\"%1\"").arg(first);
-    return QStringLiteral("\"%1 等\" %2人").arg(first).arg(members.size());
+    return BasicTool::localizedString(QStringLiteral("im_members_and_more")).arg(first).arg(members.size());
 }
 
 void GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(
@@ -116,8 +120,8 @@ void GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(
 {
     if (members.isEmpty())
         return;
-    addSystemInfoData(
-        gid, gname, QStringLiteral("你将%1移出了本群").arg(memberPart(members)), QDateTime(), false, false);
+    addSystemInfoData(gid, gname, BasicTool::localizedString(QStringLiteral("im_you_removed")).arg(memberPart(members)),
+        QDateTime(), false, false);
 }
 
 void GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(
@@ -125,12 +129,13 @@ void GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(
 {
     if (members.isEmpty())
         return;
-    addSystemInfoData(
-        gid, gname, QStringLiteral("你邀请%1加入了群聊").arg(memberPart(members)), QDateTime(), false, false);
+    addSystemInfoData(gid, gname, BasicTool::localizedString(QStringLiteral("im_you_invited")).arg(memberPart(members)),
+        QDateTime(), false, false);
 }
 
 void GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(const QString& gid, const QString& newGroupname)
 {
-    addSystemInfoData(
-        gid, newGroupname, QStringLiteral("你已将群名修改为\"%1\"").arg(newGroupname), QDateTime(), false, false);
+    addSystemInfoData(gid, newGroupname,
+        BasicTool::localizedString(QStringLiteral("im_you_renamed_group")).arg(newGroupname), QDateTime(), false,
+        false);
 }

@@ -21,17 +21,17 @@ std::atomic<IMClientUi*> installed { nullptr };
 
 void IMClientUi::showToastInfo(const QString& text)
 {
-    showToast(QStringLiteral("友情提示"), text);
+    showToast(BasicTool::localizedString(QStringLiteral("general_prompt")), text);
 }
 
 void IMClientUi::showToastWarn(const QString& text)
 {
-    showToast(QStringLiteral("警告"), text);
+    showToast(BasicTool::localizedString(QStringLiteral("general_warn")), text);
 }
 
 void IMClientUi::showToastError(const QString& text)
 {
-    showToast(QStringLiteral("出错了"), text);
+    showToast(BasicTool::localizedString(QStringLiteral("general_error")), text);
 }
 
 void IMClientUi::showToast(const QString& title, const QString& content)
@@ -70,7 +70,8 @@ void IMClientUi::showAlertAndGotoLogin(const QString& title, const QString& cont
 
 void IMClientUi::showAlertWarn(const QString& content)
 {
-    BasicTool::showAlert(QStringLiteral("提示"), content, QStringLiteral("确定"));
+    BasicTool::showAlert(BasicTool::localizedString(QStringLiteral("general_tip")), content,
+        BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
 }
 
 void IMClientUi::showAlert(const QString& title, const QString& content, const QString& button)

@@ -1,5 +1,6 @@
 #include "im/client/IMServerConnector.h"
 
+#include "im/base/BasicTool.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
@@ -37,8 +38,10 @@ void IMServerConnector::initConnectToIMServer()
         if (alive.expired())
             return;
         IMClientUi::current().showConfirm(
-            QStringLiteral("超时了"), QStringLiteral("连接IM服务器超时，可能是网络或服务器故障，是否重试？"),
-            QStringLiteral("重试！"), QStringLiteral("取消"),
+            BasicTool::localizedString(QStringLiteral("im_connect_timeout_title")),
+            BasicTool::localizedString(QStringLiteral("im_connect_timeout")),
+            BasicTool::localizedString(QStringLiteral("im_retry")),
+            BasicTool::localizedString(QStringLiteral("general_cancel")),
             [this, alive] {
                 if (!alive.expired())
                     doLoginIMServer(tempCachedLoginUidForRetry_, tempCachedLoginTokenForRetry_);
@@ -78,7 +81,8 @@ void IMServerConnector::doLoginIMServer(const QString& uid, const QString& token
     info.loginToken = token;
     const int code = manager.loginIMServer(info);
     if (code != 0) {
-        IMClientUi::current().showToastError(QStringLiteral("连接IM服务器的请求发送失败，错误码：%1").arg(code));
+        IMClientUi::current().showToastError(
+            BasicTool::localizedString(QStringLiteral("im_connect_request_failed")).arg(code));
         if (onLoginProgress_)
             onLoginProgress_->showProgressing(false, parentView());
         endLogin();

@@ -11,7 +11,7 @@ void LocalPushHelper::push(const QString& body, int kind)
 
 void LocalPushHelper::showAddFriendRequestPush(const QString& nickname)
 {
-    push(QStringLiteral("%1 请求加你为好友.").arg(nickname), 1);
+    push(BasicTool::localizedString(QStringLiteral("push_friend_request")).arg(nickname), 1);
 }
 
 void LocalPushHelper::showAddFriendRequest_RESPONSE_FOR_ERROR_SERVER_TO_A_Push(const QString& errorText)
@@ -21,32 +21,33 @@ void LocalPushHelper::showAddFriendRequest_RESPONSE_FOR_ERROR_SERVER_TO_A_Push(c
 
 void LocalPushHelper::showNewFriendAddSucessPush(const QString& nickname)
 {
-    push(QStringLiteral("%1 已经是你的好友了，点击进入聊天界面.").arg(nickname), 3);
+    push(BasicTool::localizedString(QStringLiteral("push_new_friend")).arg(nickname), 3);
 }
 
 void LocalPushHelper::showAddFriendBeRejectPush(const QString& nickname)
 {
-    push(QStringLiteral("对不起, %1拒绝了您的加好友请求.").arg(nickname), 4);
+    push(BasicTool::localizedString(QStringLiteral("push_friend_rejected")).arg(nickname), 4);
 }
 
 void LocalPushHelper::showVoiceAndVideoRequestPush(const QString& nickname)
 {
-    push(QStringLiteral("%1向您发起了视频聊天请求，点击进入.").arg(nickname), 5);
+    push(BasicTool::localizedString(QStringLiteral("push_video_request")).arg(nickname), 5);
 }
 
 void LocalPushHelper::showRecievedFriendMessagePush(const QString& displayName, const QString& preview)
 {
-    push(QStringLiteral("%1 说:%2.").arg(displayName, preview), 7);
+    push(BasicTool::localizedString(QStringLiteral("push_says")).arg(displayName, preview), 7);
 }
 
 void LocalPushHelper::showRealTimeVoiceRequestPush(const QString& nickname)
 {
-    push(QStringLiteral("%1 向您发起了实时语音聊天请求，点击进入.").arg(nickname), 9);
+    push(BasicTool::localizedString(QStringLiteral("push_voice_request")).arg(nickname), 9);
 }
 
 void LocalPushHelper::showATempChatMsgPush(int msgType, const QString& msg, const QString& fromNickName)
 {
-    push(QStringLiteral("[陌生人]%1 说:%2.").arg(fromNickName, CVXMessage::parseMessageContentPreview(msg, msgType)),
+    push(BasicTool::localizedString(QStringLiteral("push_stranger_says"))
+             .arg(fromNickName, CVXMessage::parseMessageContentPreview(msg, msgType)),
         10);
 }
 
@@ -54,13 +55,13 @@ void LocalPushHelper::showAGroupChatMsgPush(
     bool isWorldChat, int msgType, const QString& msg, const QString& fromNickName, const QString& toGname)
 {
     const QString nick = BasicTool::trim(fromNickName).isEmpty() ? QString() : fromNickName;
-    const QString group = isWorldChat ? QStringLiteral("世界频道") : toGname;
+    const QString group = isWorldChat ? BasicTool::localizedString(QStringLiteral("world_channel")) : toGname;
     push(QStringLiteral("%1(%2):%3").arg(nick, group, CVXMessage::parseMessageContentPreview(msg, msgType)), 11);
 }
 
 void LocalPushHelper::showMyselfBeInvitedGroupPush(const QString& gname, const QString& inviterNickname)
 {
-    push(QStringLiteral("您已被\"%1\"邀请加入群组\"%2\"，点击进入聊天界面.").arg(inviterNickname, gname), 12);
+    push(BasicTool::localizedString(QStringLiteral("push_invited_to_group")).arg(inviterNickname, gname), 12);
 }
 
 void LocalPushHelper::cancalAllLocalPush()

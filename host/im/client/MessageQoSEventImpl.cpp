@@ -14,8 +14,10 @@ void MessageQoSEventImpl::messagesLost(const QList<Protocal>& lostMessages)
     IMClientUi::current().playMessageSentSound();
     QList<Protocal> remaining = lostMessages;
     if (!remaining.isEmpty())
+        // text-check: allow (log tag)
         MessageQoSHelper::processMessagesLost(true, QStringLiteral("单聊"), remaining);
     if (!remaining.isEmpty())
+        // text-check: allow (log tag)
         MessageQoSHelper::processMessagesLost(false, QStringLiteral("BBS/群聊"), remaining);
 }
 
@@ -24,8 +26,10 @@ void MessageQoSEventImpl::messagesBeReceived(const QString& fingerPrint)
     if (fingerPrint.isEmpty())
         return;
     Log::debug(QStringLiteral("【QoS应答通知】收到对方已收到消息事件的通知，fp=%1").arg(fingerPrint));
+    // text-check: allow (log tag)
     if (MessageQoSHelper::processMessagesBeReceived(true, QStringLiteral("单聊"), fingerPrint))
         return;
+    // text-check: allow (log tag)
     if (MessageQoSHelper::processMessagesBeReceived(false, QStringLiteral("BBS/群聊"), fingerPrint))
         return;
     const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();

@@ -88,13 +88,14 @@ bool MessageRevokingManager::startRevoke(
 {
     IMClientUi& ui = IMClientUi::current();
     if (!message) {
-        ui.showAlertWarn(QStringLiteral("无法撤回，请重启应用后再试！"));
+        ui.showAlertWarn(BasicTool::localizedString(QStringLiteral("im_revoke_restart")));
         return false;
     }
     const bool inTime = isNotTimeoutForRevoke(*message, Clock::current().now());
     const bool allowed = chatType == 2 ? (GroupsProvider::isThisGroupOwner(toId) || inTime) : inTime;
     if (!allowed) {
-        ui.showAlertWarn(QStringLiteral("只能撤回\"%1\"分钟内的消息！").arg(kRevokeLimitSeconds / 60));
+        ui.showAlertWarn(
+            BasicTool::localizedString(QStringLiteral("im_revoke_time_limit")).arg(kRevokeLimitSeconds / 60));
         return false;
     }
     auto record = MessageBeRevoke::initWith(chatType, toId, message);
@@ -148,6 +149,7 @@ bool MessageRevokingManager::updateSQLiteForMessage(
     MyDataBase::inDatabase([&](SqliteConnection& db) {
         if (chatType == 2) {
             if (!database->groupChatHistoryTable().updateForRevoke(db, owner, chatId, fpForMessage, *textObj))
+                // text-check: allow (log tag)
                 MyDataBase::printErrorForDebug(&db, QStringLiteral("updateSQLiteForMessage群聊"));
         } else if (!database->chatHistoryTable().updateForRevoke(db, owner, chatId, fpForMessage, *textObj)) {
             MyDataBase::printErrorForDebug(&db, QStringLiteral("updateSQLiteForMessage"));

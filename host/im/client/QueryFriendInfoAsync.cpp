@@ -1,5 +1,6 @@
 #include "im/client/QueryFriendInfoAsync.h"
 
+#include "im/base/BasicTool.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
 #include "im/core/ClientCoreSDK.h"
@@ -44,14 +45,15 @@ void QueryFriendInfoAsync::doIt(bool useMail, const QString& mail, const QString
                 return;
             }
             if (useMail) {
-                ui.showConfirm(QStringLiteral("此邮件未注册过账号"),
-                    QStringLiteral("您想要向此邮箱发送一封邀请使用APP的邮件吗？"), QStringLiteral("邀请"),
+                ui.showConfirm(BasicTool::localizedString(QStringLiteral("im_email_not_registered")),
+                    BasicTool::localizedString(QStringLiteral("im_email_invite")),
+                    BasicTool::localizedString(QStringLiteral("contacts_invite")),
                     ui.localizedString(QStringLiteral("general_cancel")), [navigation, mail] {
                         IMClientUi::current().goInviteFriendViewController(navigation.data(), mail);
                     });
             } else {
                 ui.showAlert(ui.localizedString(QStringLiteral("general_tip")),
-                    QStringLiteral("不存在此ID号的信息，您可能输错了吧！"),
+                    BasicTool::localizedString(QStringLiteral("im_id_not_found")),
                     ui.localizedString(QStringLiteral("general_confirm_btn")));
             }
         },
@@ -79,5 +81,5 @@ void QueryFriendInfoAsync::gotoWatchUserInfo(const QString& uid, const std::shar
     if (const auto known = roster ? roster->getFriendInfoByUid2(uid) : nullptr)
         ui.goFriendInfoViewController(nav, known, true);
     else
-        ui.showAlertWarn(QStringLiteral("您的网络不给力，请稍后再试！"));
+        ui.showAlertWarn(BasicTool::localizedString(QStringLiteral("im_network_weak")));
 }

@@ -1,5 +1,6 @@
 #include "im/client/QueryGroupInfoAsync.h"
 
+#include "im/base/BasicTool.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/IMClientUi.h"
 #include "im/core/ClientCoreSDK.h"
@@ -11,7 +12,10 @@
 #include <QPointer>
 
 namespace {
-const QString kGone = QStringLiteral("没有查到该群信息，该群已解散或您已不在群内！");
+QString groupGoneText()
+{
+    return BasicTool::localizedString(QStringLiteral("im_group_gone"));
+}
 }
 
 void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, ViewController* hudParentViewController)
@@ -26,7 +30,7 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
             IMClientUi& ui = IMClientUi::current();
             const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
             if (!group) {
-                ui.showAlertWarn(kGone);
+                ui.showAlertWarn(groupGoneText());
                 return;
             }
             if (group->myselfIsInGroup()) {
@@ -45,7 +49,7 @@ void QueryGroupInfoAsync::doIt(const QString& gid, const QString& myUserId, View
                     .arg(gid, myUserId));
             if (groups)
                 groups->remove2(gid);
-            ui.showAlertWarn(kGone);
+            ui.showAlertWarn(groupGoneText());
         },
         hudParentViewController ? hudParentViewController->view() : nullptr);
 }
@@ -71,5 +75,5 @@ void QueryGroupInfoAsync::gotoWatchGroupInfo(const QString& gid, const std::shar
     if (const auto listed = groups ? groups->getGroupInfoByGid(gid) : nullptr)
         ui.goGroupInfoViewControllerV2(nav, listed);
     else
-        ui.showAlertWarn(QStringLiteral("您的网络不给力，请稍后再试！"));
+        ui.showAlertWarn(BasicTool::localizedString(QStringLiteral("im_network_weak")));
 }

@@ -1,5 +1,6 @@
 #include "im/client/QueryOfflineChatMsgAsync.h"
 
+#include "im/base/BasicTool.h"
 #include "im/client/ChatDataHelper.h"
 #include "im/client/GChatDataHelper.h"
 #include "im/client/IMClientManager.h"
@@ -83,7 +84,8 @@ void QueryOfflineChatMsgAsync::doIt(const QString& friendUid, QWidget* hudParent
             if (!ok) {
                 Log::warn(QStringLiteral("【QueryOfflineChatMsgAsync】离线消息从服务端获取失败."));
                 if (withHud)
-                    IMClientUi::current().showToastWarn(QStringLiteral("网络故障，离线消息拉取失败！"));
+                    IMClientUi::current().showToastWarn(
+                        BasicTool::localizedString(QStringLiteral("im_offline_fetch_failed")));
                 return;
             }
             storeRows(std::make_shared<const QList<QVariantMap>>(std::move(rows)), 0, session);

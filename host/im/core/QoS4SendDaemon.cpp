@@ -73,6 +73,7 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
     QMutexLocker lock(&mutex_);
     const auto it = sentMessages_.constFind(fingerPrint);
     const QString count
+        // text-check: allow (logged value)
         = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.") : QString::number(it->getRetryCount());
     sentMessages_.remove(fingerPrint);
     sendMessagesTimestamp_.remove(fingerPrint);

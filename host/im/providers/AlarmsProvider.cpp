@@ -269,12 +269,13 @@ QString AlarmsProvider::groupPreview(int msgType, const QString& fromUserNickNam
         QString name = fromUserNickName;
         if (BasicTool::isStringEmpty(BasicTool::trim(fromUserNickName)) || (me && fromUserNickName == me->user_uid()))
             name = me ? me->nickname() : QString();
-        return BasicTool::isStringEmpty(BasicTool::trim(name)) ? QStringLiteral("[红包]")
-                                                               : QStringLiteral("来自%1的红包").arg(name);
+        return BasicTool::isStringEmpty(BasicTool::trim(name))
+            ? BasicTool::localizedString(QStringLiteral("alarm_red_packet"))
+            : BasicTool::localizedString(QStringLiteral("alarm_red_packet_from")).arg(name);
     }
     if (BasicTool::isStringEmpty(BasicTool::trim(fromUserNickName)))
         return preview;
-    return QStringLiteral("%1说: ").arg(fromUserNickName) + preview;
+    return BasicTool::localizedString(QStringLiteral("alarm_says")).arg(fromUserNickName) + preview;
 }
 
 bool AlarmsProvider::addSameGroupChatMsgDTO(int msgType, const QString& gid, const QString& gname,
@@ -325,8 +326,9 @@ void AlarmsProvider::addChatMsgAlarmForAddSuccess(const QString& uid, const QStr
 {
     if (uid.isNull())
         return;
-    addSingleChatMessageAlarm(uid, friendName, QStringLiteral("%1已是您的好友了，点击开始聊天吧...").arg(friendName), 0,
-        QDateTime(), AlarmDto::FriendChat);
+    addSingleChatMessageAlarm(uid, friendName,
+        BasicTool::localizedString(QStringLiteral("alarm_now_friend")).arg(friendName), 0, QDateTime(),
+        AlarmDto::FriendChat);
 }
 
 AlarmsProvider::Row AlarmsProvider::updateAddFriendReqMergeAlarm(
@@ -335,7 +337,7 @@ AlarmsProvider::Row AlarmsProvider::updateAddFriendReqMergeAlarm(
     const Row row = getAlarmDto(AlarmDto::FriendRequests, QString());
     if (!row)
         return nullptr;
-    row->setAlarmContent(QStringLiteral("%1 邀请您成为好友").arg(friendName));
+    row->setAlarmContent(BasicTool::localizedString(QStringLiteral("alarm_friend_invite")).arg(friendName));
     row->setDate(dateOrNow(reqTime));
     row->setFlagNum(QString::number(merge ? flagOf(row) + numToAdd : numToAdd));
     moveToTopOfBlock(row, notify);
@@ -358,8 +360,8 @@ AlarmsProvider::Row AlarmsProvider::constructAddFriendReqAlarm(
     auto row = std::make_shared<AlarmDto>();
     row->setAlarmType(AlarmDto::FriendRequests);
     row->setDataId(uid);
-    row->setTitle(QStringLiteral("确认提醒"));
-    row->setAlarmContent(QStringLiteral("%1 邀请您成为好友").arg(friendName));
+    row->setTitle(BasicTool::localizedString(QStringLiteral("alarm_confirm_title")));
+    row->setAlarmContent(BasicTool::localizedString(QStringLiteral("alarm_friend_invite")).arg(friendName));
     row->setDate(dateOrNow(reqTime));
     row->setExtraString1(extraString1);
     row->setFlagNum(QString::number(numToAdd));
@@ -373,8 +375,8 @@ void AlarmsProvider::addAddFriendBeRejectAlarm(const QString& uid, const QString
     auto row = std::make_shared<AlarmDto>();
     row->setAlarmType(AlarmDto::FriendRequestDeclined);
     row->setDataId(uid);
-    row->setTitle(QStringLiteral("加好友请求被拒"));
-    row->setAlarmContent(QStringLiteral("对不起， %1 拒绝了您的添加好友请求.").arg(friendName));
+    row->setTitle(BasicTool::localizedString(QStringLiteral("alarm_friend_rejected_title")));
+    row->setAlarmContent(BasicTool::localizedString(QStringLiteral("alarm_friend_rejected")).arg(friendName));
     row->setDate(TimeTool::getIOSDefaultDate());
     addAlarm(row, true);
 }
@@ -385,7 +387,7 @@ void AlarmsProvider::addAddFriendThrowErrorAlarm(const QString& text)
         return;
     auto row = std::make_shared<AlarmDto>();
     row->setAlarmType(AlarmDto::AddFriendFailed);
-    row->setTitle(QStringLiteral("加好友失败信息"));
+    row->setTitle(BasicTool::localizedString(QStringLiteral("alarm_friend_failed_title")));
     row->setAlarmContent(text);
     row->setDate(TimeTool::getIOSDefaultDate());
     addAlarm(row, true);
@@ -403,13 +405,14 @@ void AlarmsProvider::addSystemDefineAlarm(int alarmType, const QString& title, c
 
 void AlarmsProvider::addSystemQAndAAlarm()
 {
-    addSystemDefineAlarm(
-        AlarmDto::QAndARow, QStringLiteral("常见问题（FAQ）"), QStringLiteral("Sparrowtalk 常见问题列表。"));
+    addSystemDefineAlarm(AlarmDto::QAndARow, BasicTool::localizedString(QStringLiteral("alarm_faq_title")),
+        BasicTool::localizedString(QStringLiteral("alarm_faq_content")));
 }
 
 void AlarmsProvider::addFirstUseSystemAlarm()
 {
-    addSystemDefineAlarm(AlarmDto::HelpRow, QStringLiteral("使用帮助"), QStringLiteral("Sparrowtalk团队欢迎您使用！"));
+    addSystemDefineAlarm(AlarmDto::HelpRow, BasicTool::localizedString(QStringLiteral("alarm_help_title")),
+        BasicTool::localizedString(QStringLiteral("alarm_help_content")));
 }
 
 AlarmsProvider::Row AlarmsProvider::updateAlarmTitle(int index, const QString& title)
@@ -590,9 +593,11 @@ void AlarmsProvider::doSetAlwaysTopNow(bool pinned, int alarmType, const QString
     Row row = provider->getAlarmDto(alarmType, dataId);
     if (!row) {
         if (isOneToOne(alarmType))
-            row = addSingleChatMsgAlarmForLocal(dataId, title, QStringLiteral("点此随时可开始聊天。"), 0, alarmType);
+            row = addSingleChatMsgAlarmForLocal(
+                dataId, title, BasicTool::localizedString(QStringLiteral("alarm_tap_to_chat")), 0, alarmType);
         else if (alarmType == AlarmDto::GroupChat)
-            row = addAGroupChatMsgAlarmForLocal(0, dataId, title, QStringLiteral("点此随时可开始群聊。"));
+            row = addAGroupChatMsgAlarmForLocal(
+                0, dataId, title, BasicTool::localizedString(QStringLiteral("alarm_tap_to_group_chat")));
         if (!row)
             row = provider->getAlarmDto(alarmType, dataId);
         if (!row) {
@@ -618,6 +623,7 @@ void AlarmsProvider::removeAlarm(int index, bool notify, bool deleteAlarmLocalDa
         auto database = MyDataBase::sharedInstance();
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             if (!database->alarmsHistoryTable().deleteHistory(db, row->alarmType(), row->dataId()))
+                // text-check: allow (log tag)
                 MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsProvider-removeAlarm(删除sqlite中的alarms)"));
         });
         if (deleteLocalData)

@@ -23,6 +23,7 @@ void GroupsMessagesProvider::deleteHistory(SqliteConnection& db, const QString& 
     if (owner.isEmpty() || gid.isEmpty())
         return;
     if (!MyDataBase::sharedInstance()->groupChatHistoryTable().deleteHistory(db, owner, gid))
+        // text-check: allow (log tag)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("GroupsMessagesProvider-deleteHistory(删除群聊天历史消息)"));
 }
 
@@ -33,6 +34,7 @@ void GroupsMessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QSt
         return;
     if (!MyDataBase::sharedInstance()->groupChatHistoryTable().deleteHistoryWithFp(db, owner, gid, fp))
         MyDataBase::printErrorForDebug(
+            // text-check: allow (log tag)
             &db, QStringLiteral("GroupsMessagesProvider-deleteHistoryWithFp(删除群聊天历史消息)"));
 }
 

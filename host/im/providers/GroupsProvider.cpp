@@ -60,7 +60,7 @@ GroupsProvider::GroupPtr GroupsProvider::getDefaultWordChatEntity()
 {
     auto g = std::make_shared<GroupEntity>();
     g->setG_id(QStringLiteral("-1"));
-    g->setG_name(QStringLiteral("世界频道"));
+    g->setG_name(BasicTool::localizedString(QStringLiteral("world_channel")));
     return g;
 }
 

@@ -515,6 +515,7 @@ void MessagesProvider::deleteHistory(SqliteConnection& db, const QString& uid)
     if (owner.isEmpty() || uid.isEmpty())
         return;
     if (!MyDataBase::sharedInstance()->chatHistoryTable().deleteHistory(db, owner, uid))
+        // text-check: allow (log tag)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-deleteHistory(删除一对一聊天消息)"));
 }
 
@@ -524,6 +525,7 @@ void MessagesProvider::deleteHistoryWithFp(SqliteConnection& db, const QString& 
     if (owner.isEmpty() || fp.isEmpty())
         return;
     if (!MyDataBase::sharedInstance()->chatHistoryTable().deleteHistoryWithFp(db, owner, uid, fp))
+        // text-check: allow (log tag)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("MessagesProvider-deleteHistoryWithFp(删除一对一聊天消息)"));
 }
 

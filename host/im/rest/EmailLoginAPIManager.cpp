@@ -1,5 +1,6 @@
 #include "im/rest/EmailLoginAPIManager.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/rest/RestLogRedactor.h"
 #include "os/Config.h"
@@ -223,7 +224,9 @@ void EmailLoginAPIManager::sendVerificationCode(const QString& email, SendCodeDo
                 return;
             }
             if (completion)
-                completion(false, makeError(kErrorDomain, r->status, QStringLiteral("发送验证码失败")));
+                completion(false,
+                    makeError(
+                        kErrorDomain, r->status, BasicTool::localizedString(QStringLiteral("login_send_code_failed"))));
         });
 }
 
@@ -242,8 +245,8 @@ void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QStrin
             }
             if (r->status != 200 || r->body.isEmpty()) {
                 if (completion)
-                    completion(
-                        false, QString(), QString(), makeError(kErrorDomain, r->status, QStringLiteral("登录失败")));
+                    completion(false, QString(), QString(),
+                        makeError(kErrorDomain, r->status, BasicTool::localizedString(QStringLiteral("login_failed"))));
                 return;
             }
             const QJsonObject object = QJsonDocument::fromJson(r->body).object();
@@ -251,14 +254,16 @@ void EmailLoginAPIManager::verifyCodeAndLogin(const QString& email, const QStrin
             const QString refresh = stringOrNull(object.value("refreshToken"));
             if (token.isNull() || alive.expired()) {
                 if (completion)
-                    completion(
-                        false, QString(), QString(), makeError(kErrorDomain, -1, QStringLiteral("响应解析失败")));
+                    completion(false, QString(), QString(),
+                        makeError(
+                            kErrorDomain, -1, BasicTool::localizedString(QStringLiteral("login_response_unreadable"))));
                 return;
             }
             if (!setTokens(token, refresh)) {
                 if (completion)
                     completion(false, QString(), QString(),
-                        makeError(kErrorDomain, kSecureStoreWriteFailed, QStringLiteral("登录凭据无法保存到安全存储")));
+                        makeError(kErrorDomain, kSecureStoreWriteFailed,
+                            BasicTool::localizedString(QStringLiteral("login_secure_store_write_failed"))));
                 return;
             }
             Log::info(QStringLiteral("【EmailLogin】登录成功"));
@@ -366,7 +371,9 @@ void EmailLoginAPIManager::refreshToken(const QString& refreshToken, RefreshDone
             if (!completion)
                 return;
             if (token.isEmpty())
-                completion(QString(), makeError(kErrorDomain, -1, QStringLiteral("Token 刷新失败")));
+                completion(QString(),
+                    makeError(
+                        kErrorDomain, -1, BasicTool::localizedString(QStringLiteral("login_token_refresh_failed"))));
             else
                 completion(token, std::nullopt);
         });

@@ -18,6 +18,7 @@ QVariantMap packetData(const QString& amount, const QString& currency, int count
 {
     return QVariantMap { { "amount", orDefault(amount, QStringLiteral("0")) },
         { "currency", orDefault(currency, QStringLiteral("USDT")) }, { "count", count }, { "type", type },
+        // text-check: allow (request field the server stores)
         { "message", orDefault(message, QStringLiteral("恭喜发财，大吉大利")) },
         { "payment_method", orDefault(paymentMethod, QStringLiteral("tolvana")) }, { "im_uid", text(imUid) },
         { "tolvana_token", text(tolvanaToken) } };

@@ -1,5 +1,6 @@
 #include "im/rest/HttpService.h"
 
+#include "im/base/BasicTool.h"
 #include "im/base/ORUToolKits.h"
 #include "im/rest/DataFromClient.h"
 #include "im/rest/DataFromServer.h"
@@ -139,13 +140,15 @@ void HttpService::sendObjToServer(int processorId, int jobDispatchId, int action
         [finish, hud, hadHud, showLocalErrorAlert, completeForLocalError](const QString& error) {
             if (hadHud && hud)
                 RestUi::current().hideHud(hud);
+            // text-check: allow (log text, also the error handed to the caller)
             const QString text = QStringLiteral("[ORU.HTTP] HTTP请求失败了：%1").arg(error);
             Log::error(text);
             if (completeForLocalError)
                 completeForLocalError(text);
             if (showLocalErrorAlert)
-                RestUi::current().showAlert(QStringLiteral("出错了"),
-                    QStringLiteral("网络请求失败，可能是网络或服务器故障！"), QStringLiteral("确定"));
+                RestUi::current().showAlert(BasicTool::localizedString(QStringLiteral("general_error")),
+                    BasicTool::localizedString(QStringLiteral("http_request_failed")),
+                    BasicTool::localizedString(QStringLiteral("general_confirm_btn")));
             finish(false, QString(), RestOutcome::Transport);
         });
 }
@@ -158,6 +161,7 @@ void HttpService::handleReply(
 
     if (body.isEmpty()) {
         const QString text
+            // text-check: allow (log text, also the error handed to the caller)
             = QStringLiteral("[ORU.HTTP] 【错误】请求成功返回了，但无返回数据，%1").arg(QStringLiteral("(null)"));
         Log::error(text);
         complete(false, text, RestOutcome::Refused);
@@ -176,8 +180,8 @@ void HttpService::handleReply(
         return;
     }
     if (reply->code() == DataFromServer::kTokenInvalidCode) {
-        RestUi::current().showAlertAndGotoLogin(QStringLiteral("请重新登录"),
-            QStringLiteral("Token已失效，请重新登陆后再试。点击下方按钮将自动跳转到登录界面。"));
+        RestUi::current().showAlertAndGotoLogin(BasicTool::localizedString(QStringLiteral("im_relogin_title")),
+            BasicTool::localizedString(QStringLiteral("http_token_expired")));
         complete(false, value, RestOutcome::TokenExpired);
         return;
     }

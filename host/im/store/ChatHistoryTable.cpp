@@ -13,6 +13,7 @@ namespace {
 const QuoteFields::MessageTable& chatTable()
 {
     static const QuoteFields::MessageTable table { ChatHistoryTable::getTableName(), QStringLiteral("_uid"),
+        // text-check: allow (label in the revoke log)
         QStringLiteral("ChatHistoryTable"), QStringLiteral("finger_print_of_protocal"), QStringLiteral("单聊"), false };
     return table;
 }

@@ -7,6 +7,7 @@ namespace {
 const QuoteFields::MessageTable& groupTable()
 {
     static const QuoteFields::MessageTable table { GroupChatHistoryTable::getTableName(), QStringLiteral("_gid"),
+        // text-check: allow (label in the revoke log)
         QStringLiteral("GroupChatHistoryTable"), QStringLiteral("finger_print_of_parent"), QStringLiteral("群聊"),
         true };
     return table;

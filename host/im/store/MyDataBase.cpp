@@ -75,6 +75,7 @@ void addColumn(const QString& table, const char* name)
         if (!tableExists(db, table) || hasColumn(db, table, column))
             return;
         if (!db.executeUpdate(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(table, column)))
+            // text-check: allow (log tag)
             MyDataBase::printErrorForDebug(&db, QStringLiteral("MyDataBase-升级"));
     });
 }
@@ -162,6 +163,7 @@ DatabaseQueue& MyDataBase::getDbQueue()
         queue->inDatabase([](SqliteConnection& db) {
             if (!db.executeUpdate(QStringLiteral("PRAGMA journal_mode = WAL"))
                 || !db.executeUpdate(QStringLiteral("PRAGMA synchronous = NORMAL")))
+                // text-check: allow (log tag)
                 printErrorForDebug(&db, QStringLiteral("MyDataBase-日志模式"));
         });
         // The log's copy into the file syncs the disk: a send must not wait for it.
@@ -223,6 +225,7 @@ bool MyDataBase::createTable(const QString& sql)
     inDatabase([&](SqliteConnection& db) {
         ok = db.executeUpdate(sql);
         if (!ok)
+            // text-check: allow (log tag)
             printErrorForDebug(&db, QStringLiteral("MyDataBase-建表"));
     });
     return ok;
@@ -235,6 +238,7 @@ bool MyDataBase::dropTable(const QString& sql)
     inDatabase([&](SqliteConnection& db) {
         ok = db.executeUpdate(sql);
         if (!ok)
+            // text-check: allow (log tag)
             printErrorForDebug(&db, QStringLiteral("MyDataBase-删表"));
     });
     return ok;
@@ -281,6 +285,7 @@ void MyDataBase::migrateDatabase(int fromVersion, int toVersion)
         MyDataBase::inDatabase([](SqliteConnection& db) {
             if (tableExists(db, AlarmsHistoryTable::getTableName())
                 && !db.executeUpdate(QString::fromLatin1(kAlarmsRowIndex)))
+                // text-check: allow (log tag)
                 MyDataBase::printErrorForDebug(&db, QStringLiteral("MyDataBase-升级"));
         });
     }

@@ -36,6 +36,7 @@ void launchMeeting(const QVariantMap& args, veneer::MethodReply& reply, QObject*
 {
     const QString roomId = textArg(args, "roomId");
     if (roomId.isEmpty()) {
+        // text-check: allow (channel error text the module receives)
         reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
         return;
     }
@@ -63,6 +64,7 @@ void deleteMeeting(const QVariantMap& args, veneer::MethodReply& reply, const QS
 {
     const QString meetingId = textArg(args, "meetingId");
     if (meetingId.isEmpty()) {
+        // text-check: allow (channel error text the module receives)
         reply.error(QStringLiteral("INVALID_ID"), QStringLiteral("会议ID不能为空"));
         return;
     }

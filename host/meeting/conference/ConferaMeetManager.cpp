@@ -1,5 +1,6 @@
 #include "meeting/conference/ConferaMeetManager.h"
 
+#include "app/LanguageManager.h"
 #include "conference/ConferaMeetSdk.h"
 #include "conference/ConferenceWire.h"
 #include "meeting/conference/ConferenceOptionsTable.h"
@@ -178,7 +179,7 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
     if (model == 2 && !hasToken) {
         log(QStringLiteral("token required and none present; start refused"));
         if (delegate_)
-            delegate_->onError(QString::fromUtf8(kTokenRequiredText));
+            delegate_->onError(tokenRequiredText());
         return;
     }
 
@@ -715,11 +716,13 @@ void ConferaMeetManager::showRecordingStoppedNotice()
     ViewController* top = topmostViewController();
     if (!top)
         return;
-    auto* alert = new AlertController(QStringLiteral("录制已停止"), QString());
+    auto* alert = new AlertController(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_recording_stopped_title")), QString());
     alert->setObjectName(QStringLiteral("conferaMeet.recordingStopped"));
-    alert->setStyledMessage(QStringLiteral("<div style=\"font-size:14px; text-align:center; line-height:140%;\">"
-                                           "录制内容正在保存到云端，<br>请前往「会议详情」查看录制记录。</div>"));
-    alert->addAction(AlertAction { QStringLiteral("知道了"), AlertAction::Style::Default, {} });
+    alert->setStyledMessage(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_recording_stopped_message")));
+    alert->addAction(AlertAction { LanguageManager::sharedManager().localizedString(QStringLiteral("general_got_it")),
+        AlertAction::Style::Default, {} });
     top->presentViewController(alert, true);
 }
 
@@ -826,4 +829,9 @@ void ConferaMeetManager::cleanupPiP()
     }
     pipViewCoordinator_ = nullptr;
     isInPiPMode_ = false;
+}
+
+QString ConferaMeetManager::tokenRequiredText()
+{
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_token_required"));
 }

@@ -31,7 +31,8 @@ class ConferaMeetManager : public QObject,
     Q_OBJECT
 public:
     static constexpr int kCloseButtonTag = 88881;
-    static constexpr const char* kTokenRequiredText = "当前会议要求 Token 才可入会";
+    // What a guest is told when the meeting asks for a token it does not have.
+    static QString tokenRequiredText();
 
     explicit ConferaMeetManager(QObject* parent = nullptr);
     ~ConferaMeetManager() override;

@@ -1,5 +1,6 @@
 #include "meeting/conference/MeetingHelper.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
@@ -132,10 +133,11 @@ std::shared_ptr<UserEntity> MeetingHelper::getLocalUser()
 QString MeetingHelper::getUserDisplayName(const std::shared_ptr<UserEntity>& user)
 {
     if (!user)
-        return QStringLiteral("用户");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_default_user_name"));
     if (!user->nickname().isEmpty())
         return user->nickname();
-    return QStringLiteral("用户") + user->user_uid();
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_default_user_name"))
+        + user->user_uid();
 }
 
 QString MeetingHelper::getUserAvatarUrl(const std::shared_ptr<UserEntity>& user)
@@ -243,8 +245,12 @@ bool MeetingHelper::checkRoomId(ViewController* screen, const QString& roomId, Q
         return true;
     }
     if (screen) {
-        auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("请输入有效的会议ID"));
-        alert->addAction(AlertAction { QStringLiteral("确定"), AlertAction::Style::Default, {} });
+        auto* alert
+            = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_invalid_id")));
+        alert->addAction(
+            AlertAction { LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")),
+                AlertAction::Style::Default, {} });
         screen->presentViewController(alert, true);
     }
     return false;
@@ -319,6 +325,7 @@ void MeetingHelper::createAndJoinMeeting(ViewController* screen, const QString& 
     const QString room = sanitizeRoomName(meetingSubject) + generateRoomId();
     log(QStringLiteral("create meeting room ") + room);
     tokenThenStart(getOrCreateManager(), screen, room, true, QString(), true, true);
+    // text-check: allow (log line)
     DispatchQueue::main().after(1000, [room] { log(QStringLiteral("会议已创建 ") + room); });
 }
 
@@ -326,7 +333,8 @@ void MeetingHelper::startGroupMeeting(ViewController* screen, const QString& gro
 {
     const QString room = QStringLiteral("group") + sanitizeRoomName(groupId);
     log(QStringLiteral("group meeting room ") + room);
-    tokenThenStart(getOrCreateManager(), screen, room, true, groupName + QStringLiteral("会议"), true, true);
+    tokenThenStart(getOrCreateManager(), screen, room, true,
+        groupName + LanguageManager::sharedManager().localizedString(QStringLiteral("meeting")), true, true);
 }
 
 QString MeetingHelper::getMeetingShareLink(const QString& roomName)
@@ -351,7 +359,8 @@ void showInputDialog(ViewController* screen, const QString& title, const QString
         f->setInputMethodHints(hints);
     });
     QPointer<QLineEdit> fieldGuard(field);
-    alert->addAction(AlertAction { QStringLiteral("取消"), AlertAction::Style::Cancel, {} });
+    alert->addAction(AlertAction { LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
+        AlertAction::Style::Cancel, {} });
     alert->addAction(AlertAction { confirmTitle, AlertAction::Style::Default, [guard, fieldGuard, confirmed] {
                                       if (guard)
                                           confirmed(guard, fieldGuard ? fieldGuard->text() : QString());
@@ -363,14 +372,20 @@ void showInputDialog(ViewController* screen, const QString& title, const QString
 
 void MeetingHelper::showCreateMeetingDialog(ViewController* screen)
 {
-    showInputDialog(screen, QStringLiteral("创建会议"), QStringLiteral("请输入会议主题"),
-        QStringLiteral("会议主题（可选）"), Qt::ImhNoAutoUppercase, QStringLiteral("创建"),
+    showInputDialog(screen, LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_create_title")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_create_message")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_create_placeholder")),
+        Qt::ImhNoAutoUppercase,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_create_confirm")),
         [](ViewController* s, const QString& text) { createAndJoinMeeting(s, text); });
 }
 
 void MeetingHelper::showJoinMeetingDialog(ViewController* screen)
 {
-    showInputDialog(screen, QStringLiteral("加入会议"), QStringLiteral("请输入会议ID"), QStringLiteral("会议ID"),
-        Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText, QStringLiteral("加入"),
+    showInputDialog(screen, LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_join_title")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_join_message")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_join_placeholder")),
+        Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_join_confirm")),
         [](ViewController* s, const QString& text) { joinMeeting(s, text); });
 }

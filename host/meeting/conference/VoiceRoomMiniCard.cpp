@@ -1,5 +1,7 @@
 #include "meeting/conference/VoiceRoomMiniCard.h"
 
+#include "app/LanguageManager.h"
+
 #include <QUrl>
 #include <algorithm>
 
@@ -18,10 +20,10 @@ VoiceRoomMiniCard VoiceRoomMiniCard::fromArguments(const QVariantMap& args)
 QString VoiceRoomMiniCard::statusText() const
 {
     if (listeningLive())
-        return QStringLiteral("正在收听直播");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_room_listening_live"));
     if (nativeAudioActive)
-        return QStringLiteral("连麦保持中");
-    return QStringLiteral("语音房保活中");
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_room_mic_kept"));
+    return LanguageManager::sharedManager().localizedString(QStringLiteral("voice_room_kept_alive"));
 }
 
 int VoiceRoomMiniCard::width(int mainWindowWidth)

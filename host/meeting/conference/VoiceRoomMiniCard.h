@@ -1,7 +1,10 @@
 #pragma once
+
 // What the voice room's floating mini window shows and where it may go: the
 // minimize arguments with their defaults, the status line, the card's width,
 // the level meter's bars and the drag limits. Plain values, no widgets.
+#include "app/LanguageManager.h"
+
 #include <QRect>
 #include <QString>
 #include <QVariantMap>
@@ -13,7 +16,7 @@ struct VoiceRoomMiniCard {
     static constexpr int kTopBelowInset = 80;
     static constexpr int kEdge = 8;
 
-    QString title = QStringLiteral("语音房间");
+    QString title = LanguageManager::sharedManager().localizedString(QStringLiteral("voice_room_title"));
     bool isListener = false;
     bool nativeAudioActive = false;
     bool isLive = false;

@@ -1,6 +1,7 @@
 #include "meeting/conference/VoiceRoomVeneerViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "im/base/UserEntity.h"
 #include "media/AudioSession.h"
 #include "meeting/channel/VoiceRoomConference.h"
@@ -364,8 +365,10 @@ QVariantMap VoiceRoomVeneerViewController::handleGetUserInfo() const
     const QString uid = user->user_uid();
     if (!uid.isEmpty())
         info.insert(QStringLiteral("uid"), uid);
-    info.insert(
-        QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
+    info.insert(QStringLiteral("nickname"),
+        user->nickname().isEmpty()
+            ? LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_default_user_name")) + uid
+            : user->nickname());
     if (!uid.isEmpty()) {
         QString origin = Config::instance().string(QStringLiteral("meeting.imOrigin"));
         while (origin.endsWith(QLatin1Char('/')))
@@ -381,6 +384,7 @@ void VoiceRoomVeneerViewController::handleLaunchMeeting(const QVariantMap& args,
 {
     const QString roomId = text(args, "roomId");
     if (roomId.isEmpty()) {
+        // text-check: allow (channel error text the module receives)
         reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间ID不能为空"));
         return;
     }

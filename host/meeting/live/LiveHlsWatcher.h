@@ -20,7 +20,6 @@ class LiveHlsWatcher : public QObject {
 public:
     enum class Texts { Meeting, Mine };
 
-    static constexpr const char* kDefaultTitle = "直播";
     // The error a cleartext address outside "live.cleartextHlsHosts" fails with.
     static constexpr qint64 kCleartextRefused = -1022;
 

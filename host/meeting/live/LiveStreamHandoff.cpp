@@ -94,8 +94,10 @@ void LiveStreamHandoff::startLiveStream(const QVariantMap& args, veneer::MethodR
     const QString url = args.value(QStringLiteral("rtmpUrl")).toString();
     if (url.isEmpty()) {
         if (variant_ == Variant::Mine)
+            // text-check: allow (channel error text the module receives)
             reply.error(QStringLiteral("NO_URL"), QStringLiteral("RTMP URL 不能为空"));
         else
+            // text-check: allow (channel error text the module receives)
             reply.error(QStringLiteral("INVALID_URL"), QStringLiteral("推流地址不能为空"));
         return;
     }

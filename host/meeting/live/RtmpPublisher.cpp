@@ -33,6 +33,7 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
             if (!self)
                 return;
             if (!camera) {
+                // text-check: allow (event text the module receives)
                 self->sendEvent(QStringLiteral("failed"), QStringLiteral("未授权摄像头权限"));
                 return;
             }

@@ -94,8 +94,10 @@ void RtmpPushBridge::startLiveWithUrl(const QString& url, bool useFront, bool mu
 
     const auto camera = cameraAt(useFront);
     if (!camera) {
+        // text-check: allow (event text the module receives)
         Log::warn(kTag + QStringLiteral("无法获取摄像头设备"));
         if (delegate_)
+            // text-check: allow (event text the module receives)
             delegate_->bridgeDidFailWithReason(QStringLiteral("无法获取摄像头"));
         return;
     }
@@ -150,6 +152,7 @@ void RtmpPushBridge::handleStatusCode(const QString& code)
     } else if (code == QLatin1String(rtmp::RtmpConnection::kConnectFailed)) {
         stopBitrateTimer();
         if (delegate_)
+            // text-check: allow (event text the module receives)
             delegate_->bridgeDidFailWithReason(QStringLiteral("连接服务器失败"));
     } else if (code == QLatin1String(rtmp::RtmpConnection::kConnectClosed)) {
         stopBitrateTimer();

@@ -1,5 +1,6 @@
 #include "meeting/meeting/MeetingVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/MainTabsViewController.h"
 #include "im/base/UserEntity.h"
 #include "im/files/AvatarHelper.h"
@@ -79,7 +80,7 @@ void MeetingVeneerViewController::viewDidLoad()
     palette.setColor(QPalette::Window, hostpalette::black);
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
-    setTitle(QStringLiteral("视频会议"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_video_title")));
     if (veneer::BinaryMessenger* m = messenger())
         live_->setupLiveEventChannel(m);
     playbackAudio_->registerLivePlaybackAudioSessionNotifications();
@@ -109,8 +110,8 @@ bool MeetingVeneerViewController::handleCustomMethodCall(const veneer::MethodCal
         // startLiveStream, stopLiveStream, flipCamera, muteLive, unmuteLive
     } else if (m == QLatin1String("watchLiveStream")) {
         const QString url = MeetingChannelActions::textArg(args, "hlsUrl");
-        const QString title
-            = MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle));
+        const QString title = MeetingChannelActions::textArg(
+            args, "title", LanguageManager::sharedManager().localizedString(QStringLiteral("live_default_title")));
         reply.success();
         later(
             [url, title](MeetingVeneerViewController* host) { host->hlsWatcher_->watchLiveStreamNative(url, title); });
@@ -172,8 +173,10 @@ QVariantMap MeetingVeneerViewController::handleGetUserInfo() const
         const QString uid = user->user_uid();
         if (!uid.isEmpty())
             info.insert(QStringLiteral("uid"), uid);
-        info.insert(
-            QStringLiteral("nickname"), user->nickname().isEmpty() ? QStringLiteral("用户") + uid : user->nickname());
+        info.insert(QStringLiteral("nickname"),
+            user->nickname().isEmpty()
+                ? LanguageManager::sharedManager().localizedString(QStringLiteral("meeting_default_user_name")) + uid
+                : user->nickname());
         if (!uid.isEmpty())
             info.insert(QStringLiteral("avatar"), AvatarHelper::getUserAvatarDownloadURL(uid));
         if (!user->user_mail().isEmpty())

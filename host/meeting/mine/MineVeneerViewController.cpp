@@ -1,5 +1,6 @@
 #include "meeting/mine/MineVeneerViewController.h"
 
+#include "app/LanguageManager.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerContainerViewController.h"
 #include "companions/CompanionRecords.h"
@@ -188,7 +189,8 @@ void MineVeneerViewController::handleMeetingCall(const veneer::MethodCall& call,
     } else if (m == QLatin1String("watchLiveStream")) {
         reply.success(true);
         watchLiveStreamNative(MeetingChannelActions::textArg(args, "hlsUrl"),
-            MeetingChannelActions::textArg(args, "title", QString::fromUtf8(LiveHlsWatcher::kDefaultTitle)));
+            MeetingChannelActions::textArg(
+                args, "title", LanguageManager::sharedManager().localizedString(QStringLiteral("live_default_title"))));
     } else if (m == QLatin1String("prepareLivePlaybackAudio")) {
         reply.success(true);
         prepareLivePlaybackAudioSession();

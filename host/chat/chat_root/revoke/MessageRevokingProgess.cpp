@@ -4,7 +4,7 @@
 #include "ui/ProgressHUD.h"
 
 MessageRevokingProgess::MessageRevokingProgess(QWidget* parent)
-    : ProgressHUDTimmer(kDelayMs, kText)
+    : ProgressHUDTimmer(kDelayMs, kText())
     , parent_(parent)
 {
 }
@@ -18,7 +18,7 @@ void MessageRevokingProgess::show(const QString& fp)
     // The timer that runs this is not dropped from inside its own call: only
     // the indicator goes; the next show or hide replaces the spent timer.
     setOnTimeoutObserver([this] {
-        IMClientUi::current().showAlertWarn(kFailed);
+        IMClientUi::current().showAlertWarn(kFailed());
         showLoginProgressGUI(false, parent_);
         fpForMessage_ = QString();
         waiting_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // "消息撤回中" while a revoke waits for the server's acknowledgement; after
 // 10 s without one the failure is shown. Only the awaited fingerprint hides it.
+#include "app/LanguageManager.h"
 #include "im/base/ProgressHUDTimmer.h"
 
 #include <QPointer>
@@ -8,8 +9,11 @@
 
 class MessageRevokingProgess : public ProgressHUDTimmer {
 public:
-    static inline const QString kText = QStringLiteral("消息撤回中");
-    static inline const QString kFailed = QStringLiteral("消息撤回失败，请稍后重试！");
+    static QString kText() { return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_revoking")); }
+    static QString kFailed()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_revoke_failed"));
+    }
     static constexpr int kDelayMs = 10000;
 
     explicit MessageRevokingProgess(QWidget* parent);

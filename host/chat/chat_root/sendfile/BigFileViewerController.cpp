@@ -1,6 +1,7 @@
 #include "chat/chat_root/sendfile/BigFileViewerController.h"
 
 #include "app/AppDelegate.h"
+#include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/chat_root/sendfile/BigFilePdfViewController.h"
 #include "chat/chat_root/sendfile/BigFilePreview.h"
@@ -112,7 +113,7 @@ public:
         if (!mine(md5, "onPostExecute_onException"))
             return;
         viewer_->refreshUI_ext();
-        viewer_->showHint(QStringLiteral("下载已停止，您可点击\"点击继续下载\"按钮进行重试."));
+        viewer_->showHint(LanguageManager::sharedManager().localizedString(QStringLiteral("file_download_stopped")));
     }
     void onPostExecute_onSucess(const QString& md5, const QString&) override
     {
@@ -157,13 +158,17 @@ BigFileViewerController::ButtonLook BigFileViewerController::buttonLookFor(int f
 {
     switch (fileStatus) {
     case 0:
-        return { QStringLiteral("打开文件"), hostpalette::emerald38B, false };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("file_open")), hostpalette::emerald38B,
+            false };
     case 1:
-        return { QStringLiteral("暂停下载"), hostpalette::blue58B, true };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("file_pause_download")),
+            hostpalette::blue58B, true };
     case 2:
-        return { QStringLiteral("继续下载"), hostpalette::red51, true };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("file_continue_download")),
+            hostpalette::red51, true };
     case 3:
-        return { QStringLiteral("下载文件"), hostpalette::red51, false };
+        return { LanguageManager::sharedManager().localizedString(QStringLiteral("file_download")), hostpalette::red51,
+            false };
     default:
         return {};
     }
@@ -234,7 +239,8 @@ bool BigFileViewerController::checkInitParams()
 {
     if (!fileName_.isEmpty() && !fileDir_.isEmpty() && fileLength_ > 0 && !getLocalFilePath().isEmpty())
         return true;
-    BasicTool::showAlertError(QStringLiteral("无效的文件信息参数！"), this);
+    BasicTool::showAlertError(
+        LanguageManager::sharedManager().localizedString(QStringLiteral("file_invalid_info")), this);
     Log::warn(QStringLiteral("【文件查看界面】fileName=%1 fileDir=%2, fileMd5=%3, fileLen=%4")
             .arg(fileName_, fileDir_, fileMd5_)
             .arg(fileLength_));
@@ -248,7 +254,7 @@ bool BigFileViewerController::isProgressShown() const
 
 void BigFileViewerController::viewDidLoad()
 {
-    setTitle(QStringLiteral("文件信息"));
+    setTitle(LanguageManager::sharedManager().localizedString(QStringLiteral("file_info_title")));
     QWidget* root = view();
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
@@ -440,8 +446,10 @@ void BigFileViewerController::doDownload()
     if (!bfdm.isCurrentFile(fileMd5_) && bfdm.getFileStatus() == 1) {
         QPointer<BigFileViewerController> weak(this);
         BasicTool::areYouSureAlert(
-            QStringLiteral("提示"),
-            QStringLiteral("\"%1\"正在后台下载中，请先停止该文件的下载，确认要这样做吗？").arg(bfdm.getFileName()),
+            LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")),
+            LanguageManager::sharedManager()
+                .localizedString(QStringLiteral("file_stop_background_download"))
+                .arg(bfdm.getFileName()),
             BasicTool::localizedString(QStringLiteral("general_ok")),
             BasicTool::localizedString(QStringLiteral("general_cancel")), this,
             [weak] {
@@ -460,7 +468,7 @@ void BigFileViewerController::doDownloadImpl()
         return;
     const qint64 offset = std::max<qint64>(0, getLocalFileCurrentLength());
     if (offset > fileLength_) {
-        showHint(QStringLiteral("下载无法完成，原因是：文件大小异常."));
+        showHint(LanguageManager::sharedManager().localizedString(QStringLiteral("file_bad_size")));
         Log::error(QStringLiteral("【文件查看界面】文下载无法完成，原因是：currentLength=%1 > fileLength=%2")
                 .arg(offset)
                 .arg(fileLength_));
@@ -540,8 +548,10 @@ void BigFileViewerController::previewFile(const QString& path)
                 break;
             }
             // No viewer of its kind: the user may still keep a copy somewhere.
-            BasicTool::areYouSureAlert(QStringLiteral("提示"), QStringLiteral("没有找到可以打开该文件的应用."),
-                QStringLiteral("另存为"), QStringLiteral("确定"), weak,
+            BasicTool::areYouSureAlert(LanguageManager::sharedManager().localizedString(QStringLiteral("general_tip")),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("file_no_app")),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("file_save_as")),
+                LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_btn")), weak,
                 [weak, path] {
                     if (weak)
                         weak->saveFileAs(path);
@@ -562,10 +572,14 @@ void BigFileViewerController::saveFileAs(const QString& path)
                     return;
                 if (copy.isEmpty()) {
                     Log::error(QStringLiteral("【文件查看界面】另存到 %1 失败：%2").arg(folder, path));
-                    BasicTool::showAlertWarn(QStringLiteral("文件另存失败，请换一个文件夹再试！"), weak);
+                    BasicTool::showAlertWarn(
+                        LanguageManager::sharedManager().localizedString(QStringLiteral("file_save_as_failed")), weak);
                     return;
                 }
-                BasicTool::showAlertInfo(QStringLiteral("文件已另存为：%1").arg(QDir::toNativeSeparators(copy)), weak);
+                BasicTool::showAlertInfo(LanguageManager::sharedManager()
+                                             .localizedString(QStringLiteral("file_saved_as"))
+                                             .arg(QDir::toNativeSeparators(copy)),
+                    weak);
             });
     });
 }

@@ -1,5 +1,6 @@
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 
+#include "app/LanguageManager.h"
 #include "chat/chat_root/sendfile/document_types_json.h"
 #include "ui/ViewController.h"
 
@@ -56,7 +57,8 @@ void pickWith(const ChatDocumentPicker::Picker& picker, ViewController* parent, 
 
 void ChatDocumentPicker::pick(ViewController* parent, Done done)
 {
-    pickWith(installed(), parent, QFileDialog::ExistingFile, QStringLiteral("选择文件"),
+    pickWith(installed(), parent, QFileDialog::ExistingFile,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("file_choose")),
         QStringLiteral("chat.documentPicker"), std::move(done));
 }
 
@@ -82,7 +84,8 @@ void ChatDocumentPicker::setPicker(Picker picker)
 
 void ChatDocumentPicker::pickFolder(ViewController* parent, Done done)
 {
-    pickWith(installedFolder(), parent, QFileDialog::Directory, QStringLiteral("另存为"),
+    pickWith(installedFolder(), parent, QFileDialog::Directory,
+        LanguageManager::sharedManager().localizedString(QStringLiteral("file_save_as")),
         QStringLiteral("chat.folderPicker"), std::move(done));
 }
 

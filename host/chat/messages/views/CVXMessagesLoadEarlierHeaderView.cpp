@@ -12,7 +12,7 @@ CVXMessagesLoadEarlierHeaderView::CVXMessagesLoadEarlierHeaderView(QWidget* pare
     setFixedHeight(kHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    loadButton_ = new QPushButton(kTitle, this);
+    loadButton_ = new QPushButton(kTitle(), this);
     loadButton_->setObjectName(QStringLiteral("chat.loadEarlier"));
     loadButton_->setFlat(true);
     loadButton_->setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,8 @@
 // The strip above the message list that offers to load earlier messages: one
 // flat button in the header text colour. The list shows it only while its
 // screen asks for it. Widget: "chat.loadEarlier".
+#include "app/LanguageManager.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -11,7 +13,10 @@ class CVXMessagesLoadEarlierHeaderView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 32;
-    static inline const QString kTitle = QStringLiteral("加载更早的消息");
+    static QString kTitle()
+    {
+        return LanguageManager::sharedManager().localizedString(QStringLiteral("chat_load_earlier"));
+    }
 
     explicit CVXMessagesLoadEarlierHeaderView(QWidget* parent = nullptr);
 

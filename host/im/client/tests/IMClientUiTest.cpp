@@ -2,7 +2,9 @@
 // errors, ...) reach the user as the platform toast over the key window.
 #include "im/client/IMClientUi.h"
 
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/Toast.h"
 
@@ -26,6 +28,8 @@ Toast* shownToast(QWidget* window)
 TEST(IMClientUiToasts, ShowTheTitledToastOverTheKeyWindow)
 {
     IMClientUi::setCurrent(nullptr);
+    // The toast titles are the app's texts.
+    LanguageManager::provideAppTexts();
     ApplicationWindow window;
     window.makeKeyAndVisible();
     const struct {
@@ -52,6 +56,7 @@ TEST(IMClientUiToasts, ShowTheTitledToastOverTheKeyWindow)
         toast->dismiss();
         testsupport::drainEvents();
     }
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST(IMClientUiToasts, AToastFromAnotherThreadIsShownOnTheMainThread)

@@ -1,6 +1,8 @@
 // Friend-request traffic, group system commands, delete for everyone, the
 // info lookups and the native login driver, over loopback.
 #include "MessagingFixture.h"
+#include "app/LanguageManager.h"
+#include "im/base/AppHooks.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/ChatBaseEventImpl.h"
 #include "im/client/IMClientManager.h"
@@ -224,6 +226,8 @@ TEST_F(MessagingFixture, FriendContentsThisClientDoesNotShowBecomeHintLines)
 
 TEST(LocalPushes, BodiesAndIdentifiersPerKind)
 {
+    // The push bodies are the app's texts.
+    LanguageManager::provideAppTexts();
     RecordingImUi ui;
     IMClientUi::setCurrent(&ui);
     LocalPushHelper::showAGroupChatMsgPush(false, 1, "a.jpg", "   ", "Team");
@@ -246,6 +250,7 @@ TEST(LocalPushes, BodiesAndIdentifiersPerKind)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().identifier, "__LOCAL_PUSH__7");
     EXPECT_EQ(shown.first().body, "💡Bob 说:two.");
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST_F(MessagingFixture, LogoutSendsTheLogoutPacketAndEmptiesTheIMSide)

@@ -1,9 +1,11 @@
 // The in-memory stores on their own: repeat filters, paging on first use,
 // time labels, removal results, recent-chat order and counts, roster, groups
 // and the friend-request count.
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/AppHooks.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/providers/AlarmsProvider.h"
@@ -34,6 +36,8 @@ protected:
         CVXMessage::setLoginUserIdSource([this] { return me ? me->user_uid() : QString(); });
         MessagesProvider::resetRepeatFiltersForTesting();
         IMProviders::install({ messages, groupMessages, alarms, friends, groups, requests });
+        // The alarm rows carry the app's texts.
+        LanguageManager::provideAppTexts();
     }
     void TearDown() override
     {
@@ -41,6 +45,7 @@ protected:
         IMClientHooks::setLocalUserProvider({});
         CVXMessage::setLoginUserIdSource({});
         MyDataBase::clean();
+        AppHooks::setLocalizedStringProvider({});
     }
 
     static CVXMessage::Ptr incoming(

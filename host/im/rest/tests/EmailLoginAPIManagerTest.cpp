@@ -2,9 +2,11 @@
 // the single-flight refresh in both reply shapes.
 #include "im/rest/EmailLoginAPIManager.h"
 
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeProductAccount.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/AppHooks.h"
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/Paths.h"
@@ -25,7 +27,10 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         Config::instance().set("account.baseUrl", server.baseUrl());
+        // The alerts and errors carry the app's texts.
+        LanguageManager::provideAppTexts();
     }
+    void TearDown() override { AppHooks::setLocalizedStringProvider({}); }
 
     // Runs refreshTokenSync on a background thread, as its callers must.
     QString refreshInBackground(EmailLoginAPIManager& manager, const QString& refreshToken)

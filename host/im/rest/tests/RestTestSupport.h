@@ -1,9 +1,11 @@
 #pragma once
 // Shared set-up of the IM REST tests: a loopback fake endpoint, a recorder of
 // what the client shows, and a logged-in user whose IM token the fake knows.
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/AppHooks.h"
 #include "im/rest/ImTokenSource.h"
 #include "im/rest/RestOutcome.h"
 #include "im/rest/RestUi.h"
@@ -51,8 +53,14 @@ protected:
         rest.addUser(
             QJsonObject { { "user_uid", kUid }, { "nickname", "Me" }, { "user_mail", "me@example.org" } }, kToken);
         ImTokenSource::setProvider([] { return ImCredentials { true, kUid, kToken }; });
+        // The alerts and errors carry the app's texts.
+        LanguageManager::provideAppTexts();
     }
-    void TearDown() override { ImTokenSource::setProvider(nullptr); }
+    void TearDown() override
+    {
+        ImTokenSource::setProvider(nullptr);
+        AppHooks::setLocalizedStringProvider({});
+    }
 
     QString url() const { return server.baseUrl() + fakehttp::FakeImRest::kPath; }
 

@@ -69,8 +69,7 @@ TEST_F(ConferaMeetManagerTest, TokenModelDecidesRefusalAttachmentAndRecording)
         ConferaMeetManager manager;
         manager.setDelegate(&d);
         const Options o = optionsOf(manager);
-        EXPECT_EQ(d.errors,
-            c.refused ? QStringList { QString::fromUtf8(ConferaMeetManager::kTokenRequiredText) } : QStringList {});
+        EXPECT_EQ(d.errors, c.refused ? QStringList { ConferaMeetManager::tokenRequiredText() } : QStringList {});
         if (c.refused) {
             EXPECT_EQ(manager.conferaMeetView(), nullptr);
             continue;
