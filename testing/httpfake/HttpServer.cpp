@@ -89,6 +89,14 @@ int HttpServer::requestCount(const QString& path) const
     return n;
 }
 
+Request HttpServer::lastRequest(const QString& path) const
+{
+    for (auto it = requests_.crbegin(); it != requests_.crend(); ++it)
+        if (it->path == path)
+            return *it;
+    return {};
+}
+
 void HttpServer::onNewConnection()
 {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {

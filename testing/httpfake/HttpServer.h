@@ -90,6 +90,9 @@ public:
 
     // Requests received on path (all paths when empty), failed ones included.
     int requestCount(const QString& path = {}) const;
+    // The last request received on path (other paths may have been asked
+    // since); an empty one when there was none.
+    Request lastRequest(const QString& path) const;
     QList<Request> requests() const { return requests_; }
     void clearRequests() { requests_.clear(); }
 

@@ -170,7 +170,7 @@ TEST(PaymentStep, TimeOutThenPayAgainWithoutPayingTwice)
     run.until(
         [&] { return run.server.requestCount(FakeFinance::kShopQuery) == queriesBefore + 2 && !run.state().querying; });
     run.tick();
-    EXPECT_EQ(run.server.requests().last().query.queryItemValue("tradeNo"), *run.state().tradeNo);
+    EXPECT_EQ(run.server.lastRequest(FakeFinance::kShopQuery).query.queryItemValue("tradeNo"), *run.state().tradeNo);
 
     // Failed again; meanwhile the earlier payment went through: no second payment.
     run.finance.scriptPaymentStatuses(QStringLiteral("O-1"), { "FAILED" });

@@ -26,17 +26,6 @@ using namespace shop;
 
 namespace {
 
-// The query of the last request on path: pictures of the cards may be asked
-// for after it.
-QUrlQuery lastQueryTo(const fakehttp::HttpServer& server, const QString& path)
-{
-    const QList<fakehttp::Request> requests = server.requests();
-    for (auto it = requests.crbegin(); it != requests.crend(); ++it)
-        if (it->path == path)
-            return it->query;
-    return {};
-}
-
 struct OrderRun : OrderScreen {
     QString addressId;
     OrderRun() { addressId = addAddress(); }
@@ -116,7 +105,7 @@ TEST(MyOrdersPage, ListsFiltersSearchesAndOpensOrders)
     ShopScreen::tap(run.find<QPushButton>("orders.tab1"));
     ASSERT_TRUE(run.until([&] { return !page->state().pager.loading; }));
     EXPECT_EQ(page->model()->cardCount(), 1) << "paid orders only";
-    EXPECT_EQ(lastQueryTo(run.server, "/order/list").queryItemValue("status"), "2");
+    EXPECT_EQ(run.server.lastRequest("/order/list").query.queryItemValue("status"), "2");
 
     // Searching a buyer order number asks twice: as the order's id, then as the buyer's.
     ShopScreen::tap(run.find<QPushButton>("orders.tab0"));
@@ -126,7 +115,7 @@ TEST(MyOrdersPage, ListsFiltersSearchesAndOpensOrders)
     page->_onSearch();
     ASSERT_TRUE(run.until([&] { return !page->state().pager.loading; }));
     EXPECT_EQ(run.server.requestCount("/order/list"), before + 2);
-    EXPECT_EQ(lastQueryTo(run.server, "/order/list").queryItemValue("buyerOrderId"), "B1");
+    EXPECT_EQ(run.server.lastRequest("/order/list").query.queryItemValue("buyerOrderId"), "B1");
     testsupport::drainEvents();
     EXPECT_TRUE(run.find<QPushButton>("orders.searchClear")->isVisible());
 
@@ -162,7 +151,7 @@ TEST(MyOrdersPage, ScrollingNearTheEndLoadsTheNextPageOnce)
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() - 1);
     ASSERT_TRUE(run.until([&] { return page->model()->cardCount() == 31 && !page->state().pager.loadingMore; }));
-    EXPECT_EQ(lastQueryTo(run.server, "/order/list").queryItemValue("pageNum"), "2");
+    EXPECT_EQ(run.server.lastRequest("/order/list").query.queryItemValue("pageNum"), "2");
     EXPECT_EQ(run.server.requestCount("/order/list"), 2) << "one next page, however far it scrolled";
     EXPECT_TRUE(page->state().pager.endReached);
     EXPECT_EQ(page->model()->index(31).data(OrderCardModel::FooterRole).toString(), QStringLiteral("没有更多数据啦～"));
@@ -187,7 +176,7 @@ TEST(MyOrderSubsPage, TabsAndOneSearchField)
     ShopScreen::tap(run.find<QPushButton>("subOrders.searchButton"));
     ASSERT_TRUE(run.until(
         [&] { return run.server.requestCount("/order/get-my-order-sub-list") == 2 && !page->state().pager.loading; }));
-    const QUrlQuery query = lastQueryTo(run.server, "/order/get-my-order-sub-list");
+    const QUrlQuery query = run.server.lastRequest("/order/get-my-order-sub-list").query;
     EXPECT_EQ(query.queryItemValue("id"), "88");
     EXPECT_FALSE(query.hasQueryItem("productName"));
     EXPECT_EQ(query.queryItemValue("pageSize"), "30");
@@ -196,7 +185,7 @@ TEST(MyOrderSubsPage, TabsAndOneSearchField)
     ShopScreen::tap(run.find<QPushButton>("subOrders.tab3")); // 已完成
     ASSERT_TRUE(run.until(
         [&] { return run.server.requestCount("/order/get-my-order-sub-list") == 3 && !page->state().pager.loading; }));
-    EXPECT_EQ(lastQueryTo(run.server, "/order/get-my-order-sub-list").queryItemValue("expressStatus"), "3");
+    EXPECT_EQ(run.server.lastRequest("/order/get-my-order-sub-list").query.queryItemValue("expressStatus"), "3");
     EXPECT_EQ(page->model()->cardCount(), 0);
     EXPECT_TRUE(run.find<QLabel>("subOrders.empty")->isVisible());
 }

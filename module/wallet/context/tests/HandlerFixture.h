@@ -53,6 +53,15 @@ protected:
                 return a;
         return nullptr;
     }
+    // The address's balance once it differs from `before`: anvil mines at once,
+    // but a busy node may answer the first ask before the block is in.
+    BigInt balanceAfter(qint64 cId, const QString& address, const BigInt& before)
+    {
+        BigInt balance = before;
+        for (int i = 0; i < 50 && balance == before; ++i)
+            balance = await(in([&] { return core().rpcService().getBalance(cId, address); }));
+        return balance;
+    }
     HandlerToast recorder()
     {
         return HandlerToast([this](const QString& t) { toasts << t; });

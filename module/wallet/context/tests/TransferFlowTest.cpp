@@ -78,11 +78,7 @@ TEST_F(HandlerTest, TransferIsMinedStoredAndListedByTheRecords)
     EXPECT_EQ(sent->status, -1);
     EXPECT_EQ(sent->amount, TranBean::BigInt("1500000000000000000"));
     EXPECT_TRUE(handler->state().errors->isEmpty());
-    // Anvil mines at once; a busy node may answer the first balance before the block is in.
-    TranBean::BigInt after = before;
-    for (int i = 0; i < 50 && after == before; ++i)
-        after = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
-    EXPECT_EQ(after - before, TranBean::BigInt("1500000000000000000"));
+    EXPECT_EQ(balanceAfter(chain->cId, kRecipient, before) - before, TranBean::BigInt("1500000000000000000"));
 
     // The pending row, as the records tab lists it.
     auto repository = in([] { return transactionHistoryRepositoryProvider(); });

@@ -220,11 +220,7 @@ TEST_F(PickersTest, ConfirmationShowsWhatIsSentAndSendsOnlyOnConfirm)
     EXPECT_EQ(toast(), QStringLiteral("Withdrawal Successful"));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->amount, TranBean::BigInt("1250000000000000000"));
-    // Anvil mines at once; a busy node may answer the first balance before the block is in.
-    TranBean::BigInt after = before;
-    for (int i = 0; i < 50 && after == before; ++i)
-        after = await(in([&] { return core().rpcService().getBalance(chain->cId, kRecipient); }));
-    EXPECT_EQ(after - before, TranBean::BigInt("1250000000000000000"));
+    EXPECT_EQ(balanceAfter(chain->cId, kRecipient, before) - before, TranBean::BigInt("1250000000000000000"));
     settle();
 
     // A transfer the handler refuses: the toast, and the user stays.
