@@ -25,14 +25,12 @@ def generate(strings_path):
         key = r.get(entry, 'key', str, where)
         # A dotted key ("finance.accounts.title") belongs to a feature's group
         # and is read by its key; a plain one also gets an accessor.
-        grouped = '.' in key
-        names = key.split('.') if grouped else [key]
-        if not all(KEY.fullmatch(n) for n in names) or key[0].isdigit():
+        if not all(KEY.fullmatch(n) for n in key.split('.')) or key[0].isdigit():
             r.fail(where, 'key %r cannot name an accessor' % key)
         if key in seen:
             r.fail(where, 'key %r twice' % key)
         seen.add(key)
-        if 'args' in entry or grouped:
+        if 'args' in entry or '.' in key:
             continue
         name = key + '_' if key in KEYWORDS else key
         out.append('QString %s() const { return text(QStringLiteral("%s")); }\n' % (name, key))
