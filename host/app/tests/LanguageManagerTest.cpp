@@ -134,3 +134,41 @@ TEST(LanguageManager, FourFullTablesOfTheSameKeys)
         QStringLiteral("メッセージはありません"));
     EXPECT_EQ(LanguageManager::koreanStrings().value(QStringLiteral("mine_title")), QStringLiteral("내 정보"));
 }
+
+// Texts whose wording in every language is fixed elsewhere (the host's own
+// four-language table, and the titles the companion pages show for the
+// member chooser), byte for byte, punctuation included.
+TEST(LanguageManager, FixedTextsInEveryLanguage)
+{
+    struct Row {
+        const char* key;
+        QString zh, en, ja, ko;
+    };
+    const QList<Row> rows {
+        { "general_ok", QStringLiteral("确认"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("확인") },
+        { "general_confirm", QStringLiteral("确定"), QStringLiteral("Confirm"), QStringLiteral("確認"),
+            QStringLiteral("확인") },
+        { "general_prompt", QStringLiteral("友情提示"), QStringLiteral("Notice"), QStringLiteral("お知らせ"),
+            QStringLiteral("안내") },
+        { "search", QStringLiteral("查找"), QStringLiteral("Search"), QStringLiteral("検索"), QStringLiteral("검색") },
+        { "network_recovering", QStringLiteral("连接中..."), QStringLiteral("Connecting..."),
+            QStringLiteral("接続中..."), QStringLiteral("연결 중...") },
+        { "mark_all_read_confirm_msg",
+            QStringLiteral("将清除所有未读消息标记，包括未读数、红点（但不会删除消息本身），确定要这样做吗？"),
+            QStringLiteral("This will clear all unread message markers including badges. Messages themselves will "
+                           "not be deleted. Continue?"),
+            QStringLiteral("未読マークをすべてクリアします（メッセージ本体は削除されません）。続行しますか？"),
+            QStringLiteral("모든 미읽음 표시를 제거합니다(메시지는 삭제되지 않음). 진행할까요?") },
+        { "member_select_invite", QStringLiteral("邀请成员"), QStringLiteral("Invite Members"),
+            QStringLiteral("メンバー招待"), QStringLiteral("멤버 초대") },
+        { "member_select_transfer_owner", QStringLiteral("转让群主"), QStringLiteral("Transfer Ownership"),
+            QStringLiteral("オーナー譲渡"), QStringLiteral("방장 양도") },
+    };
+    for (const Row& row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        EXPECT_EQ(LanguageManager::chineseStrings().value(key), row.zh) << row.key;
+        EXPECT_EQ(LanguageManager::englishStrings().value(key), row.en) << row.key;
+        EXPECT_EQ(LanguageManager::japaneseStrings().value(key), row.ja) << row.key;
+        EXPECT_EQ(LanguageManager::koreanStrings().value(key), row.ko) << row.key;
+    }
+}
