@@ -31,7 +31,7 @@ int arity(int entry);
 bool brandFirst(int entry);
 bool isMethod(int entry);
 bool isListed(int entry);
-// Whether the entry has a text of its own in `language`.
+// Whether the entry has a non-empty text of its own in `language`.
 bool has(int entry, Language language);
 
 // The entry's text for the language `code`: a two-language entry answers in
