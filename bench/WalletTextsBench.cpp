@@ -3,13 +3,11 @@
 // row). Each lookup result carries "x_baseline": its time per run over that of
 // the bare QHash<QString, int> lookup of the same texts in the same run. The
 // tables and the index are made once per process, before the first run.
+#include "shell/Catalogue.h"
 #include "wallet/l10n/WalletL10n.h"
 #include "wallet/utils/WalletI18n.h"
 
-#include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <ctime>
 
@@ -22,12 +20,8 @@ const QStringList& allSources()
 {
     static const QStringList sources = [] {
         QStringList out;
-        QFile file(QStringLiteral(WALLET_L10N_DATA_DIR "/source_texts.jsonl"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("no source texts");
-        for (const QByteArray& line : file.readAll().split('\n'))
-            if (!line.isEmpty())
-                out << QJsonDocument::fromJson(line).object().value(QStringLiteral("src")).toString();
+        for (int k = 1; k <= AppLocalizations::kMessageCount; ++k)
+            out << shell::catalogue::source(AppLocalizations::entryOf(k)).toString();
         return out;
     }();
     return sources;

@@ -4,7 +4,7 @@ import argparse
 import sys
 
 from . import DataError, app_tables, im_core_tables, im_types, json_header, json_record, palette, shell_strings
-from . import text_constant, wallet_l10n, wallet_schema, word_list, write_if_changed
+from . import text_constant, wallet_schema, word_list, write_if_changed
 
 
 def single(module, *inputs):
@@ -19,7 +19,6 @@ KINDS = {
     'im-core-tables': single(im_core_tables, 'input'),
     'im-types': single(im_types, 'input'),
     'json-record': single(json_record, 'descriptor'),
-    'shell-strings': single(shell_strings, 'strings'),
     'wallet-schema': single(wallet_schema, 'schema'),
     'word-list': single(word_list, 'input'),
 }
@@ -47,11 +46,16 @@ def main(argv):
     for name in ('data', 'header', 'source', 'include'):
         sub.add_argument(name)
     sub.set_defaults(run=lambda a: palette.generate(a.data, a.header, a.source, a.include))
-    sub = kinds.add_parser('wallet-l10n')
-    for name in ('data', 'out_cpp', 'out_members', 'out_bodies'):
+    sub = kinds.add_parser('shell-strings')
+    sub.add_argument('accessors')
+    sub.add_argument('tables')
+    sub.add_argument('data', nargs='+')
+    sub.set_defaults(run=lambda a: shell_strings.write_tables(a.accessors, a.tables, a.data))
+    sub = kinds.add_parser('catalogue-members')
+    for name in ('members', 'bodies', 'group', 'cls', 'include'):
         sub.add_argument(name)
-    sub.add_argument('langs', nargs='+')
-    sub.set_defaults(run=lambda a: wallet_l10n.main(a.data, a.out_cpp, a.out_members, a.out_bodies, a.langs))
+    sub.add_argument('data', nargs='+')
+    sub.set_defaults(run=lambda a: shell_strings.write_members(a.members, a.bodies, a.group, a.cls, a.include, a.data))
 
     args = parser.parse_args(argv)
     try:

@@ -18,7 +18,7 @@ tolvana_embed_json(${live_dir}/data/hls-error-texts.json
 target_include_directories(host_meeting_live PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/live-generated)
 target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host)
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
-target_link_libraries(host_meeting_live PUBLIC tolvana_rtmp tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
+target_link_libraries(host_meeting_live PUBLIC host_im_base tolvana_rtmp tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
 set_target_properties(host_meeting_live PROPERTIES AUTOMOC ON)
 
 if(EXISTS ${live_dir}/tests/CMakeLists.txt)

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <atomic>
 #include <coroutine>
 
 namespace kit {
@@ -161,9 +162,21 @@ ScreenMetrics ScreenMetrics::of(const QWidget* context)
     return {};
 }
 
+namespace {
+
+std::atomic<QString (*)(const QString&)> walletTranslation { nullptr };
+
+} // namespace
+
 QString walletI18n(const QString& text)
 {
-    return text;
+    QString (*translate)(const QString&) = walletTranslation.load();
+    return translate ? translate(text) : text;
+}
+
+void setWalletI18n(QString (*translate)(const QString& text))
+{
+    walletTranslation.store(translate);
 }
 
 int BottomSelectWidget::sheetHeight(int itemCount, const ScreenMetrics& metrics)

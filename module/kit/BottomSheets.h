@@ -60,7 +60,10 @@ struct DialogFactory {
     static QCoro::Task<QVariant> showSimpleTitleAlert(QWidget* context);
 };
 
-// The wallet's text translation; until the wallet's catalogue exists, texts pass unchanged.
+// The wallet's text translation, which the kit sits below: the wallet's root
+// installs it (its i18n, in the engine's wallet language); until then texts
+// pass unchanged. Any thread.
 QString walletI18n(const QString& text);
+void setWalletI18n(QString (*translate)(const QString& text));
 
 } // namespace kit

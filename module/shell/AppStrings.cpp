@@ -1,79 +1,14 @@
 #include "AppStrings.h"
 
+#include "Catalogue.h"
 #include "LanguageService.h"
 #include "ShellContext.h"
 #include "veneer/EngineContext.h"
 
-#include <QFile>
-#include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QVarLengthArray>
 #include <map>
 
 namespace shell {
-namespace {
-
-struct Entry {
-    int languages = 2;
-    QString zh, en, ja, ko;
-};
-
-struct StringTable {
-    QHash<QString, Entry> texts;
-    QHash<QString, Entry> methods;
-    QStringList keys;
-    QStringList monthsZh, monthsEn;
-
-    StringTable()
-    {
-        QFile file(QStringLiteral(":/shell/app-strings.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the app string table is missing from the module's resources");
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        const auto read = [](const QJsonObject& o) {
-            return Entry { o.value("langs").toInt(2), o.value("zh").toString(), o.value("en").toString(),
-                o.value("ja").toString(), o.value("ko").toString() };
-        };
-        for (const QJsonValue& v : root.value("entries").toArray()) {
-            const QString key = v.toObject().value("key").toString();
-            texts.insert(key, read(v.toObject()));
-            keys.append(key);
-        }
-        for (const QJsonValue& v : root.value("methods").toArray())
-            methods.insert(v.toObject().value("key").toString(), read(v.toObject()));
-        const QJsonObject months = root.value("monthNames").toObject();
-        for (const QJsonValue& m : months.value("zh").toArray())
-            monthsZh.append(m.toString());
-        for (const QJsonValue& m : months.value("en").toArray())
-            monthsEn.append(m.toString());
-    }
-};
-
-// The table is read-only data, but the module keeps even that per engine;
-// a tap (no engine current) reads the same data made once.
-const StringTable& table()
-{
-    if (veneer::EngineContext* engine = veneer::EngineContext::current())
-        return engine->singleton<StringTable>("shell.appStrings");
-    static const StringTable outsideEngines;
-    return outsideEngines;
-}
-
-QString choose(const LanguageService& language, const Entry& entry)
-{
-    if (entry.languages == 2)
-        return language.isChinese() ? entry.zh : entry.en;
-    // English texts left empty on purpose (a unit word, a sentence's tail)
-    // stay empty rather than falling back to another language.
-    if (language.isEnglish())
-        return entry.en;
-    return language.pickText({ { QStringLiteral("zh"), entry.zh }, { QStringLiteral("en"), entry.en },
-                                 { QStringLiteral("ja"), entry.ja }, { QStringLiteral("ko"), entry.ko } },
-        entry.en);
-}
-
-} // namespace
 
 AppStrings::AppStrings(const LanguageService& language)
     : language_(language)
@@ -107,47 +42,46 @@ AppStrings S()
 
 QString AppStrings::text(const QString& key) const
 {
-    const auto it = table().texts.constFind(key);
-    return it == table().texts.constEnd() ? QString() : choose(language_, *it);
+    const int entry = catalogue::find(key);
+    return entry < 0 || catalogue::isMethod(entry) ? QString() : catalogue::text(entry, language_.currentLanguage());
 }
 
 bool AppStrings::has(const QString& key) const
 {
-    return table().texts.contains(key);
+    const int entry = catalogue::find(key);
+    return entry >= 0 && !catalogue::isMethod(entry);
 }
 
 QStringList AppStrings::keys()
 {
-    return table().keys;
+    static const QStringList listed = [] {
+        QStringList out;
+        for (int e = 0; e < catalogue::count(); ++e)
+            if (catalogue::isListed(e))
+                out << catalogue::key(e).toString();
+        return out;
+    }();
+    return listed;
 }
 
 QStringList AppStrings::monthNames() const
 {
-    return language_.isChinese() ? table().monthsZh : table().monthsEn;
+    QStringList out;
+    for (int month = 1; month <= 12; ++month)
+        out << catalogue::monthName(month, !language_.isChinese()).toString();
+    return out;
 }
 
 QString AppStrings::format(const QString& key, const QStringList& arguments) const
 {
-    const auto it = table().methods.constFind(key);
-    if (it == table().methods.constEnd())
+    const int entry = catalogue::find(key);
+    if (entry < 0 || !catalogue::isMethod(entry))
         return {};
-    QString pattern = choose(language_, *it);
-    // Pieces are joined literally: a placeholder's value is never re-read as a placeholder.
-    QString out;
-    for (int i = 0; i < pattern.size(); ++i) {
-        if (pattern.at(i) == QLatin1Char('{')) {
-            const int close = pattern.indexOf(QLatin1Char('}'), i);
-            bool numeric = false;
-            const int index = close > i ? pattern.mid(i + 1, close - i - 1).toInt(&numeric) : -1;
-            if (numeric && index >= 0 && index < arguments.size()) {
-                out += arguments.at(index);
-                i = close;
-                continue;
-            }
-        }
-        out += pattern.at(i);
-    }
-    return out;
+    QVarLengthArray<QStringView, 8> values;
+    for (const QString& a : arguments)
+        values.append(a);
+    return catalogue::text(
+        entry, language_.currentLanguage(), std::span<const QStringView>(values.data(), values.size()));
 }
 
 QString AppStrings::deleteMeetingConfirm(const QString& name) const
@@ -222,7 +156,7 @@ QString AppStrings::monthLabel(int month) const
 {
     // English has a name only for 1 to 12; the other languages write the number.
     if (language_.isEnglish() && month >= 1 && month <= 12)
-        return table().monthsEn.value(month - 1);
+        return catalogue::monthName(month, true).toString();
     return format(QStringLiteral("monthLabel"), { QString::number(month) });
 }
 QString AppStrings::yearSuffix(int year) const

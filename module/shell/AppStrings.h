@@ -2,9 +2,11 @@
 // The module's own string table (texts of the finance, card, exchange,
 // identity-verification, remittance, meeting and mine screens). Every read
 // picks the text of the engine's current language at that moment: two-language
-// entries give Chinese for "zh" and English otherwise; four-language entries
-// go through LanguageService::pickText with the English text as fallback.
-// The texts come from data/app-strings.json; the accessors are generated.
+// entries give Chinese for "zh" and English otherwise; wider entries the
+// language's own text, else English, then Chinese (catalogue::text).
+// The texts are the module's text catalogue (Catalogue.h, generated from
+// data/app-strings.json and the files of larger groups beside it); the
+// accessors are generated too.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -93,6 +93,8 @@ MainApp::MainApp(std::shared_ptr<WalletDependencies> dependencies, QWidget* pare
           { std::make_shared<const wallet_l10n::detail::AppLocalizationsDelegate>() }, WalletL10n::supportedLocales())
 {
     setObjectName(QStringLiteral("walletApp"));
+    // The kit's dialogs show the wallet's texts in the wallet's language.
+    kit::setWalletI18n([](const QString& text) { return i18n(text); });
     // Taps and timers on the wallet's pages find this engine without it being current.
     shell::EngineRef::current().attach(this);
     WalletTheme::apply(this);

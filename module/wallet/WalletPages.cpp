@@ -4,6 +4,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
+#include "shell/AppStrings.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/context/records/TransactionListProvider.h"
@@ -113,6 +114,11 @@ QWidget* homeTabPlaceholder()
 }
 
 } // namespace
+
+QString UnavailablePage::defaultMessage()
+{
+    return shell::S().text(QStringLiteral("wallet.unavailable.message"));
+}
 
 UnavailablePage::UnavailablePage(const QString& title, const QString& message, QWidget* parent)
     : QWidget(parent)

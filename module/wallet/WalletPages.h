@@ -14,9 +14,9 @@ class WalletHandler;
 // shown as given, untranslated.
 class UnavailablePage : public QWidget {
 public:
-    static constexpr const char* kDefaultMessage = "功能建设中";
-    UnavailablePage(
-        const QString& title, const QString& message = QString::fromUtf8(kDefaultMessage), QWidget* parent = nullptr);
+    // The same text in every language.
+    static QString defaultMessage();
+    UnavailablePage(const QString& title, const QString& message = defaultMessage(), QWidget* parent = nullptr);
 };
 
 // The built-in privacy policy, shown unchanged.

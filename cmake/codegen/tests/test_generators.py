@@ -103,6 +103,72 @@ class Palette(unittest.TestCase):
             self.assertIn('const int kNamedColorCount = 2;', cpp)
 
 
+def catalogue_files(scratch, main_entries, group_entries):
+    """A main catalogue file and a group file in the scratch folder."""
+    months = {'zh': ['%d月' % m for m in range(1, 13)], 'en': ['M%d' % m for m in range(1, 13)]}
+    paths = []
+    methods = [{'key': 'total', 'args': ['n'], 'langs': 2, 'zh': '共{0}', 'en': '{0} in all'}]
+    for name, doc in (('app-strings.json', {'monthNames': months, 'methods': methods, 'entries': main_entries}),
+                      ('app-strings-wallet.json', {'entries': group_entries})):
+        paths.append(os.path.join(scratch, name))
+        with open(paths[-1], 'w', encoding='utf-8') as f:
+            json.dump(doc, f, ensure_ascii=False)
+    return paths
+
+
+class Catalogue(unittest.TestCase):
+    MAIN = [{'key': 'cancel', 'langs': 2, 'zh': '取消', 'en': 'Cancel'},
+            {'key': 'wallet.addressBook.add', 'langs': 4, 'zh': '添加', 'en': '添加', 'ja': '添加', 'ko': '添加'}]
+    GROUP = [{'key': 'wallet.msg00001', 'src': '@在@', 'args': ['brand', 'a1'], 'langs': 6, 'en': '{1} at {0}',
+              'zh': '{1}在{0}', 'th': 'x{0}', 'origin': {'th': 'written'}},
+             {'key': 'wallet.msg00002', 'src': '好', 'langs': 6, 'en': 'Good {0}', 'zh': '好'}]
+
+    def test_tables_hold_every_entry_with_its_pieces_and_flags(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            cpp = shell_strings.tables(catalogue_files(scratch, self.MAIN, self.GROUP))
+        # key, source, arity, flags: 4 listed, 8 two languages, 1 brand first.
+        self.assertIn('const Row kRows[] = {\n    {0, 6, 0, 0, 0, 12},', cpp)
+        self.assertRegex(cpp, r'\{\d+, 15, \d+, 3, 2, 1\},')
+        # English "{1} at {0}": value 2, " at ", value 1.
+        self.assertRegex(cpp, r'\{0, 0, 2\},\s+\{\d+, 4, 0\},\s+\{0, 0, 1\},')
+        self.assertIn('u" at "', cpp)
+        # A text of an entry without values is kept as it is, "{0}" included.
+        self.assertIn('u"Good {0}"', cpp)
+        self.assertIn('static const Tables t { kBlob, kPieces, kFirst, kRows, 5, kMonths };', cpp)
+
+    def test_members_of_a_group_stand_together_and_are_numbered_in_order(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            paths = catalogue_files(scratch, self.MAIN, self.GROUP)
+            decls, bodies = shell_strings.members(paths, 'wallet', 'Messages')
+            self.assertIn('static constexpr int kFirstCatalogueEntry = 3;\nstatic constexpr int kMessageCount = 2;\n'
+                          'QString msg00001(const QString& a1, const QString& a2) const;\nQString msg00002() const;\n',
+                          decls)
+            self.assertIn('inline QString Messages::msg00002() const { return message(2); }', bodies)
+            apart = catalogue_files(scratch, self.MAIN, self.GROUP[:1] + [{'key': 'x', 'langs': 2, 'zh': '', 'en': ''}]
+                                    + self.GROUP[1:])
+            with self.assertRaises(DataError) as caught:
+                shell_strings.members(apart, 'wallet', 'Messages')
+            self.assertIn("the entries right under 'wallet' do not stand together", str(caught.exception))
+
+    def test_faulty_entries_are_refused_with_their_place(self):
+        cases = [
+            ({'key': 'a', 'langs': 3, 'zh': '', 'en': ''}, '"langs" must be 2, 4 or 6'),
+            ({'key': 'a', 'args': ['n'], 'langs': 2, 'zh': '{1}', 'en': '{0}'}, '"zh": {1} names no value'),
+            ({'key': 'a', 'langs': 6, 'same': True, 'en': 'x', 'zh': 'y', 'ja': 'x', 'ko': 'x', 'th': 'x', 'vi': 'x'},
+             'must read the same in every language'),
+            ({'key': 'a', 'langs': 6, 'zh': 'x'}, 'missing "en"'),
+            ({'key': 'a', 'src': '好', 'langs': 6, 'en': 'x'}, '"src" repeats wallet.msg00002'),
+            ({'key': 'a', 'langs': 2, 'zh': 'x', 'en': 'x', 'fr': 'x'}, 'unknown fields fr'),
+        ]
+        with tempfile.TemporaryDirectory() as scratch:
+            for entry, words in cases:
+                with self.subTest(words):
+                    with self.assertRaises(DataError) as caught:
+                        shell_strings.tables(catalogue_files(scratch, self.MAIN, self.GROUP + [entry]))
+                    self.assertIn('app-strings-wallet.json: entries[2]', str(caught.exception))
+                    self.assertIn(words, str(caught.exception))
+
+
 class BadData(unittest.TestCase):
     def test_bad_data_names_its_file_and_place(self):
         with tempfile.TemporaryDirectory() as scratch:

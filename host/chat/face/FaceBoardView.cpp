@@ -1,5 +1,6 @@
 #include "chat/face/FaceBoardView.h"
 
+#include "im/base/AppHooks.h"
 #include "os/Timer.h"
 #include "ui/HostPalette.h"
 
@@ -9,6 +10,11 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <cmath>
+
+QString FaceBoardConfig::defaultSendButtonTitle()
+{
+    return AppHooks::localizedString(QStringLiteral("general_send"));
+}
 
 FaceBoardConfig FaceBoardConfig::defaultConfig(int screenHeight)
 {

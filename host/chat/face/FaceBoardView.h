@@ -18,7 +18,7 @@ class QPushButton;
 struct FaceBoardConfig {
     qreal tabBarHeigh = 64;
     qreal sendButtonWidth = 80;
-    QString sendButtonTitle = QStringLiteral("发送");
+    QString sendButtonTitle = defaultSendButtonTitle();
     QColor sendButtonTitleColor = hostpalette::emerald44;
     qreal pageControlHeigh = 20;
     QColor pageIndicatorTintColor = hostpalette::grey87;
@@ -35,6 +35,8 @@ struct FaceBoardConfig {
     qreal emojiPreviewDescLabel_h = 15;
     QColor emojiPreviewDescLabelTextColor = hostpalette::grey60;
 
+    // The app's "send" text in its language.
+    static QString defaultSendButtonTitle();
     // A new config; the tab bar is 64 high on screens at least 812 high, else 44.
     static FaceBoardConfig defaultConfig(int screenHeight);
     // The send button: the bottom 20 of a tall screen's bar stay empty.

@@ -1,7 +1,9 @@
+#include "app/LanguageManager.h"
 #include "chat/face/EmojiUtil.h"
 #include "chat/face/FaceBoardView.h"
 #include "chat/face/FaceData.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 
 #include <QDir>
 #include <QTest>
@@ -128,7 +130,10 @@ TEST(EmojiUtil, FindsTheWholeEmojiBeforeTheCursor)
 
 TEST(FaceBoard, GeometryAndTaps)
 {
+    LanguageManager::provideAppTexts();
     auto config = FaceBoardConfig::defaultConfig(844);
+    AppHooks::setLocalizedStringProvider({});
+    EXPECT_EQ(config.sendButtonTitle, QStringLiteral("发送"));
     EXPECT_EQ(config.tabBarHeigh, 64);
     EXPECT_EQ(config.sendButtonHeight(), 44);
     const auto small = FaceBoardConfig::defaultConfig(667);

@@ -202,7 +202,7 @@ void BasicTool::showAlertError(const QString& content, ViewController* parent)
 
 void BasicTool::showAlertAndGotoLogin(const QString& title, const QString& content)
 {
-    showAlert(title, content, QStringLiteral("知道了！"), AppHooks::mainViewController(),
+    showAlert(title, content, localizedString(QStringLiteral("general_got_it_alert")), AppHooks::mainViewController(),
         [] { AppHooks::exitAndGotoLogin(false); });
 }
 

@@ -1,5 +1,6 @@
 #include "im/base/FileTool.h"
 
+#include "im/base/AppHooks.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
@@ -79,7 +80,7 @@ QString FileTool::getFileNameWithoutExt(const QString& path)
 QString FileTool::getConvenientFileSize(qint64 bytes)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1字节").arg(bytes);
+        return AppHooks::localizedString(QStringLiteral("file_size_bytes")).arg(bytes);
     static const char* const units[] = { "KB", "MB", "GB", "TB" };
     double size = double(bytes) / 1024.0;
     int unit = 0;

@@ -1,11 +1,12 @@
 #include "im/base/ProgressHUDTimmer.h"
 
+#include "im/base/AppHooks.h"
 #include "os/Timer.h"
 #include "ui/ProgressHUD.h"
 
 ProgressHUDTimmer::ProgressHUDTimmer(int delay, const QString& contentString)
     : delay_(delay < 1 ? 10000 : delay)
-    , content_(contentString.isNull() ? QStringLiteral("加载中") : contentString)
+    , content_(contentString.isNull() ? AppHooks::localizedString(QStringLiteral("general_loading")) : contentString)
 {
 }
 

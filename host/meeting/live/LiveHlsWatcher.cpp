@@ -1,6 +1,7 @@
 #include "meeting/live/LiveHlsWatcher.h"
 
 #include "hls_error_texts.h"
+#include "im/base/AppHooks.h"
 #include "meeting/live/VideoPlayerViewController.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -82,7 +83,7 @@ void LiveHlsWatcher::watchLiveStreamNative(const QString& hlsUrl, const QString&
         if (!cleartextAllowed(url.host())) {
             Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机不在允许列表中，拒绝播放"));
             showHlsErrorAlert(PlayerError { kCleartextRefused, QStringLiteral("NSURLErrorDomain"),
-                QStringLiteral("不允许以未加密的 http 连接该直播服务器"), url.host() });
+                AppHooks::localizedString(QStringLiteral("live_cleartext_refused")), url.host() });
             return;
         }
         Log::warn(tag_ + QStringLiteral("HLS 地址为 http（未加密），主机在允许列表中，按 https 同样播放"));

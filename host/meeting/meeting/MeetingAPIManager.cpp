@@ -1,5 +1,6 @@
 #include "meeting/meeting/MeetingAPIManager.h"
 
+#include "im/base/AppHooks.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -95,7 +96,16 @@ MeetingAPIError refusal(const Envelope& e, const QString& fallback)
     return makeError(e.error ? *e.error : fallback);
 }
 
-const QString kParseFailed = QStringLiteral("解析失败");
+// The descriptions of the errors this client makes itself, in the app's language.
+QString parseFailed()
+{
+    return AppHooks::localizedString(QStringLiteral("meeting_api_parse_failed"));
+}
+
+QString busy()
+{
+    return AppHooks::localizedString(QStringLiteral("meeting_api_busy"));
+}
 
 void onMain(std::function<void()> work)
 {
@@ -257,7 +267,7 @@ void MeetingAPIManager::completeMeetingReply(const Reply& reply, const QString& 
     const Envelope e = readEnvelope(reply.body);
     if (e.unreadable) {
         Log::warn(kTag + parseLog.arg(*e.unreadable));
-        return complete(nullptr, makeError(kParseFailed));
+        return complete(nullptr, makeError(parseFailed()));
     }
     if (!e.success)
         return complete(nullptr, refusal(e, fallback));
@@ -272,7 +282,7 @@ void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(const QString& use
 {
     if (state_->isLoading.exchange(true)) {
         if (completion)
-            onMain([completion] { completion(std::nullopt, makeError(QStringLiteral("正在加载中"))); });
+            onMain([completion] { completion(std::nullopt, makeError(busy())); });
         return;
     }
     const auto state = state_;
@@ -296,10 +306,11 @@ void MeetingAPIManager::fetchMeetingsFromServerWithCompletion(const QString& use
             cause = QStringLiteral("\"data\" is not a list");
         if (cause) {
             Log::warn(kTag + QStringLiteral("Failed to parse response: %1").arg(*cause));
-            return complete(std::nullopt, makeError(kParseFailed));
+            return complete(std::nullopt, makeError(parseFailed()));
         }
         if (!e.success)
-            return complete(std::nullopt, refusal(e, QStringLiteral("获取失败")));
+            return complete(
+                std::nullopt, refusal(e, AppHooks::localizedString(QStringLiteral("meeting_api_fetch_failed"))));
         MeetingList fresh;
         for (const QJsonValue& item : e.data.toArray()) {
             if (auto meeting = MeetingInfo::meetingFromDictionary(item))
@@ -346,7 +357,8 @@ void MeetingAPIManager::createMeetingWithName(const QString& name, const std::op
     send("POST", QStringLiteral("/meetings"), {}, body, kWriteTimeoutMs, [state, completion](const Reply& reply) {
         completeMeetingReply(
             reply, QStringLiteral("Failed to create meeting: %1"),
-            QStringLiteral("Failed to parse create response: %1"), QStringLiteral("创建失败"),
+            QStringLiteral("Failed to parse create response: %1"),
+            AppHooks::localizedString(QStringLiteral("meeting_api_create_failed")),
             [state](const std::shared_ptr<MeetingInfo>& meeting) {
                 {
                     QMutexLocker locker(&state->cacheLock);
@@ -361,9 +373,9 @@ void MeetingAPIManager::createMeetingWithName(const QString& name, const std::op
 void MeetingAPIManager::quickCreateMeetingWithHostId(const QString& hostId, const QString& hostName,
     const std::optional<QString>& hostAvatar, MeetingCompletion completion)
 {
-    createMeetingWithName(QStringLiteral("%1的会议").arg(hostName), QStringLiteral("快速会议"),
-        Clock::current().nowMs(), MeetingInfo::kDefaultDuration, false, std::nullopt, hostId, hostName, hostAvatar,
-        std::move(completion));
+    createMeetingWithName(AppHooks::localizedString(QStringLiteral("meeting_api_quick_name")).arg(hostName),
+        AppHooks::localizedString(QStringLiteral("meeting_api_quick_description")), Clock::current().nowMs(),
+        MeetingInfo::kDefaultDuration, false, std::nullopt, hostId, hostName, hostAvatar, std::move(completion));
 }
 
 void MeetingAPIManager::fetchMeetingDetailWithId(const QString& meetingId, MeetingCompletion completion)
@@ -373,7 +385,8 @@ void MeetingAPIManager::fetchMeetingDetailWithId(const QString& meetingId, Meeti
         [state, meetingId, completion](const Reply& reply) {
             completeMeetingReply(
                 reply, QStringLiteral("Failed to fetch meeting detail: %1"),
-                QStringLiteral("Failed to parse detail response: %1"), QStringLiteral("获取失败"),
+                QStringLiteral("Failed to parse detail response: %1"),
+                AppHooks::localizedString(QStringLiteral("meeting_api_fetch_failed")),
                 [state, meetingId](const std::shared_ptr<MeetingInfo>& meeting) {
                     QMutexLocker locker(&state->cacheLock);
                     auto it = std::find_if(state->meetings.begin(), state->meetings.end(),
@@ -408,10 +421,11 @@ void MeetingAPIManager::deleteMeetingWithId(
             const Envelope e = readEnvelope(reply.body);
             if (e.unreadable) {
                 Log::warn(kTag + QStringLiteral("Failed to parse delete response: %1").arg(*e.unreadable));
-                return complete(false, makeError(kParseFailed));
+                return complete(false, makeError(parseFailed()));
             }
             if (!e.success)
-                return complete(false, refusal(e, QStringLiteral("删除失败")));
+                return complete(
+                    false, refusal(e, AppHooks::localizedString(QStringLiteral("meeting_api_delete_failed"))));
             {
                 QMutexLocker locker(&state->cacheLock);
                 state->meetings.removeIf([&](const auto& m) { return m->meetingId() == meetingId; });
@@ -545,5 +559,5 @@ void MeetingAPIManager::setIsLoading(bool loading)
 
 bool MeetingAPIManager::isLoadingRefusal(const Error& error)
 {
-    return error && error->domain == kErrorDomain && error->localizedDescription == QStringLiteral("正在加载中");
+    return error && error->domain == kErrorDomain && error->localizedDescription == busy();
 }

@@ -244,6 +244,23 @@ TEST(KitWidgets, DeleteConfirmationAnswers)
         EXPECT_EQ(*result, c.expected) << c.what;
         EXPECT_EQ(screen.root->overlayCount(), 0) << c.what;
     }
+    // The wallet's translation, once the wallet installs it, gives the dialog its texts.
+    setWalletI18n([](const QString& text) { return QStringLiteral("<%1>").arg(text); });
+    std::optional<QVariant> translated;
+    capture(DialogFactory::showSimpleTitleAlert(screen.root->home()), &translated);
+    testsupport::drainEvents();
+    setWalletI18n(nullptr);
+    QWidget* overlay = screen.root->findChild<QWidget*>(QStringLiteral("sheet.overlay"));
+    ASSERT_NE(overlay, nullptr);
+    QStringList labels;
+    for (const QLabel* label : overlay->findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("<是否确定删除网络?>"))) << labels.join(u'|').toStdString();
+    EXPECT_EQ(
+        overlay->findChild<SubmitButton*>(QStringLiteral("alert.cancel"))->shownTitle(), QStringLiteral("<取消>"));
+    overlay->findChild<QPushButton*>(QStringLiteral("alert.confirm"))->click();
+    testsupport::drainEvents();
+    EXPECT_EQ(translated, QVariant(true));
     std::unique_ptr<SubmitButton> bottom(setBottomButton(QStringLiteral("确定"), [] { }));
     EXPECT_EQ(bottom->height(), 50);
     EXPECT_EQ(bottom->fillColor().rgba(), 0xFF201F22u);

@@ -30,10 +30,11 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // global remittance's (44, 28, and 34 + 25 for its records) and the
     // address list's and address form's (16, 30 and 7); then the shop's (153),
     // the finance payment and account pages' (63), the voice room's (28), the
-    // cloud tab's (21), the identity web page's (11), and three single ones
-    // (the moments date, the image picker's title, the label colon).
+    // cloud tab's (21), the identity web page's (11), three single ones (the
+    // moments date, the image picker's title, the label colon), and the
+    // wallet's three that read the same in every language.
     EXPECT_EQ(
-        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 11 + 3);
+        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 11 + 3 + 3);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
@@ -106,6 +107,8 @@ TEST(AppStrings, ChoosesByLanguageAtEachRead)
         { "ja", [] { return S().text(QStringLiteral("finance.pay.walletHint")); },
             QStringLiteral("ⓘ 请在 Tolvana 钱包中完成支付\n支付成功后将自动跳转") },
         { "ko", [] { return S().text(QStringLiteral("kycWeb.title")); }, QStringLiteral("身份验证") },
+        { "en", [] { return S().text(QStringLiteral("wallet.addressBook.save")); }, QStringLiteral("保存") },
+        { "ja", [] { return S().text(QStringLiteral("wallet.unavailable.message")); }, QStringLiteral("功能建设中") },
     };
     for (const Case& c : cases) {
         e.use(c.language);

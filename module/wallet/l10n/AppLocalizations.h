@@ -1,19 +1,18 @@
 #pragma once
 // The wallet's message catalogue: one message per key msg00001..msg06497, a
 // text or a function of up to six texts (code that calls them by name includes
-// "wallet/l10n/AppLocalizationsMessages.h", where they are defined). A language class only names its
-// table; it keeps no fields, so a new object per lookup costs nothing. A key
-// that a language has no text for answers with the English text.
+// "wallet/l10n/AppLocalizationsMessages.h", where they are defined). The texts
+// are the "wallet." group of the module's text catalogue (shell/Catalogue.h),
+// message k its k-th entry. A language class only names its language; it keeps
+// no fields, so a new object per lookup costs nothing. A key that a language
+// has no text for answers with the English text.
+#include "shell/Catalogue.h"
 #include "wallet/l10n/Locale.h"
 
 #include <QString>
 #include <QStringView>
 #include <memory>
 #include <span>
-
-namespace wallet_l10n {
-struct MessageTable;
-} // namespace wallet_l10n
 
 class AppLocalizations {
 public:
@@ -27,28 +26,26 @@ public:
 
 #include "wallet/l10n/AppLocalizationsMembers.inc"
 
+    // The catalogue entry of message `key`; -1 outside 1..kMessageCount.
+    static int entryOf(int key);
+
 protected:
     AppLocalizations() = default;
-    virtual const wallet_l10n::MessageTable& table() const = 0;
+    virtual shell::catalogue::Language language() const = 0;
 };
 
-namespace wallet_l10n {
-enum class Language { en, zh, ja, ko, th, vi };
-const MessageTable& tableOf(Language language);
-} // namespace wallet_l10n
-
-// One class per language; each only names its table.
-template <wallet_l10n::Language L> class AppLocalizationsIn final : public AppLocalizations {
+// One class per language; each only names its language.
+template <shell::catalogue::Language L> class AppLocalizationsIn final : public AppLocalizations {
 protected:
-    const wallet_l10n::MessageTable& table() const override { return wallet_l10n::tableOf(L); }
+    shell::catalogue::Language language() const override { return L; }
 };
 
-using AppLocalizationsEn = AppLocalizationsIn<wallet_l10n::Language::en>;
-using AppLocalizationsZh = AppLocalizationsIn<wallet_l10n::Language::zh>;
-using AppLocalizationsJa = AppLocalizationsIn<wallet_l10n::Language::ja>;
-using AppLocalizationsKo = AppLocalizationsIn<wallet_l10n::Language::ko>;
-using AppLocalizationsTh = AppLocalizationsIn<wallet_l10n::Language::th>;
-using AppLocalizationsVi = AppLocalizationsIn<wallet_l10n::Language::vi>;
+using AppLocalizationsEn = AppLocalizationsIn<shell::catalogue::Language::en>;
+using AppLocalizationsZh = AppLocalizationsIn<shell::catalogue::Language::zh>;
+using AppLocalizationsJa = AppLocalizationsIn<shell::catalogue::Language::ja>;
+using AppLocalizationsKo = AppLocalizationsIn<shell::catalogue::Language::ko>;
+using AppLocalizationsTh = AppLocalizationsIn<shell::catalogue::Language::th>;
+using AppLocalizationsVi = AppLocalizationsIn<shell::catalogue::Language::vi>;
 
 // A new catalogue object for the locale's language (region and script do not
 // count); throws WalletCoreError naming the locale for any language other

@@ -1,75 +1,12 @@
 #include "wallet/l10n/WalletL10n.h"
 
-#include "wallet/l10n/L10nTables.h"
+#include "shell/Catalogue.h"
 
-#include <QHashFunctions>
 #include <atomic>
-
-using namespace wallet_l10n;
 
 namespace {
 
 std::atomic<QString (*)()> brandNameSource { nullptr };
-
-// Source texts are unique (the generator refuses repeats), so a hash over them
-// finds the same row as a pass in key order; the first key still wins. Open
-// addressing over one flat array: a probe compares the stored hash before it
-// compares any text.
-class SourceIndex {
-public:
-    SourceIndex()
-    {
-        const SourceTable& t = sourceTable();
-        for (int k = 1; k <= kKeyCount; ++k) {
-            const SourceRow& row = t.rows[k - 1];
-            const QStringView text(t.blob + row.offset, row.length);
-            if (find(text) != 0)
-                continue;
-            const quint32 hash = hashOf(text);
-            quint32 at = hash & kMask;
-            while (slots_[at].key != 0)
-                at = (at + 1) & kMask;
-            slots_[at] = { hash, row.offset, row.length, quint16(k) };
-        }
-    }
-
-    int find(QStringView text) const
-    {
-        const SourceTable& t = sourceTable();
-        const quint32 hash = hashOf(text);
-        for (quint32 at = hash & kMask;; at = (at + 1) & kMask) {
-            const Slot& slot = slots_[at];
-            if (slot.key == 0)
-                return 0;
-            if (slot.hash == hash && slot.length == text.size()
-                && QStringView(t.blob + slot.offset, slot.length) == text)
-                return slot.key;
-        }
-    }
-
-private:
-    static constexpr quint32 kSlots = 16384; // a power of two, above twice the rows
-    static constexpr quint32 kMask = kSlots - 1;
-    static_assert(kSlots > 2 * kKeyCount);
-
-    // The text's place is kept here too: a probe touches no row.
-    struct Slot {
-        quint32 hash = 0;
-        quint32 offset = 0;
-        quint16 length = 0;
-        quint16 key = 0; // 0: empty
-    };
-
-    static quint32 hashOf(QStringView text) { return quint32(qHash(text, 0x5f3759dfU)); }
-
-    Slot slots_[kSlots];
-};
-
-const SourceIndex& sourceIndex()
-{
-    static const SourceIndex index;
-    return index;
-}
 
 QString textOf(const QVariant& value)
 {
@@ -80,7 +17,11 @@ QString textOf(const QVariant& value)
 
 int WalletL10n::keyOf(QStringView source)
 {
-    return sourceIndex().find(source);
+    // Only the wallet's messages have source texts in the catalogue; the
+    // range check keeps any other entry out all the same.
+    const int entry = shell::catalogue::findSource(source);
+    const int key = entry - AppLocalizations::kFirstCatalogueEntry + 1;
+    return entry >= 0 && key >= 1 && key <= AppLocalizations::kMessageCount ? key : 0;
 }
 
 QStringList WalletL10n::argumentList(const QVariant& args)
@@ -109,19 +50,19 @@ QString WalletL10n::translate(const AppLocalizations& localizations, const QStri
     const int key = keyOf(source);
     if (key == 0)
         return source;
-    const SourceTable& t = sourceTable();
-    const SourceRow& row = t.rows[key - 1];
-    if (row.flags & 2)
-        return QString::fromRawData(reinterpret_cast<const QChar*>(t.blob + row.sameOffset), row.sameLength);
-    if (!(row.flags & 1) && row.callerArgs == 0)
+    const int entry = AppLocalizations::entryOf(key);
+    const bool brand = shell::catalogue::brandFirst(entry);
+    // The caller's values the message receives: those after the brand name.
+    const int callerArgs = AppLocalizations::arity(key) - (brand ? 1 : 0);
+    if (!brand && callerArgs == 0)
         return localizations.message(key);
     const QStringList list = argumentList(args);
     QString texts[7];
     QStringView views[7];
     int n = 0;
-    if (row.flags & 1)
+    if (brand)
         texts[n++] = _brandName();
-    for (int i = 0; i < row.callerArgs && n < 7; ++i)
+    for (int i = 0; i < callerArgs && n < 7; ++i)
         texts[n++] = _arg(list, i);
     for (int i = 0; i < n; ++i)
         views[i] = texts[i];

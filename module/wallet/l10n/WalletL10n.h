@@ -1,7 +1,8 @@
 #pragma once
-// The wallet's text lookup over the source-text table: a source text and the
-// caller's values in, the text of a catalogue out. Static operations only.
-// The table's index is built once per process; the catalogues hold nothing.
+// The wallet's text lookup: a source text and the caller's values in, the
+// text of a catalogue out. The source texts are those of the wallet's entries
+// in the module's text catalogue (shell/Catalogue.h), whose index is built
+// once per process; the catalogues hold nothing. Static operations only.
 #include "wallet/l10n/AppLocalizations.h"
 #include "wallet/l10n/Locale.h"
 

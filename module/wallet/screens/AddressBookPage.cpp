@@ -21,6 +21,7 @@
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
 #include "os/Log.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
 #include <QClipboard>
@@ -89,8 +90,10 @@ public:
             name_->setText(entry_->name);
         }
         column_->addSpacing(14);
-        // Shown as they stand in every language.
-        auto* save = new QPushButton(entry_ ? QStringLiteral("保存") : QStringLiteral("添加"), this);
+        // The catalogue holds the same text for every language.
+        auto* save = new QPushButton(shell::S(this).text(entry_ ? QStringLiteral("wallet.addressBook.save")
+                                                                : QStringLiteral("wallet.addressBook.add")),
+            this);
         save->setObjectName(QStringLiteral("addressBookSheet.save"));
         save->setFixedHeight(48);
         save->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @slate26; color: @white; border: "

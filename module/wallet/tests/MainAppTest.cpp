@@ -1,6 +1,7 @@
 #include "wallet/MainApp.h"
 
 #include "MainAppFixture.h"
+#include "kit/BottomSheets.h"
 #include "kit/SubmitButton.h"
 #include "shell/EntryStart.h"
 #include "shell/Navigator.h"
@@ -109,6 +110,8 @@ TEST_F(MainAppTest, LanguageChangeReachesTheWalletPages)
     EXPECT_EQ(app->localizations().of<AppLocalizations>()->message(2), QStringLiteral("无更多数据"));
     in([&] { WalletLocale::languageNotifier().setValue(QStringLiteral("en")); });
     EXPECT_EQ(app->localizations().of<AppLocalizations>()->message(2), QStringLiteral("No More Data"));
+    // The kit's dialogs, below the wallet, take its texts too.
+    EXPECT_EQ(in([] { return kit::walletI18n(QStringLiteral("取消")); }), QStringLiteral("Cancel"));
     const int rebuilds = app->languageRebuilds();
     in([&] { WalletLocale::languageNotifier().setValue(other); });
     EXPECT_EQ(app->languageRebuilds(), rebuilds + 1);

@@ -1,6 +1,8 @@
 #include "im/base/FileTool.h"
 
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 #include "im/base/Image.h"
 #include "os/Paths.h"
 
@@ -40,8 +42,10 @@ TEST(FileTool, ReadableSizes)
         { 1099511627776LL, "1.00TB" },
         { 1099511627776LL * 2048, "2048.00TB" },
     };
+    LanguageManager::provideAppTexts();
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(FileTool::getConvenientFileSize(bytes), QString::fromUtf8(text)) << bytes;
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST(FileTool, FilesAndDirectories)

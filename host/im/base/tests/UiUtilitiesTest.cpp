@@ -1,3 +1,4 @@
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
@@ -129,7 +130,9 @@ TEST(BasicToolAlerts, KickOutAlertRunsTheLogoutThatKeepsTheLogin)
     Screen screen;
     std::optional<bool> forget;
     AppHooks::setExitAndGotoLogin([&](bool f) { forget = f; });
+    LanguageManager::provideAppTexts();
     BasicTool::showAlertAndGotoLogin(QStringLiteral("提示"), QStringLiteral("你被踢了"));
+    AppHooks::setLocalizedStringProvider({});
     ASSERT_NE(screen.alert(), nullptr);
     EXPECT_EQ(screen.alert()->actions().at(0).title, QStringLiteral("知道了！"));
     EXPECT_FALSE(forget);
@@ -160,7 +163,9 @@ TEST(ProgressHUDTimmer, TimesOutAndKeepsTheIndicatorUp)
 {
     testsupport::VirtualTime time;
     Screen screen;
+    LanguageManager::provideAppTexts();
     ProgressHUDTimmer timer(0, QString());
+    AppHooks::setLocalizedStringProvider({});
     EXPECT_EQ(timer.delay(), 10000);
     EXPECT_EQ(timer.content(), QStringLiteral("加载中"));
     int timeouts = 0;

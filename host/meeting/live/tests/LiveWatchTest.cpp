@@ -2,8 +2,10 @@
 // over HLS with the native player: the picture and the tone arrive.
 #include "LiveTestSupport.h"
 #include "NginxRtmpServer.h"
+#include "app/LanguageManager.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 #include "media/AudioSession.h"
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LiveStreamHandoff.h"
@@ -252,7 +254,9 @@ TEST_F(LiveWatch, CleartextAddressesOnlyFromTheAllowedHosts)
     // Refused before anything is fetched: no player, the failure alert with the reason.
     testsupport::LogCapture log;
     LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
+    LanguageManager::provideAppTexts();
     watcher.watchLiveStreamNative(QStringLiteral("http://127.0.0.1:9/live/abc.m3u8"), QStringLiteral("周会直播"));
+    AppHooks::setLocalizedStringProvider({});
     AlertController* alert = nullptr;
     ASSERT_TRUE(runUntil([&] {
         alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());

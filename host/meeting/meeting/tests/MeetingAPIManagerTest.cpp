@@ -2,7 +2,9 @@
 #include "meeting/meeting/MeetingAPIManager.h"
 
 #include "FakeMeetingServer.h"
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,7 +27,18 @@ struct CountingListener : MeetingChangeListener {
 
 class MeetingAPIManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(listening); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(listening);
+        // The errors carry the app's texts, in Chinese.
+        LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+        LanguageManager::provideAppTexts();
+    }
+    void TearDown() override
+    {
+        AppHooks::setLocalizedStringProvider({});
+        LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+    }
 
     // Runs an operation and waits for its one completion.
     template <typename Result, typename Start> Result await(Start start)
@@ -261,6 +274,26 @@ TEST_F(MeetingAPIManagerTest, RepliesThatFailOrCannotBeRead)
     EXPECT_FALSE(odd.meeting);
     EXPECT_FALSE(odd.error);
     EXPECT_EQ(api.meetings().size(), before);
+}
+
+TEST_F(MeetingAPIManagerTest, AQuickMeetingIsNamedInChineseWhateverTheLanguage)
+{
+    // The server keeps the name and shows it to everyone: it does not follow
+    // the creator's language.
+    LanguageManager::sharedManager().setLanguage(LanguageManager::English);
+    const auto made = await<MeetingResult>([&](auto done) {
+        api.quickCreateMeetingWithHostId(QStringLiteral("42"), QStringLiteral("Ann"), std::nullopt, done);
+    });
+    ASSERT_TRUE(made.meeting);
+    EXPECT_EQ(made.meeting->meetingName(), "Ann的会议");
+    const auto sent = server.requestsTo(QStringLiteral("POST"), QStringLiteral("/meetings"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(sent.at(0).body)["description"].toString(), "快速会议");
+
+    // The errors this client makes follow the language.
+    server.failNext(QStringLiteral("/meetings"), 502, "Bad gateway");
+    EXPECT_EQ(
+        lastError(create(QStringLiteral("x"), QStringLiteral("42"), time.clock().nowMs()).error), "Creation failed");
 }
 
 TEST_F(MeetingAPIManagerTest, OneListRequestAtATime)

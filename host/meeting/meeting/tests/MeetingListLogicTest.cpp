@@ -2,6 +2,7 @@
 #include "meeting/meeting/MeetingListLogic.h"
 
 #include "app/LanguageManager.h"
+#include "im/base/AppHooks.h"
 #include "im/base/UserEntity.h"
 #include "meeting/meeting/MeetingListTexts.h"
 
@@ -50,10 +51,12 @@ TEST(MeetingListLogic, EmptyAreaStates)
     EXPECT_EQ(MeetingListLogic::afterRebuild(true), MeetingEmptyState::Hidden);
 
     // A load refused because another one runs is no failure.
+    LanguageManager::provideAppTexts();
     const MeetingAPIError refusal { QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("正在加载中") };
     EXPECT_FALSE(MeetingListLogic::afterLoadError(refusal));
     const MeetingAPIError failed { QStringLiteral("MeetingAPIManager"), -1, QStringLiteral("获取失败") };
     EXPECT_EQ(MeetingListLogic::afterLoadError(failed), MeetingEmptyState::Failed);
+    AppHooks::setLocalizedStringProvider({});
 }
 
 TEST(MeetingListLogic, RowAndAlertTexts)

@@ -4,7 +4,8 @@
 Errors fail the run; warnings (where the house style allows exceptions) and
 the glossary report are printed. Then each check is shown to fire on a row
 spoilt on purpose, so that a check that no longer finds anything is noticed.
-Usage: CatalogueValidator.py DATA_DIR
+Usage: CatalogueValidator.py CATALOGUE DATA_DIR (the catalogue file that holds
+the wallet's entries, and the folder of the checks' own data)
 """
 import copy
 import hashlib
@@ -41,27 +42,53 @@ THAI_DIGIT = re.compile('[\u0e50-\u0e59]')
 CHINESE_ONLY = re.compile('[您请们这个吗么没还说时对过为让给从发钱认证码输获币账户该]')
 
 
+SLOT = re.compile(r'\{(\d+)\}')
+
+
 def read_jsonl(path):
     with open(path, encoding='utf-8', newline='') as f:
         return [json.loads(line) for line in f.read().split('\n') if line]
 
 
-def load(data):
-    """Everything the checks look at, as plain dicts keyed by message number."""
-    d = {'source': {r['k']: r for r in read_jsonl(os.path.join(data, 'source_texts.jsonl'))}}
-    for lang in ('en', 'zh'):
-        d[lang] = {r['k']: r for r in read_jsonl(os.path.join(data, 'messages_%s.jsonl' % lang))}
+def pieces_of(text, arity):
+    """A catalogue text as pieces: texts, and 1-based slots for "{n}"."""
+    if arity == 0:
+        return [text]
+    out, at = [], 0
+    for m in SLOT.finditer(text):
+        if int(m.group(1)) < arity:
+            if m.start() > at:
+                out.append(text[at:m.start()])
+            out.append(int(m.group(1)) + 1)
+            at = m.end()
+    if at < len(text):
+        out.append(text[at:])
+    return out
+
+
+def load(catalogue, data):
+    """Everything the checks look at, as plain dicts keyed by message number:
+    the wallet's entries of the module's catalogue, and the checks' own data."""
+    with open(catalogue, encoding='utf-8') as f:
+        entries = [e for e in json.load(f)['entries'] if re.fullmatch(r'wallet\.msg\d{5}', e['key'])]
+    d = {'source': {}, 'en': {}, 'zh': {}}
     for lang in LANGS:
-        rows = {}
-        folder = os.path.join(data, lang)
-        for name in sorted(os.listdir(folder)):
-            for r in read_jsonl(os.path.join(folder, name)):
-                rows[r['k']] = r
-        d[lang] = rows
+        d[lang] = {}
+    for e in entries:
+        k = int(e['key'][len('wallet.msg'):])
+        args = e.get('args', [])
+        brand = args[:1] == ['brand']
+        d['source'][k] = dict({'k': k, 'src': e['src']}, **({'brand': True} if brand else {}),
+                              **({'same': e['en']} if e.get('same') else {}))
+        for lang in ('en', 'zh'):
+            d[lang][k] = {'k': k, 'args': len(args), 'p': pieces_of(e[lang], len(args))}
+        for lang in LANGS:
+            if lang in e:
+                d[lang][k] = {'k': k, 'p': pieces_of(e[lang], len(args)), 'origin': e['origin'][lang]}
     with open(os.path.join(data, 'given_digests.json'), encoding='utf-8') as f:
         d['digests'] = json.load(f)
-    with open(os.path.join(data, 'fills.json'), encoding='utf-8') as f:
-        d['fills'] = json.load(f)
+    # The texts are written out in the catalogue: no fills are left to put in.
+    d['fills'] = {}
     d['constraints'] = read_jsonl(os.path.join(data, 'constraints.jsonl'))
     with open(os.path.join(data, 'used_keys.json'), encoding='utf-8') as f:
         d['used'] = json.load(f)
@@ -434,7 +461,7 @@ def self_test(d):
 
 
 def main():
-    d = load(sys.argv[1])
+    d = load(sys.argv[1], sys.argv[2])
     errors, warnings, report = check(d)
     for line in report:
         print(line)

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The text-table generator stops the build on faulty data and names the row.
+"""The catalogue generator stops the build on faulty wallet entries and names
+the entry.
 
-Each case copies the committed data to a scratch folder, spoils one row and
-runs the generator on it; the unspoilt copy must go through.
-Usage: GeneratorRefusalTest.py CODEGEN_DIR DATA_DIR (CODEGEN_DIR holds the codegen package)
+Each case copies the committed catalogue to a scratch folder, spoils one entry
+and runs the generator on it; the unspoilt copy must go through.
+Usage: GeneratorRefusalTest.py CODEGEN_DIR MAIN_CATALOGUE WALLET_CATALOGUE
+(CODEGEN_DIR holds the codegen package)
 """
 import json
 import os
@@ -12,73 +14,89 @@ import subprocess
 import sys
 import tempfile
 
-CODEGEN_DIR, DATA = sys.argv[1], sys.argv[2]
+CODEGEN_DIR, MAIN, WALLET = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
-def edit(folder, name, key, change):
-    """Applies change to the row of the key; a change may answer the rows
-    that stand in its place (none to drop it, two to repeat it)."""
-    path = os.path.join(folder, name)
-    with open(path, encoding='utf-8', newline='') as f:
-        lines = f.read().split('\n')
+def edit(path, key, change):
+    """Applies change to the entry of the key; a change may answer the
+    entries that stand in its place (none to drop it, two to repeat it)."""
+    with open(path, encoding='utf-8') as f:
+        doc = json.load(f)
     out = []
-    for line in lines:
-        row = json.loads(line) if line else None
-        if row is not None and row.get('k') == key:
-            rows = change(row)
-            for r in (rows if isinstance(rows, list) else [row]):
-                out.append(json.dumps(r, ensure_ascii=False, separators=(',', ':')))
+    for entry in doc['entries']:
+        if entry['key'] == 'wallet.msg%05d' % key:
+            entries = change(entry)
+            out += entries if isinstance(entries, list) else [entry]
         else:
-            out.append(line)
-    with open(path, 'w', encoding='utf-8', newline='') as f:
-        f.write('\n'.join(out))
+            out.append(entry)
+    doc['entries'] = out
+    with open(path, 'w', encoding='utf-8') as f:
+        json.dump(doc, f, ensure_ascii=False)
 
 
 def run(folder):
     out = os.path.join(folder, 'out')
-    return subprocess.run([sys.executable, '-B', '-m', 'codegen', 'wallet-l10n', folder, out + '/t.cpp', out + '/m.inc',
-                           out + '/m.h', 'en', 'zh', 'ja'],
+    data = [os.path.join(folder, os.path.basename(p)) for p in (MAIN, WALLET)]
+    tables = subprocess.run([sys.executable, '-B', '-m', 'codegen', 'shell-strings', out + '/a.inc', out + '/t.cpp'] + data,
+                            capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=CODEGEN_DIR))
+    if tables.returncode != 0:
+        return tables
+    return subprocess.run([sys.executable, '-B', '-m', 'codegen', 'catalogue-members', out + '/m.inc', out + '/m.h',
+                           'wallet', 'AppLocalizations', 'wallet/l10n/AppLocalizations.h'] + data,
                           capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=CODEGEN_DIR))
 
 
 def set_(field, value):
-    return lambda row: row.__setitem__(field, value)
+    return lambda entry: entry.__setitem__(field, value)
 
 
 CASES = [
-    ('a repeated source text', 'source_texts.jsonl', 31, set_('src', '@个'), 'msg00031: source text repeats msg00030'),
-    ('an empty source text', 'source_texts.jsonl', 7, set_('src', ''), 'msg00007: empty source text'),
-    ('a slot above the arguments', 'messages_en.jsonl', 30, set_('p', [2, ' Indivual']), 'en msg00030: slot 2 outside 1..1'),
-    ('arity against the source', 'messages_zh.jsonl', 10, set_('args', 2), 'zh msg00010: 2 arguments, English has 1'),
-    ('a lost brand mark', 'messages_en.jsonl', 277, lambda r: r.pop('brand'), 'en msg00277: brand mark differs from the source'),
-    ('a fill without a text', 'messages_en.jsonl', 326, set_('p', [{'fill': 'nowhere'}]), "en msg00326: unknown fill 'nowhere'"),
-    ('a shared row that differs', 'messages_zh.jsonl', 3310, set_('p', ['vip']), 'zh msg03310: must read exactly'),
-    ('an empty text', 'messages_zh.jsonl', 2, set_('p', ['']), 'zh msg00002: empty text'),
-    ('a range-file text with a slot above the arguments', 'ja/00001-00619.jsonl', 10, set_('p', ['(', 2, ')']),
-     'ja msg00010: slot 2 outside 1..1'),
-    ('a key twice', 'ja/00001-00619.jsonl', 2, lambda r: [r, r], 'ja msg00002: key twice'),
-    ('a key outside its file', 'ja/00001-00619.jsonl', 2, set_('k', 700), "ja/00001-00619.jsonl: key 700 outside the file's range"),
-    ('a carriage return', 'ja/00001-00619.jsonl', 2, set_('p', ['a\r\nb']), 'ja msg00002: carriage return or tab'),
-    ('an unknown origin', 'ja/00001-00619.jsonl', 2, set_('origin', 'pending'), "ja msg00002: origin 'pending'"),
-    ('an empty range-file text', 'ja/00001-00619.jsonl', 2, set_('p', []), 'ja msg00002: empty text'),
-    ('a shared row that differs in a range file', 'ja/02332-03199.jsonl', 2361, set_('p', ['--']), 'ja msg02361: must read exactly'),
-    ('a shared row left out', 'ja/02332-03199.jsonl', 2361, lambda r: [], 'ja msg02361: the shared text is missing'),
+    ('a repeated source text', 31, set_('src', '@个'), '"src" repeats wallet.msg00030'),
+    ('an empty source text', 7, set_('src', ''), 'empty "src"'),
+    ('a slot above the arguments', 30, set_('en', '{1} Indivual'), '"en": {1} names no value (the entry takes 1)'),
+    ('a shared entry that differs', 3310, set_('zh', 'vip'), 'must read the same in every language'),
+    ('an empty text', 2, set_('zh', ''), 'empty "zh" text'),
+    ('a translation with a slot above the arguments', 10, set_('ja', '({1})'), '"ja": {1} names no value'),
+    ('a key twice', 2, lambda e: [e, e], "key 'wallet.msg00002' twice"),
+    ('a carriage return', 2, set_('ja', 'a\r\nb'), 'carriage return or tab in the "ja" text'),
+    ('an unknown origin', 2, lambda e: e['origin'].__setitem__('ja', 'pending'), "origin 'pending' of \"ja\""),
+    ('an origin without its text', 5, lambda e: e.pop('vi'), "origin 'written' of \"vi\""),
+    ('a shared entry left out of a language', 2361, lambda e: (e.pop('ja'), e['origin'].pop('ja')),
+     'must read the same in every language'),
+    ('an English text left out', 3, lambda e: e.pop('en'), 'missing "en"'),
+    ('an unknown field', 4, set_('takes', 0), 'unknown fields takes'),
 ]
 
 failures = []
 with tempfile.TemporaryDirectory() as scratch:
-    clean = os.path.join(scratch, 'clean')
-    shutil.copytree(DATA, clean)
-    result = run(clean)
+    def copy(name):
+        folder = os.path.join(scratch, name)
+        os.makedirs(folder)
+        for p in (MAIN, WALLET):
+            shutil.copy(p, folder)
+        return folder
+
+    result = run(copy('clean'))
     if result.returncode != 0:
-        failures.append('the committed data is refused: ' + result.stderr)
-    for what, name, key, change, message in CASES:
-        folder = os.path.join(scratch, str(len(os.listdir(scratch))))
-        shutil.copytree(DATA, folder)
-        edit(folder, name, key, change)
+        failures.append('the committed catalogue is refused: ' + result.stderr)
+    for i, (what, key, change, message) in enumerate(CASES):
+        folder = copy(str(i))
+        edit(os.path.join(folder, os.path.basename(WALLET)), key, change)
         result = run(folder)
         if result.returncode == 0 or message not in result.stderr:
             failures.append('%s: exit %d, %r' % (what, result.returncode, result.stderr.strip()))
+    # The wallet's messages are numbered by their place: a group that is not
+    # in one piece is refused.
+    folder = copy('apart')
+    path = os.path.join(folder, os.path.basename(WALLET))
+    with open(path, encoding='utf-8') as f:
+        doc = json.load(f)
+    doc['entries'].insert(5, {'key': 'finance.apart', 'langs': 2, 'zh': '中', 'en': 'x'})
+    with open(path, 'w', encoding='utf-8') as f:
+        json.dump(doc, f, ensure_ascii=False)
+    result = run(folder)
+    if result.returncode == 0 or "the entries right under 'wallet' do not stand together" not in result.stderr:
+        failures.append('a group in two pieces: exit %d, %r' % (result.returncode, result.stderr.strip()))
 
 for f in failures:
     print('FAILED', f)

@@ -1,8 +1,11 @@
-// The committed text tables, read as data: the counts and shapes the tables
-// were extracted with, and the generated catalogues agreeing with them.
+// The committed wallet texts (the "wallet." entries of the module's text
+// catalogue), read as data: the counts and shapes the tables were extracted
+// with, the generated catalogues agreeing with them, and every text the same
+// as before the texts moved into the module's catalogue.
 #include "wallet/l10n/AppLocalizationsMessages.h"
 #include "wallet/l10n/WalletL10n.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,43 +16,79 @@
 
 namespace {
 
-QList<QJsonObject> readRows(const QString& name)
+QJsonObject readJson(const QString& path)
 {
-    QFile file(QStringLiteral(WALLET_L10N_DATA_DIR "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    QList<QJsonObject> rows;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.isEmpty())
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << path.toStdString();
+    return doc.object();
+}
+
+// A text as pieces: texts, and the 1-based slots of its "{n}".
+QJsonArray piecesOf(const QString& text, int arity)
+{
+    static const QRegularExpression slot(QStringLiteral("\\{(\\d+)\\}"));
+    QJsonArray out;
+    qsizetype at = 0;
+    for (auto it = slot.globalMatch(text); arity > 0 && it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).toInt() >= arity)
             continue;
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
-        rows << doc.object();
+        if (m.capturedStart() > at)
+            out.append(text.mid(at, m.capturedStart() - at));
+        out.append(m.captured(1).toInt() + 1);
+        at = m.capturedEnd();
+    }
+    if (at < text.size())
+        out.append(text.mid(at));
+    return out;
+}
+
+// The wallet's entries in the shapes of the tables they were extracted as:
+// source rows {k, src, brand, same, takes} and message rows {k, args, brand, p}.
+struct Rows {
+    QList<QJsonObject> sources, en, zh;
+};
+
+Rows readRows()
+{
+    Rows rows;
+    for (const QJsonValue& v : readJson(QStringLiteral(WALLET_CATALOGUE)).value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject e = v.toObject();
+        const QString key = e.value(QStringLiteral("key")).toString();
+        if (!key.startsWith(QLatin1String("wallet.msg")))
+            continue;
+        const int k = key.mid(10).toInt();
+        const QJsonArray args = e.value(QStringLiteral("args")).toArray();
+        const bool brand = !args.isEmpty() && args.at(0).toString() == QLatin1String("brand");
+        const QString src = e.value(QStringLiteral("src")).toString();
+        QJsonObject source { { "k", k }, { "src", src } };
+        if (brand)
+            source.insert(QStringLiteral("brand"), true);
+        if (e.value(QStringLiteral("same")).toBool())
+            source.insert(QStringLiteral("same"), e.value(QStringLiteral("en")));
+        else if (args.size() - int(brand) != src.count(u'@'))
+            source.insert(QStringLiteral("takes"), int(args.size()) - int(brand));
+        rows.sources << source;
+        for (const auto& [lang, list] : { std::pair { "en", &rows.en }, std::pair { "zh", &rows.zh } }) {
+            QJsonObject m { { "k", k }, { "args", int(args.size()) },
+                { "p", piecesOf(e.value(QLatin1String(lang)).toString(), int(args.size())) } };
+            if (brand)
+                m.insert(QStringLiteral("brand"), true);
+            *list << m;
+        }
     }
     return rows;
 }
 
-QJsonObject fills()
-{
-    QFile file(QStringLiteral(WALLET_L10N_DATA_DIR "/fills.json"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-// A message as one text: slots as "⟨n⟩", fills by name.
-QString flat(const QJsonObject& row, const QJsonObject& fillTexts = {})
+// A message as one text: slots as "⟨n⟩".
+QString flat(const QJsonObject& row)
 {
     QString out;
-    for (const QJsonValue& p : row.value(QStringLiteral("p")).toArray()) {
-        if (p.isString())
-            out += p.toString();
-        else if (p.isDouble())
-            out += QStringLiteral("⟨%1⟩").arg(p.toInt());
-        else
-            out += fillTexts.isEmpty()
-                ? QStringLiteral("⟪%1⟫").arg(p.toObject().value(QStringLiteral("fill")).toString())
-                : fillTexts.value(p.toObject().value(QStringLiteral("fill")).toString()).toString();
-    }
+    for (const QJsonValue& p : row.value(QStringLiteral("p")).toArray())
+        out += p.isString() ? p.toString() : QStringLiteral("⟨%1⟩").arg(p.toInt());
     return out;
 }
 
@@ -57,9 +96,10 @@ class TextData : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        sources = new QList<QJsonObject>(readRows(QStringLiteral("source_texts.jsonl")));
-        en = new QList<QJsonObject>(readRows(QStringLiteral("messages_en.jsonl")));
-        zh = new QList<QJsonObject>(readRows(QStringLiteral("messages_zh.jsonl")));
+        Rows rows = readRows();
+        sources = new QList<QJsonObject>(std::move(rows.sources));
+        en = new QList<QJsonObject>(std::move(rows.en));
+        zh = new QList<QJsonObject>(std::move(rows.zh));
     }
     static void TearDownTestSuite()
     {
@@ -205,11 +245,10 @@ TEST_F(TextData, CataloguesShapeAndAgreeWithTheSourceTable)
     EXPECT_EQ(crZh, 14);
 }
 
-// Every data row, with its fills and arguments set in, is what the generated
-// catalogue answers: nothing lost or changed between the data and the build.
+// Every data row, with its arguments set in, is what the generated catalogue
+// answers: nothing lost or changed between the data and the build.
 TEST_F(TextData, GeneratedCataloguesMatchTheData)
 {
-    const QJsonObject fillTexts = fills();
     for (const auto& [rows, catalogue] : { std::pair { en, std::shared_ptr<AppLocalizations>(new AppLocalizationsEn) },
              std::pair { zh, std::shared_ptr<AppLocalizations>(new AppLocalizationsZh) } }) {
         for (int k = 1; k <= 6497; ++k) {
@@ -221,13 +260,13 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
                 values << QStringLiteral("«%1»").arg(i);
             for (const QString& v : values)
                 views << v;
-            QString expected = flat(row, fillTexts);
+            QString expected = flat(row);
             for (int i = 1; i <= args; ++i)
                 expected.replace(QStringLiteral("⟨%1⟩").arg(i), values.at(i - 1));
             ASSERT_EQ(catalogue->message(k, views), expected) << k;
         }
     }
-    // Each fill is used and spelt the same wherever it stands.
+    // The names once kept apart as fills are spelt the same wherever they stand.
     AppLocalizationsEn english;
     AppLocalizationsZh chinese;
     EXPECT_EQ(english.msg00326(), QStringLiteral("WeChat"));
@@ -236,4 +275,56 @@ TEST_F(TextData, GeneratedCataloguesMatchTheData)
     for (const QString& text : { english.msg04458(), english.msg04531(), english.msg05149(), english.msg05150(),
              chinese.msg04458(), chinese.msg04531(), chinese.msg05149(), chinese.msg05150() })
         EXPECT_EQ(text.count(QLatin1String("Gate.io")), 2);
+}
+
+// Before the wallet's texts moved into the module's catalogue, every message
+// of every language (each value shown as "⟨n⟩") and every source row was
+// digested in blocks of 100 keys; the catalogue gives the same texts byte for
+// byte, and finds the same rows by the same source texts.
+TEST_F(TextData, EveryTextAsBeforeTheMove)
+{
+    const QJsonObject before = readJson(QStringLiteral(WALLET_L10N_TEST_DATA "/texts-before-the-move.json"));
+    const auto digest = [](const QStringList& lines) {
+        return QCryptographicHash::hash(lines.join(u'\n').toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16)
+            .toStdString();
+    };
+    const std::pair<const char*, std::shared_ptr<AppLocalizations>> languages[]
+        = { { "en", std::make_shared<AppLocalizationsEn>() }, { "zh", std::make_shared<AppLocalizationsZh>() },
+              { "ja", std::make_shared<AppLocalizationsJa>() }, { "ko", std::make_shared<AppLocalizationsKo>() },
+              { "th", std::make_shared<AppLocalizationsTh>() }, { "vi", std::make_shared<AppLocalizationsVi>() } };
+    ASSERT_EQ(AppLocalizations::kMessageCount, 6497);
+    for (const auto& [code, catalogue] : languages) {
+        const QJsonArray blocks = before.value(QLatin1String(code)).toArray();
+        ASSERT_EQ(blocks.size(), 65) << code;
+        for (int b = 0; b < 65; ++b) {
+            QStringList texts;
+            for (int k = b * 100 + 1; k <= std::min(b * 100 + 100, 6497); ++k) {
+                QStringList values;
+                for (int i = 1; i <= AppLocalizations::arity(k); ++i)
+                    values << QStringLiteral("⟨%1⟩").arg(i);
+                const QList<QStringView> views(values.begin(), values.end());
+                texts << catalogue->message(k, views);
+            }
+            EXPECT_EQ(digest(texts), blocks.at(b).toString().toStdString()) << code << " keys from " << b * 100 + 1;
+        }
+    }
+    const QJsonArray sourceBlocks = before.value(QStringLiteral("source")).toArray();
+    ASSERT_EQ(sourceBlocks.size(), 65);
+    for (int b = 0; b < 65; ++b) {
+        QStringList rows;
+        for (int k = b * 100 + 1; k <= std::min(b * 100 + 100, 6497); ++k) {
+            const QJsonObject s = sources->at(k - 1);
+            const QString src = s.value(QStringLiteral("src")).toString();
+            EXPECT_EQ(WalletL10n::keyOf(src), k);
+            const int brand = s.value(QStringLiteral("brand")).toBool() ? 1 : 0;
+            const int callers
+                = s.contains(QStringLiteral("takes")) ? s.value(QStringLiteral("takes")).toInt() : int(src.count(u'@'));
+            const QChar unit(0x1f);
+            rows << src + unit + QString::number(brand) + unit + QString::number(callers) + unit
+                    + QString::number(AppLocalizations::arity(k));
+        }
+        EXPECT_EQ(digest(rows), sourceBlocks.at(b).toString().toStdString()) << "source rows from " << b * 100 + 1;
+    }
 }
