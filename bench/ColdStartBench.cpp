@@ -4,6 +4,8 @@
 // same run. Five starts of each, interleaved; counters: the medians of both
 // (ms), "ratio" = host median / bare median (target <= 3), and the shared
 // libraries each has loaded when its window shows ("libraries").
+#include "ImBenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,9 +112,5 @@ BENCHMARK(ColdStartToTheWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return imbench::runBenchmarks(argc, argv);
 }

@@ -13,20 +13,20 @@
 //   CoinsListTokenRows one row per line with its chain's icon and address;
 //                      bare: each line's rounded text, icon and address
 //                      looked up and copied into a plain row.
+#include "BaselineTiming.h"
 #include "wallet/model/MutilChainUtils.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace {
 
+using benchbase::Side;
+using benchbase::timed;
 constexpr int kRows = 1000;
-std::map<std::string, double> baselineNs;
 using BigInt = AmountFormatter::BigInt;
 
 QList<AssetBean> lines()
@@ -59,23 +59,6 @@ ChainMap chains()
         map.insert(id, c);
     }
     return map;
-}
-
-enum class Side { Baseline, System };
-
-// A baseline records its time under its name; the system case of the same
-// name divides by it.
-template <class F> void timed(benchmark::State& state, const std::string& name, Side side, F&& body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        body();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
-        / double(state.iterations());
-    if (side == Side::Baseline)
-        baselineNs[name] = ns;
-    else if (baselineNs[name] > 0)
-        state.counters["x_baseline"] = ns / baselineNs[name];
 }
 
 BigInt tenTo(int n)

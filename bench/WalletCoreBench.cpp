@@ -16,6 +16,7 @@
 //                       ed25519 signature over a message of that size.
 //   SignSuiPayment      bare: BLAKE2b of the intent message and an ed25519
 //                       signature over the digest.
+#include "BaselineTiming.h"
 #include "walletcore/Base58.h"
 #include "walletcore/Coin.h"
 #include "walletcore/EthereumSigner.h"
@@ -25,9 +26,7 @@
 #include "walletcore/SuiSigner.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
-#include <map>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <secp256k1.h>
@@ -39,22 +38,8 @@
 using namespace tolvana::walletcore;
 
 namespace {
-std::map<std::string, double> baselineNs;
-enum class Side { Baseline, System };
-
-// A baseline records its time under its name; the case of the same name divides by it.
-template <class F> void timed(benchmark::State& state, const std::string& name, Side side, F&& body)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        body();
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count()
-        / double(state.iterations());
-    if (side == Side::Baseline)
-        baselineNs[name] = ns;
-    else if (baselineNs[name] > 0)
-        state.counters["x_baseline"] = ns / baselineNs[name];
-}
+using benchbase::Side;
+using benchbase::timed;
 
 std::string caseName(const char* name, std::int64_t arg)
 {

@@ -93,6 +93,28 @@ protected:
         ASSERT_TRUE(testsupport::runUntil([&] { return chat->holdToTalk()->isRecording(); }));
     }
 
+    // Logged in with the friend's chat open and a hold begun: the chat, or
+    // null, and the recording's path.
+    std::pair<ChatViewController*, QString> holdInChat()
+    {
+        loginMe();
+        peer(kFriend);
+        ChatViewController* chat = openChat();
+        if (!chat)
+            return {};
+        press(chat);
+        return { chat, chat->holdToTalk()->holdToTalkRecordingPath() };
+    }
+
+    // The main loop turns while the work waits on the worker.
+    static void expectTheLoopTurnsWhileHeld(const FileWorkHold& work)
+    {
+        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+        bool turned = false;
+        DispatchQueue::main().async([&] { turned = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return turned; }));
+    }
+
     QList<QByteArray> played;
     FakePlayer* lastPlayer = nullptr; // the player of the newest playback
 };
@@ -225,26 +247,18 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
 // worker while the main loop goes on; their results come back afterwards.
 TEST_F(VoiceMessages, AVoiceIsConvertedAndDecodedOffTheMainThread)
 {
-    loginMe();
-    PeerClient& fay = peer(kFriend);
-    ChatViewController* chat = openChat();
+    const auto [chat, caf] = holdInChat();
     ASSERT_TRUE(chat);
-    QPushButton* hold = holdButton(chat);
-    press(chat);
-    const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
     time.advance(1200);
     {
         FileWorkHold work;
-        QTest::mouseRelease(hold, Qt::LeftButton);
-        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
-        bool turned = false;
-        DispatchQueue::main().async([&] { turned = true; });
-        ASSERT_TRUE(testsupport::runUntil([&] { return turned; }));
+        QTest::mouseRelease(holdButton(chat), Qt::LeftButton);
+        expectTheLoopTurnsWhileHeld(work);
         EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
         EXPECT_TRUE(QFileInfo::exists(caf)) << "the recording waits for its conversion";
         EXPECT_EQ(chat->messagesModel()->rowCount(), 0);
     }
-    ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return peer(kFriend).messagesOfTypeu(3).size() == 1; }));
     EXPECT_FALSE(QFileInfo::exists(caf));
 
     CVXAudioMediaItem* item = CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last());
@@ -252,10 +266,7 @@ TEST_F(VoiceMessages, AVoiceIsConvertedAndDecodedOffTheMainThread)
     {
         FileWorkHold work;
         item->onPlayButton(chat);
-        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
-        bool turned = false;
-        DispatchQueue::main().async([&] { turned = true; });
-        ASSERT_TRUE(testsupport::runUntil([&] { return turned; }));
+        expectTheLoopTurnsWhileHeld(work);
         EXPECT_TRUE(played.isEmpty());
         EXPECT_FALSE(item->isPlaying());
     }
@@ -280,15 +291,11 @@ TEST_F(VoiceMessages, AVoiceIsConvertedAndDecodedOffTheMainThread)
 
 TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
 {
-    loginMe();
-    PeerClient& fay = peer(kFriend);
-    ChatViewController* chat = openChat();
-    ASSERT_TRUE(chat);
-    QPushButton* hold = holdButton(chat);
-
     // Too short.
-    press(chat);
-    const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
+    const auto [chat, caf] = holdInChat();
+    ASSERT_TRUE(chat);
+    PeerClient& fay = peer(kFriend);
+    QPushButton* hold = holdButton(chat);
     time.advance(900);
     QTest::mouseRelease(hold, Qt::LeftButton);
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kTooShort());
