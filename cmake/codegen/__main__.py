@@ -4,6 +4,7 @@ import argparse
 import sys
 
 from . import DataError, app_tables, im_core_tables, im_types, json_header, json_record, palette, shell_strings
+from . import shell_string_table
 from . import text_constant, wallet_l10n, wallet_schema, word_list, write_if_changed
 
 
@@ -20,6 +21,7 @@ KINDS = {
     'im-types': single(im_types, 'input'),
     'json-record': single(json_record, 'descriptor'),
     'shell-strings': single(shell_strings, 'strings'),
+    'shell-string-table': single(shell_string_table, 'strings'),
     'wallet-schema': single(wallet_schema, 'schema'),
     'word-list': single(word_list, 'input'),
 }

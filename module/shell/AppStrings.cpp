@@ -4,11 +4,8 @@
 #include "ShellContext.h"
 #include "veneer/EngineContext.h"
 
-#include <QFile>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <iterator>
 #include <map>
 
 namespace shell {
@@ -19,34 +16,51 @@ struct Entry {
     QString zh, en, ja, ko;
 };
 
+struct StringRow {
+    const char16_t* key;
+    int languages;
+    const char16_t *zh, *en, *ja, *ko;
+};
+#include "shell/AppStringTable.inc"
+
+QString textOf(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+Entry entryOf(const StringRow& row)
+{
+    return Entry { row.languages, textOf(row.zh), textOf(row.en), textOf(row.ja), textOf(row.ko) };
+}
+
+QStringList namesOf(const char16_t* const* names)
+{
+    QStringList out;
+    for (; *names; ++names)
+        out.append(textOf(*names));
+    return out;
+}
+
+// Built from the generated arrays of app-strings.json: no JSON is read when
+// an engine starts.
 struct StringTable {
     QHash<QString, Entry> texts;
     QHash<QString, Entry> methods;
     QStringList keys;
-    QStringList monthsZh, monthsEn;
+    QStringList monthsZh = namesOf(kMonthsZh);
+    QStringList monthsEn = namesOf(kMonthsEn);
 
     StringTable()
     {
-        QFile file(QStringLiteral(":/shell/app-strings.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("the app string table is missing from the module's resources");
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        const auto read = [](const QJsonObject& o) {
-            return Entry { o.value("langs").toInt(2), o.value("zh").toString(), o.value("en").toString(),
-                o.value("ja").toString(), o.value("ko").toString() };
-        };
-        for (const QJsonValue& v : root.value("entries").toArray()) {
-            const QString key = v.toObject().value("key").toString();
-            texts.insert(key, read(v.toObject()));
+        texts.reserve(std::size(kTextRows));
+        keys.reserve(std::size(kTextRows));
+        for (const StringRow* row = kTextRows; row->key; ++row) {
+            const QString key = textOf(row->key);
+            texts.insert(key, entryOf(*row));
             keys.append(key);
         }
-        for (const QJsonValue& v : root.value("methods").toArray())
-            methods.insert(v.toObject().value("key").toString(), read(v.toObject()));
-        const QJsonObject months = root.value("monthNames").toObject();
-        for (const QJsonValue& m : months.value("zh").toArray())
-            monthsZh.append(m.toString());
-        for (const QJsonValue& m : months.value("en").toArray())
-            monthsEn.append(m.toString());
+        for (const StringRow* row = kMethodRows; row->key; ++row)
+            methods.insert(textOf(row->key), entryOf(*row));
     }
 };
 

@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 from codegen import DataError, app_tables, im_core_tables, im_types, json_header, json_record, palette, shell_strings
+from codegen import shell_string_table
 from codegen import text_constant, wallet_schema, word_list, write_if_changed
 from codegen.__main__ import main
 
@@ -26,6 +27,7 @@ CASES = [
     ('json-header', json_header, ['input.json'], ['sample']),
     ('json-record', json_record, ['Sample.json'], []),
     ('shell-strings', shell_strings, ['app-strings.json'], []),
+    ('shell-string-table', shell_string_table, ['app-strings.json'], []),
     ('text-constant', text_constant, ['letters.txt'], ['kLetters']),
     ('wallet-schema', wallet_schema, ['schema.json'], []),
     ('word-list', word_list, ['words.txt'], []),
@@ -56,6 +58,9 @@ BAD_DATA = [
      ['app-strings.json', 'entries[0]', 'cannot name an accessor']),
     (shell_strings.generate, 'app-strings.json', {'entries': [{'key': 'finance..title'}]},
      ['app-strings.json', 'entries[0]', 'cannot name an accessor']),
+    (shell_string_table.generate, 'app-strings.json',
+     {'monthNames': {'zh': [], 'en': []}, 'methods': [], 'entries': [{'key': 'ok', 'langs': '2'}]},
+     ['app-strings.json', 'entries[0]', '"langs" must be an integer']),
     (shell_strings.generate, 'app-strings.json', {'entries': [{'key': 'ok'}, {'key': 'ok'}]},
      ['entries[1]', "key 'ok' twice"]),
     (lambda path: app_tables.generate(path, fixture('app-tables', 'native-language.json')), 'entry-types.json',
