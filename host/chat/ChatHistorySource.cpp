@@ -51,8 +51,14 @@ QList<ListRow> ChatHistorySource::readPage(const ListPageRequest& request)
 bool ChatHistorySource::finishPage(const ListPageRequest& request, QList<ListRow>& rows)
 {
     const std::shared_ptr<MessagesProvider> provider = provider_.lock();
-    if (!provider || !request.anchor.canConvert<HistoryPage>())
-        return false;
+    if (!provider || !request.anchor.canConvert<HistoryPage>()) {
+        // Nobody logged in, or the chat's provider gone: an empty page ends
+        // the screen's wait, and the top can be asked for again later.
+        rows.clear();
+        if (screen_.beforeOlderRows)
+            screen_.beforeOlderRows();
+        return true;
+    }
     QList<CVXMessage::Ptr> newestFirst;
     newestFirst.reserve(rows.size());
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)

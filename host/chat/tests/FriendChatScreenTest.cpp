@@ -3,6 +3,7 @@
 // this client sends reaches the friend, failures show, history pages in while
 // the reader keeps the place, and the image browser opens the tapped image.
 #include "FriendChatFixture.h"
+#include "chat/ChatHistorySource.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -242,6 +243,22 @@ TEST_F(FriendChatScreen, OlderPagesAreReadOffTheMainThreadWholeAndInOrder)
     ASSERT_EQ(rows.size(), 900);
     for (int i = 0; i < rows.size(); ++i)
         ASSERT_EQ(rows.at(i)->text, QStringLiteral("old message %1").arg(i));
+}
+
+// A page asked for while no one is logged in (or with the provider gone)
+// comes back empty rather than leaving the screen waiting for it.
+TEST(ChatHistorySource, APageWithoutAPlaceComesBackEmpty)
+{
+    bool noted = false;
+    ChatHistorySource::Screen screen;
+    screen.beforeOlderRows = [&] { noted = true; };
+    ChatHistorySource source(nullptr, QStringLiteral("400002"), screen);
+    const ListPageRequest request { ListPageRequest::Direction::Before, QVariant(), MessagesProvider::kPageRows };
+    EXPECT_TRUE(source.readPage(request).isEmpty());
+    QList<ListRow> rows { ListRow { QStringLiteral("fp"), {} } };
+    EXPECT_TRUE(source.finishPage(request, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(noted);
 }
 
 TEST_F(FriendChatScreen, ChangesOfTheListWhileAPageIsReadReachTheModelInTheirOrder)
