@@ -10,8 +10,10 @@
 //                            chat's 100 rows by owner, peer and row id, every
 //                            column stepped over as text).                 target <= 3
 //   OlderPageLaidOut/100000  the 100 messages before the oldest shown, read
-//                            and laid out above the reader, who stays in
-//                            place; baseline: the same bare read of them.   target <= 3
+//                            (on the list model's worker, through the
+//                            database queue) and laid out above the reader,
+//                            who stays in place, timed until the page shows;
+//                            baseline: the same bare read of them.        target <= 3
 //   OpenChatLastPageCold/100000, OlderPageLaidOutCold/100000
 //                            the same with no text shaped before (a chat
 //                            opened for the first time since start).    reported

@@ -1,6 +1,7 @@
 // Paging a long list: a page through ListModel (read on a background thread,
 // applied on the main thread, window trimmed) against a bare read of the same
-// rows from the same SQLite table. Pages at the head, middle and tail of
+// rows from the same SQLite table (a prepared statement on its own connection,
+// every column stepped over; none of the list's own code). Pages at the head, middle and tail of
 // 100,000 rows should cost the same, and the model's memory should not grow
 // with the rows walked: the window_rows counter stays at the window, and
 // memory_ratio (the model's growth over a walk of all rows against keeping
@@ -14,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,43 @@ void waitFor(const ListModel& model)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
+// The bare side: the page's rows straight from SQLite, nothing of the list.
+class BareRead {
+public:
+    BareRead()
+    {
+        sqlite3_open_v2(databasePath().toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(
+            db_, "SELECT _id, sender, body FROM messages WHERE _id > ? ORDER BY _id LIMIT ?", -1, &page_, nullptr);
+    }
+    ~BareRead()
+    {
+        sqlite3_finalize(page_);
+        sqlite3_close(db_);
+    }
+    BareRead(const BareRead&) = delete;
+    BareRead& operator=(const BareRead&) = delete;
+
+    // Calls row(id, sender, body) for each row after `after`; the number read.
+    template <class Row> int read(qlonglong after, int limit, Row&& row)
+    {
+        sqlite3_bind_int64(page_, 1, after);
+        sqlite3_bind_int(page_, 2, limit);
+        int read = 0;
+        while (sqlite3_step(page_) == SQLITE_ROW) {
+            ++read;
+            row(sqlite3_column_int64(page_, 0), reinterpret_cast<const char*>(sqlite3_column_text(page_, 1)),
+                reinterpret_cast<const char*>(sqlite3_column_text(page_, 2)));
+        }
+        sqlite3_reset(page_);
+        return read;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* page_ = nullptr;
+};
+
 long residentKb()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -73,7 +113,7 @@ long residentKb()
 void BM_PageAgainstBareRead(benchmark::State& state)
 {
     const qlonglong from = state.range(0);
-    auto bare = std::make_shared<testsupport::SqliteListSource>(databasePath());
+    BareRead bare;
     auto source
         = std::make_shared<FromKeySource>(std::make_shared<testsupport::SqliteListSource>(databasePath()), from);
     ListModel model(source, { kPage, 500 });
@@ -93,9 +133,13 @@ void BM_PageAgainstBareRead(benchmark::State& state)
         }
         QElapsedTimer timer;
         timer.start();
-        const QList<ListRow> rows = bare->readPage({ ListPageRequest::Direction::After, anchor, kPage });
+        const int read = bare.read(anchor, kPage, [](qint64 id, const char* sender, const char* body) {
+            benchmark::DoNotOptimize(id);
+            benchmark::DoNotOptimize(sender);
+            benchmark::DoNotOptimize(body);
+        });
         bareNs += timer.nsecsElapsed();
-        benchmark::DoNotOptimize(rows.size());
+        benchmark::DoNotOptimize(read);
 
         timer.restart();
         model.fetchMore({});
@@ -130,18 +174,21 @@ void BM_WalkTheWholeList(benchmark::State& state)
         }
         const long modelGrowth = residentKb() - before;
 
-        // The bare baseline: the same rows kept as they are read.
-        testsupport::SqliteListSource bare(databasePath());
+        // The bare baseline: the same rows kept as they are read, as plain
+        // text, with none of the list's own types.
+        BareRead bare;
         const long bareBefore = residentKb();
-        QList<ListRow> all;
-        QVariant anchor;
-        for (;;) {
-            const QList<ListRow> page = bare.readPage({ ListPageRequest::Direction::After, anchor, kPage });
-            all.append(page);
-            if (page.size() < kPage)
-                break;
-            anchor = page.constLast().key;
-        }
+        struct KeptRow {
+            qint64 id;
+            QString sender;
+            QString body;
+        };
+        std::vector<KeptRow> all;
+        qlonglong anchor = 0;
+        while (bare.read(anchor, kPage, [&](qint64 id, const char* sender, const char* body) {
+            all.push_back({ id, QString::fromUtf8(sender), QString::fromUtf8(body) });
+            anchor = id;
+        }) == kPage) { }
         const long bareGrowth = residentKb() - bareBefore;
         benchmark::DoNotOptimize(all.size());
 

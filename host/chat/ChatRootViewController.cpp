@@ -1,6 +1,7 @@
 #include "chat/ChatRootViewController.h"
 
 #include "app/LanguageManager.h"
+#include "chat/ChatHistorySource.h"
 #include "chat/chat_root/ChatMediaItems.h"
 #include "chat/chat_root/ChatMessageActions.h"
 #include "chat/chat_root/ChatMessageRemoval.h"
@@ -132,6 +133,10 @@ bool ChatRootViewController::rowTapIntercepted(int row, const QPointF& pointInRo
 void ChatRootViewController::viewDidLoad()
 {
     MessagesViewController::viewDidLoad();
+    connect(messagesModel(), &ListModel::pageLoaded, this, [this](ListPageRequest::Direction direction, int count) {
+        if (direction == ListPageRequest::Direction::Before)
+            completeOlderPage(count);
+    });
     setSenderId(BasicTool::getLocalUserUid());
     setSenderDisplayName(LanguageManager::sharedManager().localizedString(QStringLiteral("general_me")));
     // The quote rows name the quoted sender as the quote bar does. The rule
@@ -221,8 +226,7 @@ ListRow ChatRootViewController::toRow(const CVXMessage::Ptr& message)
 {
     CVXAudioMediaItem::itemFor(*message);
     // Made whole, so the row's one value takes one allocation.
-    return ListRow { message->fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message->messageHash()))
-                                                              : QVariant(message->fingerPrintOfProtocal),
+    return ListRow { ChatHistorySource::keyOf(*message),
         { { MessageCellDelegate::MessageRole, QVariant::fromValue(message) } } };
 }
 
@@ -258,6 +262,27 @@ void ChatRootViewController::bindMessages(
                   weak->onListChanged(kind.toInt(), extra, index);
           }));
     rebind();
+    if (!provider_)
+        return;
+    ChatHistorySource::Screen screen;
+    screen.toRow = [](const CVXMessage::Ptr& message) {
+        MessageRows::prepare(*message);
+        return toRow(message);
+    };
+    screen.beforeOlderRows = [weak] {
+        if (weak)
+            weak->notePlaceBeforeOlderRows();
+    };
+    screen.pageDropped = [weak] {
+        // Rows left the top while the page was read: asked again from the new top.
+        DispatchQueue::main().async([weak] {
+            if (!weak)
+                return;
+            weak->refreshing_ = false;
+            weak->scrollViewDidScroll();
+        });
+    };
+    messagesModel()->setSource(std::make_shared<ChatHistorySource>(provider_, chat_.toId, std::move(screen)));
 }
 
 void ChatRootViewController::rebind()
@@ -558,76 +583,37 @@ void ChatRootViewController::onLoadMoreHistory()
     if (!provider_ || !list_)
         return;
     refreshing_ = true;
-    QPointer<ChatRootViewController> weak(this);
-    provider_->loadMoreMessages(chat_.toId, QString(), true, [weak](bool) {
-        if (weak)
-            weak->completeLoadMoreHistorySafe();
-    });
+    // The page is read on the model's worker; the screen asks whenever the
+    // reader reaches the top, as an empty page says nothing of what a later
+    // one may find.
+    messagesModel()->setHasOlder(true);
+    messagesModel()->fetchOlder();
 }
 
-void ChatRootViewController::completeLoadMoreHistorySafe()
+void ChatRootViewController::notePlaceBeforeOlderRows()
 {
-    // The page is already in the shared list: the model takes it in the same
-    // turn, before any later change of the list (an ACK, an upload tick, a
-    // new message) reaches the model by a position it would not hold yet.
-    QPointer<ChatRootViewController> weak(this);
-    DispatchQueue::runOnMain([weak] {
-        if (weak)
-            weak->completeLoadMoreHistory();
-    });
-}
-
-void ChatRootViewController::completeLoadMoreHistory()
-{
-    QListView* view = collectionView();
-    ListModel* model = messagesModel();
     // Asking for a row's place lays the list out only when a layout is still
     // pending, so the height before the page is the one the reader sees.
+    ListModel* model = messagesModel();
     if (model->rowCount() > 0)
-        view->visualRect(model->index(0));
-    const double h0 = contentHeight();
-    const double y0 = contentOffset();
-    const int added = insertOlderRows();
-    if (added < 0) {
-        for (const CVXMessage::Ptr& m : list_->getDataList())
-            MessageRows::prepare(*m);
-        rebind();
-        view->doItemsLayout();
-    } else if (added > 0) {
+        collectionView()->visualRect(model->index(0));
+    placeBeforeOlderRows_ = { contentOffset(), contentHeight() };
+}
+
+void ChatRootViewController::completeOlderPage(int added)
+{
+    QListView* view = collectionView();
+    const auto [y0, h0] = placeBeforeOlderRows_;
+    if (added > 0) {
         // The rows that will be in sight above the reader are measured first,
         // so the one layout below is final; measuring at the old offset would
         // measure rows the reader never sees there.
         if (auto* messages = qobject_cast<MessageListView*>(view))
             messages->measureRowsPutAbove(added, int(y0));
         view->QListView::doItemsLayout();
+        setContentOffset(HistoryPaging::keptOffset(y0, h0, contentHeight()));
     }
-    setContentOffset(HistoryPaging::keptOffset(y0, h0, contentHeight()));
     refreshing_ = false;
-}
-
-int ChatRootViewController::insertOlderRows()
-{
-    // The page went in front of the list without a notice; the model still
-    // holds the rows after it, unless the list changed some other way.
-    ListModel* model = messagesModel();
-    const QList<CVXMessage::Ptr> rows = list_->getDataList();
-    const qsizetype added = rows.size() - model->rowCount();
-    if (!binding_ || added < 0)
-        return -1;
-    if (added == 0)
-        return 0;
-    if (model->rowCount() > 0) {
-        const ListRow* first = model->rowAt(0);
-        if (!first || first->value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>() != rows.at(added))
-            return -1;
-    }
-    QList<ListRow> older;
-    older.reserve(added);
-    for (qsizetype i = 0; i < added; ++i) {
-        MessageRows::prepare(*rows.at(i));
-        older.append(toRow(rows.at(i)));
-    }
-    return model->insertRowsAt(0, std::move(older)) ? int(added) : -1;
 }
 
 void ChatRootViewController::autoScrollsToMostRecentMessageForInit()

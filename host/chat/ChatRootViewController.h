@@ -299,12 +299,10 @@ private:
     // One picture's message of the media send path, from its making to its send.
     void sendImageMessage(const QString& fileName, int chatType, const QString& toId, const QString& toName,
         bool forForward, const QString& tag, SendDone done);
-    // Runs completeLoadMoreHistory at once on the main thread, else queues it there.
-    void completeLoadMoreHistorySafe();
-    void completeLoadMoreHistory();
-    // Puts the rows the list gained at its front into the model in one
-    // change: how many, or -1 when the model cannot follow that way.
-    int insertOlderRows();
+    // Around an older page the model puts in: where the reader was just
+    // before, and then the layout that keeps the reader there.
+    void notePlaceBeforeOlderRows();
+    void completeOlderPage(int added);
     void forgetFailedPicturesOutOfView();
     void rebind();
     static ListRow toRow(const CVXMessage::Ptr& message);
@@ -316,6 +314,8 @@ private:
     ObserverHandle follower_;
     QString highlightFp_;
     bool refreshing_ = false;
+    // The offset and content height just before an older page went in.
+    std::pair<double, double> placeBeforeOlderRows_ { 0, 0 };
     bool deallocated_ = false;
     ChatImagesBrowser browser_;
     ContentOpeners openers_;

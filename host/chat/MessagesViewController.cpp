@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <limits>
 
 MessagesViewController::MessagesViewController(QObject* parent)
     : ViewController(parent)
@@ -73,7 +74,9 @@ void MessagesViewController::setListBackground(const QColor& colour)
 
 void MessagesViewController::viewDidLoad()
 {
-    model_ = new ListModel(nullptr, this);
+    // The rows' owner (the chat's provider) keeps the window: the model
+    // shows all of it and drops nothing itself.
+    model_ = new ListModel(nullptr, { 100, std::numeric_limits<int>::max() }, this);
     delegate_ = new MessageCellDelegate(*this, this);
     delegate_->watch(model_);
     list_->setModel(model_);

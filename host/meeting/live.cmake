@@ -4,7 +4,6 @@
 set(live_dir ${CMAKE_CURRENT_SOURCE_DIR}/live)
 add_library(host_meeting_live STATIC
   ${live_dir}/RtmpPushBridgeDelegate.h
-  ${live_dir}/RtmpPushBridge.cpp ${live_dir}/RtmpPushBridge.h
   ${live_dir}/RtmpPublisher.cpp ${live_dir}/RtmpPublisher.h
   ${live_dir}/LiveStreamHandoff.cpp ${live_dir}/LiveStreamHandoff.h
   ${live_dir}/PlayerItem.cpp ${live_dir}/PlayerItem.h
@@ -18,8 +17,18 @@ tolvana_embed_json(${live_dir}/data/hls-error-texts.json
 target_include_directories(host_meeting_live PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/live-generated)
 target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host)
 find_package(Qt6 REQUIRED COMPONENTS Multimedia)
-target_link_libraries(host_meeting_live PUBLIC host_im_base tolvana_rtmp tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
+target_link_libraries(host_meeting_live PUBLIC host_im_base tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Multimedia Qt6::Network)
 set_target_properties(host_meeting_live PROPERTIES AUTOMOC ON)
+# The push bridge and the RTMP and FFmpeg libraries under it: a library of
+# their own that RtmpPublisher opens at the first live stream, so the program
+# does not load them while it starts. The program never links it (tests may).
+add_library(host_live_push SHARED ${live_dir}/RtmpPushBridge.cpp ${live_dir}/RtmpPushBridge.h
+  ${live_dir}/RtmpPushBridgeDelegate.h)
+target_include_directories(host_live_push PUBLIC ${CMAKE_SOURCE_DIR}/host)
+target_link_libraries(host_live_push PUBLIC tolvana_rtmp tolvana_media tolvana_os Qt6::Core)
+set_target_properties(host_live_push PROPERTIES AUTOMOC ON)
+target_include_directories(host_meeting_live PUBLIC $<TARGET_PROPERTY:tolvana_rtmp,INTERFACE_INCLUDE_DIRECTORIES>)
+add_dependencies(host_meeting_live host_live_push)
 
 if(EXISTS ${live_dir}/tests/CMakeLists.txt)
   add_subdirectory(${live_dir}/tests ${CMAKE_CURRENT_BINARY_DIR}/live-tests)

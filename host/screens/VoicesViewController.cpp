@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LanguageManager.h"
-#include "chat/AmrWavConverter.h"
+#include "chat/VoiceWork.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
 #include "im/base/TimeTool.h"
@@ -273,10 +273,7 @@ void VoicesViewController::clickCellToPlay(int row)
     // Only a plain file name from the server becomes a path on the device.
     const QString path = SafeFileName::pathIn(UploadPVoiceHelper::getSendVoiceSavedDir(), record->res_file_name);
     if (!path.isEmpty() && FileTool::fileExists(path)) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        audioData_ = AmrWavConverter::amrDataToWavData(file.readAll()).value_or(QByteArray());
-        playAudio();
+        playFile(record, path);
         return;
     }
     download(record);
@@ -325,11 +322,20 @@ void VoicesViewController::download(const std::shared_ptr<PhotosOrVoiecesDTO>& r
             // Another voice tapped meanwhile: this one stays stored, unplayed.
             if (weak->model_->playing != record)
                 return;
-            QFile file(savedPath);
-            file.open(QIODevice::ReadOnly);
-            weak->audioData_ = AmrWavConverter::amrDataToWavData(file.readAll()).value_or(QByteArray());
-            weak->playAudio();
+            weak->playFile(record, savedPath);
         });
+}
+
+void VoicesViewController::playFile(const std::shared_ptr<PhotosOrVoiecesDTO>& record, const QString& path)
+{
+    QPointer<VoicesViewController> weak(this);
+    VoiceWork::amrFileToWav(path, [weak, record](const VoiceWork::Wav& wav) {
+        // Stopped, or another voice tapped, while the file was decoded.
+        if (!weak || weak->model_->playing != record)
+            return;
+        weak->audioData_ = wav.data;
+        weak->playAudio();
+    });
 }
 
 void VoicesViewController::playAudio()
@@ -389,20 +395,22 @@ void VoicesViewController::doAddVoice()
 void VoicesViewController::audioRecorderControllerDidFinishWithAudioAtPath(
     AudioRecorderViewController*, const QString& path)
 {
-    const auto amr = AmrWavConverter::convertCAFtoAMR(path, UploadPVoiceHelper::getSendVoiceSavedDir());
-    FileTool::removeFile(path);
-    const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
-    Log::info(kTag + QStringLiteral("录音：%1 → %2").arg(path, fileName));
     QPointer<VoicesViewController> weak(this);
-    dismissViewController(true, [weak, fileName] {
+    VoiceWork::recordingToAmr(path, UploadPVoiceHelper::getSendVoiceSavedDir(), [weak, path](const auto& amr) {
+        const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
+        Log::info(kTag + QStringLiteral("录音：%1 → %2").arg(path, fileName));
         if (!weak)
             return;
-        if (fileName.isEmpty()) {
-            BasicTool::showAlertError(
-                LanguageManager::sharedManager().localizedString(QStringLiteral("voices_prepare_failed")), weak);
-            return;
-        }
-        weak->upload(fileName);
+        weak->dismissViewController(true, [weak, fileName] {
+            if (!weak)
+                return;
+            if (fileName.isEmpty()) {
+                BasicTool::showAlertError(
+                    LanguageManager::sharedManager().localizedString(QStringLiteral("voices_prepare_failed")), weak);
+                return;
+            }
+            weak->upload(fileName);
+        });
     });
 }
 

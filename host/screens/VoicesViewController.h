@@ -87,6 +87,8 @@ private:
     void stopAudio(bool clear);
     void setCurrentPlayingCell(const std::shared_ptr<PhotosOrVoiecesDTO>& record);
     void download(const std::shared_ptr<PhotosOrVoiecesDTO>& record);
+    // Reads and decodes the voice file off the main thread, then plays it while it is still the one tapped.
+    void playFile(const std::shared_ptr<PhotosOrVoiecesDTO>& record, const QString& path);
     void upload(const QString& fileName);
     void showOk(const QString& text);
 

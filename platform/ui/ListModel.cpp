@@ -53,6 +53,21 @@ void ListModel::start(Start from)
     request(from == Start::Head ? Direction::After : Direction::Before);
 }
 
+void ListModel::setSource(std::shared_ptr<ListSource> source)
+{
+    // Pages of the old source still being read are dropped when they come back.
+    ++generation_;
+    loadingAfter_ = loadingBefore_ = false;
+    source_ = std::move(source);
+    reader_ = std::make_shared<Reader>();
+    reader_->source = source_;
+}
+
+void ListModel::setHasOlder(bool hasOlder)
+{
+    hasBefore_ = hasOlder;
+}
+
 int ListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(rows_.size());
@@ -112,7 +127,7 @@ void ListModel::request(Direction direction)
     page.direction = direction;
     page.limit = options_.pageSize;
     if (!rows_.isEmpty())
-        page.anchor = after ? rows_.constLast().key : rows_.constFirst().key;
+        page.anchor = source_->anchorOf(after ? rows_.constLast() : rows_.constFirst(), direction);
     (after ? loadingAfter_ : loadingBefore_) = true;
 
     QPointer<ListModel> weak(this);
@@ -134,17 +149,23 @@ void ListModel::request(Direction direction)
                 (page.direction == Direction::After ? weak->loadingAfter_ : weak->loadingBefore_) = false;
                 return;
             }
-            weak->applyPage(page.direction, page.limit, std::move(*rows), weak->ownerInserts_ != inserts);
+            weak->applyPage(page, std::move(*rows), weak->ownerInserts_ != inserts);
         });
     });
 }
 
-void ListModel::applyPage(Direction direction, int limit, QList<ListRow> rows, bool ownerInserted)
+void ListModel::applyPage(const ListPageRequest& request, QList<ListRow> rows, bool ownerInserted)
 {
+    const Direction direction = request.direction;
+    const int limit = request.limit;
     const bool reachedEnd = rows.size() < limit;
     // Rows an owner added while the page was read are not shown twice.
     if (ownerInserted)
         rows.removeIf([this](const ListRow& row) { return rowOfKey(row.key) >= 0; });
+    if (!source_->finishPage(request, rows)) {
+        (direction == Direction::After ? loadingAfter_ : loadingBefore_) = false;
+        return;
+    }
     const int count = int(rows.size());
     if (direction == Direction::After) {
         loadingAfter_ = false;

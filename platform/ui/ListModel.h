@@ -45,6 +45,12 @@ public:
 
     // Reads the page before the first row of the window, when there is one.
     void fetchOlder();
+    // An owner that keeps the rows (resetRows, insertRowAt, ...) and pages
+    // older ones through a source sets the source when it binds its list
+    // (pages of an earlier source are dropped; the roles stay those the model
+    // was made with), and says whether rows precede those it put in.
+    void setSource(std::shared_ptr<ListSource> source);
+    void setHasOlder(bool hasOlder);
     bool hasOlder() const { return hasBefore_; }
     bool hasNewer() const { return hasAfter_; }
     bool isLoading() const { return loadingAfter_ || loadingBefore_; }
@@ -77,7 +83,7 @@ signals:
 
 private:
     void request(ListPageRequest::Direction direction);
-    void applyPage(ListPageRequest::Direction direction, int limit, QList<ListRow> rows, bool ownerInserted);
+    void applyPage(const ListPageRequest& request, QList<ListRow> rows, bool ownerInserted);
     void trimFront(int count);
     void trimBack(int count);
 

@@ -54,4 +54,16 @@ public:
     // Runs on a worker thread. At most request.limit rows, always in list
     // order; fewer than the limit means that end of the list was reached.
     virtual QList<ListRow> readPage(const ListPageRequest& request) = 0;
+
+    // Main thread, as a page is asked for: the anchor readPage gets, taken
+    // from the row at that end of the window. The row's key by default; a
+    // source that needs more of the row to find its place takes it here,
+    // where the row's values may be read.
+    virtual QVariant anchorOf(const ListRow& edge, ListPageRequest::Direction) const { return edge.key; }
+    // Main thread, just before the model shows a page read for it: a source
+    // whose rows an owner keeps as well (an observable list the rest of the
+    // program changes) puts them there and finishes them with what only the
+    // main thread may touch. False drops the page, as when that end of the
+    // list changed meanwhile; that end can then be asked for again.
+    virtual bool finishPage(const ListPageRequest&, QList<ListRow>&) { return true; }
 };

@@ -4,8 +4,8 @@
 // of the chat type. Resend and forward come through the same path (a forward
 // uploads nothing: the file already lies on the server under its name).
 #include "app/LanguageManager.h"
-#include "chat/AmrWavConverter.h"
 #include "chat/ChatRootViewController.h"
+#include "chat/VoiceWork.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/chat_root/sendfile/ChatDocumentPicker.h"
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
@@ -604,15 +604,15 @@ public:
 
     void audioRecorderControllerDidFinishWithAudioAtPath(AudioRecorderViewController*, const QString& path) override
     {
-        const auto amr = AmrWavConverter::convertCAFtoAMR(path, SendVoiceHelper::getSendVoiceSavedDir());
-        QFile::remove(path);
-        const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
-        if (!screen_)
-            return;
         QPointer<ChatRootViewController> screen = screen_;
-        screen_->dismissViewController(true, [screen, fileName] {
-            if (screen)
-                screen->processVoiceMessageSend(fileName);
+        VoiceWork::recordingToAmr(path, SendVoiceHelper::getSendVoiceSavedDir(), [screen](const auto& amr) {
+            if (!screen)
+                return;
+            const QString fileName = amr ? QFileInfo(*amr).fileName() : QString();
+            screen->dismissViewController(true, [screen, fileName] {
+                if (screen)
+                    screen->processVoiceMessageSend(fileName);
+            });
         });
     }
     void audioRecorderControllerDidCancel(AudioRecorderViewController*) override

@@ -3,6 +3,7 @@
 // this client sends reaches the friend, failures show, history pages in while
 // the reader keeps the place, and the image browser opens the tapped image.
 #include "FriendChatFixture.h"
+#include "chat/ChatHistorySource.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_root/ChatTextInput.h"
 #include "chat/messages/CVXMessagesInputArea.h"
@@ -24,6 +25,7 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/DispatchQueue.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -37,6 +39,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextEdit>
 #include <QVariantAnimation>
@@ -206,27 +209,76 @@ TEST_F(FriendChatScreen, PagingOlderHistoryKeepsTheRowsInPlace)
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-paged-and-wrapped"));
 }
 
-TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrder)
+TEST_F(FriendChatScreen, OlderPagesAreReadOffTheMainThreadWholeAndInOrder)
+{
+    ChatViewController* chat = openOnStoredHistory(900);
+    ASSERT_TRUE(chat);
+    QListView* list = listOf(chat);
+    ListModel* model = chat->messagesModel();
+    const int firstPage = model->rowCount();
+
+    // The database queue is held by a write that waits: a page read on the
+    // main thread would hold the main thread with it.
+    QSemaphore gate;
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    list->verticalScrollBar()->setValue(150);
+    ASSERT_TRUE(chat->isRefreshing()) << "the main thread did not wait for the page";
+    bool turned = false;
+    DispatchQueue::main().async([&] { turned = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return turned; }));
+    EXPECT_EQ(model->rowCount(), firstPage);
+    EXPECT_TRUE(chat->isRefreshing()) << "the page waits for the queue, the screen does not";
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !chat->isRefreshing(); }));
+    EXPECT_EQ(model->rowCount(), firstPage + 100);
+
+    // Up to the oldest stored message: every one once, in the order sent.
+    for (int pages = 0; pages < 10 && model->rowCount() < 900; ++pages) {
+        list->verticalScrollBar()->setValue(150);
+        ASSERT_TRUE(testsupport::runUntil([&] { return !chat->isRefreshing(); }));
+    }
+    settle();
+    expectModelMirrorsTheList(chat);
+    const QList<CVXMessage::Ptr> rows = chat->getChattingDatasList();
+    ASSERT_EQ(rows.size(), 900);
+    for (int i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows.at(i)->text, QStringLiteral("old message %1").arg(i));
+}
+
+// A page asked for while no one is logged in (or with the provider gone)
+// comes back empty rather than leaving the screen waiting for it.
+TEST(ChatHistorySource, APageWithoutAPlaceComesBackEmpty)
+{
+    bool noted = false;
+    ChatHistorySource::Screen screen;
+    screen.beforeOlderRows = [&] { noted = true; };
+    ChatHistorySource source(nullptr, QStringLiteral("400002"), screen);
+    const ListPageRequest request { ListPageRequest::Direction::Before, QVariant(), MessagesProvider::kPageRows };
+    EXPECT_TRUE(source.readPage(request).isEmpty());
+    QList<ListRow> rows { ListRow { QStringLiteral("fp"), {} } };
+    EXPECT_TRUE(source.finishPage(request, rows));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(noted);
+}
+
+TEST_F(FriendChatScreen, ChangesOfTheListWhileAPageIsReadReachTheModelInTheirOrder)
 {
     ChatViewController* chat = openOnStoredHistory(900);
     ASSERT_TRUE(chat);
     QListView* list = listOf(chat);
     const MessagesProvider::ListPtr shared = messages()->getMessages(kFriend);
 
-    // Each page is read as the reader scrolls near the top; in the same turn,
-    // before anything else runs, the chat's list changes again. before: the
-    // list's count before the page.
+    // Each page is read on a worker as the reader scrolls near the top; before
+    // it comes back, the chat's list changes.
     struct Case {
         const char* what;
-        std::function<void(qsizetype before)> change;
+        std::function<void()> change;
     };
     const QList<Case> cases {
-        { "a row redrawn (an upload tick or an ACK) where the page moved it",
-            [&](qsizetype before) { shared->set(before - 1, shared->get(before - 1)); } },
-        { "the newest row redrawn",
-            [&](qsizetype) { shared->set(shared->count() - 1, shared->get(shared->count() - 1)); } },
+        { "the top row redrawn (an upload tick or an ACK)", [&] { shared->set(0, shared->get(0)); } },
+        { "the newest row redrawn", [&] { shared->set(shared->count() - 1, shared->get(shared->count() - 1)); } },
         { "a message arriving from the friend",
-            [&](qsizetype) {
+            [&] {
                 auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(
                     QStringLiteral("Fay"), QStringLiteral("while paging"), QDateTime::currentDateTime(), kFriend);
                 m->fingerPrintOfProtocal = QStringLiteral("while-paging");
@@ -239,20 +291,25 @@ TEST_F(FriendChatScreen, ChangesOfTheListRightAfterAPageReachTheModelInTheirOrde
         const qsizetype before = shared->count();
         const ReaderPlace place = placeAbovePagingTrigger(chat, list);
         ASSERT_FALSE(place.fp.isEmpty());
-        list->verticalScrollBar()->setValue(150);
-        ASSERT_EQ(shared->count(), before + 100) << "the page is in the chat's list";
         // A row the window drops at the top (to make room for an arrival)
         // takes its height out above the reader.
         const CVXMessage::Ptr oldest = shared->get(0);
         const int oldestExtent = list->visualRect(model->index(1)).top() - list->visualRect(model->index(0)).top();
-        c.change(before);
+        list->verticalScrollBar()->setValue(150);
+        ASSERT_TRUE(chat->isRefreshing());
+        EXPECT_EQ(shared->count(), before) << "the page is still being read";
+        c.change();
+        const int dropped = shared->get(0) == oldest ? 0 : oldestExtent;
         ASSERT_TRUE(testsupport::runUntil([&] { return !chat->isRefreshing(); }));
         settle();
         expectModelMirrorsTheList(chat);
+        EXPECT_GE(shared->count(), before + 100) << "the page is in the chat's list";
         const int row = model->rowOfKey(place.fp);
         ASSERT_GE(row, 0);
-        const int dropped = shared->get(0) == oldest ? 0 : oldestExtent;
         EXPECT_EQ(list->visualRect(model->index(row)).top(), place.topAt150 - dropped) << "the reader keeps the place";
+        // Nothing twice, nothing missing: the stored rows in their order.
+        for (qsizetype i = 1; i < shared->count(); ++i)
+            ASSERT_NE(shared->get(i - 1), shared->get(i));
     }
     EXPECT_EQ(chat->getUnreadCount(), 1) << "the arrival only raised the balloon";
 }

@@ -14,10 +14,12 @@
 #include "chat/voice/HoldToTalkController.h"
 #include "chat/voice/VoiceIcons.h"
 #include "harness/FakeAudioPlayer.h"
+#include "im/base/FileWorkHold.h"
 #include "im/base/md5.h"
 #include "im/files/SendVoiceHelper.h"
 #include "media/AudioPlayback.h"
 #include "os/Config.h"
+#include "os/DispatchQueue.h"
 #include "ui/AlertController.h"
 
 #include <QAbstractButton>
@@ -91,6 +93,28 @@ protected:
         ASSERT_TRUE(testsupport::runUntil([&] { return chat->holdToTalk()->isRecording(); }));
     }
 
+    // Logged in with the friend's chat open and a hold begun: the chat, or
+    // null, and the recording's path.
+    std::pair<ChatViewController*, QString> holdInChat()
+    {
+        loginMe();
+        peer(kFriend);
+        ChatViewController* chat = openChat();
+        if (!chat)
+            return {};
+        press(chat);
+        return { chat, chat->holdToTalk()->holdToTalkRecordingPath() };
+    }
+
+    // The main loop turns while the work waits on the worker.
+    static void expectTheLoopTurnsWhileHeld(const FileWorkHold& work)
+    {
+        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+        bool turned = false;
+        DispatchQueue::main().async([&] { turned = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return turned; }));
+    }
+
     QList<QByteArray> played;
     FakePlayer* lastPlayer = nullptr; // the player of the newest playback
 };
@@ -136,8 +160,8 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
 
     QTest::mouseRelease(hold, Qt::LeftButton);
     EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
-    EXPECT_FALSE(QFileInfo::exists(caf)) << "the CAF recording is removed";
     ASSERT_TRUE(testsupport::runUntil([&] { return fay.messagesOfTypeu(3).size() == 1; }));
+    EXPECT_FALSE(QFileInfo::exists(caf)) << "the CAF recording is removed";
     const CVXMessage::Ptr sent = chat->getChattingDatasList().last();
     EXPECT_EQ(sent->msgType, 2);
     EXPECT_TRUE(QRegularExpression("^1500_[0-9a-f]{32}\\.amr$").match(sent->text).hasMatch())
@@ -182,6 +206,7 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     ASSERT_TRUE(outgoing);
     testsupport::LogCapture stopLog;
     outgoing->onPlayButton(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 2; }));
     EXPECT_TRUE(stopLog.contains(QStringLiteral("来自 %1").arg(quint64(outgoing->mediaHash()))))
         << "the stop request names the item by its hash";
     EXPECT_EQ(played.size(), 2);
@@ -191,7 +216,8 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     outgoing->onPlayButton(chat);
     EXPECT_FALSE(outgoing->isPlaying());
     outgoing->onPlayButton(chat);
-    EXPECT_EQ(played.size(), 3) << "played again from the start";
+    ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 3; })) << "played again from the start";
+    EXPECT_TRUE(outgoing->isPlaying());
 
     // A new hold stops the playback first.
     press(chat);
@@ -200,7 +226,7 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
 
     // A decoding error ends the playback and says why.
     incoming->onPlayButton(chat);
-    ASSERT_TRUE(incoming->isPlaying());
+    ASSERT_TRUE(testsupport::runUntil([&] { return incoming->isPlaying(); }));
     {
         testsupport::LogCapture log;
         lastPlayer->fail(QStringLiteral("bad frame"));
@@ -211,23 +237,65 @@ TEST_F(VoiceMessages, AHeldRecordingIsSentAndTheFriendsCopyIsDownloadedAndPlayed
     }
 
     incoming->onPlayButton(chat);
-    EXPECT_TRUE(incoming->isPlaying());
+    ASSERT_TRUE(testsupport::runUntil([&] { return incoming->isPlaying(); }));
     nav->popViewController(false);
     settle();
     EXPECT_FALSE(incoming->isPlaying()) << "leaving the chat stops the voice";
 }
 
+// The recording's conversion and the voice's decoding wait on the file
+// worker while the main loop goes on; their results come back afterwards.
+TEST_F(VoiceMessages, AVoiceIsConvertedAndDecodedOffTheMainThread)
+{
+    const auto [chat, caf] = holdInChat();
+    ASSERT_TRUE(chat);
+    time.advance(1200);
+    {
+        FileWorkHold work;
+        QTest::mouseRelease(holdButton(chat), Qt::LeftButton);
+        expectTheLoopTurnsWhileHeld(work);
+        EXPECT_FALSE(chat->holdToTalk()->holdToTalkOverlayView());
+        EXPECT_TRUE(QFileInfo::exists(caf)) << "the recording waits for its conversion";
+        EXPECT_EQ(chat->messagesModel()->rowCount(), 0);
+    }
+    ASSERT_TRUE(testsupport::runUntil([&] { return peer(kFriend).messagesOfTypeu(3).size() == 1; }));
+    EXPECT_FALSE(QFileInfo::exists(caf));
+
+    CVXAudioMediaItem* item = CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last());
+    ASSERT_TRUE(item);
+    {
+        FileWorkHold work;
+        item->onPlayButton(chat);
+        expectTheLoopTurnsWhileHeld(work);
+        EXPECT_TRUE(played.isEmpty());
+        EXPECT_FALSE(item->isPlaying());
+    }
+    ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
+    EXPECT_TRUE(played.first().startsWith("RIFF"));
+    EXPECT_TRUE(item->isPlaying());
+
+    // Stopped while its file is decoded: the late result does not play.
+    item->onPlayButton(chat);
+    EXPECT_FALSE(item->isPlaying());
+    {
+        FileWorkHold work;
+        item->onPlayButton(chat);
+        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+        CVXAudioMediaItem::stopPlayRequestNotificatin_POST(QStringLiteral("test"));
+        item->clearCachedMediaViews();
+    }
+    settle();
+    EXPECT_EQ(played.size(), 1);
+    EXPECT_FALSE(item->isPlaying());
+}
+
 TEST_F(VoiceMessages, AHoldIsDiscardedWhenShortSlidOffOrRefused)
 {
-    loginMe();
-    PeerClient& fay = peer(kFriend);
-    ChatViewController* chat = openChat();
-    ASSERT_TRUE(chat);
-    QPushButton* hold = holdButton(chat);
-
     // Too short.
-    press(chat);
-    const QString caf = chat->holdToTalk()->holdToTalkRecordingPath();
+    const auto [chat, caf] = holdInChat();
+    ASSERT_TRUE(chat);
+    PeerClient& fay = peer(kFriend);
+    QPushButton* hold = holdButton(chat);
     time.advance(900);
     QTest::mouseRelease(hold, Qt::LeftButton);
     EXPECT_EQ(ui.toasts.last(), QStringLiteral("info:") + HoldToTalkController::kTooShort());
@@ -327,9 +395,9 @@ TEST_F(VoiceMessages, AVoiceThatCannotBeFetchedOrReadDoesNotPlay)
     testsupport::LogCapture log;
     CVXAudioMediaItem* broken = CVXAudioMediaItem::itemFor(*chat->getChattingDatasList().last());
     broken->onPlayButton(chat);
+    ASSERT_TRUE(testsupport::runUntil([&] { return log.contains(QStringLiteral("damaged AMR-NB file")); }));
     EXPECT_FALSE(broken->isPlaying());
     EXPECT_TRUE(played.isEmpty());
-    EXPECT_TRUE(log.contains(QStringLiteral("damaged AMR-NB file")));
 
     // A body that is not the voice its name's MD5 promises is dropped.
     const QString forged = QStringLiteral("1000_") + md5::md5HashOfData("the real voice") + QStringLiteral(".amr");

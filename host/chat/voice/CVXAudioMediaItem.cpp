@@ -1,7 +1,7 @@
 #include "chat/voice/CVXAudioMediaItem.h"
 
-#include "chat/AmrWavConverter.h"
 #include "chat/ChatViewUtilities.h"
+#include "chat/VoiceWork.h"
 #include "chat/voice/VoiceIcons.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
@@ -28,12 +28,6 @@ const QString kTag = QStringLiteral("[语音播放] ");
 constexpr int kPlaybackOptions = 0x2 | media::AudioSession::AllowBluetooth | media::AudioSession::DefaultToSpeaker;
 // Three frames in 0.75 s, round and round.
 constexpr int kFrameMs = 250;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -125,8 +119,7 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
         = !path.isEmpty() && SafeFileName::baseName(audioFileName_) == audioFileName_ && FileTool::fileExists(path);
     Log::info(kTag + QStringLiteral("语音文件：%1，存在吗？%2").arg(path).arg(exists));
     if (exists) {
-        setAudioData(readFile(path));
-        playAudio();
+        playFile(path);
         return;
     }
     QPointer<ViewController> alertParent(parent);
@@ -163,20 +156,28 @@ void CVXAudioMediaItem::onPlayButton(ViewController* parent)
                 return;
             }
             weak->progress_ = 1.0;
-            weak->setAudioData(readFile(path));
-            weak->playAudio();
             weak->progressVisible_ = false;
             emit weak->changed();
+            weak->playFile(path);
         },
         FileDownloadHelper::md5InMediaFileName(audioFileName_));
 }
 
-void CVXAudioMediaItem::setAudioData(const QByteArray& amr)
+void CVXAudioMediaItem::playFile(const QString& path)
 {
-    QString why;
-    audioData2_ = AmrWavConverter::amrDataToWavData(amr, &why).value_or(QByteArray());
-    if (audioData2_.isEmpty())
-        Log::warn(kTag + QStringLiteral("【NO】语音文件%1无法播放：%2").arg(audioFileName_, why));
+    // A stop, or a later tap, while the file is read and decoded drops its result.
+    const quint64 request = ++conversion_;
+    QPointer<CVXAudioMediaItem> weak(this);
+    VoiceWork::amrFileToWav(path, [weak, request](const VoiceWork::Wav& wav) {
+        if (!weak || weak->conversion_ != request)
+            return;
+        weak->audioData2_ = wav.data;
+        if (wav.data.isEmpty()) {
+            Log::warn(kTag + QStringLiteral("【NO】语音文件%1无法播放：%2").arg(weak->audioFileName_, wav.why));
+            return;
+        }
+        weak->playAudio();
+    });
 }
 
 void CVXAudioMediaItem::playAudio()
@@ -222,6 +223,7 @@ void CVXAudioMediaItem::audioPlayerDidFinishPlaying(bool)
 
 void CVXAudioMediaItem::stopAudio()
 {
+    ++conversion_;
     if (audioPlayer_) {
         if (audioPlayer_->isPlaying()) {
             stopPlayRequestNotificatin_REMOVE();

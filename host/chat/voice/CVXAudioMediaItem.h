@@ -84,7 +84,8 @@ signals:
     void changed();
 
 private:
-    void setAudioData(const QByteArray& amr);
+    // Reads and decodes the voice file off the main thread, then plays it.
+    void playFile(const QString& path);
     void _initPlayImageAnimation();
     void startPlayImageAnimation();
     void stopPlayImageAnimation();
@@ -98,6 +99,8 @@ private:
     NotificationCenter::Token observer_ = 0;
     Timer animation_;
     int frame_ = 0;
+    // Numbers the file conversions; only the latest one's result plays.
+    quint64 conversion_ = 0;
     bool progressVisible_ = false;
     double progress_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "chat/voice/HoldToTalkController.h"
 
-#include "chat/AmrWavConverter.h"
 #include "chat/ChatIcons.h"
+#include "chat/VoiceWork.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "chat/messages/views/CVXMessagesInputToolbar.h"
@@ -385,18 +385,27 @@ void HoldToTalkController::stopHoldToTalkRecordingAndSend()
         path_.clear();
         return;
     }
-    const auto amr
-        = written ? AmrWavConverter::convertCAFtoAMR(path_, SendVoiceHelper::getSendVoiceSavedDir()) : std::nullopt;
-    FileTool::removeFile(path_);
+    const QString recording = path_;
     path_.clear();
-    if (!amr) {
+    if (!written) {
+        FileTool::removeFile(recording);
         IMClientUi::current().showToastInfo(kConvertFailed());
         return;
     }
-    const QString fileName = QFileInfo(*amr).fileName();
-    Log::info(kTag + QStringLiteral("录音完成：%1（%2 秒）").arg(fileName).arg(seconds));
-    if (processVoiceMessageSend)
-        processVoiceMessageSend(fileName);
+    QPointer<HoldToTalkController> weak(this);
+    VoiceWork::recordingToAmr(
+        recording, SendVoiceHelper::getSendVoiceSavedDir(), [weak, seconds](const std::optional<QString>& amr) {
+            if (!weak)
+                return;
+            if (!amr) {
+                IMClientUi::current().showToastInfo(kConvertFailed());
+                return;
+            }
+            const QString fileName = QFileInfo(*amr).fileName();
+            Log::info(kTag + QStringLiteral("录音完成：%1（%2 秒）").arg(fileName).arg(seconds));
+            if (weak->processVoiceMessageSend)
+                weak->processVoiceMessageSend(fileName);
+        });
 }
 
 void HoldToTalkController::cancelHoldToTalkRecording()

@@ -197,20 +197,102 @@ MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(
     ListPtr list = listOf(uid);
     if (!list)
         list = std::make_shared<List>();
-    QString beforeFp;
-    qint64 beforeTime = 0;
-    if (list->count() > 0) {
-        const CVXMessage::Ptr first = list->get(0);
-        if (!first->fingerPrintOfProtocal.isEmpty())
-            beforeFp = first->fingerPrintOfProtocal;
-        else
-            beforeTime = first->date.toSecsSinceEpoch();
-    }
+    const auto [beforeFp, beforeTime] = anchorOf(list->count() > 0 ? list->get(0) : nullptr);
     loadHistory(list, uid, afterAndFingerPrint, beforeFp, beforeTime, limit, std::move(complete));
+    keepPages(uid, list);
+    return list;
+}
+
+void MessagesProvider::keepPages(const QString& uid, const ListPtr& list)
+{
     allFriendsMessages_.insert(uid, list);
     // The pages asked for stay while the screen may show them.
     windowLimit_.insert(uid, std::max<int>(windowLimit_.value(uid, kWindowRows), int(list->count())));
-    return list;
+}
+
+std::pair<QString, qint64> MessagesProvider::anchorOf(const CVXMessage::Ptr& first)
+{
+    if (!first)
+        return { QString(), 0 };
+    if (!first->fingerPrintOfProtocal.isEmpty())
+        return { first->fingerPrintOfProtocal, 0 };
+    return { QString(), first->date.toSecsSinceEpoch() };
+}
+
+std::optional<MessagesProvider::HistoryPage> MessagesProvider::historyPage(
+    const QString& uid, const QString& beforeFp, qint64 beforeTime)
+{
+    HistoryPage page;
+    page.tag = QStringLiteral("[sqlite-%1]").arg(providerName());
+    page.owner = storableOwner(page.tag, "loadHistory");
+    if (page.owner.isEmpty())
+        return std::nullopt;
+    // Queued before the read, so the read never meets a row it would purge.
+    purgeOldRowsOnce(page.owner, uid);
+    page.group = storesGroupRows();
+    page.failTag = providerName() + QStringLiteral("-findHistory");
+    page.uid = uid;
+    page.beforeFp = beforeFp;
+    page.beforeTime = beforeTime;
+    return page;
+}
+
+std::optional<MessagesProvider::HistoryPage> MessagesProvider::historyPageBefore(
+    const QString& uid, const CVXMessage::Ptr& first)
+{
+    const auto [beforeFp, beforeTime] = anchorOf(first);
+    return historyPage(uid, beforeFp, beforeTime);
+}
+
+QList<CVXMessage::Ptr> MessagesProvider::readHistoryPage(const HistoryPage& page, const QString& afterFp, bool limit)
+{
+    auto database = MyDataBase::sharedInstance();
+    QList<CVXMessage::Ptr> rows;
+    MyDataBase::inDatabase([&](SqliteConnection& db) {
+        rows = findRowsOf(
+            page.group, db, *database, page.owner, page.uid, afterFp, page.beforeFp, page.beforeTime, limit);
+        if (rows.isEmpty())
+            MyDataBase::printErrorForDebug(&db, page.failTag);
+    });
+    return rows;
+}
+
+bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        CVXMessage::Ptr& row = rows[i];
+        if (row->sendStatus == 0 && row->isOutgoing()) {
+            // Still waiting for its ACK: show the waiting message itself, so
+            // its QoS result reaches the list. A row left "sending" by an
+            // earlier login waits for nothing any more: it failed.
+            if (const CVXMessage::Ptr waiting = ghost_.value(row->fingerPrintOfProtocal))
+                row = waiting;
+            else
+                row->sendStatus = 2;
+        }
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
+        list->add(0, rows.at(i), false);
+    }
+    if (rows.isEmpty()) {
+        Log::info(QStringLiteral("%1 尝试载入与uid:%2本地历史记录读取完成，但没有数据记录.").arg(page.tag, page.uid));
+        return false;
+    }
+    Log::info(QStringLiteral("%1 尝试载入与uid:%2的本地历史记录读取完成，读取的行数为：%3")
+            .arg(page.tag, page.uid)
+            .arg(rows.size()));
+    return true;
+}
+
+bool MessagesProvider::takeOlderPage(const QString& uid, const HistoryPage& page, QList<CVXMessage::Ptr>& rows)
+{
+    const ListPtr list = listOf(uid);
+    if (!list || anchorOf(list->count() > 0 ? list->get(0) : nullptr) != std::pair(page.beforeFp, page.beforeTime))
+        return false;
+    putHistoryPage(list, page, rows);
+    keepPages(uid, list);
+    return true;
 }
 
 void MessagesProvider::keepWindow(const QString& uid, List& list)
@@ -465,48 +547,15 @@ void MessagesProvider::loadHistory(const ListPtr& list, const QString& uid, cons
         if (complete)
             complete(loaded);
     };
-    const QString tag = QStringLiteral("[sqlite-%1]").arg(providerName());
     if (!list) {
-        Log::error(QStringLiteral("%1 messageArray is nil!").arg(tag));
+        Log::error(QStringLiteral("[sqlite-%1] messageArray is nil!").arg(providerName()));
         return done(false);
     }
-    const QString owner = storableOwner(tag, "loadHistory");
-    if (owner.isEmpty())
+    const std::optional<HistoryPage> page = historyPage(uid, beforeFingerPrint, beforeDatetime);
+    if (!page)
         return done(false);
-    auto database = MyDataBase::sharedInstance();
-    // Queued before the read, so the read never meets a row it would purge.
-    purgeOldRowsOnce(owner, uid);
-    const bool group = storesGroupRows();
-    QList<CVXMessage::Ptr> rows;
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
-        rows = findRowsOf(
-            group, db, *database, owner, uid, afterAndFingerPrint, beforeFingerPrint, beforeDatetime, limit);
-        if (rows.isEmpty())
-            MyDataBase::printErrorForDebug(&db, providerName() + QStringLiteral("-findHistory"));
-    });
-    for (int i = 0; i < rows.size(); ++i) {
-        CVXMessage::Ptr& row = rows[i];
-        if (row->sendStatus == 0 && row->isOutgoing()) {
-            // Still waiting for its ACK: show the waiting message itself, so
-            // its QoS result reaches the list. A row left "sending" by an
-            // earlier login waits for nothing any more: it failed.
-            if (const CVXMessage::Ptr waiting = ghost_.value(row->fingerPrintOfProtocal))
-                row = waiting;
-            else
-                row->sendStatus = 2;
-        }
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        setMessageShowTopTime(rows.at(i), i + 1 < rows.size() ? rows.at(i + 1) : nullptr);
-        list->add(0, rows.at(i), false);
-    }
-    if (rows.isEmpty()) {
-        Log::info(QStringLiteral("%1 尝试载入与uid:%2本地历史记录读取完成，但没有数据记录.").arg(tag, uid));
-        return done(false);
-    }
-    Log::info(
-        QStringLiteral("%1 尝试载入与uid:%2的本地历史记录读取完成，读取的行数为：%3").arg(tag, uid).arg(rows.size()));
-    done(true);
+    QList<CVXMessage::Ptr> rows = readHistoryPage(*page, afterAndFingerPrint, limit);
+    done(putHistoryPage(list, *page, rows));
 }
 
 void MessagesProvider::deleteHistory(SqliteConnection& db, const QString& uid)

@@ -6,7 +6,8 @@
 // their QoS result, and stores the message.
 //
 // Main thread, except the repeat filters (one pair per process, shared with the
-// group provider, under one lock) and removeMessage (under the instance lock).
+// group provider, under one lock), removeMessage (under the instance lock) and
+// readHistoryPage.
 // Reads run synchronously on the message database's queue; stores and send
 // state changes are queued there without waiting (a read still sees them).
 //
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class MyDataBase;
 class SqliteConnection;
@@ -86,6 +88,31 @@ public:
     void clearMessages(const QString& uid);
     void notifyAllObserver();
 
+    // A page of a chat's stored history: asked for on the main thread, read
+    // on any thread, put in front of the chat's list on the main thread.
+    struct HistoryPage {
+        bool group = false;
+        QString owner;
+        QString uid;
+        QString beforeFp; // the row the page ends before: its fingerprint,
+        qint64 beforeTime = 0; // or its time when it has none
+        QString tag;
+        QString failTag;
+    };
+    // The store's page (its LIMIT).
+    static constexpr int kPageRows = 100;
+    // The page before `first` (null: the newest page); none while no one is
+    // logged in. Queues the chat's once-only purge of expired rows first.
+    std::optional<HistoryPage> historyPageBefore(const QString& uid, const CVXMessage::Ptr& first);
+    // Any thread: waits for the database queue; the rows newest first.
+    static QList<CVXMessage::Ptr> readHistoryPage(const HistoryPage& page, const QString& afterFp, bool limit);
+    // Puts the rows read (newest first) in front of the chat's list without a
+    // notice, as loadMoreMessages does, and keeps them in its window; false,
+    // and nothing put, when the list no longer starts at the page's anchor
+    // (rows left its top meanwhile). Rows still waiting for their ACK are
+    // swapped for the waiting messages.
+    bool takeOlderPage(const QString& uid, const HistoryPage& page, QList<CVXMessage::Ptr>& rows);
+
     void saveHistory(const QString& uid, const CVXMessage::Ptr& message);
     void loadHistory(const ListPtr& list, const QString& uid, const QString& afterAndFingerPrint,
         const QString& beforeFingerPrint, qint64 beforeDatetime, bool limit, Complete complete);
@@ -120,6 +147,11 @@ protected:
     ListPtr listOf(const QString& uid) const { return allFriendsMessages_.value(uid); }
 
 private:
+    static std::pair<QString, qint64> anchorOf(const CVXMessage::Ptr& first);
+    std::optional<HistoryPage> historyPage(const QString& uid, const QString& beforeFp, qint64 beforeTime);
+    // False for an empty page.
+    bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows);
+    void keepPages(const QString& uid, const ListPtr& list);
     // Queues the store of the send state of the owner's message fp.
     void storeSendStatus(const QString& fp, int sendStatus);
     // Drops the oldest rows while the list holds more than the chat's limit.

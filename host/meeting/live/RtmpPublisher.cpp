@@ -3,20 +3,41 @@
 #include "media/CaptureDevice.h"
 #include "media/MediaAccess.h"
 #include "os/DispatchQueue.h"
+#include "os/Log.h"
+#include "veneer/ModuleLibrary.h"
 
 #include <QPointer>
 
+namespace {
+
+// Null, and logged, when the library cannot be opened.
+std::unique_ptr<RtmpPushBridge> openBridge()
+{
+    static veneer::ModuleLibrary library(QStringLiteral("host_live_push"));
+    using Create = RtmpPushBridge* (*)();
+    const auto create = reinterpret_cast<Create>(library.resolve(QStringLiteral("tolvana_rtmp_push_bridge_create")));
+    if (!create) {
+        Log::error(QStringLiteral("[RtmpPublisher] the push library cannot be opened: %1").arg(library.errorString()));
+        return nullptr;
+    }
+    return std::unique_ptr<RtmpPushBridge>(create());
+}
+
+} // namespace
+
 RtmpPublisher::RtmpPublisher(QObject* parent)
     : QObject(parent)
-    , bridge_(std::make_unique<RtmpPushBridge>())
+    , bridge_(openBridge())
 {
-    bridge_->setDelegate(this);
+    if (bridge_)
+        bridge_->setDelegate(this);
 }
 
 RtmpPublisher::~RtmpPublisher()
 {
     stopLive();
-    bridge_->setDelegate(nullptr);
+    if (bridge_)
+        bridge_->setDelegate(nullptr);
 }
 
 void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bool muted)
@@ -45,6 +66,10 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
                         // A stop, or a newer start, since this one was asked for.
                         if (!self || self->stopped_ || self->startGeneration_ != generation)
                             return;
+                        if (!self->bridge_) {
+                            self->sendEvent(QStringLiteral("failed"), QStringLiteral("no RTMP push library"));
+                            return;
+                        }
                         self->bridge_->startLiveWithUrl(url, useFrontCamera, muted);
                     });
                 });
@@ -56,17 +81,20 @@ void RtmpPublisher::startLiveWithUrl(const QString& url, bool useFrontCamera, bo
 void RtmpPublisher::stopLive()
 {
     stopped_ = true;
-    bridge_->stopLive();
+    if (bridge_)
+        bridge_->stopLive();
 }
 
 void RtmpPublisher::flipCamera()
 {
-    bridge_->flipCamera();
+    if (bridge_)
+        bridge_->flipCamera();
 }
 
 void RtmpPublisher::setMuted(bool muted)
 {
-    bridge_->setMuted(muted);
+    if (bridge_)
+        bridge_->setMuted(muted);
 }
 
 void RtmpPublisher::sendEvent(const QString& type, const QString& message)

@@ -197,3 +197,8 @@ void RtmpPushBridge::setMuted(bool muted)
     else
         rtmpStream_->attachAudio(media::defaultAudioDevice(), 0);
 }
+
+extern "C" Q_DECL_EXPORT RtmpPushBridge* tolvana_rtmp_push_bridge_create()
+{
+    return new RtmpPushBridge;
+}

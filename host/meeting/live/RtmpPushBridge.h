@@ -6,6 +6,10 @@
 // connection's status events into the calls of RtmpPushBridgeDelegate.
 // Main thread only; status events come on the connection's thread and are
 // moved to the main queue. The push address and key never reach the log.
+//
+// The bridge is a library of its own (host_live_push) with the RTMP and
+// FFmpeg libraries under it; RtmpPublisher opens it from the bundle folder
+// when the first live stream is published, so the program starts without them.
 #include "meeting/live/RtmpPushBridgeDelegate.h"
 #include "os/Timer.h"
 #include "rtmp/RtmpConnection.h"
@@ -28,10 +32,12 @@ public:
     RtmpPushBridgeDelegate* delegate() const { return delegate_; }
     void setDelegate(RtmpPushBridgeDelegate* delegate) { delegate_ = delegate; }
 
-    void startLiveWithUrl(const QString& url, bool useFront, bool muted);
-    void stopLive();
-    void flipCamera();
-    void setMuted(bool muted);
+    // Virtual, as the program reaches the bridge through the library it is
+    // opened from (tolvana_rtmp_push_bridge_create), never by its symbols.
+    virtual void startLiveWithUrl(const QString& url, bool useFront, bool muted);
+    virtual void stopLive();
+    virtual void flipCamera();
+    virtual void setMuted(bool muted);
 
     // The connection address and stream key a push address stands for.
     struct PushTarget {

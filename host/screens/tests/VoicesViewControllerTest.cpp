@@ -101,9 +101,10 @@ TEST_F(VoicesTest, ListsPlaysAndDownloadsVoices)
     EXPECT_FALSE(model->index(0, 0).data(VoicesModel::CanDeleteRole).toBool());
     testsupport::screenshot(window.contentView(), "voices");
 
-    // On the device: plays at once, no download.
+    // On the device: plays without a download.
     screen->clickCellToPlay(1);
-    ASSERT_EQ(played.size(), 1);
+    EXPECT_EQ(model->index(1, 0).data(VoicesModel::StatusRole).toInt(), 0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return played.size() == 1; }));
     EXPECT_TRUE(played[0].startsWith("RIFF"));
     EXPECT_EQ(model->index(1, 0).data(VoicesModel::StatusRole).toInt(), 0);
     EXPECT_TRUE(model->index(1, 0).data(VoicesModel::PlayingRole).toBool());

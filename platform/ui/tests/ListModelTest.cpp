@@ -264,6 +264,76 @@ TEST_F(ListModelTest, OwnerChangesReachOneRowEach)
     EXPECT_EQ(model.rowOfKey(77), -1);
 }
 
+// An owner keeps the rows and pages older ones through a source: the anchor
+// is taken from the top row on the main thread, the page is finished there
+// before it goes in, and a page the owner turns down changes nothing and can
+// be asked for again.
+TEST_F(ListModelTest, AnOwnerPagesOlderRowsThroughItsSource)
+{
+    class OwnerSource : public ListSource {
+    public:
+        explicit OwnerSource(std::shared_ptr<ListSource> inner)
+            : inner_(std::move(inner))
+        {
+        }
+        QHash<int, QByteArray> roleNames() const override { return inner_->roleNames(); }
+        QVariant anchorOf(const ListRow& edge, ListPageRequest::Direction) const override
+        {
+            anchorThread = std::this_thread::get_id();
+            return edge.value(Qt::DisplayRole).toString().mid(1).toLongLong();
+        }
+        QList<ListRow> readPage(const ListPageRequest& request) override { return inner_->readPage(request); }
+        bool finishPage(const ListPageRequest&, QList<ListRow>& rows) override
+        {
+            finishThread = std::this_thread::get_id();
+            if (turnDown.exchange(false))
+                return false;
+            for (ListRow& row : rows)
+                row.set(Qt::UserRole + 50, QStringLiteral("finished"));
+            return true;
+        }
+        mutable std::thread::id anchorThread;
+        std::thread::id finishThread;
+        std::atomic<bool> turnDown { true };
+
+    private:
+        std::shared_ptr<ListSource> inner_;
+    };
+    auto rowsFrom = [](qlonglong first, qlonglong last) {
+        QList<ListRow> out;
+        for (qlonglong k = first; k <= last; ++k) {
+            ListRow r;
+            r.key = QStringLiteral("owner-%1").arg(k);
+            r.set(Qt::DisplayRole, QStringLiteral("#%1").arg(k));
+            out.append(r);
+        }
+        return out;
+    };
+    ListModel model(nullptr, { 100, 1000 });
+    model.resetRows(rowsFrom(301, 400));
+    auto source = std::make_shared<OwnerSource>(database(400));
+    model.setSource(source);
+    model.setHasOlder(true);
+    QSignalSpy pages(&model, &ListModel::pageLoaded);
+
+    model.fetchOlder();
+    ASSERT_TRUE(settle(model));
+    EXPECT_EQ(source->anchorThread, std::this_thread::get_id());
+    EXPECT_EQ(source->finishThread, std::this_thread::get_id());
+    EXPECT_EQ(model.rowCount(), 100) << "a page turned down changes nothing";
+    EXPECT_EQ(pages.size(), 0);
+
+    model.fetchOlder();
+    ASSERT_TRUE(settle(model));
+    ASSERT_EQ(model.rowCount(), 200);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.at(0).at(1).toInt(), 100);
+    EXPECT_EQ(model.rowAt(0)->key.toLongLong(), 201) << "the page ends before the anchor the source took";
+    EXPECT_EQ(model.rowAt(99)->key.toLongLong(), 300);
+    EXPECT_EQ(model.rowAt(0)->value(Qt::UserRole + 50).toString(), QStringLiteral("finished"));
+    EXPECT_EQ(model.rowAt(100)->key.toString(), QStringLiteral("owner-301"));
+}
+
 TEST_F(ListModelTest, TheDelegateMeasuresARowOncePerWidth)
 {
     ListModel model(database(300), { 100, 500 });

@@ -1,0 +1,78 @@
+#include "chat/ChatHistorySource.h"
+
+#include "chat/MessageCell.h"
+
+#include <algorithm>
+
+using HistoryPage = MessagesProvider::HistoryPage;
+
+ChatHistorySource::ChatHistorySource(std::shared_ptr<MessagesProvider> provider, QString uid, Screen screen)
+    : provider_(std::move(provider))
+    , uid_(std::move(uid))
+    , screen_(std::move(screen))
+{
+}
+
+QHash<int, QByteArray> ChatHistorySource::roleNames() const
+{
+    return { { MessageCellDelegate::MessageRole, QByteArrayLiteral("message") } };
+}
+
+QVariant ChatHistorySource::keyOf(const CVXMessage& message)
+{
+    return message.fingerPrintOfProtocal.isEmpty() ? QVariant(quint64(message.messageHash()))
+                                                   : QVariant(message.fingerPrintOfProtocal);
+}
+
+QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direction direction) const
+{
+    // Newer rows reach the chat as messages, never as pages.
+    const std::shared_ptr<MessagesProvider> provider = provider_.lock();
+    if (!provider || direction != ListPageRequest::Direction::Before)
+        return {};
+    const auto page
+        = provider->historyPageBefore(uid_, edge.value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>());
+    return page ? QVariant::fromValue(*page) : QVariant();
+}
+
+QList<ListRow> ChatHistorySource::readPage(const ListPageRequest& request)
+{
+    if (!request.anchor.canConvert<HistoryPage>())
+        return {};
+    const QList<CVXMessage::Ptr> newestFirst
+        = MessagesProvider::readHistoryPage(request.anchor.value<HistoryPage>(), QString(), true);
+    QList<ListRow> rows;
+    rows.reserve(newestFirst.size());
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        rows.append({ keyOf(**it), { { MessageCellDelegate::MessageRole, QVariant::fromValue(*it) } } });
+    return rows;
+}
+
+bool ChatHistorySource::finishPage(const ListPageRequest& request, QList<ListRow>& rows)
+{
+    const std::shared_ptr<MessagesProvider> provider = provider_.lock();
+    if (!provider || !request.anchor.canConvert<HistoryPage>()) {
+        // Nobody logged in, or the chat's provider gone: an empty page ends
+        // the screen's wait, and the top can be asked for again later.
+        rows.clear();
+        if (screen_.beforeOlderRows)
+            screen_.beforeOlderRows();
+        return true;
+    }
+    QList<CVXMessage::Ptr> newestFirst;
+    newestFirst.reserve(rows.size());
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        newestFirst.append(it->value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>());
+    if (!provider->takeOlderPage(uid_, request.anchor.value<HistoryPage>(), newestFirst)) {
+        if (screen_.pageDropped)
+            screen_.pageDropped();
+        return false;
+    }
+    // Rows still waiting for their ACK were swapped for the waiting messages.
+    rows.clear();
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        rows.append(screen_.toRow(*it));
+    if (screen_.beforeOlderRows)
+        screen_.beforeOlderRows();
+    return true;
+}

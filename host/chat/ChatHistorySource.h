@@ -1,0 +1,39 @@
+#pragma once
+// The chat screen's older pages, read on the list model's worker: the main
+// thread never waits on the database queue, which runs the queued writes
+// before any read. The provider keeps the chat's rows as well, so the page's
+// place is taken from the first row, and the page put in front of the
+// provider's list, on the main thread just before the model shows it. Made on
+// the main thread; readPage runs on the model's worker.
+#include "im/providers/MessagesProvider.h"
+#include "ui/ListSource.h"
+
+#include <functional>
+#include <memory>
+
+class ChatHistorySource : public ListSource {
+public:
+    // What the screen does around a page; each runs on the main thread.
+    struct Screen {
+        std::function<ListRow(const CVXMessage::Ptr&)> toRow;
+        // Just before the page's rows go in: the screen notes where the reader is.
+        std::function<void()> beforeOlderRows;
+        // The page was dropped because rows left the list's top while it was read.
+        std::function<void()> pageDropped;
+    };
+
+    ChatHistorySource(std::shared_ptr<MessagesProvider> provider, QString uid, Screen screen);
+
+    QHash<int, QByteArray> roleNames() const override;
+    QVariant anchorOf(const ListRow& edge, ListPageRequest::Direction direction) const override;
+    QList<ListRow> readPage(const ListPageRequest& request) override;
+    bool finishPage(const ListPageRequest& request, QList<ListRow>& rows) override;
+
+    // A message's row key: its fingerprint, or its hash when it has none.
+    static QVariant keyOf(const CVXMessage& message);
+
+private:
+    std::weak_ptr<MessagesProvider> provider_;
+    const QString uid_;
+    const Screen screen_;
+};
