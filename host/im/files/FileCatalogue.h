@@ -27,6 +27,9 @@ public:
     static qint64 smallChunkSize();
     static qint64 smallFileMax();
     static qint64 largeChunkSize();
-    // A user text or log template (with %1, %2 ... places); null when unknown.
+    // A user text (with %1, %2 ... places) in the app's language; the table
+    // names it by its key in the app's texts. Null when unknown. Main thread.
     static QString text(const QString& id);
+    // A log template (with %1, %2 ... places), the same in every language; null when unknown.
+    static QString logText(const QString& id);
 };
