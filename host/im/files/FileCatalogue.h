@@ -1,7 +1,8 @@
 #pragma once
 // The fixed tables of the file servlets: upload servlets and their fields,
-// download URL formats, media folders, size limits, chunk sizes and the user
-// texts. Read from the bundled data file once; safe from any thread.
+// download URL formats, media folders, size limits, chunk sizes, the keys of
+// the user texts and the log templates. Read from the bundled data file once;
+// safe from any thread, except text(), which reads the app's texts.
 #include <QString>
 #include <QStringList>
 
