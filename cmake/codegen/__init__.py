@@ -15,10 +15,23 @@ class DataError(Exception):
     """A data file the generators cannot turn into C++."""
 
 
+# A member that tells scripts/check-texts why a table's texts stay outside
+# the catalogues; a note beside the data, never data itself.
+TEXT_CHECK_NOTE = 'text-check'
+
+
+def without_notes(value):
+    if isinstance(value, dict):
+        return {k: without_notes(v) for k, v in value.items() if k != TEXT_CHECK_NOTE}
+    if isinstance(value, list):
+        return [without_notes(v) for v in value]
+    return value
+
+
 def load_json(path):
     try:
         with open(path, encoding='utf-8') as f:
-            return json.load(f)
+            return without_notes(json.load(f))
     except OSError as e:
         raise DataError('%s: cannot read: %s' % (path, e.strerror)) from None
     except ValueError as e:

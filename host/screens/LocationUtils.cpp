@@ -153,10 +153,11 @@ std::optional<maps::PointOfInterest> LocationUtils::changeToPoiItem(
     return maps::PointOfInterest { name, result.formattedAddress, location };
 }
 
-const QHash<int, QString>& LocationUtils::errorInfoMapping()
+QHash<int, QString> LocationUtils::errorInfoMapping()
 {
-    // A function-local static: built once, safely, whichever thread asks first.
-    static const QHash<int, QString> mapping = [] {
+    // The codes and the keys of their texts: a function-local static, built
+    // once, safely, whichever thread asks first; the texts follow the language.
+    static const QHash<int, QString> keys = [] {
         QHash<int, QString> out;
         const QJsonObject table = QJsonDocument::fromJson(QByteArray(kLocationTextsJson))
                                       .object()
@@ -166,13 +167,15 @@ const QHash<int, QString>& LocationUtils::errorInfoMapping()
             out.insert(it.key().toInt(), it.value().toString());
         return out;
     }();
-    return mapping;
+    QHash<int, QString> texts;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        texts.insert(it.key(), LanguageManager::sharedManager().localizedString(it.value()));
+    return texts;
 }
 
 QString LocationUtils::errorDescriptionWithCode(int code)
 {
-    const auto it = errorInfoMapping().constFind(code);
-    const QString text = it == errorInfoMapping().cend() ? QStringLiteral("(null)") : *it;
+    const QString text = errorInfoMapping().value(code, QStringLiteral("(null)"));
     const Config& config = Config::instance();
     return LanguageManager::sharedManager()
         .localizedString(QStringLiteral("location_error_description"))

@@ -43,6 +43,7 @@ public:
 
     static std::optional<maps::PointOfInterest> changeToPoiItem(
         const maps::ReverseGeocodeResponse& response, const maps::GeoCoordinate& location);
-    static const QHash<int, QString>& errorInfoMapping();
+    // The map search's error codes and their texts in the app's language.
+    static QHash<int, QString> errorInfoMapping();
     static QString errorDescriptionWithCode(int code);
 };

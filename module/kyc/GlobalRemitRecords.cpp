@@ -5,7 +5,6 @@
 #include "kit/Palette.h"
 #include "kyc/KycRegions.h"
 #include "kyc/generated/remit_records_json.h"
-#include "os/JsonRead.h"
 #include "shell/AppStrings.h"
 #include "shell/LanguageService.h"
 
@@ -110,14 +109,12 @@ QList<QJsonObject> RemitRecordText::documentKinds()
 
 QString RemitRecordText::documentText(const QJsonObject& kind, const QString& base, const QString& language)
 {
-    QJsonValue v;
-    if (language == QLatin1String("ja") || language == QLatin1String("ko") || language == QLatin1String("zh"))
-        v = kind.value(base + QLatin1Char('_') + language);
-    if (v.isUndefined() || v.isNull())
-        v = kind.value(base + QStringLiteral("_en"));
-    return v.isUndefined() || v.isNull()
-        ? QString()
-        : JsonRead::text(v, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools).value_or(QStringLiteral("0"));
+    const QString texts = kind.value(QStringLiteral("texts")).toString();
+    if (texts.isEmpty())
+        return {};
+    const bool own
+        = language == QLatin1String("ja") || language == QLatin1String("ko") || language == QLatin1String("zh");
+    return shell::AppStrings::in(own ? language : QStringLiteral("en")).text(texts + QLatin1Char('.') + base);
 }
 
 QString RemitOrder::amountReceived(const QJsonObject& order)

@@ -6,7 +6,7 @@
 // and the history list's paging. Texts in four languages are the module's
 // string table entries under "remitRecords." (shell/data/app-strings.json),
 // picked by the page's language code; data/remit-records.json keeps the
-// colours and the document kinds.
+// colours and the document kinds with the key prefix of their texts.
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,10 +28,11 @@ struct RemitRecordText {
     // The fixed chips of a history row and the review badges of the detail page.
     static QList<std::pair<QString, QColor>> rowChips(const QString& language);
     static QList<std::pair<QString, QColor>> reviewBadges(const QString& language);
-    // The four document kinds ({"id", "title_zh", ..., "desc_ko"}), in their order.
+    // The four document kinds ({"id", "texts"}, "texts" the key prefix of
+    // their title and description in the string table), in their order.
     static QList<QJsonObject> documentKinds();
-    // "title" or "desc" of a kind: the "_ja", "_ko" or "_zh" text for exactly
-    // those codes (English when that one is absent), English for any other.
+    // "title" or "desc" of a kind: the "ja", "ko" or "zh" text for exactly
+    // those codes, English for any other.
     static QString documentText(const QJsonObject& kind, const QString& base, const QString& language);
 };
 

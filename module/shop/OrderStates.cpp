@@ -1,5 +1,6 @@
 #include "OrderStates.h"
 
+#include "shell/AppStrings.h"
 #include "shop/generated/order_states_json.h"
 
 #include <QJsonArray>
@@ -29,6 +30,12 @@ QJsonObject byCode(const char* list, qint64 status)
     return fallback;
 }
 
+// The table names its texts by their keys in the app's texts.
+QString text(const QJsonObject& row, const char* field)
+{
+    return shell::S().text(row.value(QLatin1String(field)).toString());
+}
+
 } // namespace
 
 OrderStates::ListState OrderStates::listState(qint64 expressStatus)
@@ -36,14 +43,14 @@ OrderStates::ListState OrderStates::listState(qint64 expressStatus)
     if (expressStatus == 0)
         return listState(1); // not yet handed to the courier: awaiting shipment
     const QJsonObject row = byCode("orderListStates", expressStatus);
-    return { row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("color")).toString() };
+    return { text(row, "text"), row.value(QStringLiteral("color")).toString() };
 }
 
 OrderStates::DetailState OrderStates::detailState(qint64 expressStatus)
 {
     const QJsonObject row = byCode("detailStates", expressStatus);
     const QString bar = row.value(QStringLiteral("bar")).toString();
-    return { row.value(QStringLiteral("text")).toString(), row.value(QStringLiteral("icon")).toString(),
+    return { text(row, "text"), row.value(QStringLiteral("icon")).toString(),
         row.value(QStringLiteral("color")).toString(),
         bar == QLatin1String("apply")        ? Bar::apply
             : bar == QLatin1String("cancel") ? Bar::cancel
@@ -67,42 +74,31 @@ QString OrderStates::subOrderColor(qint64 expressStatus)
     return fallback;
 }
 
-const QList<OrderStates::SubOrderTab>& OrderStates::subOrderTabs()
+QList<OrderStates::SubOrderTab> OrderStates::subOrderTabs()
 {
-    static const QList<SubOrderTab> tabs = [] {
-        QList<SubOrderTab> out;
-        for (const QJsonValue& row : table().value(QStringLiteral("subOrderTabs")).toArray()) {
-            const QJsonValue status = row.toObject().value(QStringLiteral("expressStatus"));
-            out.append({ row.toObject().value(QStringLiteral("label")).toString(),
-                status.isNull() ? std::nullopt : std::optional<int>(status.toInt()) });
-        }
-        return out;
-    }();
-    return tabs;
+    QList<SubOrderTab> out;
+    for (const QJsonValue& row : table().value(QStringLiteral("subOrderTabs")).toArray()) {
+        const QJsonValue status = row.toObject().value(QStringLiteral("expressStatus"));
+        out.append(
+            { text(row.toObject(), "label"), status.isNull() ? std::nullopt : std::optional<int>(status.toInt()) });
+    }
+    return out;
 }
 
-const QList<OrderStates::SearchField>& OrderStates::subOrderSearchFields()
+QList<OrderStates::SearchField> OrderStates::subOrderSearchFields()
 {
-    static const QList<SearchField> fields = [] {
-        QList<SearchField> out;
-        for (const QJsonValue& row : table().value(QStringLiteral("subOrderSearchFields")).toArray())
-            out.append({ row.toObject().value(QStringLiteral("label")).toString(),
-                row.toObject().value(QStringLiteral("key")).toString() });
-        return out;
-    }();
-    return fields;
+    QList<SearchField> out;
+    for (const QJsonValue& row : table().value(QStringLiteral("subOrderSearchFields")).toArray())
+        out.append({ text(row.toObject(), "label"), row.toObject().value(QStringLiteral("key")).toString() });
+    return out;
 }
 
-const QList<OrderStates::RefundType>& OrderStates::refundTypes()
+QList<OrderStates::RefundType> OrderStates::refundTypes()
 {
-    static const QList<RefundType> types = [] {
-        QList<RefundType> out;
-        for (const QJsonValue& row : table().value(QStringLiteral("refundTypes")).toArray())
-            out.append({ row.toObject().value(QStringLiteral("type")).toInt(),
-                row.toObject().value(QStringLiteral("label")).toString() });
-        return out;
-    }();
-    return types;
+    QList<RefundType> out;
+    for (const QJsonValue& row : table().value(QStringLiteral("refundTypes")).toArray())
+        out.append({ row.toObject().value(QStringLiteral("type")).toInt(), text(row.toObject(), "label") });
+    return out;
 }
 
 } // namespace shop

@@ -2,7 +2,8 @@
 // The shop's order vocabulary, read from data/order-states.json: the status
 // text and colour of an order row, the order detail's state table (header
 // icon, colour, bottom bar), the sub-order tabs, search fields and chip
-// colours, and the after-sale application types.
+// colours, and the after-sale application types. Its texts are keys of the
+// app's texts (the shop shows them in Chinese in every language).
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -39,9 +40,9 @@ struct OrderStates {
     static ListState listState(qint64 expressStatus);
     static DetailState detailState(qint64 expressStatus);
     static QString subOrderColor(qint64 expressStatus);
-    static const QList<SubOrderTab>& subOrderTabs();
-    static const QList<SearchField>& subOrderSearchFields();
-    static const QList<RefundType>& refundTypes();
+    static QList<SubOrderTab> subOrderTabs();
+    static QList<SearchField> subOrderSearchFields();
+    static QList<RefundType> refundTypes();
 };
 
 } // namespace shop

@@ -13,7 +13,7 @@ enum class GiftEffect { EmojiBurst, Trophy, RedPacketRain, Fireworks, PaperAirpl
 
 struct VoiceRoomGift {
     QString id;
-    QString name;
+    QString name; // a key of the app's texts (shell::S().text(name) shows it)
     QString emoji;
     QColor color;
     QColor secondaryColor;

@@ -259,7 +259,7 @@ QWidget* WalletPages::build(const WalletRoutePlan& plan)
         page = messagePage(name, plan.route.route, plan.problem);
         page->setProperty("routeError", true);
     } else if (plan.route.screen == QLatin1String("UnavailablePage")) {
-        page = new UnavailablePage(plan.route.title, plan.route.message);
+        page = new UnavailablePage(shell::S().text(plan.route.title), shell::S().text(plan.route.message));
     } else if (plan.route.screen == QLatin1String("PrivacyPolicyPage")) {
         page = new PrivacyPolicyPage;
     } else if (plan.route.screen == QLatin1String("WalletCreateSuccessScreen")) {

@@ -23,8 +23,8 @@ struct WalletRoute {
     QString route;
     QString screen; // the page class the route builds
     QString provider; // the feature provider over it, empty when none
-    QString title; // unavailable pages only
-    QString message; // unavailable pages only
+    QString title; // unavailable pages only: a key of the app's texts
+    QString message; // unavailable pages only: a key of the app's texts
 };
 
 // What one push of a route builds, its arguments read by the table.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs scripts/check-texts over small sources: each case says whether the
-source writes a user text into the code instead of reading a catalogue."""
+"""Runs scripts/check-texts over small sources and data tables: each case says
+whether it holds a user text outside the catalogues."""
 import os
 import subprocess
 import sys
@@ -27,15 +27,30 @@ CASES = [
      '// text-check: allow (the server matches this text)\nint x = 0;\nlabel->setText(QStringLiteral("确定"));'),
     ("plain ASCII", False, 'label->setText(QStringLiteral("OK"));'),
 ]
+TABLE_CASES = [
+    ("a table's Chinese text", True, '{"tabs": [{"label": "钱包", "icon": "home"}]}'),
+    ("a Japanese text in a list", True, '["キャンセル"]'),
+    ("a Chinese key", True, '{"确定": 1}'),
+    ("a table of catalogue keys", False, '{"tabs": [{"label": "wallet.tabs.home", "icon": "home"}]}'),
+    ("a log line", False, '{"guardLog": "【好友列表】跳过请求"}'),
+    ("a table marked as not user texts", False,
+     '{"text-check": "allow (stored in the database)", "preview": {"image": "[图片]"}}'),
+    ("a marked item covers itself only", True,
+     '[{"text-check": "allow (what the server matches)", "name": "未登录"}, {"name": "确定"}]'),
+    ("a mark without its reason", True, '{"text-check": "yes", "name": "确定"}'),
+    ("not JSON", True, '{"name": '),
+]
 
 
 def main():
     failures = []
     with tempfile.TemporaryDirectory() as folder:
-        for name, expected, source in CASES:
-            path = os.path.join(folder, "Case.cpp")
+        cases = [(name, expected, "Case.cpp", "void f()\n{\n" + source + "\n}\n") for name, expected, source in CASES]
+        cases += [(name, expected, "table.json", table) for name, expected, table in TABLE_CASES]
+        for name, expected, file_name, text in cases:
+            path = os.path.join(folder, file_name)
             with open(path, "w", encoding="utf-8") as f:
-                f.write("void f()\n{\n" + source + "\n}\n")
+                f.write(text)
             result = subprocess.run([sys.executable, CHECK, path], capture_output=True, text=True)
             found = result.returncode != 0
             if found != expected:

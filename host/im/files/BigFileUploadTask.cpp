@@ -56,7 +56,7 @@ int BigFileUploadTask::getDownLoadPercent() const
 
 void BigFileUploadTask::fail(const QString& reason)
 {
-    Log::error(FileCatalogue::text(QStringLiteral("bfutError")).arg(reason));
+    Log::error(FileCatalogue::logText(QStringLiteral("bfutError")).arg(reason));
     mUploadStatus.store(Failed);
 }
 
@@ -120,7 +120,7 @@ void BigFileUploadTask::runChunks()
     if (BasicTool::isStringEmpty(BasicTool::trim(tid)) || BasicTool::isStringEmpty(BasicTool::trim(mUrl))
         || BasicTool::isStringEmpty(BasicTool::trim(mFileName)) || BasicTool::isStringEmpty(BasicTool::trim(mFilePath))
         || BasicTool::isStringEmpty(BasicTool::trim(mFileMd5)) || mChunck.load() < 1) {
-        fail(FileCatalogue::text(QStringLiteral("bfutBadParams"))
+        fail(FileCatalogue::logText(QStringLiteral("bfutBadParams"))
                 .arg(QStringLiteral("tid=%1, url=%2, fileName=%3, filePath=%4, fileMd5=%5, chunk=%6")
                         .arg(tid, mUrl, mFileName, mFilePath, mFileMd5)
                         .arg(mChunck.load())));
@@ -128,7 +128,7 @@ void BigFileUploadTask::runChunks()
     }
     const qint64 fileSize = FileTool::fileExists(mFilePath) ? FileTool::fileSizeAtPath(mFilePath) : 0;
     if (fileSize <= 0) {
-        fail(FileCatalogue::text(QStringLiteral("bfutBadSize")).arg(mFileName, mFilePath, tid));
+        fail(FileCatalogue::logText(QStringLiteral("bfutBadSize")).arg(mFileName, mFilePath, tid));
         return;
     }
     const qint64 chunkSize = chunkSizeFor(fileSize);

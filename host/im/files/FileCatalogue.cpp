@@ -1,5 +1,6 @@
 #include "im/files/FileCatalogue.h"
 
+#include "im/base/AppHooks.h"
 #include "im/files/ImFilesData.h"
 
 #include <QJsonArray>
@@ -67,5 +68,11 @@ qint64 FileCatalogue::largeChunkSize()
 QString FileCatalogue::text(const QString& id)
 {
     const QJsonValue v = section("texts").value(id);
+    return v.isString() ? AppHooks::localizedString(v.toString()) : QString();
+}
+
+QString FileCatalogue::logText(const QString& id)
+{
+    const QJsonValue v = section("logTexts").value(id);
     return v.isString() ? v.toString() : QString();
 }

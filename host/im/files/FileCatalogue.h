@@ -1,7 +1,8 @@
 #pragma once
 // The fixed tables of the file servlets: upload servlets and their fields,
-// download URL formats, media folders, size limits, chunk sizes and the user
-// texts. Read from the bundled data file once; safe from any thread.
+// download URL formats, media folders, size limits, chunk sizes, the keys of
+// the user texts and the log templates. Read from the bundled data file once;
+// safe from any thread, except text(), which reads the app's texts.
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ public:
     static qint64 smallChunkSize();
     static qint64 smallFileMax();
     static qint64 largeChunkSize();
-    // A user text or log template (with %1, %2 ... places); null when unknown.
+    // A user text (with %1, %2 ... places) in the app's language; the table
+    // names it by its key in the app's texts. Null when unknown. Main thread.
     static QString text(const QString& id);
+    // A log template (with %1, %2 ... places), the same in every language; null when unknown.
+    static QString logText(const QString& id);
 };

@@ -41,7 +41,7 @@ QString SendShortVideoHelper::renameUseMD5(const QString& path, const QString& m
     const bool hadSource = FileTool::fileExists(path);
     if (FileTool::renameFile(path, dest))
         return dest;
-    Log::error(FileCatalogue::text(QStringLiteral("renameFailed")).arg(path));
+    Log::error(FileCatalogue::logText(QStringLiteral("renameFailed")).arg(path));
     // Without a recording nothing was moved: a file already bearing the name
     // belongs to an earlier message of the same video and stays.
     if (hadSource)

@@ -24,9 +24,15 @@ const QJsonObject& texts()
     return table;
 }
 
+// The table names the app's texts by their catalogue keys; "other" is a format.
 QString text(const QString& group, const QString& key)
 {
     return texts().value(group).toObject().value(key).toString();
+}
+
+QString appText(const QJsonValue& key)
+{
+    return AppHooks::localizedString(key.toString());
 }
 
 // Safe-area insets of the phone-sized window, which has no notch.
@@ -203,11 +209,11 @@ QString LiveHlsWatcher::hlsErrorMessage(const PlayerError& error) const
     switch (error.code) {
     case -12938:
     case -1100:
-        return text(group, QStringLiteral("notFound"));
+        return appText(text(group, QStringLiteral("notFound")));
     case -1009:
-        return text(group, QStringLiteral("noNetwork"));
+        return appText(text(group, QStringLiteral("noNetwork")));
     case -1004:
-        return text(group, QStringLiteral("refused"));
+        return appText(text(group, QStringLiteral("refused")));
     default:
         return text(group, QStringLiteral("other")).arg(error.description).arg(error.code);
     }
@@ -223,8 +229,8 @@ void LiveHlsWatcher::showHlsErrorAlert(const PlayerError& error)
         ViewController* from = self->presenter();
         if (!from)
             return;
-        auto* alert = new AlertController(texts().value(QStringLiteral("alertTitle")).toString(), message);
-        alert->addAction({ texts().value(QStringLiteral("button")).toString(), AlertAction::Style::Default, {} });
+        auto* alert = new AlertController(appText(texts().value(QStringLiteral("alertTitle"))), message);
+        alert->addAction({ appText(texts().value(QStringLiteral("button"))), AlertAction::Style::Default, {} });
         // Over the player when it is up; the player stays open behind the alert.
         from->topMostPresentedViewController()->presentViewController(alert, true);
     });

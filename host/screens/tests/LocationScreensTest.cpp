@@ -1,6 +1,7 @@
 // The location helpers, the picker against the loopback geocoder and file
 // servlets, and the viewer with its hand-off to map applications.
 #include "ScreenTestSupport.h"
+#include "app/LanguageManager.h"
 #include "geocoder/FakeGeocoder.h"
 #include "im/files/tests/FilesTestSupport.h"
 #include "maps/Geocoder.h"
@@ -145,6 +146,14 @@ TEST(LocationUtils, PointOfInterestAndErrorTexts)
         "错误信息：无效签名。请在MapSearchErrorCode.h头文件中查看错误信息或者访问【https://maps.tolvana.app/"
         "errorcode】了解详细信息。");
     EXPECT_TRUE(LocationUtils::errorDescriptionWithCode(5).startsWith("错误信息：(null)。"));
+    LanguageManager::sharedManager().setLanguage(LanguageManager::English);
+    const QString english = LocationUtils::errorDescriptionWithCode(1001);
+    const QString cancelled = LocationUtils::errorInfoMapping().value(1807);
+    LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+    EXPECT_TRUE(
+        english.startsWith("Error: Invalid signature. See the error details in the MapSearchErrorCode.h header"))
+        << english.toStdString();
+    EXPECT_EQ(cancelled, "Connection cancelled");
 }
 
 TEST(LocationPickResult, AddressLinesFromPlacemarks)

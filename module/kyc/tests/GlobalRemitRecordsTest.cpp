@@ -94,6 +94,32 @@ TEST(RemitRecordText, StatusesByLowerCaseWithTheirColours)
     EXPECT_EQ(RemitRecordText::get("zh-CN", "historyTitle"), "速汇明细");
 }
 
+TEST(RemitRecordText, DocumentKindsInTheirOwnLanguagesAndEnglishForTheRest)
+{
+    const QList<QJsonObject> kinds = RemitRecordText::documentKinds();
+    ASSERT_EQ(kinds.size(), 4);
+    EXPECT_EQ(kinds.at(0).value("id").toString(), "work_certificate");
+    const QJsonObject& work = kinds.at(0);
+    const struct {
+        const char* language;
+        const char* base;
+        QString text;
+    } cases[] = {
+        { "zh", "title", "从业相关证明" },
+        { "en", "title", "Work Certificate" },
+        { "ja", "title", "就業関連証明" },
+        { "ko", "title", "재직 관련 증빙" },
+        { "fr", "title", "Work Certificate" },
+        { "zh-CN", "title", "Work Certificate" },
+        { "ja", "desc",
+            "就労許可証のスキャンまたは鮮明な写真\n在職証明・雇用契約などの就業関連資料を追加提出してください" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemitRecordText::documentText(work, c.base, c.language), c.text) << c.language << " " << c.base;
+    EXPECT_EQ(RemitRecordText::documentText(kinds.at(3), "title", "en"), "Relationship Certificate");
+    EXPECT_EQ(RemitRecordText::documentText(QJsonObject(), "title", "en"), QString());
+}
+
 TEST(RemitHistoryList, PagesByTwentyInEitherReplyForm)
 {
     auto rows = [](int n, int from = 0) {

@@ -27,14 +27,15 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // properties), the shell's own launch, login and KYC page texts (52) and
     // the companion pages' texts (96 in four languages, 19 Chinese only), the
     // finance pages' (35), the mine pages' (30), the mall home's (9) and the
-    // global remittance's (44, 28, and 34 + 25 for its records) and the
-    // address list's and address form's (16, 30 and 7); then the shop's (153),
-    // the finance payment and account pages' (63), the voice room's (28), the
-    // cloud tab's (21), the identity web page's (11), three single ones (the
-    // moments date, the image picker's title, the label colon), and the
-    // wallet's three that read the same in every language.
+    // global remittance's (44, 28, and 34 + 33 for its records and document
+    // kinds) and the address list's and address form's (16, 30 and 7); then
+    // the shop's (171), the finance payment and account pages' (63), the voice
+    // room's (38, with its gifts), the cloud tab's (21), the identity web
+    // page's (11), three single ones (the moments date, the image picker's
+    // title, the label colon), and the wallet's eleven that read the same in
+    // every language.
     EXPECT_EQ(
-        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 11 + 3 + 3);
+        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 11 + 3 + 11);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {

@@ -1,4 +1,5 @@
 #include "harness/TestSupport.h"
+#include "shell/AppStrings.h"
 #include "voiceroom/GiftEffectPainters.h"
 #include "voiceroom/VoiceRoomBgEffect.h"
 #include "voiceroom/VoiceRoomGiftOverlay.h"
@@ -139,6 +140,16 @@ TEST(GiftEffects, GeneratorSeedsAndFramesReplay)
     // Before the airplane enters the screen no contrail dot is drawn over the dimming.
     const QImage early = frame([](QPainter& p, QSizeF s) { effects::paintAirplane(p, s, 0.0, 7); });
     EXPECT_EQ(early.pixelColor(5, 150), QColor(Qt::black));
+}
+
+TEST(GiftCatalog, NamesAreTheAppsTextsInItsLanguage)
+{
+    const auto applause = voiceRoomGiftById(QStringLiteral("applause"));
+    ASSERT_TRUE(applause);
+    EXPECT_EQ(shell::AppStrings::in(QStringLiteral("zh")).text(applause->name), QStringLiteral("掌声"));
+    EXPECT_EQ(shell::AppStrings::in(QStringLiteral("en")).text(applause->name), QStringLiteral("Applause"));
+    for (const VoiceRoomGift& g : voiceRoomGiftCatalog())
+        EXPECT_TRUE(shell::AppStrings::in(QStringLiteral("en")).has(g.name)) << g.id.toStdString();
 }
 
 TEST(RoomBackground, PresetsAreStableAndUnknownNamesAreFlat)

@@ -1,6 +1,7 @@
 #include "wallet/WalletRoutes.h"
 
 #include "harness/TestSupport.h"
+#include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/WalletPages.h"
@@ -50,12 +51,13 @@ TEST(WalletRoutes, UnavailableRoutesCarryTheirTitles)
     for (const auto& [route, title] : rows) {
         const WalletRoutePlan plan = *WalletRoutes::plan(route);
         EXPECT_EQ(plan.route.screen, QStringLiteral("UnavailablePage"));
-        EXPECT_EQ(plan.route.title, title);
-        EXPECT_EQ(plan.route.message,
-            route == QLatin1String("/nft_info") ? QStringLiteral("功能建设中") : QStringLiteral("多签功能未开启"));
+        EXPECT_EQ(shell::S().text(plan.route.title), title);
+        const QString message
+            = route == QLatin1String("/nft_info") ? QStringLiteral("功能建设中") : QStringLiteral("多签功能未开启");
+        EXPECT_EQ(shell::S().text(plan.route.message), message);
         std::unique_ptr<QWidget> page(WalletPages::build(plan));
         EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("appBar.title"))->text(), title);
-        EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("unavailable.message"))->text(), plan.route.message);
+        EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("unavailable.message"))->text(), message);
     }
 }
 

@@ -2,10 +2,12 @@
 // Shared set-up of the file tests: the loopback file servlets beside the IM REST
 // fake, a logged-in user whose IM token both know, and a recorder of what the
 // senders show the user.
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "httpfake/FakeFileServlets.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
+#include "im/base/AppHooks.h"
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/core/ClientCoreSDK.h"
@@ -110,9 +112,13 @@ protected:
             HttpServiceFactory::kDefaultServiceName, server.baseUrl() + fakehttp::FakeImRest::kPath, true);
         ImTokenSource::setProvider([] { return ImCredentials { true, kUid, kToken }; });
         logIn(kUid, kToken);
+        // The prompts show the app's texts, in Chinese.
+        LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+        LanguageManager::provideAppTexts();
     }
     void TearDown() override
     {
+        AppHooks::setLocalizedStringProvider({});
         logOut();
         ImTokenSource::setProvider(nullptr);
         Config::instance().set(QStringLiteral("imfiles.uploadTimeoutMs"), 20000);

@@ -64,6 +64,18 @@ TEST_F(SendFileTest, ChecksRefuseMissingFoldersEmptyAndOversizedFiles)
     }
 }
 
+TEST_F(SendFileTest, RefusalsAreInTheAppsLanguage)
+{
+    LanguageManager::sharedManager().setLanguage(LanguageManager::English);
+    EXPECT_FALSE(SendFileHelper::beforeSend_check(sparse("big", 26214401), nullptr));
+    EXPECT_FALSE(SendShortVideoHelper::beforeSend_check(testsupport::home() + "/nothing", nullptr));
+    LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+    EXPECT_EQ(prompts.events,
+        (QStringList { "alert:File Too Large|The file is too large. Files of at most 25.00MB can be sent; this sending "
+                       "was cancelled!|Got it",
+            "warn:The short video file does not exist. Sending was cancelled!" }));
+}
+
 TEST_F(SendFileTest, Md5IsComputedBehindTheIndicatorAndReportedOnTheMainThread)
 {
     const QString path = writeFile(testsupport::home() + "/picked/doc.pdf", 5000);

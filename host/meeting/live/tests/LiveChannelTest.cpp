@@ -2,8 +2,10 @@
 // publisher's start rules, and the live playback audio session, without a
 // server where none is needed.
 #include "LiveTestSupport.h"
+#include "app/LanguageManager.h"
 #include "harness/ChannelCall.h"
 #include "harness/TestSupport.h"
+#include "im/base/AppHooks.h"
 #include "media/AudioSession.h"
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LivePlaybackAudio.h"
@@ -384,6 +386,8 @@ TEST_F(LiveChannel, PlaybackAudioRetriesFiveTimesRepairsOverridesAndReportsInter
 
 TEST_F(LiveChannel, AlertMessagesByErrorCode)
 {
+    LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+    LanguageManager::provideAppTexts();
     LiveHlsWatcher meeting(nullptr, QString(), LiveHlsWatcher::Texts::Meeting);
     LiveHlsWatcher mine(nullptr, QString(), LiveHlsWatcher::Texts::Mine);
     auto error = [](qint64 code) {
@@ -398,6 +402,7 @@ TEST_F(LiveChannel, AlertMessagesByErrorCode)
     EXPECT_EQ(mine.hlsErrorMessage(error(-1001)), QStringLiteral("请求超时。\n(code=-1001)"));
     EXPECT_EQ(LiveHlsWatcher::liveLabelText(QString()), QStringLiteral("LIVE"));
     EXPECT_EQ(LiveHlsWatcher::liveLabelText(QStringLiteral("直播")), QStringLiteral("LIVE  直播"));
+    AppHooks::setLocalizedStringProvider({});
     // Nothing to play: nothing shown.
     testsupport::LogCapture log;
     meeting.watchLiveStreamNative(QString(), QStringLiteral("直播"));

@@ -84,12 +84,20 @@ protected:
         livetest::installCaptureFiles();
         // The loopback streaming server speaks plain http.
         Config::instance().set(QStringLiteral("live.cleartextHlsHosts"), QStringList { QStringLiteral("127.0.0.1") });
+        // The alerts show the app's texts, in Chinese unless a test says otherwise.
+        LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+        LanguageManager::provideAppTexts();
         host = new ViewController;
         navigation = new NavigationController(host);
         window.setRootViewController(navigation);
         window.show();
     }
-    void TearDown() override { livetest::removeCaptureFiles(); }
+    void TearDown() override
+    {
+        livetest::removeCaptureFiles();
+        AppHooks::setLocalizedStringProvider({});
+        LanguageManager::sharedManager().setLanguage(LanguageManager::Chinese);
+    }
     QString unavailable()
     {
         QString why;
@@ -254,9 +262,7 @@ TEST_F(LiveWatch, CleartextAddressesOnlyFromTheAllowedHosts)
     // Refused before anything is fetched: no player, the failure alert with the reason.
     testsupport::LogCapture log;
     LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
-    LanguageManager::provideAppTexts();
     watcher.watchLiveStreamNative(QStringLiteral("http://127.0.0.1:9/live/abc.m3u8"), QStringLiteral("周会直播"));
-    AppHooks::setLocalizedStringProvider({});
     AlertController* alert = nullptr;
     ASSERT_TRUE(runUntil([&] {
         alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
@@ -266,5 +272,26 @@ TEST_F(LiveWatch, CleartextAddressesOnlyFromTheAllowedHosts)
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("直播加载失败"));
     EXPECT_EQ(alert->message(), QStringLiteral("不允许以未加密的 http 连接该直播服务器\n(code=-1022)"));
     EXPECT_TRUE(log.contains(QStringLiteral("主机不在允许列表中，拒绝播放")));
+    alert->triggerAction(0);
+}
+
+TEST_F(LiveWatch, TheRefusalAlertIsInTheAppsLanguage)
+{
+    Config::instance().reload();
+    LanguageManager::sharedManager().setLanguage(LanguageManager::English);
+    LiveHlsWatcher watcher(host, QStringLiteral("【会议Veneer】"), LiveHlsWatcher::Texts::Meeting);
+    watcher.watchLiveStreamNative(QStringLiteral("http://127.0.0.1:9/live/abc.m3u8"), QString());
+    AlertController* alert = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        alert = qobject_cast<AlertController*>(navigation->topMostPresentedViewController());
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("Live stream failed to load"));
+    EXPECT_EQ(alert->message(),
+        QStringLiteral("Unencrypted http connections to this live server are not allowed\n(code=-1022)"));
+    EXPECT_EQ(alert->actions().at(0).title, QStringLiteral("Got it"));
+    EXPECT_EQ(watcher.hlsErrorMessage(PlayerError { -1009, QStringLiteral("NSURLErrorDomain"), {}, {} }),
+        QStringLiteral("Cannot reach the live server (-1009)\nPlease check the network, or make sure the server IP "
+                       "is reachable"));
     alert->triggerAction(0);
 }
