@@ -120,6 +120,9 @@ protected:
     ListPtr listOf(const QString& uid) const { return allFriendsMessages_.value(uid); }
 
 private:
+    // Drops the outgoing message fp from those waiting for their QoS result;
+    // false when it was not waiting.
+    bool forgetGhost(const QString& fp);
     // Queues the store of the send state of the owner's message fp.
     void storeSendStatus(const QString& fp, int sendStatus);
     // Drops the oldest rows while the list holds more than the chat's limit.
