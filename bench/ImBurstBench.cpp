@@ -11,9 +11,12 @@
 //   heap_after_MB     heap in use once settled (writes stored, the event loop
 //                     idle), less that before the burst               target <= 2 (BurstOut)
 //   rss_after_MB      resident memory once settled, less that before
-//   sqlite_after_MB   of heap_after_MB, what SQLite holds (its page caches)
-// "Before" is after a warm-up burst of 1,000, which fills what is made once
-// (statement and page caches, the chat's window).
+//   sqlite_after_MB   of heap_after_MB, what SQLite holds: its page caches,
+//                     which fill up to their fixed size during a first burst
+//   stored            messages the burst left in the chat's table, counted by
+//                     fingerprint (N when nothing was lost or stored twice)
+// "Before" is after a warm-up burst of 1,000, which makes what is made once
+// (prepared statements, the chat's window, the recent-chat row).
 //
 //   BurstOut/N    N texts sent to the friend, 100 per turn of the event loop,
 //                 until each reached the friend, was acknowledged and stored;
