@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <ctime>
+#include <malloc.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace imbench {
 
@@ -108,6 +114,79 @@ void compare(benchmark::State& state, const std::function<void()>& baseline, con
 QString messageText(int n)
 {
     return QStringLiteral("message number %1, a line of chat of ordinary length").arg(n);
+}
+
+bool pump(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+MainTurnProbe::MainTurnProbe(int periodMs)
+    : timer_(new QTimer)
+    , periodMs_(periodMs)
+{
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(periodMs);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] {
+        const qint64 now
+            = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
+        timespec cpu {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        const qint64 cpuNow = qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
+        if (last_ != 0) {
+            longestLateNs_ = std::max(longestLateNs_, now - last_ - qint64(periodMs_) * 1'000'000);
+            longestCpuNs_ = std::max(longestCpuNs_, cpuNow - lastCpu_);
+        }
+        // The heap's walk is not free: looked at about every 25th tick.
+        if (last_ == 0 || (now / 1'000'000 / periodMs_) % 25 == 0)
+            peakHeap_ = std::max(peakHeap_, heapInUse());
+        last_ = now;
+        lastCpu_ = cpuNow;
+    });
+    timer_->start();
+}
+
+MainTurnProbe::~MainTurnProbe()
+{
+    delete timer_;
+}
+
+void MainTurnProbe::stop()
+{
+    timer_->stop();
+}
+
+double MainTurnProbe::longestTurnMs() const
+{
+    return double(longestLateNs_) / 1e6;
+}
+
+double MainTurnProbe::longestTurnCpuMs() const
+{
+    return double(longestCpuNs_) / 1e6;
 }
 
 } // namespace imbench

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 
+class QTimer;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -38,5 +39,39 @@ void compare(benchmark::State& state, const std::function<void()>& baseline, con
 
 // The text of a packet body, sender and receiver as the chat flow makes them.
 QString messageText(int n);
+
+// Processes events until done() holds; false when timeoutMs passed first.
+bool pump(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// Resident memory of the process, and the bytes its heap holds in use.
+qint64 residentBytes();
+qint64 heapInUse();
+
+// The longest turn of the main thread while it runs: a timer on the main
+// thread that fires every periodMs and measures how late it came, and the
+// largest heap in use it saw at those moments. On a busy machine a turn also
+// holds the time the system gave other threads; longestTurnCpuMs is the
+// main thread's own processor time within its longest turn.
+class MainTurnProbe {
+public:
+    explicit MainTurnProbe(int periodMs = 2);
+    ~MainTurnProbe();
+    MainTurnProbe(const MainTurnProbe&) = delete;
+    MainTurnProbe& operator=(const MainTurnProbe&) = delete;
+    // Ends the measure (the figures stay as they are).
+    void stop();
+    double longestTurnMs() const;
+    double longestTurnCpuMs() const;
+    qint64 peakHeap() const { return peakHeap_; }
+
+private:
+    QTimer* timer_;
+    int periodMs_;
+    qint64 last_ = 0;
+    qint64 lastCpu_ = 0;
+    qint64 longestLateNs_ = 0;
+    qint64 longestCpuNs_ = 0;
+    qint64 peakHeap_ = 0;
+};
 
 } // namespace imbench

@@ -5,46 +5,28 @@
 //                    back acknowledged and was stored;
 //   baseline         the same size of frame relayed over raw loopback sockets:
 //                    written by A, passed on to B and answered to A by the relay.
+#include "ImBenchClient.h"
 #include "ImBenchSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
 #include "im/client/IMClientManager.h"
-#include "im/client/IMClientUi.h"
 #include "im/client/MessageSender.h"
-#include "im/core/ClientCoreSDK.h"
-#include "im/core/PLoginInfo.h"
 #include "im/core/TCPFrameCodec.h"
-#include "im/providers/FriendsListProvider.h"
 #include "im/providers/MessagesProvider.h"
-#include "im/rest/HttpServiceFactory.h"
 #include "im/store/MyDataBase.h"
 #include "imserver/FakeImServer.h"
 #include "imserver/PeerClient.h"
-#include "os/Config.h"
-#include "os/Reachability.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
 
 namespace {
-const QString kMe = QStringLiteral("910001");
-const QString kFriend = QStringLiteral("910002");
+const QString kMe = imbench::kClientUser;
+const QString kFriend = imbench::kClientFriend;
 
-// Processes events until done() holds (at most 5 s).
-bool pump(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
+using imbench::pump;
 
 // Frames of a 4-byte big-endian length and a body, read off a buffer.
 QList<QByteArray> takeFrames(QByteArray& buffer)
@@ -119,48 +101,17 @@ struct BareRelay {
 struct LoggedInClient {
     LoggedInClient()
     {
-        TCPFrameCodec::setTCP_FRAME_MAX_BODY_LENGTH(61440);
         server.listen(0);
         http.listen();
-        HttpServiceFactory::addServices(
-            HttpServiceFactory::kDefaultServiceName, http.baseUrl() + fakehttp::FakeImRest::kPath, true);
         for (const QString& uid : { kMe, kFriend }) {
-            rest.addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, "tok-" + uid);
-            server.setToken(uid, "tok-" + uid);
+            rest.addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, imbench::tokenOf(uid));
+            server.setToken(uid, imbench::tokenOf(uid));
         }
         rest.addFriends(kMe, kFriend);
         server.setAckMode(FakeImServer::AckMode::Immediate);
-        Config::instance().set(QStringLiteral("im.host"), QStringLiteral("127.0.0.1"));
-        Config::instance().set(QStringLiteral("imrest.baseUrl"), http.baseUrl());
-        Config::instance().set(QStringLiteral("im.port"), int(server.port()));
-        ClientCoreSDK::setSSL(false);
-        Reachability::instance().setStatusForTesting(Reachability::ReachableViaWiFi);
-        IMClientUi::setCurrent(&ui);
-
-        IMClientManager& manager = IMClientManager::sharedInstance();
-        manager.initQuorvalink();
-        auto me = std::make_shared<UserEntity>();
-        me->setUser_uid(kMe);
-        me->setToken("tok-" + kMe);
-        manager.setLocalUserInfo(me);
-        PLoginInfo info;
-        info.loginUserId = kMe;
-        info.loginToken = "tok-" + kMe;
-        manager.loginIMServer(info);
-        pump([&] {
-            const auto roster = manager.getFriendsListProvider();
-            return ClientCoreSDK::sharedInstance().isLoginHasInit() && roster && roster->size() == 1;
-        });
-        peer.login(server.port(), kFriend, "tok-" + kFriend);
+        client = std::make_unique<imbench::ImClient>(server.port(), http.baseUrl());
+        peer.login(server.port(), kFriend, imbench::tokenOf(kFriend));
         pump([&] { return peer.isLoggedIn(); });
-    }
-    ~LoggedInClient()
-    {
-        IMClientManager::sharedInstance().releaseQuorvalink();
-        MyDataBase::waitForWrites();
-        QCoreApplication::processEvents();
-        IMClientUi::setCurrent(nullptr);
-        MyDataBase::clean();
     }
     void send(const QString& text)
     {
@@ -182,8 +133,7 @@ struct LoggedInClient {
     fakehttp::HttpServer http;
     fakehttp::FakeImRest rest { http };
     PeerClient peer;
-    struct QuietUi : IMClientUi {
-    } ui;
+    std::unique_ptr<imbench::ImClient> client;
 };
 } // namespace
 

@@ -19,9 +19,7 @@
 #include "im/store/SqliteConnection.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <sqlite3.h>
-#include <unistd.h>
 
 namespace {
 const QString kMe = imbench::kStoreUser;
@@ -58,14 +56,6 @@ void fillChat(const QString& peer, int rows)
     });
 }
 
-qint64 residentBytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
-}
 } // namespace
 
 static void StoreBatch(benchmark::State& state)
@@ -176,9 +166,9 @@ static void MemoryPerChat(benchmark::State& state)
             QCoreApplication::processEvents();
         };
         put(1000);
-        const qint64 after1000 = residentBytes();
+        const qint64 after1000 = imbench::residentBytes();
         put(9000);
-        const qint64 after10000 = residentBytes();
+        const qint64 after10000 = imbench::residentBytes();
         state.counters["growth_MB"] = double(after10000 - after1000) / (1024.0 * 1024.0);
     }
 }

@@ -217,25 +217,28 @@ void FakeImServer::onReadyRead(int id)
     if (it == connections_.end() || !it->second.socket)
         return;
     it->second.buffer += it->second.socket->readAll();
+    // Frames are read off at an offset and the buffer is cut once at the end,
+    // so that a read holding many frames costs the same per frame.
+    qsizetype at = 0;
     for (;;) {
         // Handling a packet may close this connection: look it up each round.
         it = connections_.find(id);
         if (it == connections_.end())
             return;
         Connection& c = it->second;
-        if (c.buffer.size() < 4)
-            return;
-        const qint32 length = qFromBigEndian<qint32>(c.buffer.constData());
+        if (c.buffer.size() - at < 4)
+            break;
+        const qint32 length = qFromBigEndian<qint32>(c.buffer.constData() + at);
         if (length < 1 || length > kMaxBodyLength) {
             ++badFrames_;
             Log::warn(QStringLiteral("[FAKE-IM] bad frame length %1; closing connection %2").arg(length).arg(id));
             closeConnection(id);
             return;
         }
-        if (c.buffer.size() < 4 + length)
-            return;
-        const QByteArray body = c.buffer.mid(4, length);
-        c.buffer.remove(0, 4 + length);
+        if (c.buffer.size() - at < 4 + length)
+            break;
+        const QByteArray body = c.buffer.mid(at + 4, length);
+        at += 4 + length;
         const QJsonDocument doc = QJsonDocument::fromJson(body);
         if (!doc.isObject()) {
             Log::warn(QStringLiteral("[FAKE-IM] a frame that is not a JSON object; dropped"));
@@ -243,11 +246,17 @@ void FakeImServer::onReadyRead(int id)
         }
         onPacket(c, doc.object());
     }
+    QByteArray& buffer = it->second.buffer;
+    buffer.remove(0, at);
+    // A burst's buffer goes once it is read.
+    if (buffer.isEmpty())
+        buffer.squeeze();
 }
 
 void FakeImServer::onPacket(Connection& c, const QJsonObject& p)
 {
-    received_.append(Received { c.id, c.uid, p });
+    if (keepReceived_)
+        received_.append(Received { c.id, c.uid, p });
     const int id = c.id;
     emit packetReceived(p);
     // A test's slot may have dropped the connection.
@@ -396,6 +405,9 @@ void FakeImServer::onClientAck(Connection& c, const QJsonObject& ack)
         if (known != user->byFp.end()) {
             user->inOrder.erase(*known);
             user->byFp.erase(known);
+            // A table left empty after a burst gives its memory back.
+            if (user->byFp.isEmpty())
+                user->byFp.squeeze();
         }
     }
     if (!relayPeerAcks_)

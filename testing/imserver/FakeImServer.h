@@ -122,7 +122,9 @@ public:
     static QByteArray frame(const QByteArray& body);
     static QString newFingerPrint();
 
-    // What the server received, oldest first.
+    // What the server received, oldest first; nothing is kept while
+    // keepReceived is off (a long burst that only counts packets).
+    void setKeepReceived(bool keep) { keepReceived_ = keep; }
     QList<Received> received() const { return received_; }
     QList<QJsonObject> receivedOfType(int type) const;
     int countOfType(int type) const { return int(receivedOfType(type).size()); }
@@ -181,6 +183,7 @@ private:
     };
     QHash<QString, PendingPackets> pendingToClient_;
     QList<Received> received_;
+    bool keepReceived_ = true;
     int badFrames_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -75,14 +75,22 @@ void PeerClient::write(const QJsonObject& p)
 void PeerClient::onReadyRead()
 {
     buffer_.append(socket_->readAll());
-    while (buffer_.size() >= 4) {
-        const quint32 length = qFromBigEndian<quint32>(buffer_.constData());
-        if (quint32(buffer_.size()) < 4 + length)
-            return;
-        const QByteArray body = buffer_.mid(4, int(length));
-        buffer_.remove(0, int(4 + length));
+    // Cut once per read, so that a read of many frames costs the same per frame.
+    qsizetype at = 0;
+    while (buffer_.size() - at >= 4) {
+        const quint32 length = qFromBigEndian<quint32>(buffer_.constData() + at);
+        if (quint32(buffer_.size() - at) < 4 + length)
+            break;
+        const QByteArray body = buffer_.mid(at + 4, qsizetype(length));
+        at += 4 + qsizetype(length);
         onPacket(QJsonDocument::fromJson(body).object());
+        if (!socket_)
+            return;
     }
+    buffer_.remove(0, at);
+    // A burst's buffer goes once it is read.
+    if (buffer_.isEmpty())
+        buffer_.squeeze();
 }
 
 void PeerClient::onPacket(const QJsonObject& p)
@@ -97,7 +105,9 @@ void PeerClient::onPacket(const QJsonObject& p)
         acks_.append(p.value(QStringLiteral("dataContent")).toString());
         return;
     } else if (type == 2) {
-        messages_.append(p);
+        received_.fetch_add(1);
+        if (keepMessages_)
+            messages_.append(p);
     }
     if (autoAck_ && p.value(QStringLiteral("QoS")).toBool() && !fp.isEmpty())
         write(FakeImServer::packet(4, fp, uid_, p.value(QStringLiteral("from")).toString(), false, std::nullopt));

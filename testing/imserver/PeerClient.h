@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <atomic>
 #include <optional>
 
 class PeerClient : public QObject {
@@ -30,8 +31,12 @@ public:
     // Acknowledges received QoS packets (on by default).
     void setAutoAck(bool on) { autoAck_ = on; }
 
-    // Common data received (typeu not filtered), oldest first.
+    // Common data received (typeu not filtered), oldest first; none is kept
+    // while keepMessages is off (a long burst that only counts them).
     QList<QJsonObject> messages() const { return messages_; }
+    void setKeepMessages(bool keep) { keepMessages_ = keep; }
+    // How many common-data packets arrived; safe to read from any thread.
+    int receivedCount() const { return received_.load(); }
     QList<QJsonObject> messagesOfTypeu(int typeu) const;
     // Fingerprints the server acknowledged.
     QStringList acks() const { return acks_; }
@@ -49,5 +54,7 @@ private:
     std::optional<int> loginCode_;
     bool autoAck_ = true;
     QList<QJsonObject> messages_;
+    bool keepMessages_ = true;
+    std::atomic<int> received_ { 0 };
     QStringList acks_;
 };

@@ -16,6 +16,7 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -27,15 +28,22 @@ void QueryOfflineChatMsgAsync::storeRows(
                 .arg(rows->size() - from));
         return;
     }
-    const qsizetype to = std::min(rows->size(), from + kRowsPerTurn);
+    const qsizetype last = std::min(rows->size(), from + kRowsPerTurn);
+    qsizetype to = from;
     {
-        // A turn's rows are stored in one transaction.
+        // A turn's rows are stored in one transaction (on the database's queue).
         MessagesProvider::StoreBatch batch;
-        for (qsizetype i = from; i < to; ++i)
-            storeRow(rows->at(i));
+        QElapsedTimer turn;
+        turn.start();
+        while (to < last && (to == from || turn.elapsed() < kTurnBudgetMs))
+            storeRow(rows->at(to++));
     }
-    if (to < rows->size())
+    if (to < rows->size()) {
         DispatchQueue::main().async([rows, to, session] { storeRows(rows, to, session); });
+        return;
+    }
+    // Thousands of parsed rows take a while to free: a worker lets them go.
+    DispatchQueue::global().async([rows = std::move(rows)] { });
 }
 
 void QueryOfflineChatMsgAsync::storeRow(const QVariantMap& row)

@@ -1,8 +1,10 @@
 #pragma once
 // Pulls the chat messages that arrived while the user was offline and stores
 // them through the data helpers (no sound, no notification). Main thread.
-// A long pull is stored kRowsPerTurn rows per turn of the main queue, each
-// turn's rows in one transaction, so the main thread never stalls on it.
+// A long pull is parsed on a worker and stored at most kRowsPerTurn rows (or
+// kTurnBudgetMs of work) per turn of the main queue, each turn's rows in one
+// transaction written on the database's queue, so the main thread never
+// stalls on it.
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -17,6 +19,7 @@ public:
     static void doIt(const QString& friendUid, QWidget* hudParentView);
 
     static constexpr qsizetype kRowsPerTurn = 100;
+    static constexpr int kTurnBudgetMs = 5;
 
 private:
     // Stores rows [from, from + kRowsPerTurn) and queues the rest, while the

@@ -9,6 +9,7 @@
 #include "QoS4ReciveDaemon.h"
 #include "QoS4SendDaemon.h"
 #include "os/Log.h"
+#include "os/SparseTables.h"
 
 namespace {
 bool debugOn()
@@ -151,6 +152,7 @@ void LocalDataReciever::onRecievedCommonDataToKeep(const Protocal& p)
         fp, p.getFrom(), p.getDataContent().value_or(QString()), p.getTypeu(), [p, fp](bool kept) {
             LocalDataReciever& self = LocalDataReciever::sharedInstance();
             self.awaitingKeep_.remove(fp);
+            tables::shrinkIfSparse(self.awaitingKeep_);
             if (kept) {
                 self.sendRecievedBack(p);
                 return;

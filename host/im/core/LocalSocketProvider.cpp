@@ -9,6 +9,7 @@
 #include "os/Log.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSslSocket>
 
 LocalSocketProvider& LocalSocketProvider::sharedInstance()
@@ -166,8 +167,11 @@ void LocalSocketProvider::readFrames(QSslSocket* socket)
     reading_ = true;
     const int headerLength = TCPFrameCodec::getTCP_FRAME_FIXED_HEADER_LENGTH();
     int handled = 0;
+    // Real time, not the app's clock: the budget is the main thread's own.
+    QElapsedTimer turn;
+    turn.start();
     while (socket == localSocket_ && isLocalSocketReady()) {
-        if (handled == kFramesPerTurn) {
+        if (handled == kFramesPerTurn || (handled > 0 && turn.elapsed() >= kTurnBudgetMs)) {
             readMoreLater();
             break;
         }

@@ -15,6 +15,9 @@ class LocalSocketProvider : public QObject {
     Q_OBJECT
 public:
     static constexpr int kFramesPerTurn = 64;
+    // A turn also ends once its frames took this long, whatever their number:
+    // some frames cost far more to handle than others.
+    static constexpr int kTurnBudgetMs = 5;
 
     using ConnectionObserver = std::function<void(bool)>;
 
@@ -41,9 +44,10 @@ private:
     void dropSocket();
     void didConnect(QSslSocket* socket);
     void whenDidConnect(QSslSocket* socket);
-    // Handles at most kFramesPerTurn buffered frames, then yields to the event
-    // loop and goes on from the main queue, so that a burst never holds the
-    // main thread for long. Frames keep their order; each is handled once.
+    // Handles at most kFramesPerTurn buffered frames, or those that fit in
+    // kTurnBudgetMs, then yields to the event loop and goes on from the main
+    // queue, so that a burst never holds the main thread for long. Frames keep
+    // their order; each is handled once.
     void readFrames(QSslSocket* socket);
     void readMoreLater();
     void socketDidDisconnect(const QString& error);

@@ -3,6 +3,7 @@
 #include "ClientCoreSDK.h"
 #include "ToolKits.h"
 #include "os/Log.h"
+#include "os/SparseTables.h"
 
 #include <QMutexLocker>
 
@@ -25,8 +26,15 @@ void QoS4ReciveDaemon::startup(bool immediately)
         // What was held across a link loss counts from the new login.
         QMutexLocker lock(&mutex_);
         const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
+        std::deque<std::pair<QString, qint64>> kept;
+        for (const auto& [fp, at] : arrivals_) {
+            const auto it = recievedMessages_.find(fp);
+            if (it != recievedMessages_.end() && it.value() == at)
+                kept.emplace_back(fp, now);
+        }
         for (auto it = recievedMessages_.begin(); it != recievedMessages_.end(); ++it)
             it.value() = now;
+        arrivals_.swap(kept);
     }
     timer_.start(CHECK_INTERVAL_MS, true);
     if (immediately)
@@ -67,13 +75,32 @@ void QoS4ReciveDaemon::addRecievedWithFingerPrint(const std::optional<QString>& 
 void QoS4ReciveDaemon::putImpl(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
-    recievedMessages_.insert(fingerPrint, ToolKits::getTimeStampWithMillisecond_l());
+    const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
+    recievedMessages_.insert(fingerPrint, now);
+    arrivals_.emplace_back(fingerPrint, now);
+    dropOldestLocked([this](qint64) { return recievedMessages_.size() > MAX_RECIEVED_FINGERPRINTS; });
+}
+
+void QoS4ReciveDaemon::dropOldestLocked(const std::function<bool(qint64)>& drop)
+{
+    while (!arrivals_.empty()) {
+        const auto& [fp, at] = arrivals_.front();
+        const auto it = recievedMessages_.find(fp);
+        const bool current = it != recievedMessages_.end() && it.value() == at;
+        if (current && !drop(at))
+            break;
+        if (current)
+            recievedMessages_.erase(it);
+        arrivals_.pop_front();
+    }
+    tables::shrinkIfSparse(recievedMessages_);
 }
 
 void QoS4ReciveDaemon::forget(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
     recievedMessages_.remove(fingerPrint);
+    tables::shrinkIfSparse(recievedMessages_);
 }
 
 bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
@@ -85,7 +112,14 @@ bool QoS4ReciveDaemon::hasRecieved(const QString& fingerPrint) const
 void QoS4ReciveDaemon::clear()
 {
     QMutexLocker lock(&mutex_);
-    recievedMessages_.clear();
+    recievedMessages_ = {};
+    arrivals_ = {};
+}
+
+qsizetype QoS4ReciveDaemon::capacity() const
+{
+    QMutexLocker lock(&mutex_);
+    return recievedMessages_.capacity();
 }
 
 int QoS4ReciveDaemon::size() const
@@ -105,21 +139,20 @@ void QoS4ReciveDaemon::run()
         if (debug)
             Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ START 暂存处理线程正在运行中，当前长度 %1")
                     .arg(recievedMessages_.size()));
+        // Oldest first: the purge stops at the first one still young.
         const qint64 now = ToolKits::getTimeStampWithMillisecond_l();
-        for (auto it = recievedMessages_.begin(); it != recievedMessages_.end();) {
-            const qint64 age = now - it.value();
-            if (age >= MESSAGES_VALID_TIME_MS) {
-                if (debug)
-                    Log::debug(QStringLiteral(
-                        "【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
-                            .arg(it.key())
-                            .arg(age)
-                            .arg(MESSAGES_VALID_TIME_MS));
-                it = recievedMessages_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        dropOldestLocked([&](qint64 at) {
+            const qint64 age = now - at;
+            if (age < MESSAGES_VALID_TIME_MS)
+                return false;
+            if (debug)
+                Log::debug(QStringLiteral(
+                    "【IMCORE-TCP】【QoS接收方】指纹为%1的包已生存%2 毫秒(最大允许%3毫秒), 马上将删除之.")
+                        .arg(arrivals_.front().first)
+                        .arg(age)
+                        .arg(MESSAGES_VALID_TIME_MS));
+            return true;
+        });
         if (debug)
             Log::debug(QStringLiteral("【IMCORE-TCP】【QoS接收方】+++++ END 暂存处理线程正在运行中，当前长度 %1")
                     .arg(recievedMessages_.size()));

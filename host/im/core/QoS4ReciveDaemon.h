@@ -8,12 +8,14 @@
 
 #include <QHash>
 #include <QMutex>
+#include <deque>
 #include <functional>
 
 class QoS4ReciveDaemon {
 public:
     static constexpr qint64 CHECK_INTERVAL_MS = 300 * 1000;
     static constexpr qint64 MESSAGES_VALID_TIME_MS = 600000;
+    static constexpr int MAX_RECIEVED_FINGERPRINTS = 10000;
 
     static QoS4ReciveDaemon& sharedInstance();
 
@@ -28,6 +30,8 @@ public:
     void forget(const QString& fingerPrint);
     void clear();
     int size() const;
+    // Buckets held by its table (it shrinks again once few are kept).
+    qsizetype capacity() const;
     void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
 
     void run();
@@ -35,8 +39,15 @@ public:
 private:
     QoS4ReciveDaemon();
 
+    // Under mutex_: drops the oldest entries while they are stale (received
+    // again later, or forgotten) or match drop(fingerPrint, receivedAt).
+    void dropOldestLocked(const std::function<bool(qint64 receivedAt)>& drop);
+
     mutable QMutex mutex_;
     QHash<QString, qint64> recievedMessages_;
+    // Every put in order, oldest first; an entry is stale when the table
+    // holds another time (or nothing) for its fingerprint.
+    std::deque<std::pair<QString, qint64>> arrivals_;
     bool running_ = false;
     bool excuting_ = false;
     Timer timer_;

@@ -4,6 +4,7 @@
 #include "LocalDataSender.h"
 #include "ToolKits.h"
 #include "os/Log.h"
+#include "os/SparseTables.h"
 
 #include <QMutexLocker>
 
@@ -75,8 +76,7 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
     const QString count
         // text-check: allow (logged value)
         = it == sentMessages_.constEnd() ? QStringLiteral("none呵呵.") : QString::number(it->getRetryCount());
-    sentMessages_.remove(fingerPrint);
-    sendMessagesTimestamp_.remove(fingerPrint);
+    forgetLocked(fingerPrint);
     Log::debug(QStringLiteral(
         "【IMCORE-TCP】【QoS】指纹为%1的消息已成功从发送质量保证队列中移除(可能是收到接收方的应答也可能是"
         "达到了重传的次数上限)，重试次数=%2")
@@ -86,15 +86,28 @@ void QoS4SendDaemon::remove(const QString& fingerPrint)
 void QoS4SendDaemon::discard(const QString& fingerPrint)
 {
     QMutexLocker lock(&mutex_);
+    forgetLocked(fingerPrint);
+}
+
+void QoS4SendDaemon::forgetLocked(const QString& fingerPrint)
+{
     sentMessages_.remove(fingerPrint);
     sendMessagesTimestamp_.remove(fingerPrint);
+    tables::shrinkIfSparse(sentMessages_);
+    tables::shrinkIfSparse(sendMessagesTimestamp_);
+}
+
+qsizetype QoS4SendDaemon::capacity() const
+{
+    QMutexLocker lock(&mutex_);
+    return sentMessages_.capacity() + sendMessagesTimestamp_.capacity();
 }
 
 void QoS4SendDaemon::clear()
 {
     QMutexLocker lock(&mutex_);
-    sentMessages_.clear();
-    sendMessagesTimestamp_.clear();
+    sentMessages_ = {};
+    sendMessagesTimestamp_ = {};
 }
 
 int QoS4SendDaemon::size() const

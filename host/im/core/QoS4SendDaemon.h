@@ -29,6 +29,8 @@ public:
     void discard(const QString& fingerPrint);
     void clear();
     int size() const;
+    // Buckets held by its tables (they shrink again once few packets wait).
+    qsizetype capacity() const;
     void notifyMessageLost(const QList<Protocal>& lost);
     // Told 0 on stop, 1 on start and 2 after each check.
     void setDebugObserver(std::function<void(int)> observer) { debugObserver_ = std::move(observer); }
@@ -37,6 +39,8 @@ public:
 
 private:
     QoS4SendDaemon();
+    // Under mutex_.
+    void forgetLocked(const QString& fingerPrint);
 
     mutable QMutex mutex_;
     QHash<QString, Protocal> sentMessages_;

@@ -8,6 +8,7 @@
 #include "im/store/MyDataBase.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "os/SparseTables.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -629,7 +630,7 @@ bool MessagesProvider::markResent(const CVXMessage::Ptr& message)
 void MessagesProvider::friendReceivedMessage(const QString& fp)
 {
     storeSendStatus(fp, 1);
-    if (ghost_.remove(fp) > 0)
+    if (forgetGhost(fp))
         Log::debug(QStringLiteral(
             "[MessagesProvider]【QoS------------R1】fingerPrint=%1已收到应答，已从ghost中删除(size=%2)！")
                 .arg(fp)
@@ -643,11 +644,18 @@ void MessagesProvider::friendReceivedMessage(const QString& fp)
 void MessagesProvider::sendToFriendFaild(const QString& fp)
 {
     storeSendStatus(fp, 2);
-    ghost_.remove(fp);
+    forgetGhost(fp);
     Log::info(QStringLiteral(
         "[MessagesProvider]【QoS------------R2】fingerPrint=%1未收到应答且超时了，已从ghost中删除(size=%2)！")
             .arg(fp)
             .arg(ghost_.size()));
+}
+
+bool MessagesProvider::forgetGhost(const QString& fp)
+{
+    const bool known = ghost_.remove(fp);
+    tables::shrinkIfSparse(ghost_);
+    return known;
 }
 
 void MessagesProvider::setMessageShowTopTime(const CVXMessage::Ptr& message, const CVXMessage::Ptr& previous)

@@ -152,6 +152,9 @@ private:
     // False for an empty page.
     bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows);
     void keepPages(const QString& uid, const ListPtr& list);
+    // Drops the outgoing message fp from those waiting for their QoS result;
+    // false when it was not waiting.
+    bool forgetGhost(const QString& fp);
     // Queues the store of the send state of the owner's message fp.
     void storeSendStatus(const QString& fp, int sendStatus);
     // Drops the oldest rows while the list holds more than the chat's limit.

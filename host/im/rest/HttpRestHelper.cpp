@@ -238,10 +238,16 @@ void HttpRestHelper::submitGetOfflineChatMessagesToServer(
     send(method, data, hudParentView, [complete](bool ok, const QString& value, RestOutcome outcome) {
         if (!complete)
             return;
-        if (ok && !value.isEmpty())
-            complete(true, parseMaps(value), outcome);
-        else
+        if (!ok || value.isEmpty()) {
             complete(false, {}, outcome);
+            return;
+        }
+        // Thousands of rows take long to parse: a worker does it, the caller
+        // hears the rows on the main thread.
+        DispatchQueue::global().async([complete, value, outcome] {
+            QList<QVariantMap> rows = parseMaps(value);
+            DispatchQueue::main().async([complete, rows = std::move(rows), outcome] { complete(true, rows, outcome); });
+        });
     });
 }
 

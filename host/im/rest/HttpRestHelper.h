@@ -84,7 +84,8 @@ public:
     void submitGetRosterToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);
     void submitRosterRemarkModifiyToServer(const QString& remark, const QString& mobileNum, const QString& moreDesc,
         const QString& localUid, const QString& friendUid, TextDone complete, QWidget* hudParentView);
-    // Maps with the offline message's field names (user_uid, msg_content2, history_time2, ...).
+    // Maps with the offline message's field names (user_uid, msg_content2,
+    // history_time2, ...), parsed on a worker and handed over on the main thread.
     void submitGetOfflineChatMessagesToServer(
         const QString& userUid, const QString& friendUid, MapsDone complete, QWidget* hudParentView);
     void submitGetOfflineAddFriendsReqToServer(const QString& uid, UsersDone complete, QWidget* hudParentView);

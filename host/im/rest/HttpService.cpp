@@ -167,7 +167,18 @@ void HttpService::handleReply(
         complete(false, text, RestOutcome::Refused);
         return;
     }
-    const std::optional<DataFromServer> reply = DataFromServer::fromBody(body);
+    if (body.size() > kParseOnWorkerBytes) {
+        DispatchQueue::global().async([body, complete] {
+            std::optional<DataFromServer> reply = DataFromServer::fromBody(body);
+            DispatchQueue::main().async([reply = std::move(reply), complete] { handleParsedReply(reply, complete); });
+        });
+        return;
+    }
+    handleParsedReply(DataFromServer::fromBody(body), complete);
+}
+
+void HttpService::handleParsedReply(const std::optional<DataFromServer>& reply, const Complete& complete)
+{
     if (!reply) {
         complete(false, QString(), RestOutcome::Refused);
         return;

@@ -9,6 +9,7 @@
 // server handled it, (false, value, Refused) when it refused or the reply was
 // unusable, (false, value, TokenExpired) after the re-login alert, and
 // (false, null, Transport) after the local-error block and the optional alert.
+#include "im/rest/DataFromServer.h"
 #include "im/rest/RestOutcome.h"
 
 #include <QNetworkAccessManager>
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -60,9 +62,15 @@ public:
     static QNetworkAccessManager* getManager(bool isHttps);
     void initManager(bool isHttps);
 
+    // A reply body longer than this is parsed on a worker, so that a long
+    // answer (an offline pull of thousands of rows) never stalls the main thread.
+    static constexpr qsizetype kParseOnWorkerBytes = 64 * 1024;
+
 private:
     static void handleReply(
         const QByteArray& body, const Complete& complete, const QPointer<QWidget>& hud, bool hadHud);
+    // Main thread: the parsed reply (none when it was not a JSON object) to the caller.
+    static void handleParsedReply(const std::optional<DataFromServer>& reply, const Complete& complete);
 
     QString url_;
     bool https_ = false;

@@ -8,9 +8,38 @@
 #include <QMutexLocker>
 #include <sqlite3.h>
 
+struct DatabaseQueue::Reports {
+    QMutex mutex;
+    QList<std::pair<Done, bool>> waiting;
+    bool drainQueued = false;
+
+    // Runs on the main queue: a slice of the outcomes, then the rest later.
+    static void drain(const std::shared_ptr<Reports>& self)
+    {
+        QList<std::pair<Done, bool>> slice;
+        {
+            QMutexLocker lock(&self->mutex);
+            const qsizetype n = std::min(self->waiting.size(), kReportsPerTurn);
+            slice = self->waiting.mid(0, n);
+            self->waiting.remove(0, n);
+            if (self->waiting.isEmpty()) {
+                self->drainQueued = false;
+                // A burst's outcomes leave no table of their size behind.
+                self->waiting.squeeze();
+            }
+        }
+        for (const auto& [done, stored] : std::as_const(slice))
+            done(stored);
+        QMutexLocker lock(&self->mutex);
+        if (self->drainQueued)
+            DispatchQueue::main().async([self] { drain(self); });
+    }
+};
+
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
     : path_(path)
     , queue_(DispatchQueue::serial(label))
+    , reports_(std::make_shared<Reports>())
 {
     // The connection is made on the queue's thread, where it will be used.
     queue_->sync([this] { connection_ = SqliteConnection::open(path_, &openError_); });
@@ -146,10 +175,17 @@ bool DatabaseQueue::inTransaction(const std::function<void(SqliteConnection&, bo
     return committed;
 }
 
-void DatabaseQueue::report(const Done& done, bool stored)
+void DatabaseQueue::report(QList<std::pair<Done, bool>> outcomes)
 {
-    if (done)
-        DispatchQueue::main().async([done, stored] { done(stored); });
+    outcomes.removeIf([](const std::pair<Done, bool>& o) { return !o.first; });
+    if (outcomes.isEmpty())
+        return;
+    QMutexLocker lock(&reports_->mutex);
+    reports_->waiting.append(std::move(outcomes));
+    if (reports_->drainQueued)
+        return;
+    reports_->drainQueued = true;
+    DispatchQueue::main().async([reports = reports_] { Reports::drain(reports); });
 }
 
 void DatabaseQueue::write(Write write, Done done)
@@ -198,9 +234,11 @@ void DatabaseQueue::drainWrites()
     QList<Pending> writes = takePending();
     if (writes.isEmpty())
         return;
+    QList<std::pair<Done, bool>> outcomes;
     if (!connection_) {
         for (const Pending& p : std::as_const(writes))
-            report(p.done, false);
+            outcomes.append({ p.done, false });
+        report(std::move(outcomes));
         return;
     }
     // Every write runs in a transaction, a lone one too, so that its
@@ -225,8 +263,10 @@ void DatabaseQueue::drainWrites()
     }
     if (stored.contains(false) && writeFailed_)
         writeFailed_(*connection_);
+    outcomes.reserve(writes.size());
     for (qsizetype i = 0; i < writes.size(); ++i)
-        report(writes.at(i).done, stored.at(i));
+        outcomes.append({ writes.at(i).done, stored.at(i) });
+    report(std::move(outcomes));
 }
 
 void DatabaseQueue::writeBatch(QList<Write> writes, Done done)

@@ -10,7 +10,9 @@
 // Writes may also be queued without waiting (write, writeBatch): they run in
 // the order they were queued, before any block handed in later, so a read
 // always sees every write queued before it. Their outcome is reported on the
-// main queue.
+// main queue, in the order they were queued, at most kReportsPerTurn per turn
+// of the main queue: a round of a thousand writes does not hold the main
+// thread for the continuations of all of them at once.
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -45,6 +47,7 @@ public:
     using Write = std::function<bool(SqliteConnection&)>;
     // Told on the main queue whether the write (or the whole batch) was stored.
     using Done = std::function<void(bool stored)>;
+    static constexpr qsizetype kReportsPerTurn = 64;
 
     // Queues one write and returns at once. Writes queued while the queue is
     // busy, or while the transaction of the writes before them runs, are run
@@ -85,7 +88,8 @@ private:
     QList<Pending> takePending();
     bool runWrite(const Write& write, bool inTransaction);
     void run(const std::function<void()>& work);
-    static void report(const Done& done, bool stored);
+    // Hands the outcomes of a round to the main queue's reports.
+    void report(QList<std::pair<Done, bool>> outcomes);
 
     QString path_;
     QString openError_;
@@ -103,4 +107,8 @@ private:
     std::shared_ptr<DispatchQueue> checkpointQueue_;
     std::unique_ptr<SqliteConnection> checkpointConnection_; // on checkpointQueue_ only
     std::atomic<bool> checkpointQueued_ { false };
+    // Outcomes waiting for the main queue; shared with the queued drains,
+    // which may run after this queue is gone.
+    struct Reports;
+    std::shared_ptr<Reports> reports_;
 };

@@ -15,13 +15,16 @@
 #include "im/client/TMessageSender.h"
 #include "im/core/AutoReLoginDaemon.h"
 #include "im/core/ClientCoreSDK.h"
+#include "im/core/QoS4SendDaemon.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
+#include "im/store/ChatHistoryTable.h"
 #include "im/store/MsgBody4Group.h"
 #include "im/store/MsgBody4Guest.h"
 #include "im/store/MsgBodyRoot.h"
+#include "im/store/MyDataBase.h"
 #include "im/store/RevokedMeta.h"
 #include "os/Reachability.h"
 
@@ -601,6 +604,56 @@ TEST_F(MessagingFixture, ALongOfflinePullIsStoredInTurnsAndLoggedAsASummary)
         ASSERT_EQ(list->get(i)->text, QStringLiteral("offline number %1").arg(i)) << i;
     EXPECT_FALSE(log.contains("offline number"));
     EXPECT_TRUE(log.lines().filter("请求返回了, retValue=(").filter("characters, not logged)").size() == 1);
+}
+
+// Bursts both ways through the loopback server: each message reaches the
+// other side once, is acknowledged and stored once, and received ones keep
+// their order; the packets waiting for an ACK leave no table behind.
+TEST_F(MessagingFixture, BurstsBothWaysLoseAndRepeatNothing)
+{
+    loginMe();
+    PeerClient& fay = peer(kFriend);
+    const int total = 5000;
+    for (int i = 0; i < total; ++i)
+        server->sendPacket(
+            kMe, FakeImServer::commonData(kFriend, kMe, friendBody(kFriend, kMe, QStringLiteral("in %1").arg(i)), 3));
+    for (int i = 0; i < total; ++i)
+        MessageSender::sendPlainTextMessageAsync(kFriend, QStringLiteral("out %1").arg(i), std::nullopt, {});
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return server->unacknowledged(kMe).isEmpty() && fay.messagesOfTypeu(3).size() >= total
+                && QoS4SendDaemon::sharedInstance().size() == 0;
+        },
+        120000));
+    settle();
+    MyDataBase::waitForWrites();
+
+    QSet<QString> atFay;
+    for (const QJsonObject& p : fay.messagesOfTypeu(3))
+        atFay.insert(p.value("fp").toString());
+    EXPECT_EQ(fay.messagesOfTypeu(3).size(), total);
+    EXPECT_EQ(atFay.size(), total) << "no message went twice";
+    EXPECT_LE(QoS4SendDaemon::sharedInstance().capacity(), 2 * 128);
+
+    QStringList in;
+    QSet<QString> fps;
+    qsizetype out = 0;
+    MyDataBase::inDatabase([&](SqliteConnection& c) {
+        const auto rows
+            = MyDataBase::sharedInstance()->chatHistoryTable().findHistory(c, kMe, kFriend, {}, {}, 0, false);
+        for (const auto& row : rows) {
+            fps.insert(row->fingerPrintOfProtocal);
+            if (row->text.startsWith("in "))
+                in.prepend(row->text);
+            else
+                ++out;
+        }
+    });
+    EXPECT_EQ(fps.size(), 2 * total) << "every message stored once";
+    EXPECT_EQ(out, total);
+    ASSERT_EQ(in.size(), total);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(in.at(i), QStringLiteral("in %1").arg(i));
 }
 
 TEST_F(MessagingFixture, AnOfflinePullAnsweredAfterALogoutIsDropped)

@@ -122,6 +122,45 @@ TEST_F(QoSTest, ReceivedFingerprintsLiveTenMinutesAfterTheirLastCopy)
     EXPECT_FALSE(received.hasRecieved(QStringLiteral("B"))) << "logout forgets what was received";
 }
 
+// After a burst the tables give their memory back: the packets waiting for an
+// ACK leave nothing behind once acknowledged, and the received fingerprints
+// keep only the newest ones, the oldest going first.
+TEST_F(QoSTest, TablesGiveABurstsMemoryBackAndFingerprintsAreBounded)
+{
+    const int burst = 20000;
+    QoS4SendDaemon& sent = QoS4SendDaemon::sharedInstance();
+    const qsizetype idle = sent.capacity();
+    for (int i = 0; i < burst; ++i)
+        sent.put(ProtocalFactory::createCommonData("x", "1", "2", true, QString::number(i), 3));
+    EXPECT_GE(sent.capacity(), 2 * burst);
+    for (int i = 0; i < burst; ++i)
+        sent.remove(QString::number(i));
+    EXPECT_EQ(sent.size(), 0);
+    EXPECT_LE(sent.capacity(), std::max<qsizetype>(idle, 2 * 128)) << "the emptied tables shrank";
+
+    QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();
+    received.startup(true);
+    const int kept = QoS4ReciveDaemon::MAX_RECIEVED_FINGERPRINTS;
+    // The first one comes again late in the burst: its newer copy counts.
+    received.addRecievedWithFingerPrint(QStringLiteral("again"));
+    for (int i = 0; i < burst; ++i) {
+        received.addRecievedWithFingerPrint(QString::number(i));
+        if (i == burst - 10)
+            received.addRecievedWithFingerPrint(QStringLiteral("again"));
+    }
+    EXPECT_EQ(received.size(), kept);
+    EXPECT_FALSE(received.hasRecieved(QString::number(burst - kept - 1))) << "the oldest went first";
+    EXPECT_TRUE(received.hasRecieved(QString::number(burst - kept + 1)));
+    EXPECT_TRUE(received.hasRecieved(QString::number(burst - 1)));
+    EXPECT_TRUE(received.hasRecieved(QStringLiteral("again")));
+    EXPECT_LE(received.capacity(), 4 * kept);
+
+    // Aged out, they all go, and so does the table's memory.
+    advanceRaw(11 * 60000);
+    EXPECT_EQ(received.size(), 0);
+    EXPECT_LE(received.capacity(), 128);
+}
+
 TEST_F(QoSTest, ALoginRestartsTheWindowOfFingerprintsHeldAcrossALinkLoss)
 {
     QoS4ReciveDaemon& received = QoS4ReciveDaemon::sharedInstance();

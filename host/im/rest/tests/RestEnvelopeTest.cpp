@@ -26,6 +26,8 @@ protected:
         service.sendObjToServer(
             p, j, a, newData, oldData, nullptr,
             [result](bool ok, const QString& value, RestOutcome outcome) {
+                EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread())
+                    << "heard on the main thread";
                 ++result->calls;
                 result->success = ok;
                 result->value = value;
@@ -107,8 +109,17 @@ TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
         RestOutcome outcome;
         QStringList uiEvents;
     };
+    // Replies this long are parsed on a worker; the caller hears them the same way.
+    const QString longText(HttpService::kParseOnWorkerBytes + 1, u'x');
+    const QByteArray longRelogin = R"({"success":false,"code":1,"returnValue":")" + longText.toUtf8() + R"("})";
     const Case cases[] = {
         { "success with JSON text", RestReply::ok(R"({"k":1})"), true, R"({"k":1})", RestOutcome::Ok, {} },
+        { "a long success", RestReply::ok(longText), true, longText, RestOutcome::Ok, {} },
+        { "a long refusal", RestReply::refused(longText, 7), false, longText, RestOutcome::Refused, {} },
+        { "a long body that is not JSON", RestReply::body("<" + longText.toUtf8()), false, noValue,
+            RestOutcome::Refused, {} },
+        { "code 1 in a long body", RestReply::body(longRelogin), false, longText, RestOutcome::TokenExpired,
+            { reloginAlert } },
         { "text null is no value", RestReply::ok("null"), true, noValue, RestOutcome::Ok, {} },
         { "JSON null is no value", RestReply::ok(QJsonValue::Null), true, noValue, RestOutcome::Ok, {} },
         { "list joined with commas", RestReply::ok(QJsonArray { "a", "b", 3 }), true, "a,b,3", RestOutcome::Ok, {} },

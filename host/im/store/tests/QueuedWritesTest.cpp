@@ -5,11 +5,13 @@
 #include "StoreFixture.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/DatabaseQueue.h"
+#include "os/DispatchQueue.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <numeric>
 #include <sqlite3.h>
 
 namespace {
@@ -66,6 +68,46 @@ TEST_F(QueuedWritesTest, WritesQueuedWhileTheQueueIsBusyShareOneCommitButNotThei
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg"), 3) << "the failing write spoiled only itself";
     ASSERT_TRUE(testsupport::runUntil([&] { return outcomes.size() == 4; }));
     EXPECT_EQ(outcomes, (QList<int> { 1, 1, 0, 1 })) << "each outcome reaches the main thread, in order";
+}
+
+// The outcomes of a long round reach the main thread a bounded slice per
+// turn: work queued meanwhile runs between slices, and every outcome arrives
+// once, in order.
+TEST_F(QueuedWritesTest, ALongRoundReportsItsOutcomesInBoundedSlicesInOrder)
+{
+    QSemaphore running;
+    QSemaphore release;
+    DatabaseQueue& queue = MyDataBase::getDbQueue();
+    queue.write([&](SqliteConnection&) {
+        running.release();
+        release.acquire();
+        return true;
+    });
+    running.acquire();
+    const int total = int(DatabaseQueue::kReportsPerTurn) * 6 + 5;
+    QList<int> order;
+    bool queued = false;
+    qsizetype longestWait = 0;
+    for (int i = 0; i < total; ++i) {
+        queue.write([](SqliteConnection&) { return true; },
+            [&, i](bool) {
+                order << i;
+                if (std::exchange(queued, true))
+                    return;
+                const qsizetype at = order.size();
+                DispatchQueue::main().async([&, at] {
+                    queued = false;
+                    longestWait = std::max(longestWait, order.size() - at);
+                });
+            });
+    }
+    release.release();
+    queue.waitForWrites();
+    ASSERT_TRUE(testsupport::runUntil([&] { return order.size() == total && !queued; }));
+    EXPECT_LE(longestWait, DatabaseQueue::kReportsPerTurn);
+    QList<int> expected(total);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
 }
 
 // A batch, and a lone write of several statements, is one transaction: it
