@@ -15,6 +15,7 @@
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "friendship/FriendReqProcessViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
@@ -74,6 +75,7 @@ void wireScreens()
     BigFileViewerController::install();
     MeetingVeneerViewController::install();
     CompanionScreens::install();
+    FriendReqProcessViewController::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
     VeneerContainerViewController::setHostFactory(
         MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });
