@@ -2,6 +2,7 @@
 // and wires the screens the start-up opens. SIGTERM and SIGINT quit the event
 // loop through a socket pair, so the program leaves by the normal path (exit
 // code 0) instead of dying inside a signal handler.
+#include "account/AccountScreens.h"
 #include "app/AppDelegate.h"
 #include "app/MainTabsViewController.h"
 #include "app/ScreenHostServices.h"
@@ -76,6 +77,7 @@ void wireScreens()
     MeetingVeneerViewController::install();
     CompanionScreens::install();
     FriendReqProcessViewController::install();
+    AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
     VeneerContainerViewController::setHostFactory(
         MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });

@@ -1,5 +1,6 @@
 #include "screens/ViewControllerFactory.h"
 
+#include "app/AppDelegate.h"
 #include "app/ScreenHostServices.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
@@ -52,6 +53,12 @@ ViewController* makeViewLocationViewController(const LocationMeta& dest)
 
 class RouterClientUi : public IMClientUi {
 public:
+    // The native login's IM login ends on the main tabs.
+    void switchToMainViewController() override
+    {
+        if (AppDelegate* app = AppDelegate::sharedInstance())
+            app->switchToMainViewController();
+    }
     void goUserViewController(NavigationController* nav) override { ViewControllerFactory::goUserViewController(nav); }
     void goFriendInfoViewController(
         NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat) override
