@@ -17,6 +17,7 @@
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "friendship/FriendReqProcessViewController.h"
+#include "friendship/JoinGroupViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
@@ -77,6 +78,7 @@ void wireScreens()
     MeetingVeneerViewController::install();
     CompanionScreens::install();
     FriendReqProcessViewController::install();
+    JoinGroupViewController::install();
     AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
     VeneerContainerViewController::setHostFactory(

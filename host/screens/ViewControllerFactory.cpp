@@ -96,6 +96,11 @@ void ViewControllerFactory::clearMakers()
     makers().clear();
 }
 
+bool ViewControllerFactory::hasMaker(const QString& screenName)
+{
+    return makers().contains(screenName);
+}
+
 ViewController* ViewControllerFactory::make(const QString& screenName, const ScreenArguments& arguments)
 {
     if (const Maker maker = makers().value(screenName)) {
@@ -402,7 +407,9 @@ void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, 
 
 void ViewControllerFactory::goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy)
 {
-    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { qrValue, joinBy } });
+    const QString hosted = QStringLiteral("GroupQRVeneerViewController");
+    const QString native = QStringLiteral("JoinGroupViewController");
+    open(nav, !hasMaker(hosted) && hasMaker(native) ? native : hosted, { { qrValue, joinBy } });
 }
 
 void ViewControllerFactory::goQRCodeGenerateMyViewController(NavigationController* nav)

@@ -350,6 +350,8 @@ RestReply FakeImRest::answer(const RestCall& call)
 
     const QJsonObject data = call.newData.toObject();
     const QString actor = call.actorUid;
+    if (key == "1016/24/24" && (text(data.value("src_from")) == "1" || text(data.value("src_from")) == "2"))
+        return answerJoinByInvitation(data, actor);
     const QString actorField = actorKey(key);
     if (!actorField.isEmpty() && text(data.value(actorField)) != actor)
         return RestReply::refused(QStringLiteral("not allowed for this user"));
@@ -576,6 +578,24 @@ RestReply FakeImRest::answer(const RestCall& call)
         return RestReply::ok(compact(status));
     }
     // Registration, codes, profile edits, deletions, invitations, logout: accepted.
+    return RestReply::ok(QStringLiteral("1"));
+}
+
+RestReply FakeImRest::answerJoinByInvitation(const QJsonObject& data, const QString& actor)
+{
+    // The joining user alone, invited by a member who shared the group.
+    const QString gid = text(data.value("invite_to_gid"));
+    const QJsonArray rows = QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array();
+    if (rows.size() != 1 || rows.at(0).toArray().at(1).toString() != actor)
+        return RestReply::refused(QStringLiteral("only oneself joins by an invitation"));
+    if (!groups_.contains(gid))
+        return RestReply::refused(QStringLiteral("no such group"));
+    if (!members_.value(gid).contains(text(data.value("invite_uid"))))
+        return RestReply::refused(QStringLiteral("the sharer is not a member"));
+    if (!members_.value(gid).contains(actor))
+        members_[gid].append(actor);
+    if (groupChanged_)
+        groupChanged_(gid, { actor }, text(data.value("invite_uid")));
     return RestReply::ok(QStringLiteral("1"));
 }
 

@@ -147,6 +147,7 @@ private:
     QHash<QString, QString> smsSent_; // phone -> code
     QString smsCode_ = QStringLiteral("1234");
     RestReply answerSms(const QJsonObject& data);
+    RestReply answerJoinByInvitation(const QJsonObject& data, const QString& actor);
     RestReply answerRegister(const QJsonObject& data);
     // The native login of a registered account (by uid, mail or phone);
     // nullopt when the login is not one of theirs.
