@@ -16,6 +16,7 @@
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "friendship/FriendRemarkEditViewController.h"
 #include "friendship/FriendReqProcessViewController.h"
 #include "friendship/JoinGroupViewController.h"
 #include "im/base/AppHooks.h"
@@ -79,6 +80,7 @@ void wireScreens()
     CompanionScreens::install();
     FriendReqProcessViewController::install();
     JoinGroupViewController::install();
+    FriendRemarkEditViewController::install();
     AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
     VeneerContainerViewController::setHostFactory(
