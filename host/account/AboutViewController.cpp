@@ -114,7 +114,7 @@ void AboutViewController::gotoPrivacy()
 void AboutViewController::gotoMainSite()
 {
     ViewControllerFactory::goWebViewController(
-        Config::instance().string(QStringLiteral("app.website")), text("about_website"), navigationController());
+        Config::instance().string(QStringLiteral("app.projectWebsite")), text("about_website"), navigationController());
 }
 
 void AboutViewController::gotoFeedback()
