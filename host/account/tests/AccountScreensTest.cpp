@@ -193,6 +193,7 @@ TEST_F(AccountScreensTest, AutomaticLoginRunsBehindTheCoverOnlyWhenRemembered)
 
 TEST_F(AccountScreensTest, RegistrationRefusesWhatTheServerRefusesAndHandsTheNewAccountToTheLogin)
 {
+    testsupport::LogCapture log;
     auto* login = showLogin();
     tap("login.register");
     auto* reg = qobject_cast<RegisterViewController*>(nav->topViewController());
@@ -243,6 +244,7 @@ TEST_F(AccountScreensTest, RegistrationRefusesWhatTheServerRefusesAndHandsTheNew
     EXPECT_EQ(find<QLineEdit>("login.password")->text(), "olaSecret1");
     tap("login.submit");
     ASSERT_TRUE(time.runUntil([&] { return ui.screens.contains("main"); })) << "the new account logs in";
+    EXPECT_FALSE(log.contains("olaSecret1")) << "the password in the log";
 }
 
 TEST_F(AccountScreensTest, LeavingTheNoticeClosesTheRegistration)
