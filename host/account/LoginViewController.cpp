@@ -132,19 +132,12 @@ void LoginViewController::initGUI()
     psw->addLayout(pswRow);
     layout->addWidget(layoutPsw_);
 
-    layoutSms_ = new QWidget(root);
-    layoutSms_->setObjectName(QStringLiteral("login.smsForm"));
-    auto* sms = new QVBoxLayout(layoutSms_);
-    sms->setContentsMargins(0, 0, 0, 0);
-    loginPhone_ = accountui::field(QStringLiteral("login.phone"), text("login_native_phone_hint"), layoutSms_);
-    sms->addWidget(loginPhone_);
-    auto* smsRow = new QHBoxLayout;
-    loginSMS_ = accountui::field(QStringLiteral("login.sms"), text("login_native_sms_hint"), layoutSms_);
-    btnGetSMS_ = new GetSMSButton(layoutSms_);
-    btnGetSMS_->setObjectName(QStringLiteral("login.getSms"));
-    smsRow->addWidget(loginSMS_, 1);
-    smsRow->addWidget(btnGetSMS_);
-    sms->addLayout(smsRow);
+    const accountui::PhoneCodeRows sms
+        = accountui::phoneCodeRows(QStringLiteral("login"), QStringLiteral("login.smsForm"), root);
+    layoutSms_ = sms.box;
+    loginPhone_ = sms.phone;
+    loginSMS_ = sms.sms;
+    btnGetSMS_ = sms.getSms;
     layout->addWidget(layoutSms_);
     layoutSms_->hide();
 
@@ -210,12 +203,7 @@ void LoginViewController::initAutoLogin()
 
 void LoginViewController::initForSMS()
 {
-    loginPhone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    loginSMS_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
-    btnGetSMS_->setParentVC(this);
-    btnGetSMS_->setDelegate(this);
-    connect(loginPhone_, &QLineEdit::textEdited, this, [this] { BasicTool::textFieldInputLimit(loginPhone_, 11); });
-    connect(loginSMS_, &QLineEdit::textEdited, this, [this] { BasicTool::textFieldInputLimit(loginSMS_, 4); });
+    accountui::attachCodeButton({ layoutSms_, loginPhone_, loginSMS_, btnGetSMS_ }, this, this);
 }
 
 void LoginViewController::hideLaunchCover()

@@ -76,18 +76,12 @@ QWidget* RegisterViewController::initForm()
     layout->setContentsMargins(28, 16, 28, 24);
     layout->setSpacing(6);
 
-    layoutPhoneAndSMS_ = new QWidget(form);
-    auto* phoneRows = new QVBoxLayout(layoutPhoneAndSMS_);
-    phoneRows->setContentsMargins(0, 0, 0, 0);
-    txtPhone_ = accountui::field(QStringLiteral("register.phone"), text("login_native_phone_hint"), layoutPhoneAndSMS_);
-    phoneRows->addWidget(txtPhone_);
-    auto* smsRow = new QHBoxLayout;
-    txtSms_ = accountui::field(QStringLiteral("register.sms"), text("login_native_sms_hint"), layoutPhoneAndSMS_);
-    btnGetSMS_ = new GetSMSButton(layoutPhoneAndSMS_);
-    btnGetSMS_->setObjectName(QStringLiteral("register.getSms"));
-    smsRow->addWidget(txtSms_, 1);
-    smsRow->addWidget(btnGetSMS_);
-    phoneRows->addLayout(smsRow);
+    const accountui::PhoneCodeRows phone
+        = accountui::phoneCodeRows(QStringLiteral("register"), QStringLiteral("register.phoneRows"), form);
+    layoutPhoneAndSMS_ = phone.box;
+    txtPhone_ = phone.phone;
+    txtSms_ = phone.sms;
+    btnGetSMS_ = phone.getSms;
     layout->addWidget(layoutPhoneAndSMS_);
 
     txtNickname_ = accountui::field(QStringLiteral("register.nickname"), text("register_nickname_hint"), form);
@@ -145,16 +139,11 @@ void RegisterViewController::initForSMS()
         layoutPhoneAndSMS_->hide();
         return;
     }
-    txtPhone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    txtSms_->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhSensitiveData);
-    btnGetSMS_->setParentVC(this);
-    btnGetSMS_->setDelegate(this);
+    accountui::attachCodeButton({ layoutPhoneAndSMS_, txtPhone_, txtSms_, btnGetSMS_ }, this, this);
     txtPhone_->setText(phone4Init_);
     txtSms_->setText(sms4Init_);
     layoutPhoneAndSMS_->show();
     txtConfrimPassword_->hide();
-    limitOnEdit(txtPhone_, 11, this);
-    limitOnEdit(txtSms_, 4, this);
 }
 
 void RegisterViewController::showRegisterTips()
