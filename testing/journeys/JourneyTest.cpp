@@ -794,7 +794,7 @@ void joinByInvitation(JourneyApp& app, const QString& picture, const QString& gr
     ASSERT_TRUE(app.shot("group-joined"));
 }
 
-TEST_F(Journey, ANewUserRegistersAndJoinsAGroupByItsInvitation)
+TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -805,6 +805,14 @@ TEST_F(Journey, ANewUserRegistersAndJoinsAGroupByItsInvitation)
     if (HasFatalFailure())
         return;
     registerAndLogIn(nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+
+    // Another user finds her by the address she registered and adds her.
+    JourneyApp& ada = launchAnother("register-ada");
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    befriend(ada, nia, QStringLiteral("nia@tolvana.app"), QStringLiteral("hi Nia, it's Ada"));
     if (HasFatalFailure())
         return;
 

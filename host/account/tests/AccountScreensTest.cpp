@@ -139,6 +139,12 @@ TEST_F(AccountScreensTest, SmsLoginAndTheCodeButtonsCountDownThatTheScreenCannot
     EXPECT_EQ(find<QLineEdit>("login.phone")->text(), kNiaPhone) << "cut at 11";
 
     auto* getSms = find<GetSMSButton>("login.getSms");
+    // A network failure: the endpoint's alert, and the button is idle again.
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::Drop);
+    getSms->click();
+    EXPECT_EQ(answerAlert(), "出错了|网络请求失败，可能是网络或服务器故障！");
+    EXPECT_TRUE(time.runUntil([&] { return getSms->isEnabled() && getSms->text() == "获取验证码"; }));
+    http->setFailure(fakehttp::FakeImRest::kPath, fakehttp::Failure::None);
     getSms->click();
     ASSERT_TRUE(time.runUntil([&] { return getSms->text() == "60s后重发"; }));
     EXPECT_FALSE(getSms->isEnabled());
