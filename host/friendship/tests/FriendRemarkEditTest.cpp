@@ -89,6 +89,7 @@ TEST_F(FriendRemarkEditTest, ALongStoredRemarkIsCutAndSavingChangesTheEntryOnlyA
     EXPECT_EQ(find<QLabel>("remarkEdit.remarkCount")->text(), "16/16");
     EXPECT_EQ(find<QLabel>("remarkEdit.mobileCount")->text(), "3/25");
     EXPECT_TRUE(screen->isSaveEnabled()) << "the cut remark differs from the stored one";
+    EXPECT_FALSE(testsupport::screenshot(window->contentView(), "friend-remark-edit").isNull());
     ASSERT_NE(saveButton(), nullptr);
     EXPECT_TRUE(saveButton()->isEnabled());
 

@@ -79,6 +79,7 @@ TEST_F(FriendReqProcessTest, AcceptingAndRefusingReachTheRequesterAndCloseTheScr
     EXPECT_EQ(find<QLabel>(screen, "friendReqProcess.nickname")->text(), "Stan");
     EXPECT_EQ(find<QLabel>(screen, "friendReqProcess.uid")->text(), "ID：" + kStranger);
     EXPECT_EQ(find<QTextEdit>(screen, "friendReqProcess.note")->toPlainText(), "我是 Stan");
+    EXPECT_FALSE(testsupport::screenshot(window->contentView(), "friend-request-process").isNull());
     find<QPushButton>(screen, "friendReqProcess.agree")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !stan.messagesOfTypeu(10).isEmpty(); }))
         << "the requester hears of the new friend";

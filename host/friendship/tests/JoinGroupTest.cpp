@@ -49,6 +49,9 @@ TEST_F(JoinGroupTest, AnInvitationWithoutBothIdsIsToldAndNothingIsAsked)
     }
     EXPECT_EQ(rest->callCount(1016, 25, 8), 0);
     EXPECT_EQ(rest->callCount(1016, 24, 24), 0);
+    // A scanned code joins as source "1", a tapped group card as "2".
+    EXPECT_EQ(JoinGroupInvitation::srcFrom(0), "1");
+    EXPECT_EQ(JoinGroupInvitation::srcFrom(1), "2");
 }
 
 TEST_F(JoinGroupTest, JoiningThroughTheSharerOpensTheGroupChatAndAMemberEntersAtOnce)
