@@ -14,6 +14,10 @@ struct FriendsReqCellValue {
     // The item-data role under which a list model gives a row its value.
     static constexpr int kRole = Qt::UserRole + 47;
 
+    // The row of a request: the requester's note (its ex1), or the default
+    // "wants to be your friend" text when the note is empty.
+    static FriendsReqCellValue fromRequest(std::shared_ptr<UserEntity> requester, const QDateTime& date, bool unread);
+
     QString content; // the note; the list puts its default text in for an empty one
     QDateTime date;
     bool unread = true;

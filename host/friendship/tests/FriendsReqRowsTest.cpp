@@ -12,13 +12,11 @@ TEST(FriendsReqRows, UnreadRowsOfferAcceptAndSeenRowsShowTheirDate)
     auto stan = std::make_shared<UserEntity>();
     stan->setUser_uid(QStringLiteral("400003"));
     stan->setNickname(QStringLiteral("Stan"));
+    stan->setEx1(QStringLiteral("我是 Stan"));
     QStandardItemModel model;
     for (bool unread : { true, false }) {
-        FriendsReqCellValue value;
-        value.content = QStringLiteral("我是 Stan");
-        value.date = QDateTime(QDate(2026, 1, 2), QTime(9, 30));
-        value.unread = unread;
-        value.userInfo = stan;
+        const FriendsReqCellValue value
+            = FriendsReqCellValue::fromRequest(stan, QDateTime(QDate(2026, 1, 2), QTime(9, 30)), unread);
         auto* item = new QStandardItem;
         item->setData(QVariant::fromValue(value), FriendsReqCellValue::kRole);
         model.appendRow(item);
@@ -38,6 +36,10 @@ TEST(FriendsReqRows, UnreadRowsOfferAcceptAndSeenRowsShowTheirDate)
     EXPECT_FALSE(seenText.endsWith("同意")) << seenText.toStdString();
     EXPECT_FALSE(FriendsReqTableViewCell::dateTextOf(seen.data(FriendsReqCellValue::kRole).value<FriendsReqCellValue>())
             .isEmpty());
+
+    // Without a note the row says what the request is.
+    auto quiet = std::make_shared<UserEntity>();
+    EXPECT_EQ(FriendsReqCellValue::fromRequest(quiet, QDateTime(), true).content, "请求加你为好友");
 
     // Selected rows take RGB 231, 233, 239; others stay white (a point clear of text).
     for (bool selected : { false, true }) {
