@@ -127,7 +127,7 @@ TEST_F(AccountScreensTest, PasswordLoginTellsWhyItFailsThenLogsInAndRemembersThe
 
 TEST_F(AccountScreensTest, SmsLoginAndTheCodeButtonsCountDownThatTheScreenCannotCut)
 {
-    auto* login = showLogin();
+    LoginViewController* login = showLogin();
     tap("login.switchType");
     EXPECT_EQ(login->loginType(), "1");
     EXPECT_TRUE(find<QWidget>("login.passwordForm")->isHidden());
@@ -168,6 +168,20 @@ TEST_F(AccountScreensTest, SmsLoginAndTheCodeButtonsCountDownThatTheScreenCannot
     ASSERT_TRUE(remembered);
     EXPECT_EQ(remembered->loginName(), kNia);
     EXPECT_TRUE(remembered->loginPsw().isEmpty()) << "an SMS login keeps no password";
+
+    // The next start logs in by itself behind the cover, on the encrypted password alone.
+    ui.screens.clear();
+    login = showLogin();
+    QWidget* cover = window->contentView()->findChild<QWidget*>("launchScreen.cover");
+    ASSERT_TRUE(cover && cover->isVisible()) << "the cover hides the form";
+    ASSERT_TRUE(time.runUntil([&] { return ui.screens.contains("main"); }));
+    const QJsonObject automatic = rest->lastCall(1017, -1, -1)->newData.toObject();
+    EXPECT_EQ(automatic.value("loginName").toString(), kNia);
+    EXPECT_TRUE(automatic.value("loginPsw").toString().isEmpty());
+    EXPECT_FALSE(automatic.value("loginPswCrypt").toString().isEmpty());
+    EXPECT_TRUE(time.runUntil([&] { return cover->isHidden(); })) << "the IM login's end takes the cover off";
+    getSms = find<GetSMSButton>("login.getSms");
+    tap("login.switchType");
 
     // An unregistered number is offered the registration, with the number.
     type("login.phone", "13900000000");
