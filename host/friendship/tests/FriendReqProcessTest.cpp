@@ -125,6 +125,12 @@ TEST_F(FriendReqProcessTest, TheFriendLimitStopsAnAcceptanceAndAFriendAskingAgai
     }
     EXPECT_TRUE(answered.isEmpty());
 
+    // No requester at all: told, and the screen goes.
+    ViewControllerFactory::goFriendReqProcessViewController(nav, QVariant());
+    EXPECT_EQ(alertText(), "出错了|无效数据！");
+    window->topMostViewController()->dismissViewController(false);
+    EXPECT_TRUE(testsupport::runUntil([&] { return nav->viewControllers().size() == 1; }));
+
     // A friend asking again: told, and the acceptance still goes out.
     IMClientManager::sharedInstance().localUserInfo()->setMaxFriend("2");
     auto* screen = open(kFriend, "Fay", QString());
