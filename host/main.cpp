@@ -2,6 +2,7 @@
 // and wires the screens the start-up opens. SIGTERM and SIGINT quit the event
 // loop through a socket pair, so the program leaves by the normal path (exit
 // code 0) instead of dying inside a signal handler.
+#include "account/AccountScreens.h"
 #include "app/AppDelegate.h"
 #include "app/MainTabsViewController.h"
 #include "app/ScreenHostServices.h"
@@ -15,6 +16,9 @@
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "friendship/FriendRemarkEditViewController.h"
+#include "friendship/FriendReqProcessViewController.h"
+#include "friendship/JoinGroupViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
@@ -74,6 +78,10 @@ void wireScreens()
     BigFileViewerController::install();
     MeetingVeneerViewController::install();
     CompanionScreens::install();
+    FriendReqProcessViewController::install();
+    JoinGroupViewController::install();
+    FriendRemarkEditViewController::install();
+    AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
     VeneerContainerViewController::setHostFactory(
         MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });

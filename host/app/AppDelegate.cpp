@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/HostNavigationController.h"
 #include "app/IMClientManagerBridge.h"
 #include "app/LanguageManager.h"
 #include "app/LaunchVeneerViewController.h"
@@ -186,8 +187,33 @@ void AppDelegate::showVeneerLaunchPage()
         window_->setRootViewController(launch);
 }
 
+namespace {
+std::function<ViewController*()>& nativeLoginMaker()
+{
+    static std::function<ViewController*()> maker;
+    return maker;
+}
+} // namespace
+
+void AppDelegate::setNativeLoginMaker(std::function<ViewController*()> maker)
+{
+    nativeLoginMaker() = std::move(maker);
+}
+
+void AppDelegate::switchToNativeLoginViewController()
+{
+    if (!nativeLoginMaker() || !window_)
+        return;
+    window_->setRootViewController(new HostNavigationController(nativeLoginMaker()()));
+    mainViewController_ = nullptr;
+}
+
 void AppDelegate::switchToLoginViewController()
 {
+    if (Config::instance().boolean(QStringLiteral("startup.nativeLogin")) && nativeLoginMaker()) {
+        switchToNativeLoginViewController();
+        return;
+    }
     LoginVeneerViewController* login = LoginVeneerViewController::create();
     QPointer<AppDelegate> weak(this);
     login->onLoginSuccess = [weak](const QString& email, const QString&, const QString&) {
@@ -296,21 +322,7 @@ void AppDelegate::loginToIMServerWithEmail(
                 completion(false);
                 return;
             }
-            UserDefaults& defaults = UserDefaults::standard();
-            defaults.setString(kUid, user->user_uid());
-            if (!user->token().isEmpty())
-                Keychain::standard().set(kImToken, user->token());
-            defaults.setString(kNickname, user->nickname());
-            const auto storeIfSet = [&defaults](const QString& key, const QString& value) {
-                if (!value.isEmpty())
-                    defaults.setString(key, value);
-            };
-            storeIfSet(kSex, user->user_sex());
-            storeIfSet(kAvatar, user->userAvatarFileName());
-            storeIfSet(kMaxFriend, user->maxFriend());
-            storeIfSet(kWhatsUp, user->whatsUp());
-            storeIfSet(kDesc, user->userDesc());
-            defaults.synchronize();
+            saveIMUserInfo(*user);
             Log::info(kTag
                 + QStringLiteral("IM HTTP 登录成功 uid=%1 token=%2").arg(user->user_uid(), Log::redact(user->token())));
             im->setLocalUserInfo(user);
@@ -319,6 +331,25 @@ void AppDelegate::loginToIMServerWithEmail(
             completion(true);
         },
         nullptr, false, {});
+}
+
+void AppDelegate::saveIMUserInfo(const UserEntity& user)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setString(kUid, user.user_uid());
+    if (!user.token().isEmpty())
+        Keychain::standard().set(kImToken, user.token());
+    defaults.setString(kNickname, user.nickname());
+    const auto storeIfSet = [&defaults](const QString& key, const QString& value) {
+        if (!value.isEmpty())
+            defaults.setString(key, value);
+    };
+    storeIfSet(kSex, user.user_sex());
+    storeIfSet(kAvatar, user.userAvatarFileName());
+    storeIfSet(kMaxFriend, user.maxFriend());
+    storeIfSet(kWhatsUp, user.whatsUp());
+    storeIfSet(kDesc, user.userDesc());
+    defaults.synchronize();
 }
 
 void AppDelegate::restoreUserInfoIfNeeded()

@@ -20,6 +20,7 @@
 class ApplicationWindow;
 class DispatchQueue;
 class IMClientBridge;
+class UserEntity;
 class ViewController;
 
 class AppDelegate : public QObject {
@@ -43,6 +44,12 @@ public:
     void bootstrapMainWindow(ApplicationWindow* window);
     void showVeneerLaunchPage();
     void switchToLoginViewController();
+    // The host's own IM login screen in a navigation controller as the root;
+    // the main tabs are dropped. The screen comes from the maker its library
+    // installs (nothing happens until one is). With the setting
+    // "startup.nativeLogin" on, switchToLoginViewController shows it too.
+    void switchToNativeLoginViewController();
+    static void setNativeLoginMaker(std::function<ViewController*()> maker);
     void initIMAndSwitchToMain();
     void switchToMainViewController();
     ViewController* getMainViewController() const { return mainViewController_; }
@@ -53,6 +60,9 @@ public:
     void ensureIMUserInfoWithCompletion(std::function<void()> completion);
     void loginToIMServerWithEmail(const QString& email, const QString& token, std::function<void(bool)> completion);
     void restoreUserInfoIfNeeded();
+    // Keeps the logged-in IM user for the next start: its keys in the user
+    // defaults (the optional ones only when set) and its IM token in the keychain.
+    static void saveIMUserInfo(const UserEntity& user);
     void connectToIMServer();
 
     void applicationWillTerminate();

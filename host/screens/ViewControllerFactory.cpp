@@ -1,5 +1,6 @@
 #include "screens/ViewControllerFactory.h"
 
+#include "app/AppDelegate.h"
 #include "app/ScreenHostServices.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserEntity.h"
@@ -52,6 +53,12 @@ ViewController* makeViewLocationViewController(const LocationMeta& dest)
 
 class RouterClientUi : public IMClientUi {
 public:
+    // The native login's IM login ends on the main tabs.
+    void switchToMainViewController() override
+    {
+        if (AppDelegate* app = AppDelegate::sharedInstance())
+            app->switchToMainViewController();
+    }
     void goUserViewController(NavigationController* nav) override { ViewControllerFactory::goUserViewController(nav); }
     void goFriendInfoViewController(
         NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat) override
@@ -87,6 +94,11 @@ void ViewControllerFactory::setMaker(const QString& screenName, Maker maker)
 void ViewControllerFactory::clearMakers()
 {
     makers().clear();
+}
+
+bool ViewControllerFactory::hasMaker(const QString& screenName)
+{
+    return makers().contains(screenName);
 }
 
 ViewController* ViewControllerFactory::make(const QString& screenName, const ScreenArguments& arguments)
@@ -395,7 +407,9 @@ void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, 
 
 void ViewControllerFactory::goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy)
 {
-    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { qrValue, joinBy } });
+    const QString hosted = QStringLiteral("GroupQRVeneerViewController");
+    const QString native = QStringLiteral("JoinGroupViewController");
+    open(nav, !hasMaker(hosted) && hasMaker(native) ? native : hosted, { { qrValue, joinBy } });
 }
 
 void ViewControllerFactory::goQRCodeGenerateMyViewController(NavigationController* nav)

@@ -59,6 +59,7 @@ public:
     // Installs (or, with an empty maker, removes) the maker of a screen class.
     static void setMaker(const QString& screenName, Maker maker);
     static void clearMakers();
+    static bool hasMaker(const QString& screenName);
     // Routes the IM flows' screen requests (own profile, friend info, invite,
     // group info) through this router.
     static void installClientUi();
@@ -109,6 +110,8 @@ public:
     static void goFriendRemarkEditViewController(NavigationController* nav, const QString& uid);
     static void goGroupsViewController(NavigationController* nav);
     static void goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick);
+    // The hosted group-QR screen; while the host has no maker for it and the
+    // native join screen has one, the native screen.
     static void goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy);
     // The red-packet send sheet of a one-to-one chat, by the red packets'
     // maker (a placeholder until they install one); the sheet or null.

@@ -133,6 +133,15 @@ void AlertController::refreshTexts()
         messageLabel_->setText(styled ? styledMessage_ : message_);
         messageLabel_->setVisible(!messageLabel_->text().isEmpty());
     }
+    // The box sits in its backdrop by alignment, which never asks a wrapped
+    // label for its height at the box's width: without this the last lines of
+    // a long text are cut off.
+    if (style_ == Style::Alert) {
+        for (QLabel* label : { titleLabel_, messageLabel_ }) {
+            if (label)
+                label->setMinimumHeight(label->text().isEmpty() ? 0 : label->heightForWidth(kAlertWidth));
+        }
+    }
 }
 
 QWidget* AlertController::loadView()

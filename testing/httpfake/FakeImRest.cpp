@@ -2,6 +2,7 @@
 
 #include "FakeState.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
@@ -62,6 +63,18 @@ QString actorKey(const QString& key)
         { "1018/27/7", "im_uid" },
     };
     return keys.value(key);
+}
+
+QString passwordHash(const QString& password)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArray("tolvana-fake:") + password.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool mainlandMobile(const QString& phone)
+{
+    static const QRegularExpression mobile(QStringLiteral("^1[2-9][0-9]{9}$"));
+    return mobile.match(phone).hasMatch();
 }
 
 // Calls whose data is the caller's own uid as plain text.
@@ -232,6 +245,8 @@ QJsonObject FakeImRest::saveState() const
         { "mediaCounts", FakeState::fromHash(mediaCounts_) },
         { "mediaRows", FakeState::fromHash(mediaRows_) },
         { "packets", FakeState::fromHash(packets_) },
+        { "passwords", FakeState::fromHash(passwords_) },
+        { "smsSent", FakeState::fromHash(smsSent_) },
         { "nextId", nextId_ },
     };
 }
@@ -249,6 +264,8 @@ void FakeImRest::restoreState(const QJsonObject& state)
     mediaCounts_ = FakeState::toHash<QJsonArray>(state.value("mediaCounts"));
     mediaRows_ = FakeState::toHash<QJsonArray>(state.value("mediaRows"));
     packets_ = FakeState::toHash<QJsonObject>(state.value("packets"));
+    passwords_ = FakeState::toHash<QString>(state.value("passwords"));
+    smsSent_ = FakeState::toHash<QString>(state.value("smsSent"));
     // Ids already handed out stay taken.
     nextId_ = std::max(nextId_, state.value("nextId").toInt(1));
 }
@@ -333,6 +350,8 @@ RestReply FakeImRest::answer(const RestCall& call)
 
     const QJsonObject data = call.newData.toObject();
     const QString actor = call.actorUid;
+    if (key == "1016/24/24" && (text(data.value("src_from")) == "1" || text(data.value("src_from")) == "2"))
+        return answerJoinByInvitation(data, actor);
     const QString actorField = actorKey(key);
     if (!actorField.isEmpty() && text(data.value(actorField)) != actor)
         return RestReply::refused(QStringLiteral("not allowed for this user"));
@@ -342,7 +361,13 @@ RestReply FakeImRest::answer(const RestCall& call)
     if (auto scripted = scripted_.constFind(key); scripted != scripted_.constEnd())
         return (*scripted)(call);
 
+    if (key == "1008/1/27")
+        return answerSms(data);
+    if (key == "1008/1/7")
+        return answerRegister(data);
     if (key == "1017/-1/-1") {
+        if (const std::optional<RestReply> reply = answerAccountLogin(data))
+            return *reply;
         const QString loginName = text(data.value("loginName"));
         signUpOnFirstLogin(loginName);
         for (auto it = users_.cbegin(); it != users_.cend(); ++it) {
@@ -554,6 +579,136 @@ RestReply FakeImRest::answer(const RestCall& call)
     }
     // Registration, codes, profile edits, deletions, invitations, logout: accepted.
     return RestReply::ok(QStringLiteral("1"));
+}
+
+RestReply FakeImRest::answerJoinByInvitation(const QJsonObject& data, const QString& actor)
+{
+    // The joining user alone, invited by a member who shared the group.
+    const QString gid = text(data.value("invite_to_gid"));
+    const QJsonArray rows = QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array();
+    if (rows.size() != 1 || rows.at(0).toArray().at(1).toString() != actor)
+        return RestReply::refused(QStringLiteral("only oneself joins by an invitation"));
+    if (!groups_.contains(gid))
+        return RestReply::refused(QStringLiteral("no such group"));
+    if (!members_.value(gid).contains(text(data.value("invite_uid"))))
+        return RestReply::refused(QStringLiteral("the sharer is not a member"));
+    if (!members_.value(gid).contains(actor))
+        members_[gid].append(actor);
+    if (groupChanged_)
+        groupChanged_(gid, { actor }, text(data.value("invite_uid")));
+    return RestReply::ok(QStringLiteral("1"));
+}
+
+void FakeImRest::addAccount(const QJsonObject& user, const QString& password)
+{
+    addUser(user);
+    passwords_.insert(text(user.value("user_uid")), passwordHash(password));
+}
+
+QString FakeImRest::uidForMail(const QString& mail) const
+{
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        if (!mail.isEmpty() && text(it->value("user_mail")).compare(mail, Qt::CaseInsensitive) == 0)
+            return it.key();
+    return {};
+}
+
+QString FakeImRest::uidForPhone(const QString& phone) const
+{
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        if (!phone.isEmpty() && text(it->value("user_phone")) == phone)
+            return it.key();
+    return {};
+}
+
+RestReply FakeImRest::answerSms(const QJsonObject& data)
+{
+    const QString phone = text(data.value("phone_num"));
+    const QString bizType = text(data.value("biz_type"));
+    const auto answer = [](const char* code) {
+        return RestReply::ok(compact(QJsonObject { { "code", QLatin1String(code) }, { "desc", "" } }));
+    };
+    if (!mainlandMobile(phone))
+        return answer("-3");
+    const bool registered = !uidForPhone(phone).isEmpty();
+    if (bizType == "0" && !registered)
+        return answer("-2");
+    if (bizType == "1" && registered)
+        return answer("-1");
+    smsSent_.insert(phone, smsCode_);
+    return answer("1");
+}
+
+RestReply FakeImRest::answerRegister(const QJsonObject& data)
+{
+    const auto answer
+        = [](const QString& newUid) { return RestReply::ok(compact(QJsonObject { { "new_uid", newUid } })); };
+    const QString phone = text(data.value("phoneNum"));
+    if (data.value("neadPhone").toBool()) {
+        if (!mainlandMobile(phone))
+            return answer("-4");
+        if (!uidForPhone(phone).isEmpty())
+            return answer("-3");
+        if (smsSent_.value(phone).isEmpty() || smsSent_.value(phone) != text(data.value("phoneSms")))
+            return answer("-2");
+    }
+    const QString mail = text(data.value("user_mail")).trimmed();
+    if (!mail.contains(QLatin1Char('@')))
+        return answer("-1");
+    if (!uidForMail(mail).isEmpty())
+        return answer("0");
+    qlonglong highest = 10000;
+    for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+        highest = qMax(highest, it.key().toLongLong());
+    const QString uid = QString::number(highest + 1);
+    QJsonObject user { { "user_uid", uid }, { "user_mail", mail }, { "nickname", data.value("nickname") },
+        { "user_sex", data.value("user_sex") }, { "maxFriend", "100" } };
+    if (!phone.isEmpty()) {
+        user.insert("user_phone", phone);
+        smsSent_.remove(phone);
+    }
+    users_.insert(uid, user);
+    passwords_.insert(uid, passwordHash(text(data.value("user_psw"))));
+    return answer(uid);
+}
+
+RestReply FakeImRest::authed(const QString& uid)
+{
+    const QString token = QStringLiteral("im-token-%1-%2").arg(uid).arg(nextId_++);
+    tokens_.insert(token, uid);
+    QJsonObject user = users_.value(uid);
+    user.insert("token", token);
+    if (passwords_.contains(uid))
+        user.insert("userPsw", passwords_.value(uid));
+    return RestReply::ok(compact(QJsonObject { { "authed_info", compact(user) } }));
+}
+
+std::optional<RestReply> FakeImRest::answerAccountLogin(const QJsonObject& data)
+{
+    const auto refusal = [](const char* code) {
+        return RestReply::ok(compact(QJsonObject { { "authed_code", QLatin1String(code) } }));
+    };
+    const QString name = text(data.value("loginName"));
+    if (text(data.value("loginType")) == "1") {
+        if (!mainlandMobile(name))
+            return refusal("-2");
+        const QString uid = uidForPhone(name);
+        if (uid.isEmpty())
+            return refusal("-4");
+        if (smsSent_.value(name).isEmpty() || smsSent_.value(name) != text(data.value("loginPsw")))
+            return refusal("-3");
+        smsSent_.remove(name);
+        return authed(uid);
+    }
+    const QString uid = users_.contains(name) ? name : uidForMail(name);
+    if (uid.isEmpty() || !passwords_.contains(uid))
+        return std::nullopt;
+    const QString crypt = text(data.value("loginPswCrypt"));
+    const bool matches = crypt.isEmpty() ? passwordHash(text(data.value("loginPsw"))) == passwords_.value(uid)
+                                         : crypt == passwords_.value(uid);
+    if (!matches)
+        return refusal("-6");
+    return authed(uid);
 }
 
 } // namespace fakehttp

@@ -47,6 +47,9 @@ public:
     // imToken: the IM token the user already holds (may be empty); productToken:
     // the product token the login call must carry as loginPsw (any when empty).
     void addUser(const QJsonObject& user, const QString& imToken = {}, const QString& productToken = {});
+    // An account as the registration call makes it: it logs in with the
+    // password (by uid, mail, or by the "user_phone" of the record with an SMS code).
+    void addAccount(const QJsonObject& user, const QString& password);
     // New addresses sign up at their first login (off: refused).
     void setSignUpOnFirstLogin(bool on) { signUp_ = on; }
     void addFriends(const QString& uid, const QString& otherUid);
@@ -83,6 +86,13 @@ public:
     void setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs);
     void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
     void invalidateToken(const QString& imToken);
+    // The code every SMS request of this server sends (it is kept per number
+    // until that number registers or logs in with it).
+    void setSmsCode(const QString& code) { smsCode_ = code; }
+    // The code last sent to the number; empty when none.
+    QString smsCodeSentTo(const QString& phone) const { return smsSent_.value(phone); }
+    // The uid of the account registered under the mail (any case); empty when none.
+    QString uidForMail(const QString& mail) const;
 
     // The world and its sessions as JSON, for a later run to start from
     // (scripted answers are not part of it); restoring replaces them.
@@ -131,6 +141,19 @@ private:
     QHash<QString, QJsonArray> mediaCounts_;
     QHash<QString, QJsonArray> mediaRows_; // "uid/type" -> rows
     QHash<QString, QJsonObject> packets_;
+    // Accounts made by the registration call log in with their password: its
+    // salted hash, which the login answers as the account's encrypted password.
+    QHash<QString, QString> passwords_; // uid -> hash
+    QHash<QString, QString> smsSent_; // phone -> code
+    QString smsCode_ = QStringLiteral("1234");
+    RestReply answerSms(const QJsonObject& data);
+    RestReply answerJoinByInvitation(const QJsonObject& data, const QString& actor);
+    RestReply answerRegister(const QJsonObject& data);
+    // The native login of a registered account (by uid, mail or phone);
+    // nullopt when the login is not one of theirs.
+    std::optional<RestReply> answerAccountLogin(const QJsonObject& data);
+    RestReply authed(const QString& uid);
+    QString uidForPhone(const QString& phone) const;
     int nextId_ = 1;
     GroupChange groupChanged_;
     OddReply odd_ = OddReply::None;

@@ -79,6 +79,12 @@ int main(int argc, char** argv)
         }
         for (const QJsonValue& pair : world.value("friends").toArray())
             rest.addFriends(pair.toArray().at(0).toString(), pair.toArray().at(1).toString());
+        for (const QJsonValue& g : world.value("groups").toArray()) {
+            QStringList members;
+            for (const QJsonValue& uid : g.toObject().value("members").toArray())
+                members << uid.toString();
+            rest.addGroup(g.toObject().value("group").toObject(), members);
+        }
         for (const QJsonValue& t : world.value("refreshTokens").toArray())
             account.addRefreshToken(t.toString());
     }

@@ -5,6 +5,7 @@
 #include "LoopbackOnly.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
+#include "media/QrCode.h"
 
 #include <QColor>
 #include <QDir>
@@ -726,6 +727,99 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
         return;
     ASSERT_GE(app.waitForRow("chat.messageList", holding("before logging out")), 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("chat-still-there"));
+}
+
+// The world's configuration with the host's own IM login at the start
+// instead of the product login, written into dir.
+QString withNativeLogin(const QString& worldConfig, const QTemporaryDir& dir)
+{
+    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
+    QJsonObject startup = config.value("startup").toObject();
+    startup.insert("nativeLogin", true);
+    config.insert("startup", startup);
+    const QString path = dir.filePath(QStringLiteral("native-login.json"));
+    testsupport::writeFile(path, QJsonDocument(config).toJson());
+    return path;
+}
+
+// A new user signs up on the native login with a mobile number and its SMS
+// code, and logs in with the account the registration hands back.
+void registerAndLogIn(JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail)
+{
+    ASSERT_TRUE(app.waitFor("login.register")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("native-login"));
+    ASSERT_TRUE(app.tap("login.register")) << app.error().toStdString();
+    // The notice of every opening: go on with the registration.
+    ASSERT_TRUE(app.waitFor("alertAction1")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("register-notice"));
+    ASSERT_TRUE(app.tap("alertAction1")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.phone", phone)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("register.getSms")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("register.getSms", [](const QString& t) { return t.startsWith("60"); }))
+        << app.error().toStdString();
+    // The world's IM server sends every number the same code.
+    ASSERT_TRUE(app.type("register.sms", "1234")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.nickname", nickname)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.mail", mail)) << app.error().toStdString();
+    ASSERT_TRUE(app.type("register.password", "niaSecret1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("progressHUD")) << "the code's toast: " << app.error().toStdString();
+    ASSERT_TRUE(app.tap("register.hasRead")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("register-filled"));
+    ASSERT_TRUE(app.tap("register.submit")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("register.startNow")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("registered"));
+    ASSERT_TRUE(app.tap("register.startNow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("login.name", [](const QString& uid) { return !uid.isEmpty(); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.tap("login.submit")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
+}
+
+// Scans the invitation in the picture from the album, from the Messages
+// tab's scanner, and joins the group it names.
+void joinByInvitation(JourneyApp& app, const QString& picture, const QString& group)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("messages.plusButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("messages.moreMenu.item3")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("scan.photo")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("fileNameEdit", picture)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("joinGroup.name", [&](const QString& name) { return name == group; }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("group-invitation"));
+    ASSERT_TRUE(app.tap("joinGroup.ok")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("chat.title", [&](const QString& title) { return title.startsWith(group); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("group-joined"));
+}
+
+TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(
+                            QStringLiteral("register"), withNativeLogin(world().configPath(), dir), home_.path()));
+    ASSERT_TRUE(nia.start()) << nia.error().toStdString();
+    skipOnboarding(nia);
+    if (HasFatalFailure())
+        return;
+    registerAndLogIn(nia, QStringLiteral("13700001111"), QStringLiteral("Nia"), QStringLiteral("nia@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+
+    // Another user finds her by the address she registered and adds her.
+    JourneyApp& ada = launchAnother("register-ada");
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    befriend(ada, nia, QStringLiteral("nia@tolvana.app"), QStringLiteral("hi Nia, it's Ada"));
+    if (HasFatalFailure())
+        return;
+
+    // The demo user's group, as its QR code shares it: the group, "_", the sharer.
+    const QString picture = dir.filePath(QStringLiteral("invitation.png"));
+    ASSERT_TRUE(media::makeQrImage(QStringLiteral("94qo_sparrowtalk://join_group/20001_10001"), 300).save(picture));
+    joinByInvitation(nia, picture, QStringLiteral("Tolvana Fans"));
 }
 
 TEST_F(Journey, BrowseOrderPayAndSeeTheOrderInTheShop)

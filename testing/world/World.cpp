@@ -89,7 +89,12 @@ const char* const kDemoWorld = R"({
     { "user": { "user_uid": "10001", "user_mail": "demo@tolvana.app", "nickname": "Demo", "user_sex": "1" } },
     { "user": { "user_uid": "10002", "user_mail": "friend@tolvana.app", "nickname": "Friend", "user_sex": "0" } }
   ],
-  "friends": [["10001", "10002"]]
+  "friends": [["10001", "10002"]],
+  "groups": [
+    { "group": { "g_id": "20001", "g_name": "Tolvana Fans", "g_owner_user_uid": "10001", "g_owner_name": "Demo",
+        "g_status": "1" },
+      "members": ["10001", "10002"] }
+  ]
 })";
 
 } // namespace

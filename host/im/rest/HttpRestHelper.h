@@ -129,6 +129,10 @@ public:
         const QVariantList& membersBeDelete, TextDone complete, QWidget* hudParentView);
     void submitInviteToGroupToServer(const QString& inviteUid, const QString& inviteNickname,
         const QString& inviteToGid, const QVariantList& members, TextDone complete, QWidget* hudParentView);
+    // A join through a shared invitation: srcFrom "1" a scanned QR code, "2" a
+    // group card; inviteUid is the sharer and members the joining user alone.
+    void submitInviteToGroupToServer(const QString& srcFrom, const QString& inviteUid, const QString& inviteNickname,
+        const QString& inviteToGid, const QVariantList& members, TextDone complete, QWidget* hudParentView);
     void submitTransferGroupToServer(const QString& oldOwnerUid, const QString& newOwnerUid,
         const QString& newOwnerNickname, const QString& gid, TextDone complete, QWidget* hudParentView);
     void submitDismissGroupToServer(const QString& ownerUid, const QString& ownerNickname, const QString& gid,

@@ -99,8 +99,16 @@ void HttpRestHelper::submitDeleteOrQuitGroupToServer(const QString& delOprUid, c
 void HttpRestHelper::submitInviteToGroupToServer(const QString& inviteUid, const QString& inviteNickname,
     const QString& inviteToGid, const QVariantList& members, TextDone complete, QWidget* hudParentView)
 {
+    submitInviteToGroupToServer(
+        QStringLiteral("0"), inviteUid, inviteNickname, inviteToGid, members, std::move(complete), hudParentView);
+}
+
+void HttpRestHelper::submitInviteToGroupToServer(const QString& srcFrom, const QString& inviteUid,
+    const QString& inviteNickname, const QString& inviteToGid, const QVariantList& members, TextDone complete,
+    QWidget* hudParentView)
+{
     sendValue(QStringLiteral("submitInviteToGroupToServer"),
-        QVariantMap { { "src_from", QStringLiteral("0") }, { "invite_uid", text(inviteUid) },
+        QVariantMap { { "src_from", text(srcFrom) }, { "invite_uid", text(inviteUid) },
             { "invite_nickname", text(inviteNickname) }, { "invite_to_gid", text(inviteToGid) },
             { "members", ORUToolKits::toJSON(QVariant(members)) } },
         std::move(complete), hudParentView);

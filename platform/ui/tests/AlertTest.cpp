@@ -86,6 +86,24 @@ TEST(Alert, TextsAndASecondCancelAction)
     EXPECT_TRUE(ran);
 }
 
+TEST(Alert, ALongTitleAndMessageShowEveryLine)
+{
+    ApplicationWindow window;
+    auto* parent = new ViewController;
+    window.setRootViewController(parent);
+    window.makeKeyAndVisible();
+    const QString paragraph = QStringLiteral("A line of a long notice that wraps in the alert's narrow box. ");
+    auto* alert = new AlertController(paragraph.repeated(2), paragraph.repeated(12));
+    alert->addAction({ "OK", Kind::Default, {} });
+    parent->presentViewController(alert, false);
+    testsupport::drainEvents();
+    for (const char* name : { "alertTitleLabel", "alertMessageLabel" }) {
+        auto* label = alert->view()->findChild<QLabel*>(name);
+        ASSERT_TRUE(label);
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << name << ": its last lines are cut";
+    }
+}
+
 TEST(Alert, TextFieldsAndAnAccessoryLiveInTheAlertAndOutliveNoOne)
 {
     QStringList log;
