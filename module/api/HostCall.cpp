@@ -1,6 +1,7 @@
 #include "HostCall.h"
 
 #include "os/Log.h"
+#include "os/Wakeup.h"
 #include "veneer/EngineContext.h"
 
 #include <coroutine>
@@ -8,44 +9,42 @@
 namespace shellapi {
 namespace {
 
-struct CallAwaiter {
-    veneer::MethodChannel channel;
-    QString method;
-    QVariant arguments;
-    veneer::MethodResponse result;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        channel.invokeMethod(method, arguments, [this, handle](const veneer::MethodResponse& response) {
-            result = response;
-            handle.resume();
-        });
-    }
-    veneer::MethodResponse await_resume() { return std::move(result); }
-};
-
-struct WaitAwaiter {
-    qint64 ms;
-    veneer::EngineContext* engine;
-    bool await_ready() const noexcept { return ms <= 0 || !engine; }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        engine->after(ms, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept { }
-};
+veneer::MethodResponse engineEnded()
+{
+    return veneer::MethodResponse::error(
+        QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("engine ended"));
+}
 
 } // namespace
 
 QCoro::Task<veneer::MethodResponse> callHost(veneer::MethodChannel channel, QString method, QVariant arguments)
 {
-    co_return co_await CallAwaiter { std::move(channel), std::move(method), std::move(arguments), {} };
+    veneer::MethodResponse result;
+    veneer::EngineContext* const engine = veneer::EngineContext::current();
+    const bool answered = co_await Parked { [&](Wakeup wakeup) {
+        if (engine)
+            engine->endWithEngine(wakeup);
+        // The result lives in this parked frame, which the wakeup keeps until it resumes.
+        channel.invokeMethod(method, arguments, [wakeup, out = &result](const veneer::MethodResponse& response) {
+            if (!wakeup.parked())
+                return;
+            *out = response;
+            wakeup.wake();
+        });
+    } };
+    co_return answered ? result : engineEnded();
 }
 
-QCoro::Task<void> waitMs(qint64 ms, veneer::EngineContext* engine)
+QCoro::Task<bool> waitMs(qint64 ms, veneer::EngineContext* engine)
 {
-    co_await WaitAwaiter { ms, engine ? engine : veneer::EngineContext::current() };
+    if (!engine)
+        engine = veneer::EngineContext::current();
+    if (ms <= 0 || !engine)
+        co_return true;
+    co_return co_await Parked { [&](Wakeup wakeup) {
+        engine->endWithEngine(wakeup);
+        engine->after(ms, [wakeup] { wakeup.wake(); });
+    } };
 }
 
 QString describeFailure(const veneer::MethodResponse& response)
@@ -66,7 +65,8 @@ QString describeFailure(const veneer::MethodResponse& response)
 QCoro::Task<void> waitWhile(std::function<bool()> busy, int steps, qint64 stepMs, veneer::EngineContext* engine)
 {
     for (int i = 0; i < steps && busy(); ++i)
-        co_await waitMs(stepMs, engine);
+        if (!co_await waitMs(stepMs, engine))
+            co_return;
 }
 
 QCoro::Task<bool> refreshOnce(bool* busy, std::shared_ptr<bool> alive, std::function<QCoro::Task<bool>()> refresh,

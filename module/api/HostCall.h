@@ -23,10 +23,11 @@ namespace shellapi {
 // Sends one plain call (no retry) and yields the answer of any kind.
 QCoro::Task<veneer::MethodResponse> callHost(veneer::MethodChannel channel, QString method, QVariant arguments = {});
 // Resumes after ms of the engine's clock, with that engine's context current
-// (the current engine when none is given; no wait at all outside an engine).
-QCoro::Task<void> waitMs(qint64 ms, veneer::EngineContext* engine = nullptr);
-// Waits in steps of stepMs while busy() holds, at most `steps` steps (as
-// waitMs: never resumes when the engine ends first).
+// (the current engine when none is given; no wait at all outside an engine),
+// yielding true; false when the engine ended first.
+QCoro::Task<bool> waitMs(qint64 ms, veneer::EngineContext* engine = nullptr);
+// Waits in steps of stepMs while busy() holds, at most `steps` steps; stops
+// when the engine ends.
 QCoro::Task<void> waitWhile(
     std::function<bool()> busy, int steps, qint64 stepMs, veneer::EngineContext* engine = nullptr);
 // One token refresh at a time per client: with *busy clear, sets it, runs

@@ -1,8 +1,8 @@
 #include "JsonHttp.h"
 
 #include "os/Log.h"
+#include "os/Wakeup.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QStringList>
@@ -21,8 +21,9 @@ QString JsonHttp::encodedQuery(const QList<std::pair<QString, QString>>& query)
 QCoro::Task<ApiReply> JsonHttp::read(
     QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag, QString errorTag)
 {
-    co_await reply;
-    if (!*alive)
+    // A reply destroyed unfinished (its manager went with the engine) ends the wait.
+    const bool finished = reply->isFinished() || co_await untilSignal(reply, &QNetworkReply::finished);
+    if (!finished || !*alive)
         co_return ApiReply::failure(0, QStringLiteral("engine ended"));
     reply->deleteLater();
 

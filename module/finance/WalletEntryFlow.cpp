@@ -98,7 +98,8 @@ QCoro::Task<bool> WalletEntryFlow::waitUntilWalletRouteShown(std::shared_ptr<Wal
             std::rethrow_exception(run->failure);
         if (run->done || routeCovered())
             co_return true;
-        co_await shellapi::waitMs(kRouteCheckMs, engine_.get());
+        if (!co_await shellapi::waitMs(kRouteCheckMs, engine_.get()))
+            co_return false;
     }
     co_return false;
 }

@@ -19,7 +19,8 @@ QCoro::Task<veneer::MethodResponse> invokeMethodWithRetry(
         veneer::MethodResponse response = co_await shellapi::callHost(channel, method, arguments);
         if (response.isSuccess() || !ChannelRetry::isRetryable(response) || attempt == ChannelRetry::kAttempts - 1)
             co_return response;
-        co_await shellapi::waitMs(wait);
+        if (!co_await shellapi::waitMs(wait))
+            co_return response;
         wait *= 2;
     }
 }

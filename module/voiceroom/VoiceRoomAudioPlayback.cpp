@@ -143,7 +143,8 @@ QCoro::Task<void> VoiceRoomAudioPlayback::preparePlaybackAudioSession()
     QPointer<VoiceRoomAudioPlayback> self(this);
     if (preparing_) {
         while (self && preparing_)
-            co_await clockDelay(20);
+            if (!co_await clockDelay(20))
+                co_return;
         co_return;
     }
     const qint64 now = Clock::current().nowMs();

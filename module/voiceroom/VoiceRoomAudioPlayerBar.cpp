@@ -256,8 +256,7 @@ QCoro::Task<bool> VoiceRoomAudioPlayerBar::startAudioOnlyPlayback(QString url, i
     player->setSource(QUrl(url));
     player->play();
     for (qint64 waited = 0; !decided->has_value() && waited < timings_.playAcceptMs; waited += 50) {
-        co_await clockDelay(50);
-        if (!self)
+        if (!co_await clockDelay(50) || !self)
             co_return false;
     }
     disconnect(status);

@@ -89,7 +89,8 @@ QCoro::Task<void> VoiceRoomPageState::_refreshConferaParticipants(bool force)
     };
     call(native_, answer);
     for (int waited = 0; !answer->has_value() && waited < 3000; waited += 100)
-        co_await clockDelay(100);
+        if (!co_await clockDelay(100))
+            co_return;
     if (!self)
         co_return;
     _refreshingParticipants = false;

@@ -7,6 +7,20 @@ VirtualClock::VirtualClock(qint64 startMs)
 {
 }
 
+VirtualClock::~VirtualClock()
+{
+    // Outside the lock: an ended wait's coroutine runs on and may schedule again.
+    for (;;) {
+        std::multimap<std::pair<qint64, quint64>, Entry> left;
+        {
+            QMutexLocker lock(&mutex_);
+            left.swap(timers_);
+        }
+        if (left.empty())
+            break;
+    }
+}
+
 qint64 VirtualClock::nowMs() const
 {
     QMutexLocker lock(&mutex_);

@@ -9,6 +9,8 @@
 class VirtualClock : public Clock {
 public:
     explicit VirtualClock(qint64 startMs = 1'700'000'000'000);
+    // Drops the timers that never fired, which ends the waits parked on them.
+    ~VirtualClock() override;
 
     qint64 nowMs() const override;
     TimerId schedule(qint64 delayMs, std::function<void()> fn) override;

@@ -19,6 +19,11 @@ EngineContext::EngineContext(QString engineName, BinaryMessenger* moduleMessenge
 
 EngineContext::~EngineContext()
 {
+    // First the waits on this engine: their coroutines find it gone (its weak
+    // handles expired) while the objects they may still name exist.
+    while (!parked_.empty())
+        for (const Wakeup& wakeup : std::exchange(parked_, {}))
+            wakeup.end();
     // Objects made later may use earlier ones: release in reverse order, with
     // this context current so their destructors still find their engine.
     Scope scope(this);
@@ -84,6 +89,12 @@ void EngineContext::after(qint64 delayMs, std::function<void()> work)
             work();
         }
     });
+}
+
+void EngineContext::endWithEngine(Wakeup wakeup)
+{
+    std::erase_if(parked_, [](const Wakeup& w) { return !w.parked(); });
+    parked_.push_back(std::move(wakeup));
 }
 
 } // namespace veneer

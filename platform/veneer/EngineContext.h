@@ -5,6 +5,7 @@
 // the module while the library is loaded only once. The context is current
 // (EngineContext::current()) while the entry point runs and while the engine's
 // messages, replies and posted work run. Main thread only.
+#include "os/Wakeup.h"
 #include "veneer/VeneerExport.h"
 
 #include <QByteArray>
@@ -66,6 +67,9 @@ public:
     void post(std::function<void()> work);
     // The same after delayMs of Clock::current() time.
     void after(qint64 delayMs, std::function<void()> work);
+    // Ends the parked wait, if it is still parked, when the engine ends: the
+    // engine's waits and calls resume as ended rather than never.
+    void endWithEngine(Wakeup wakeup);
 
 private:
     QString engineName_;
@@ -73,6 +77,7 @@ private:
     BinaryMessenger* messenger_;
     QPointer<QWidget> view_;
     std::vector<std::pair<QByteArray, std::shared_ptr<void>>> objects_;
+    std::vector<Wakeup> parked_;
 };
 
 } // namespace veneer

@@ -7,12 +7,41 @@
 #include "os/UserDefaults.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <unistd.h>
 
 namespace {
+// The application owns the HTTP clients (their managers are its children),
+// and a manager that goes with a request still open strands that request's
+// half in the client's worker thread, freed by no one: let the open requests
+// end while the event loop still runs (the fakes they went to are gone, so
+// they fail at once), and abort what a bounded wait leaves, before the next
+// test replaces a client or the program ends with them.
+void endOpenRequests()
+{
+    const auto open = [] {
+        QList<QNetworkReply*> replies;
+        for (QNetworkReply* reply : qApp->findChildren<QNetworkReply*>())
+            if (reply->isRunning())
+                replies << reply;
+        return replies;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!open().isEmpty() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (QNetworkReply* reply : open())
+        reply->abort();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class FreshHome : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -32,6 +61,7 @@ public:
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         QCoreApplication::processEvents();
+        endOpenRequests();
         Clock::setCurrent(nullptr);
         dir_.reset();
     }

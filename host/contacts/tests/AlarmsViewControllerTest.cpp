@@ -173,6 +173,8 @@ TEST_F(MessagesTab, AnAvatarThatFailedIsAskedForAgainWhenItsRowIsNextDrawn)
     // The friend has no picture on the server yet: the row keeps its placeholder.
     friendSays(kFriend, QStringLiteral("hello there"));
     ASSERT_TRUE(topIs(kFriend, QStringLiteral("1")));
+    // A busy machine may read the row before the list has laid it out.
+    ASSERT_TRUE(testsupport::runUntil([&] { return avatarColour(0).isValid(); }));
     const QColor placeholder = avatarColour(0);
     ASSERT_TRUE(testsupport::runUntil([&] { return logs.contains(QStringLiteral("[ImageCache] 图片加载失败")); }));
     settle();

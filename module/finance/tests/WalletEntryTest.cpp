@@ -39,8 +39,9 @@ struct FakeWallet {
                 ++opens;
                 shell::Navigator* root = kit::CustomPop::rootNavigator(context);
                 if (pushAfterMs < 0) {
-                    QPromise<void> never;
-                    co_await never.future();
+                    // A wallet that never opens: the wait ends only with the engine.
+                    co_await shellapi::waitMs(24 * 3600 * 1000, shell::EngineRef::of(context).get());
+                    co_return;
                 }
                 co_await shellapi::waitMs(pushAfterMs, shell::EngineRef::of(context).get());
                 auto page = new QWidget;

@@ -1,12 +1,15 @@
 #include "shell/ChannelRetry.h"
 
+#include "api/HostCall.h"
 #include "harness/TestSupport.h"
 #include "os/Clock.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using veneer::MethodCall;
 using veneer::MethodChannel;
@@ -99,4 +102,82 @@ TEST(ChannelRetry, ClassifiesFailures)
     EXPECT_FALSE(shell::ChannelRetry::isRetryable(MethodResponse::error(QStringLiteral("Channel-Error"), {})));
     EXPECT_FALSE(
         shell::ChannelRetry::isRetryable(MethodResponse::error(QString::fromLatin1(MethodResponse::kCodecError), {})));
+}
+
+namespace {
+
+// Lives in a coroutine's frame: its end says that the frame was freed.
+struct FrameMark {
+    bool* freed;
+    ~FrameMark() { *freed = true; }
+};
+
+struct Ending {
+    std::optional<MethodResponse> response;
+    std::optional<bool> waited;
+    bool freed = false;
+};
+
+QCoro::Task<void> callOn(MethodChannel channel, bool retry, Ending* out)
+{
+    FrameMark mark { &out->freed };
+    out->response = co_await (retry ? shell::invokeMethodWithRetry(channel, QStringLiteral("getPreference"))
+                                    : shellapi::callHost(channel, QStringLiteral("getPreference")));
+}
+
+QCoro::Task<void> waitOn(veneer::EngineContext* engine, Ending* out)
+{
+    FrameMark mark { &out->freed };
+    out->waited = co_await shellapi::waitMs(60'000, engine);
+}
+
+} // namespace
+
+// Each await parked on the engine resumes when the engine ends, before the
+// main queue turns again, and its coroutine runs to its end.
+TEST(ChannelRetry, AnEngineThatEndsEndsTheCallsAndWaitsParkedOnIt)
+{
+    enum class Kind { Call, CallWithRetry, Wait };
+    const struct {
+        const char* what;
+        Kind kind;
+    } cases[] = {
+        { "a call the host holds unanswered", Kind::Call },
+        { "a retried call between two attempts", Kind::CallWithRetry },
+        { "a wait on the engine's clock", Kind::Wait },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::VirtualTime time;
+        auto engine = std::make_unique<veneer::Engine>(QStringLiteral("ending"));
+        std::vector<MethodReply> held; // outlives the engine: the host never answers
+        if (c.kind == Kind::Call)
+            MethodChannel(engine->messenger(), kChannel).setMethodCallHandler([&](const MethodCall&, MethodReply r) {
+                held.push_back(std::move(r));
+            });
+        Ending out;
+        {
+            veneer::EngineContext::Scope scope(engine->context());
+            const MethodChannel channel(engine->context()->messenger(), kChannel);
+            if (c.kind == Kind::Wait)
+                waitOn(engine->context(), &out);
+            else
+                callOn(channel, c.kind == Kind::CallWithRetry, &out);
+        }
+        // The call reaches the host (or finds no handler) and then parks.
+        ASSERT_TRUE(testsupport::runUntil(
+            [&] { return c.kind == Kind::Wait || !held.empty() || time.clock().pendingTimers() > 0; }));
+        ASSERT_FALSE(out.freed);
+
+        engine.reset();
+        if (c.kind == Kind::Wait) {
+            EXPECT_EQ(out.waited, std::optional<bool>(false));
+        } else {
+            ASSERT_TRUE(out.response.has_value());
+            EXPECT_FALSE(out.response->isSuccess());
+            if (c.kind == Kind::Call)
+                EXPECT_EQ(out.response->code, QString::fromLatin1(MethodResponse::kNoReply));
+        }
+        EXPECT_TRUE(out.freed);
+    }
 }

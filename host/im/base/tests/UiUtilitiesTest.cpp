@@ -216,9 +216,15 @@ TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
     EXPECT_TRUE(log.contains(
         QStringLiteral("[PromtHelper] 提示音要播放的声音文件完整url=%1").arg(QUrl::fromLocalFile(file).toString())));
 
+    // Each sound is read in the media library's own loader thread: a program
+    // that ends while one is still being read leaves that read's objects behind.
+    const auto loaded = [&] { return helper.avAudioPlayer()->status() != QSoundEffect::Loading; };
+    ASSERT_TRUE(testsupport::runUntil(loaded));
+
     helper.scanQRPromt();
     EXPECT_EQ(helper.avAudioPlayer()->source(),
         QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/scan_qr_beep.wav")));
+    ASSERT_TRUE(testsupport::runUntil(loaded));
     for (const char* name : { "audio_new_friend_add_sucess", "audio_voice_recording", "audio_voice_send",
              "audio_voice_stoped", "message_sent", "message_received" })
         EXPECT_TRUE(QFileInfo::exists(Paths::bundle() + QStringLiteral("/sounds/%1.wav").arg(QLatin1String(name))))

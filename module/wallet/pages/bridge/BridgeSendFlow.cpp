@@ -108,7 +108,8 @@ QCoro::Task<bool> BridgeSendFlow::waitForAllowanceSufficient(
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("allowance read failed: ") + QString::fromUtf8(e.what()));
         }
-        co_await pause(kAllowancePauseMs);
+        if (!co_await pause(kAllowancePauseMs))
+            break; // the clock ended
     }
     co_return false;
 }
@@ -127,7 +128,8 @@ QCoro::Task<QString> BridgeSendFlow::waitForSourceTxFinalStatus(QString rpcUrl, 
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("bridge_source_status: ") + QString::fromUtf8(e.what()));
         }
-        co_await pause(kReceiptPauseMs);
+        if (!co_await pause(kReceiptPauseMs))
+            break;
     }
     co_return QStringLiteral("timeout");
 }
@@ -158,7 +160,8 @@ QCoro::Task<void> BridgeSendFlow::pollBridgeStatus(
         } catch (const std::exception& e) {
             Log::warn(QStringLiteral("bridge status query failed: ") + QString::fromUtf8(e.what()));
         }
-        co_await pause(kStatusPauseMs);
+        if (!co_await pause(kStatusPauseMs))
+            co_return;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "NonceGate.h"
 
-#include <qcoro/qcorosignal.h>
+#include "os/Wakeup.h"
+#include "wallet/core/WalletCoreError.h"
 
 NonceGate::Hold::Hold(std::shared_ptr<NonceGate> gate, QString account)
     : gate_(std::move(gate))
@@ -34,8 +35,16 @@ QCoro::Task<NonceGate::Hold> NonceGate::enter(std::shared_ptr<NonceGate> gate, Q
 {
     const QString key = account.toLower();
     // Every waiter wakes on each release and looks again: the gate serves few sends.
-    while (gate->held_.contains(key))
-        co_await qCoro(gate.get(), &NonceGate::released);
+    // A waiter holds the gate weakly (the send that holds it keeps it alive
+    // meanwhile), so that the gate goes with its service and its end ends the wait.
+    while (gate->held_.contains(key)) {
+        const std::weak_ptr<NonceGate> weak = gate;
+        NonceGate* const raw = std::exchange(gate, nullptr).get();
+        const bool released = co_await untilSignal(raw, &NonceGate::released);
+        gate = weak.lock();
+        if (!released || !gate)
+            throw WalletCoreError(QStringLiteral("the nonce gate ended with its chain service"));
+    }
     gate->held_.insert(key);
     co_return Hold(gate, key);
 }

@@ -116,8 +116,7 @@ QCoro::Task<void> RpcService::listenBlockk(qint64 cId, QPointer<BlockHeightContr
             controller->add(height);
             last = height;
         }
-        co_await ClockWait { kBlockPollMs };
-        if (!controller || !controller->hasListener())
+        if (!co_await ClockWait { kBlockPollMs } || !controller || !controller->hasListener())
             co_return;
     }
 }
