@@ -30,11 +30,11 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // global remittance's (44, 28, and 34 + 25 for its records) and the
     // address list's and address form's (16, 30 and 7); then the shop's (153),
     // the finance payment and account pages' (63), the voice room's (28), the
-    // cloud tab's (21), the identity web page's (11), three single ones (the
+    // cloud tab's (21), the identity web page's (12), three single ones (the
     // moments date, the image picker's title, the label colon), and the
     // wallet's three that read the same in every language.
     EXPECT_EQ(
-        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 11 + 3 + 3);
+        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 25 + 16 + 30 + 7 + 153 + 63 + 28 + 21 + 12 + 3 + 3);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {
