@@ -8,7 +8,6 @@
 #include "veneer/WebSurface.h"
 
 #include <QLabel>
-#include <QOpenGLContext>
 #include <gtest/gtest.h>
 
 using Content = WebViewPolicy::Content;
@@ -143,8 +142,6 @@ protected:
                 return confirmAnswer;
             });
         screen = new WebViewController;
-        window.setRootViewController(new NavigationController(screen));
-        window.makeKeyAndVisible();
     }
     void TearDown() override { WebViewController::setDialogPresenters({}, {}); }
 
@@ -156,11 +153,9 @@ protected:
     }
     void loadOrSkip()
     {
-        // The view draws through OpenGL; without a context (the offscreen
-        // platform) the renderer never shows a page.
-        QOpenGLContext context;
-        if (!context.create())
-            GTEST_SKIP() << "no OpenGL here, so Qt WebEngine cannot show pages; the decisions are tested above";
+        // Shown only now: the screen loads the texts set before it shows.
+        window.setRootViewController(new NavigationController(screen));
+        window.makeKeyAndVisible();
         screen->view();
         if (!testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000))
             GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
