@@ -3,17 +3,14 @@
 #include "app/LanguageManager.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
-#include "screens/WebViewPage.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
 #include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
+#include "veneer/WebSurface.h"
 
 #include <QEventLoop>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -93,60 +90,86 @@ void WebViewController::viewDidLoad()
 
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    webView2_ = new QWebEngineView(view());
-    webView2_->setObjectName(QStringLiteral("web.view"));
-    auto* page = new WebViewPage(this, webView2_);
-    QWebEngineSettings* settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
-    settings->setFontSize(QWebEngineSettings::MinimumFontSize, 0);
-    page->setBackgroundColor(hostpalette::white);
-    webView2_->setPage(page);
-    layout->addWidget(webView2_);
-
+    veneer::WebSurface::Settings settings;
+    settings.scripts = true;
+    settings.scriptsOpenWindows = true;
+    settings.playbackNeedsGesture = true;
+    settings.localContentReachesFiles = false;
+    settings.localStorage = true;
+    settings.minimumFontSize = 0;
+    settings.background = hostpalette::white;
+    settings.newWindowsStayHere = true;
     QPointer<WebViewController> weak(this);
-    connect(page, &QWebEnginePage::loadingChanged, this, [weak](const QWebEngineLoadingInfo& info) {
+    veneer::WebSurface::Handlers handlers;
+    handlers.navigation
+        = [weak](const QUrl& url, bool isMainFrame) { return weak && weak->allowsNavigation(url, isMainFrame); };
+    handlers.newWindow = [] { Log::info(kTag + QStringLiteral("新窗口请求，在当前页面打开")); };
+    handlers.alert = [weak](const QString& message) {
+        if (weak)
+            weak->runJavaScriptAlert(message);
+    };
+    handlers.confirm = [weak](const QString& message) { return weak && weak->runJavaScriptConfirm(message); };
+    handlers.loading = [weak](const veneer::WebSurface::Load& load) {
         if (!weak)
             return;
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
+        switch (load.status) {
+        case veneer::WebSurface::LoadStatus::Started:
             weak->didStartProvisionalNavigation();
             break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
+        case veneer::WebSurface::LoadStatus::Succeeded:
             weak->didFinishNavigation(WebViewPolicy::LoadEnd::Succeeded, 0, {});
             break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            weak->didFinishNavigation(WebViewPolicy::LoadEnd::Stopped, info.errorCode(), {});
+        case veneer::WebSurface::LoadStatus::Stopped:
+            weak->didFinishNavigation(WebViewPolicy::LoadEnd::Stopped, load.errorCode, {});
             break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+        case veneer::WebSurface::LoadStatus::Failed:
+            if (load.httpStatus) {
                 // The server's error page is shown; the status only goes to the log.
-                weak->decidePolicyForNavigationResponse(info.errorCode(), info.url());
+                weak->decidePolicyForNavigationResponse(load.errorCode, load.url);
                 weak->didFinishNavigation(WebViewPolicy::LoadEnd::Succeeded, 0, {});
             } else {
                 weak->didFinishNavigation(
-                    WebViewPolicy::LoadEnd::Failed, info.errorCode(), QString::number(int(info.errorDomain())));
+                    WebViewPolicy::LoadEnd::Failed, load.errorCode, QString::number(load.errorDomain));
             }
             break;
         }
-    });
+    };
+    QString error;
+    webView2_ = veneer::WebSurface::create(settings, std::move(handlers), view(), &error);
+    if (!webView2_) {
+        Log::error(kTag + QStringLiteral("网页组件无法加载：%1").arg(error));
+        layout->addWidget(veneer::WebSurface::unavailableNotice(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("web_view_unavailable")), view()));
+        return;
+    }
+    webView2_->setObjectName(QStringLiteral("web.view"));
+    layout->addWidget(webView2_);
 
     switch (WebViewPolicy::contentFor(htmlContent, webUrl)) {
     case WebViewPolicy::Content::Html:
-        page->setLoadingHtml(true);
-        page->setHtml(htmlContent, WebViewPolicy::baseUrlFor(baseUrl));
+        loadingHtml_ = true;
+        webView2_->setHtml(htmlContent, WebViewPolicy::baseUrlFor(baseUrl));
         break;
     case WebViewPolicy::Content::Url:
-        page->load(QUrl(webUrl, QUrl::StrictMode));
+        webView2_->load(QUrl(webUrl, QUrl::StrictMode));
         break;
     case WebViewPolicy::Content::Nothing:
         if (!webUrl.isEmpty())
             Log::warn(kTag + QStringLiteral("不加载非网页地址：%1").arg(webUrl));
         break;
     }
+}
+
+bool WebViewController::allowsNavigation(const QUrl& url, bool isMainFrame)
+{
+    const bool allowed = WebViewPolicy::allowsNavigation(url, loadingHtml_ && isMainFrame);
+    Log::info(kTag + QStringLiteral("requestURL：%1").arg(url.toString()));
+    // Only the first main-frame load of HTML text may be a data address.
+    if (isMainFrame)
+        loadingHtml_ = false;
+    if (!allowed)
+        Log::warn(kTag + QStringLiteral("不允许打开的地址：%1").arg(url.toString()));
+    return allowed;
 }
 
 void WebViewController::closeWebView()

@@ -1,19 +1,17 @@
 #pragma once
 // The host's web view screen: one web page, from an address or from HTML text
-// with a base address, over Qt WebEngine. It runs the page's scripts, answers
+// with a base address, in a veneer::WebSurface. It runs the page's scripts, answers
 // the page's alert and confirm dialogs with native alerts, opens pages meant
 // for a new window in this same view, shows a progress indicator while a page
 // loads, and loads only web (http, https) addresses. Nothing is injected into
-// the page. Set the four texts before the screen is shown. Main thread only.
+// the page. When the web engine cannot be opened, the screen says so in place
+// of the page. Set the four texts before the screen is shown. Main thread only.
 #include "screens/WebViewPolicy.h"
 #include "ui/ViewController.h"
+#include "veneer/WebSurface.h"
 
 #include <QPointer>
-#include <QWebEngineView>
 #include <functional>
-
-class QWebEngineView;
-class QWebEnginePage;
 
 class WebViewController : public ViewController {
     Q_OBJECT
@@ -26,7 +24,8 @@ public:
     QString htmlContent;
     QString baseUrl;
 
-    QWebEngineView* webView() const { return webView2_; }
+    // Null until the screen's view loads, and when the web engine is missing.
+    veneer::WebSurface* webView() const { return webView2_; }
     // Dismisses the navigation controller it was presented in, else pops itself.
     void closeWebView();
 
@@ -50,5 +49,10 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QPointer<QWebEngineView> webView2_;
+    // Whether a navigation may go where it asks.
+    bool allowsNavigation(const QUrl& url, bool isMainFrame);
+
+    QPointer<veneer::WebSurface> webView2_;
+    // True while HTML text given to the screen is being loaded.
+    bool loadingHtml_ = false;
 };

@@ -5,6 +5,7 @@
 #include "os/Config.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
+#include "veneer/WebSurface.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,36 +14,11 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace kyc {
 namespace {
 
 const QString kTag = QStringLiteral("【KYC WebView】");
-
-// Navigations go through the page's policy; new windows stay in this view.
-class KycWebEnginePage : public QWebEnginePage {
-public:
-    KycWebEnginePage(QWebEngineProfile* profile, KycWebViewPage* owner)
-        : QWebEnginePage(profile, owner)
-        , owner_(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return !isMainFrame || !owner_ || owner_->onNavigationRequest(url);
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return this; }
-
-private:
-    QPointer<KycWebViewPage> owner_;
-};
 
 // A dimmed layer over the page with a card in its middle; a tap on the dim
 // closes it when allowed.
@@ -134,7 +110,14 @@ KycWebViewPage::KycWebViewPage(
     auto* stack = new QStackedLayout(frame);
     stack->setStackingMode(QStackedLayout::StackAll);
 
-    setupWebView(frame);
+    view_ = setupWebView(frame);
+    QWidget* content = view_;
+    if (!view_) {
+        // Nothing will load: no spinner, the notice instead.
+        isLoading_ = false;
+        content
+            = veneer::WebSurface::unavailableNotice(shell::S(this).text(QStringLiteral("kycWeb.unavailable")), frame);
+    }
 
     cover_ = new QWidget(frame);
     cover_->setObjectName(QStringLiteral("kycWeb.cover"));
@@ -149,53 +132,68 @@ KycWebViewPage::KycWebViewPage(
     coverColumn->addWidget(coverText);
     coverColumn->addStretch(1);
     stack->addWidget(cover_);
-    stack->addWidget(view_);
+    stack->addWidget(content);
     column->addWidget(frame, 1);
 
     connect(close, &QPushButton::clicked, this, [this] { showExitConfirmDialog(); });
-    connect(refresh, &QPushButton::clicked, this, [this] { view_->reload(); });
+    connect(refresh, &QPushButton::clicked, this, [this] {
+        if (view_)
+            view_->reload();
+    });
     refreshLoading();
-    page_->load(QUrl(policy_.sessionUrl));
+    if (view_)
+        view_->load(QUrl(policy_.sessionUrl));
 }
 
-void KycWebViewPage::setupWebView(QWidget* frame)
+veneer::WebSurface* KycWebViewPage::setupWebView(QWidget* frame)
 {
     // An own profile: the fixed user agent and the provider's storage stay
     // with this page.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpUserAgent(KycWebPolicy::kUserAgent);
-    page_ = new KycWebEnginePage(profile_, this);
-    QWebEngineSettings* settings = page_->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    view_ = new QWebEngineView(frame);
-    view_->setObjectName(QStringLiteral("kycWeb.view"));
-    view_->setPage(page_);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] { onPageStarted(page_->url()); });
-    connect(page_, &QWebEnginePage::loadProgress, this, [this](int p) { onProgress(p); });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) { onPageFinished(page_->url()); });
-    connect(page_, &QWebEnginePage::loadingChanged, this, [](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-            Log::info(kTag + QStringLiteral("加载错误: ") + info.errorString());
-    });
-    connect(page_, &QWebEnginePage::featurePermissionRequested, this,
-        [this](const QUrl& origin, QWebEnginePage::Feature feature) {
-            Log::info(kTag + QStringLiteral("权限请求: ") + QString::number(int(feature)) + QStringLiteral(" ")
-                + origin.toString());
-            const bool media = feature == QWebEnginePage::MediaAudioCapture
-                || feature == QWebEnginePage::MediaVideoCapture || feature == QWebEnginePage::MediaAudioVideoCapture;
-            page_->setFeaturePermission(origin, feature,
-                media && policy_.grantsMedia(origin) ? QWebEnginePage::PermissionGrantedByUser
-                                                     : QWebEnginePage::PermissionDeniedByUser);
-        });
+    veneer::WebSurface::Settings settings;
+    settings.privateProfile = true;
+    settings.userAgent = KycWebPolicy::kUserAgent;
+    settings.scripts = true;
+    settings.scriptsOpenWindows = true;
+    settings.playbackNeedsGesture = false;
+    settings.newWindowsStayHere = true;
+    QPointer<KycWebViewPage> self(this);
+    veneer::WebSurface::Handlers handlers;
+    handlers.navigation
+        = [self](const QUrl& url, bool isMainFrame) { return !isMainFrame || !self || self->onNavigationRequest(url); };
+    handlers.loading = [self](const veneer::WebSurface::Load& load) {
+        if (!self || !self->view_)
+            return;
+        if (load.status == veneer::WebSurface::LoadStatus::Started) {
+            self->onPageStarted(self->view_->url());
+            return;
+        }
+        if (load.status == veneer::WebSurface::LoadStatus::Failed)
+            Log::info(kTag + QStringLiteral("加载错误: ") + load.errorString);
+        self->onPageFinished(self->view_->url());
+    };
+    handlers.progress = [self](int percent) {
+        if (self)
+            self->onProgress(percent);
+    };
+    handlers.feature = [self](const QUrl& origin, int feature, bool capture) {
+        Log::info(
+            kTag + QStringLiteral("权限请求: ") + QString::number(feature) + QStringLiteral(" ") + origin.toString());
+        return capture && self && self->policy_.grantsMedia(origin);
+    };
+    QString error;
+    auto* view = veneer::WebSurface::create(settings, std::move(handlers), frame, &error);
+    if (!view) {
+        Log::error(kTag + QStringLiteral("网页组件无法加载: ") + error);
+        return nullptr;
+    }
+    view->setObjectName(QStringLiteral("kycWeb.view"));
+    return view;
 }
 
 KycWebViewPage::~KycWebViewPage()
 {
-    // The page goes before its profile.
-    view_->setPage(nullptr);
-    delete page_;
+    // The page goes while this one still exists.
+    delete view_;
 }
 
 bool KycWebViewPage::onNavigationRequest(const QUrl& url)
@@ -235,7 +233,8 @@ void KycWebViewPage::onPageFinished(const QUrl& url)
     isLoading_ = false;
     refreshLoading();
     checkCallbackUrl(url);
-    page_->runJavaScript(KycWebPolicy::kLinkScript);
+    if (view_)
+        view_->runJavaScript(KycWebPolicy::kLinkScript);
 }
 
 void KycWebViewPage::checkCallbackUrl(const QUrl& url)

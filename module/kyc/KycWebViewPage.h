@@ -4,7 +4,9 @@
 // of the verification page's own origin only, and watches for the address
 // at which the provider sends the user back. Each callback met shows the
 // result dialog; its "返回" (and a confirmed exit, with false) hands the
-// outcome to onResult. The owner closes the page. Named "kycWeb.<part>".
+// outcome to onResult. When the web engine cannot be opened, the page says so
+// in place of the provider's page. The owner closes the page. Named
+// "kycWeb.<part>".
 #include "kyc/KycWebPolicy.h"
 
 #include <QPointer>
@@ -13,9 +15,10 @@
 
 class QLabel;
 class QProgressBar;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineView;
+
+namespace veneer {
+class WebSurface;
+}
 
 namespace kyc {
 
@@ -30,7 +33,8 @@ public:
     const KycWebPolicy& policy() const { return policy_; }
     bool isLoading() const { return isLoading_; }
     double progress() const { return progress_; }
-    QWebEngineView* webView() const { return view_; }
+    // Null when the web engine is missing.
+    veneer::WebSurface* webView() const { return view_; }
 
     // The web content's events, as the view reports them.
     bool onNavigationRequest(const QUrl& url);
@@ -41,8 +45,9 @@ public:
     void finish(bool success);
 
 private:
-    // The view in frame, with its own profile, settings and handlers; loaded by the caller.
-    void setupWebView(QWidget* frame);
+    // The view in frame, with its own profile, settings and handlers, loaded
+    // by the caller; null when the web engine is missing.
+    veneer::WebSurface* setupWebView(QWidget* frame);
     void checkCallbackUrl(const QUrl& url);
     void handleCallback(const QString& url);
     void showResultDialog(bool success);
@@ -54,9 +59,7 @@ private:
     std::function<void(bool)> onResult_;
     bool isLoading_ = true;
     double progress_ = 0.0;
-    QWebEngineProfile* profile_ = nullptr;
-    QWebEnginePage* page_ = nullptr;
-    QWebEngineView* view_ = nullptr;
+    veneer::WebSurface* view_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QWidget* cover_ = nullptr;
 };

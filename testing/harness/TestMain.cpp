@@ -91,6 +91,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
         qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
     ::testing::InitGoogleTest(&argc, argv);
+    // As in the program: the web engine, opened at the first page, draws
+    // through the context the application shares.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHome);
     return RUN_ALL_TESTS();

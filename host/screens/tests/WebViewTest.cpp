@@ -1,13 +1,13 @@
+#include "app/LanguageManager.h"
 #include "harness/TestSupport.h"
 #include "screens/WebViewController.h"
 #include "screens/WebViewPolicy.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
+#include "veneer/WebSurface.h"
 
-#include <QOpenGLContext>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 using Content = WebViewPolicy::Content;
@@ -101,6 +101,34 @@ TEST(WebViewController, CloseButtonOnlyWhenPresentedAndFailureAlert)
     EXPECT_EQ(window.topMostViewController(), root) << "关闭 dismisses the whole navigation controller";
 }
 
+TEST(WebViewController, WithoutTheWebEngineTheScreenSaysSo)
+{
+    veneer::WebSurface::useLibrary(QStringLiteral("tolvana_no_such_engine"));
+    ApplicationWindow window;
+    auto* screen = new WebViewController;
+    screen->webUrl = QStringLiteral("https://tolvana.app/help");
+    window.setRootViewController(new NavigationController(screen));
+    window.makeKeyAndVisible();
+    screen->view();
+    veneer::WebSurface::useLibrary(QStringLiteral("tolvana_web_view"));
+
+    EXPECT_EQ(screen->webView(), nullptr);
+    auto* notice = screen->view()->findChild<QLabel*>(QStringLiteral("web.unavailableText"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), LanguageManager::sharedManager().localizedString(QStringLiteral("web_view_unavailable")));
+    // The page's events find no view to draw on and do no harm.
+    screen->didStartProvisionalNavigation();
+    screen->didFinishNavigation(WebViewPolicy::LoadEnd::Succeeded, 0, {});
+    testsupport::drainEvents();
+
+    // A later screen, with the engine there, shows its page.
+    auto* next = new WebViewController;
+    next->htmlContent = QStringLiteral("<p>hi</p>");
+    window.rootViewController()->presentViewController(new NavigationController(next), false);
+    next->view();
+    EXPECT_NE(next->webView(), nullptr);
+}
+
 namespace {
 
 // Runs the real page when the machine can start Qt WebEngine's renderer.
@@ -114,8 +142,6 @@ protected:
                 return confirmAnswer;
             });
         screen = new WebViewController;
-        window.setRootViewController(new NavigationController(screen));
-        window.makeKeyAndVisible();
     }
     void TearDown() override { WebViewController::setDialogPresenters({}, {}); }
 
@@ -127,11 +153,9 @@ protected:
     }
     void loadOrSkip()
     {
-        // The view draws through OpenGL; without a context (the offscreen
-        // platform) the renderer never shows a page.
-        QOpenGLContext context;
-        if (!context.create())
-            GTEST_SKIP() << "no OpenGL here, so Qt WebEngine cannot show pages; the decisions are tested above";
+        // Shown only now: the screen loads the texts set before it shows.
+        window.setRootViewController(new NavigationController(screen));
+        window.makeKeyAndVisible();
         screen->view();
         if (!testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000))
             GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
@@ -154,13 +178,11 @@ TEST_F(WebViewPageTest, HtmlWinsConfirmAnswersAndNewWindowsStayInTheView)
                                          "</body></html>");
     loadOrSkip();
 
-    EXPECT_EQ(
-        titleAfter(
-            [&] { screen->webView()->page()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); },
-            "no"),
+    EXPECT_EQ(titleAfter(
+                  [&] { screen->webView()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); }, "no"),
         "no");
     EXPECT_EQ(confirms, QStringList { "sure?" });
-    screen->webView()->page()->runJavaScript("alert('hello')");
+    screen->webView()->runJavaScript("alert('hello')");
     EXPECT_TRUE(testsupport::runUntil([&] { return alerts == QStringList { "hello" }; }, 15000));
-    EXPECT_TRUE(screen->webView()->page()->url().scheme() != "https") << "the address was never loaded";
+    EXPECT_TRUE(screen->webView()->url().scheme() != "https") << "the address was never loaded";
 }

@@ -1,15 +1,16 @@
 // The verification web page: which addresses are callbacks and what they
 // report, which are dropped, who gets the camera, the loading cover, the
 // result and exit dialogs, and a provider page on loopback that sends the
-// user back.
+// user back; without the web engine, a notice in the page's place.
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "kyc/KycWebViewPage.h"
 #include "os/Config.h"
+#include "veneer/WebSurface.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QWebEngineView>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using kyc::KycWebPolicy;
@@ -146,4 +147,30 @@ TEST(KycWebViewPage, AProviderPageOnLoopbackSendsTheUserBack)
         testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000));
     static_cast<QPushButton*>(page->findChild<QWidget*>("kycWeb.resultBack"))->click();
     EXPECT_EQ(results, QList<bool> { true });
+}
+
+TEST(KycWebViewPage, WithoutTheWebEngineItSaysSoAndStillCloses)
+{
+    veneer::WebSurface::useLibrary(QStringLiteral("tolvana_no_such_engine"));
+    auto restore = qScopeGuard([] { veneer::WebSurface::useLibrary(QStringLiteral("tolvana_web_view")); });
+    QList<bool> results;
+    QWidget window;
+    auto* page = new kyc::KycWebViewPage(
+        QStringLiteral("https://verify.didit.test/session/1"), QStringLiteral("https://app.tolvana.test/#/card/Kyc"),
+        [&](bool ok) { results << ok; }, &window);
+    page->resize(390, 844);
+    window.show();
+    auto find = [&](const char* name) { return page->findChild<QWidget*>(QLatin1String(name)); };
+
+    EXPECT_EQ(page->webView(), nullptr);
+    auto* notice = page->findChild<QLabel*>(QStringLiteral("web.unavailableText"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "验证页面无法打开，请稍后再试。");
+    EXPECT_FALSE(find("kycWeb.cover")->isVisible()) << "nothing is loading";
+    EXPECT_FALSE(find("kycWeb.progress")->isVisible());
+    static_cast<QPushButton*>(find("kycWeb.refresh"))->click();
+    static_cast<QPushButton*>(find("kycWeb.close"))->click();
+    static_cast<QPushButton*>(find("kycWeb.exitConfirm"))->click();
+    EXPECT_EQ(results, QList<bool> { false });
 }

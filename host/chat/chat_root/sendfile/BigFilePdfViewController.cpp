@@ -1,54 +1,10 @@
 #include "chat/chat_root/sendfile/BigFilePdfViewController.h"
 
+#include "app/LanguageManager.h"
+#include "os/Log.h"
+#include "veneer/WebSurface.h"
+
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestInterceptor>
-#include <QWebEngineView>
-
-namespace {
-
-// Every request of the page passes here, the PDF viewer's included.
-class PdfRequestGuard : public QWebEngineUrlRequestInterceptor {
-public:
-    PdfRequestGuard(const QUrl& file, QObject* parent)
-        : QWebEngineUrlRequestInterceptor(parent)
-        , file_(file)
-    {
-    }
-
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override
-    {
-        if (!BigFilePdfViewController::allowsRequest(info.requestUrl(), file_))
-            info.block(true);
-    }
-
-private:
-    QUrl file_;
-};
-
-// Links inside the document go nowhere: the page stays on the file.
-class PdfPage : public QWebEnginePage {
-public:
-    PdfPage(QWebEngineProfile* profile, const QUrl& file, QObject* parent)
-        : QWebEnginePage(profile, parent)
-        , file_(file)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
-    {
-        return !isMainFrame || url == file_;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    QUrl file_;
-};
-
-} // namespace
 
 BigFilePdfViewController::BigFilePdfViewController(const QString& title, const QString& path, QObject* parent)
     : ViewController(parent)
@@ -60,7 +16,7 @@ BigFilePdfViewController::BigFilePdfViewController(const QString& title, const Q
 
 BigFilePdfViewController::~BigFilePdfViewController()
 {
-    // The page must go before its profile.
+    // The page goes while this screen still exists.
     delete webView_;
 }
 
@@ -78,23 +34,32 @@ void BigFilePdfViewController::viewDidLoad()
 {
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(0, 0, 0, 0);
-    // No storage name: nothing of the document stays on disk after the screen.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setUrlRequestInterceptor(new PdfRequestGuard(file_, profile_));
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    webView_ = new QWebEngineView(view());
+    // A private profile: nothing of the document stays on disk after the screen.
+    veneer::WebSurface::Settings settings;
+    settings.privateProfile = true;
+    settings.scripts = false;
+    settings.scriptsOpenWindows = false;
+    settings.localContentReachesRemote = false;
+    settings.localContentReachesFiles = false;
+    settings.plugins = true;
+    settings.pdfViewer = true;
+    settings.pageIcons = false;
+    settings.newWindowsStayHere = false;
+    const QUrl file = file_;
+    veneer::WebSurface::Handlers handlers;
+    // Every request of the page passes here, the PDF viewer's included.
+    handlers.request = [file](const QUrl& url) { return allowsRequest(url, file); };
+    // Links inside the document go nowhere: the page stays on the file.
+    handlers.navigation = [file](const QUrl& url, bool isMainFrame) { return !isMainFrame || url == file; };
+    QString error;
+    webView_ = veneer::WebSurface::create(settings, std::move(handlers), view(), &error);
+    if (!webView_) {
+        Log::error(QStringLiteral("【BigFilePdfViewController】the web engine cannot be opened: %1").arg(error));
+        layout->addWidget(veneer::WebSurface::unavailableNotice(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("web_view_unavailable")), view()));
+        return;
+    }
     webView_->setObjectName(QStringLiteral("bigFile.pdf"));
-    auto* page = new PdfPage(profile_, file_, webView_);
-    QWebEngineSettings* settings = page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    webView_->setPage(page);
     layout->addWidget(webView_);
-    webView_->setUrl(file_);
+    webView_->load(file_);
 }

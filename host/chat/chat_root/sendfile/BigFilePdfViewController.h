@@ -3,13 +3,13 @@
 // a profile of its own that keeps nothing on disk. The page may load the file
 // and the viewer's built-in parts only: scripts of the document are off and
 // nothing reaches the network, so a PDF cannot call home or run anything.
-// Widget "bigFile.pdf". Main thread only.
+// When the web engine cannot be opened, the screen says so in place of the
+// document. Widget "bigFile.pdf". Main thread only.
 #include "ui/ViewController.h"
+#include "veneer/WebSurface.h"
 
+#include <QPointer>
 #include <QUrl>
-
-class QWebEngineProfile;
-class QWebEngineView;
 
 class BigFilePdfViewController : public ViewController {
     Q_OBJECT
@@ -21,13 +21,13 @@ public:
     // the viewer's own resources); everything else is refused.
     static bool allowsRequest(const QUrl& url, const QUrl& file);
 
-    QWebEngineView* webView() const { return webView_; }
+    // Null until the view loads, and when the web engine is missing.
+    veneer::WebSurface* webView() const { return webView_; }
 
 protected:
     void viewDidLoad() override;
 
 private:
     QUrl file_;
-    QWebEngineProfile* profile_ = nullptr;
-    QWebEngineView* webView_ = nullptr;
+    QPointer<veneer::WebSurface> webView_;
 };

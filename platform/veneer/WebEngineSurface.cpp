@@ -1,0 +1,200 @@
+// WebSurface drawn by Qt WebEngine. This file is the whole of the
+// tolvana_web_view library: only tolvana_web_surface_create is exported, and
+// nothing else in the tree links the engine.
+#include "veneer/WebSurface.h"
+
+#include <QOpenGLContext>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+namespace {
+
+using veneer::WebSurface;
+
+class RequestGuard : public QWebEngineUrlRequestInterceptor {
+public:
+    RequestGuard(std::function<bool(const QUrl&)> allows, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent)
+        , allows_(std::move(allows))
+    {
+    }
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!allows_(info.requestUrl()))
+            info.block(true);
+    }
+
+private:
+    std::function<bool(const QUrl&)> allows_;
+};
+
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(
+        QWebEngineProfile* profile, const WebSurface::Handlers& handlers, bool newWindowsStayHere, QObject* parent)
+        : QWebEnginePage(profile ? profile : QWebEngineProfile::defaultProfile(), parent)
+        , handlers_(handlers)
+        , newWindowsStayHere_(newWindowsStayHere)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return !handlers_.navigation || handlers_.navigation(url, isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override
+    {
+        if (handlers_.newWindow)
+            handlers_.newWindow();
+        return newWindowsStayHere_ ? this : nullptr;
+    }
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        if (handlers_.alert)
+            handlers_.alert(message);
+        else
+            QWebEnginePage::javaScriptAlert(origin, message);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        return handlers_.confirm ? handlers_.confirm(message) : QWebEnginePage::javaScriptConfirm(origin, message);
+    }
+
+private:
+    const WebSurface::Handlers& handlers_;
+    bool newWindowsStayHere_;
+};
+
+void apply(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
+{
+    if (value)
+        settings->setAttribute(attribute, *value);
+}
+
+class EngineSurface final : public WebSurface {
+public:
+    EngineSurface(const Settings& settings, Handlers handlers, QWidget* parent)
+        : WebSurface(parent)
+        , handlers_(std::move(handlers))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (settings.privateProfile) {
+            // No storage name: an off-the-record profile.
+            profile_ = new QWebEngineProfile(this);
+            if (!settings.userAgent.isEmpty())
+                profile_->setHttpUserAgent(settings.userAgent);
+            profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+            profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+            if (handlers_.request)
+                profile_->setUrlRequestInterceptor(new RequestGuard(handlers_.request, profile_));
+        }
+        view_ = new QWebEngineView(this);
+        page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
+        QWebEngineSettings* s = page_->settings();
+        apply(s, QWebEngineSettings::JavascriptEnabled, settings.scripts);
+        apply(s, QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
+        apply(s, QWebEngineSettings::PlaybackRequiresUserGesture, settings.playbackNeedsGesture);
+        apply(s, QWebEngineSettings::LocalStorageEnabled, settings.localStorage);
+        apply(s, QWebEngineSettings::LocalContentCanAccessFileUrls, settings.localContentReachesFiles);
+        apply(s, QWebEngineSettings::LocalContentCanAccessRemoteUrls, settings.localContentReachesRemote);
+        apply(s, QWebEngineSettings::PluginsEnabled, settings.plugins);
+        apply(s, QWebEngineSettings::PdfViewerEnabled, settings.pdfViewer);
+        apply(s, QWebEngineSettings::AutoLoadIconsForPage, settings.pageIcons);
+        if (settings.minimumFontSize)
+            s->setFontSize(QWebEngineSettings::MinimumFontSize, *settings.minimumFontSize);
+        if (settings.background.isValid())
+            page_->setBackgroundColor(settings.background);
+        view_->setPage(page_);
+        layout->addWidget(view_);
+
+        connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            if (handlers_.loading)
+                handlers_.loading(loadOf(info));
+        });
+        connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
+            if (handlers_.progress)
+                handlers_.progress(percent);
+        });
+        connect(page_, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl& origin, QWebEnginePage::Feature feature) {
+                if (!handlers_.feature)
+                    return;
+                const bool capture = feature == QWebEnginePage::MediaAudioCapture
+                    || feature == QWebEnginePage::MediaVideoCapture
+                    || feature == QWebEnginePage::MediaAudioVideoCapture;
+                page_->setFeaturePermission(origin, feature,
+                    handlers_.feature(origin, int(feature), capture) ? QWebEnginePage::PermissionGrantedByUser
+                                                                     : QWebEnginePage::PermissionDeniedByUser);
+            });
+    }
+
+    ~EngineSurface() override
+    {
+        // The page goes before its profile, and no handler runs meanwhile.
+        page_->disconnect(this);
+        view_->setPage(nullptr);
+        delete page_;
+        delete view_;
+    }
+
+    void load(const QUrl& url) override { page_->load(url); }
+    void setHtml(const QString& html, const QUrl& baseUrl) override { page_->setHtml(html, baseUrl); }
+    void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
+    QUrl url() const override { return page_->url(); }
+    QString title() const override { return page_->title(); }
+    void runJavaScript(const QString& script) override { page_->runJavaScript(script); }
+
+private:
+    static Load loadOf(const QWebEngineLoadingInfo& info)
+    {
+        Load load;
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            load.status = LoadStatus::Started;
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            load.status = LoadStatus::Succeeded;
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            load.status = LoadStatus::Stopped;
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            load.status = LoadStatus::Failed;
+            break;
+        }
+        load.url = info.url();
+        load.errorCode = info.errorCode();
+        load.httpStatus = info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain;
+        load.errorDomain = int(info.errorDomain());
+        load.errorString = info.errorString();
+        return load;
+    }
+
+    Handlers handlers_;
+    QWebEngineProfile* profile_ = nullptr;
+    QWebEngineView* view_ = nullptr;
+    EnginePage* page_ = nullptr;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
+    const WebSurface::Settings* settings, WebSurface::Handlers* handlers, QWidget* parent, QString* error)
+{
+    // Opened after the application started, the engine draws through the
+    // context the application shares (Qt::AA_ShareOpenGLContexts, set before
+    // it); without one its first page would crash.
+    if (!QOpenGLContext::globalShareContext()) {
+        *error = QStringLiteral("the application shares no OpenGL context (Qt::AA_ShareOpenGLContexts)");
+        return nullptr;
+    }
+    return new EngineSurface(*settings, std::move(*handlers), parent);
+}

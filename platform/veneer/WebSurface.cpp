@@ -1,0 +1,78 @@
+#include "veneer/WebSurface.h"
+
+#include "veneer/ModuleLibrary.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace veneer {
+namespace {
+
+using Create = WebSurface* (*)(const WebSurface::Settings* settings, WebSurface::Handlers* handlers, QWidget* parent,
+    QString* error);
+
+QString& libraryName()
+{
+    static QString name = QStringLiteral("tolvana_web_view");
+    return name;
+}
+
+// The engine's library stays open once opened: its pages hold its code.
+Create createFunction(QString& reason)
+{
+    static QHash<QString, std::shared_ptr<ModuleLibrary>> libraries;
+    std::shared_ptr<ModuleLibrary>& library = libraries[libraryName()];
+    if (!library)
+        library = ModuleLibrary::named(libraryName());
+    const auto function = reinterpret_cast<Create>(library->resolve(QStringLiteral("tolvana_web_surface_create")));
+    if (!function)
+        reason = library->errorString().isEmpty() ? QStringLiteral("%1 makes no web pages").arg(library->name())
+                                                  : library->errorString();
+    return function;
+}
+
+} // namespace
+
+WebSurface::WebSurface(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+WebSurface::~WebSurface() = default;
+
+void WebSurface::useLibrary(const QString& name)
+{
+    libraryName() = name;
+}
+
+WebSurface* WebSurface::create(const Settings& settings, Handlers handlers, QWidget* parent, QString* error)
+{
+    QString reason;
+    const Create function = createFunction(reason);
+    WebSurface* surface = function ? function(&settings, &handlers, parent, &reason) : nullptr;
+    if (!surface && reason.isEmpty())
+        reason = QStringLiteral("the web engine made no page");
+    if (error)
+        *error = reason;
+    return surface;
+}
+
+QWidget* WebSurface::unavailableNotice(const QString& text, QWidget* parent)
+{
+    auto* notice = new QWidget(parent);
+    notice->setObjectName(QStringLiteral("web.unavailable"));
+    auto* column = new QVBoxLayout(notice);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* label = new QLabel(text, notice);
+    label->setObjectName(QStringLiteral("web.unavailableText"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    column->addStretch(1);
+    column->addWidget(label);
+    column->addStretch(1);
+    return notice;
+}
+
+} // namespace veneer

@@ -1,0 +1,93 @@
+#pragma once
+// A web page in a widget. The browser engine behind it (Qt WebEngine and the
+// thirty-odd libraries it pulls in) lives in a library of its own,
+// tolvana_web_view, opened from the bundle folder the first time a page is
+// made: the program and the App module start without it. When the library
+// cannot be opened, create() says why and the caller shows a notice instead
+// of the page. Main thread only.
+#include "veneer/VeneerExport.h"
+
+#include <QColor>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace veneer {
+
+class VENEER_EXPORT WebSurface : public QWidget {
+    Q_OBJECT
+public:
+    // Anything not set keeps the engine's own default.
+    struct Settings {
+        // A profile of its own that keeps nothing on disk, instead of the
+        // engine's shared one.
+        bool privateProfile = false;
+        QString userAgent;
+        std::optional<bool> scripts;
+        std::optional<bool> scriptsOpenWindows;
+        std::optional<bool> playbackNeedsGesture;
+        std::optional<bool> localStorage;
+        std::optional<bool> localContentReachesFiles;
+        std::optional<bool> localContentReachesRemote;
+        std::optional<bool> plugins;
+        std::optional<bool> pdfViewer;
+        std::optional<bool> pageIcons;
+        std::optional<int> minimumFontSize;
+        QColor background;
+        // A page meant for a new window loads in this one; false refuses it.
+        bool newWindowsStayHere = true;
+    };
+
+    enum class LoadStatus { Started, Succeeded, Stopped, Failed };
+    struct Load {
+        LoadStatus status = LoadStatus::Started;
+        QUrl url;
+        int errorCode = 0;
+        // The error code is the server's HTTP status (its error page shows).
+        bool httpStatus = false;
+        int errorDomain = 0;
+        QString errorString;
+    };
+
+    // Empty handlers leave the engine's default behaviour.
+    struct Handlers {
+        // Whether the page may go to url; false refuses it.
+        std::function<bool(const QUrl& url, bool isMainFrame)> navigation;
+        // Every request the page makes, its parts included; false blocks it.
+        // Private profiles only: the shared profile serves other pages too.
+        std::function<bool(const QUrl& url)> request;
+        // Told when the page asks for a new window (see newWindowsStayHere).
+        std::function<void()> newWindow;
+        std::function<void(const QString& message)> alert;
+        std::function<bool(const QString& message)> confirm;
+        std::function<void(const Load& load)> loading;
+        std::function<void(int percent)> progress;
+        // A feature the page asks for (camera, microphone, ...): true grants,
+        // false denies. Without it the request stays unanswered.
+        std::function<bool(const QUrl& origin, int feature, bool capture)> feature;
+    };
+
+    // The page, or null with the reason in error when the engine's library
+    // cannot be opened.
+    static WebSurface* create(const Settings& settings, Handlers handlers, QWidget* parent, QString* error = nullptr);
+    // A centred, wrapped text where a page could not be made ("web.unavailable").
+    static QWidget* unavailableNotice(const QString& text, QWidget* parent);
+    // The library create() opens (a plain name in the bundle folder); tests
+    // point it at a missing one.
+    static void useLibrary(const QString& name);
+
+    ~WebSurface() override;
+
+    virtual void load(const QUrl& url) = 0;
+    virtual void setHtml(const QString& html, const QUrl& baseUrl) = 0;
+    virtual void reload() = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void runJavaScript(const QString& script) = 0;
+
+protected:
+    explicit WebSurface(QWidget* parent);
+};
+
+} // namespace veneer
