@@ -14,7 +14,9 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "contacts/UserEditViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
@@ -67,6 +69,8 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     GroupInfoViewController::install();
+    GroupInfoEditViewController::install();
+    UserEditViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();

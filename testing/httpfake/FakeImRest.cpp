@@ -2,6 +2,7 @@
 
 #include "FakeState.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,6 +10,9 @@
 namespace fakehttp {
 
 namespace {
+// Inside a group's record: uid -> that member's nickname in the group.
+const QString kNicknamesInGroup = QStringLiteral("_nicknames_ingroup");
+
 QString tripleKey(int p, int j, int a)
 {
     return QStringLiteral("%1/%2/%3").arg(p).arg(j).arg(a);
@@ -320,6 +324,9 @@ QJsonObject FakeImRest::publicUser(const QString& uid) const
 QJsonObject FakeImRest::groupFor(const QString& gid, const QString& uid) const
 {
     QJsonObject g = groups_.value(gid);
+    const QJsonObject nicknames = g.take(kNicknamesInGroup).toObject();
+    if (nicknames.contains(uid))
+        g.insert("nickname_ingroup", nicknames.value(uid));
     g.insert("g_member_count", QString::number(members_.value(gid).size()));
     g.insert("imIsInGroup", members_.value(gid).contains(uid) ? "1" : "0");
     return g;
@@ -423,7 +430,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         QJsonArray list;
         for (const QString& uid : members_.value(gid)) {
             const QJsonObject u = users_.value(uid);
-            list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") } });
+            list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") },
+                { "nickname_ingroup", groups_.value(gid).value(kNicknamesInGroup).toObject().value(uid) } });
         }
         return RestReply::ok(compact(list));
     }
@@ -473,6 +481,22 @@ RestReply FakeImRest::answer(const RestCall& call)
             return RestReply::refused(QStringLiteral("not a member"));
         if (key == "1016/24/8")
             groups_[gid].insert("g_name", data.value("group_name"));
+        if (key == "1016/24/9") {
+            // Each member's nickname in the group, kept with the group so that it is saved with it.
+            QJsonObject nicknames = groups_.value(gid).value(kNicknamesInGroup).toObject();
+            nicknames.insert(actor, data.value("nickname_ingroup"));
+            groups_[gid].insert(kNicknamesInGroup, nicknames);
+        }
+        if (key == "1016/24/22") {
+            // The notice is the owner's: a member is told "2", as the real server does.
+            if (text(groups_.value(gid).value("g_owner_user_uid")) != actor)
+                return RestReply::ok(QStringLiteral("2"));
+            QJsonObject& g = groups_[gid];
+            g.insert("g_notice", data.value("g_notice"));
+            g.insert("g_notice_updateuid", actor);
+            g.insert("g_notice_updatenick", users_.value(actor).value("nickname"));
+            g.insert("g_notice_updatetime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        }
         // Rows of [gid, uid, nickname].
         QStringList named;
         for (const QJsonValue& row : QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array())
@@ -552,6 +576,15 @@ RestReply FakeImRest::answer(const RestCall& call)
         status.insert("already_claimed", claimed);
         return RestReply::ok(compact(status));
     }
+    // Profile edits land in the record others get of the user.
+    if (key == "1008/1/8") {
+        users_[actor].insert("nickname", data.value("nickName"));
+        users_[actor].insert("user_sex", data.value("sex"));
+    }
+    if (key == "1008/1/22")
+        users_[actor].insert("whatsUp", data.value("whats_up"));
+    if (key == "1008/1/24")
+        users_[actor].insert("userDesc", data.value("user_desc"));
     // Registration, codes, profile edits, deletions, invitations, logout: accepted.
     return RestReply::ok(QStringLiteral("1"));
 }
