@@ -16,6 +16,7 @@
 #include "contacts/AlarmsViewController.h"
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "contacts/GroupMemberViewController.h"
 #include "contacts/UserEditViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
@@ -71,6 +72,7 @@ void wireScreens()
     GroupInfoViewController::install();
     GroupInfoEditViewController::install();
     UserEditViewController::install();
+    GroupMemberViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();
