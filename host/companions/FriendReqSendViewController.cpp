@@ -75,7 +75,7 @@ void FriendReqSendViewController::initGUI()
     nickname->setObjectName(QStringLiteral("friendReqSend.nickname"));
     nickname->setTextFormat(Qt::PlainText);
     nickname->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 18px; font-weight: 600; color: @grey20;")));
-    auto* uid = new QLabel(text(QStringLiteral("friend_request_send_uid")).arg(friendInfoForInit_->user_uid()));
+    auto* uid = new QLabel(text(QStringLiteral("general_user_id")).arg(friendInfoForInit_->user_uid()));
     uid->setObjectName(QStringLiteral("friendReqSend.uid"));
     uid->setTextFormat(Qt::PlainText);
     uid->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 14px; color: @grey60;")));

@@ -1,5 +1,6 @@
 #include "contacts/GroupMemberListModel.h"
 
+#include "app/LanguageManager.h"
 #include "im/base/GroupMemberEntity.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/GroupsProvider.h"
@@ -47,7 +48,8 @@ GroupMemberTableViewCell GroupMemberListModel::rowOf(int row) const
     GroupMemberTableViewCell cell;
     cell.name = GroupsProvider::getNickNameInGroup(m->nickname(), m->nickname_ingroup());
     if (GroupMemberRules::showsIds(context_.noAddFriend, context_.isOwner))
-        cell.idText = QStringLiteral("ID：%1").arg(m->user_uid());
+        cell.idText
+            = LanguageManager::sharedManager().localizedString(QStringLiteral("general_user_id")).arg(m->user_uid());
     switch (GroupMemberRules::checkOf(GroupMemberRules::showCheckBox(context_.usedFor, context_.isOwner),
         ownerOwnRow(row), m->isSelected(), m->isEditable())) {
     case GroupMemberRules::Check::None:
