@@ -23,6 +23,7 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #include "os/Log.h"
 #include "screens/MoreViewController.h"
+#include "screens/PhotosViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SWImagePickerWrapper.h"
 #include "screens/ViewControllerFactory.h"
@@ -73,6 +74,7 @@ void wireScreens()
     GroupInfoEditViewController::install();
     UserEditViewController::install();
     GroupMemberViewController::install();
+    PhotosViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();

@@ -217,6 +217,14 @@ void FakeImRest::setProfileMediaRows(const QString& uid, int resType, const QJso
     mediaRows_.insert(uid + u'/' + QString::number(resType), rows);
 }
 
+void FakeImRest::addProfileMediaRow(const QString& uid, int resType, const QString& fileName, qint64 size)
+{
+    // The list call's row: resource_id, file name, human size, size, views, time.
+    mediaRows_[uid + u'/' + QString::number(resType)].append(QJsonArray { QStringLiteral("res%1").arg(nextId_++),
+        fileName, QStringLiteral("%1K").arg(qMax<qint64>(1, size / 1024)), QString::number(size), QStringLiteral("0"),
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+}
+
 void FakeImRest::invalidateToken(const QString& imToken)
 {
     tokens_.remove(imToken);
@@ -405,8 +413,25 @@ RestReply FakeImRest::answer(const RestCall& call)
     }
     if (key == "1008/4/7")
         return RestReply::ok(compact(friendRequests_.value(actor)));
-    if (key == "1008/10/8")
-        return RestReply::ok(compact(mediaCounts_.value(text(data.value("user_uid")))));
+    if (key == "1008/10/8") {
+        const QString uid = text(data.value("user_uid"));
+        if (mediaCounts_.contains(uid))
+            return RestReply::ok(compact(mediaCounts_.value(uid)));
+        // Without set counts: what the lists hold.
+        return RestReply::ok(
+            compact(QJsonArray { QJsonArray { QString::number(mediaRows_.value(uid + "/0").size()), "0" },
+                QJsonArray { QString::number(mediaRows_.value(uid + "/1").size()), "1" } }));
+    }
+    if (key == "1008/10/7") {
+        // A user deletes only from his own lists.
+        QJsonArray& rows = mediaRows_[actor + u'/' + text(data.value("resType"))];
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toArray().at(0).toString() == text(data.value("resourceId"))) {
+                rows.removeAt(i);
+                break;
+            }
+        return RestReply::ok(QStringLiteral("1"));
+    }
     if (key == "1008/10/9")
         return RestReply::ok(
             compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
