@@ -26,6 +26,7 @@
 #include "screens/PhotosViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SWImagePickerWrapper.h"
+#include "screens/UserViewController.h"
 #include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
@@ -75,6 +76,7 @@ void wireScreens()
     UserEditViewController::install();
     GroupMemberViewController::install();
     PhotosViewController::install();
+    UserViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();

@@ -253,7 +253,11 @@ void ViewControllerFactory::goAboutViewController(NavigationController* nav)
 
 void ViewControllerFactory::goUserViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("UserInfoVeneerViewController"), {});
+    // The hosted own-profile page when its host is installed; until then the
+    // native own-profile screen, rather than a placeholder.
+    const QString hosted = QStringLiteral("UserInfoVeneerViewController");
+    const QString native = QStringLiteral("UserViewController");
+    open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, {});
 }
 
 void ViewControllerFactory::goUserEditViewController(NavigationController* nav, int changeType)
