@@ -45,7 +45,7 @@ QLabel* badge(QWidget* parent, const QString& name, const QString& style)
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(hostpalette::sheet(style));
+    label->setStyleSheet(style);
     label->hide();
     return label;
 }
@@ -191,10 +191,10 @@ void UserViewController::initGUI()
         &viewWhatsup_);
     addRow(rows, QStringLiteral("user.caption"), QStringLiteral("user_edit_caption_title"), edit(kEditCaption),
         &viewOthercaption_);
-    const QString countStyle = QStringLiteral(
-        "background: @red47; color: @white; border-radius: 9px; font-size: 11px; min-width: 18px; padding: 0 4px;");
-    const QString newStyle
-        = QStringLiteral("background: @red47; color: @white; border-radius: 6px; font-size: 10px; padding: 1px 4px;");
+    const QString countStyle = hostpalette::sheet(QStringLiteral(
+        "background: @red47; color: @white; border-radius: 9px; font-size: 11px; min-width: 18px; padding: 0 4px;"));
+    const QString newStyle = hostpalette::sheet(
+        QStringLiteral("background: @red47; color: @white; border-radius: 6px; font-size: 10px; padding: 1px 4px;"));
     QWidget* photos = addRow(rows, QStringLiteral("user.photos"), QStringLiteral("photos_title_mine"), [this] {
         UserDefaultsToolKits::closeProfilePhotoFuncNew();
         const auto me = IMClientManager::sharedInstance().localUserInfo();
