@@ -253,11 +253,13 @@ void ViewControllerFactory::goAboutViewController(NavigationController* nav)
 
 void ViewControllerFactory::goUserViewController(NavigationController* nav)
 {
-    // The hosted own-profile page when its host is installed; until then the
-    // native own-profile screen, rather than a placeholder.
-    const QString hosted = QStringLiteral("UserInfoVeneerViewController");
-    const QString native = QStringLiteral("UserViewController");
-    open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, {});
+    openPreferring(nav, QStringLiteral("UserInfoVeneerViewController"), QStringLiteral("UserViewController"), {});
+}
+
+ViewController* ViewControllerFactory::openPreferring(
+    NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
+{
+    return open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, arguments);
 }
 
 void ViewControllerFactory::goUserEditViewController(NavigationController* nav, int changeType)
@@ -274,7 +276,8 @@ void ViewControllerFactory::goGroupInfoViewController(
 void ViewControllerFactory::goGroupInfoViewControllerV2(
     NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
 {
-    open(nav, QStringLiteral("GroupInfoVeneerViewController"), { {}, nullptr, group });
+    openPreferring(nav, QStringLiteral("GroupInfoVeneerViewController"), QStringLiteral("GroupInfoViewController"),
+        { {}, nullptr, group });
 }
 
 ViewController* ViewControllerFactory::goGroupInfoEditViewController(

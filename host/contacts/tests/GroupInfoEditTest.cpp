@@ -53,10 +53,17 @@ protected:
         GroupInfoEditViewController::install();
     }
 
-    // The first group information screen of group, then a tap on one of its rows.
+    // The group information screen as a group chat opens it, then a tap on one of its rows.
     GroupInfoEditViewController* editFrom(const std::shared_ptr<GroupEntity>& group, const QString& row)
     {
-        info = open<GroupInfoViewController>(group);
+        if (!window)
+            showWindow();
+        nav->popToRootViewController(false);
+        ViewControllerFactory::goGroupInfoViewControllerV2(nav, group);
+        settle();
+        info = qobject_cast<GroupInfoViewController*>(nav->topViewController());
+        if (!info)
+            return nullptr;
         tap(find(info, row));
         return qobject_cast<GroupInfoEditViewController*>(nav->topViewController());
     }
