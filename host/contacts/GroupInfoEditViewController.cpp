@@ -216,22 +216,28 @@ void GroupInfoEditViewController::doSaveForGroupName()
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (!me)
         return;
-    QPointer<GroupInfoEditViewController> weak(this);
     const std::shared_ptr<GroupEntity> group = groupInfo_;
-    HttpRestHelper::sharedInstance().submitGroupNameModifiyToServer(
-        newName, group->g_id(), me->user_uid(), me->nickname(),
-        [weak, group, newName](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            if (!success || value != QStringLiteral("1")) {
-                weak->showSaveFailed("general_save_failed_network");
-                return;
-            }
+    HttpRestHelper::sharedInstance().submitGroupNameModifiyToServer(newName, group->g_id(), me->user_uid(),
+        me->nickname(), confirmedSave([group, newName] {
             group->setG_name(newName);
             GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(group->g_id(), newName);
-            weak->showSucessHintAndBack();
-        },
+        }),
         view());
+}
+
+HttpRestHelper::TextDone GroupInfoEditViewController::confirmedSave(std::function<void()> apply)
+{
+    QPointer<GroupInfoEditViewController> weak(this);
+    return [weak, apply](bool success, const QString& value, RestOutcome) {
+        if (!weak)
+            return;
+        if (!success || value != QStringLiteral("1")) {
+            weak->showSaveFailed(QStringLiteral("general_save_failed_network"));
+            return;
+        }
+        apply();
+        weak->showSucessHintAndBack();
+    };
 }
 
 void GroupInfoEditViewController::doSaveForNicknameInGroup()
@@ -244,21 +250,9 @@ void GroupInfoEditViewController::doSaveForNicknameInGroup()
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (!me)
         return;
-    QPointer<GroupInfoEditViewController> weak(this);
     const std::shared_ptr<GroupEntity> group = groupInfo_;
-    HttpRestHelper::sharedInstance().submitGroupNickNameModifiyToServer(
-        newNickname, group->g_id(), me->user_uid(),
-        [weak, group, newNickname](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            if (!success || value != QStringLiteral("1")) {
-                weak->showSaveFailed("general_save_failed_network");
-                return;
-            }
-            group->setNickname_ingroup(newNickname);
-            weak->showSucessHintAndBack();
-        },
-        view());
+    HttpRestHelper::sharedInstance().submitGroupNickNameModifiyToServer(newNickname, group->g_id(), me->user_uid(),
+        confirmedSave([group, newNickname] { group->setNickname_ingroup(newNickname); }), view());
 }
 
 void GroupInfoEditViewController::doSaveForNotice()

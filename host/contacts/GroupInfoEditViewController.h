@@ -11,8 +11,10 @@
 // who-changed line with ".avatar", ".name", ".time"); the save button is the
 // navigation bar's right button.
 #include "contacts/GroupInfoEditRules.h"
+#include "im/rest/HttpRestHelper.h"
 #include "ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 
 class GroupEntity;
@@ -42,6 +44,9 @@ private:
     void doSaveForGroupName();
     void doSaveForNicknameInGroup();
     void doSaveForNotice();
+    // The completion of a save the server confirms with "1": apply, then the
+    // success hint and back; anything else: the failure alert.
+    HttpRestHelper::TextDone confirmedSave(std::function<void()> apply);
     void askToAnnounce(const QString& notice);
     void showSucessHintAndBack();
     void showSaveFailed(const QString& key);

@@ -333,26 +333,8 @@ void GroupMemberViewController::saveRemove()
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (!groupOf(gidForInit_) || !me)
         return;
-    QPointer<GroupMemberViewController> weak(this);
-    const QString gid = gidForInit_;
-    HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(
-        me->user_uid(), me->nickname(), gid, getSelectedItemsSimple(selected),
-        [weak, gid, selected](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            if (!success || value != QStringLiteral("1")) {
-                weak->showInfo(QStringLiteral("general_save_failed_network"));
-                return;
-            }
-            updateCurrentGroupMemberGroupAfterSubmit(gid, -int(selected.size()));
-            if (const auto group = groupOf(gid)) {
-                GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(asUsers(selected), gid, group->g_name());
-                NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
-            }
-            showOkToast(QStringLiteral("general_delete_ok"));
-            weak->doBack(true);
-        },
-        view());
+    HttpRestHelper::sharedInstance().submitDeleteOrQuitGroupToServer(me->user_uid(), me->nickname(), gidForInit_,
+        getSelectedItemsSimple(selected), membersChangedDone(true, selected), view());
 }
 
 void GroupMemberViewController::saveInvite()
@@ -365,26 +347,38 @@ void GroupMemberViewController::saveInvite()
     const auto me = IMClientManager::sharedInstance().localUserInfo();
     if (!me)
         return;
+    HttpRestHelper::sharedInstance().submitInviteToGroupToServer(me->user_uid(), me->nickname(), gidForInit_,
+        getSelectedItemsSimple(selected), membersChangedDone(false, selected), view());
+}
+
+HttpRestHelper::TextDone GroupMemberViewController::membersChangedDone(
+    bool removing, const QList<std::shared_ptr<GroupMemberEntity>>& selected)
+{
     QPointer<GroupMemberViewController> weak(this);
     const QString gid = gidForInit_;
-    HttpRestHelper::sharedInstance().submitInviteToGroupToServer(
-        me->user_uid(), me->nickname(), gid, getSelectedItemsSimple(selected),
-        [weak, gid, selected](bool success, const QString& value, RestOutcome) {
-            if (!weak)
-                return;
-            if (!success || value != QStringLiteral("1")) {
-                weak->showInfo(QStringLiteral("general_save_failed_network"));
-                return;
-            }
-            updateCurrentGroupMemberGroupAfterSubmit(gid, int(selected.size()));
-            if (const auto group = groupOf(gid)) {
+    return [weak, gid, selected, removing](bool success, const QString& value, RestOutcome) {
+        if (!weak)
+            return;
+        if (!success || value != QStringLiteral("1")) {
+            weak->showInfo(QStringLiteral("general_save_failed_network"));
+            return;
+        }
+        const int n = int(selected.size());
+        updateCurrentGroupMemberGroupAfterSubmit(gid, removing ? -n : n);
+        const auto group = groupOf(gid);
+        if (group) {
+            if (removing)
+                GChatDataHelper::addSystenInfo_removeMembersSucessForLocalUser(asUsers(selected), gid, group->g_name());
+            else
                 GChatDataHelper::addSystenInfo_inviteMembersSucessForLocalUser(asUsers(selected), gid, group->g_name());
-                NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
-                showOkToast(QStringLiteral("group_invite_ok"));
-                weak->doBack(true);
-            }
-        },
-        view());
+            NotificationCenterFactory::resetGroupAvatarCache_POST(gid);
+        }
+        // A removal always ends here; an invitation only for a group this device holds.
+        if (removing || group) {
+            showOkToast(removing ? QStringLiteral("general_delete_ok") : QStringLiteral("group_invite_ok"));
+            weak->doBack(true);
+        }
+    };
 }
 
 void GroupMemberViewController::saveTransfer()

@@ -9,6 +9,7 @@
 // Widgets: "groupMember.list" (QListView), "groupMember.empty" (the empty
 // hint); the confirm button is the navigation bar's right button.
 #include "contacts/GroupMemberRules.h"
+#include "im/rest/HttpRestHelper.h"
 #include "ui/BarButtonItem.h"
 #include "ui/ViewController.h"
 
@@ -54,6 +55,9 @@ private:
     void saveRemove();
     void saveInvite();
     void saveTransfer();
+    // The completion of a removal or an invitation of the selected records.
+    HttpRestHelper::TextDone membersChangedDone(
+        bool removing, const QList<std::shared_ptr<GroupMemberEntity>>& selected);
     void showInfo(const QString& key);
     void doBack(bool animated);
 

@@ -7,6 +7,8 @@
 #include "im/files/SendImageHelper.h"
 #include "im/files/UploadPhotoHelper.h"
 #include "im/rest/HttpRestHelper.h"
+#include "screens/PhotoSourceSheet.h"
+#include "screens/ProfileMediaActions.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -272,18 +274,7 @@ void PhotosViewController::showPhoto(int row)
 
 void PhotosViewController::clickUploadPhoto()
 {
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    sheet->addAction({ text(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
-    QPointer<PhotosViewController> weak(this);
-    sheet->addAction({ text(QStringLiteral("chat_more_camera")), AlertAction::Style::Default, [weak] {
-                          if (weak && weak->imagePickerWrapper_)
-                              weak->imagePickerWrapper_->takePhoto();
-                      } });
-    sheet->addAction({ text(QStringLiteral("picker_from_album")), AlertAction::Style::Default, [weak] {
-                          if (weak && weak->imagePickerWrapper_)
-                              weak->imagePickerWrapper_->takeAlbum(false);
-                      } });
-    presentViewController(sheet, true);
+    PhotoSourceSheet::present(this, [this] { return imagePickerWrapper_.get(); });
 }
 
 void PhotosViewController::processImagePickerComplete(const QImage& image, const QString&)
@@ -348,36 +339,15 @@ void PhotosViewController::doDeletePhoto(int row)
 {
     if (!canMgr_ || row < 0 || row >= model_->records.size())
         return;
-    const auto record = model_->records.at(row);
-    auto* sheet = new AlertController(
-        text(QStringLiteral("photos_delete_warning")), QString(), AlertController::Style::ActionSheet);
-    sheet->addAction({ text(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
     QPointer<PhotosViewController> weak(this);
-    sheet->addAction(
-        { text(QStringLiteral("general_confirm_delete")), AlertAction::Style::Destructive, [weak, record] {
-             if (!weak)
-                 return;
-             HttpRestHelper::sharedInstance().submitDeleteProfileBinaryToServer(
-                 record->resource_id, record->res_file_name, QStringLiteral("0"),
-                 [weak](bool success, const QString&, RestOutcome outcome) {
-                     if (!weak || outcome == RestOutcome::Transport || outcome == RestOutcome::TokenExpired)
-                         return;
-                     if (!success) {
-                         BasicTool::showAlertError(text(QStringLiteral("photos_delete_failed")), weak);
-                         return;
-                     }
-                     weak->showOk(text(QStringLiteral("general_delete_ok")));
-                     weak->loadDatas();
-                 },
-                 weak->view());
-         } });
-    presentViewController(sheet, true);
+    ProfileMediaActions::confirmDelete(this, model_->records.at(row), QStringLiteral("0"),
+        text(QStringLiteral("photos_delete_warning")), text(QStringLiteral("photos_delete_failed")), [weak] {
+            if (weak)
+                weak->loadDatas();
+        });
 }
 
 void PhotosViewController::showOk(const QString& message)
 {
-    if (AppDelegate* app = AppDelegate::sharedInstance())
-        app->showUserDefineToast_OK(message);
-    else
-        BasicTool::showUserDefintToast(message, view());
+    ProfileMediaActions::showOk(this, message);
 }

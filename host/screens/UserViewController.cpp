@@ -13,6 +13,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "os/UserDefaults.h"
 #include "screens/MoreViewController.h"
+#include "screens/PhotoSourceSheet.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -290,18 +291,7 @@ void UserViewController::loadPhotosAndVoicesCount()
 
 void UserViewController::clickAvatar()
 {
-    auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
-    sheet->addAction({ text(QStringLiteral("general_cancel")), AlertAction::Style::Cancel, {} });
-    QPointer<UserViewController> weak(this);
-    sheet->addAction({ text(QStringLiteral("chat_more_camera")), AlertAction::Style::Default, [weak] {
-                          if (weak && weak->imagePickerWrapper_)
-                              weak->imagePickerWrapper_->takePhoto();
-                      } });
-    sheet->addAction({ text(QStringLiteral("picker_from_album")), AlertAction::Style::Default, [weak] {
-                          if (weak && weak->imagePickerWrapper_)
-                              weak->imagePickerWrapper_->takeAlbum(false);
-                      } });
-    presentViewController(sheet, true);
+    PhotoSourceSheet::present(this, [this] { return imagePickerWrapper_.get(); });
 }
 
 void UserViewController::processImagePickerComplete(const QImage& image, const QString&)

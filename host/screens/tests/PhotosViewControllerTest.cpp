@@ -4,6 +4,7 @@
 #include "screens/PhotosViewController.h"
 
 #include "FilesTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "harness/ImageBytes.h"
 #include "im/base/PhotoBrowserViewController.h"
 #include "ui/AlertController.h"
@@ -72,17 +73,7 @@ protected:
         return screen;
     }
     AlertController* alert() const { return qobject_cast<AlertController*>(window.topMostViewController()); }
-    void choose(const QString& title)
-    {
-        AlertController* a = alert();
-        ASSERT_TRUE(a);
-        for (int i = 0; i < a->actions().size(); ++i)
-            if (a->actions().at(i).title == title) {
-                a->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction%1").arg(i))->click();
-                return;
-            }
-        FAIL() << title.toStdString();
-    }
+    void choose(const QString& title) { ASSERT_TRUE(screentest::chooseAction(alert(), title)) << title.toStdString(); }
     void tapCell(PhotosViewController* screen, int row, bool onDelete)
     {
         auto* grid = screen->view()->findChild<QListView*>(QStringLiteral("photos.grid"));

@@ -4,6 +4,7 @@
 #include "screens/UserViewController.h"
 
 #include "FilesTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "im/base/AppHooks.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/client/IMClientManager.h"
@@ -85,17 +86,7 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 30, w->height() / 2));
     }
     AlertController* alert() const { return qobject_cast<AlertController*>(window.topMostViewController()); }
-    void choose(const QString& title)
-    {
-        AlertController* a = alert();
-        ASSERT_TRUE(a);
-        for (int i = 0; i < a->actions().size(); ++i)
-            if (a->actions().at(i).title == title) {
-                a->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction%1").arg(i))->click();
-                return;
-            }
-        FAIL() << title.toStdString();
-    }
+    void choose(const QString& title) { ASSERT_TRUE(screentest::chooseAction(alert(), title)) << title.toStdString(); }
 
     testsupport::VirtualTime time;
     std::shared_ptr<UserEntity> me;
