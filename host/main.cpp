@@ -14,6 +14,7 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/FriendInfoViewController.h"
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "contacts/GroupMemberViewController.h"
@@ -75,6 +76,7 @@ void wireScreens()
     GroupInfoEditViewController::install();
     UserEditViewController::install();
     GroupMemberViewController::install();
+    FriendInfoViewController::install();
     PhotosViewController::install();
     UserViewController::install();
     ShortVideoRecordViewController::install();

@@ -8,9 +8,8 @@
 
 void PhotoSourceSheet::present(ViewController* screen, std::function<ImagePicker*()> picker)
 {
-    const auto text = [](const char* key) {
-        return LanguageManager::sharedManager().localizedString(QString::fromLatin1(key));
-    };
+    const auto text
+        = [](const char* key) { return LanguageManager::sharedManager().localizedString(QString::fromLatin1(key)); };
     auto* sheet = new AlertController(QString(), QString(), AlertController::Style::ActionSheet);
     sheet->addAction({ text("general_cancel"), AlertAction::Style::Cancel, {} });
     QPointer<ViewController> weak(screen);

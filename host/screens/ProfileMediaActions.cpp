@@ -11,9 +11,8 @@
 void ProfileMediaActions::confirmDelete(ViewController* screen, std::shared_ptr<PhotosOrVoiecesDTO> record,
     const QString& resType, const QString& warning, const QString& failed, std::function<void()> deleted)
 {
-    const auto text = [](const char* key) {
-        return LanguageManager::sharedManager().localizedString(QString::fromLatin1(key));
-    };
+    const auto text
+        = [](const char* key) { return LanguageManager::sharedManager().localizedString(QString::fromLatin1(key)); };
     auto* sheet = new AlertController(warning, QString(), AlertController::Style::ActionSheet);
     sheet->addAction({ text("general_cancel"), AlertAction::Style::Cancel, {} });
     QPointer<ViewController> weak(screen);
