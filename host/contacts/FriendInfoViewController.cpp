@@ -40,7 +40,7 @@ QLabel* line(QWidget* parent, const QString& name, const QString& style)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(hostpalette::sheet(style));
+    label->setStyleSheet(style);
     return label;
 }
 
@@ -108,15 +108,16 @@ QWidget* FriendInfoViewController::remarkRow(
     row->setFixedHeight(50);
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(16, 0, 16, 0);
-    h->addWidget(line(row, QString(), QStringLiteral("font-size: 15px; color: @grey20;")));
+    h->addWidget(line(row, QString(), hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey20;"))));
     static_cast<QLabel*>(h->itemAt(0)->widget())->setText(text(titleKey));
     h->addStretch();
     if (value) {
-        *value = line(row, name + QStringLiteral(".value"), QStringLiteral("font-size: 14px; color: @grey60;"));
+        *value = line(row, name + QStringLiteral(".value"),
+            hostpalette::sheet(QStringLiteral("font-size: 14px; color: @grey60;")));
         (*value)->setWordWrap(false);
         h->addWidget(*value);
     }
-    h->addWidget(line(row, QString(), QStringLiteral("font-size: 18px; color: @grey70;")));
+    h->addWidget(line(row, QString(), hostpalette::sheet(QStringLiteral("font-size: 18px; color: @grey70;"))));
     static_cast<QLabel*>(h->itemAt(h->count() - 1)->widget())->setText(QStringLiteral("›"));
     return row;
 }
@@ -169,8 +170,8 @@ void FriendInfoViewController::initViews()
     nameTopGap_ = new QWidget(card);
     names->addWidget(nameTopGap_);
     auto* nameLine = new QHBoxLayout;
-    viewNickname_ = line(
-        card, QStringLiteral("friendInfo.name"), QStringLiteral("font-size: 18px; font-weight: 600; color: @grey20;"));
+    viewNickname_ = line(card, QStringLiteral("friendInfo.name"),
+        hostpalette::sheet(QStringLiteral("font-size: 18px; font-weight: 600; color: @grey20;")));
     viewNickname_->setWordWrap(false);
     nameLine->addWidget(viewNickname_);
     auto* sex = line(card, QStringLiteral("friendInfo.sex"), QString());
@@ -182,20 +183,21 @@ void FriendInfoViewController::initViews()
                                                        : QStringLiteral("font-size: 16px; color: @red47;")));
     nameLine->addWidget(sex);
     auto* guest = line(card, QStringLiteral("friendInfo.guest"),
-        QStringLiteral("font-size: 11px; color: @white; background: @orange58; border-radius: 4px; padding: 1px 4px;"));
+        hostpalette::sheet(QStringLiteral(
+            "font-size: 11px; color: @white; background: @orange58; border-radius: 4px; padding: 1px 4px;")));
     guest->setText(text(BasicTool::isSystemAdmin(user.user_uid()) ? QStringLiteral("friend_info_admin")
                                                                   : QStringLiteral("alarm_flag_stranger")));
     guest->setVisible(!isFriendNow);
     nameLine->addWidget(guest);
     nameLine->addStretch();
     names->addLayout(nameLine);
-    viewOriginalNickname_
-        = line(card, QStringLiteral("friendInfo.nickname"), QStringLiteral("font-size: 13px; color: @grey60;"));
+    viewOriginalNickname_ = line(card, QStringLiteral("friendInfo.nickname"),
+        hostpalette::sheet(QStringLiteral("font-size: 13px; color: @grey60;")));
     viewOriginalNickname_->setText(text(QStringLiteral("friend_info_nickname")).arg(user.nickname()));
     names->addWidget(viewOriginalNickname_);
     auto* status = line(card, QStringLiteral("friendInfo.status"),
-        user.isOnline() ? QStringLiteral("font-size: 13px; color: @green52;")
-                        : QStringLiteral("font-size: 13px; color: @amber70;"));
+        user.isOnline() ? hostpalette::sheet(QStringLiteral("font-size: 13px; color: @green52;"))
+                        : hostpalette::sheet(QStringLiteral("font-size: 13px; color: @amber70;")));
     status->setText(
         text(user.isOnline() ? QStringLiteral("friend_info_online") : QStringLiteral("friend_info_offline")));
     names->addWidget(status);
@@ -211,11 +213,11 @@ void FriendInfoViewController::initViews()
     factRows->setContentsMargins(16, 12, 16, 12);
     const auto fact = [&](const QString& name, const QString& titleKey, const QString& value) {
         auto* row = new QHBoxLayout;
-        auto* title = line(facts, QString(), QStringLiteral("font-size: 14px; color: @grey60;"));
+        auto* title = line(facts, QString(), hostpalette::sheet(QStringLiteral("font-size: 14px; color: @grey60;")));
         title->setText(text(titleKey));
         title->setFixedWidth(90);
         row->addWidget(title, 0, Qt::AlignTop);
-        auto* v = line(facts, name, QStringLiteral("font-size: 14px; color: @grey20;"));
+        auto* v = line(facts, name, hostpalette::sheet(QStringLiteral("font-size: 14px; color: @grey20;")));
         v->setText(value);
         row->addWidget(v, 1);
         factRows->addLayout(row);
@@ -265,12 +267,13 @@ void FriendInfoViewController::initViews()
         row->setFixedHeight(50);
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 0, 16, 0);
-        auto* title = line(row, QString(), QStringLiteral("font-size: 15px; color: @grey20;"));
+        auto* title = line(row, QString(), hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey20;")));
         title->setText(text(titleKey));
         h->addWidget(title);
         h->addStretch();
         *count = line(row, name + QStringLiteral(".count"),
-            QStringLiteral("font-size: 11px; color: @white; background: @red47; border-radius: 9px; padding: 0 6px;"));
+            hostpalette::sheet(QStringLiteral(
+                "font-size: 11px; color: @white; background: @red47; border-radius: 9px; padding: 0 6px;")));
         (*count)->setFixedHeight(18);
         (*count)->hide();
         h->addWidget(*count);
