@@ -127,6 +127,10 @@ TEST_F(FriendInfo, AStrangerSeesNoTimesAndIsBlockedOnThisDeviceOnly)
     EXPECT_TRUE(shown(screen, "friendInfo.request"));
     EXPECT_FALSE(shown(screen, "friendInfo.nickname")) << "no remark: no nickname line";
 
+    // The screen's own loads are done before the report.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rest->lastCall(1008, 10, 8).has_value() && rest->lastCall(1008, 10, 22).has_value(); }));
+    settle();
     const int callsBefore = int(rest->calls().size());
     more();
     choose(QStringLiteral("举报此人"));
