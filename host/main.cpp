@@ -18,6 +18,7 @@
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "contacts/GroupMemberViewController.h"
+#include "contacts/GroupsViewController.h"
 #include "contacts/UserEditViewController.h"
 #include "im/base/AppHooks.h"
 #include "meeting/meeting/MeetingVeneerViewController.h"
@@ -77,6 +78,7 @@ void wireScreens()
     UserEditViewController::install();
     GroupMemberViewController::install();
     FriendInfoViewController::install();
+    GroupsViewController::install();
     PhotosViewController::install();
     UserViewController::install();
     ShortVideoRecordViewController::install();

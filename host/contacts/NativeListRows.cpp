@@ -50,7 +50,8 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
     picture(
         p, QRect(r.left() + 16, r.top() + 11, 48, 48), groupIcon, QStringLiteral("groupchat_groups_icon_default"), 8);
     const QFont nameFont = pixelFont(16);
-    const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName), r.width() - 180);
+    // A point of room beyond the measured width keeps a short name from being elided.
+    const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName) + 2, r.width() - 180);
     line(p, QRect(r.left() + 76, r.top() + 12, nameWidth, 24), groupName, nameFont, hostpalette::grey11);
     line(
         p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13), hostpalette::coolGrey57);
