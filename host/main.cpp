@@ -14,6 +14,7 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/FindFriendViewController.h"
 #include "contacts/FriendInfoViewController.h"
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
@@ -79,6 +80,7 @@ void wireScreens()
     GroupMemberViewController::install();
     FriendInfoViewController::install();
     GroupsViewController::install();
+    FindFriendViewController::install();
     PhotosViewController::install();
     UserViewController::install();
     ShortVideoRecordViewController::install();

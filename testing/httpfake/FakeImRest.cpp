@@ -601,6 +601,15 @@ RestReply FakeImRest::answer(const RestCall& call)
         status.insert("already_claimed", claimed);
         return RestReply::ok(compact(status));
     }
+    if (key == "1008/3/23") {
+        // A random batch: everybody else of the asked sex ("-1": any).
+        const QString sex = text(data.value("sex_condition"));
+        QJsonArray list;
+        for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+            if (it.key() != actor && (sex == QLatin1String("-1") || text(it->value("user_sex")) == sex))
+                list.append(publicUser(it.key()));
+        return RestReply::ok(compact(list));
+    }
     // Profile edits land in the record others get of the user.
     if (key == "1008/1/8") {
         users_[actor].insert("nickname", data.value("nickName"));
