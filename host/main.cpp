@@ -16,6 +16,7 @@
 #include "contacts/AlarmsViewController.h"
 #include "contacts/FindFriendViewController.h"
 #include "contacts/FriendInfoViewController.h"
+#include "contacts/FriendsReqViewController.h"
 #include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
 #include "contacts/GroupMemberViewController.h"
@@ -81,6 +82,7 @@ void wireScreens()
     FriendInfoViewController::install();
     GroupsViewController::install();
     FindFriendViewController::install();
+    FriendsReqViewController::install();
     PhotosViewController::install();
     UserViewController::install();
     ShortVideoRecordViewController::install();
