@@ -15,6 +15,7 @@
 #include "im/providers/FriendsListProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "screens/MoreViewController.h"
+#include "screens/ProfileLayout.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -133,37 +134,16 @@ void FriendInfoViewController::initViews()
     setRightBarButtonItem({ QStringLiteral("···"), {}, [this] { gotoMore(); } });
     setViewBackgroundColor(hostpalette::grey97B);
 
-    auto* outer = new QVBoxLayout(view());
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(view());
-    scroll->setObjectName(QStringLiteral("friendInfo.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("friendInfo.content"));
-    content->setStyleSheet(hostpalette::sheet(QStringLiteral("#friendInfo\\.content { background: @grey97B; }")));
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(15, 16, 15, 16);
-    column->setSpacing(12);
+    QVBoxLayout* column = ProfileLayout::scrollingColumn(view(), QStringLiteral("friendInfo"));
+    QWidget* content = column->parentWidget();
 
     // The card: avatar, names, status, sex and the guest mark.
-    auto* card = new QWidget(content);
-    card->setObjectName(QStringLiteral("friendInfo.card"));
-    card->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#friendInfo\\.card { background: @white; border-radius: 16px; }")));
+    QWidget* card = ProfileLayout::card(content, QStringLiteral("friendInfo.card"));
     auto* head = new QHBoxLayout(card);
     head->setContentsMargins(16, 16, 16, 16);
-    auto* avatarTap = new TapArea(card, [this] { fingerTappedUserAvatar(); });
-    avatarTap->setObjectName(QStringLiteral("friendInfo.avatarTap"));
-    avatarTap->setFixedSize(65, 65);
-    imgAvadar_ = new QLabel(avatarTap);
-    imgAvadar_->setObjectName(QStringLiteral("friendInfo.avatar"));
-    imgAvadar_->setGeometry(0, 0, 65, 65);
-    imgAvadar_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    imgAvadar_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey96D; border-radius: 32px;")));
+    QWidget* avatarTap = nullptr;
+    imgAvadar_ = ProfileLayout::avatar(
+        card, QStringLiteral("friendInfo"), 65, [this] { fingerTappedUserAvatar(); }, &avatarTap);
     head->addWidget(avatarTap, 0, Qt::AlignTop);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
@@ -205,10 +185,7 @@ void FriendInfoViewController::initViews()
     column->addWidget(card);
 
     // The facts.
-    auto* facts = new QWidget(content);
-    facts->setObjectName(QStringLiteral("friendInfo.facts"));
-    facts->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#friendInfo\\.facts { background: @white; border-radius: 16px; }")));
+    auto* facts = ProfileLayout::card(content, QStringLiteral("friendInfo.facts"));
     auto* factRows = new QVBoxLayout(facts);
     factRows->setContentsMargins(16, 12, 16, 12);
     const auto fact = [&](const QString& name, const QString& titleKey, const QString& value) {
@@ -235,10 +212,7 @@ void FriendInfoViewController::initViews()
     column->addWidget(facts);
 
     // The remark block (friends only).
-    remarkBlock_ = new QWidget(content);
-    remarkBlock_->setObjectName(QStringLiteral("friendInfo.remarkBlock"));
-    remarkBlock_->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#friendInfo\\.remarkBlock { background: @white; border-radius: 16px; }")));
+    remarkBlock_ = ProfileLayout::card(content, QStringLiteral("friendInfo.remarkBlock"));
     auto* remarkRows = new QVBoxLayout(remarkBlock_);
     remarkRows->setContentsMargins(0, 0, 0, 0);
     remarkRows->setSpacing(0);
@@ -253,10 +227,7 @@ void FriendInfoViewController::initViews()
     column->addWidget(remarkBlock_);
 
     // Photos and voices.
-    auto* media = new QWidget(content);
-    media->setObjectName(QStringLiteral("friendInfo.media"));
-    media->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#friendInfo\\.media { background: @white; border-radius: 16px; }")));
+    auto* media = ProfileLayout::card(content, QStringLiteral("friendInfo.media"));
     auto* mediaRows = new QVBoxLayout(media);
     mediaRows->setContentsMargins(0, 0, 0, 0);
     mediaRows->setSpacing(0);

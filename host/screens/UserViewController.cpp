@@ -14,6 +14,7 @@
 #include "os/UserDefaults.h"
 #include "screens/MoreViewController.h"
 #include "screens/PhotoSourceSheet.h"
+#include "screens/ProfileLayout.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -121,37 +122,17 @@ void UserViewController::initGUI()
     imagePickerWrapper_ = ScreenHostServices::makeImagePicker(this, this, true);
     QWidget* root = view();
     setViewBackgroundColor(hostpalette::grey97B);
-    auto* outer = new QVBoxLayout(root);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(root);
-    scroll->setObjectName(QStringLiteral("user.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("user.content"));
-    content->setStyleSheet(hostpalette::sheet(QStringLiteral("#user\\.content { background: @grey97B; }")));
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(15, 20, 15, 20);
-    column->setSpacing(12);
+    QVBoxLayout* column = ProfileLayout::scrollingColumn(root, QStringLiteral("user"));
+    QWidget* content = column->parentWidget();
 
     // The head: avatar, id and e-mail, and the change button.
-    auto* head = new QWidget(content);
-    head->setObjectName(QStringLiteral("user.head"));
-    head->setStyleSheet(
-        hostpalette::sheet(QStringLiteral("#user\\.head { background: @white; border-radius: 16px; }")));
+    auto* head = ProfileLayout::card(content, QStringLiteral("user.head"));
     auto* headLine = new QHBoxLayout(head);
     headLine->setContentsMargins(16, 16, 16, 16);
-    auto* avatarTap = new TapArea(head, [this] { MoreViewController::showLocalUserAvatarBigImage(this); });
-    avatarTap->setObjectName(QStringLiteral("user.avatarTap"));
-    avatarTap->setFixedSize(60, 60);
-    viewAvatar_ = new QLabel(avatarTap);
-    viewAvatar_->setObjectName(QStringLiteral("user.avatar"));
-    viewAvatar_->setGeometry(0, 0, 60, 60);
-    viewAvatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    viewAvatar_->setStyleSheet(hostpalette::sheet(QStringLiteral("background: @coolGrey96D; border-radius: 30px;")));
+    QWidget* avatarTap = nullptr;
+    viewAvatar_ = ProfileLayout::avatar(
+        head, QStringLiteral("user"), 60, [this] { MoreViewController::showLocalUserAvatarBigImage(this); },
+        &avatarTap);
     headLine->addWidget(avatarTap);
     auto* ids = new QVBoxLayout;
     viewUid_ = new QLabel(head);
