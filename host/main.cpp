@@ -15,7 +15,14 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/FindFriendViewController.h"
+#include "contacts/FriendInfoViewController.h"
+#include "contacts/FriendsReqViewController.h"
+#include "contacts/GroupInfoEditViewController.h"
 #include "contacts/GroupInfoViewController.h"
+#include "contacts/GroupMemberViewController.h"
+#include "contacts/GroupsViewController.h"
+#include "contacts/UserEditViewController.h"
 #include "friendship/FriendRemarkEditViewController.h"
 #include "friendship/FriendReqProcessViewController.h"
 #include "friendship/JoinGroupViewController.h"
@@ -24,8 +31,10 @@
 #include "meeting/mine/MineVeneerViewController.h"
 #include "os/Log.h"
 #include "screens/MoreViewController.h"
+#include "screens/PhotosViewController.h"
 #include "screens/QRCodeScheme.h"
 #include "screens/SWImagePickerWrapper.h"
+#include "screens/UserViewController.h"
 #include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
@@ -71,6 +80,15 @@ void wireScreens()
     ViewControllerFactory::installClientUi();
     ChatViewController::install();
     GroupInfoViewController::install();
+    GroupInfoEditViewController::install();
+    UserEditViewController::install();
+    GroupMemberViewController::install();
+    FriendInfoViewController::install();
+    GroupsViewController::install();
+    FindFriendViewController::install();
+    FriendsReqViewController::install();
+    PhotosViewController::install();
+    UserViewController::install();
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();

@@ -4,6 +4,7 @@
 #include "companions/ContactsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
+#include "companions/FriendReqSendViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
@@ -19,6 +20,7 @@ QString textAt(const ScreenArguments& arguments, int index)
 
 void CompanionScreens::install()
 {
+    FriendReqSendViewController::install();
     ViewControllerFactory::setMaker(QStringLiteral("ContactsVeneerViewController"),
         [](const ScreenArguments&) { return ContactsVeneerViewController::create(); });
     ViewControllerFactory::setMaker(QStringLiteral("FriendRequestsVeneerViewController"),

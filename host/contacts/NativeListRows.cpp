@@ -50,7 +50,8 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
     picture(
         p, QRect(r.left() + 16, r.top() + 11, 48, 48), groupIcon, QStringLiteral("groupchat_groups_icon_default"), 8);
     const QFont nameFont = pixelFont(16);
-    const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName), r.width() - 180);
+    // A point of room beyond the measured width keeps a short name from being elided.
+    const int nameWidth = qMin(QFontMetrics(nameFont).horizontalAdvance(groupName) + 2, r.width() - 180);
     line(p, QRect(r.left() + 76, r.top() + 12, nameWidth, 24), groupName, nameFont, hostpalette::grey11);
     line(
         p, QRect(r.left() + 80 + nameWidth, r.top() + 12, 60, 24), memberCount, pixelFont(13), hostpalette::coolGrey57);
@@ -70,6 +71,11 @@ void GroupsTableViewCell::paint(QPainter* p, const QRect& r, bool selected) cons
     p->restore();
 }
 
+QRect GroupMemberTableViewCell::avatarRect(const QRect& r) const
+{
+    return { r.left() + (check == NoCheck ? 16 : 48), r.top() + 10, 44, 44 };
+}
+
 QRect GroupMemberTableViewCell::ownerBadgeRect(const QRect& r) const
 {
     const int left = r.left() + (check == NoCheck ? 16 : 48) + 54;
@@ -87,7 +93,7 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     background(p, r, selected);
-    int x = r.left() + 16;
+    const int x = r.left() + 16;
     if (check != NoCheck) {
         const QRectF box(x, r.top() + 22, 20, 20);
         const QColor colour = check == CheckOn ? hostpalette::emerald39 : hostpalette::coolGrey79;
@@ -96,9 +102,9 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
                 : check == CheckDisabled ? hostpalette::grey91
                                          : QColor(hostpalette::white));
         p->drawEllipse(box);
-        x += 32;
     }
-    picture(p, QRect(x, r.top() + 10, 44, 44), avatar, QStringLiteral("default_avatar_for_chattingui_40"), 22);
+    const QRect avatarAt = avatarRect(r);
+    picture(p, avatarAt, avatar, QStringLiteral("default_avatar_for_chattingui_40"), 22);
     // Badges keep their own colours on a highlighted or selected row.
     if (owner)
         badge(p, ownerBadgeRect(r), LanguageManager::sharedManager().localizedString(QStringLiteral("group_owner")),
@@ -110,8 +116,8 @@ void GroupMemberTableViewCell::paint(QPainter* p, const QRect& r, bool selected)
     const int nameLeft = (me.width() > 0 ? me.right() : ownerBadgeRect(r).right()) + 6;
     line(p, QRect(nameLeft, r.top() + 8, r.right() - 16 - nameLeft, 22), name, pixelFont(16), hostpalette::grey11);
     if (!idText.isEmpty())
-        line(p, QRect(x + 54, r.top() + 34, r.right() - 16 - x - 54, 20), idText, pixelFont(12),
-            hostpalette::coolGrey57);
+        line(p, QRect(avatarAt.left() + 54, r.top() + 34, r.right() - 16 - avatarAt.left() - 54, 20), idText,
+            pixelFont(12), hostpalette::coolGrey57);
     p->restore();
 }
 

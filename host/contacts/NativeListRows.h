@@ -36,7 +36,8 @@ struct GroupMemberTableViewCell {
     static inline const QColor kMyselfBadge = hostpalette::emerald39;
     static constexpr int kHeight = 64;
     void paint(QPainter* painter, const QRect& rect, bool selected) const;
-    // Where the badges are drawn in a row (for tests and taps).
+    // Where the avatar and the badges are drawn in a row (for tests and taps).
+    QRect avatarRect(const QRect& rect) const;
     QRect ownerBadgeRect(const QRect& rect) const;
     QRect myselfBadgeRect(const QRect& rect) const;
 };

@@ -265,7 +265,13 @@ void ViewControllerFactory::goAboutViewController(NavigationController* nav)
 
 void ViewControllerFactory::goUserViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("UserInfoVeneerViewController"), {});
+    openPreferring(nav, QStringLiteral("UserInfoVeneerViewController"), QStringLiteral("UserViewController"), {});
+}
+
+ViewController* ViewControllerFactory::openPreferring(
+    NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
+{
+    return open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, arguments);
 }
 
 void ViewControllerFactory::goUserEditViewController(NavigationController* nav, int changeType)
@@ -282,7 +288,8 @@ void ViewControllerFactory::goGroupInfoViewController(
 void ViewControllerFactory::goGroupInfoViewControllerV2(
     NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
 {
-    open(nav, QStringLiteral("GroupInfoVeneerViewController"), { {}, nullptr, group });
+    openPreferring(nav, QStringLiteral("GroupInfoVeneerViewController"), QStringLiteral("GroupInfoViewController"),
+        { {}, nullptr, group });
 }
 
 ViewController* ViewControllerFactory::goGroupInfoEditViewController(

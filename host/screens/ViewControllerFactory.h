@@ -141,6 +141,11 @@ private:
     static ViewController* make(const QString& screenName, const ScreenArguments& arguments);
     static void show(NavigationController* nav, ViewController* vc, bool animated = true);
     static ViewController* open(NavigationController* nav, const QString& screenName, const ScreenArguments& arguments);
+    // The hosted screen when its host is installed; until then the native
+    // screen that does its work, when that one is installed, rather than a
+    // placeholder of the hosted one.
+    static ViewController* openPreferring(
+        NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
     static void routeChat(NavigationController* nav, ChatScreen::Kind kind, const QString& screenName,
         const QString& id, const QString& name, QVariantList values, bool popToRootFirst, const QString& highlight,
         bool animated);

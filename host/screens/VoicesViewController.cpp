@@ -13,6 +13,7 @@
 #include "im/rest/HttpRestHelper.h"
 #include "media/AudioPlayback.h"
 #include "os/Log.h"
+#include "screens/ProfileMediaActions.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/HostPalette.h"
@@ -451,40 +452,16 @@ void VoicesViewController::doDeleteVoice(int row)
 {
     if (!canMgr_ || row < 0 || row >= model_->records.size())
         return;
-    const auto record = model_->records[row];
-    auto* sheet
-        = new AlertController(LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_warning")),
-            QString(), AlertController::Style::ActionSheet);
-    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_cancel")),
-        AlertAction::Style::Cancel, {} });
     QPointer<VoicesViewController> weak(this);
-    sheet->addAction({ LanguageManager::sharedManager().localizedString(QStringLiteral("general_confirm_delete")),
-        AlertAction::Style::Destructive, [weak, record] {
-            if (!weak)
-                return;
-            HttpRestHelper::sharedInstance().submitDeleteProfileBinaryToServer(
-                record->resource_id, record->res_file_name, QStringLiteral("1"),
-                [weak](bool success, const QString&, const RestOutcome&) {
-                    if (!weak)
-                        return;
-                    if (!success) {
-                        BasicTool::showAlertError(
-                            LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_failed")),
-                            weak);
-                        return;
-                    }
-                    weak->showOk(LanguageManager::sharedManager().localizedString(QStringLiteral("general_delete_ok")));
-                    weak->loadDatas();
-                },
-                weak->view());
-        } });
-    presentViewController(sheet, true);
+    ProfileMediaActions::confirmDelete(this, model_->records[row], QStringLiteral("1"),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_warning")),
+        LanguageManager::sharedManager().localizedString(QStringLiteral("voices_delete_failed")), [weak] {
+            if (weak)
+                weak->loadDatas();
+        });
 }
 
 void VoicesViewController::showOk(const QString& text)
 {
-    if (AppDelegate* app = AppDelegate::sharedInstance())
-        app->showUserDefineToast_OK(text);
-    else
-        BasicTool::showUserDefintToast(text, view());
+    ProfileMediaActions::showOk(this, text);
 }

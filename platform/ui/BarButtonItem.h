@@ -10,6 +10,8 @@ struct BarButtonItem {
     std::function<void()> action;
     // A disabled button shows dimmed and takes no taps.
     bool enabled = true;
+    // The button's own look (a Qt style sheet for it); empty: the bar's look.
+    QString styleSheet;
 
     bool isEmpty() const { return title.isEmpty() && icon.isNull(); }
 };

@@ -87,6 +87,7 @@ void NavigationBar::applyItem(QToolButton* button, const BarButtonItem& item)
             : item.title.isEmpty()                ? Qt::ToolButtonIconOnly
                                                   : Qt::ToolButtonTextBesideIcon);
     button->setEnabled(item.enabled);
+    button->setStyleSheet(item.styleSheet);
     button->setVisible(!item.isEmpty());
 }
 

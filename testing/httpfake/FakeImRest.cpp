@@ -3,6 +3,7 @@
 #include "FakeState.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace fakehttp {
 
 namespace {
+// Inside a group's record: uid -> that member's nickname in the group.
+const QString kNicknamesInGroup = QStringLiteral("_nicknames_ingroup");
+
 QString tripleKey(int p, int j, int a)
 {
     return QStringLiteral("%1/%2/%3").arg(p).arg(j).arg(a);
@@ -226,6 +230,14 @@ void FakeImRest::setProfileMediaRows(const QString& uid, int resType, const QJso
     mediaRows_.insert(uid + u'/' + QString::number(resType), rows);
 }
 
+void FakeImRest::addProfileMediaRow(const QString& uid, int resType, const QString& fileName, qint64 size)
+{
+    // The list call's row: resource_id, file name, human size, size, views, time.
+    mediaRows_[uid + u'/' + QString::number(resType)].append(QJsonArray { QStringLiteral("res%1").arg(nextId_++),
+        fileName, QStringLiteral("%1K").arg(qMax<qint64>(1, size / 1024)), QString::number(size), QStringLiteral("0"),
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+}
+
 void FakeImRest::invalidateToken(const QString& imToken)
 {
     tokens_.remove(imToken);
@@ -337,6 +349,9 @@ QJsonObject FakeImRest::publicUser(const QString& uid) const
 QJsonObject FakeImRest::groupFor(const QString& gid, const QString& uid) const
 {
     QJsonObject g = groups_.value(gid);
+    const QJsonObject nicknames = g.take(kNicknamesInGroup).toObject();
+    if (nicknames.contains(uid))
+        g.insert("nickname_ingroup", nicknames.value(uid));
     g.insert("g_member_count", QString::number(members_.value(gid).size()));
     g.insert("imIsInGroup", members_.value(gid).contains(uid) ? "1" : "0");
     return g;
@@ -423,8 +438,25 @@ RestReply FakeImRest::answer(const RestCall& call)
     }
     if (key == "1008/4/7")
         return RestReply::ok(compact(friendRequests_.value(actor)));
-    if (key == "1008/10/8")
-        return RestReply::ok(compact(mediaCounts_.value(text(data.value("user_uid")))));
+    if (key == "1008/10/8") {
+        const QString uid = text(data.value("user_uid"));
+        if (mediaCounts_.contains(uid))
+            return RestReply::ok(compact(mediaCounts_.value(uid)));
+        // Without set counts: what the lists hold.
+        return RestReply::ok(
+            compact(QJsonArray { QJsonArray { QString::number(mediaRows_.value(uid + "/0").size()), "0" },
+                QJsonArray { QString::number(mediaRows_.value(uid + "/1").size()), "1" } }));
+    }
+    if (key == "1008/10/7") {
+        // A user deletes only from his own lists.
+        QJsonArray& rows = mediaRows_[actor + u'/' + text(data.value("resType"))];
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toArray().at(0).toString() == text(data.value("resourceId"))) {
+                rows.removeAt(i);
+                break;
+            }
+        return RestReply::ok(QStringLiteral("1"));
+    }
     if (key == "1008/10/9")
         return RestReply::ok(
             compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
@@ -448,7 +480,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         QJsonArray list;
         for (const QString& uid : members_.value(gid)) {
             const QJsonObject u = users_.value(uid);
-            list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") } });
+            list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") },
+                { "nickname_ingroup", groups_.value(gid).value(kNicknamesInGroup).toObject().value(uid) } });
         }
         return RestReply::ok(compact(list));
     }
@@ -498,6 +531,22 @@ RestReply FakeImRest::answer(const RestCall& call)
             return RestReply::refused(QStringLiteral("not a member"));
         if (key == "1016/24/8")
             groups_[gid].insert("g_name", data.value("group_name"));
+        if (key == "1016/24/9") {
+            // Each member's nickname in the group, kept with the group so that it is saved with it.
+            QJsonObject nicknames = groups_.value(gid).value(kNicknamesInGroup).toObject();
+            nicknames.insert(actor, data.value("nickname_ingroup"));
+            groups_[gid].insert(kNicknamesInGroup, nicknames);
+        }
+        if (key == "1016/24/22") {
+            // The notice is the owner's: a member is told "2", as the real server does.
+            if (text(groups_.value(gid).value("g_owner_user_uid")) != actor)
+                return RestReply::ok(QStringLiteral("2"));
+            QJsonObject& g = groups_[gid];
+            g.insert("g_notice", data.value("g_notice"));
+            g.insert("g_notice_updateuid", actor);
+            g.insert("g_notice_updatenick", users_.value(actor).value("nickname"));
+            g.insert("g_notice_updatetime", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        }
         // Rows of [gid, uid, nickname].
         QStringList named;
         for (const QJsonValue& row : QJsonDocument::fromJson(text(data.value("members")).toUtf8()).array())
@@ -577,6 +626,24 @@ RestReply FakeImRest::answer(const RestCall& call)
         status.insert("already_claimed", claimed);
         return RestReply::ok(compact(status));
     }
+    if (key == "1008/3/23") {
+        // A random batch: everybody else of the asked sex ("-1": any).
+        const QString sex = text(data.value("sex_condition"));
+        QJsonArray list;
+        for (auto it = users_.cbegin(); it != users_.cend(); ++it)
+            if (it.key() != actor && (sex == QLatin1String("-1") || text(it->value("user_sex")) == sex))
+                list.append(publicUser(it.key()));
+        return RestReply::ok(compact(list));
+    }
+    // Profile edits land in the record others get of the user.
+    if (key == "1008/1/8") {
+        users_[actor].insert("nickname", data.value("nickName"));
+        users_[actor].insert("user_sex", data.value("sex"));
+    }
+    if (key == "1008/1/22")
+        users_[actor].insert("whatsUp", data.value("whats_up"));
+    if (key == "1008/1/24")
+        users_[actor].insert("userDesc", data.value("user_desc"));
     // Registration, codes, profile edits, deletions, invitations, logout: accepted.
     return RestReply::ok(QStringLiteral("1"));
 }

@@ -85,6 +85,12 @@ public:
     // [count, resType] pairs of the count call; rows of the list call per type.
     void setProfileMediaCounts(const QString& uid, const QJsonArray& countPairs);
     void setProfileMediaRows(const QString& uid, int resType, const QJsonArray& rows);
+    // One more row of a freshly uploaded file (as the upload servlets add it).
+    void addProfileMediaRow(const QString& uid, int resType, const QString& fileName, qint64 size);
+    QJsonArray profileMediaRows(const QString& uid, int resType) const
+    {
+        return mediaRows_.value(uid + u'/' + QString::number(resType));
+    }
     void invalidateToken(const QString& imToken);
     // The code every SMS request of this server sends (it is kept per number
     // until that number registers or logs in with it).

@@ -478,9 +478,9 @@ void FakeImServer::applyServerRules(const Connection& c, const QJsonObject& p)
     case 5: {
         const QString to = body.value(QStringLiteral("friendUserUid")).toString();
         const QJsonObject requester {
-            { QStringLiteral("user_uid"), from },
-            { QStringLiteral("nickname"), nicknames_.value(from, from) },
+            { QStringLiteral("user_uid"), from }, { QStringLiteral("nickname"), nicknames_.value(from, from) },
             { QStringLiteral("ex10"), QString::number(Clock::current().nowMs()) },
+            { QStringLiteral("ex1"), body.value(QStringLiteral("desc")).toString() }, // the greeting
         };
         if (!to.isEmpty())
             deliver(to, commonData(QStringLiteral("0"), to, json(requester), 7));

@@ -490,6 +490,44 @@ TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
     }
 }
 
+// A user new to the world is found by another by e-mail address and added;
+// then she opens her own profile from her avatar in their chat and sets her
+// nickname on the profile's editing screen.
+TEST_F(Journey, ANewUserIsFoundAddedAndNamesHerself)
+{
+    if (!startLoggedIn("found-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    JourneyApp& dora = launchAnother("found-dora");
+    if (!startLoggedIn(dora, QStringLiteral("dora@tolvana.app")))
+        return;
+    befriend(ada, dora, QStringLiteral("dora@tolvana.app"), QStringLiteral("hi Dora, welcome"));
+    if (HasFatalFailure())
+        return;
+
+    openChat(dora, QStringLiteral("ada"));
+    if (HasFatalFailure())
+        return;
+    say(dora, QStringLiteral("thanks Ada"));
+    if (HasFatalFailure())
+        return;
+    const int mine = dora.waitForRow("chat.messageList", [](const QString& text, const QStringList& parts) {
+        return text.contains(QStringLiteral("thanks Ada")) && parts.contains(QStringLiteral("avatar"));
+    });
+    ASSERT_GE(mine, 0) << dora.error().toStdString();
+    ASSERT_TRUE(dora.tapRow("chat.messageList", mine, QStringLiteral("avatar"))) << dora.error().toStdString();
+    ASSERT_TRUE(dora.waitFor("user.nickname")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.shot("own-profile"));
+    ASSERT_TRUE(dora.tap("user.nickname")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.type("userEdit.nickname", QStringLiteral("Dora D."))) << dora.error().toStdString();
+    ASSERT_TRUE(dora.shot("own-nickname-typed"));
+    ASSERT_TRUE(dora.tap("navRightButton")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.waitForText("user.nickname.value", [](const QString& t) {
+        return t == QStringLiteral("Dora D.");
+    })) << dora.error().toStdString();
+    ASSERT_TRUE(dora.shot("own-nickname-saved"));
+}
+
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
 {
     if (!startLoggedIn("kyc"))

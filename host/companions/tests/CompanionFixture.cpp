@@ -55,15 +55,19 @@ void CompanionFixture::SetUp()
         }
         if (typeu == 8 || typeu == 9) {
             const QString requester = body.value(QStringLiteral("srcUserUid")).toString();
-            if (rest->answerFriendRequest(from, requester, typeu == 8) && typeu == 8) {
-                // Each of the two new friends hears of the other (typeu 10).
-                const auto tell = [this](const QString& to, const QString& about) {
-                    const QString user
-                        = QString::fromUtf8(QJsonDocument(rest->publicUser(about)).toJson(QJsonDocument::Compact));
-                    server->sendPacket(to, FakeImServer::commonData(QStringLiteral("0"), to, user, 10));
-                };
-                tell(from, requester);
-                tell(requester, from);
+            const auto tell = [this](const QString& to, const QString& about, int typeuToTell) {
+                const QString user
+                    = QString::fromUtf8(QJsonDocument(rest->publicUser(about)).toJson(QJsonDocument::Compact));
+                server->sendPacket(to, FakeImServer::commonData(QStringLiteral("0"), to, user, typeuToTell));
+            };
+            if (rest->answerFriendRequest(from, requester, typeu == 8)) {
+                if (typeu == 8) {
+                    // Each of the two new friends hears of the other (typeu 10).
+                    tell(from, requester, 10);
+                    tell(requester, from, 10);
+                } else {
+                    tell(requester, from, 12); // the requester hears of the refusal
+                }
             }
             return true;
         }

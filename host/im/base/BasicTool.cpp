@@ -56,7 +56,11 @@ QString BasicTool::truncString(const QString& text, int maxLen)
 {
     if (text.isNull() || maxLen < 0 || text.size() <= maxLen)
         return text;
-    return text.left(maxLen);
+    // Half a surrogate pair would leave a broken character at the end.
+    qsizetype end = maxLen;
+    if (end > 0 && text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate())
+        --end;
+    return text.left(end);
 }
 
 int BasicTool::getIntValue(const QString& text)

@@ -14,10 +14,27 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 
+#include <QAbstractButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace screentest {
+
+// Taps the action titled title of the alert or sheet, as a finger does; false
+// when there is no alert or it has no such action.
+inline bool chooseAction(AlertController* alert, const QString& title)
+{
+    if (!alert)
+        return false;
+    for (int i = 0; i < alert->actions().size(); ++i)
+        if (alert->actions().at(i).title == title) {
+            if (auto* button = alert->view()->findChild<QAbstractButton*>(QStringLiteral("alertAction%1").arg(i))) {
+                button->click();
+                return true;
+            }
+        }
+    return false;
+}
 
 class ScreenFixture : public ::testing::Test {
 protected:

@@ -102,6 +102,13 @@ TEST(Navigation, BarShowsTheTopScreenAndItsButtons)
     EXPECT_TRUE(back->isVisible());
     right->click();
     EXPECT_EQ(rightTaps, 1);
+    EXPECT_TRUE(right->styleSheet().isEmpty()) << "the bar's look";
+    b->setRightBarButtonItem(
+        { QStringLiteral("OK(1)"), {}, {}, false, QStringLiteral("QToolButton { margin: 7px; }") });
+    EXPECT_EQ(right->styleSheet(), QStringLiteral("QToolButton { margin: 7px; }"));
+    EXPECT_FALSE(right->isEnabled());
+    b->setRightBarButtonItem({ QStringLiteral("Save"), {}, [&] { ++rightTaps; } });
+    EXPECT_TRUE(right->styleSheet().isEmpty()) << "an item without its own look gets the bar's back";
 
     b->setTitle(QStringLiteral("账户"));
     EXPECT_EQ(title->text(), QStringLiteral("账户"));

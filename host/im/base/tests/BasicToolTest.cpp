@@ -47,6 +47,9 @@ TEST(BasicTool, BlankAndTrim)
     EXPECT_EQ(BasicTool::truncString(QStringLiteral("abc"), 3), QStringLiteral("abc"));
     EXPECT_EQ(BasicTool::truncString(QStringLiteral("abc"), -1), QStringLiteral("abc"));
     EXPECT_TRUE(BasicTool::truncString(QString(), 3).isNull());
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(BasicTool::truncString(QStringLiteral("ab") + face, 3), QStringLiteral("ab")) << "no half character";
+    EXPECT_EQ(BasicTool::truncString(QStringLiteral("ab") + face + "c", 4), QStringLiteral("ab") + face);
 }
 
 TEST(BasicTool, IntValues)

@@ -1,0 +1,266 @@
+#include "contacts/FriendsReqViewController.h"
+
+#include "app/LanguageManager.h"
+#include "im/base/AlarmDto.h"
+#include "im/base/BasicTool.h"
+#include "im/base/NotificationCenterFactory.h"
+#include "im/base/TimeTool.h"
+#include "im/base/UserDefaultsToolKits.h"
+#include "im/base/UserEntity.h"
+#include "im/client/IMClientManager.h"
+#include "im/providers/AlarmsProvider.h"
+#include "im/providers/FriendsReqProvider.h"
+#include "im/rest/HttpRestHelper.h"
+#include "os/Log.h"
+#include "screens/ViewControllerFactory.h"
+#include "ui/HostPalette.h"
+#include "ui/TapArea.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+QString text(const QString& key)
+{
+    return LanguageManager::sharedManager().localizedString(key);
+}
+
+// A request row: avatar mark, requester, greeting, and the agree mark while
+// unread or the date and an arrow once read.
+class FriendsReqRowDelegate : public QStyledItemDelegate {
+public:
+    static constexpr int kHeight = 68;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect r = option.rect;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->fillRect(r, hostpalette::white);
+        p->setPen(Qt::NoPen);
+        p->setBrush(hostpalette::coolGrey92);
+        p->drawEllipse(QRect(r.left() + 16, r.top() + 9, 50, 50));
+        QFont font = option.font;
+        font.setPixelSize(16);
+        p->setFont(font);
+        p->setPen(hostpalette::grey20);
+        const int right = r.right() - 90;
+        p->drawText(QRect(r.left() + 76, r.top() + 10, right - r.left() - 76, 24), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(font).elidedText(
+                index.data(Qt::DisplayRole).toString(), Qt::ElideRight, right - r.left() - 76));
+        font.setPixelSize(13);
+        p->setFont(font);
+        p->setPen(hostpalette::grey60);
+        p->drawText(QRect(r.left() + 76, r.top() + 36, right - r.left() - 76, 20), Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(font).elidedText(
+                index.data(FriendsReqListModel::ContentRole).toString(), Qt::ElideRight, right - r.left() - 76));
+        if (index.data(FriendsReqListModel::UnreadRole).toBool()) {
+            const QRect agree(r.right() - 76, r.top() + 19, 60, 30);
+            p->setPen(Qt::NoPen);
+            p->setBrush(hostpalette::red47);
+            p->drawRoundedRect(agree, 15, 15);
+            p->setPen(hostpalette::white);
+            p->drawText(agree, Qt::AlignCenter, text(QStringLiteral("friend_requests_agree")));
+        } else {
+            p->drawText(QRect(r.right() - 96, r.top() + 10, 66, 20), Qt::AlignRight | Qt::AlignVCenter,
+                index.data(FriendsReqListModel::DateTextRole).toString());
+            p->drawText(QRect(r.right() - 26, r.top() + 24, 12, 20), Qt::AlignCenter, QStringLiteral("›"));
+        }
+        p->setPen(hostpalette::coolGrey92);
+        p->drawLine(r.left() + 76, r.bottom(), r.right(), r.bottom());
+        p->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return { option.rect.width(), kHeight };
+    }
+};
+} // namespace
+
+int FriendsReqListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant FriendsReqListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const FriendsReqCellValue& v = rows_.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return v.userInfo ? v.userInfo->nickname() : QString();
+    case UidRole:
+        return v.userInfo ? v.userInfo->user_uid() : QString();
+    case ContentRole:
+        return v.content;
+    case DateTextRole:
+        return v.date.isValid() ? TimeTool::getTimeStringAutoShort2(v.date, false, false) : QString();
+    case UnreadRole:
+        return v.unread;
+    default:
+        return {};
+    }
+}
+
+void FriendsReqListModel::setRows(QList<FriendsReqCellValue> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int FriendsReqListModel::removeRequestsOf(const QString& uid)
+{
+    int removed = 0;
+    for (int i = int(rows_.size()) - 1; i >= 0; --i) {
+        if (rows_.at(i).userInfo && rows_.at(i).userInfo->user_uid() == uid) {
+            beginRemoveRows(QModelIndex(), i, i);
+            rows_.removeAt(i);
+            endRemoveRows();
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+QString FriendsReqListModel::contentOf(const QString& greeting)
+{
+    return BasicTool::trim(greeting).isEmpty() ? text(QStringLiteral("friend_requests_default_text")) : greeting;
+}
+
+FriendsReqViewController::FriendsReqViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("FriendsReqViewController"));
+}
+
+FriendsReqViewController::~FriendsReqViewController()
+{
+    NotificationCenterFactory::processCompleteFriendReq_REMOVE(this);
+}
+
+void FriendsReqViewController::install()
+{
+    ViewControllerFactory::setMaker(QStringLiteral("FriendsReqViewController"),
+        [](const ScreenArguments&) { return new FriendsReqViewController; });
+}
+
+void FriendsReqViewController::viewDidLoad()
+{
+    setTitle(text(QStringLiteral("friend_requests_title")));
+    setViewBackgroundColor(hostpalette::white);
+    auto* column = new QVBoxLayout(view());
+    column->setContentsMargins(0, 0, 0, 0);
+    model_ = new FriendsReqListModel(this);
+    tableView_ = new QListView(view());
+    tableView_->setObjectName(QStringLiteral("friendRequests.native.list"));
+    tableView_->setModel(model_);
+    tableView_->setItemDelegate(new FriendsReqRowDelegate(tableView_));
+    tableView_->setUniformItemSizes(true);
+    tableView_->setFrameShape(QFrame::NoFrame);
+    tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(tableView_, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (index.row() < model_->rows().size())
+            ViewControllerFactory::goFriendReqProcessViewController(
+                navigationController(), QVariant::fromValue(model_->rows().at(index.row()).userInfo));
+    });
+    column->addWidget(tableView_);
+    layoutTableEmptyHint_ = new TapArea(
+        view(), [this] { ViewControllerFactory::goInviteFriendViewController(navigationController(), QString()); });
+    layoutTableEmptyHint_->setObjectName(QStringLiteral("friendRequests.native.empty"));
+    auto* hintLine = new QVBoxLayout(layoutTableEmptyHint_);
+    auto* hint = new QLabel(text(QStringLiteral("friend_requests_empty")), layoutTableEmptyHint_);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setStyleSheet(hostpalette::sheet(QStringLiteral("font-size: 15px; color: @grey60;")));
+    hintLine->addWidget(hint);
+    column->addWidget(layoutTableEmptyHint_);
+    QPointer<FriendsReqViewController> weak(this);
+    NotificationCenterFactory::processCompleteFriendReq_ADD(this, [weak](const Notification& n) {
+        if (weak)
+            weak->clearAddFriendReqItems(NotificationCenterFactory::postedObject(n));
+    });
+    refreshUI();
+    loadDatas();
+}
+
+void FriendsReqViewController::refreshUI()
+{
+    const bool empty = model_->rowCount() == 0;
+    tableView_->setVisible(!empty);
+    layoutTableEmptyHint_->setVisible(empty);
+}
+
+void FriendsReqViewController::loadDatas()
+{
+    const auto me = IMClientManager::sharedInstance().localUserInfo();
+    QPointer<FriendsReqViewController> weak(this);
+    HttpRestHelper::sharedInstance().submitGetOfflineAddFriendsReqToServer(
+        me ? me->user_uid() : QString(),
+        [weak](bool success, QList<std::shared_ptr<UserEntity>> users, RestOutcome) {
+            if (!weak)
+                return;
+            if (!success) {
+                BasicTool::showAlertError(text(QStringLiteral("general_load_failed")), weak);
+                return;
+            }
+            IMClientManager& manager = IMClientManager::sharedInstance();
+            const auto alarms = manager.getAlarmsProvider();
+            const auto requests = manager.getFriendsReqProvider();
+            if (users.isEmpty()) {
+                weak->model_->setRows({});
+                if (alarms)
+                    alarms->resetAddFriendReqAlarmFlagNum();
+                if (requests)
+                    requests->clearUnreadCount(true);
+                weak->refreshUI();
+                return;
+            }
+            const qint64 lastRead = UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp();
+            QList<FriendsReqCellValue> rows;
+            for (const auto& user : users) {
+                FriendsReqCellValue v;
+                v.date = TimeTool::convertJavaTimestampToiOSDate(user->ex10());
+                v.content = FriendsReqListModel::contentOf(user->ex1());
+                v.unread = FriendsReqListModel::isUnread(lastRead, v.date.isValid() ? v.date.toMSecsSinceEpoch() : 0);
+                v.userInfo = user;
+                rows << v;
+            }
+            weak->model_->setRows(rows);
+            const auto& first = users.first();
+            const QDateTime newest = rows.first().date;
+            if (alarms)
+                alarms->addAddFriendReqMergeAlarm(first->user_uid(), first->nickname(), newest, 0, true, false);
+            if (requests)
+                requests->setUnreadCount(0, true);
+            UserDefaultsToolKits::setHasReadLatestFriendReqTimestamp(newest);
+            weak->refreshUI();
+        },
+        view());
+}
+
+void FriendsReqViewController::clearAddFriendReqItems(const QVariant& object)
+{
+    const QVariantMap map = object.toMap();
+    if (map.isEmpty()) {
+        BasicTool::showAlertError(text(QStringLiteral("friend_requests_invalid_data")), this);
+        return;
+    }
+    const QString uid = map.value(QStringLiteral("uid")).toString();
+    Log::info(QStringLiteral("[FriendsReqViewController] processed %1, msgType=%2")
+            .arg(uid, map.value(QStringLiteral("msgType")).toString()));
+    const int removed = model_->removeRequestsOf(uid);
+    IMClientManager& manager = IMClientManager::sharedInstance();
+    for (int i = 0; i < removed; ++i) {
+        // Only when the merged request entry is this requester's.
+        if (const auto alarms = manager.getAlarmsProvider())
+            alarms->accumulateFlagNum(AlarmDto::FriendRequests, uid, -1);
+        if (const auto requests = manager.getFriendsReqProvider())
+            requests->addUnreadCount(-1, true);
+    }
+    refreshUI();
+}

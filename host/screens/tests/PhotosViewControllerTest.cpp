@@ -1,0 +1,155 @@
+// The profile photos against the loopback IM REST endpoint and file servlets:
+// the list with its thumbnails, both modes, uploads (one or several picked
+// photos) that another user then finds in the list, and deletion.
+#include "screens/PhotosViewController.h"
+
+#include "FilesTestSupport.h"
+#include "ScreenTestSupport.h"
+#include "harness/ImageBytes.h"
+#include "im/base/PhotoBrowserViewController.h"
+#include "ui/AlertController.h"
+#include "ui/ApplicationWindow.h"
+#include "ui/NavigationController.h"
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace filestest;
+
+namespace {
+
+// Each album pick answers at once with the pictures it was given.
+class FakePicker : public ImagePicker {
+public:
+    explicit FakePicker(ImagePickerDelegate* delegate)
+        : delegate_(delegate)
+    {
+    }
+    void takePhoto() override { delegate_->processImagePickerComplete(QImage(), QString()); }
+    void takeAlbum(bool) override
+    {
+        if (picks.size() == 1)
+            delegate_->processImagePickerComplete(picks.first(), QString());
+        else
+            delegate_->processImagePickerCompleteArray(picks, QString());
+    }
+    static inline QList<QImage> picks;
+
+private:
+    ImagePickerDelegate* delegate_;
+};
+
+QImage picture(QColor colour)
+{
+    QImage image(320, 240, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+class PhotosTest : public FilesFixture {
+protected:
+    void SetUp() override
+    {
+        FilesFixture::SetUp();
+        rest.addUser(QJsonObject { { "user_uid", kOther }, { "nickname", "Fay" } }, QStringLiteral("tok-other"));
+        ScreenHostServices::setPickerFactory([](ViewController*, ImagePickerDelegate* delegate, bool) {
+            return std::unique_ptr<ImagePicker>(std::make_unique<FakePicker>(delegate));
+        });
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        ScreenHostServices::setPickerFactory({});
+        FakePicker::picks.clear();
+        FilesFixture::TearDown();
+    }
+    PhotosViewController* open(const QString& uid, bool canMgr)
+    {
+        auto* screen = new PhotosViewController(uid, canMgr);
+        nav->pushViewController(screen, false);
+        return screen;
+    }
+    AlertController* alert() const { return qobject_cast<AlertController*>(window.topMostViewController()); }
+    void choose(const QString& title) { ASSERT_TRUE(screentest::chooseAction(alert(), title)) << title.toStdString(); }
+    void tapCell(PhotosViewController* screen, int row, bool onDelete)
+    {
+        auto* grid = screen->view()->findChild<QListView*>(QStringLiteral("photos.grid"));
+        const QRect cell = grid->visualRect(screen->model()->index(row));
+        const QPoint at = onDelete ? PhotosCollectionViewCell::deleteRect(cell).center() : cell.center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static inline const QString kOther = QStringLiteral("400002");
+    ApplicationWindow window;
+    NavigationController* nav = new NavigationController(new ViewController);
+};
+
+} // namespace
+
+TEST_F(PhotosTest, AnotherUsersPhotosAreOnlyShown)
+{
+    files.putBinary("th_p1.jpg", testsupport::pngBytes(Qt::red, 60));
+    rest.setProfileMediaRows(kOther, 0,
+        QJsonArray { QJsonArray { "r1", "p1.jpg", "12K", "12288", "7", "2026-01-01" },
+            QJsonArray { "r2", "missing.jpg", "3K", "3072", "0", "2026-01-02" } });
+    auto* screen = open(kOther, false);
+    EXPECT_EQ(screen->title(), QStringLiteral("相册"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 2; }));
+    QAbstractItemModelTester tester(screen->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_FALSE(screen->view()->findChild<QWidget*>("photos.upload")->isVisibleTo(screen->view()));
+    EXPECT_FALSE(screen->model()->index(0).data(PhotosModel::CanDeleteRole).toBool());
+    EXPECT_EQ(screen->model()->index(0).data(PhotosModel::ViewCountRole).toString(), "7");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return !screen->model()->index(0).data(PhotosModel::ThumbnailRole).value<QImage>().isNull()
+            && screen->model()->index(1).data(PhotosModel::FailedRole).toBool();
+    }));
+    testsupport::screenshot(window.contentView(), "photos-view");
+
+    tapCell(screen, 0, true); // no delete button in view mode: the photo opens
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return dynamic_cast<PhotoBrowserViewController*>(window.topMostViewController()) != nullptr; }));
+    EXPECT_FALSE(rest.lastCall(1008, 10, 7));
+}
+
+TEST_F(PhotosTest, OwnPhotosAreUploadedSeenByOthersAndDeleted)
+{
+    auto* screen = open(kUid, true);
+    EXPECT_EQ(screen->title(), QStringLiteral("我的相册"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return rest.lastCall(1008, 10, 9).has_value(); }));
+    EXPECT_TRUE(screen->view()->findChild<QWidget*>("photos.emptyHint")->isVisibleTo(screen->view()));
+    EXPECT_TRUE(screen->view()->findChild<QWidget*>("photos.upload")->isVisibleTo(screen->view()));
+
+    screen->view()->findChild<QPushButton*>("photos.upload")->click();
+    choose(QStringLiteral("取消"));
+    EXPECT_TRUE(files.uploads("MyPhotoUploder").isEmpty()) << "cancel does nothing";
+
+    screen->view()->findChild<QPushButton*>("photos.upload")->click();
+    choose(QStringLiteral("拍照"));
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->message(), QStringLiteral("照片选择失败!"));
+    choose(alert()->actions().first().title);
+
+    FakePicker::picks = { picture(Qt::blue), picture(Qt::green) };
+    screen->view()->findChild<QPushButton*>("photos.upload")->click();
+    choose(QStringLiteral("从手机相册选择"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 2; }))
+        << "both picked photos, one after the other";
+    EXPECT_EQ(files.uploads("MyPhotoUploder").size(), 2);
+    EXPECT_EQ(rest.profileMediaRows(kUid, 0).size(), 2) << "the list another user gets";
+    EXPECT_TRUE(screen->model()->index(0).data(PhotosModel::CanDeleteRole).toBool());
+    testsupport::screenshot(window.contentView(), "photos-mine");
+
+    tapCell(screen, 0, true);
+    ASSERT_TRUE(alert());
+    EXPECT_EQ(alert()->alertTitle(), QStringLiteral("此相片删除后，将不可恢复，请确认。"));
+    choose(QStringLiteral("取消"));
+    EXPECT_FALSE(rest.lastCall(1008, 10, 7));
+    tapCell(screen, 0, true);
+    choose(QStringLiteral("确认删除"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 1; }));
+    EXPECT_EQ(rest.lastCall(1008, 10, 7)->newData.toObject().value("resType").toString(), "0");
+    EXPECT_EQ(rest.profileMediaRows(kUid, 0).size(), 1);
+}
