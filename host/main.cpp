@@ -30,6 +30,7 @@
 #include "meeting/meeting/MeetingVeneerViewController.h"
 #include "meeting/mine/MineVeneerViewController.h"
 #include "os/Log.h"
+#include "redpacket/RedPacketViews.h"
 #include "screens/MoreViewController.h"
 #include "screens/PhotosViewController.h"
 #include "screens/QRCodeScheme.h"
@@ -92,6 +93,7 @@ void wireScreens()
     ShortVideoRecordViewController::install();
     ShortVideoPlayViewController::install();
     GroupChattingViewController::install();
+    RedPacketViews::install();
     TempChatViewController::install();
     BigFileViewerController::install();
     MeetingVeneerViewController::install();

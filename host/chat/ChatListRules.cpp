@@ -41,7 +41,8 @@ QString ChatListFollow::claimedRedPacketId(const CVXMessage& m)
     if (m.msgType != 90 || !m.text.contains(QStringLiteral("领取了")) || !m.text.contains(QStringLiteral("红包"))
         || !m.text.contains(u'|'))
         return {};
-    return m.text.section(u'|', 1, 1).trimmed();
+    // The id is the notice's last field: a nickname may hold "|" too.
+    return m.text.section(u'|', -1).trimmed();
 }
 
 bool ChatImagesBrowser::isPlainFileName(const QString& name)

@@ -3,6 +3,7 @@
 #include "app/LanguageManager.h"
 #include "chat/ChatIcons.h"
 #include "chat/chat_root/ChatMorePanel.h"
+#include "chat/chat_root/ChatRedPacketViews.h"
 #include "chat/chat_root/ChatTitleBar.h"
 #include "chat/messages/CVXMessagesInputArea.h"
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
@@ -11,12 +12,15 @@
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserEntity.h"
+#include "im/client/ChatSendFlow.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/QueryFriendInfoAsync.h"
+#include "im/core/Protocal.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/store/LocationMeta.h"
+#include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/NavigationController.h"
 #include "ui/Toast.h"
@@ -150,10 +154,39 @@ QImage ChatViewController::createRedPacketIcon()
 
 void ChatViewController::openRedPacketSend()
 {
-    // The sheet belongs to the red packets, which add the paid packet to this
-    // chat themselves.
-    if (!toId().isEmpty())
-        ViewControllerFactory::goRedPacketSendSheetView(navigationController(), toId());
+    if (toId().isEmpty())
+        return;
+    QPointer<ChatViewController> weak(this);
+    ChatRedPacketViews::current().showSingleSendSheet(
+        toId(),
+        [weak](const QString& json) {
+            Log::info(QStringLiteral("【红包】发送成功: redPacketJson=%1").arg(json));
+            if (weak)
+                weak->addRedPacketMessageToList(json);
+        },
+        navigationController());
+}
+
+void ChatViewController::addRedPacketMessageToList(const QString& packetJson)
+{
+    if (packetJson.isEmpty())
+        return;
+    // Listed and stored like any own message: in flight until acknowledged,
+    // failed (and shown so) when it could not go out.
+    ChatSendFlow::Request request;
+    request.family = ChatSendFlow::Family::Friend;
+    request.msgType = 10;
+    request.toId = toId();
+    request.toName = toName_;
+    request.content = packetJson;
+    request.fp = Protocal::genFingerPrint();
+    request.makeModel
+        = [packetJson](const QString& fp) { return CVXMessage::createChatMsgEntity_OUTGO_REDPACKET(packetJson, fp); };
+    QPointer<ChatViewController> weak(this);
+    ChatSendFlow::send(std::move(request), [weak](const QVariant&, const QVariant&) {
+        if (weak)
+            weak->finishSendingMessage();
+    });
 }
 
 void ChatViewController::initAvatarImage()

@@ -25,6 +25,8 @@ public:
     static QImage createRedPacketIcon();
     // Opens the red packets' send sheet for this friend.
     void openRedPacketSend();
+    // Posts a paid packet's message text into this chat (nothing for an empty text).
+    void addRedPacketMessageToList(const QString& packetJson);
     QImage outgoingAvatarImage() const { return avatars_.outgoing(); }
 
 protected:

@@ -228,6 +228,23 @@ QJsonObject click(QWidget* w, int row, const QString& part)
     return { { QStringLiteral("ok"), true }, { QStringLiteral("hit"), target ? describe(target) : QString() } };
 }
 
+// A finger put down at the centre of w and lifted dx points to the side.
+QJsonObject swipe(QWidget* w, int dx)
+{
+    if (!w->isVisible())
+        return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
+    QWidget* top = w->window();
+    const QPoint inWindow = w->mapTo(top, w->rect().center());
+    QPointer<QWidget> target = top->rect().contains(inWindow) ? top->childAt(inWindow) : nullptr;
+    if (!target)
+        return failure(QStringLiteral("%1 is outside its window").arg(describe(w)));
+    const QPoint local = target->mapFrom(top, inWindow);
+    sendMouse(target, QEvent::MouseButtonPress, local);
+    if (target)
+        sendMouse(target, QEvent::MouseButtonRelease, local + QPoint(dx, 0));
+    return { { QStringLiteral("ok"), true } };
+}
+
 QWidget* keyTarget(QWidget* w)
 {
     while (w->focusProxy())
@@ -591,7 +608,7 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
         return { { QStringLiteral("ok"), true } };
     }
     static const QStringList widgetOps { QStringLiteral("find"), QStringLiteral("click"), QStringLiteral("type"),
-        QStringLiteral("key"), QStringLiteral("wait") };
+        QStringLiteral("key"), QStringLiteral("swipe"), QStringLiteral("wait") };
     if (!widgetOps.contains(op))
         return failure(QStringLiteral("unknown op \"%1\"").arg(op));
     if (name.isEmpty())
@@ -619,5 +636,7 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     if (op == QLatin1String("type"))
         return type(
             w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());
+    if (op == QLatin1String("swipe"))
+        return swipe(w, request.value(QStringLiteral("dx")).toInt());
     return key(w, request.value(QStringLiteral("key")).toString());
 }

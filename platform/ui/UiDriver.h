@@ -17,6 +17,8 @@
 //                                       finger would hit there
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"
+//   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
+//                                       points to the side (a page turn)
 //   list        {within?}               the visible named widgets: name, class, text
 //   wait        {name, within?, timeoutMs?, gone?, enabled?}  answers when the widget is
 //                                       visible (and enabled when asked), or gone, or when

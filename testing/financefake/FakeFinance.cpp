@@ -41,6 +41,7 @@ FakeFinance::FakeFinance(fakehttp::HttpServer& server)
     addAccountRoutes();
     addCardRoutes();
     addMoveRoutes();
+    addRedPacketRoutes();
     addRemittanceRoutes();
     addKycRoutes();
     addShopRoutes();

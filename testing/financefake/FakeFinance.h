@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <functional>
+#include <optional>
 
 namespace fakefinance {
 
@@ -59,6 +60,12 @@ public:
     }
     QJsonArray submittedRfis(const QString& orderNo) const { return submittedRfis_.value(orderNo); }
     QStringList remittanceOrders() const { return remittanceOrder_; }
+    // Red packets: the IM server pays a packet from the sender's account
+    // ("/api/redpacket/pay") and credits each claim from what the packet
+    // holds ("/api/redpacket/claim"), each with the user's own valid token;
+    // a claimer is credited once per packet and never beyond its total.
+    // What a packet still holds (none for an unknown packet).
+    std::optional<QString> packetLeft(const QString& packetId) const;
 
     // Identity verification. The status query answers the state the last
     // create left (a session not started yet), or what a test sets; the
@@ -131,6 +138,7 @@ private:
     void addRemittanceRoutes();
     void addKycRoutes();
     void addShopRoutes();
+    void addRedPacketRoutes();
     void servePayLink(const QString& orderId);
     fakehttp::Response transactionDetail(const fakehttp::Request& request);
     fakehttp::Response emailCode(const fakehttp::Request& request);
@@ -176,6 +184,14 @@ private:
     QStringList remittanceOrder_; // order numbers, oldest first
     QHash<QString, QString> remittanceRequests_; // request_id -> order number
     QHash<QString, QJsonObject> transfers_; // client_request_id -> reply data
+    // Money of paid red packets, held until claimed.
+    struct PacketEscrow {
+        QString payer;
+        QString currency;
+        qint64 left = 0;
+        QSet<QString> claimers; // e-mail addresses (lower case)
+    };
+    QHash<QString, PacketEscrow> packets_; // packet id -> escrow
     QList<QJsonObject> uploads_;
     QJsonObject kycStatus_;
     QJsonValue kycFree_ = 1;

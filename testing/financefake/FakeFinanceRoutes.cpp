@@ -296,6 +296,57 @@ void FakeFinance::addMoveRoutes()
     });
 }
 
+void FakeFinance::addRedPacketRoutes()
+{
+    // Only a valid token of the paying or claiming user moves money here.
+    const auto bearer = [this](const fakehttp::Request& r) {
+        QByteArray auth = r.header("Authorization");
+        return auth.startsWith("Bearer ") && validTokens_.contains(QString::fromLatin1(auth.mid(7)));
+    };
+    serve("POST", "/api/redpacket/pay", [this, bearer](const fakehttp::Request& r, const QString& email) {
+        if (!bearer(r))
+            return fakehttp::Response::json(compactJson({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
+        const QJsonObject body = bodyOf(r);
+        const QString id = body.value("packet_id").toString();
+        const QString currency = body.value("currency").toString().toUpper();
+        const auto units = Money::parse(textOf(body.value("amount")));
+        if (id.isEmpty() || currency.isEmpty() || !units || *units <= 0)
+            return refuse(QStringLiteral("参数错误"));
+        if (packets_.contains(id))
+            return refuse(QStringLiteral("红包已支付"));
+        if (auto error
+            = ledger_.debit(ledger_.account(email), currency, *units, FakeLedger::Payment, QStringLiteral("发红包")))
+            return refuse(*error);
+        packets_.insert(id, PacketEscrow { email.toLower(), currency, *units, {} });
+        return ok();
+    });
+    serve("POST", "/api/redpacket/claim", [this, bearer](const fakehttp::Request& r, const QString& email) {
+        if (!bearer(r))
+            return fakehttp::Response::json(compactJson({ { "code", 401 }, { "msg", "Unauthorized" } }), 401);
+        const QJsonObject body = bodyOf(r);
+        const auto it = packets_.find(body.value("packet_id").toString());
+        const auto units = Money::parse(textOf(body.value("amount")));
+        if (it == packets_.end())
+            return refuse(QStringLiteral("红包不存在"));
+        if (!units || *units <= 0 || *units > it->left)
+            return refuse(QStringLiteral("金额无效"));
+        if (it->claimers.contains(email.toLower()))
+            return refuse(QStringLiteral("已经领取过了"));
+        it->claimers.insert(email.toLower());
+        it->left -= *units;
+        ledger_.credit(ledger_.account(email), it->currency, *units, FakeLedger::Transfer, QStringLiteral("领取红包"));
+        return ok();
+    });
+}
+
+std::optional<QString> FakeFinance::packetLeft(const QString& packetId) const
+{
+    const auto it = packets_.constFind(packetId);
+    if (it == packets_.constEnd())
+        return std::nullopt;
+    return Money::format(it->left);
+}
+
 void FakeFinance::addRemittanceRoutes()
 {
     serve("GET", "/api/template/availablecurrencies/query", [](const fakehttp::Request&, const QString&) {

@@ -132,6 +132,7 @@ QByteArray RestReply::toBody() const
 }
 
 FakeImRest::FakeImRest(HttpServer& server)
+    : redPackets_([this](const QString& gid) { return members_.value(gid); })
 {
     server.route("POST", kPath, [this](const Request& r) { return handle(r); });
 }
@@ -256,7 +257,7 @@ QJsonObject FakeImRest::saveState() const
         { "friendRequests", FakeState::fromHash(friendRequests_) },
         { "mediaCounts", FakeState::fromHash(mediaCounts_) },
         { "mediaRows", FakeState::fromHash(mediaRows_) },
-        { "packets", FakeState::fromHash(packets_) },
+        { "packets", redPackets_.saveState() },
         { "passwords", FakeState::fromHash(passwords_) },
         { "smsSent", FakeState::fromHash(smsSent_) },
         { "nextId", nextId_ },
@@ -275,7 +276,7 @@ void FakeImRest::restoreState(const QJsonObject& state)
     friendRequests_ = FakeState::toHash<QJsonArray>(state.value("friendRequests"));
     mediaCounts_ = FakeState::toHash<QJsonArray>(state.value("mediaCounts"));
     mediaRows_ = FakeState::toHash<QJsonArray>(state.value("mediaRows"));
-    packets_ = FakeState::toHash<QJsonObject>(state.value("packets"));
+    redPackets_.restoreState(state.value("packets").toObject());
     passwords_ = FakeState::toHash<QString>(state.value("passwords"));
     smsSent_ = FakeState::toHash<QString>(state.value("smsSent"));
     // Ids already handed out stay taken.
@@ -481,7 +482,8 @@ RestReply FakeImRest::answer(const RestCall& call)
         for (const QString& uid : members_.value(gid)) {
             const QJsonObject u = users_.value(uid);
             list.append(QJsonObject { { "g_id", gid }, { "user_uid", uid }, { "nickname", u.value("nickname") },
-                { "nickname_ingroup", groups_.value(gid).value(kNicknamesInGroup).toObject().value(uid) } });
+                { "nickname_ingroup", groups_.value(gid).value(kNicknamesInGroup).toObject().value(uid) },
+                { "userAvatarFileName", u.value("userAvatarFileName") } });
         }
         return RestReply::ok(compact(list));
     }
@@ -583,49 +585,14 @@ RestReply FakeImRest::answer(const RestCall& call)
             groupChanged_(gid, invited, actor);
         return RestReply::ok(QStringLiteral("1"));
     }
-    if (key == "1018/27/0") {
-        const QString id = QStringLiteral("rp%1").arg(nextId_++);
-        QJsonObject packet = data;
-        packet.insert("packet_id", id);
-        packet.insert("sender_uid", actor);
-        packet.insert("status", "active");
-        packet.insert("claims", QJsonArray());
-        packets_.insert(id, packet);
-        return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "packet_id", id },
-            { "trade_no", QStringLiteral("t%1").arg(nextId_++) } }));
-    }
-    if (key == "1018/27/5" || key == "1018/27/7" || key == "1018/27/8") {
-        const QString id = text(data.value("packet_id"));
-        if (!packets_.contains(id))
-            return RestReply::ok(compact(QJsonObject { { "code", 404 }, { "message", "no such packet" } }));
-        QJsonObject& packet = packets_[id];
-        QJsonArray claims = packet.value("claims").toArray();
-        bool claimed = false;
-        for (const QJsonValue& c : claims)
-            claimed = claimed || text(c.toObject().value("claimer_uid")) == actor;
-        if (key == "1018/27/7") {
-            if (claimed || claims.size() >= packet.value("count").toInt())
-                return RestReply::ok(compact(QJsonObject { { "code", 409 }, { "message", "already claimed" } }));
-            const QString amount = text(packet.value("amount"));
-            claims.append(QJsonObject { { "record_id", QStringLiteral("r%1").arg(nextId_++) }, { "claimer_uid", actor },
-                { "claim_amount", amount }, { "claim_time", "0" } });
-            packet.insert("claims", claims);
-            return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "claim_amount", amount },
-                { "currency", packet.value("currency") } }));
-        }
-        if (key == "1018/27/8")
-            return RestReply::ok(compact(QJsonObject { { "code", 0 }, { "message", "ok" }, { "records", claims } }));
-        QJsonObject status { { "code", 0 }, { "message", "ok" } };
-        for (const char* k : { "status", "amount", "currency", "count", "sender_uid", "receiver_uid", "message" })
-            status.insert(QLatin1String(k), packet.value(QLatin1String(k)));
-        status.insert("claimed_count", int(claims.size()));
-        double claimedAmount = 0;
-        for (const QJsonValue& c : claims)
-            claimedAmount += text(c.toObject().value("claim_amount")).toDouble();
-        status.insert("claimed_amount", QString::number(claimedAmount));
-        status.insert("already_claimed", claimed);
-        return RestReply::ok(compact(status));
-    }
+    if (key == "1018/27/0")
+        return RestReply::ok(compact(redPackets_.create(actor, data)));
+    if (key == "1018/27/5")
+        return RestReply::ok(compact(redPackets_.status(actor, data)));
+    if (key == "1018/27/7")
+        return RestReply::ok(compact(redPackets_.claim(actor, data)));
+    if (key == "1018/27/8")
+        return RestReply::ok(compact(redPackets_.records(data)));
     if (key == "1008/3/23") {
         // A random batch: everybody else of the asked sex ("-1": any).
         const QString sex = text(data.value("sex_condition"));

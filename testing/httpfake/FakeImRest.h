@@ -5,6 +5,7 @@
 // requests, red packets) so that the client's calls get believable answers;
 // any call can be scripted with on(). Writes whose acting uid in the data is
 // not the token's owner are refused, as the real server must do.
+#include "FakeRedPackets.h"
 #include "HttpServer.h"
 
 #include <QJsonArray>
@@ -118,6 +119,9 @@ public:
     };
     void setOddReply(OddReply odd) { odd_ = odd; }
 
+    // The red-packet service behind the 1018/27 calls.
+    FakeRedPackets& redPackets() { return redPackets_; }
+
     QList<RestCall> calls() const { return calls_; }
     std::optional<RestCall> lastCall(int processor, int job, int action) const;
     int callCount(int processor, int job, int action) const;
@@ -146,7 +150,6 @@ private:
     QHash<QString, QJsonObject> remarks_; // "uid/friend" -> remark record
     QHash<QString, QJsonArray> mediaCounts_;
     QHash<QString, QJsonArray> mediaRows_; // "uid/type" -> rows
-    QHash<QString, QJsonObject> packets_;
     // Accounts made by the registration call log in with their password: its
     // salted hash, which the login answers as the account's encrypted password.
     QHash<QString, QString> passwords_; // uid -> hash
@@ -163,6 +166,7 @@ private:
     int nextId_ = 1;
     GroupChange groupChanged_;
     OddReply odd_ = OddReply::None;
+    FakeRedPackets redPackets_;
 };
 
 } // namespace fakehttp

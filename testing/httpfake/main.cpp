@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <cstdio>
 #include <optional>
 
@@ -34,6 +35,9 @@ int main(int argc, char** argv)
     QCommandLineOption signUpOption("sign-up",
         "A login under an e-mail address the IM REST fake does not know signs that "
         "address up, as the operator's server does for a new account.");
+    QCommandLineOption financeOption("finance",
+        "Base URL of the finance API that pays red packets and credits their claims (none: paid at once).", "url");
+    parser.addOption(financeOption);
     parser.addOption(portOption);
     parser.addOption(worldOption);
     parser.addOption(signUpOption);
@@ -47,6 +51,8 @@ int main(int argc, char** argv)
     // The IM server of a local world reaches the same users and groups through this.
     fakehttp::ImServerLink imServer(server, rest);
     rest.setSignUpOnFirstLogin(parser.isSet(signUpOption));
+    if (parser.isSet(financeOption))
+        rest.redPackets().setFinance(QUrl(parser.value(financeOption)));
 
     std::optional<QJsonObject> state;
     if (parser.isSet(stateOption)) {

@@ -264,6 +264,14 @@ bool JourneyApp::key(const QString& name, const QString& keyName)
         QStringLiteral("pressing ") + keyName);
 }
 
+bool JourneyApp::swipe(const QString& name, int dx)
+{
+    return ok(call({ { QStringLiteral("op"), QStringLiteral("swipe") }, { QStringLiteral("name"), name },
+                       { QStringLiteral("dx"), dx } },
+                  5000),
+        QStringLiteral("swiping ") + name);
+}
+
 QJsonObject JourneyApp::find(const QString& name, const QString& within)
 {
     const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("find") },

@@ -528,6 +528,135 @@ TEST_F(Journey, ANewUserIsFoundAddedAndNamesHerself)
     ASSERT_TRUE(dora.shot("own-nickname-saved"));
 }
 
+// Opens the red-packet sheet from the chat's "+" panel, on the panel's
+// second page (a swipe to the left turns to it).
+void openRedPacketSheet(JourneyApp& app, int redPacketItem)
+{
+    // The panel stays up under a sheet that was closed; "+" would put it away.
+    if (!app.find("morePanel").value("visible").toBool())
+        ASSERT_TRUE(app.tap("inputToolbar.more")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("morePanel.item0")) << app.error().toStdString();
+    const QString item = QStringLiteral("morePanel.item%1").arg(redPacketItem);
+    if (!app.find(item).value("uncovered").toBool())
+        ASSERT_TRUE(app.swipe("morePanel.item0", -200)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap(item)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("redPacketSend.currency0")) << app.error().toStdString();
+}
+
+// The balance the red-packet sheet offers for its first currency (its
+// button reads "USDT\n<balance>"), read from the product account as the sheet
+// opens from the chat's "+" panel; the sheet is closed again.
+QString sheetBalance(JourneyApp& app, int redPacketItem)
+{
+    QString shown;
+    [&] {
+        openRedPacketSheet(app, redPacketItem);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        shown = app.text("redPacketSend.currency0").section(QLatin1Char('\n'), 1);
+        ASSERT_TRUE(app.tap("redPacketSend.close")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitGone("redPacketSendSheet")) << app.error().toStdString();
+    }();
+    return shown;
+}
+
+TEST_F(Journey, ALuckyPacketInAGroupOfThreeIsClaimedByTwoAndTheMoneyMoves)
+{
+    // The world's demo user, whose account holds 5000 USDT, sends.
+    if (!startLoggedIn("packet-demo"))
+        return;
+    JourneyApp& demo = *app_;
+    JourneyApp& bob = launchAnother("packet-bob");
+    JourneyApp& carol = launchAnother("packet-carol");
+    for (auto [app, email] : { std::pair { &bob, "pbob@tolvana.app" }, std::pair { &carol, "pcarol@tolvana.app" } }) {
+        if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        befriend(demo, *app, QLatin1String(email), QStringLiteral("hi, a packet is coming"));
+        if (HasFatalFailure())
+            return;
+    }
+    ASSERT_TRUE(demo.tap("tabItem3")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.plusButton")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("messages.moreMenu.item2")) << demo.error().toStdString();
+    for (const char* member : { "pbob", "pcarol" }) {
+        const int row = demo.waitForRow(
+            "createGroup.list", [&](const QString& text, const QStringList&) { return text == QLatin1String(member); });
+        ASSERT_GE(row, 0) << demo.error().toStdString();
+        ASSERT_TRUE(demo.tapRow("createGroup.list", row)) << demo.error().toStdString();
+    }
+    ASSERT_TRUE(demo.tap("createGroup.create")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
+        << demo.error().toStdString();
+    const QString group = demo.text("chat.title").section(QLatin1Char('('), 0, 0);
+    say(demo, QStringLiteral("a packet for you both"));
+    if (HasFatalFailure())
+        return;
+
+    // The group's "+" panel: the red packet is its last item, after "@", on its second page.
+    const int redPacketItem = 8;
+    ASSERT_EQ(sheetBalance(demo, redPacketItem), QStringLiteral("5000"));
+    openRedPacketSheet(demo, redPacketItem);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo.type("redPacketSend.amount", "3")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.type("redPacketSend.count", "3")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-sheet"));
+    ASSERT_TRUE(demo.tap("redPacketSend.send")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitFor("redPacketSend.confirmSend")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-confirm"));
+    ASSERT_TRUE(demo.tap("redPacketSend.confirmSend")) << demo.error().toStdString();
+    // Paid from the account, the sheet goes and the packet is in the chat.
+    ASSERT_TRUE(demo.waitGone("redPacketSendSheet")) << demo.error().toStdString();
+    ASSERT_GE(demo.waitForRow("chat.messageList", holding(QStringLiteral("a packet for you both"))), 0);
+    ASSERT_TRUE(demo.shot("red-packet-sent"));
+    ASSERT_EQ(sheetBalance(demo, redPacketItem), QStringLiteral("4997"));
+
+    // Bob and Carol open it from their bubbles and claim a share each.
+    const auto isPacket = [](const QString&, const QStringList& parts) { return parts.contains("picture"); };
+    QStringList shares;
+    for (JourneyApp* member : { &bob, &carol }) {
+        openChat(*member, group);
+        if (HasFatalFailure())
+            return;
+        const int row = member->waitForRow("chat.messageList", isPacket);
+        ASSERT_GE(row, 0) << member->error().toStdString();
+        ASSERT_TRUE(member->tapRow("chat.messageList", row, "bubble")) << member->error().toStdString();
+        ASSERT_TRUE(member->waitFor("redPacketOpen.open")) << member->error().toStdString();
+        ASSERT_TRUE(member->shot("red-packet-open"));
+        ASSERT_TRUE(member->tap("redPacketOpen.open")) << member->error().toStdString();
+        ASSERT_TRUE(member->waitFor("redPacketOpen.claimed")) << member->error().toStdString();
+        ASSERT_TRUE(member->shot("red-packet-claimed"));
+        ASSERT_TRUE(member->tap("redPacketOpen.close")) << member->error().toStdString();
+        ASSERT_TRUE(member->waitGone("redPacketOpenView")) << member->error().toStdString();
+        shares << sheetBalance(*member, redPacketItem);
+        if (HasFatalFailure())
+            return;
+    }
+    // Each got a share of the three, credited to the account.
+    double claimed = 0;
+    for (const QString& share : shares) {
+        bool number = false;
+        claimed += share.toDouble(&number);
+        EXPECT_TRUE(number && share != QLatin1String("0.00")) << share.toStdString();
+    }
+    EXPECT_GT(claimed, 0.0);
+    EXPECT_LT(claimed, 3.0);
+
+    // The sender sees both claims and lists them in the packet's details.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rowTexts(demo, "chat.messageList").filter(QStringLiteral("领取了")).size() == 2; },
+        JourneyApp::kWaitMs))
+        << rowTexts(demo, "chat.messageList").join(" | ").toStdString();
+    const int packet = demo.waitForRow("chat.messageList", isPacket);
+    ASSERT_TRUE(demo.tapRow("chat.messageList", packet, "bubble")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.waitFor("redPacketOpen.detail")) << demo.error().toStdString();
+    ASSERT_TRUE(demo.tap("redPacketOpen.detail")) << demo.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return rowTexts(demo, "redPacketDetail.records").size() == 2; }, JourneyApp::kWaitMs))
+        << rowTexts(demo, "redPacketDetail.records").join(" | ").toStdString();
+    ASSERT_TRUE(demo.shot("red-packet-details"));
+}
+
 TEST_F(Journey, FillTheKycFormThroughToTheVerificationPage)
 {
     if (!startLoggedIn("kyc"))

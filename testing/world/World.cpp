@@ -279,7 +279,6 @@ bool World::start(int timeoutMs)
         httpArgs << QStringLiteral("--state") << QDir(state).filePath(QStringLiteral("http.json"));
 
     QList<Server*> first {
-        &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http),
         &add(QStringLiteral("geocoder"), QStringLiteral("tolvana-fake-geocoder"),
             { QStringLiteral("--port"), QStringLiteral("0") }, http),
         &add(QStringLiteral("conference"), QStringLiteral("tolvana-fake-conference"), { QStringLiteral("0") }, http),
@@ -326,10 +325,6 @@ bool World::start(int timeoutMs)
     Server& wallet
         = add(QStringLiteral("wallet"), QStringLiteral("tolvana-fake-wallet"), walletArgs, at("wallet back end"));
     const QList<Server*> second {
-        // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
-        &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
-            { QStringLiteral("0"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
-            QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")),
         &add(QStringLiteral("finance"), QStringLiteral("tolvana-fake-finance"), financeArgs, at("finance API")),
         &wallet,
         &add(QStringLiteral("meeting"), QStringLiteral("tolvana-fake-meeting"), meetingArgs, http),
@@ -340,6 +335,16 @@ bool World::start(int timeoutMs)
         Config::instance().string(QStringLiteral("wallet.backend.signSecret")));
     wallet.process.setProcessEnvironment(walletEnvironment);
     if (!startAll(second, timeoutMs))
+        return false;
+    // Red packets are paid and claimed in the finance API's accounts.
+    httpArgs << QStringLiteral("--finance") << url(QStringLiteral("finance"));
+    if (!startAll({ &add(QStringLiteral("imrest"), QStringLiteral("tolvana-fake-http"), httpArgs, http) }, timeoutMs))
+        return false;
+    // Friend requests and groups are kept by the IM REST fake; the IM server tells the users of them.
+    if (!startAll({ &add(QStringLiteral("im"), QStringLiteral("tolvana-fake-imserver"),
+                      { QStringLiteral("0"), QStringLiteral("--directory"), url(QStringLiteral("imrest")) },
+                      QStringLiteral("listening on (127\\.0\\.0\\.1:(\\d+))\\r?\\n")) },
+            timeoutMs))
         return false;
     if (!writeChainAssets() || !writeFiles())
         return false;

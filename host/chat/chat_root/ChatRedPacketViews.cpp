@@ -15,6 +15,11 @@ public:
     {
         ViewControllerFactory::goRedPacketDetailSheetView(nav, packetId, groupId);
     }
+    void showSingleSendSheet(
+        const QString& friendUid, std::function<void(const QString&)>, NavigationController* nav) override
+    {
+        ViewControllerFactory::goRedPacketSendSheetView(nav, friendUid);
+    }
     void showGroupSendSheet(
         const QString& groupId, int, std::function<void(const QString&)>, NavigationController* nav) override
     {

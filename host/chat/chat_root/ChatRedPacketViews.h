@@ -47,6 +47,11 @@ public:
     virtual void showDetailSheet(
         const QString& packetId, const QString& groupId, StatusUpdate onStatusUpdate, NavigationController* nav)
         = 0;
+    // The sheet that makes and pays a packet for one friend; completion gets
+    // the paid packet's JSON.
+    virtual void showSingleSendSheet(
+        const QString& friendUid, std::function<void(const QString& packetJson)> completion, NavigationController* nav)
+        = 0;
     // The sheet that makes and pays a group's packet; completion gets the
     // paid packet's JSON.
     virtual void showGroupSendSheet(const QString& groupId, int memberCount,

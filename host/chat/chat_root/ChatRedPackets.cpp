@@ -14,6 +14,7 @@
 #include "im/store/RedPacketMediaItem.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "redpacket/RedPacketAmounts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -64,13 +65,7 @@ std::optional<int> ChatRedPackets::statusFromReply(bool ok, const QString& text)
 
 QString ChatRedPackets::claimAmountText(const QString& amount)
 {
-    bool number = false;
-    const double value = amount.trimmed().toDouble(&number);
-    if (!number)
-        return amount;
-    if (value == std::floor(value))
-        return QString::asprintf("%.0f", value);
-    return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest);
+    return amount.isEmpty() ? amount : redpacketamounts::shortest(amount);
 }
 
 void ChatRedPackets::queryStatus(const QString& packetId, std::function<void(int status)> done)

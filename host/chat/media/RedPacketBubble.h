@@ -1,7 +1,8 @@
 #pragma once
-// The red-packet bubble: an envelope in the packet colour with its greeting,
-// faded with its state once the packet is taken or expired. Drawn once per
-// packet, state and side, then kept (main thread).
+// The red-packet bubble: a 220 x 90 card in the currency's gradient with the
+// coin, the amount, the greeting and the state line (RedPacketCard), dimmed
+// once the packet is taken or expired. Drawn once per packet, state and side,
+// then kept (main thread).
 #include <QImage>
 #include <QSizeF>
 
@@ -9,7 +10,7 @@ class RedPacketMediaItem;
 
 namespace RedPacketBubble {
 
-inline constexpr QSizeF kDisplaySize { 230, 92 };
+inline constexpr QSizeF kDisplaySize { 220, 90 };
 
 QImage draw(const RedPacketMediaItem& item);
 

@@ -8,12 +8,14 @@
 #include "RecordingRedPacketViews.h"
 #include "chat/chat_root/ChatRedPacketViews.h"
 #include "chat/media/RedPacketBubble.h"
+#include "chat/media/RedPacketCard.h"
 #include "harness/TestSupport.h"
 #include "im/store/MyDataBase.h"
 #include "im/store/RedPacketMediaItem.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "ui/AlertController.h"
+#include "ui/HostPalette.h"
 
 #include <QJsonDocument>
 
@@ -225,7 +227,65 @@ TEST(RedPacketBubble, ATakenOrExpiredPacketIsDrawnAgainFaded)
         packet->clearCachedMediaViews();
         const QImage faded = RedPacketBubble::draw(*packet);
         EXPECT_EQ(faded.size(), open.size());
+        // Dimmed: the finished gradient is greyer than the claimable one.
         const QPoint inside(open.width() / 2, 4);
-        EXPECT_GT(QColor(faded.pixel(inside)).lightness(), QColor(open.pixel(inside)).lightness()) << status;
+        EXPECT_LT(QColor(faded.pixel(inside)).hslSaturation(), QColor(open.pixel(inside)).hslSaturation()) << status;
+    }
+    EXPECT_EQ(open.size(), QSize(220, 90) * open.devicePixelRatio());
+}
+
+TEST(RedPacketBubble, ItemsOfOnePacketOnOneSideAreEqualWhateverTheirStatus)
+{
+    const auto item = [](const char* json, bool outgoing) {
+        return RedPacketMediaItem::itemWithJson(QString::fromLatin1(json), outgoing);
+    };
+    const auto a = item(R"({"packet_id":"rp-1","status":1})", true);
+    const auto b = item(R"({"packet_id":"rp-1","status":2,"amount":"3"})", true);
+    EXPECT_TRUE(a->isEqual(*b));
+    EXPECT_EQ(a->mediaHash(), b->mediaHash());
+    EXPECT_FALSE(a->isEqual(*item(R"({"packet_id":"rp-1"})", false)));
+    EXPECT_FALSE(a->isEqual(*item(R"({"packet_id":"rp-2"})", true)));
+}
+
+TEST(RedPacketCard, CurrencyStateAndAmountDecideWhatTheCardShows)
+{
+    LanguageManager::provideAppTexts();
+    struct Case {
+        const char* json;
+        bool image;
+        const char* symbol;
+        QColor start;
+        const char* title;
+        const char* greeting;
+        const char* state;
+    } cases[] = {
+        { R"({"currency":"usdt","amount":"10","message":"Hi","type":2,"status":1})", true, "₮",
+            hostpalette::redpacket::cardUsdtStart, "10 usdt", "Hi", "拼手气红包 · 点击领取" },
+        { R"({"currency":" USDT ","amount":"10.5","type":1,"status":2})", false, "₮",
+            hostpalette::redpacket::cardUsdtDoneStart, "10.50  USDT ", "恭喜发财，大吉大利", "普通红包 · 已被领取" },
+        { R"({"currency":"hkd","amount":"abc","status":3})", false, "H", hostpalette::redpacket::cardHkdDoneStart,
+            "0 hkd", "恭喜发财，大吉大利", "已过期" },
+        { R"({"currency":"港币","amount":"1"})", false, "HK$", hostpalette::redpacket::cardUsdtStart, "1 港币",
+            "恭喜发财，大吉大利", "点击领取" },
+        { R"({"currency":"人民币","message":"","type":3})", false, "￥", hostpalette::redpacket::cardUsdtStart,
+            "恭喜发财", "", "专属红包 · 点击领取" },
+        { R"({"currency":"GBP","amount":"2","type":7})", false, "₮", hostpalette::redpacket::cardUsdtStart, "2 GBP",
+            "恭喜发财，大吉大利", "点击领取" },
+        { R"({"currency":"KWO","amount":"3","status":0})", false, "K", hostpalette::redpacket::cardKwoStart, "3 KWO",
+            "恭喜发财，大吉大利", "点击领取" },
+        { R"({"currency":"","amount":"3"})", true, "₮", hostpalette::redpacket::cardUsdtStart, "3 ",
+            "恭喜发财，大吉大利", "点击领取" },
+        { "not json", true, "₮", hostpalette::redpacket::cardUsdtStart, "0 USDT", "红包", "点击领取" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const RedPacketCard card
+            = RedPacketCard::of(*RedPacketMediaItem::itemWithJson(QString::fromUtf8(c.json), true));
+        EXPECT_EQ(card.usdtImage, c.image);
+        EXPECT_EQ(card.symbol, QString::fromUtf8(c.symbol));
+        EXPECT_EQ(card.start, c.start);
+        EXPECT_EQ(card.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(card.greeting, QString::fromUtf8(c.greeting));
+        EXPECT_EQ(card.state, QString::fromUtf8(c.state));
     }
 }

@@ -429,6 +429,8 @@ TEST(ChatListRules, UnreadBalloonFollowingAndPaging)
     auto claim = text(kPeer, QStringLiteral("Fay领取了1 USDT红包| rp-9 "));
     claim->msgType = 90;
     EXPECT_EQ(ChatListFollow::claimedRedPacketId(*claim), QStringLiteral("rp-9"));
+    claim->text = QStringLiteral("F|ay 领取了 1 USDT 红包|rp-10");
+    EXPECT_EQ(ChatListFollow::claimedRedPacketId(*claim), QStringLiteral("rp-10"));
     claim->text = QStringLiteral("Fay领取了红包");
     EXPECT_TRUE(ChatListFollow::claimedRedPacketId(*claim).isEmpty());
 

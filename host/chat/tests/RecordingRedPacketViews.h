@@ -18,6 +18,12 @@ public:
         sheets.append(packetId + u'|' + groupId);
         onStatusUpdate = std::move(update);
     }
+    void showSingleSendSheet(
+        const QString& friendUid, std::function<void(const QString&)> done, NavigationController*) override
+    {
+        sendSheets.append(friendUid);
+        paid = std::move(done);
+    }
     void showGroupSendSheet(const QString& groupId, int memberCount, std::function<void(const QString&)> done,
         NavigationController*) override
     {

@@ -29,5 +29,5 @@ QString RedPacketMediaItem::packetId() const
 
 size_t RedPacketMediaItem::mediaHash() const
 {
-    return qHash(json_) ^ (outgoing_ ? 1u : 0u);
+    return qHash(outgoing_) ^ qHash(packetId());
 }

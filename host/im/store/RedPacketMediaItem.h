@@ -26,6 +26,12 @@ public:
     void clearCachedMediaViews() { ++drawnGeneration_; }
     int drawnGeneration() const { return drawnGeneration_; }
 
+    // The same packet on the same side: equal ids and outgoing flags.
+    bool isEqual(const RedPacketMediaItem& other) const
+    {
+        return outgoing_ == other.outgoing_ && packetId() == other.packetId();
+    }
+    // Alike for equal items, whatever their status.
     size_t mediaHash() const override;
 
 private:

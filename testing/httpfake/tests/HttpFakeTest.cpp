@@ -171,6 +171,7 @@ TEST(HttpFake, RedPacketStatusCountsTheClaims)
     rest.addUser(QJsonObject { { "user_uid", "400001" } }, "tok-a");
     rest.addUser(QJsonObject { { "user_uid", "400002" } }, "tok-b");
     rest.addUser(QJsonObject { { "user_uid", "400003" } }, "tok-c");
+    rest.addGroup(QJsonObject { { "g_id", "g1" } }, { "400001", "400002", "400003" });
     QNetworkAccessManager nam;
     const QString url = server.baseUrl() + FakeImRest::kPath;
     // The reply's returnValue, parsed.
@@ -184,7 +185,8 @@ TEST(HttpFake, RedPacketStatusCountsTheClaims)
     };
 
     const QString id = call(0, "tok-a",
-        { { "group_id", "g1" }, { "amount", "2.5" }, { "currency", "USDT" }, { "count", 2 }, { "im_uid", "400001" } })
+        { { "group_id", "g1" }, { "amount", "5" }, { "currency", "USDT" }, { "count", 2 }, { "type", 1 },
+            { "im_uid", "400001" }, { "tolvana_token", "p-a" } })
                            .value("packet_id")
                            .toString();
     ASSERT_FALSE(id.isEmpty());

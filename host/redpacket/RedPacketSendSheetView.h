@@ -1,0 +1,92 @@
+#pragma once
+// The overlay a chat opens to send a red packet: a dimmed window with a bottom
+// panel for the packet type (groups), the currency (from the product
+// account's balances), the receiver (exclusive packets) or the count, the
+// amount and the greeting; the send checks, a confirm card, then the creation
+// and payment (RedPacketPayment). The paid packet's message text goes to
+// completion; the chat posts it. Decisions live in RedPacketSendRules.
+//
+// Object names: "redPacketSendSheet", "redPacketSend.background", ".close",
+// ".title", ".type1" to ".type3", ".currency<N>" (N from 0), ".currencyLoading",
+// ".currencyLabel", ".memberRow", ".memberLabel", ".memberAvatar", ".count", ".amountTitle",
+// ".amount", ".message", ".total", ".hint", ".send", ".confirm",
+// ".confirmType", ".confirmCount", ".confirmGreeting", ".confirmAmount",
+// ".confirmCancel", ".confirmSend". Messages are Toasts over the sheet.
+// Main thread; the window owns the sheet.
+#include "redpacket/RedPacketOverlay.h"
+#include "redpacket/RedPacketSendRules.h"
+
+#include <QPointer>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QHBoxLayout;
+class QNetworkAccessManager;
+class QPushButton;
+class RedPacketPayment;
+class RedPacketMemberPicker;
+
+class RedPacketSendSheetView : public RedPacketOverlay {
+    Q_OBJECT
+public:
+    static RedPacketSendSheetView* sheetForSingleChatWithToId(const QString& toId);
+    static RedPacketSendSheetView* sheetForGroupChatWithGroupId(const QString& groupId, int memberCount);
+
+    // Called once with the message text when the payment is confirmed, before dismiss.
+    std::function<void(const QString& json)> completion;
+
+    // Adds the sheet over the key window (the window given in tests).
+    void show(QWidget* window = nullptr);
+    void dismiss() override;
+
+    const RedPacketSendRules& rules() const { return rules_; }
+    RedPacketPayment* payment() const { return payment_; }
+    // The member row's choice (from the picker).
+    void chooseExclusiveMember(const QString& uid, const QString& displayName, const QString& avatarFileName = {});
+
+private:
+    RedPacketSendSheetView(RedPacketSendRules::ChatType chatType, const QString& toId, int memberCount);
+    void setupUI();
+    void fetchWalletCurrencies();
+    void populateCurrencyButtons();
+    void updateUIForPacketType();
+    void updateTypeButtons();
+    void updateCurrencyButtons();
+    void updateAmountDisplay();
+    void sendButtonTapped();
+    void showConfirmDialog(const RedPacketSendRules::Confirmed& confirmed);
+    void dismissConfirmDialog();
+    void confirmSendRedPacket();
+    void updateSendButton();
+    void showToast(const QString& text);
+    void selectExclusiveMember();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    RedPacketSendRules rules_;
+    RedPacketPayment* payment_ = nullptr;
+    RedPacketSendRules::Confirmed pendingConfirm_;
+    QWidget* panel_ = nullptr;
+    QLabel* title_ = nullptr;
+    QWidget* typeRow_ = nullptr;
+    QList<QPushButton*> typeButtons_;
+    QWidget* currencyStrip_ = nullptr;
+    QHBoxLayout* currencyLayout_ = nullptr;
+    QList<QPushButton*> currencyButtons_;
+    QLabel* currencyLabel_ = nullptr;
+    QWidget* memberRow_ = nullptr;
+    QLabel* memberLabel_ = nullptr;
+    QLabel* memberAvatar_ = nullptr;
+    QWidget* countRow_ = nullptr;
+    QLineEdit* countField_ = nullptr;
+    QLabel* amountTitle_ = nullptr;
+    QLineEdit* amountField_ = nullptr;
+    QLineEdit* messageField_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* hint_ = nullptr;
+    QPushButton* send_ = nullptr;
+    QPointer<QWidget> confirm_;
+    QPointer<RedPacketMemberPicker> picker_;
+    QNetworkAccessManager* network_ = nullptr;
+};

@@ -1,0 +1,244 @@
+// The send sheet in the app's own chats, against the loopback IM server, the
+// IM REST fake's red packets and the finance fake's accounts: the friend chat's
+// red-packet item opens it, a confirmed packet is created, paid from the
+// balance and posted into the chat; a group of three gets a lucky and a
+// normal packet; failures restore the button and post nothing.
+#include "RedPacketWorld.h"
+#include "chat/chat_group/GroupChattingViewController.h"
+#include "chat/messages/CVXMessagesInputArea.h"
+#include "chat/more/ChatMoreTargets.h"
+#include "chat/more/kmMoreMenuView.h"
+#include "financefake/FakeFinance.h"
+#include "harness/TestSupport.h"
+#include "im/rest/EmailLoginAPIManager.h"
+#include "os/Config.h"
+#include "redpacket/RedPacketMemberPicker.h"
+#include "redpacket/RedPacketPayment.h"
+#include "redpacket/RedPacketSendSheetView.h"
+#include "redpacket/RedPacketViews.h"
+#include "ui/Toast.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace redpacketworld;
+
+TEST_F(SendSheetWorld, TheFriendChatsItemOpensTheSheetAndAPaidPacketIsPostedOnce)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    kmMoreMenuView* panel = chat->inputArea()->moreMenu();
+    panel->didSelecteMoreMenuItem(panel->shareMenuItems().last(), int(panel->shareMenuItems().size()) - 1);
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(nav->topViewController(), chat);
+    EXPECT_EQ(part<QLabel>("title")->text(), QStringLiteral("发红包"));
+    EXPECT_FALSE(part<QWidget>("type2")->isVisibleTo(sheet()));
+    ASSERT_TRUE(testsupport::runUntil([&] { return part<QPushButton>("currency1"); }));
+    EXPECT_EQ(part<QPushButton>("currency0")->text(), QStringLiteral("USDT\n100"));
+    EXPECT_EQ(part<QPushButton>("currency1")->text(), QStringLiteral("HKD\n3"));
+
+    type("amount", QStringLiteral("abc"));
+    tap("send");
+    EXPECT_EQ(toastText(), QStringLiteral("红包金额必须大于0"));
+    type("amount", QStringLiteral("12.5"));
+    type("message", QStringLiteral("新年快乐"));
+    EXPECT_EQ(part<QLabel>("total")->text(), QStringLiteral("12.50 USDT"));
+    EXPECT_EQ(part<QLabel>("hint")->text(), QStringLiteral("私聊红包"));
+    tap("send");
+    ASSERT_TRUE(part<QWidget>("confirm"));
+    EXPECT_EQ(part<QLabel>("confirmType")->text(), QStringLiteral("类型：个人红包"));
+    EXPECT_EQ(part<QLabel>("confirmAmount")->text(), QStringLiteral("12.50 USDT"));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-confirm"));
+    tap("confirmCancel");
+    settle();
+    EXPECT_FALSE(part<QWidget>("confirm"));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-single"));
+
+    QPointer<RedPacketSendSheetView> open = sheet();
+    tap("send");
+    tap("confirmSend");
+    EXPECT_EQ(part<QPushButton>("send")->text(), QStringLiteral("处理中..."));
+    EXPECT_FALSE(part<QPushButton>("send")->isEnabled());
+    ASSERT_TRUE(testsupport::runUntil([&] { return open->payment()->state() == RedPacketPayment::State::Waiting; }));
+    EXPECT_EQ(part<QPushButton>("send")->text(), QStringLiteral("等待支付..."));
+    const auto created = rest->lastCall(1018, 27, 0);
+    ASSERT_TRUE(created);
+    const QJsonObject body = created->newData.toObject();
+    EXPECT_EQ(body.value("amount").toString(), "12.50000000");
+    EXPECT_EQ(body.value("receiver_uid").toString(), kFriend);
+    EXPECT_FALSE(body.contains("group_id"));
+    EXPECT_EQ(body.value("count").toInt(), 1);
+    // The first check comes 2 s after the creation.
+    EXPECT_EQ(rest->callCount(1018, 27, 5), 0);
+    waitForPayment(open);
+    ASSERT_FALSE(open);
+    EXPECT_EQ(balance(), "87.50");
+
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+    const CVXMessage::Ptr posted = chat->getChattingDatasList().last();
+    EXPECT_EQ(posted->msgType, 10);
+    const QJsonObject content = QJsonDocument::fromJson(posted->text.toUtf8()).object();
+    EXPECT_EQ(content.size(), 9);
+    EXPECT_EQ(content.value("message").toString(), QStringLiteral("新年快乐"));
+    EXPECT_EQ(content.value("packet_id").toString(), created ? rest->redPackets().packetIds().last() : QString());
+    EXPECT_EQ(content.value("sender_uid").toString(), kMe);
+    ASSERT_TRUE(testsupport::runUntil([&] { return posted->sendStatus == 1; }));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-bubble-friend"));
+}
+
+TEST_F(SendSheetWorld, AGroupOfThreeGetsALuckyAndANormalPacketAndAnExclusiveOneForAChosenMember)
+{
+    loginMe();
+    GroupChattingViewController* chat = openGroupChat();
+    ASSERT_TRUE(chat);
+    chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(part<QLabel>("title")->text(), QStringLiteral("发群红包"));
+    EXPECT_EQ(part<QLabel>("amountTitle")->text(), QStringLiteral("总金额"));
+    type("amount", QStringLiteral("0.3"));
+    type("count", QStringLiteral("3"));
+    EXPECT_EQ(part<QLabel>("hint")->text(), QStringLiteral("共3个红包，随机金额"));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-group"));
+    type("count", QStringLiteral("4"));
+    tap("send");
+    EXPECT_EQ(toastText(), QStringLiteral("红包个数不能超过群成员数"));
+    type("count", QStringLiteral("3"));
+    tap("send");
+    confirmAndWait();
+    ASSERT_FALSE(sheet());
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 1; }));
+
+    chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    tap("type1");
+    EXPECT_EQ(part<QLabel>("amountTitle")->text(), QStringLiteral("单个金额"));
+    type("amount", QStringLiteral("0.1"));
+    type("count", QStringLiteral("3"));
+    EXPECT_EQ(part<QLabel>("total")->text(), QStringLiteral("0.30 USDT"));
+    tap("send");
+    confirmAndWait();
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 2; }));
+    EXPECT_EQ(rest->lastCall(1018, 27, 0)->newData.toObject().value("amount").toString(), "0.30000000");
+    EXPECT_EQ(balance(), "99.40");
+
+    // Exclusive: the picker lists the members but the user; the choice goes out.
+    chat->didSelecteMoreMenuItem(ChatMoreTargets::RedPacket);
+    tap("type3");
+    type("amount", QStringLiteral("1"));
+    tap("send");
+    EXPECT_EQ(toastText(), QStringLiteral("请选择红包接收者"));
+    QTest::mouseClick(part<QWidget>("memberRow"), Qt::LeftButton);
+    auto* picker = sheet()->findChild<RedPacketMemberPicker*>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker->model()->rowCount() == 2; }));
+    EXPECT_EQ(picker->model()->member(0).uid, kFriend);
+    EXPECT_EQ(picker->model()->member(0).displayName, QStringLiteral("Fay"));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !picker->model()->index(0).data(RedPacketMemberModel::AvatarRole).value<QImage>().isNull(); }));
+    testsupport::screenshot(window.get(), QStringLiteral("redpacket-member-picker"));
+    auto* list = picker->findChild<QListView*>(QStringLiteral("redPacketPicker.list"));
+    // Fay first, with her picture in the member row once chosen; then Otto.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker->model()->index(0)).center());
+    settle();
+    auto* memberAvatar = part<QLabel>("memberAvatar");
+    ASSERT_TRUE(memberAvatar);
+    EXPECT_TRUE(memberAvatar->isVisibleTo(sheet()));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !memberAvatar->pixmap().toImage().isNull() && memberAvatar->text().isEmpty(); }));
+    QTest::mouseClick(part<QWidget>("memberRow"), Qt::LeftButton);
+    picker = sheet()->findChild<RedPacketMemberPicker*>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(testsupport::runUntil([&] { return picker->model()->rowCount() == 2; }));
+    EXPECT_TRUE(picker->model()->index(0).data(RedPacketMemberModel::ChosenRole).toBool());
+    list = picker->findChild<QListView*>(QStringLiteral("redPacketPicker.list"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(picker->model()->index(1)).center());
+    settle();
+    EXPECT_EQ(sheet()->rules().exclusiveUid(), kOtherFriend);
+    EXPECT_EQ(part<QLabel>("memberLabel")->text(), QStringLiteral("Otto"));
+    tap("send");
+    EXPECT_EQ(part<QLabel>("confirmType")->text(), QStringLiteral("类型：专属红包 - Otto"));
+    confirmAndWait();
+    ASSERT_TRUE(testsupport::runUntil([&] { return chat->getChattingDatasList().size() == 3; }));
+    const QJsonObject content = QJsonDocument::fromJson(chat->getChattingDatasList().last()->text.toUtf8()).object();
+    EXPECT_EQ(content.value("exclusive_uid").toString(), kOtherFriend);
+    EXPECT_EQ(content.value("type").toInt(), 3);
+    EXPECT_EQ(content.value("group_id").toString(), kGroup);
+    EXPECT_EQ(balance(), "98.40");
+}
+
+TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsNothing)
+{
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->openRedPacketSend();
+    ASSERT_TRUE(sheet());
+    QPointer<RedPacketSendSheetView> open = sheet();
+
+    // The server refuses the creation, or the call gets no usable answer.
+    struct Case {
+        fakehttp::RestReply reply;
+        const char* shown;
+    } cases[] = {
+        { fakehttp::RestReply::ok(QStringLiteral("{\"code\":7}")), "创建红包失败" },
+        { fakehttp::RestReply::ok(QStringLiteral("{\"code\":7,\"message\":\"风控拦截\"}")), "风控拦截" },
+        { fakehttp::RestReply::ok(QStringLiteral("nonsense")), "解析响应失败" },
+        { fakehttp::RestReply::refused(), "网络请求失败" },
+        { fakehttp::RestReply::body("<html>"), "网络请求失败" },
+    };
+    type("amount", QStringLiteral("5"));
+    for (const Case& c : cases) {
+        rest->on(1018, 27, 0, [c](const fakehttp::RestCall&) { return c.reply; });
+        tap("send");
+        tap("confirmSend");
+        ASSERT_TRUE(testsupport::runUntil([&] { return part<QPushButton>("send")->isEnabled(); })) << c.shown;
+        EXPECT_EQ(toastText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(part<QPushButton>("send")->text(), QStringLiteral("塞钱进红包"));
+    }
+    rest->off(1018, 27, 0);
+
+    // More than the balance: the packet is made but never paid; the 61st
+    // check gives up after 60 queries.
+    type("amount", QStringLiteral("500"));
+    tap("send");
+    tap("confirmSend");
+    ASSERT_TRUE(testsupport::runUntil([&] { return open->payment()->state() == RedPacketPayment::State::Waiting; }));
+    for (int i = 0; i < RedPacketPayment::kMaxChecks + 1; ++i)
+        advance(RedPacketPayment::kCheckIntervalMs);
+    EXPECT_TRUE(testsupport::runUntil([&] { return rest->callCount(1018, 27, 5) == RedPacketPayment::kMaxChecks; }));
+    settle();
+    EXPECT_EQ(rest->callCount(1018, 27, 5), RedPacketPayment::kMaxChecks);
+    EXPECT_EQ(toastText(), QStringLiteral("支付超时，请重试"));
+    EXPECT_TRUE(part<QPushButton>("send")->isEnabled());
+    EXPECT_EQ(balance(), "100.00");
+
+    // A packet the server reports expired while waiting is not posted either.
+    type("amount", QStringLiteral("1"));
+    rest->on(1018, 27, 5,
+        [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("{\"code\":0,\"status\":3}")); });
+    tap("send");
+    tap("confirmSend");
+    ASSERT_TRUE(testsupport::runUntil([&] { return open->payment()->state() == RedPacketPayment::State::Waiting; }));
+    advance(RedPacketPayment::kCheckIntervalMs);
+    EXPECT_TRUE(testsupport::runUntil([&] { return toastText() == QStringLiteral("红包已过期"); }))
+        << toastText().toStdString();
+    settle();
+    EXPECT_TRUE(chat->getChattingDatasList().isEmpty());
+
+    // Without a product token the list is USDT alone and sending stops.
+    EmailLoginAPIManager::sharedInstance().clearTokens();
+    open->dismiss();
+    chat->openRedPacketSend();
+    ASSERT_TRUE(testsupport::runUntil([&] { return sheet() && sheet() != open && part<QPushButton>("currency0"); }));
+    EXPECT_EQ(part<QPushButton>("currency0")->text(), QStringLiteral("USDT\n0.00"));
+    EXPECT_FALSE(part<QPushButton>("currency1"));
+    type("amount", QStringLiteral("1"));
+    tap("send");
+    EXPECT_EQ(toastText(), QStringLiteral("请先登录 Tolvana 钱包"));
+    // A tap on the dimmed window closes the sheet.
+    QTest::mouseClick(part<QWidget>("background"), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(testsupport::runUntil([&] { return !sheet(); }));
+}
