@@ -23,6 +23,8 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "cards/CardCatalogue.h"
+#include "cards/ExchangePage.h"
 #include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
@@ -78,9 +80,10 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
         new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
     column_->addWidget(components_.emplaceBack(
         new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
-            [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
+            [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ApplyPage()); })); },
             [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
-            [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content)));
+            [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ExchangePage()); })); },
+            content)));
     column_->addWidget(components_.emplaceBack(
         engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
 
