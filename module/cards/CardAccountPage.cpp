@@ -15,8 +15,8 @@
 #include "ui/PullToRefresh.h"
 
 #include <QEvent>
-#include <QJsonArray>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -30,7 +30,7 @@ namespace {
 namespace look = finance::look;
 using finance::textLabel;
 
-enum Face { kSpinner = 0, kList = 1, kEmpty = 2, kError = 3 };
+enum Face { kSpinner = 0, kError = 1, kList = 2, kEmpty = 3 };
 
 } // namespace
 
@@ -58,11 +58,7 @@ CardAccountPage::CardAccountPage(QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::of(parent))
 {
-    setObjectName(QStringLiteral("CardAccountPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kPageBlue);
-    setPalette(pal);
+    pageBackground(this, QStringLiteral("CardAccountPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -88,26 +84,14 @@ CardAccountPage::CardAccountPage(QWidget* parent)
     header.column->addLayout(dots);
     column->addWidget(header.band);
 
-    body_ = new QStackedWidget(this);
-    auto* spinnerFace = new QWidget(body_);
-    auto* spinnerLayout = new QVBoxLayout(spinnerFace);
-    auto* spinner = new kit::Spinner(32, look::kLightBlue, spinnerFace);
-    spinner->setObjectName(QStringLiteral("cardAccount.spinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerFace);
-
-    auto* scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* listHost = new QWidget(scroll);
-    listHost->setObjectName(QStringLiteral("cardAccount.list"));
-    list_ = new QVBoxLayout(listHost);
+    const finance::PageBody body = finance::pageBody(
+        QStringLiteral("cardAccount"), QStringLiteral("retry"), [this] { loadUserCards(); }, true, this);
+    body_ = body.stack;
+    errorText_ = body.faces.message;
+    retry_ = body.faces.button;
+    list_ = body.column;
     list_->setContentsMargins(16, 16, 16, 16);
     list_->setSpacing(12);
-    scroll->setWidget(listHost);
-    new PullToRefresh(scroll, [this] { loadUserCards(); });
-    body_->addWidget(scroll);
 
     auto* emptyFace = new QWidget(body_);
     auto* emptyLayout = new QVBoxLayout(emptyFace);
@@ -122,20 +106,6 @@ CardAccountPage::CardAccountPage(QWidget* parent)
     emptyLayout->addStretch(2);
     body_->addWidget(emptyFace);
 
-    auto* errorFace = new QWidget(body_);
-    auto* errorLayout = new QVBoxLayout(errorFace);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, errorFace), 0, Qt::AlignCenter);
-    QLabel* errorText = textLabel({}, look::kGrey, 14, 400, errorFace);
-    errorText->setObjectName(QStringLiteral("cardAccount.errorMessage"));
-    errorText->setWordWrap(true);
-    errorText->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(errorText);
-    QPushButton* retry = roundButton(QStringLiteral("cardAccount.retry"), true, errorFace);
-    connect(retry, &QPushButton::clicked, this, [this] { loadUserCards(); });
-    errorLayout->addWidget(retry, 0, Qt::AlignCenter);
-    errorLayout->addStretch(2);
-    body_->addWidget(errorFace);
     column->addWidget(body_, 1);
 
     render();
@@ -170,8 +140,8 @@ void CardAccountPage::render()
     transfer_->setVisible(shortcutsShown());
     findChild<QLabel*>(QStringLiteral("cardAccount.noData"))->setText(t("account.noData"));
     findChild<QPushButton*>(QStringLiteral("cardAccount.apply"))->setText(t("account.apply"));
-    findChild<QPushButton*>(QStringLiteral("cardAccount.retry"))->setText(t("retry"));
-    findChild<QLabel*>(QStringLiteral("cardAccount.errorMessage"))->setText(error_.value_or(QString()));
+    retry_->setText(t("retry"));
+    errorText_->setText(error_.value_or(QString()));
     if (loading_)
         body_->setCurrentIndex(kSpinner);
     else if (!error_ && !cards_.isEmpty())
@@ -184,14 +154,7 @@ void CardAccountPage::render()
 
 void CardAccountPage::rebuildList()
 {
-    while (QLayoutItem* item = list_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setObjectName({});
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(list_);
     const QString language = finance::languageOf(this);
     for (int i = 0; i < cards_.size(); ++i) {
         const QJsonObject card = cards_.at(i);

@@ -64,6 +64,8 @@ private:
     QPushButton* transfer_;
     QStackedWidget* body_;
     QVBoxLayout* list_;
+    QLabel* errorText_;
+    QPushButton* retry_;
     QLabel* title_;
 };
 

@@ -72,7 +72,8 @@ QString CardCatalogue::typeDisplay(const QJsonObject& type, const QString& langu
 QString CardCatalogue::typeLine(const QJsonObject& type, const QString& language)
 {
     const QString currency = firstText(type, { "fiat_currency" });
-    return typeDisplay(type, language) + (currency.isEmpty() ? QString() : QStringLiteral(" (") + currency + QLatin1Char(')'));
+    return typeDisplay(type, language)
+        + (currency.isEmpty() ? QString() : QStringLiteral(" (") + currency + QLatin1Char(')'));
 }
 
 QString CardCatalogue::binLine(const QJsonObject& type)
@@ -101,11 +102,7 @@ ApplyPage::ApplyPage(QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::of(parent))
 {
-    setObjectName(QStringLiteral("ApplyPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kPageBlue);
-    setPalette(pal);
+    pageBackground(this, QStringLiteral("ApplyPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -130,35 +127,13 @@ ApplyPage::ApplyPage(QWidget* parent)
     header.column->addLayout(tabs);
     column->addWidget(header.band);
 
-    body_ = new QStackedWidget(this);
-    auto* spinnerFace = new QWidget(body_);
-    auto* spinnerLayout = new QVBoxLayout(spinnerFace);
-    auto* spinner = new kit::Spinner(32, look::kLightBlue, spinnerFace);
-    spinner->setObjectName(QStringLiteral("apply.spinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerFace);
-    auto* errorFace = new QWidget(body_);
-    auto* errorLayout = new QVBoxLayout(errorFace);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, errorFace), 0, Qt::AlignCenter);
-    errorText_ = textLabel({}, look::kGrey, 14, 400, errorFace);
-    errorText_->setObjectName(QStringLiteral("apply.errorMessage"));
-    errorText_->setWordWrap(true);
-    errorText_->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(errorText_);
-    retry_ = roundButton(QStringLiteral("apply.retry"), true, errorFace);
-    connect(retry_, &QPushButton::clicked, this, [this] { loadCardTypes(); });
-    errorLayout->addWidget(retry_, 0, Qt::AlignCenter);
-    errorLayout->addStretch(2);
-    body_->addWidget(errorFace);
-
-    auto* scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("apply.content"));
-    auto* contentColumn = new QVBoxLayout(content);
+    const finance::PageBody body
+        = finance::pageBody(QStringLiteral("apply"), QStringLiteral("retry"), [this] { loadCardTypes(); }, false, this);
+    body_ = body.stack;
+    errorText_ = body.faces.message;
+    retry_ = body.faces.button;
+    QVBoxLayout* contentColumn = body.column;
+    QWidget* content = contentColumn->parentWidget();
     contentColumn->setContentsMargins(16, 16, 16, 16);
     contentColumn->setSpacing(14);
     // The banner: a drawn band in the page's colours.
@@ -183,8 +158,6 @@ ApplyPage::ApplyPage(QWidget* parent)
     grid_->setVerticalSpacing(12);
     contentColumn->addLayout(grid_);
     contentColumn->addStretch();
-    scroll->setWidget(content);
-    body_->addWidget(scroll);
     column->addWidget(body_, 1);
     render();
     loadCardTypes();
@@ -214,7 +187,8 @@ void ApplyPage::setFilter(int filter)
 void ApplyPage::render()
 {
     title_->setText(t("catalogue.title"));
-    const char* tabKeys[] = { "catalogue.tabCards", "catalogue.tabVip", "catalogue.tabNodes", "catalogue.tabInsurance" };
+    const char* tabKeys[]
+        = { "catalogue.tabCards", "catalogue.tabVip", "catalogue.tabNodes", "catalogue.tabInsurance" };
     for (int i = 0; i < tabs_.size(); ++i) {
         tabs_[i]->setText(tabs_[i]->property("glyph").toString() + QLatin1Char('\n') + t(tabKeys[i])
             + (i == topTab_ ? QStringLiteral("\n━━") : QStringLiteral("\n ")));
@@ -228,8 +202,9 @@ void ApplyPage::render()
         chips_[i]->setStyleSheet(palette::sheet(i == filter_
                 ? QStringLiteral("QPushButton { background: @finance.blue; color: @white; border: none;"
                                  " border-radius: 16px; padding: 6px 14px; font-size: 13px; }")
-                : QStringLiteral("QPushButton { background: @white; color: @finance.blue; border: 1px solid @finance.blue;"
-                                 " border-radius: 16px; padding: 6px 14px; font-size: 13px; }")));
+                : QStringLiteral(
+                      "QPushButton { background: @white; color: @finance.blue; border: 1px solid @finance.blue;"
+                      " border-radius: 16px; padding: 6px 14px; font-size: 13px; }")));
     }
     retry_->setText(t("retry"));
     errorText_->setText(error_.value_or(QString()));
@@ -238,14 +213,7 @@ void ApplyPage::render()
 
 void ApplyPage::buildGrid()
 {
-    while (QLayoutItem* item = grid_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setObjectName({});
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(grid_);
     const QString language = finance::languageOf(this);
     const QList<QJsonObject> shown = CardCatalogue::filtered(types_, filter_);
     QWidget* host = grid_->parentWidget();
@@ -301,8 +269,8 @@ QCoro::Task<void> ApplyPage::loadCardTypes()
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));

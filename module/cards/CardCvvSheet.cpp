@@ -32,7 +32,8 @@ CardCvvSheet::CardCvvSheet(QString cardId, QWidget* context)
     auto* back = new QPushButton(QStringLiteral("‹"), this);
     back->setObjectName(QStringLiteral("cvvSheet.back"));
     back->setFlat(true);
-    back->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: none; font-size: 26px; color: @finance.nearBlack; }")));
+    back->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { border: none; font-size: 26px; color: @finance.nearBlack; }")));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     top->addWidget(back);
     top->addWidget(textLabel(t("cvv.title"), look::kNearBlack, 17, 700, this));
@@ -40,8 +41,9 @@ CardCvvSheet::CardCvvSheet(QString cardId, QWidget* context)
     column->addLayout(top);
     column->addWidget(textLabel(t("cvv.method"), look::kGrey, 13, 400, this));
     QLabel* method = textLabel(t("cvv.email"), look::kNearBlack, 14, 600, this);
-    method->setStyleSheet(palette::sheet(QStringLiteral(
-        "QLabel { background: @finance.pageBlue; border-radius: 8px; padding: 10px; color: @finance.nearBlack; font-size: 14px; }")));
+    method->setStyleSheet(
+        palette::sheet(QStringLiteral("QLabel { background: @finance.pageBlue; border-radius: 8px; padding: 10px; "
+                                      "color: @finance.nearBlack; font-size: 14px; }")));
     column->addWidget(method);
     column->addWidget(textLabel(t("cvv.codeLabel"), look::kGrey, 13, 400, this));
     auto* codeRow = new QHBoxLayout;
@@ -106,16 +108,16 @@ QCoro::Task<void> CardCvvSheet::sendCode()
     sending_ = true;
     setErrorText(std::nullopt);
     render();
-    const shellapi::ApiReply user = co_await finance::financeCall(
-        engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply user
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     const QJsonValue data = user.body.value(QLatin1String("data"));
     if (!user.ok) {
         setErrorText(t("cvv.sendFailed") + QStringLiteral(": ") + user.error);
     } else if (!finance::isSuccess(user.body) || data.isUndefined() || data.isNull()) {
-        setErrorText(replyMessage(QJsonObject { { QStringLiteral("msg"), user.body.value(QLatin1String("msg")) } },
-            t("cvv.userFailed")));
+        setErrorText(replyMessage(
+            QJsonObject { { QStringLiteral("msg"), user.body.value(QLatin1String("msg")) } }, t("cvv.userFailed")));
     } else if (const QString email = firstText(data.toObject(), { "email" }); email.isEmpty()) {
         setErrorText(t("cvv.noEmail"));
     } else {

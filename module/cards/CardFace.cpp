@@ -42,11 +42,11 @@ const QHash<QString, Picture>& pictures()
 // file of the same path in the app's resources takes their place.
 QList<QColor> toneColours(const QString& tone)
 {
-    if (tone == QLatin1String("orange"))
+    if (tone == QLatin1String("orangeFace"))
         return { palette::orange53, palette::orange40 };
-    if (tone == QLatin1String("visa"))
+    if (tone == QLatin1String("visaFace"))
         return { palette::blue53, palette::finance::darkBlue };
-    if (tone == QLatin1String("master"))
+    if (tone == QLatin1String("masterFace"))
         return { palette::red55, palette::orange50 };
     return { palette::slate46, palette::slate27 };
 }
@@ -67,8 +67,8 @@ std::optional<QPixmap> pictureFile(const QString& path)
     return pixmap.transformed(QTransform().rotate(-90));
 }
 
-void paintBackground(QPainter& p, const QPainterPath& face, const QRectF& box, const std::optional<QString>& picture,
-    bool diagonal)
+void paintBackground(
+    QPainter& p, const QPainterPath& face, const QRectF& box, const std::optional<QString>& picture, bool diagonal)
 {
     if (picture) {
         if (auto file = pictureFile(*picture)) {

@@ -84,8 +84,7 @@ QString CardListLoader::periodLabelKey(const QString& period)
     return QStringLiteral("statement.all");
 }
 
-std::optional<CardListLoader::DateRange> CardListLoader::dateRangeForFilter(
-    const QString& period, const QDateTime& now)
+std::optional<CardListLoader::DateRange> CardListLoader::dateRangeForFilter(const QString& period, const QDateTime& now)
 {
     qint64 seconds = 0;
     if (period == kLast7)

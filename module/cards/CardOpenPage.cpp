@@ -24,7 +24,7 @@ namespace {
 namespace look = finance::look;
 using finance::textLabel;
 
-enum Face { kSpinner = 0, kError = 1, kNone = 2, kContent = 3 };
+enum Face { kSpinner = 0, kError = 1, kContent = 2, kNone = 3 };
 
 } // namespace
 
@@ -34,7 +34,8 @@ CardOpenPage::Terms CardOpenPage::termsOf(const QJsonObject& type, const QString
     Terms terms;
     const QString priceCurrency = firstText(type, { "price_currency" }, QStringLiteral("USDT"));
     terms.cardFee = firstText(type, { "price" }, QStringLiteral("5")) + QLatin1Char(' ') + priceCurrency;
-    terms.minDeposit = firstText(type, { "deposit_min_for_active" }, QStringLiteral("5")) + QLatin1Char(' ') + priceCurrency;
+    terms.minDeposit
+        = firstText(type, { "deposit_min_for_active" }, QStringLiteral("5")) + QLatin1Char(' ') + priceCurrency;
     terms.network = firstText(type, { "organization" }, QStringLiteral("VISA"));
     terms.currency = firstText(type, { "currency_code" }, QStringLiteral("USD"));
     terms.depositFee = firstText(type, { "recharge_fee_rate" }, text("open.free"));
@@ -57,11 +58,7 @@ CardOpenPage::CardOpenPage(std::optional<QJsonObject> cardType, QWidget* parent)
     , engine_(shell::EngineRef::of(parent))
     , selected_(std::move(cardType))
 {
-    setObjectName(QStringLiteral("CardOpenPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kPageBlue);
-    setPalette(pal);
+    pageBackground(this, QStringLiteral("CardOpenPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -70,27 +67,15 @@ CardOpenPage::CardOpenPage(std::optional<QJsonObject> cardType, QWidget* parent)
     title_ = header.title;
     column->addWidget(header.band);
 
-    body_ = new QStackedWidget(this);
-    auto* spinnerFace = new QWidget(body_);
-    auto* spinnerLayout = new QVBoxLayout(spinnerFace);
-    auto* spinner = new kit::Spinner(32, look::kLightBlue, spinnerFace);
-    spinner->setObjectName(QStringLiteral("cardOpen.spinner"));
-    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerFace);
-    auto* errorFace = new QWidget(body_);
-    auto* errorLayout = new QVBoxLayout(errorFace);
-    errorLayout->addStretch();
-    errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kRed, 40, 400, errorFace), 0, Qt::AlignCenter);
-    errorText_ = textLabel({}, look::kGrey, 14, 400, errorFace);
-    errorText_->setObjectName(QStringLiteral("cardOpen.errorMessage"));
-    errorText_->setWordWrap(true);
-    errorText_->setAlignment(Qt::AlignCenter);
-    errorLayout->addWidget(errorText_);
-    retry_ = roundButton(QStringLiteral("cardOpen.retry"), true, errorFace);
-    connect(retry_, &QPushButton::clicked, this, [this] { loadCardTypes(); });
-    errorLayout->addWidget(retry_, 0, Qt::AlignCenter);
-    errorLayout->addStretch(2);
-    body_->addWidget(errorFace);
+    const finance::PageBody body = finance::pageBody(
+        QStringLiteral("cardOpen"), QStringLiteral("retry"), [this] { loadCardTypes(); }, false, this);
+    body_ = body.stack;
+    errorText_ = body.faces.message;
+    retry_ = body.faces.button;
+    QVBoxLayout* contentColumn = body.column;
+    QWidget* content = contentColumn->parentWidget();
+    contentColumn->setContentsMargins(16, 16, 16, 16);
+    contentColumn->setSpacing(16);
     auto* noneFace = new QWidget(body_);
     auto* noneLayout = new QVBoxLayout(noneFace);
     noTypes_ = textLabel({}, look::kGrey, 14, 400, noneFace);
@@ -98,14 +83,6 @@ CardOpenPage::CardOpenPage(std::optional<QJsonObject> cardType, QWidget* parent)
     noneLayout->addWidget(noTypes_, 0, Qt::AlignCenter);
     body_->addWidget(noneFace);
 
-    auto* scroll = new QScrollArea(body_);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    auto* contentColumn = new QVBoxLayout(content);
-    contentColumn->setContentsMargins(16, 16, 16, 16);
-    contentColumn->setSpacing(16);
     auto* panelBox = new finance::GradientBox({ palette::white }, 16, content);
     panel_ = new QVBoxLayout(panelBox);
     panel_->setContentsMargins(16, 16, 16, 16);
@@ -116,8 +93,6 @@ CardOpenPage::CardOpenPage(std::optional<QJsonObject> cardType, QWidget* parent)
     connect(confirm_, &QPushButton::clicked, this, [this] { confirmOpenCard(); });
     contentColumn->addWidget(confirm_);
     contentColumn->addStretch();
-    scroll->setWidget(content);
-    body_->addWidget(scroll);
     column->addWidget(body_, 1);
 
     if (selected_) {
@@ -155,24 +130,7 @@ void CardOpenPage::render()
 
 void CardOpenPage::buildPanel()
 {
-    while (QLayoutItem* item = panel_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setObjectName({});
-            w->deleteLater();
-        }
-        if (QLayout* l = item->layout()) {
-            while (QLayoutItem* inner = l->takeAt(0)) {
-                if (QWidget* w = inner->widget()) {
-                    w->hide();
-                    w->setObjectName({});
-                    w->deleteLater();
-                }
-                delete inner;
-            }
-        }
-        delete item;
-    }
+    clearLayout(panel_);
     if (!selected_)
         return;
     QWidget* host = panel_->parentWidget();
@@ -245,8 +203,8 @@ QCoro::Task<void> CardOpenPage::loadCardTypes()
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));

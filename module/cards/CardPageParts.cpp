@@ -78,25 +78,44 @@ HeaderBand headerBand(QWidget* page, const QString& prefix)
     return header;
 }
 
+void pageBackground(QWidget* page, const QString& name)
+{
+    page->setObjectName(name);
+    page->setAutoFillBackground(true);
+    QPalette colours = page->palette();
+    colours.setColor(QPalette::Window, finance::look::kPageBlue);
+    page->setPalette(colours);
+}
+
+void clearLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName({});
+            widget->deleteLater();
+        }
+        if (QLayout* inner = item->layout())
+            clearLayout(inner);
+        delete item;
+    }
+}
+
 QPushButton* roundButton(const QString& name, bool filled, QWidget* parent, bool onDark)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumHeight(36);
-    QString sheet;
-    if (filled)
-        sheet = QStringLiteral("QPushButton { background: @finance.lightBlue; color: @white; border: none;"
-                               " border-radius: 18px; padding: 6px 16px; font-size: 14px; font-weight: 600; }"
-                               " QPushButton:disabled { background: @finance.disabled; }");
-    else if (onDark)
-        sheet = QStringLiteral("QPushButton { background: transparent; color: @white; border: 1px solid @white;"
-                               " border-radius: 18px; padding: 6px 16px; font-size: 14px; font-weight: 600; }");
-    else
-        sheet = QStringLiteral("QPushButton { background: @white; color: @finance.lightBlue;"
-                               " border: 1px solid @finance.lightBlue; border-radius: 18px; padding: 6px 16px;"
-                               " font-size: 14px; font-weight: 600; }");
-    button->setStyleSheet(palette::sheet(sheet));
+    button->setStyleSheet(palette::sheet(filled
+            ? QStringLiteral("QPushButton { background: @finance.lightBlue; color: @white; border: none;"
+                             " border-radius: 18px; padding: 6px 16px; font-size: 14px; font-weight: 600; }"
+                             " QPushButton:disabled { background: @finance.disabled; }")
+            : onDark ? QStringLiteral("QPushButton { background: transparent; color: @white; border: 1px solid @white;"
+                                      " border-radius: 18px; padding: 6px 16px; font-size: 14px; font-weight: 600; }")
+                     : QStringLiteral("QPushButton { background: @white; color: @finance.lightBlue;"
+                                      " border: 1px solid @finance.lightBlue; border-radius: 18px; padding: 6px 16px;"
+                                      " font-size: 14px; font-weight: 600; }")));
     return button;
 }
 

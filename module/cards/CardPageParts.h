@@ -11,6 +11,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +40,13 @@ struct HeaderBand {
     QVBoxLayout* column = nullptr;
 };
 HeaderBand headerBand(QWidget* page, const QString& prefix);
+
+// Names a page and paints it in the pale page colour.
+void pageBackground(QWidget* page, const QString& name);
+// Takes every item out of a layout (and its inner layouts); their widgets
+// go hidden and nameless at the next turn of the event loop, so that a
+// widget still sending a signal outlives its own removal.
+void clearLayout(QLayout* layout);
 
 // A rounded button: filled in the accent, or outlined on a dark band when `onDark`.
 QPushButton* roundButton(const QString& name, bool filled, QWidget* parent, bool onDark = false);

@@ -32,7 +32,8 @@ CardRemarkSheet::CardRemarkSheet(QString cardId, const QString& remark, QWidget*
     auto* back = new QPushButton(QStringLiteral("‹"), this);
     back->setObjectName(QStringLiteral("remarkSheet.back"));
     back->setFlat(true);
-    back->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: none; font-size: 26px; color: @finance.nearBlack; }")));
+    back->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { border: none; font-size: 26px; color: @finance.nearBlack; }")));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     top->addWidget(back);
     top->addWidget(textLabel(t("remark.title"), look::kNearBlack, 17, 700, this));

@@ -116,8 +116,8 @@ public:
             const int chipWidth = QFontMetrics(chipFont).horizontalAdvance(row.status) + 10;
             const QRectF chip(textLeft + QFontMetrics(title).horizontalAdvance(kind) + 6, r.top() + 6, chipWidth, 16);
             QColor tone = row.statusTone == StatementRow::Tone::Success ? look::kGreen
-                : row.statusTone == StatementRow::Tone::Failure           ? look::kRed
-                                                                          : palette::orange50;
+                : row.statusTone == StatementRow::Tone::Failure         ? look::kRed
+                                                                        : palette::orange50;
             QColor fill = tone;
             fill.setAlphaF(0.12);
             p->setPen(Qt::NoPen);
@@ -138,7 +138,7 @@ public:
         amount.setWeight(QFont::Bold);
         amount.setStrikeOut(row.amountTone == StatementRow::AmountTone::Failed);
         p->setFont(amount);
-        p->setPen(row.amountTone == StatementRow::AmountTone::Spend ? look::kRed
+        p->setPen(row.amountTone == StatementRow::AmountTone::Spend  ? look::kRed
                 : row.amountTone == StatementRow::AmountTone::Failed ? look::kDisabled
                                                                      : look::kGreen);
         p->drawText(QRect(r.right() - 140, r.top() + 4, 140, 20), Qt::AlignRight | Qt::AlignVCenter, row.amount);
@@ -212,8 +212,8 @@ CardStatementView::CardStatementView(QString cardId, QString language, bool acti
     column->setContentsMargins(16, 8, 16, 8);
     column->setSpacing(8);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(textLabel(cardTextIn(language_, QStringLiteral("statement.title")), look::kNearBlack, 16, 700,
-        this));
+    titleRow->addWidget(
+        textLabel(cardTextIn(language_, QStringLiteral("statement.title")), look::kNearBlack, 16, 700, this));
     titleRow->addStretch();
     auto* chooser = periodButton_ = new QPushButton(this);
     chooser->setObjectName(QStringLiteral("statement.period"));
@@ -236,8 +236,8 @@ CardStatementView::CardStatementView(QString cardId, QString language, bool acti
     auto* errorFace = new QWidget(body_);
     auto* errorLayout = new QVBoxLayout(errorFace);
     errorLayout->addWidget(textLabel(QStringLiteral("⚠"), look::kGrey, 28, 400, errorFace), 0, Qt::AlignCenter);
-    errorLayout->addWidget(textLabel(cardTextIn(language_, QStringLiteral("statement.errorTitle")), look::kNearBlack,
-                               15, 600, errorFace),
+    errorLayout->addWidget(
+        textLabel(cardTextIn(language_, QStringLiteral("statement.errorTitle")), look::kNearBlack, 15, 600, errorFace),
         0, Qt::AlignCenter);
     errorText_ = textLabel({}, look::kGrey, 13, 400, errorFace);
     errorText_->setObjectName(QStringLiteral("statement.errorMessage"));
@@ -255,9 +255,9 @@ CardStatementView::CardStatementView(QString cardId, QString language, bool acti
     auto* emptyLayout = new QVBoxLayout(emptyFace);
     emptyLayout->setContentsMargins(0, 16, 0, 16);
     emptyLayout->addWidget(textLabel(QStringLiteral("▭"), look::kDisabled, 32, 400, emptyFace), 0, Qt::AlignCenter);
-    emptyLayout->addWidget(textLabel(cardTextIn(language_, QStringLiteral("my.emptyTitle")), look::kNearBlack, 15, 600,
-                               emptyFace),
-        0, Qt::AlignCenter);
+    emptyLayout->addWidget(
+        textLabel(cardTextIn(language_, QStringLiteral("my.emptyTitle")), look::kNearBlack, 15, 600, emptyFace), 0,
+        Qt::AlignCenter);
     emptyLayout->addWidget(
         textLabel(cardTextIn(language_, QStringLiteral("my.emptyText")), look::kGrey, 13, 400, emptyFace), 0,
         Qt::AlignCenter);
@@ -286,7 +286,10 @@ CardStatementView::CardStatementView(QString cardId, QString language, bool acti
 
 void CardStatementView::render()
 {
-    periodButton_->setText(QStringLiteral("⛉ ") + (language_ == QLatin1String("zh") ? period_ : cardTextIn(QStringLiteral("en"), CardListLoader::periodLabelKey(period_))));
+    periodButton_->setText(QStringLiteral("☰ ")
+        + (language_ == QLatin1String("zh")
+                ? period_
+                : cardTextIn(QStringLiteral("en"), CardListLoader::periodLabelKey(period_))));
     auto* model = static_cast<StatementModel*>(list_->model());
     if (loading_) {
         body_->setCurrentIndex(kLoading);
@@ -313,7 +316,8 @@ void CardStatementView::setActive(bool active)
     if (active == active_)
         return;
     active_ = active;
-    Log::info(QStringLiteral("【卡流水-%1】%2").arg(cardId_, active ? QStringLiteral("activated") : QStringLiteral("deactivated")));
+    Log::info(QStringLiteral("【卡流水-%1】%2")
+            .arg(cardId_, active ? QStringLiteral("activated") : QStringLiteral("deactivated")));
     invalidateInFlight();
     rows_.clear();
     error_.reset();
@@ -347,16 +351,17 @@ QCoro::Task<void> CardStatementView::loadTransactions()
     render();
     QElapsedTimer elapsed;
     elapsed.start();
-    Log::info(tag + QStringLiteral(" #%1 %2").arg(number).arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
+    Log::info(
+        tag + QStringLiteral(" #%1 %2").arg(number).arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
     const QString begin = range ? range->begin : QString();
     const QString end = range ? range->end : QString();
-    const shellapi::ApiReply reply = co_await finance::financeCall(engine_,
-        [cardId, begin, end](shellapi::TolvanaApiService& api) {
-            return api.getCardTransactionHistory(cardId, begin, end);
-        });
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine_, [cardId, begin, end](shellapi::TolvanaApiService& api) {
+              return api.getCardTransactionHistory(cardId, begin, end);
+          });
     if (!self || sequence_ != number || (reply.ok && cardId_ != cardId)) {
         Log::info(tag + QStringLiteral(" #%1 dropped").arg(number));
         co_return;
@@ -389,8 +394,8 @@ QCoro::Task<void> CardStatementView::showFilterDialog()
     sheet->setObjectName(QStringLiteral("statementPeriods"));
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 20, 20, 20 + shell::RootApp::bottomInset(this));
-    column->addWidget(textLabel(cardTextIn(language_, QStringLiteral("statement.filterTitle")), look::kNearBlack, 17,
-        700, sheet));
+    column->addWidget(
+        textLabel(cardTextIn(language_, QStringLiteral("statement.filterTitle")), look::kNearBlack, 17, 700, sheet));
     const QStringList periods = CardListLoader::periods();
     for (int i = 0; i < periods.size(); ++i) {
         const QString period = periods.at(i);

@@ -36,8 +36,8 @@ QString appText(const QWidget* context, const char* key)
 
 QString rateLine(const QString& from, const QString& to, const std::optional<QString>& rate)
 {
-    return QStringLiteral("1 ") + from + QStringLiteral(" = ") + rate.value_or(QStringLiteral("---"))
-        + QLatin1Char(' ') + to;
+    return QStringLiteral("1 ") + from + QStringLiteral(" = ") + rate.value_or(QStringLiteral("---")) + QLatin1Char(' ')
+        + to;
 }
 
 finance::GradientBox* whiteCard(QWidget* parent, const QColor& fill = palette::white)
@@ -45,13 +45,11 @@ finance::GradientBox* whiteCard(QWidget* parent, const QColor& fill = palette::w
     return new finance::GradientBox({ fill }, 16, parent);
 }
 
-QCoro::Task<shellapi::ApiReply> convert(
-    shell::EngineRef engine, QString from, QString to, QString amount, bool preview)
+QCoro::Task<shellapi::ApiReply> convert(shell::EngineRef engine, QString from, QString to, QString amount, bool preview)
 {
-    co_return co_await finance::financeCall(engine,
-        [from, to, amount, preview](shellapi::TolvanaApiService& api) {
-            return api.convertCoin(from, to, amount, preview);
-        });
+    co_return co_await finance::financeCall(engine, [from, to, amount, preview](shellapi::TolvanaApiService& api) {
+        return api.convertCoin(from, to, amount, preview);
+    });
 }
 
 // The confirmation of a trial: shows what is paid and received, the rate and
@@ -83,15 +81,15 @@ public:
         handle->setFixedSize(40, 4);
         handle->setStyleSheet(palette::sheet(QStringLiteral("background: @grey88; border-radius: 2px;")));
         column->addWidget(handle, 0, Qt::AlignHCenter);
-        column->addWidget(textLabel(QStringLiteral("⇄  ") + appText(page, "exchangeConfirmTitle"), look::kNearBlack,
-            18, 700, this));
+        column->addWidget(
+            textLabel(QStringLiteral("⇄  ") + appText(page, "exchangeConfirmTitle"), look::kNearBlack, 18, 700, this));
 
         auto* amounts = whiteCard(this, palette::coolGrey98);
         auto* amountsColumn = new QVBoxLayout(amounts);
         amountsColumn->setContentsMargins(16, 12, 16, 12);
         amountsColumn->addWidget(textLabel(appText(page, "youPay"), look::kGrey, 13, 400, amounts));
-        QLabel* pay = textLabel(ExchangeQuote::flagOf(trial_.from) + QLatin1Char(' ') + trial_.amount
-                + QLatin1Char(' ') + trial_.from,
+        QLabel* pay = textLabel(
+            ExchangeQuote::flagOf(trial_.from) + QLatin1Char(' ') + trial_.amount + QLatin1Char(' ') + trial_.from,
             look::kNearBlack, 20, 700, amounts);
         pay->setObjectName(QStringLiteral("exchangeSheet.pay"));
         amountsColumn->addWidget(pay);
@@ -204,16 +202,18 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 20);
         column->setSpacing(12);
-        QLabel* badge = textLabel(outcome.success ? QStringLiteral("✓") : QStringLiteral("✕"), palette::white, 28, 700,
-            this);
+        QLabel* badge
+            = textLabel(outcome.success ? QStringLiteral("✓") : QStringLiteral("✕"), palette::white, 28, 700, this);
         badge->setAlignment(Qt::AlignCenter);
         badge->setFixedSize(64, 64);
         badge->setStyleSheet(palette::sheet(outcome.success
-                ? QStringLiteral("QLabel { background: @finance.green; color: @white; border-radius: 32px; font-size: 28px; }")
-                : QStringLiteral("QLabel { background: @finance.red; color: @white; border-radius: 32px; font-size: 28px; }")));
+                ? QStringLiteral(
+                      "QLabel { background: @finance.green; color: @white; border-radius: 32px; font-size: 28px; }")
+                : QStringLiteral(
+                      "QLabel { background: @finance.red; color: @white; border-radius: 32px; font-size: 28px; }")));
         column->addWidget(badge, 0, Qt::AlignHCenter);
-        QLabel* title = textLabel(appText(context, outcome.success ? "exchangeSuccess" : "exchangeFailed"),
-            look::kNearBlack, 18, 700, this);
+        QLabel* title = textLabel(
+            appText(context, outcome.success ? "exchangeSuccess" : "exchangeFailed"), look::kNearBlack, 18, 700, this);
         title->setObjectName(QStringLiteral("exchangeResult.title"));
         column->addWidget(title, 0, Qt::AlignHCenter);
         if (outcome.success) {
@@ -243,14 +243,15 @@ public:
             again->setText(appText(context, "continueExchange"));
             QPushButton* done = roundButton(QStringLiteral("exchangeResult.done"), true, this);
             done->setText(appText(context, "done"));
-            connect(again, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, QStringLiteral("continue")); });
+            connect(
+                again, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, QStringLiteral("continue")); });
             connect(done, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, QStringLiteral("done")); });
             buttons->addWidget(again, 1);
             buttons->addWidget(done, 1);
             column->addLayout(buttons);
         } else {
-            QLabel* message = textLabel(
-                outcome.error.isEmpty() ? appText(context, "tryAgainLater") : outcome.error, look::kGrey, 14, 400, this);
+            QLabel* message = textLabel(outcome.error.isEmpty() ? appText(context, "tryAgainLater") : outcome.error,
+                look::kGrey, 14, 400, this);
             message->setObjectName(QStringLiteral("exchangeResult.message"));
             message->setWordWrap(true);
             message->setAlignment(Qt::AlignCenter);
@@ -279,11 +280,7 @@ ExchangePage::ExchangePage(QWidget* parent)
     : QWidget(parent)
     , engine_(shell::EngineRef::of(parent))
 {
-    setObjectName(QStringLiteral("ExchangePage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kPageBlue);
-    setPalette(pal);
+    pageBackground(this, QStringLiteral("ExchangePage"));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -313,8 +310,8 @@ ExchangePage::ExchangePage(QWidget* parent)
     swap->setObjectName(QStringLiteral("exchange.swap"));
     swap->setFixedSize(40, 40);
     swap->setCursor(Qt::PointingHandCursor);
-    swap->setStyleSheet(palette::sheet(QStringLiteral(
-        "QPushButton { background: @finance.lightBlue; color: @white; border: none; border-radius: 20px; font-size: 18px; }")));
+    swap->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @finance.lightBlue; color: @white; "
+                                                      "border: none; border-radius: 20px; font-size: 18px; }")));
     connect(swap, &QPushButton::clicked, this, [this] { changePair([this] { quote_.swap(); }); });
     selectorRow->addLayout(fromWheel_, 1);
     selectorRow->addWidget(swap, 0, Qt::AlignVCenter);
@@ -352,8 +349,8 @@ ExchangePage::ExchangePage(QWidget* parent)
     amount_->setObjectName(QStringLiteral("exchange.amount"));
     amount_->setPlaceholderText(QStringLiteral("0"));
     amount_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    amount_->setStyleSheet(palette::sheet(QStringLiteral(
-        "QLineEdit { border: none; background: transparent; color: @finance.nearBlack; font-size: 24px; font-weight: 700; }")));
+    amount_->setStyleSheet(palette::sheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: "
+                                                         "@finance.nearBlack; font-size: 24px; font-weight: 700; }")));
     connect(amount_, &QLineEdit::textChanged, this, [this](const QString& text) {
         quote_.setAmount(text);
         render();
@@ -422,15 +419,7 @@ void ExchangePage::changeEvent(QEvent* event)
 
 void ExchangePage::fillWheel(QVBoxLayout* wheel, bool fromSide)
 {
-    // The rows go later: the tapped row is still sending its click.
-    while (QLayoutItem* item = wheel->takeAt(0)) {
-        if (QWidget* row = item->widget()) {
-            row->hide();
-            row->setObjectName({});
-            row->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(wheel);
     const QString selected = fromSide ? quote_.from() : quote_.to();
     for (const QString& code : fromSide ? quote_.fromCurrencies() : quote_.toCurrencies()) {
         auto* row = new QPushButton(ExchangeQuote::flagOf(code) + QLatin1Char(' ') + code, this);
@@ -439,9 +428,12 @@ void ExchangePage::fillWheel(QVBoxLayout* wheel, bool fromSide)
         row->setCursor(Qt::PointingHandCursor);
         const bool chosen = code == selected;
         row->setStyleSheet(palette::sheet(chosen
-                ? (fromSide ? QStringLiteral("QPushButton { border: none; color: @finance.nearBlack; font-size: 20px; font-weight: 700; padding: 6px; }")
-                            : QStringLiteral("QPushButton { border: none; color: @finance.lightBlue; font-size: 20px; font-weight: 700; padding: 6px; }"))
-                : QStringLiteral("QPushButton { border: none; color: @finance.muted; font-size: 15px; padding: 6px; }")));
+                ? (fromSide ? QStringLiteral("QPushButton { border: none; color: @finance.nearBlack; font-size: 20px; "
+                                             "font-weight: 700; padding: 6px; }")
+                            : QStringLiteral("QPushButton { border: none; color: @finance.lightBlue; font-size: 20px; "
+                                             "font-weight: 700; padding: 6px; }"))
+                : QStringLiteral(
+                      "QPushButton { border: none; color: @finance.muted; font-size: 15px; padding: 6px; }")));
         connect(row, &QPushButton::clicked, this, [this, code, fromSide, chosen] {
             if (chosen)
                 return;
@@ -458,23 +450,27 @@ void ExchangePage::render()
     fillWheel(fromWheel_, true);
     fillWheel(toWheel_, false);
     rateLine_->setText(rateLine(quote_.from(), quote_.to(), quote_.rate()));
-    QString pill;
-    QString colour = QStringLiteral("@finance.lightBlue");
+    // The pill's colour: blue, green once updated, red after a failure.
+    int tone = 0;
+    QString pill = QStringLiteral("⟳ ") + cardText(this, QStringLiteral("exchange.refresh"));
     if (refreshing_) {
         pill = cardText(this, QStringLiteral("exchange.refreshing"));
     } else if (rateUpdated_) {
         pill = QStringLiteral("✓ ") + cardText(this, QStringLiteral("exchange.updated"));
-        colour = QStringLiteral("@finance.green");
+        tone = 1;
     } else if (rateError_) {
         pill = QStringLiteral("⚠ ") + cardText(this, QStringLiteral("exchange.refresh"));
-        colour = QStringLiteral("@finance.red");
-    } else {
-        pill = QStringLiteral("⟳ ") + cardText(this, QStringLiteral("exchange.refresh"));
+        tone = 2;
     }
     refresh_->setText(pill);
-    refresh_->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: 1px solid %1; color: %1;"
-                                                          " border-radius: 12px; padding: 2px 10px; font-size: 12px; }")
-            .arg(colour)));
+    refresh_->setStyleSheet(palette::sheet(tone == 1
+            ? QStringLiteral("QPushButton { border: 1px solid @finance.green; color: @finance.green;"
+                             " border-radius: 12px; padding: 2px 10px; font-size: 12px; }")
+            : tone == 2
+            ? QStringLiteral("QPushButton { border: 1px solid @finance.red; color: @finance.red;"
+                             " border-radius: 12px; padding: 2px 10px; font-size: 12px; }")
+            : QStringLiteral("QPushButton { border: 1px solid @finance.lightBlue; color: @finance.lightBlue;"
+                             " border-radius: 12px; padding: 2px 10px; font-size: 12px; }")));
     refreshSpinner_->setVisible(refreshing_);
     rateErrorLabel_->setText(rateError_ ? QStringLiteral("⚠ ") + *rateError_ : QString());
     rateErrorLabel_->setVisible(rateError_.has_value());
@@ -493,8 +489,8 @@ void ExchangePage::render()
     warningTitle_->setText(appText(this, "exchangeWarningTitle"));
     warningText_->setText(appText(this, "exchangeWarningDesc"));
     submit_->setEnabled(!trialRunning_);
-    submit_->setText(trialRunning_ ? QStringLiteral("… ") + appText(this, "trialCalculating")
-                                   : appText(this, "confirmExchange"));
+    submit_->setText(
+        trialRunning_ ? QStringLiteral("… ") + appText(this, "trialCalculating") : appText(this, "confirmExchange"));
 }
 
 QCoro::Task<void> ExchangePage::loadData()
@@ -503,8 +499,8 @@ QCoro::Task<void> ExchangePage::loadData()
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));
@@ -528,8 +524,7 @@ QCoro::Task<void> ExchangePage::fetchExchangeRate(bool showFeedback)
         render();
     }
     const ExchangeQuote::Ticket ticket = quote_.ticket();
-    const shellapi::ApiReply reply
-        = co_await convert(engine_, ticket.from, ticket.to, QStringLiteral("1"), true);
+    const shellapi::ApiReply reply = co_await convert(engine_, ticket.from, ticket.to, QStringLiteral("1"), true);
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));
@@ -545,7 +540,10 @@ QCoro::Task<void> ExchangePage::fetchExchangeRate(bool showFeedback)
         Log::warn(QStringLiteral("获取汇率失败: ") + reply.error);
         if (showFeedback && round == feedbackRound_) {
             refreshing_ = false;
-            rateError_ = cardText(this, ExchangeQuote::failureKey(reply.error));
+            // The status counts as part of the failure's text (a 429 says "too many").
+            const QString failure
+                = reply.status > 0 ? reply.error + QStringLiteral(" (HTTP %1)").arg(reply.status) : reply.error;
+            rateError_ = cardText(this, ExchangeQuote::failureKey(failure));
             scheduleClear(3000, false);
         }
     } else if (showFeedback && round == feedbackRound_) {
@@ -615,8 +613,8 @@ QCoro::Task<void> ExchangePage::submitExchange()
         co_return;
     }
     const QJsonObject data = reply.body.value(QLatin1String("data")).toObject();
-    trial.toAmount = firstText(data, { "to_amount", "converted_amount" },
-        quote_.expected().value_or(QStringLiteral("0")));
+    trial.toAmount
+        = firstText(data, { "to_amount", "converted_amount" }, quote_.expected().value_or(QStringLiteral("0")));
     trial.rate = firstText(data, { "rate" }, quote_.rate().value_or(QStringLiteral("0")));
     if (data.contains(QLatin1String("fee")) && !data.value(QLatin1String("fee")).isNull())
         trial.fee = firstText(data, { "fee" });
@@ -635,8 +633,7 @@ QCoro::Task<void> ExchangePage::showResult(QString amount, Outcome outcome)
 {
     QPointer<ExchangePage> self(this);
     auto* dialog = new ResultDialog(quote_.from(), quote_.to(), amount, outcome, this);
-    const QVariant choice
-        = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(this), dialog, false, 0, false);
+    const QVariant choice = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(this), dialog, false, 0, false);
     if (!self)
         co_return;
     if (choice == QVariant(QStringLiteral("continue"))) {

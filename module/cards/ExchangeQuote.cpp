@@ -16,8 +16,7 @@ const QList<std::pair<QString, QString>>& currencyTable()
 {
     static const QList<std::pair<QString, QString>> table = [] {
         QList<std::pair<QString, QString>> out;
-        const QJsonArray rows
-            = QJsonDocument::fromJson(kCardFacesJson).object().value("exchangeCurrencies").toArray();
+        const QJsonArray rows = QJsonDocument::fromJson(kCardFacesJson).object().value("exchangeCurrencies").toArray();
         for (const QJsonValue& row : rows)
             out.append({ row.toObject().value("code").toString(), row.toObject().value("flag").toString() });
         return out;

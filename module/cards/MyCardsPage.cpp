@@ -93,11 +93,7 @@ MyCardsPage::MyCardsPage(QJsonObject card, QWidget* parent)
     , engine_(shell::EngineRef::of(parent))
     , input_(std::move(card))
 {
-    setObjectName(QStringLiteral("MyCardsPage"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, look::kPageBlue);
-    setPalette(pal);
+    pageBackground(this, QStringLiteral("MyCardsPage"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -125,8 +121,7 @@ QString MyCardsPage::t(const char* key) const
 
 CardStatementView* MyCardsPage::statementOf(int index) const
 {
-    QWidget* page = cardPage(index);
-    return page ? page->findChild<CardStatementView*>() : nullptr;
+    return index >= 0 && index < statements_.size() ? statements_.at(index) : nullptr;
 }
 
 QWidget* MyCardsPage::cardPage(int index) const
@@ -140,8 +135,8 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
     co_await finance::initFinanceToken(engine_);
     if (!self)
         co_return;
-    const QString token = engine_ ? engine_.run([] { return shellapi::TolvanaApiService::instance().token(); })
-                                  : QString();
+    const QString token
+        = engine_ ? engine_.run([] { return shellapi::TolvanaApiService::instance().token(); }) : QString();
     Log::info(kTag + QStringLiteral("token ") + CardListLoader::shortTokenHash(token));
     const shellapi::ApiReply reply = co_await finance::financeCall(
         engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
@@ -160,7 +155,8 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
         co_return;
     }
     for (const QJsonObject& card : *records)
-        Log::info(kTag + QStringLiteral("%1 id=%2 no=%3")
+        Log::info(kTag
+            + QStringLiteral("%1 id=%2 no=%3")
                 .arg(card.value(QLatin1String("_index")).toInt())
                 .arg(CardListLoader::cardId(card), CardListLoader::maskedNumber(firstText(card, { "card_no" }))));
     if (records->isEmpty())
@@ -173,6 +169,7 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
 
 void MyCardsPage::rebuildPager()
 {
+    statements_.clear();
     while (pager_->count() > 0) {
         QWidget* old = pager_->widget(0);
         pager_->removeWidget(old);
@@ -205,8 +202,7 @@ QWidget* MyCardsPage::buildCardPage(int index)
     item->installEventFilter(this);
     auto* itemColumn = new QVBoxLayout(item);
     itemColumn->setContentsMargins(20, 0, 20, 0);
-    itemColumn->addWidget(new CardVisual(
-        { v.typeId, v.brand, v.number, v.holder, 16, true, 200 }, item));
+    itemColumn->addWidget(new CardVisual({ v.typeId, v.brand, v.number, v.holder, 16, true, 200 }, item));
     auto* line = new QHBoxLayout;
     QLabel* label = textLabel(v.label, look::kText, 14, 600, item);
     label->setObjectName(QStringLiteral("myCards.label"));
@@ -228,8 +224,10 @@ QWidget* MyCardsPage::buildCardPage(int index)
             dot->setFixedSize(i == index ? 18 : 8, 8);
             dot->setCursor(Qt::PointingHandCursor);
             dot->setStyleSheet(palette::sheet(i == index
-                    ? QStringLiteral("QPushButton { background: @finance.lightBlue; border: none; border-radius: 4px; }")
-                    : QStringLiteral("QPushButton { background: @finance.disabled; border: none; border-radius: 4px; }")));
+                    ? QStringLiteral(
+                          "QPushButton { background: @finance.lightBlue; border: none; border-radius: 4px; }")
+                    : QStringLiteral(
+                          "QPushButton { background: @finance.disabled; border: none; border-radius: 4px; }")));
             connect(dot, &QPushButton::clicked, this, [this, i] { onCardChanged(i); });
             dots->addWidget(dot);
         }
@@ -244,7 +242,7 @@ QWidget* MyCardsPage::buildCardPage(int index)
         const char* name;
         const char* key;
         const char* glyph;
-    } entries[] = { { "topUp", "my.topUp", "＋" }, { "withdraw", "my.withdraw", "↑" }, { "cvv", "my.cvv", "⚿" },
+    } entries[] = { { "topUp", "my.topUp", "+" }, { "withdraw", "my.withdraw", "↑" }, { "cvv", "my.cvv", "✱" },
         { "remark", "my.remark", "✎" }, { "benefits", "my.benefits", "★" } };
     for (int i = 0; i < 5; ++i) {
         if (i > 0) {
@@ -284,7 +282,8 @@ QWidget* MyCardsPage::buildCardPage(int index)
     auto* statementCard = new finance::GradientBox({ palette::white }, 16, content);
     auto* statementLayout = new QVBoxLayout(statementCard);
     statementLayout->setContentsMargins(0, 8, 0, 8);
-    statementLayout->addWidget(new CardStatementView(v.id, language, index == currentIndex_, statementCard));
+    statements_ << new CardStatementView(v.id, language, index == currentIndex_, statementCard);
+    statementLayout->addWidget(statements_.last());
     auto* statementWrap = new QHBoxLayout;
     statementWrap->setContentsMargins(16, 0, 16, 0);
     statementWrap->addWidget(statementCard);
@@ -382,11 +381,12 @@ QCoro::Task<void> MyCardsPage::showCardSecurityInfo(QVariantMap data)
         QLabel* value = textLabel(rows[i][1], look::kNearBlack, 15, 600, dialog);
         value->setObjectName(QStringLiteral("security.value%1").arg(i));
         line->addWidget(value);
-        auto* copy = new QPushButton(QStringLiteral("⧉"), dialog);
+        auto* copy = new QPushButton(QStringLiteral("❐"), dialog);
         copy->setObjectName(QStringLiteral("security.copy%1").arg(i));
         copy->setFlat(true);
         copy->setCursor(Qt::PointingHandCursor);
-        copy->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { border: none; color: @finance.lightBlue; font-size: 16px; }")));
+        copy->setStyleSheet(palette::sheet(
+            QStringLiteral("QPushButton { border: none; color: @finance.lightBlue; font-size: 16px; }")));
         const QString shown = rows[i][1];
         connect(copy, &QPushButton::clicked, dialog, [dialog, shown, copied] {
             QGuiApplication::clipboard()->setText(QString(shown).remove(QLatin1Char(' ')));

@@ -76,6 +76,7 @@ private:
 
     QStackedWidget* body_;
     QStackedWidget* pager_;
+    QList<CardStatementView*> statements_; // one per card page, in card order
 };
 
 } // namespace cards

@@ -1,6 +1,8 @@
 #include "finance/FinanceHomePage.h"
 
 #include "api/HostCall.h"
+#include "cards/CardCatalogue.h"
+#include "cards/ExchangePage.h"
 #include "finance/AllAccountsPage.h"
 #include "finance/AnnouncementCards.h"
 #include "finance/BalanceDisplayCard.h"
@@ -23,8 +25,6 @@
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
-#include "cards/CardCatalogue.h"
-#include "cards/ExchangePage.h"
 #include "kyc/GlobalRemitPage.h"
 #include "os/Log.h"
 #include "shell/EntryStart.h"
@@ -78,12 +78,11 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     components_ << header_;
     column_->addWidget(components_.emplaceBack(
         new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
-    column_->addWidget(components_.emplaceBack(
-        new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
-            [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ApplyPage()); })); },
-            [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
-            [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ExchangePage()); })); },
-            content)));
+    column_->addWidget(components_.emplaceBack(new FuncButtons(
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ApplyPage()); })); },
+        [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ExchangePage()); })); }, content)));
     column_->addWidget(components_.emplaceBack(
         engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
 

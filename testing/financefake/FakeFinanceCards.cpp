@@ -55,9 +55,8 @@ QJsonArray FakeFinance::cardTypes()
 
 void FakeFinance::addCardCatalogueRoutes()
 {
-    serve("POST", "/api/card/type", [](const fakehttp::Request&, const QString&) {
-        return answer(200, QStringLiteral("success"), cardTypes());
-    });
+    serve("POST", "/api/card/type",
+        [](const fakehttp::Request&, const QString&) { return answer(200, QStringLiteral("success"), cardTypes()); });
     serve("POST", "/api/card/create", [this](const fakehttp::Request& r, const QString& email) {
         const QJsonObject body = QJsonDocument::fromJson(r.body).object();
         const QString typeId = idText(body.value("card_type_id"));
@@ -92,9 +91,8 @@ void FakeFinance::addCardCatalogueRoutes()
                 card.insert("transaction_fee", type.value("transaction_fee"));
                 card.insert("enable_withdraw", type.value("enable_withdraw").toBool(false));
             }
-            card.insert("holder_name", ledger_.account(email).nickname.isEmpty()
-                    ? email.section('@', 0, 0)
-                    : ledger_.account(email).nickname);
+            card.insert("holder_name",
+                ledger_.account(email).nickname.isEmpty() ? email.section('@', 0, 0) : ledger_.account(email).nickname);
             card.insert("month_quota", "10000");
             card.insert("recharge_fee", "1.00");
             cards.append(card);
@@ -119,9 +117,10 @@ void FakeFinance::addCardCatalogueRoutes()
         for (QJsonObject record : c->records) {
             if (!record.contains("trade_type")) {
                 const QString type = record.value("type").toString();
-                record.insert("trade_type", type == QLatin1String("recharge") ? QStringLiteral("充值")
-                        : type == QLatin1String("withdraw")                  ? QStringLiteral("提现")
-                                                                              : type);
+                record.insert("trade_type",
+                    type == QLatin1String("recharge")       ? QStringLiteral("充值")
+                        : type == QLatin1String("withdraw") ? QStringLiteral("提现")
+                                                            : type);
                 record.insert("source", type);
                 record.insert("trade_status", QStringLiteral("成功"));
                 record.insert("trade_time", record.value("create_time"));
@@ -134,8 +133,8 @@ void FakeFinance::addCardCatalogueRoutes()
         const int page = query(r, "page").toInt() > 0 ? query(r, "page").toInt() : 1;
         const int size = query(r, "size").toInt() > 0 ? query(r, "size").toInt() : 50;
         return answer(200, QStringLiteral("success"),
-            QJsonObject { { "list",
-                FakeLedger::page(rows, page, size, {}, query(r, "begin_time"), query(r, "end_time")) } });
+            QJsonObject {
+                { "list", FakeLedger::page(rows, page, size, {}, query(r, "begin_time"), query(r, "end_time")) } });
     });
 }
 

@@ -41,7 +41,8 @@ TEST(CardAccountPage, EmptyAccountOpensACardAndReloads)
     s.click("cardOpen.kwoNo");
     EXPECT_FALSE(open->payWithKwo());
     s.click("cardOpen.confirm");
-    ASSERT_TRUE(testsupport::runUntil([&] { return s.top<CardAccountPage>() == page && page->cardList().size() == 1; }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return s.top<CardAccountPage>() == page && page->cardList().size() == 1; }));
     EXPECT_EQ(s.balance("USDT"), "90.00") << "the card fee left the account";
     const QJsonObject body = QJsonDocument::fromJson(s.requests("/api/card/create").last().body).object();
     EXPECT_EQ(body, (QJsonObject { { "card_type_id", "111028" }, { "kwo_amount", false } }));
@@ -59,7 +60,8 @@ TEST(CardAccountPage, EmptyAccountOpensACardAndReloads)
     ASSERT_NE(mine, nullptr);
     ASSERT_TRUE(testsupport::runUntil([&] { return mine->loaded(); }));
     s.root->pop();
-    EXPECT_TRUE(testsupport::runUntil([&] { return s.requestsTo("/api/user/card/list") >= lists + 2 && !page->loading(); }));
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return s.requestsTo("/api/user/card/list") >= lists + 2 && !page->loading(); }));
 }
 
 TEST(CardAccountPage, FailuresAndTheExchangeShortcut)

@@ -32,8 +32,7 @@ TEST(CardFace, PictureByTypeIdThenByBrand)
         { "", "Mastercard", QStringLiteral("assets/images/cardVerticalMaster-1.png") },
         { "", "visa platinum", QStringLiteral("assets/images/cardVerticalVisa-111028.png") },
         { "1", "", QStringLiteral("assets/images/cardVerticalMaster-1.png") },
-        { "111039", "", QStringLiteral("assets/images/cardVerticalGrey-111039.png") },
-        { "", "UNIONPAY", std::nullopt },
+        { "111039", "", QStringLiteral("assets/images/cardVerticalGrey-111039.png") }, { "", "UNIONPAY", std::nullopt },
         { "2", "MASTERCARD", std::nullopt }, // an id without a picture wins over the brand
     };
     for (const auto& c : cases) {
@@ -70,9 +69,8 @@ TEST(CardFace, NumberGroupsAndDetails)
 
 TEST(CardAccount, TilesFromSparseRecords)
 {
-    const auto tile = [](const char* json) {
-        return CardAccountPage::tileOf(QJsonDocument::fromJson(json).object(), en);
-    };
+    const auto tile
+        = [](const char* json) { return CardAccountPage::tileOf(QJsonDocument::fromJson(json).object(), en); };
     const CardAccountPage::Tile bare = tile(R"({"name_remark": ""})");
     EXPECT_EQ(bare.title, "VISA Debit Card");
     EXPECT_EQ(bare.balance, "0.00");
@@ -136,11 +134,12 @@ TEST(CardOpening, TermsAndBody)
     EXPECT_EQ(bare.txFee, "0.3 USD/tx");
     const QJsonObject type { { "card_type_id", 111028 }, { "enable_withdraw", false }, { "withdraw_fee_rate", "2" } };
     EXPECT_EQ(CardOpenPage::termsOf(type, en).withdrawFee, "Not available");
-    EXPECT_EQ(CardOpenPage::termsOf({ { "enable_withdraw", true }, { "withdraw_fee_rate", "2" } }, en).withdrawFee, "2%");
+    EXPECT_EQ(
+        CardOpenPage::termsOf({ { "enable_withdraw", true }, { "withdraw_fee_rate", "2" } }, en).withdrawFee, "2%");
     EXPECT_EQ(CardOpenPage::termsOf({ { "price", "10" }, { "price_currency", "KWO" } }, QStringLiteral("zh")).cardFee,
         "10 KWO");
-    EXPECT_EQ(CardOpenPage::openBody(type, false),
-        (QJsonObject { { "card_type_id", "111028" }, { "kwo_amount", false } }));
+    EXPECT_EQ(
+        CardOpenPage::openBody(type, false), (QJsonObject { { "card_type_id", "111028" }, { "kwo_amount", false } }));
     EXPECT_EQ(CardOpenPage::openBody(type, true).value("kwo_amount"), QJsonValue(true));
 }
 
@@ -219,8 +218,8 @@ TEST(ExchangeQuote, FailureMessages)
 
 TEST(CardList, RecordsTargetAndRanges)
 {
-    const auto records = CardListLoader::cardRecords(QJsonArray { QJsonObject { { "id", 12 } },
-        QJsonObject { { "id", "7" }, { "card_no", "4833170000001001" } } });
+    const auto records = CardListLoader::cardRecords(
+        QJsonArray { QJsonObject { { "id", 12 } }, QJsonObject { { "id", "7" }, { "card_no", "4833170000001001" } } });
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), 2);
     EXPECT_EQ(records->at(1).value("_index").toInt(), 1);
@@ -309,9 +308,11 @@ TEST(MyCards, ValuesWithTheirFallbacks)
     EXPECT_EQ(bare.txFee, "0.00");
     EXPECT_EQ(bare.topUpFee, "0.00");
     EXPECT_EQ(bare.withdrawFee, "0.00");
-    const MyCardsPage::Values visa = MyCardsPage::valuesOf({ { "_original_id", 9 }, { "id", 3 }, { "organization", "visa" },
-        { "fiat_currency", "HKD" }, { "month_quota", 5000 }, { "recharge_fee_rate", "1.5" }, { "remark", "old" },
-        { "enable_recharge", false }, { "enable_withdraw", true } }, en);
+    const MyCardsPage::Values visa
+        = MyCardsPage::valuesOf({ { "_original_id", 9 }, { "id", 3 }, { "organization", "visa" },
+                                    { "fiat_currency", "HKD" }, { "month_quota", 5000 }, { "recharge_fee_rate", "1.5" },
+                                    { "remark", "old" }, { "enable_recharge", false }, { "enable_withdraw", true } },
+            en);
     EXPECT_EQ(visa.id, "9");
     EXPECT_EQ(visa.label, "VISA Card");
     EXPECT_EQ(visa.monthLimit, "5000 HKD");

@@ -1,8 +1,9 @@
 // The exchange page against the finance fake: balances, quotes with and
 // without feedback, the local estimate, the trial preview and the booked
 // exchange, and what each failure shows.
-#include "CardsScreen.h"
 #include "cards/ExchangePage.h"
+
+#include "CardsScreen.h"
 
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -21,7 +22,8 @@ struct ExchangeScreen : CardsScreen {
         if (setUp)
             setUp(*this);
         page = start<ExchangePage>();
-        EXPECT_TRUE(testsupport::runUntil([this] { return !page->balancesLoading() && requestsTo("/api/coin/convert") > 0; }));
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return !page->balancesLoading() && requestsTo("/api/coin/convert") > 0; }));
         testsupport::drainEvents();
     }
     void type(const QString& amount) { find<QLineEdit>("exchange.amount")->setText(amount); }
@@ -40,8 +42,9 @@ TEST(ExchangePage, QuotesEstimatesAndBooksOnlyWhenConfirmed)
     EXPECT_EQ(s.text("exchange.rateLine"), "1 USDT = 1.0000 USD");
     EXPECT_EQ(s.text("exchange.fromBalance"), "100.00 USDT");
     EXPECT_EQ(s.text("exchange.toBalance"), "0.00 USD");
-    EXPECT_EQ(s.lastConvert(), (QJsonObject { { "from_currency", "USDT" }, { "to_currency", "USD" }, { "amount", "1" },
-                                   { "pre_transfer", true } }));
+    EXPECT_EQ(s.lastConvert(),
+        (QJsonObject {
+            { "from_currency", "USDT" }, { "to_currency", "USD" }, { "amount", "1" }, { "pre_transfer", true } }));
     EXPECT_EQ(s.text("exchange.expected"), "0");
 
     // Choosing HKD as the target quotes again; the estimate follows the new rate.
@@ -133,7 +136,8 @@ TEST(ExchangePage, TrialAndExecutionFailures)
     s.finance.failNext("/api/coin/convert", 503);
     s.click("exchangeSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet.error")->isVisible(); }));
-    EXPECT_TRUE(s.text("exchangeSheet.error").contains("Exchange Failed: ")) << s.text("exchangeSheet.error").toStdString();
+    EXPECT_TRUE(s.text("exchangeSheet.error").contains("Exchange Failed: "))
+        << s.text("exchangeSheet.error").toStdString();
     EXPECT_TRUE(s.find("exchangeSheet.confirm")->isEnabled());
     EXPECT_EQ(s.balance("USDT"), "100.00");
 

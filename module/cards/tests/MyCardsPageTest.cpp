@@ -1,12 +1,13 @@
 // The my-cards page against the finance fake: the card shown first, the
 // statements of the card on screen only, the periods, the CVV with its
 // e-mail code, the remark and the benefits.
+#include "cards/MyCardsPage.h"
+
 #include "CardsScreen.h"
 #include "cards/CardCvvSheet.h"
 #include "cards/CardFace.h"
 #include "cards/CardListLoader.h"
 #include "cards/CardStatementView.h"
-#include "cards/MyCardsPage.h"
 #include "harness/TestSupport.h"
 #include "os/Log.h"
 
@@ -37,8 +38,9 @@ struct MyCardsScreen : CardsScreen {
         fakefinance::FakeLedger::Card* card = finance.ledger().card(kUser, second);
         card->records.prepend({ { "trade_type", "Coffee" }, { "amount", "12.50" }, { "trade_status", "成功" },
             { "source", "auth" }, { "trade_time", "2026-12-17 09:30:00" }, { "create_time", "2026-12-17 09:30:00" } });
-        card->records.prepend({ { "trade_type", "Refund" }, { "amount", "-2" }, { "trade_status", "失败" },
-            { "source", "refund" }, { "trade_time", "2026-12-18 08:00:00" }, { "create_time", "2026-12-18 08:00:00" } });
+        card->records.prepend(
+            { { "trade_type", "Refund" }, { "amount", "-2" }, { "trade_status", "失败" }, { "source", "refund" },
+                { "trade_time", "2026-12-18 08:00:00" }, { "create_time", "2026-12-18 08:00:00" } });
     }
     QList<fakehttp::Request> history() const { return requests("/api/user/card/transaction/history"); }
 };

@@ -151,12 +151,19 @@ TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)
     back = home.host.call(kFinance, "onBackPressed");
     EXPECT_EQ(back->value, QVariant(false)) << "nothing left to pop";
 
-    for (const char* opener : { "funcButtons.apply", "funcButtons.cardTransfer", "funcButtons.exchange" }) {
+    // The card pages, and a page not built yet with its own way back.
+    const struct {
+        const char* opener;
+        const char* page;
+        const char* back;
+    } openers[] = { { "funcButtons.apply", "ApplyPage", "apply.back" },
+        { "funcButtons.cardTransfer", "placeholder_CardTransferPage", "appBar.back" },
+        { "funcButtons.exchange", "ExchangePage", "exchange.back" } };
+    for (const auto& [opener, page, backName] : openers) {
         home.click(opener);
         ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << opener;
-        EXPECT_TRUE(home.root->top()->objectName().startsWith("placeholder_")) << opener;
-        // A page not built yet still has its way back.
-        auto* back = home.root->top()->findChild<QAbstractButton*>("appBar.back");
+        EXPECT_EQ(home.root->top()->objectName(), page) << opener;
+        auto* back = home.root->top()->findChild<QAbstractButton*>(backName);
         ASSERT_TRUE(back) << opener;
         back->click();
         ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 1; })) << opener;
