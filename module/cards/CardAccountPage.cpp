@@ -192,11 +192,8 @@ QCoro::Task<void> CardAccountPage::loadUserCards()
     loading_ = true;
     error_.reset();
     render();
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
-        co_return;
-    const shellapi::ApiReply reply = co_await finance::financeCall(
-        engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
+    const shellapi::ApiReply reply
+        = co_await callWithToken(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserCardList(); });
     if (!self)
         co_return;
     if (!reply.ok) {

@@ -266,11 +266,8 @@ QCoro::Task<void> ApplyPage::loadCardTypes()
     loading_ = true;
     error_.reset();
     render();
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
-        co_return;
     const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
+        = co_await callWithToken(engine_, [](shellapi::TolvanaApiService& api) { return api.getCardTypes(); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));

@@ -24,6 +24,12 @@ QString cardTextIn(const QString& language, const QString& key)
     return shell::AppStrings::in(language).text(QStringLiteral("cards.") + key);
 }
 
+QCoro::Task<shellapi::ApiReply> callWithToken(shell::EngineRef engine, finance::FinanceOperation operation)
+{
+    co_await finance::initFinanceToken(engine);
+    co_return co_await finance::financeCall(engine, std::move(operation));
+}
+
 QString firstText(const QJsonObject& map, std::initializer_list<const char*> keys, const QString& fallback)
 {
     for (const char* key : keys) {

@@ -3,6 +3,7 @@
 // module's catalogue, in the language of the widget's engine), the readers of
 // the loose members of the finance replies, the blue header band with its
 // back arrow, and the rounded buttons. Main thread only.
+#include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
 
 #include <QJsonObject>
@@ -21,6 +22,10 @@ namespace cards {
 
 QString cardText(const QWidget* context, const QString& key);
 QString cardTextIn(const QString& language, const QString& key);
+
+// The host's token handed to the engine's finance client, then one operation
+// (as a page's load does before each request).
+QCoro::Task<shellapi::ApiReply> callWithToken(shell::EngineRef engine, finance::FinanceOperation operation);
 
 // The text form of the first member of `keys` that is present and not null
 // (texts, numbers and flags); `fallback` when none is.

@@ -353,13 +353,10 @@ QCoro::Task<void> CardStatementView::loadTransactions()
     elapsed.start();
     Log::info(
         tag + QStringLiteral(" #%1 %2").arg(number).arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))));
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
-        co_return;
     const QString begin = range ? range->begin : QString();
     const QString end = range ? range->end : QString();
     const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [cardId, begin, end](shellapi::TolvanaApiService& api) {
+        = co_await callWithToken(engine_, [cardId, begin, end](shellapi::TolvanaApiService& api) {
               return api.getCardTransactionHistory(cardId, begin, end);
           });
     if (!self || sequence_ != number || (reply.ok && cardId_ != cardId)) {

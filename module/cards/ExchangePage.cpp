@@ -496,11 +496,8 @@ void ExchangePage::render()
 QCoro::Task<void> ExchangePage::loadData()
 {
     QPointer<ExchangePage> self(this);
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
-        co_return;
     const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+        = co_await callWithToken(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
     if (!self)
         co_return;
     const QJsonValue data = reply.body.value(QLatin1String("data"));

@@ -107,9 +107,18 @@ MyCardsPage::MyCardsPage(QJsonObject card, QWidget* parent)
     spinner->setObjectName(QStringLiteral("myCards.spinner"));
     waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
     body_->addWidget(waiting);
+    // Before any card arrived: why there is none, and a new try.
+    const finance::LoadFaces faces
+        = finance::loadFaces(QStringLiteral("myCards"), QStringLiteral("retry"), look::kBlue, [this] {
+              body_->setCurrentIndex(0);
+              loadUserCards();
+          });
+    noCards_ = faces.message;
+    faces.button->setText(t("retry"));
     pager_ = new QStackedWidget(body_);
     pager_->setObjectName(QStringLiteral("myCards.pager"));
     body_->addWidget(pager_);
+    body_->addWidget(faces.error);
     column->addWidget(body_, 1);
     loadUserCards();
 }
@@ -144,14 +153,18 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
         co_return;
     if (!reply.ok) {
         Log::warn(kTag + QStringLiteral("加载卡片列表失败: ") + reply.error);
+        showNoCards(t("networkError") + QStringLiteral(": ") + reply.error);
         co_return;
     }
     const QJsonValue data = reply.body.value(QLatin1String("data"));
-    if (!finance::isSuccess(reply.body) || data.isUndefined())
+    if (!finance::isSuccess(reply.body) || data.isUndefined()) {
+        showNoCards(replyMessage(reply.body, t("account.noData")));
         co_return;
+    }
     const auto records = CardListLoader::cardRecords(data);
     if (!records) {
         Log::warn(kTag + QStringLiteral("加载卡片列表失败: data is no list"));
+        showNoCards(t("account.noData"));
         co_return;
     }
     for (const QJsonObject& card : *records)
@@ -159,12 +172,23 @@ QCoro::Task<void> MyCardsPage::loadUserCards()
             + QStringLiteral("%1 id=%2 no=%3")
                 .arg(card.value(QLatin1String("_index")).toInt())
                 .arg(CardListLoader::cardId(card), CardListLoader::maskedNumber(firstText(card, { "card_no" }))));
-    if (records->isEmpty())
+    if (records->isEmpty()) {
+        showNoCards(t("account.noData"));
         co_return;
+    }
     cards_ = *records;
     currentIndex_ = CardListLoader::targetIndex(cards_, input_);
     loaded_ = true;
     rebuildPager();
+}
+
+void MyCardsPage::showNoCards(const QString& why)
+{
+    // Once cards were shown, a failed reload leaves them as they are.
+    if (loaded_)
+        return;
+    noCards_->setText(why);
+    body_->setCurrentIndex(2);
 }
 
 void MyCardsPage::rebuildPager()

@@ -3,7 +3,9 @@
 // (swipe, or tap a page dot), each with its face, label and balance, the five
 // actions (Top Up, Withdraw, CVV, Remark, Benefits) and the card's statement
 // below. Opened with the record of the card to show first; a reload returns to
-// that card. Widgets are named "myCards.<part>"; each card's page
+// that card. Until a first list with a card arrives it shows why there is
+// none (no card, or the failure) with a retry. Widgets are named
+// "myCards.<part>"; each card's page
 // "myCards.page<i>" holds its own "myCards.<action>" buttons and statement.
 #include "shell/ShellContext.h"
 
@@ -64,6 +66,7 @@ private:
     QCoro::Task<void> showRemarkDialog();
     QCoro::Task<void> showBenefitsDialog();
     void rebuildPager();
+    void showNoCards(const QString& why);
     QWidget* buildCardPage(int index);
     QString t(const char* key) const;
 
@@ -76,6 +79,7 @@ private:
 
     QStackedWidget* body_;
     QStackedWidget* pager_;
+    QLabel* noCards_;
     QList<CardStatementView*> statements_; // one per card page, in card order
 };
 

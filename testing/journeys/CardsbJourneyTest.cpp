@@ -62,8 +62,8 @@ TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
     const auto fail = [&] { return app.error().toStdString(); };
 
     // All accounts, then the card account, still without a card.
-    ASSERT_TRUE(app.tap("balanceCard.amountRow")) << fail();
-    ASSERT_TRUE(app.tap("allAccounts.cardHeader")) << fail();
+    ASSERT_TRUE(app.tap("balanceCard.accounts")) << fail();
+    ASSERT_TRUE(app.tap("allAccounts.noCards")) << fail();
     ASSERT_TRUE(app.waitFor("cardAccount.apply")) << fail();
     ASSERT_TRUE(app.waitFor("cardAccount.exchange")) << fail();
     ASSERT_TRUE(app.shot("card-account-empty"));

@@ -220,3 +220,18 @@ TEST(MyCardsPage, RemarkBenefitsAndActions)
     s.page->cardPage(1)->findChild<QPushButton*>("myCards.withdraw")->click();
     EXPECT_TRUE(testsupport::runUntil([&] { return s.toast() == "Withdrawal not supported for this card"; }));
 }
+
+TEST(MyCardsPage, WithoutCardsSaysWhyAndRetries)
+{
+    CardsScreen s;
+    s.finance.failNext("/api/user/card/list", 500);
+    auto* page = s.start<MyCardsPage>([] { return new MyCardsPage(QJsonObject { { "id", 1 } }); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.text("myCards.errorMessage").startsWith("Network error: "); }));
+    s.click("myCards.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.text("myCards.errorMessage") == "No Data"; }));
+    EXPECT_FALSE(page->loaded());
+    s.addCard(111031, "1");
+    s.click("myCards.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->loaded(); }));
+    EXPECT_EQ(page->cards().size(), 1);
+}
