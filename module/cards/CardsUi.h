@@ -1,0 +1,57 @@
+#pragma once
+// The pieces the card and transfer pages draw with: their texts (the
+// module's catalogue entries under "finance."), named labels and buttons,
+// white cards, label-and-value rows, the modal overlays they await, and the
+// result dialog of a transfer. Main thread only.
+#include <QCoroTask>
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace cards {
+
+// The page's text of a key under "finance." in the language of its engine.
+QString cardsText(const QWidget* context, const QString& key);
+// The same for an entry that takes one value.
+QString cardsTextWith(const QWidget* context, const QString& key, const QString& value);
+
+QLabel* label(const QString& name, const QString& text, const QColor& color, int size, int weight,
+    QWidget* parent);
+// A flat button drawn with the colours given.
+QPushButton* button(const QString& name, const QString& text, const QColor& fill, const QColor& textColor,
+    QWidget* parent, int radius = 12, int height = 48);
+// A white card with rounded corners and its column (margins 16).
+QWidget* whiteCard(const QString& name, QWidget* parent, QVBoxLayout** column);
+// A row: the label at the left, the value at the right (named `valueName`).
+QWidget* valueRow(const QString& labelText, const QString& valueName, const QString& value, const QColor& valueColor,
+    bool bold, QWidget* parent, QLabel** valueLabel = nullptr);
+
+// Shows `content` over the navigator of `context` (at the bottom, or centred
+// as a dialog) and yields what it was closed with; invalid when dismissed by
+// a tap outside (only when `dismissible`) or when nothing could be shown.
+QCoro::Task<QVariant> present(QWidget* context, QWidget* content, bool atBottom, bool dismissible = true);
+// Closes the overlay or page holding `widget` with a value.
+void closeRoute(QWidget* widget, const QVariant& value = {});
+
+// A transfer's result dialog: a green badge with a check or a red one with a
+// cross, the title and the message; for a success a green box with the
+// amount and, under it, the route. Buttons named "<prefix>.button<i>", each
+// closing the dialog with its index. Names: "<prefix>.title", ".message",
+// ".amount", ".route".
+struct ResultDialog {
+    QString prefix;
+    bool success = false;
+    QString title;
+    QString message;
+    QString amount;
+    QString route;
+    QStringList buttons;
+};
+QWidget* resultDialog(QWidget* context, const ResultDialog& dialog);
+
+} // namespace cards
