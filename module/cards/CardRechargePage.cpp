@@ -53,12 +53,14 @@ CardRechargePage::CardRechargePage(QJsonObject card, QWidget* parent)
     cardColumn->addWidget(label({}, t("arrivalLabel"), palette::finance::nearBlack, 14, 600, content));
     arrival_ = label(QStringLiteral("cardRecharge.arrival"), {}, palette::finance::nearBlack, 20, 700, content);
     arrival_->setStyleSheet(arrival_->styleSheet()
-        + QStringLiteral("background: %1; border-radius: 10px; padding: 10px;").arg(palette::css(palette::finance::panel)));
+        + QStringLiteral("background: %1; border-radius: 10px; padding: 10px;")
+            .arg(palette::css(palette::finance::panel)));
     cardColumn->addWidget(arrival_);
     feeLine_ = label(QStringLiteral("cardRecharge.fee"), {}, palette::orange40, 12, 400, content);
     cardColumn->addWidget(feeLine_);
     column->addStretch(1);
-    confirm_ = button(QStringLiteral("cardRecharge.confirm"), t("confirm"), palette::finance::blue, palette::white, content);
+    confirm_
+        = button(QStringLiteral("cardRecharge.confirm"), t("confirm"), palette::finance::blue, palette::white, content);
     connect(confirm_, &QPushButton::clicked, this, [this] { _confirmRecharge(); });
     column->addWidget(confirm_);
     render();
@@ -84,11 +86,11 @@ void CardRechargePage::render()
     const Decimal fee = rules_.fee(amount);
     const Decimal arrival = rules_.arrival(amount);
     balanceLine_->setText(t("balanceLabel") + CardMoney::two(balance_) + QLatin1Char(' ') + rules_.currency);
-    arrival_->setText((arrival > Decimal(0) ? CardMoney::two(arrival) : QStringLiteral("0.00")) + QLatin1Char(' ')
-        + rules_.currency);
+    arrival_->setText(
+        (arrival > Decimal(0) ? CardMoney::two(arrival) : QStringLiteral("0.00")) + QLatin1Char(' ') + rules_.currency);
     feeLine_->setVisible(fee > Decimal(0));
-    feeLine_->setText(t("feeLabel") + CardMoney::two(fee) + QLatin1Char(' ') + rules_.currency + QStringLiteral("（")
-        + CardMoney::two(rules_.feeRate) + QStringLiteral("%）"));
+    feeLine_->setText(cardsTextWith(this, QStringLiteral("cardRecharge.feeLine"),
+        { CardMoney::two(fee) + QLatin1Char(' ') + rules_.currency, CardMoney::two(rules_.feeRate) }));
     confirm_->setEnabled(!submitting_);
     confirm_->setText(submitting_ ? QStringLiteral("…") : t("confirm"));
 }
@@ -96,23 +98,12 @@ void CardRechargePage::render()
 QCoro::Task<void> CardRechargePage::_loadAccountBalance()
 {
     QPointer<CardRechargePage> self(this);
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
-        co_return;
-    const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    if (!self)
-        co_return;
     // Only the balance that pays is logged, never the whole user record.
     Log::info(QStringLiteral("【卡充值】加载余额，充值币种: ") + rules_.currency);
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("加载账户余额失败: ") + reply.error);
+    const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("加载账户余额失败: "));
+    if (!self || !data)
         co_return;
-    }
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!finance::isSuccess(reply.body) || !data.isObject())
-        co_return;
-    balance_ = CardRechargeRules::balanceFrom(data.toObject(), rules_.currency);
+    balance_ = CardRechargeRules::balanceFrom(*data, rules_.currency);
     Log::info(QStringLiteral("【卡充值】账户余额: ") + balance_.toString() + QLatin1Char(' ') + rules_.currency);
     render();
 }
@@ -184,12 +175,12 @@ QCoro::Task<bool> CardRechargePage::_showConfirmDialog(Decimal amount)
         sheet));
     column->addWidget(valueRow(t("sheetRate"), sheetName + QStringLiteral(".rate"),
         CardMoney::two(rules_.feeRate) + QLatin1Char('%'), palette::finance::nearBlack, false, sheet));
-    QPushButton* confirm = button(sheetName + QStringLiteral(".confirm"), t("sheetConfirm"), palette::finance::blue,
-        palette::white, sheet);
+    QPushButton* confirm = button(
+        sheetName + QStringLiteral(".confirm"), t("sheetConfirm"), palette::finance::blue, palette::white, sheet);
     connect(confirm, &QPushButton::clicked, sheet, [sheet] { closeRoute(sheet, true); });
     column->addWidget(confirm);
     const QVariant answer = co_await present(this, sheet, true);
-    co_return self && answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return self&& answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
 QCoro::Task<void> CardRechargePage::_submitRecharge(Decimal amount)

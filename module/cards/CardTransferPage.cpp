@@ -59,34 +59,19 @@ CardTransferPage::CardTransferPage(QWidget* parent)
 {
     QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("cardTransfer"),
         palette::css(palette::finance::panel), QStringLiteral("cardTransfer"), &title_);
-    body_ = new QStackedWidget(this);
+    finance::PageBody page = cardsPageBody(QStringLiteral("cardTransfer"), [this] { _loadCards(); }, this);
+    body_ = page.stack;
     outer->addWidget(body_, 1);
-
-    auto* spinnerPage = new QWidget(body_);
-    auto* spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto* spinner = new finance::Spinner(32, palette::finance::blue, spinnerPage);
-    spinner->setObjectName(QStringLiteral("cardTransfer.spinner"));
-    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-
-    auto* errorPage = new QWidget(body_);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(label({}, QStringLiteral("⚠"), palette::finance::red, 40, 400, errorPage), 0, Qt::AlignCenter);
-    errorText_ = label(QStringLiteral("cardTransfer.error"), {}, palette::finance::text, 14, 400, errorPage);
-    errorText_->setWordWrap(true);
-    errorText_->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(errorText_);
-    retry_ = button(QStringLiteral("cardTransfer.retry"), {}, palette::finance::blue, palette::white, errorPage, 12, 40);
-    connect(retry_, &QPushButton::clicked, this, [this] { _loadCards(); });
-    errorColumn->addWidget(retry_, 0, Qt::AlignCenter);
-    errorColumn->addStretch(2);
-    body_->addWidget(errorPage);
+    errorText_ = page.faces.message;
+    retry_ = page.faces.button;
+    content_ = page.column->parentWidget();
+    QVBoxLayout* column = page.column;
 
     auto* emptyPage = new QWidget(body_);
     auto* emptyColumn = new QVBoxLayout(emptyPage);
     emptyColumn->addStretch(1);
-    emptyColumn->addWidget(label({}, QStringLiteral("🚫"), palette::finance::grey, 40, 400, emptyPage), 0, Qt::AlignCenter);
+    emptyColumn->addWidget(
+        label({}, QStringLiteral("🚫"), palette::finance::grey, 40, 400, emptyPage), 0, Qt::AlignCenter);
     empty_ = label(QStringLiteral("cardTransfer.empty"), {}, palette::finance::grey, 14, 400, emptyPage);
     empty_->setWordWrap(true);
     empty_->setAlignment(Qt::AlignCenter);
@@ -94,27 +79,15 @@ CardTransferPage::CardTransferPage(QWidget* parent)
     emptyColumn->addStretch(2);
     body_->addWidget(emptyPage);
 
-    auto* scroll = new QScrollArea(body_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    content_ = new QWidget(scroll);
-    content_->setObjectName(QStringLiteral("cardTransfer.content"));
-    content_->setStyleSheet(
-        QStringLiteral("#cardTransfer\\.content { background: %1; }").arg(palette::css(palette::finance::panel)));
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(12);
-    scroll->setWidget(content_);
-    body_->addWidget(scroll);
-
     QVBoxLayout* directionColumn = nullptr;
     column->addWidget(whiteCard(QStringLiteral("cardTransfer.direction"), content_, &directionColumn));
     directionLabel_ = label({}, {}, palette::finance::nearBlack, 14, 600, content_);
     directionColumn->addWidget(directionLabel_);
     auto* directionRow = new QHBoxLayout;
-    toCard_ = button(QStringLiteral("cardTransfer.toCard"), {}, palette::finance::blue, palette::white, content_, 12, 64);
-    toAccount_
-        = button(QStringLiteral("cardTransfer.toAccount"), {}, palette::finance::blue, palette::white, content_, 12, 64);
+    toCard_
+        = button(QStringLiteral("cardTransfer.toCard"), {}, palette::finance::blue, palette::white, content_, 12, 64);
+    toAccount_ = button(
+        QStringLiteral("cardTransfer.toAccount"), {}, palette::finance::blue, palette::white, content_, 12, 64);
     connect(toCard_, &QPushButton::clicked, this, [this] { setDirection(true); });
     connect(toAccount_, &QPushButton::clicked, this, [this] { setDirection(false); });
     directionRow->addWidget(toCard_, 1);
@@ -137,7 +110,8 @@ CardTransferPage::CardTransferPage(QWidget* parent)
     column->addWidget(detailSpinner_, 0, Qt::AlignCenter);
     QVBoxLayout* detailColumn = nullptr;
     detailBox_ = whiteCard(QStringLiteral("cardTransfer.detail"), content_, &detailColumn);
-    detailHeading_ = label(QStringLiteral("cardTransfer.detailHeading"), {}, palette::finance::nearBlack, 14, 600, content_);
+    detailHeading_
+        = label(QStringLiteral("cardTransfer.detailHeading"), {}, palette::finance::nearBlack, 14, 600, content_);
     detailColumn->addWidget(detailHeading_);
     detailWarning_ = label(QStringLiteral("cardTransfer.detailWarning"), {}, palette::orange40, 12, 500, content_);
     detailColumn->addWidget(detailWarning_);
@@ -249,7 +223,8 @@ void CardTransferPage::rebuildCards()
         names->addWidget(label({}, CardTransferRules::maskedNumber(card), palette::finance::grey, 12, 400, tile));
         row->addLayout(names, 1);
         auto* money = new QVBoxLayout;
-        QLabel* balance = label({}, textOf(card, "balance", QStringLiteral("--")), palette::finance::nearBlack, 14, 600, tile);
+        QLabel* balance
+            = label({}, textOf(card, "balance", QStringLiteral("--")), palette::finance::nearBlack, 14, 600, tile);
         balance->setAlignment(Qt::AlignRight);
         money->addWidget(balance);
         QLabel* currency = label({}, CardTransferRules::currencyOf(card), palette::finance::grey, 11, 400, tile);
@@ -271,7 +246,7 @@ void CardTransferPage::render()
     else if (!error_.isEmpty())
         body_->setCurrentIndex(1);
     else
-        body_->setCurrentIndex(cards_.isEmpty() ? 2 : 3);
+        body_->setCurrentIndex(cards_.isEmpty() ? 3 : 2);
     errorText_->setText(error_);
     const QString selectedStyle = QStringLiteral("QPushButton { background: %1; color: %2; border: %3; "
                                                  "border-radius: 12px; font-size: 13px; font-weight: 600; }");
@@ -308,17 +283,17 @@ void CardTransferPage::render()
         const CardTransferRules::Fee fee = CardTransferRules::fee(detail_, accountToCard_, l(this, "free"));
         fee_->setText(fee.label);
         finance::styleLabel(fee_, fee.isFree ? palette::finance::green : palette::finance::nearBlack, 13, 600);
-        minimum_->setText(CardTransferRules::limitText(detail_,
-                              accountToCard_ ? QStringLiteral("recharge_min") : QStringLiteral("withdraw_min"))
+        minimum_->setText(CardTransferRules::limitText(
+                              detail_, accountToCard_ ? QStringLiteral("recharge_min") : QStringLiteral("withdraw_min"))
             + QLatin1Char(' ') + currency);
-        maximum_->setText(CardTransferRules::limitText(detail_,
-                              accountToCard_ ? QStringLiteral("recharge_max") : QStringLiteral("withdraw_max"))
+        maximum_->setText(CardTransferRules::limitText(
+                              detail_, accountToCard_ ? QStringLiteral("recharge_max") : QStringLiteral("withdraw_max"))
             + QLatin1Char(' ') + currency);
     }
     const QJsonObject card = currentCard();
     const QString currency = CardTransferRules::currencyOf(card);
-    const QString availableFigure = accountToCard_ ? CardMoney::two(currentFiatBalance())
-                                                   : textOf(card, "balance", QStringLiteral("0.00"));
+    const QString availableFigure
+        = accountToCard_ ? CardMoney::two(currentFiatBalance()) : textOf(card, "balance", QStringLiteral("0.00"));
     available_->setText(l(this, "available") + QStringLiteral(": ") + availableFigure + QLatin1Char(' ') + currency);
     currencySuffix_->setText(currency);
     const shell::AppStrings s = shell::S(this);
@@ -361,18 +336,11 @@ QCoro::Task<void> CardTransferPage::_loadCards()
 QCoro::Task<void> CardTransferPage::_loadFiatBalances()
 {
     QPointer<CardTransferPage> self(this);
-    const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    if (!self)
+    const std::optional<QJsonObject> data
+        = co_await loadUserData(engine_, QStringLiteral("【划转】加载法币余额失败: "));
+    if (!self || !data)
         co_return;
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("【划转】加载法币余额失败: ") + reply.error);
-        co_return;
-    }
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!finance::isSuccess(reply.body) || !data.isObject())
-        co_return;
-    fiat_ = CardTransferRules::fiatBalances(data.toObject());
+    fiat_ = CardTransferRules::fiatBalances(*data);
     QStringList shown;
     for (auto it = fiat_.cbegin(); it != fiat_.cend(); ++it)
         shown << it.key() + QLatin1Char('=') + it.value().toString();
@@ -404,8 +372,8 @@ QCoro::Task<void> CardTransferPage::_loadSelectedCardDetail(QString id)
         if (CardTransferRules::detailMatches(data.toObject(), id, selectedId))
             detail_ = data.toObject();
         else
-            Log::info(QStringLiteral("【划转】详情ID(") + textOf(data.toObject(), "id") + QStringLiteral(")与请求ID(") + id
-                + QStringLiteral(")不匹配，忽略"));
+            Log::info(QStringLiteral("【划转】详情ID(") + textOf(data.toObject(), "id") + QStringLiteral(")与请求ID(")
+                + id + QStringLiteral(")不匹配，忽略"));
     }
     render();
 }
@@ -452,7 +420,7 @@ QWidget* CardTransferPage::party(QWidget* parent, const QString& name, bool fiat
     icon->setFixedSize(40, 40);
     icon->setStyleSheet(icon->styleSheet()
         + QStringLiteral("background: %1; border-radius: 10px;")
-              .arg(palette::css(fiat ? palette::emerald96 : palette::blue95)));
+            .arg(palette::css(fiat ? palette::emerald96 : palette::blue95)));
     row->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->addWidget(label({}, from ? s.transferFrom() : s.transferTo(), palette::finance::grey, 11, 400, box));
@@ -460,9 +428,9 @@ QWidget* CardTransferPage::party(QWidget* parent, const QString& name, bool fiat
     QLabel* titleLabel = label(name + QStringLiteral("Title"), {}, palette::finance::nearBlack, 14, 600, box);
     titleLabel->setText(titleLabel->fontMetrics().elidedText(title, Qt::ElideRight, 240));
     texts->addWidget(titleLabel);
-    const QString line = fiat ? l(this, "balance") + QStringLiteral(": ") + CardMoney::two(currentFiatBalance())
-            + QLatin1Char(' ') + currency
-                              : l(this, "cardBalance") + QStringLiteral(": ") + cardBalance + QLatin1Char(' ') + currency;
+    const QString line = fiat
+        ? l(this, "balance") + QStringLiteral(": ") + CardMoney::two(currentFiatBalance()) + QLatin1Char(' ') + currency
+        : l(this, "cardBalance") + QStringLiteral(": ") + cardBalance + QLatin1Char(' ') + currency;
     texts->addWidget(label(name + QStringLiteral("Balance"), line, palette::finance::grey, 12, 400, box));
     row->addLayout(texts, 1);
     return box;
@@ -510,10 +478,10 @@ QCoro::Task<void> CardTransferPage::_showConfirmSheet(QString amount)
     error->hide();
     column->addWidget(error);
     auto* buttons = new QHBoxLayout;
-    QPushButton* cancel = button(kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border,
-        palette::finance::text, sheet);
-    QPushButton* confirm = button(kSheet + QStringLiteral(".confirm"), s.confirmTransfer(), palette::finance::blue,
-        palette::white, sheet);
+    QPushButton* cancel = button(
+        kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border, palette::finance::text, sheet);
+    QPushButton* confirm = button(
+        kSheet + QStringLiteral(".confirm"), s.confirmTransfer(), palette::finance::blue, palette::white, sheet);
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 2);
     column->addLayout(buttons);
@@ -547,10 +515,10 @@ QCoro::Task<void> CardTransferPage::confirmInSheet(QPointer<CardTransferPage> se
     };
     setSubmitting(true);
     QJsonObject body { { QStringLiteral("card_id"), cardId }, { QStringLiteral("amount"), amount } };
-    const shellapi::ApiReply reply = co_await finance::financeCall(self->engine_,
-        [accountToCard, body](shellapi::TolvanaApiService& api) {
-            return accountToCard ? api.cardRecharge(body) : api.cardWithdraw(body);
-        });
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(self->engine_, [accountToCard, body](shellapi::TolvanaApiService& api) {
+              return accountToCard ? api.cardRecharge(body) : api.cardWithdraw(body);
+          });
     if (!self)
         co_return;
     if (!reply.ok) {

@@ -5,7 +5,7 @@
 // submit button opens the confirmation sheet, which sends the request and
 // reports the outcome in a result dialog ("Continue" reloads the page,
 // "Done" closes it). CardTransferRules makes the decisions.
-// Names: "cardTransfer.back", ".title", ".spinner", ".error", ".retry",
+// Names: "cardTransfer.back", ".title", ".spinner", ".errorMessage", ".retry",
 // ".empty", ".toCard", ".toAccount", ".count", ".card<i>", ".detailSpinner",
 // ".detail", ".detailHeading", ".detailWarning", ".fee", ".minimum",
 // ".maximum", ".available", ".amount", ".submit"; the sheet

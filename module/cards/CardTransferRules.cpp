@@ -32,8 +32,8 @@ CardTransferRules::Fee CardTransferRules::fee(const QJsonObject& detail, bool ac
 
 QString CardTransferRules::maskedNumber(const QJsonObject& card)
 {
-    QString number = JsonRead::firstText(card, { QStringLiteral("card_no"), QStringLiteral("card_number") },
-        JsonRead::Strings | JsonRead::Numbers)
+    QString number = JsonRead::firstText(
+        card, { QStringLiteral("card_no"), QStringLiteral("card_number") }, JsonRead::Strings | JsonRead::Numbers)
                          .value_or(QString());
     number.remove(QLatin1Char(' '));
     const qsizetype n = number.size();

@@ -1,17 +1,22 @@
 #include "cards/CardsUi.h"
 
+#include "finance/FinanceCalls.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
 #include "kit/Palette.h"
+#include "os/Log.h"
 #include "shell/AppStrings.h"
 #include "shell/Catalogue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace cards {
 
@@ -20,11 +25,13 @@ QString cardsText(const QWidget* context, const QString& key)
     return shell::S(context).text(QStringLiteral("finance.") + key);
 }
 
-QString cardsTextWith(const QWidget* context, const QString& key, const QString& value)
+QString cardsTextWith(const QWidget* context, const QString& key, const QStringList& values)
 {
-    const QStringView values[] = { value };
+    std::vector<QStringView> views;
+    for (const QString& value : values)
+        views.push_back(value);
     return shell::catalogue::text(
-        shell::catalogue::find(QString(QStringLiteral("finance.") + key)), finance::languageOf(context), values);
+        shell::catalogue::find(QString(QStringLiteral("finance.") + key)), finance::languageOf(context), views);
 }
 
 QLabel* label(const QString& name, const QString& text, const QColor& color, int size, int weight, QWidget* parent)
@@ -33,6 +40,18 @@ QLabel* label(const QString& name, const QString& text, const QColor& color, int
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
+}
+
+QString breakable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (!out.isEmpty())
+            out += QChar(0x200B);
+        out += c;
+    }
+    return out;
 }
 
 QPushButton* button(const QString& name, const QString& text, const QColor& fill, const QColor& textColor,
@@ -78,6 +97,30 @@ QWidget* valueRow(const QString& labelText, const QString& valueName, const QStr
     return row;
 }
 
+QCoro::Task<std::optional<QJsonObject>> loadUserData(shell::EngineRef engine, QString failureLog)
+{
+    co_await finance::initFinanceToken(engine);
+    const shellapi::ApiReply reply
+        = co_await finance::financeCall(engine, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
+    if (!reply.ok) {
+        Log::warn(failureLog + reply.error);
+        co_return std::nullopt;
+    }
+    const QJsonValue data = reply.body.value(QStringLiteral("data"));
+    if (!finance::isSuccess(reply.body) || !data.isObject())
+        co_return std::nullopt;
+    co_return data.toObject();
+}
+
+finance::PageBody cardsPageBody(const QString& prefix, std::function<void()> onRetry, QWidget* page, int spacing)
+{
+    finance::PageBody body = finance::pageBody(prefix, QStringLiteral("retry"), std::move(onRetry), false, page);
+    body.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    body.column->setContentsMargins(16, 12, 16, 24);
+    body.column->setSpacing(spacing);
+    return body;
+}
+
 QCoro::Task<QVariant> present(QWidget* context, QWidget* content, bool atBottom, bool dismissible)
 {
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
@@ -103,7 +146,7 @@ QWidget* resultDialog(QWidget* context, const ResultDialog& d)
     badge->setFixedSize(64, 64);
     badge->setStyleSheet(badge->styleSheet()
         + QStringLiteral("background: %1; border-radius: 32px;")
-              .arg(palette::css(d.success ? palette::finance::green : palette::finance::red)));
+            .arg(palette::css(d.success ? palette::finance::green : palette::finance::red)));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     QLabel* title = label(d.prefix + QStringLiteral(".title"), d.title, finance::look::kNearBlack, 19, 700, box);
     title->setAlignment(Qt::AlignCenter);

@@ -3,10 +3,17 @@
 // module's catalogue entries under "finance."), named labels and buttons,
 // white cards, label-and-value rows, the modal overlays they await, and the
 // result dialog of a transfer. Main thread only.
-#include <QCoroTask>
+#include "kit/FinanceLook.h"
+#include "shell/ShellContext.h"
+
 #include <QColor>
+#include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -17,11 +24,13 @@ namespace cards {
 
 // The page's text of a key under "finance." in the language of its engine.
 QString cardsText(const QWidget* context, const QString& key);
-// The same for an entry that takes one value.
-QString cardsTextWith(const QWidget* context, const QString& key, const QString& value);
+// The same for an entry that takes values ("{0}", "{1}", ...).
+QString cardsTextWith(const QWidget* context, const QString& key, const QStringList& values);
 
-QLabel* label(const QString& name, const QString& text, const QColor& color, int size, int weight,
-    QWidget* parent);
+QLabel* label(const QString& name, const QString& text, const QColor& color, int size, int weight, QWidget* parent);
+// The text with a zero-width break between its characters, so that a long
+// address wraps inside its label (what is copied stays the plain text).
+QString breakable(const QString& text);
 // A flat button drawn with the colours given.
 QPushButton* button(const QString& name, const QString& text, const QColor& fill, const QColor& textColor,
     QWidget* parent, int radius = 12, int height = 48);
@@ -30,6 +39,13 @@ QWidget* whiteCard(const QString& name, QWidget* parent, QVBoxLayout** column);
 // A row: the label at the left, the value at the right (named `valueName`).
 QWidget* valueRow(const QString& labelText, const QString& valueName, const QString& value, const QColor& valueColor,
     bool bold, QWidget* parent, QLabel** valueLabel = nullptr);
+
+// The user record's "data" (getUserInfo), after the host's token; none when
+// the server refused it or the request failed (logged with `failureLog`).
+QCoro::Task<std::optional<QJsonObject>> loadUserData(shell::EngineRef engine, QString failureLog);
+// The finance page body (finance::pageBody) of a card page: no sideways
+// scrolling, the column with the page's margins.
+finance::PageBody cardsPageBody(const QString& prefix, std::function<void()> onRetry, QWidget* page, int spacing = 12);
 
 // Shows `content` over the navigator of `context` (at the bottom, or centred
 // as a dialog) and yields what it was closed with; invalid when dismissed by

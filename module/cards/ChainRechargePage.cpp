@@ -30,45 +30,17 @@ ChainRechargePage::ChainRechargePage(QWidget* parent)
     QHBoxLayout* barRow = nullptr;
     QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("chainRecharge"),
         palette::css(palette::finance::panel), QStringLiteral("chainRecharge"), &title_, &barRow);
-    history_ = button(QStringLiteral("chainRecharge.history"), {}, palette::finance::blue, palette::white, this, 14, 30);
+    history_
+        = button(QStringLiteral("chainRecharge.history"), {}, palette::finance::blue, palette::white, this, 14, 30);
     connect(history_, &QPushButton::clicked, this, [this] { notice(t("historyNotice"), palette::finance::blue); });
     barRow->addWidget(history_);
-    body_ = new QStackedWidget(this);
+    finance::PageBody page = cardsPageBody(QStringLiteral("chainRecharge"), [this] { _loadRechargeInfo(); }, this, 10);
+    body_ = page.stack;
     outer->addWidget(body_, 1);
-
-    auto* spinnerPage = new QWidget(body_);
-    auto* spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto* spinner = new finance::Spinner(32, palette::finance::blue, spinnerPage);
-    spinner->setObjectName(QStringLiteral("chainRecharge.spinner"));
-    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-
-    auto* errorPage = new QWidget(body_);
-    auto* errorColumn = new QVBoxLayout(errorPage);
-    errorColumn->addStretch(1);
-    errorColumn->addWidget(label({}, QStringLiteral("⚠"), palette::finance::grey, 48, 400, errorPage), 0, Qt::AlignCenter);
-    errorText_ = label(QStringLiteral("chainRecharge.error"), {}, palette::finance::text, 14, 400, errorPage);
-    errorText_->setWordWrap(true);
-    errorText_->setAlignment(Qt::AlignCenter);
-    errorColumn->addWidget(errorText_);
-    retry_ = button(QStringLiteral("chainRecharge.retry"), {}, palette::finance::blue, palette::white, errorPage, 12, 40);
-    connect(retry_, &QPushButton::clicked, this, [this] { _loadRechargeInfo(); });
-    errorColumn->addWidget(retry_, 0, Qt::AlignCenter);
-    errorColumn->addStretch(2);
-    body_->addWidget(errorPage);
-
-    auto* scroll = new QScrollArea(body_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("chainRecharge.content"));
-    content->setStyleSheet(
-        QStringLiteral("#chainRecharge\\.content { background: %1; }").arg(palette::css(palette::finance::panel)));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(10);
-    scroll->setWidget(content);
-    body_->addWidget(scroll);
+    errorText_ = page.faces.message;
+    retry_ = page.faces.button;
+    QWidget* content = page.column->parentWidget();
+    QVBoxLayout* column = page.column;
 
     coinLabel_ = label({}, {}, palette::finance::grey, 13, 400, content);
     column->addWidget(coinLabel_);
@@ -84,8 +56,8 @@ ChainRechargePage::ChainRechargePage(QWidget* parent)
     column->addWidget(coin);
     networkLabel_ = label({}, {}, palette::finance::grey, 13, 400, content);
     column->addWidget(networkLabel_);
-    QPushButton* network = button(QStringLiteral("chainRecharge.network"), {}, palette::white,
-        palette::finance::nearBlack, content, 12, 48);
+    QPushButton* network = button(
+        QStringLiteral("chainRecharge.network"), {}, palette::white, palette::finance::nearBlack, content, 12, 48);
     auto* networkRow = new QHBoxLayout(network);
     networkNameLabel_
         = label(QStringLiteral("chainRecharge.networkName"), {}, palette::finance::nearBlack, 15, 600, network);
@@ -104,7 +76,8 @@ ChainRechargePage::ChainRechargePage(QWidget* parent)
     poster_ = new PosterBoundary(card);
     poster_->setObjectName(QStringLiteral("chainRecharge.poster"));
     poster_->setAttribute(Qt::WA_StyledBackground);
-    poster_->setStyleSheet(QStringLiteral("#chainRecharge\\.poster { background: %1; }").arg(palette::css(palette::white)));
+    poster_->setStyleSheet(
+        QStringLiteral("#chainRecharge\\.poster { background: %1; }").arg(palette::css(palette::white)));
     auto* posterColumn = new QVBoxLayout(poster_);
     posterColumn->setContentsMargins(8, 8, 8, 8);
     posterColumn->setSpacing(10);
@@ -129,7 +102,7 @@ ChainRechargePage::ChainRechargePage(QWidget* parent)
     address_ = label(QStringLiteral("chainRecharge.address"), {}, palette::finance::nearBlack, 13, 500, poster_);
     address_->setWordWrap(true);
     address_->setAlignment(Qt::AlignCenter);
-    address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    address_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     posterColumn->addWidget(address_);
     cardColumn->addWidget(poster_);
     auto* buttons = new QHBoxLayout;
@@ -198,7 +171,7 @@ void ChainRechargePage::render()
     qr_->setText(shown ? *address : QString());
     noAddress_->setVisible(!shown);
     address_->setVisible(shown);
-    address_->setText(address.value_or(QString()));
+    address_->setText(breakable(address.value_or(QString())));
     copy_->setEnabled(address.has_value());
     save_->setEnabled(address.has_value() && !saving_);
     save_->setText(saving_ ? t("saving") : t("save"));

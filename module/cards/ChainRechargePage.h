@@ -3,7 +3,7 @@
 // (BEP-20 and TRC-20), loaded in one request. Shows the chosen network's
 // address as a QR code and as text, copies it, and saves the QR card as a
 // picture in the photo album (QrPosterSaver).
-// Names: "chainRecharge.back", ".title", ".history", ".spinner", ".error",
+// Names: "chainRecharge.back", ".title", ".history", ".spinner", ".errorMessage",
 // ".retry", ".network", ".networkName", ".poster", ".posterTitle", ".qr",
 // ".noAddress", ".address", ".copy", ".save"; the network sheet
 // "chainRechargeNetworks" (".row<i>").

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace cards {
@@ -86,18 +87,11 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     connect(info_, &QPushButton::clicked, this, [this] { _openTransferInstructions(); });
     connect(historyNotice_, &QPushButton::clicked, this, [this] { notice(t("historyNotice")); });
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("chainTransfer.content"));
-    content->setStyleSheet(
-        QStringLiteral("#chainTransfer\\.content { background: %1; }").arg(palette::css(palette::finance::panel)));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(12);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    finance::PageBody page = cardsPageBody(QStringLiteral("chainTransfer"), {}, this);
+    page.stack->setCurrentIndex(2);
+    outer->addWidget(page.stack, 1);
+    QWidget* content = page.column->parentWidget();
+    QVBoxLayout* column = page.column;
 
     // Coin and network.
     QVBoxLayout* coinColumn = nullptr;
@@ -125,7 +119,8 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     network->setStyleSheet(QStringLiteral("border: none; text-align: left;"));
     auto* networkRow = new QHBoxLayout(network);
     networkRow->setContentsMargins(0, 0, 0, 0);
-    networkName_ = label(QStringLiteral("chainTransfer.networkName"), {}, palette::finance::nearBlack, 15, 700, network);
+    networkName_
+        = label(QStringLiteral("chainTransfer.networkName"), {}, palette::finance::nearBlack, 15, 700, network);
     networkDesc_ = label({}, {}, palette::finance::grey, 13, 400, network);
     networkRow->addWidget(networkName_);
     networkRow->addWidget(networkDesc_, 1);
@@ -142,6 +137,7 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     addressColumn->addWidget(addressLabel_);
     address_ = new HighlightAddressField(content);
     address_->setObjectName(QStringLiteral("chainTransfer.address"));
+    address_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     address_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; border: none; border-radius: 10px; "
                                            "padding: 6px; font-size: 14px; color: %2; }")
             .arg(palette::css(palette::finance::panel), palette::css(palette::finance::nearBlack)));
@@ -210,8 +206,8 @@ ChainTransferPage::ChainTransferPage(QWidget* parent)
     auto* codeRow = new QHBoxLayout;
     code_ = lineField(QStringLiteral("chainTransfer.code"), 16, content);
     codeRow->addWidget(code_, 1);
-    getCode_ = button(QStringLiteral("chainTransfer.getCode"), {}, palette::transparent, palette::finance::blue,
-        content, 8, 40);
+    getCode_ = button(
+        QStringLiteral("chainTransfer.getCode"), {}, palette::transparent, palette::finance::blue, content, 8, 40);
     connect(getCode_, &QPushButton::clicked, this, [this] { _sendCaptcha(); });
     codeRow->addWidget(getCode_);
     codeColumn->addLayout(codeRow);
@@ -301,22 +297,11 @@ void ChainTransferPage::notice(const QString& text)
 QCoro::Task<void> ChainTransferPage::_loadData()
 {
     QPointer<ChainTransferPage> self(this);
-    co_await finance::initFinanceToken(engine_);
-    if (!self)
+    const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("获取用户信息失败: "));
+    if (!self || !data)
         co_return;
-    const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    if (!self)
-        co_return;
-    if (!reply.ok) {
-        Log::warn(QStringLiteral("获取用户信息失败: ") + reply.error);
-        co_return;
-    }
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!finance::isSuccess(reply.body) || !data.isObject())
-        co_return;
-    email_ = CardMoney::textOf(data.toObject().value(QStringLiteral("email")));
-    balance_ = CardMoney::read(data.toObject().value(QStringLiteral("usdt_amount"))).value_or(0);
+    email_ = CardMoney::textOf(data->value(QStringLiteral("email")));
+    balance_ = CardMoney::read(data->value(QStringLiteral("usdt_amount"))).value_or(0);
     render();
 }
 
@@ -396,7 +381,8 @@ QCoro::Task<void> ChainTransferPage::_submitTransfer()
         = ChainTransferRules::fieldChecks(address_->text(), amount_->text(), code_->text());
     addressError_->setText(t("addressCheck"));
     addressError_->setVisible(checks.at(0) != ChainTransferRules::Field::Ok);
-    amountError_->setText(checks.at(1) == ChainTransferRules::Field::AmountEmpty ? t("amountEmpty") : t("amountInvalid"));
+    amountError_->setText(
+        checks.at(1) == ChainTransferRules::Field::AmountEmpty ? t("amountEmpty") : t("amountInvalid"));
     amountError_->setVisible(checks.at(1) != ChainTransferRules::Field::Ok);
     codeError_->setText(t("codeCheck"));
     codeError_->setVisible(checks.at(2) != ChainTransferRules::Field::Ok);
@@ -406,20 +392,22 @@ QCoro::Task<void> ChainTransferPage::_submitTransfer()
     const ChainNetwork& network = ChainTransferRules::network(networkId_);
     switch (ChainTransferRules::submitCheck(amount_->text(), balance_, address_->text(), network)) {
     case ChainTransferRules::Submit::BelowMinimum:
-        notice(cardsTextWith(this, QStringLiteral("chainTransfer.minimumNotice"), CardMoney::limit(ChainTransferRules::kMinimum)));
+        notice(cardsTextWith(
+            this, QStringLiteral("chainTransfer.minimumNotice"), { CardMoney::limit(ChainTransferRules::kMinimum) }));
         co_return;
     case ChainTransferRules::Submit::Insufficient:
         notice(t("balanceNotice"));
         co_return;
     case ChainTransferRules::Submit::BadAddress:
-        addressError_->setText(cardsTextWith(this, QStringLiteral("chainTransfer.badAddress"), network.name));
+        addressError_->setText(cardsTextWith(this, QStringLiteral("chainTransfer.badAddress"), { network.name }));
         addressError_->show();
         notice(addressError_->text());
         co_return;
     case ChainTransferRules::Submit::Ok:
         break;
     }
-    const std::optional<bool> answer = co_await _showTransferConfirmDialog(ChainTransferRules::amountOf(amount_->text()));
+    const std::optional<bool> answer
+        = co_await _showTransferConfirmDialog(ChainTransferRules::amountOf(amount_->text()));
     if (!self || answer != true)
         co_return;
     co_await _doTransfer();
@@ -451,12 +439,13 @@ QCoro::Task<std::optional<bool>> ChainTransferPage::_showTransferConfirmDialog(D
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(20, 6, 20, 6);
     const auto row = [&](const char* labelKey, const char* name, const QString& value, const QColor& color, bool bold) {
-        rows->addWidget(valueRow(t(labelKey), QStringLiteral("chainConfirm.") + QLatin1String(name), value, color, bold,
-            dialog));
+        rows->addWidget(
+            valueRow(t(labelKey), QStringLiteral("chainConfirm.") + QLatin1String(name), value, color, bold, dialog));
     };
     row("coinRow", "coin", QStringLiteral("USDT (Tether)"), palette::finance::nearBlack, false);
-    row("networkRow", "network", network.name + QStringLiteral(" · ") + network.desc, palette::finance::nearBlack, false);
-    row("addressRow", "address", address_->text().trimmed(), palette::finance::nearBlack, false);
+    row("networkRow", "network", network.name + QStringLiteral(" · ") + network.desc, palette::finance::nearBlack,
+        false);
+    row("addressRow", "address", breakable(address_->text().trimmed()), palette::finance::nearBlack, false);
     row("amountRow", "amount", CardMoney::two(amount) + QStringLiteral(" USDT"), palette::finance::nearBlack, true);
     row("feeRow", "fee", CardMoney::two(ChainTransferRules::kFee) + QStringLiteral(" USDT"), palette::finance::grey,
         false);
@@ -476,8 +465,8 @@ QCoro::Task<std::optional<bool>> ChainTransferPage::_showTransferConfirmDialog(D
     buttons->setContentsMargins(16, 8, 16, 0);
     QPushButton* cancel = button(QStringLiteral("chainConfirm.cancel"), t("cancel"), palette::finance::border,
         palette::finance::text, dialog, 12, 44);
-    QPushButton* ok = button(QStringLiteral("chainConfirm.confirm"), t("confirm"), palette::finance::blue,
-        palette::white, dialog, 12, 44);
+    QPushButton* ok = button(
+        QStringLiteral("chainConfirm.confirm"), t("confirm"), palette::finance::blue, palette::white, dialog, 12, 44);
     connect(cancel, &QPushButton::clicked, dialog, [dialog] { closeRoute(dialog, false); });
     connect(ok, &QPushButton::clicked, dialog, [dialog] { closeRoute(dialog, true); });
     buttons->addWidget(cancel, 1);
@@ -533,8 +522,8 @@ QCoro::Task<void> ChainTransferPage::_sendCaptcha()
     sendingCode_ = true;
     render();
     const QString email = *email_;
-    const shellapi::ApiReply reply = co_await finance::financeCall(engine_,
-        [=](shellapi::TolvanaApiService& api) { return api.getEmailCode(email, QStringLiteral("export")); });
+    const shellapi::ApiReply reply = co_await finance::financeCall(
+        engine_, [=](shellapi::TolvanaApiService& api) { return api.getEmailCode(email, QStringLiteral("export")); });
     if (!self)
         co_return;
     if (!reply.ok)
@@ -596,6 +585,7 @@ QCoro::Task<void> ChainTransferPage::_showAddressHistorySheet()
     auto* scroll = new QScrollArea(panel);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(list);
     scroll->setMaximumHeight(int(kit::ScreenMetrics::of(this).screenHeight * 0.6) - 120);
     column->addWidget(scroll);
@@ -646,8 +636,8 @@ void ChainTransferPage::fillHistorySheet(QWidget* sheet)
         const QString strong = QStringLiteral("<b style=\"color:%1\">%2</b>").arg(palette::css(palette::orange50));
         text->setText(e.headLength == 0 ? address.toHtmlEscaped()
                                         : strong.arg(address.left(e.headLength).toHtmlEscaped())
-                + address.mid(e.headLength, e.tailStart - e.headLength).toHtmlEscaped()
-                + strong.arg(address.mid(e.tailStart).toHtmlEscaped()));
+                    + address.mid(e.headLength, e.tailStart - e.headLength).toHtmlEscaped()
+                    + strong.arg(address.mid(e.tailStart).toHtmlEscaped()));
         pickRow->addWidget(text);
         line->addWidget(pick, 1);
         QPushButton* remove = button(QStringLiteral("addressHistory.delete%1").arg(i), QStringLiteral("🗑"),
@@ -659,7 +649,8 @@ void ChainTransferPage::fillHistorySheet(QWidget* sheet)
             if (handle)
                 closeRoute(handle, address);
         });
-        connect(remove, &QPushButton::clicked, sheet, [self, handle, address] { removeFromSheet(self, handle, address); });
+        connect(
+            remove, &QPushButton::clicked, sheet, [self, handle, address] { removeFromSheet(self, handle, address); });
     }
 }
 

@@ -61,7 +61,8 @@ private:
     QCoro::Task<void> _openTransferInstructions();
     QCoro::Task<void> writeHistory(QStringList history, QString failureLog);
     void fillHistorySheet(QWidget* sheet);
-    static QCoro::Task<void> removeFromSheet(QPointer<ChainTransferPage> self, QPointer<QWidget> sheet, QString address);
+    static QCoro::Task<void> removeFromSheet(
+        QPointer<ChainTransferPage> self, QPointer<QWidget> sheet, QString address);
     static QCoro::Task<void> clearHistory(QPointer<ChainTransferPage> self, QPointer<QWidget> sheet);
     void notice(const QString& text);
     void retranslate();

@@ -47,8 +47,8 @@ struct ChainTransferRules {
     enum class Submit { Ok, BelowMinimum, Insufficient, BadAddress };
     // After the fields: the minimum, the balance (an amount equal to it
     // passes), then the trimmed address on the network's chain.
-    static Submit submitCheck(const QString& amountText, const Decimal& balance, const QString& address,
-        const ChainNetwork& network);
+    static Submit submitCheck(
+        const QString& amountText, const Decimal& balance, const QString& address, const ChainNetwork& network);
     // Whether the wallet core takes the text as an address of the network's
     // chain; false when the core cannot be reached.
     static bool isValidAddress(const QString& address, const ChainNetwork& network);

@@ -52,32 +52,16 @@ IdTransferPage::IdTransferPage(std::optional<QString> prefillEmail, QWidget* par
     QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("idTransfer"),
         palette::css(palette::finance::pageBlue), QStringLiteral("idTransfer"), &title_, &barRow);
     title_->setAlignment(Qt::AlignCenter);
-    QPushButton* scan = button(QStringLiteral("idTransfer.scan"), QStringLiteral("⌗"), palette::transparent,
+    QPushButton* scan = button(QStringLiteral("idTransfer.scan"), QStringLiteral("📷"), palette::transparent,
         palette::finance::darkBlue, this, 8, 36);
     connect(scan, &QPushButton::clicked, this, [this] { _openScanner(); });
     barRow->addWidget(scan);
 
-    body_ = new QStackedWidget(this);
+    finance::PageBody page = cardsPageBody(QStringLiteral("idTransfer"), [this] { _loadData(); }, this, 10);
+    body_ = page.stack;
     outer->addWidget(body_, 1);
-    auto* spinnerPage = new QWidget(body_);
-    auto* spinnerColumn = new QVBoxLayout(spinnerPage);
-    auto* spinner = new finance::Spinner(32, palette::finance::blue, spinnerPage);
-    spinner->setObjectName(QStringLiteral("idTransfer.spinner"));
-    spinnerColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(spinnerPage);
-
-    auto* scroll = new QScrollArea(body_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* form = new QWidget(scroll);
-    form->setObjectName(QStringLiteral("idTransfer.form"));
-    form->setStyleSheet(QStringLiteral("#idTransfer\\.form { background: %1; }")
-            .arg(palette::css(palette::finance::pageBlue)));
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(16, 12, 16, 24);
-    column->setSpacing(10);
-    scroll->setWidget(form);
-    body_->addWidget(scroll);
+    QWidget* form = page.column->parentWidget();
+    QVBoxLayout* column = page.column;
 
     auto* balanceCard = new finance::GradientBox({ palette::finance::darkBlue, palette::finance::lightBlue }, 16, form);
     auto* balanceColumn = new QVBoxLayout(balanceCard);
@@ -95,7 +79,7 @@ IdTransferPage::IdTransferPage(std::optional<QString> prefillEmail, QWidget* par
     if (prefillEmail && !prefillEmail->isEmpty())
         email_->setText(*prefillEmail);
     emailRow->addWidget(email_, 1);
-    QPushButton* emailScan = button(QStringLiteral("idTransfer.emailScan"), QStringLiteral("⌗"), palette::white,
+    QPushButton* emailScan = button(QStringLiteral("idTransfer.emailScan"), QStringLiteral("📷"), palette::white,
         palette::finance::darkBlue, form, 12, 48);
     connect(emailScan, &QPushButton::clicked, this, [this] { _openScanner(); });
     emailRow->addWidget(emailScan);
@@ -200,7 +184,7 @@ void IdTransferPage::retranslate()
 
 void IdTransferPage::render()
 {
-    body_->setCurrentIndex(loading_ ? 0 : 1);
+    body_->setCurrentIndex(loading_ ? 0 : 2);
     balanceLabel_->setText(cardsText(this, QStringLiteral("idTransfer.balanceLabel")) + selected_ + QLatin1Char(')'));
     balance_->setText(IdTransferRules::formatAmount(_currentBalance()) + QLatin1Char(' ') + selected_);
     const QStringList codes = IdTransferRules::currencies();
@@ -226,19 +210,12 @@ QCoro::Task<void> IdTransferPage::_loadData()
     QPointer<IdTransferPage> self(this);
     loading_ = true;
     render();
-    co_await finance::initFinanceToken(engine_);
+    const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("【ID转账】加载数据失败: "));
     if (!self)
         co_return;
-    const shellapi::ApiReply reply
-        = co_await finance::financeCall(engine_, [](shellapi::TolvanaApiService& api) { return api.getUserInfo(); });
-    if (!self)
-        co_return;
-    const QJsonValue data = reply.body.value(QStringLiteral("data"));
-    if (!reply.ok)
-        Log::warn(QStringLiteral("【ID转账】加载数据失败: ") + reply.error);
-    else if (finance::isSuccess(reply.body) && data.isObject()) {
-        ownEmail_ = CardMoney::textOf(data.toObject().value(QStringLiteral("email"))).value_or(QString());
-        balances_ = IdTransferRules::balances(data.toObject());
+    if (data) {
+        ownEmail_ = CardMoney::textOf(data->value(QStringLiteral("email"))).value_or(QString());
+        balances_ = IdTransferRules::balances(*data);
     }
     loading_ = false;
     render();
@@ -269,7 +246,8 @@ QCoro::Task<void> IdTransferPage::_submitTransfer()
         finance::showSnack(this, cardsText(this, QStringLiteral("idTransfer.selfCheck")), 2000, palette::finance::red);
         co_return;
     case IdTransferRules::Submit::Insufficient:
-        finance::showSnack(this, cardsText(this, QStringLiteral("idTransfer.balanceCheck")), 2000, palette::finance::red);
+        finance::showSnack(
+            this, cardsText(this, QStringLiteral("idTransfer.balanceCheck")), 2000, palette::finance::red);
         co_return;
     case IdTransferRules::Submit::Ok:
         break;
@@ -296,15 +274,16 @@ QCoro::Task<void> IdTransferPage::_showConfirmSheet(QString recipient, QString a
     amountColumn->addWidget(label(kSheet + QStringLiteral(".amount"), amount + QLatin1Char(' ') + currency,
         palette::finance::nearBlack, 28, 700, sheet));
     QLabel* recipientValue = nullptr;
-    column->addWidget(valueRow(cardsText(this, QStringLiteral("idTransfer.recipientRow")), kSheet + QStringLiteral(".recipient"),
-        recipient, palette::finance::nearBlack, false, sheet, &recipientValue));
+    column->addWidget(valueRow(cardsText(this, QStringLiteral("idTransfer.recipientRow")),
+        kSheet + QStringLiteral(".recipient"), recipient, palette::finance::nearBlack, false, sheet, &recipientValue));
     recipientValue->setWordWrap(false);
     recipientValue->setText(recipientValue->fontMetrics().elidedText(recipient, Qt::ElideMiddle, 220));
-    column->addWidget(valueRow(cardsText(this, QStringLiteral("idTransfer.currencyRow")), kSheet + QStringLiteral(".currency"),
-        currency, palette::finance::nearBlack, false, sheet));
+    column->addWidget(valueRow(cardsText(this, QStringLiteral("idTransfer.currencyRow")),
+        kSheet + QStringLiteral(".currency"), currency, palette::finance::nearBlack, false, sheet));
     column->addWidget(valueRow(cardsText(this, QStringLiteral("idTransfer.feeRow")), kSheet + QStringLiteral(".fee"),
         cardsText(this, QStringLiteral("idTransfer.free")), palette::finance::green, true, sheet));
-    QLabel* notice = label({}, cardsText(this, QStringLiteral("idTransfer.sheetNotice")), palette::orange40, 13, 400, sheet);
+    QLabel* notice
+        = label({}, cardsText(this, QStringLiteral("idTransfer.sheetNotice")), palette::orange40, 13, 400, sheet);
     notice->setWordWrap(true);
     column->addWidget(notice);
     QLabel* error = label(kSheet + QStringLiteral(".error"), {}, palette::finance::red, 13, 400, sheet);
@@ -312,17 +291,18 @@ QCoro::Task<void> IdTransferPage::_showConfirmSheet(QString recipient, QString a
     error->hide();
     column->addWidget(error);
     auto* buttons = new QHBoxLayout;
-    QPushButton* cancel = button(kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border,
-        palette::finance::text, sheet);
-    QPushButton* confirm = button(kSheet + QStringLiteral(".confirm"), cardsText(this, QStringLiteral("idTransfer.confirm")),
-        palette::finance::darkBlue, palette::white, sheet);
+    QPushButton* cancel = button(
+        kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border, palette::finance::text, sheet);
+    QPushButton* confirm = button(kSheet + QStringLiteral(".confirm"),
+        cardsText(this, QStringLiteral("idTransfer.confirm")), palette::finance::darkBlue, palette::white, sheet);
     buttons->addWidget(cancel, 1);
     buttons->addWidget(confirm, 2);
     column->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, sheet, [sheet] { closeRoute(sheet); });
     QPointer<QWidget> sheetHandle(sheet);
-    connect(confirm, &QPushButton::clicked, sheet,
-        [self, sheetHandle, recipient, currency, amount] { confirmInSheet(self, sheetHandle, recipient, currency, amount); });
+    connect(confirm, &QPushButton::clicked, sheet, [self, sheetHandle, recipient, currency, amount] {
+        confirmInSheet(self, sheetHandle, recipient, currency, amount);
+    });
 
     const QVariant outcome = co_await present(this, sheet, true);
     if (!self || !outcome.isValid())
@@ -362,13 +342,15 @@ QCoro::Task<void> IdTransferPage::confirmInSheet(
             co_return;
         setSubmitting(false);
         auto* error = sheet->findChild<QLabel*>(kSheet + QStringLiteral(".error"));
-        error->setText(cardsText(sheet, QStringLiteral("idTransfer.requestFailure")) + QStringLiteral(": ") + reply.error);
+        error->setText(
+            cardsText(sheet, QStringLiteral("idTransfer.requestFailure")) + QStringLiteral(": ") + reply.error);
         error->show();
         co_return;
     }
     self->attempt_.answered();
     const bool success = finance::isSuccess(reply.body);
-    const QString msg = success ? QString() : replyMessage(reply.body, cardsText(self, QStringLiteral("idTransfer.requestFailure")));
+    const QString msg
+        = success ? QString() : replyMessage(reply.body, cardsText(self, QStringLiteral("idTransfer.requestFailure")));
     if (sheet) {
         closeRoute(sheet, QVariantMap { { QStringLiteral("success"), success }, { QStringLiteral("msg"), msg } });
         co_return;
@@ -384,7 +366,8 @@ QCoro::Task<void> IdTransferPage::_showResultDialog(QString amount, QString reci
     ResultDialog d;
     d.prefix = QStringLiteral("idTransferResult");
     d.success = success;
-    d.title = cardsText(this, success ? QStringLiteral("idTransfer.successTitle") : QStringLiteral("idTransfer.failureTitle"));
+    d.title = cardsText(
+        this, success ? QStringLiteral("idTransfer.successTitle") : QStringLiteral("idTransfer.failureTitle"));
     d.message = success ? cardsText(this, QStringLiteral("idTransfer.successSubtitle"))
                         : (errorMsg.isEmpty() ? s.tryAgainLater() : errorMsg);
     d.amount = amount + QLatin1Char(' ') + selected_;
@@ -403,7 +386,8 @@ QCoro::Task<void> IdTransferPage::_openScanner()
         co_return;
     if (!response.isSuccess()) {
         Log::warn(QStringLiteral("【ID转账】扫码失败: ") + response.message);
-        finance::showSnack(this, cardsText(this, QStringLiteral("idTransfer.scannerFailure")), 2000, palette::finance::red);
+        finance::showSnack(
+            this, cardsText(this, QStringLiteral("idTransfer.scannerFailure")), 2000, palette::finance::red);
         co_return;
     }
     const QString scanned = response.value.typeId() == QMetaType::QString ? response.value.toString() : QString();

@@ -4,7 +4,7 @@
 // the balances and the user's own address, checks the form, confirms in a
 // bottom sheet and sends one transfer request per confirmation; closes with
 // true after a success ("Done"). IdTransferRules makes the decisions.
-// Names: "idTransfer.back", ".title", ".scan", ".spinner", ".form",
+// Names: "idTransfer.back", ".title", ".scan", ".spinner", ".content",
 // ".balanceLabel", ".balance", ".email", ".emailScan", ".emailError",
 // ".currency<i>", ".amount", ".amountError", ".all", ".quick<i>", ".confirm";
 // the sheet "idTransferSheet" with ".amount", ".recipient", ".currency",
@@ -42,8 +42,8 @@ protected:
 private:
     struct Outcome;
     QCoro::Task<void> _showConfirmSheet(QString recipient, QString amount);
-    static QCoro::Task<void> confirmInSheet(QPointer<IdTransferPage> self, QPointer<QWidget> sheet, QString recipient,
-        QString currency, QString amount);
+    static QCoro::Task<void> confirmInSheet(
+        QPointer<IdTransferPage> self, QPointer<QWidget> sheet, QString recipient, QString currency, QString amount);
     QCoro::Task<void> _showResultDialog(QString amount, QString recipient, bool success, QString errorMsg);
     void selectCurrency(const QString& code);
     void retranslate();

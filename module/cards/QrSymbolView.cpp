@@ -13,8 +13,8 @@ QrMatrix QrMatrix::encode(const QString& text)
     QrMatrix matrix;
     if (bytes.isEmpty())
         return matrix;
-    QRcode* code
-        = QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_L);
+    QRcode* code = QRcode_encodeData(
+        int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_L);
     if (!code)
         return matrix;
     matrix.width = code->width;
@@ -87,8 +87,7 @@ void QrSymbolView::paintEvent(QPaintEvent*)
         painter.drawEllipse(outer.adjusted(2 * cell, 2 * cell, -2 * cell, -2 * cell));
     }
     if (badgeSide_ > 0) {
-        const QRectF badge(
-            (width() - badgeSide_) / 2.0, (height() - badgeSide_) / 2.0, badgeSide_, badgeSide_);
+        const QRectF badge((width() - badgeSide_) / 2.0, (height() - badgeSide_) / 2.0, badgeSide_, badgeSide_);
         painter.setBrush(palette::white);
         painter.drawEllipse(badge);
         painter.setBrush(badgeFill_);

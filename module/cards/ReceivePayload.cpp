@@ -51,9 +51,8 @@ QString jsonString(const QString& text)
 
 QString ReceivePayload::build(const QString& email, const QString& name, const std::optional<QString>& id)
 {
-    return QStringLiteral("{\"type\":\"tolvana_receive\",\"email\":") + jsonString(email)
-        + QStringLiteral(",\"name\":") + jsonString(name) + QStringLiteral(",\"id\":") + jsonString(id.value_or(email))
-        + QStringLiteral(",\"v\":2}");
+    return QStringLiteral("{\"type\":\"tolvana_receive\",\"email\":") + jsonString(email) + QStringLiteral(",\"name\":")
+        + jsonString(name) + QStringLiteral(",\"id\":") + jsonString(id.value_or(email)) + QStringLiteral(",\"v\":2}");
 }
 
 std::optional<QString> ReceivePayload::emailOf(const QString& scanned)

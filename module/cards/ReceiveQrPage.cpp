@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -34,24 +35,17 @@ ReceiveQrPage::ReceiveQrPage(QString email, QString name, std::optional<QString>
     , id_(std::move(id))
 {
     QHBoxLayout* barRow = nullptr;
-    QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("receiveQr"), palette::css(palette::finance::pageBlue),
-        QStringLiteral("receiveQr"), &title_, &barRow);
+    QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("receiveQr"),
+        palette::css(palette::finance::pageBlue), QStringLiteral("receiveQr"), &title_, &barRow);
     history_ = button(QStringLiteral("receiveQr.history"), {}, palette::finance::blue, palette::white, this, 14, 30);
     connect(history_, &QPushButton::clicked, this, [this] { _openRechargeHistory(); });
     barRow->addWidget(history_);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("receiveQr.content"));
-    content->setStyleSheet(
-        QStringLiteral("#receiveQr\\.content { background: %1; }").arg(palette::css(palette::finance::pageBlue)));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(14);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    finance::PageBody page = cardsPageBody(QStringLiteral("receiveQr"), {}, this, 14);
+    page.stack->setCurrentIndex(2);
+    outer->addWidget(page.stack, 1);
+    QWidget* content = page.column->parentWidget();
+    QVBoxLayout* column = page.column;
 
     scaleFrame_ = new QWidget(content);
     scaleFrame_->setFixedWidth(kCardWidth);

@@ -56,7 +56,10 @@ template <typename Page> struct PageRun : FinanceRun {
         else
             ADD_FAILURE() << "no field " << name.toStdString();
     }
-    bool waitFor(const QString& name) { return testsupport::runUntil([&] { return find(name) != nullptr; }); }
+    bool waitFor(const QString& name)
+    {
+        return testsupport::runUntil([&] { return find(name) != nullptr; });
+    }
     bool shows(const QString& name) const
     {
         QWidget* w = find(name);
@@ -124,7 +127,7 @@ TEST(IdTransferPage, SendsMoneyByEmailAndTheBalancesMove)
     ASSERT_TRUE(run.waitFor("idTransferSheet"));
     EXPECT_EQ(run.text("idTransferSheet.amount"), "120.5 USDT");
     EXPECT_EQ(run.text("idTransferSheet.fee"), "免费");
-    testsupport::screenshot(run.page, "cards-id-transfer-sheet");
+    testsupport::screenshot(run.root, "cards-id-transfer-sheet");
     run.click("idTransferSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("idTransferResult") != nullptr; }));
     EXPECT_EQ(run.text("idTransferResult.title"), "转账成功");
@@ -134,7 +137,7 @@ TEST(IdTransferPage, SendsMoneyByEmailAndTheBalancesMove)
     const QJsonObject sent = run.body("/api/coin/transfer");
     EXPECT_EQ(sent.value("to_email").toString(), kBo);
     EXPECT_EQ(sent.value("amount").toString(), "120.5");
-    testsupport::screenshot(run.page, "cards-id-transfer-done");
+    testsupport::screenshot(run.root, "cards-id-transfer-done");
     run.click("idTransferResult.button0");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.popped.has_value(); }));
     EXPECT_EQ(*run.popped, QVariant(true));
@@ -148,7 +151,8 @@ TEST(IdTransferPage, ARetryAfterNoAnswerCarriesTheSameRequestAndPaysOnce)
         r.server.setFailure("/api/coin/transfer", fakehttp::Failure::Http500, 1);
     });
     run.open();
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.find<QPushButton>("idTransfer.currency1")->text().contains("100.00"); }));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return run.find<QPushButton>("idTransfer.currency1")->text().contains("100.00"); }));
     run.click("idTransfer.currency1");
     run.type("idTransfer.email", kBo);
     run.type("idTransfer.amount", "40");
@@ -240,11 +244,11 @@ TEST(ChainTransferPage, WithdrawsToAValidAddressOnlyAndRemembersIt)
     run.type("chainTransfer.address", kAddress + "  ");
     run.click("chainTransfer.confirm");
     ASSERT_TRUE(run.waitFor("chainConfirm"));
-    EXPECT_EQ(run.text("chainConfirm.address"), kAddress);
+    EXPECT_EQ(run.text("chainConfirm.address").remove(QChar(0x200B)), kAddress);
     EXPECT_EQ(run.text("chainConfirm.amount"), "150.50 USDT");
     EXPECT_EQ(run.text("chainConfirm.fee"), "1.00 USDT");
     EXPECT_EQ(run.text("chainConfirm.arrival"), "149.50 USDT");
-    testsupport::screenshot(run.page, "cards-chain-transfer-confirm");
+    testsupport::screenshot(run.root, "cards-chain-transfer-confirm");
     EXPECT_EQ(run.requestsTo("/api/user/wallet/withdrawal"), 0);
     run.click("chainConfirm.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.popped.has_value(); }));
@@ -270,11 +274,12 @@ TEST(ChainTransferPage, RefusalsKeepTheFormAndTheHistorySheetEdits)
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainTransfer.historyButton"); }));
     run.click("chainTransfer.historyButton");
     ASSERT_TRUE(run.waitFor("addressHistory.delete1"));
-    testsupport::screenshot(run.page, "cards-address-history");
+    testsupport::screenshot(run.root, "cards-address-history");
     run.click("addressHistory.delete1");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.page->addressHistory() == QStringList { kAddress }; }));
-    EXPECT_TRUE(testsupport::runUntil(
-        [&] { return run.prefs.value(cards::ChainTransferPage::kHistoryKey).toString() == R"([")" + kAddress + R"("])"; }));
+    EXPECT_TRUE(testsupport::runUntil([&] {
+        return run.prefs.value(cards::ChainTransferPage::kHistoryKey).toString() == R"([")" + kAddress + R"("])";
+    }));
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("addressHistory.delete1") == nullptr; }));
     run.click("addressHistory.row0");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("addressHistory") == nullptr; }));
@@ -299,8 +304,8 @@ TEST(ChainTransferPage, RefusalsKeepTheFormAndTheHistorySheetEdits)
     ASSERT_TRUE(run.waitFor("addressHistoryClear.confirm"));
     run.click("addressHistoryClear.confirm");
     ASSERT_TRUE(run.waitFor("addressHistory.empty"));
-    EXPECT_TRUE(
-        testsupport::runUntil([&] { return run.prefs.value(cards::ChainTransferPage::kHistoryKey).toString() == "[]"; }));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return run.prefs.value(cards::ChainTransferPage::kHistoryKey).toString() == "[]"; }));
 }
 
 TEST(ChainTransferPage, TheCodeNeedsTheUsersEmail)
@@ -335,7 +340,8 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
 
     // The second card: its detail loads; the submit needs an amount.
     run.click("cardTransfer.card1");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
     const int details = run.requestsTo("/api/user/card/detail");
     run.click("cardTransfer.card1");
     testsupport::drainEvents();
@@ -348,7 +354,7 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
     ASSERT_TRUE(run.waitFor("cardTransferSheet"));
     EXPECT_TRUE(run.text("cardTransferSheet.toTitle").startsWith("Travel (MASTERCARD ****"));
     EXPECT_EQ(run.text("cardTransferSheet.amount"), "25.50 USD");
-    testsupport::screenshot(run.page, "cards-card-transfer-sheet");
+    testsupport::screenshot(run.root, "cards-card-transfer-sheet");
     run.click("cardTransferSheet.confirm");
     ASSERT_TRUE(testsupport::runUntil([&] { return run.find("cardTransferResult") != nullptr; }));
     EXPECT_EQ(run.text("cardTransferResult.title"), "充值成功");
@@ -358,10 +364,12 @@ TEST(CardTransferPage, RechargesAndWithdrawsACard)
 
     // "Continue": the first card again with an empty amount; then card to account.
     run.click("cardTransferResult.button0");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.page->selectedIndex() == 0 && run.shows("cardTransfer.detail"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return run.page->selectedIndex() == 0 && run.shows("cardTransfer.detail"); }));
     EXPECT_TRUE(run.find<QLineEdit>("cardTransfer.amount")->text().isEmpty());
     run.click("cardTransfer.card1");
-    ASSERT_TRUE(testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return run.page->selectedIndex() == 1 && run.shows("cardTransfer.detail"); }));
     run.click("cardTransfer.toAccount");
     EXPECT_EQ(run.text("cardTransfer.available"), "可用: 25.50 USD");
     run.type("cardTransfer.amount", "30");
@@ -391,7 +399,7 @@ TEST(CardTransferPage, LoadFailuresAndNoCards)
         [](auto& r) { r.finance.failNextWithCode("/api/user/card/list", 500, QStringLiteral("维护中")); });
     failing.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return failing.shows("cardTransfer.retry"); }));
-    EXPECT_EQ(failing.text("cardTransfer.error"), "维护中");
+    EXPECT_EQ(failing.text("cardTransfer.errorMessage"), "维护中");
     failing.click("cardTransfer.retry");
     ASSERT_TRUE(testsupport::runUntil([&] { return failing.shows("cardTransfer.empty"); }));
     EXPECT_FALSE(failing.shows("cardTransfer.toCard"));
@@ -437,7 +445,7 @@ TEST(ChainRechargePage, ShowsEachNetworksAddressAndSavesThePoster)
     PageRun<cards::ChainRechargePage> run;
     run.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainRecharge.qr"); }));
-    const QString bsc = run.text("chainRecharge.address");
+    const QString bsc = run.text("chainRecharge.address").remove(QChar(0x200B));
     EXPECT_TRUE(bsc.startsWith("0x")) << bsc.toStdString();
     EXPECT_EQ(run.text("chainRecharge.posterTitle"), "USDT BEP-20 充值二维码");
     testsupport::screenshot(run.page, "cards-chain-recharge");
@@ -453,7 +461,7 @@ TEST(ChainRechargePage, ShowsEachNetworksAddressAndSavesThePoster)
 
     const int loads = run.requestsTo("/api/user/wallet/import");
     run.page->selectNetwork("TRC-20");
-    EXPECT_TRUE(run.text("chainRecharge.address").startsWith("TQ4"));
+    EXPECT_TRUE(run.text("chainRecharge.address").remove(QChar(0x200B)).startsWith("TQ4"));
     EXPECT_EQ(run.requestsTo("/api/user/wallet/import"), loads) << "both addresses come from one load";
     Config::instance().set(QStringLiteral("media.photoAccess"), QStringLiteral("denied"));
     run.click("chainRecharge.save");
@@ -473,7 +481,7 @@ TEST(ChainRechargePage, RefusedAndFailedLoads)
             [&](auto& r) { r.finance.failNextWithCode("/api/user/wallet/import", c.code, c.message); });
         run.open();
         ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("chainRecharge.retry"); }));
-        EXPECT_EQ(run.text("chainRecharge.error"), QString::fromUtf8(c.shown));
+        EXPECT_EQ(run.text("chainRecharge.errorMessage"), QString::fromUtf8(c.shown));
         run.click("chainRecharge.retry");
         EXPECT_TRUE(testsupport::runUntil([&] { return run.shows("chainRecharge.qr"); }));
     }
@@ -481,7 +489,7 @@ TEST(ChainRechargePage, RefusedAndFailedLoads)
         [](auto& r) { r.server.setFailure("/api/user/wallet/import", fakehttp::Failure::Http500, 1); });
     offline.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return offline.shows("chainRecharge.retry"); }));
-    EXPECT_TRUE(offline.text("chainRecharge.error").startsWith("网络错误: "));
+    EXPECT_TRUE(offline.text("chainRecharge.errorMessage").startsWith("网络错误: "));
 }
 
 TEST(ReceiveQrPage, ShowsThePayloadCopiesTheIdAndSavesThePoster)

@@ -188,12 +188,12 @@ TEST(ChainTransferRules, AmountRules)
             << a.typed;
         EXPECT_EQ(ChainTransferRules::showsBelowMinimum(a.typed), a.belowMin) << a.typed;
     }
-    EXPECT_EQ(ChainTransferRules::fillAll(dec("123.456")).value_or("none"), "123.45")
-        << "never more than the balance";
+    EXPECT_EQ(ChainTransferRules::fillAll(dec("123.456")).value_or("none"), "123.45") << "never more than the balance";
     EXPECT_FALSE(ChainTransferRules::fillAll(Decimal(0)));
 
     using F = ChainTransferRules::Field;
-    EXPECT_EQ(ChainTransferRules::fieldChecks("", "", ""), (QList<F> { F::AddressEmpty, F::AmountEmpty, F::CodeEmpty }));
+    EXPECT_EQ(
+        ChainTransferRules::fieldChecks("", "", ""), (QList<F> { F::AddressEmpty, F::AmountEmpty, F::CodeEmpty }));
     EXPECT_EQ(ChainTransferRules::fieldChecks(" ", "0", " "), (QList<F> { F::Ok, F::AmountInvalid, F::Ok }));
     EXPECT_EQ(ChainTransferRules::fieldChecks("a", "x1", "1"), (QList<F> { F::Ok, F::AmountInvalid, F::Ok }));
 }
@@ -283,7 +283,8 @@ TEST(ReceivePayload, BuildAndRead)
         { "ada@x.io", "ada@x.io", QString("INV42"),
             R"({"type":"tolvana_receive","email":"ada@x.io","name":"ada@x.io","id":"INV42","v":2})" },
         { "q@x.io", QString::fromUtf8("李\"雷\\\n"), std::nullopt,
-            QString::fromUtf8(R"({"type":"tolvana_receive","email":"q@x.io","name":"李\"雷\\\n","id":"q@x.io","v":2})") },
+            QString::fromUtf8(
+                R"({"type":"tolvana_receive","email":"q@x.io","name":"李\"雷\\\n","id":"q@x.io","v":2})") },
     };
     for (const auto& c : cases) {
         const QString payload = ReceivePayload::build(c.email, c.name, c.id);

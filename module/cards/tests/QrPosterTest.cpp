@@ -62,8 +62,8 @@ TEST(QrPosterSaver, SavesAPngThatReadsBackAsTheCode)
     QWidget window;
     const QString address = QStringLiteral("0x5aAeb6053F3E94C9b9A09f33669435E7Ef1BeAed");
     const QString payload = ReceivePayload::build(QStringLiteral("ada@x.io"), QString::fromUtf8("艾达"), std::nullopt);
-    for (const auto& [text, style] : { std::pair { address, QrSymbolView::Style::Square },
-             std::pair { payload, QrSymbolView::Style::Round } }) {
+    for (const auto& [text, style] :
+        { std::pair { address, QrSymbolView::Style::Square }, std::pair { payload, QrSymbolView::Style::Round } }) {
         PosterBoundary* boundary = poster(text, style, &window);
         window.show();
         EXPECT_EQ(saveError(boundary), QString());
