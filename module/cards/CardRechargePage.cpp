@@ -100,6 +100,7 @@ QCoro::Task<void> CardRechargePage::_loadAccountBalance()
     QPointer<CardRechargePage> self(this);
     // Only the balance that pays is logged, never the whole user record.
     Log::info(QStringLiteral("【卡充值】加载余额，充值币种: ") + rules_.currency);
+    // text-check: allow (a log line)
     const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("加载账户余额失败: "));
     if (!self || !data)
         co_return;

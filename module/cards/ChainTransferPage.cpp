@@ -297,6 +297,7 @@ void ChainTransferPage::notice(const QString& text)
 QCoro::Task<void> ChainTransferPage::_loadData()
 {
     QPointer<ChainTransferPage> self(this);
+    // text-check: allow (a log line)
     const std::optional<QJsonObject> data = co_await loadUserData(engine_, QStringLiteral("获取用户信息失败: "));
     if (!self || !data)
         co_return;

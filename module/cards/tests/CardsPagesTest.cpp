@@ -10,6 +10,7 @@
 #include "cards/QrPosterSaver.h"
 #include "cards/ReceiveQrPage.h"
 #include "media/QrCode.h"
+#include "shell/LanguageService.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -180,6 +181,23 @@ TEST(IdTransferPage, ARefusalShowsTheServersMessage)
     PageRun<cards::IdTransferPage> run([](auto& r) { r.finance.ledger().setBalance(kUser, "USDT", "50"); });
     run.open();
     ASSERT_TRUE(testsupport::runUntil([&] { return run.text("idTransfer.balance") == "50.00 USDT"; }));
+    // The scanner: a receive payload or a bare address fills the recipient; other text changes nothing.
+    const struct {
+        const char* scanned;
+        const char* email;
+    } scans[]
+        = { { R"({"type":"tolvana_receive","email":"x@tolvana.test","name":"X","id":"x","v":2})", "x@tolvana.test" },
+              { "y@tolvana.test", "y@tolvana.test" }, { "https://example.org", "y@tolvana.test" } };
+    for (const auto& scan : scans) {
+        run.scanned = QString::fromUtf8(scan.scanned);
+        run.click("idTransfer.scan");
+        EXPECT_TRUE(testsupport::runUntil([&] {
+            return run.find<QLineEdit>("idTransfer.email")->text() == scan.email;
+        })) << scan.scanned;
+    }
+    run.scannerFails = true;
+    run.click("idTransfer.emailScan");
+    EXPECT_TRUE(testsupport::runUntil([&] { return run.toast() == "扫码功能暂不可用"; }));
     run.type("idTransfer.email", "nobody@tolvana.test");
     run.type("idTransfer.amount", "5");
     run.click("idTransfer.confirm");
@@ -512,4 +530,38 @@ TEST(ReceiveQrPage, ShowsThePayloadCopiesTheIdAndSavesThePoster)
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text, run.page->_qrData());
     Config::instance().reload();
+}
+
+TEST(CardsPages, TextsFollowTheAppLanguage)
+{
+    const struct {
+        const char* language;
+        const char* chainTitle;
+        const char* minimumHint;
+        const char* idTitle;
+        const char* tip4;
+    } cases[] = {
+        { "en", "Chain Transfer", "(Min 100)", "ID Transfer", "• Instant transfer with no fees" },
+        { "ja", "チェーン送金", "(最低 100)", "ID Transfer", "• 即時着金、手数料無料" },
+        { "ko", "체인 송금", "(최소 100)", "ID Transfer", "• 실시간 입금, 수수료 없음" },
+    };
+    for (const auto& c : cases) {
+        PageRun<cards::ChainTransferPage> chain;
+        chain.in([&] { shell::ShellContext::languageService().syncLanguage(c.language); });
+        chain.open();
+        EXPECT_EQ(chain.text("chainTransfer.title"), QString::fromUtf8(c.chainTitle));
+        bool hint = false;
+        for (QLabel* l : chain.find<QWidget>("chainTransfer.content")->findChildren<QLabel*>())
+            hint = hint || l->text() == QString::fromUtf8(c.minimumHint);
+        EXPECT_TRUE(hint) << c.language;
+
+        PageRun<cards::IdTransferPage> id;
+        id.in([&] { shell::ShellContext::languageService().syncLanguage(c.language); });
+        id.open();
+        EXPECT_EQ(id.text("idTransfer.title"), QString::fromUtf8(c.idTitle));
+        bool tip = false;
+        for (QLabel* l : id.find<QWidget>("idTransfer.tips")->findChildren<QLabel*>())
+            tip = tip || l->text() == QString::fromUtf8(c.tip4);
+        EXPECT_TRUE(tip) << c.language;
+    }
 }
