@@ -16,7 +16,7 @@
 namespace cards {
 
 CardRechargePage::CardRechargePage(QJsonObject card, QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , engine_(shell::EngineRef::current())
     , rules_(CardRechargeRules::fromCard(card))
 {
@@ -71,12 +71,8 @@ QString CardRechargePage::t(const char* key) const
     return cardsText(this, QStringLiteral("cardRecharge.") + QLatin1String(key));
 }
 
-void CardRechargePage::showEvent(QShowEvent* event)
+void CardRechargePage::start()
 {
-    QWidget::showEvent(event);
-    if (started_)
-        return;
-    started_ = true;
     _loadAccountBalance();
 }
 

@@ -10,6 +10,7 @@
 // "cardRechargeSheet" (".arrival", ".fee", ".rate", ".back", ".confirm");
 // the success dialog "cardRechargeSuccess" (".confirm").
 #include "cards/CardRechargeRules.h"
+#include "cards/CardsUi.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -22,7 +23,7 @@ class QPushButton;
 
 namespace cards {
 
-class CardRechargePage : public QWidget {
+class CardRechargePage : public CardsPage {
 public:
     explicit CardRechargePage(QJsonObject card, QWidget* parent = nullptr);
 
@@ -34,7 +35,7 @@ public:
     const CardRechargeRules& rules() const { return rules_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void start() override;
 
 private:
     QString t(const char* key) const;
@@ -45,7 +46,6 @@ private:
     shell::EngineRef engine_;
     CardRechargeRules rules_;
     Decimal balance_;
-    bool started_ = false;
     bool submitting_ = false;
 
     QLineEdit* amount_ = nullptr;

@@ -8,7 +8,6 @@
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
@@ -54,7 +53,7 @@ QWidget* miniFace(const QString& scheme, QWidget* parent)
 } // namespace
 
 CardTransferPage::CardTransferPage(QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , engine_(shell::EngineRef::current())
 {
     QVBoxLayout* outer = kyc::remitPageFrame(this, QStringLiteral("cardTransfer"),
@@ -156,21 +155,10 @@ CardTransferPage::CardTransferPage(QWidget* parent)
     retranslate();
 }
 
-void CardTransferPage::showEvent(QShowEvent* event)
+void CardTransferPage::start()
 {
-    QWidget::showEvent(event);
-    if (started_)
-        return;
-    started_ = true;
     _loadCards();
     _loadFiatBalances();
-}
-
-void CardTransferPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void CardTransferPage::retranslate()
@@ -473,19 +461,7 @@ QCoro::Task<void> CardTransferPage::_showConfirmSheet(QString amount)
     amountBox->addWidget(label(kSheet + QStringLiteral(".fee"), l(this, "fee") + QStringLiteral(": ") + fee.label,
                              fee.isFree ? palette::finance::green : palette::orange53, 12, 600, sheet),
         0, Qt::AlignLeft);
-    QLabel* error = label(kSheet + QStringLiteral(".error"), {}, palette::finance::red, 13, 400, sheet);
-    error->setWordWrap(true);
-    error->hide();
-    column->addWidget(error);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* cancel = button(
-        kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border, palette::finance::text, sheet);
-    QPushButton* confirm = button(
-        kSheet + QStringLiteral(".confirm"), s.confirmTransfer(), palette::finance::blue, palette::white, sheet);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(confirm, 2);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { closeRoute(sheet); });
+    QPushButton* confirm = sheetActions(sheet, column, kSheet, s.cancel(), s.confirmTransfer(), palette::finance::blue);
     QPointer<QWidget> handle(sheet);
     connect(confirm, &QPushButton::clicked, sheet, [self, handle, toCard, cardId, amount, cardLabel, currency] {
         confirmInSheet(self, handle, toCard, cardId, amount, cardLabel, currency);
@@ -503,16 +479,9 @@ QCoro::Task<void> CardTransferPage::confirmInSheet(QPointer<CardTransferPage> se
 {
     if (!self || !sheet)
         co_return;
-    const auto setSubmitting = [&](bool on) {
-        if (!sheet)
-            return;
-        auto* confirm = sheet->findChild<QPushButton*>(kSheet + QStringLiteral(".confirm"));
-        confirm->setEnabled(!on);
-        confirm->setText(on ? shell::S(sheet).transfering() : shell::S(sheet).confirmTransfer());
-        sheet->findChild<QPushButton*>(kSheet + QStringLiteral(".cancel"))->setEnabled(!on);
-        if (on)
-            sheet->findChild<QLabel*>(kSheet + QStringLiteral(".error"))->hide();
-    };
+    const QString confirmText = shell::S(sheet).confirmTransfer();
+    const QString busyText = shell::S(sheet).transfering();
+    const auto setSubmitting = [&](bool on) { setSheetBusy(sheet, kSheet, on, confirmText, busyText); };
     setSubmitting(true);
     QJsonObject body { { QStringLiteral("card_id"), cardId }, { QStringLiteral("amount"), amount } };
     const shellapi::ApiReply reply
@@ -525,9 +494,7 @@ QCoro::Task<void> CardTransferPage::confirmInSheet(QPointer<CardTransferPage> se
         if (!sheet)
             co_return;
         setSubmitting(false);
-        auto* error = sheet->findChild<QLabel*>(kSheet + QStringLiteral(".error"));
-        error->setText(l(sheet, "failedWord") + QStringLiteral(": ") + reply.error);
-        error->show();
+        showSheetError(sheet, kSheet, l(sheet, "failedWord") + QStringLiteral(": ") + reply.error);
         co_return;
     }
     const bool success = finance::isSuccess(reply.body);

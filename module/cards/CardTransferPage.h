@@ -12,6 +12,7 @@
 // "cardTransferSheet" (".from", ".to", ".amount", ".fee", ".error",
 // ".cancel", ".confirm"); the result "cardTransferResult".
 #include "cards/CardTransferRules.h"
+#include "cards/CardsUi.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
@@ -28,7 +29,7 @@ class QVBoxLayout;
 
 namespace cards {
 
-class CardTransferPage : public QWidget {
+class CardTransferPage : public CardsPage {
 public:
     explicit CardTransferPage(QWidget* parent = nullptr);
 
@@ -42,8 +43,7 @@ public:
     int selectedIndex() const { return selected_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void start() override;
 
 private:
     struct Sheet;
@@ -57,11 +57,10 @@ private:
     QWidget* party(QWidget* parent, const QString& name, bool fiat, const QString& currency, const QString& label,
         const QString& cardBalance, bool from);
     void rebuildCards();
-    void retranslate();
+    void retranslate() override;
     void render();
 
     shell::EngineRef engine_;
-    bool started_ = false;
     bool loading_ = true;
     bool detailLoading_ = false;
     QString error_;

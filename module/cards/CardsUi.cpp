@@ -10,6 +10,7 @@
 #include "shell/AppStrings.h"
 #include "shell/Catalogue.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,22 @@
 #include <vector>
 
 namespace cards {
+
+void CardsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (started_)
+        return;
+    started_ = true;
+    start();
+}
+
+void CardsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
 
 QString cardsText(const QWidget* context, const QString& key)
 {
@@ -130,6 +147,43 @@ QCoro::Task<QVariant> present(QWidget* context, QWidget* content, bool atBottom,
 void closeRoute(QWidget* widget, const QVariant& value)
 {
     kit::CustomPop::pop(widget, value);
+}
+
+QPushButton* sheetActions(QWidget* sheet, QVBoxLayout* column, const QString& prefix, const QString& cancelText,
+    const QString& confirmText, const QColor& confirmFill)
+{
+    QLabel* error = label(prefix + QStringLiteral(".error"), {}, palette::finance::red, 13, 400, sheet);
+    error->setWordWrap(true);
+    error->hide();
+    column->addWidget(error);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* cancel = button(
+        prefix + QStringLiteral(".cancel"), cancelText, palette::finance::border, palette::finance::text, sheet);
+    QPushButton* confirm = button(prefix + QStringLiteral(".confirm"), confirmText, confirmFill, palette::white, sheet);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(confirm, 2);
+    column->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, sheet, [sheet] { closeRoute(sheet); });
+    return confirm;
+}
+
+void setSheetBusy(QWidget* sheet, const QString& prefix, bool busy, const QString& confirmText, const QString& busyText)
+{
+    if (!sheet)
+        return;
+    auto* confirm = sheet->findChild<QPushButton*>(prefix + QStringLiteral(".confirm"));
+    confirm->setEnabled(!busy);
+    confirm->setText(busy ? busyText : confirmText);
+    sheet->findChild<QPushButton*>(prefix + QStringLiteral(".cancel"))->setEnabled(!busy);
+    if (busy)
+        sheet->findChild<QLabel*>(prefix + QStringLiteral(".error"))->hide();
+}
+
+void showSheetError(QWidget* sheet, const QString& prefix, const QString& text)
+{
+    auto* error = sheet->findChild<QLabel*>(prefix + QStringLiteral(".error"));
+    error->setText(text);
+    error->show();
 }
 
 QWidget* resultDialog(QWidget* context, const ResultDialog& d)

@@ -12,15 +12,31 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-class QWidget;
 
 namespace cards {
+
+// A card page: start() runs once, when the page is first shown (its loads),
+// and retranslate() whenever the app's language changes.
+class CardsPage : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    virtual void start() { }
+    virtual void retranslate() { }
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool started_ = false;
+};
 
 // The page's text of a key under "finance." in the language of its engine.
 QString cardsText(const QWidget* context, const QString& key);
@@ -53,6 +69,18 @@ finance::PageBody cardsPageBody(const QString& prefix, std::function<void()> onR
 QCoro::Task<QVariant> present(QWidget* context, QWidget* content, bool atBottom, bool dismissible = true);
 // Closes the overlay or page holding `widget` with a value.
 void closeRoute(QWidget* widget, const QVariant& value = {});
+
+// The end of a confirmation sheet: its error strip ("<prefix>.error",
+// hidden) and the buttons "<prefix>.cancel" (closes the sheet) and
+// "<prefix>.confirm" (twice as wide), which the caller connects.
+QPushButton* sheetActions(QWidget* sheet, QVBoxLayout* column, const QString& prefix, const QString& cancelText,
+    const QString& confirmText, const QColor& confirmFill);
+// While the sheet's request runs its buttons are off and the confirm button
+// reads `busyText`; after it, `confirmText` again. No-op once the sheet has gone.
+void setSheetBusy(
+    QWidget* sheet, const QString& prefix, bool busy, const QString& confirmText, const QString& busyText);
+// The sheet's error strip with the text.
+void showSheetError(QWidget* sheet, const QString& prefix, const QString& text);
 
 // A transfer's result dialog: a green badge with a check or a red one with a
 // cross, the title and the message; for a success a green box with the

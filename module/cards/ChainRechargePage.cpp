@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +23,7 @@
 namespace cards {
 
 ChainRechargePage::ChainRechargePage(QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , engine_(shell::EngineRef::current())
 {
     QHBoxLayout* barRow = nullptr;
@@ -125,20 +124,9 @@ QString ChainRechargePage::t(const char* key) const
     return cardsText(this, QStringLiteral("chainRecharge.") + QLatin1String(key));
 }
 
-void ChainRechargePage::showEvent(QShowEvent* event)
+void ChainRechargePage::start()
 {
-    QWidget::showEvent(event);
-    if (started_)
-        return;
-    started_ = true;
     _loadRechargeInfo();
-}
-
-void ChainRechargePage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void ChainRechargePage::retranslate()

@@ -7,6 +7,7 @@
 // ".retry", ".network", ".networkName", ".poster", ".posterTitle", ".qr",
 // ".noAddress", ".address", ".copy", ".save"; the network sheet
 // "chainRechargeNetworks" (".row<i>").
+#include "cards/CardsUi.h"
 #include "cards/QrPosterSaver.h"
 #include "shell/ShellContext.h"
 
@@ -23,7 +24,7 @@ namespace cards {
 
 class QrSymbolView;
 
-class ChainRechargePage : public QWidget {
+class ChainRechargePage : public CardsPage {
 public:
     explicit ChainRechargePage(QWidget* parent = nullptr);
 
@@ -36,18 +37,16 @@ public:
     QWidget* poster() const { return poster_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void start() override;
 
 private:
     QString t(const char* key) const;
     QCoro::Task<void> _showNetworkPicker();
     void notice(const QString& text, const QColor& color);
-    void retranslate();
+    void retranslate() override;
     void render();
 
     shell::EngineRef engine_;
-    bool started_ = false;
     bool loading_ = true;
     std::optional<QString> error_;
     bool saving_ = false;

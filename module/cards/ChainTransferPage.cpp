@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +72,7 @@ QWidget* sheetPanel(const QString& name, const QString& title, QWidget* parent, 
 } // namespace
 
 ChainTransferPage::ChainTransferPage(QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , engine_(shell::EngineRef::current())
 {
     QHBoxLayout* barRow = nullptr;
@@ -230,21 +229,10 @@ QString ChainTransferPage::t(const char* key) const
     return cardsText(this, QStringLiteral("chainTransfer.") + QLatin1String(key));
 }
 
-void ChainTransferPage::showEvent(QShowEvent* event)
+void ChainTransferPage::start()
 {
-    QWidget::showEvent(event);
-    if (started_)
-        return;
-    started_ = true;
     _loadData();
     _loadAddressHistory();
-}
-
-void ChainTransferPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void ChainTransferPage::retranslate()

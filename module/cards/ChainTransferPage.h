@@ -15,6 +15,7 @@
 // (".cancel", ".confirm"), the instructions "chainInstructions" and the
 // confirmation "chainConfirm" (".network", ".address", ".amount", ".fee",
 // ".arrival", ".cancel", ".confirm").
+#include "cards/CardsUi.h"
 #include "cards/ChainTransferRules.h"
 #include "shell/ShellContext.h"
 
@@ -31,7 +32,7 @@ namespace cards {
 
 class HighlightAddressField;
 
-class ChainTransferPage : public QWidget {
+class ChainTransferPage : public CardsPage {
 public:
     static inline const QString kHistoryKey = QStringLiteral("chain_transfer_address_history");
 
@@ -50,8 +51,7 @@ public:
     QString selectedNetworkId() const { return networkId_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void start() override;
 
 private:
     QString t(const char* key) const;
@@ -65,11 +65,10 @@ private:
         QPointer<ChainTransferPage> self, QPointer<QWidget> sheet, QString address);
     static QCoro::Task<void> clearHistory(QPointer<ChainTransferPage> self, QPointer<QWidget> sheet);
     void notice(const QString& text);
-    void retranslate();
+    void retranslate() override;
     void render();
 
     shell::EngineRef engine_;
-    bool started_ = false;
     QString networkId_ = QStringLiteral("bsc");
     Decimal balance_;
     std::optional<QString> email_;

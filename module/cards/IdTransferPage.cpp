@@ -9,7 +9,6 @@
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,7 +44,7 @@ QLabel* fieldError(const QString& name, QWidget* parent)
 } // namespace
 
 IdTransferPage::IdTransferPage(std::optional<QString> prefillEmail, QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , engine_(shell::EngineRef::current())
 {
     QHBoxLayout* barRow = nullptr;
@@ -149,20 +148,9 @@ IdTransferPage::IdTransferPage(std::optional<QString> prefillEmail, QWidget* par
     retranslate();
 }
 
-void IdTransferPage::showEvent(QShowEvent* event)
+void IdTransferPage::start()
 {
-    QWidget::showEvent(event);
-    if (started_)
-        return;
-    started_ = true;
     _loadData();
-}
-
-void IdTransferPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void IdTransferPage::retranslate()
@@ -286,19 +274,8 @@ QCoro::Task<void> IdTransferPage::_showConfirmSheet(QString recipient, QString a
         = label({}, cardsText(this, QStringLiteral("idTransfer.sheetNotice")), palette::orange40, 13, 400, sheet);
     notice->setWordWrap(true);
     column->addWidget(notice);
-    QLabel* error = label(kSheet + QStringLiteral(".error"), {}, palette::finance::red, 13, 400, sheet);
-    error->setWordWrap(true);
-    error->hide();
-    column->addWidget(error);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* cancel = button(
-        kSheet + QStringLiteral(".cancel"), s.cancel(), palette::finance::border, palette::finance::text, sheet);
-    QPushButton* confirm = button(kSheet + QStringLiteral(".confirm"),
-        cardsText(this, QStringLiteral("idTransfer.confirm")), palette::finance::darkBlue, palette::white, sheet);
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(confirm, 2);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, sheet, [sheet] { closeRoute(sheet); });
+    QPushButton* confirm = sheetActions(sheet, column, kSheet, s.cancel(),
+        cardsText(this, QStringLiteral("idTransfer.confirm")), palette::finance::darkBlue);
     QPointer<QWidget> sheetHandle(sheet);
     connect(confirm, &QPushButton::clicked, sheet, [self, sheetHandle, recipient, currency, amount] {
         confirmInSheet(self, sheetHandle, recipient, currency, amount);
@@ -317,16 +294,9 @@ QCoro::Task<void> IdTransferPage::confirmInSheet(
 {
     if (!self || !sheet)
         co_return;
-    const auto setSubmitting = [&](bool on) {
-        if (!sheet)
-            return;
-        auto* confirm = sheet->findChild<QPushButton*>(kSheet + QStringLiteral(".confirm"));
-        confirm->setEnabled(!on);
-        confirm->setText(on ? shell::S(sheet).transfering() : cardsText(sheet, QStringLiteral("idTransfer.confirm")));
-        sheet->findChild<QPushButton*>(kSheet + QStringLiteral(".cancel"))->setEnabled(!on);
-        if (on)
-            sheet->findChild<QLabel*>(kSheet + QStringLiteral(".error"))->hide();
-    };
+    const QString confirmText = cardsText(sheet, QStringLiteral("idTransfer.confirm"));
+    const QString busyText = shell::S(sheet).transfering();
+    const auto setSubmitting = [&](bool on) { setSheetBusy(sheet, kSheet, on, confirmText, busyText); };
     setSubmitting(true);
     const QString requestId = self->attempt_.requestIdFor(recipient, currency, amount);
     Log::info(QStringLiteral("【ID转账】发起转账: toEmail=") + recipient + QStringLiteral(", currency=") + currency
@@ -341,10 +311,8 @@ QCoro::Task<void> IdTransferPage::confirmInSheet(
         if (!sheet)
             co_return;
         setSubmitting(false);
-        auto* error = sheet->findChild<QLabel*>(kSheet + QStringLiteral(".error"));
-        error->setText(
+        showSheetError(sheet, kSheet,
             cardsText(sheet, QStringLiteral("idTransfer.requestFailure")) + QStringLiteral(": ") + reply.error);
-        error->show();
         co_return;
     }
     self->attempt_.answered();

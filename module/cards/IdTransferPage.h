@@ -9,6 +9,7 @@
 // ".currency<i>", ".amount", ".amountError", ".all", ".quick<i>", ".confirm";
 // the sheet "idTransferSheet" with ".amount", ".recipient", ".currency",
 // ".fee", ".error", ".cancel", ".confirm"; the result "idTransferResult".
+#include "cards/CardsUi.h"
 #include "cards/IdTransferRules.h"
 #include "shell/ShellContext.h"
 
@@ -25,7 +26,7 @@ class QStackedWidget;
 
 namespace cards {
 
-class IdTransferPage : public QWidget {
+class IdTransferPage : public CardsPage {
 public:
     explicit IdTransferPage(std::optional<QString> prefillEmail = std::nullopt, QWidget* parent = nullptr);
 
@@ -36,8 +37,7 @@ public:
     Decimal _currentBalance() const { return balances_.value(selected_); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void start() override;
 
 private:
     struct Outcome;
@@ -46,11 +46,10 @@ private:
         QPointer<IdTransferPage> self, QPointer<QWidget> sheet, QString recipient, QString currency, QString amount);
     QCoro::Task<void> _showResultDialog(QString amount, QString recipient, bool success, QString errorMsg);
     void selectCurrency(const QString& code);
-    void retranslate();
+    void retranslate() override;
     void render();
 
     shell::EngineRef engine_;
-    bool started_ = false;
     bool loading_ = false;
     QMap<QString, Decimal> balances_;
     QString ownEmail_;

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEasingCurve>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +28,7 @@ constexpr int kCardWidth = 320;
 } // namespace
 
 ReceiveQrPage::ReceiveQrPage(QString email, QString name, std::optional<QString> id, QWidget* parent)
-    : QWidget(parent)
+    : CardsPage(parent)
     , email_(std::move(email))
     , name_(std::move(name))
     , id_(std::move(id))
@@ -111,13 +110,6 @@ ReceiveQrPage::ReceiveQrPage(QString email, QString name, std::optional<QString>
 QString ReceiveQrPage::t(const char* key) const
 {
     return cardsText(this, QStringLiteral("receiveQr.") + QLatin1String(key));
-}
-
-void ReceiveQrPage::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void ReceiveQrPage::retranslate()

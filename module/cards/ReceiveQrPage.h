@@ -5,6 +5,7 @@
 // user's id (the e-mail) and saves the card to the photo album.
 // Names: "receiveQr.back", ".title", ".history", ".poster", ".name", ".email",
 // ".qr", ".idLine", ".copy", ".save", ".animation".
+#include "cards/CardsUi.h"
 #include "cards/QrPosterSaver.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ namespace cards {
 
 class QrSymbolView;
 
-class ReceiveQrPage : public QWidget {
+class ReceiveQrPage : public CardsPage {
 public:
     ReceiveQrPage(QString email, QString name, std::optional<QString> id = std::nullopt, QWidget* parent = nullptr);
 
@@ -30,12 +31,9 @@ public:
     void _openRechargeHistory();
     QWidget* poster() const { return poster_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     QString t(const char* key) const;
-    void retranslate();
+    void retranslate() override;
     void applyScale(double scale);
 
     QString email_;
