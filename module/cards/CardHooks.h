@@ -1,8 +1,7 @@
 #pragma once
-// Where the card pages open the card pages built beside them: the top-up of
-// a card (from the my-cards page) and the card transfer page (from the card
-// account header). Until those pages are linked in, the openers show nothing
-// and yield that nothing changed.
+// Where the card pages open the money-movement pages: the top-up of a card
+// (from the my-cards page) and the card transfer page (from the card account
+// header).
 #include <QCoroTask>
 #include <QJsonObject>
 

@@ -42,16 +42,6 @@ QString firstText(const QJsonObject& map, std::initializer_list<const char*> key
     return fallback;
 }
 
-QString replyMessage(const QJsonObject& reply, const QString& fallback)
-{
-    for (const char* key : { "msg", "message" }) {
-        const QJsonValue value = reply.value(QLatin1String(key));
-        if (value.isString() && !value.toString().isEmpty())
-            return value.toString();
-    }
-    return fallback;
-}
-
 bool flagOf(const QJsonObject& map, const char* key, bool fallback)
 {
     const QJsonValue value = map.value(QLatin1String(key));

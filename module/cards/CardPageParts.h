@@ -3,6 +3,7 @@
 // module's catalogue, in the language of the widget's engine), the readers of
 // the loose members of the finance replies, the blue header band with its
 // back arrow, and the rounded buttons. Main thread only.
+#include "cards/CardMoney.h"
 #include "finance/FinanceCalls.h"
 #include "kit/FinanceLook.h"
 
@@ -30,8 +31,7 @@ QCoro::Task<shellapi::ApiReply> callWithToken(shell::EngineRef engine, finance::
 // The text form of the first member of `keys` that is present and not null
 // (texts, numbers and flags); `fallback` when none is.
 QString firstText(const QJsonObject& map, std::initializer_list<const char*> keys, const QString& fallback = {});
-// The reply's "msg", else its "message", when a non-empty text; else `fallback`.
-QString replyMessage(const QJsonObject& reply, const QString& fallback);
+// The reply's message: replyMessage in CardMoney.h.
 // A member read as a flag (true, "true", 1); `fallback` when absent or null.
 bool flagOf(const QJsonObject& map, const char* key, bool fallback);
 
