@@ -124,6 +124,21 @@ void CardSheet::paintEvent(QPaintEvent*)
     painter.fillPath(path, palette::white);
 }
 
+CardDialog::CardDialog(const QString& name, int width)
+{
+    setObjectName(name);
+    setFixedWidth(width);
+}
+
+void CardDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 18, 18);
+    painter.fillPath(path, palette::white);
+}
+
 QLabel* errorBox(const QString& name, QWidget* parent)
 {
     QLabel* box = finance::textLabel({}, finance::look::kRed, 13, 400, parent);

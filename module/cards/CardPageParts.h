@@ -64,6 +64,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+// A white dialog with rounded corners, shown centred over a page.
+class CardDialog : public QWidget {
+public:
+    CardDialog(const QString& name, int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The red-bordered error box of the sheets ("<name>"), hidden until given a text.
 QLabel* errorBox(const QString& name, QWidget* parent);
 // Shows or hides an error box with a text.

@@ -191,14 +191,12 @@ private:
 
 // The modal result: success with what was paid and received, or failure with
 // its reason. Closes with "continue", "done" or "close".
-class ResultDialog : public QWidget {
+class ResultDialog : public CardDialog {
 public:
     ResultDialog(const QString& from, const QString& to, const QString& amount, const ExchangePage::Outcome& outcome,
         QWidget* context)
-        : QWidget(nullptr)
+        : CardDialog(QStringLiteral("exchangeResult"), 320)
     {
-        setObjectName(QStringLiteral("exchangeResult"));
-        setFixedWidth(320);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 20);
         column->setSpacing(12);
@@ -261,16 +259,6 @@ public:
             connect(close, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this, QStringLiteral("close")); });
             column->addWidget(close);
         }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 20, 20);
-        painter.fillPath(path, palette::white);
     }
 };
 

@@ -38,26 +38,6 @@ using finance::textLabel;
 
 const QString kTag = QStringLiteral("【我的卡片】");
 
-// A white dialog with rounded corners over the page.
-class CardDialog : public QWidget {
-public:
-    explicit CardDialog(const QString& name)
-    {
-        setObjectName(name);
-        setFixedWidth(330);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 18, 18);
-        painter.fillPath(path, palette::white);
-    }
-};
-
 } // namespace
 
 MyCardsPage::Values MyCardsPage::valuesOf(const QJsonObject& card, const QString& language)
@@ -382,7 +362,7 @@ QCoro::Task<void> MyCardsPage::showCvvVerifyDialog()
 
 QCoro::Task<void> MyCardsPage::showCardSecurityInfo(QVariantMap data)
 {
-    auto* dialog = new CardDialog(QStringLiteral("security"));
+    auto* dialog = new CardDialog(QStringLiteral("security"), 330);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
@@ -446,7 +426,7 @@ QCoro::Task<void> MyCardsPage::showBenefitsDialog()
     if (cards_.isEmpty())
         co_return;
     const Values v = valuesOf(cards_.at(currentIndex_), finance::languageOf(this));
-    auto* dialog = new CardDialog(QStringLiteral("benefits"));
+    auto* dialog = new CardDialog(QStringLiteral("benefits"), 330);
     auto* column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);

@@ -1,7 +1,8 @@
 // The card catalogue, card opening, card list, security data and card
 // statement routes of the finance fake, in the shapes the card pages read:
 // card types with their terms, a card fee paid from the account (in KWO
-// first when asked and the KWO balance covers it, else in USDT), cards with
+// first when asked and the KWO balance covers it, else in USDT; a text
+// "kwo_amount" is KWO paid as before), cards with
 // their holder, fees and limits, the security data only for the e-mail code
 // last mailed to the user, and statement rows with their kind, status and
 // source.
@@ -66,11 +67,22 @@ void FakeFinance::addCardCatalogueRoutes()
                 type = t.toObject();
         if (type.isEmpty() && typeId != QLatin1String("1"))
             return answer(400, QStringLiteral("卡片类型不存在"));
-        const auto price = Money::parse(type.value("price").toString(QStringLiteral("0")));
         FakeLedger::Account& owner = ledger_.account(email);
-        if (price && *price > 0) {
-            const bool kwoFirst = body.value("kwo_amount").toBool(false);
-            const QString currency = kwoFirst && owner.balances.value(QStringLiteral("KWO")) >= *price
+        const QJsonValue kwo = body.value("kwo_amount");
+        if (!kwo.isBool()) {
+            // An amount of KWO to pay with, as older clients send it.
+            const auto units = Money::parse(kwo.isDouble() ? QString::number(kwo.toDouble()) : kwo.toString("0"));
+            if (!units)
+                return answer(400, QStringLiteral("金额无效"));
+            if (*units > 0) {
+                if (auto error
+                    = ledger_.debit(owner, QStringLiteral("KWO"), *units, FakeLedger::CardMove, QStringLiteral("开卡")))
+                    return answer(400, *error);
+            }
+        } else if (const auto price = Money::parse(type.value("price").toString(QStringLiteral("0")));
+            price && *price > 0) {
+            // The card fee, in KWO first when asked for and the KWO balance covers it.
+            const QString currency = kwo.toBool() && owner.balances.value(QStringLiteral("KWO")) >= *price
                 ? QStringLiteral("KWO")
                 : QStringLiteral("USDT");
             if (auto error = ledger_.debit(owner, currency, *price, FakeLedger::CardMove, QStringLiteral("开卡")))

@@ -56,6 +56,14 @@ TEST(ExchangePage, QuotesEstimatesAndBooksOnlyWhenConfirmed)
     EXPECT_EQ(s.text("exchange.expected"), "78.13");
     EXPECT_EQ(s.find("exchange.from.HKD"), nullptr);
     EXPECT_NE(s.find("exchange.from.USD"), nullptr);
+    // A swap clears the rate until the new pair's quote; the estimate follows it.
+    s.click("exchange.swap");
+    EXPECT_EQ(s.text("exchange.rateLine"), "1 HKD = --- USDT");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate() == "0.1280"; }));
+    EXPECT_EQ(s.text("exchange.expected"), "1.28");
+    s.click("exchange.swap");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate() == "7.8125"; }));
+    EXPECT_EQ(s.text("exchange.expected"), "78.13");
     testsupport::drainEvents();
     testsupport::screenshot(s.page, QStringLiteral("cards-exchange"));
 

@@ -74,6 +74,16 @@ TEST(MyCardsPage, ShowsTheTappedCardAndOnlyItsStatement)
     ASSERT_TRUE(testsupport::runUntil([&] { return s.history().size() == loads + 1 && !shown->loading(); }));
     EXPECT_TRUE(s.history().last().query.hasQueryItem("begin_time"));
 
+    // The period sheet marks the period in force and sets the one tapped.
+    s.page->cardPage(1)->findChild<QPushButton*>("statement.period")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("statementPeriods.row3") != nullptr; }));
+    EXPECT_TRUE(s.find<QPushButton>("statementPeriods.row0")->text().endsWith("✓"));
+    EXPECT_EQ(s.find<QPushButton>("statementPeriods.row1")->text(), "Last 30 Days");
+    s.click("statementPeriods.row3");
+    ASSERT_TRUE(testsupport::runUntil([&] { return shown->period() == cards::CardListLoader::allPeriod(); }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !shown->loading() && shown->rows().size() == 2; }));
+    EXPECT_FALSE(s.history().last().query.hasQueryItem("begin_time"));
+
     // Swiping to the first card makes its statement the active one.
     s.page->onCardChanged(0);
     EXPECT_FALSE(shown->isActive());
