@@ -45,12 +45,12 @@ protected:
     std::unique_ptr<JourneyApp> app_;
 };
 
-// A row that shows an amount starting with `amount` for `symbol`.
-JourneyApp::RowTest holding(const QString& symbol, const QString& amount)
+// A row of `symbol` that shows more than `least` of it.
+JourneyApp::RowTest holding(const QString& symbol, double least)
 {
-    return [symbol, amount](const QString& row, const QStringList&) {
+    return [symbol, least](const QString& row, const QStringList&) {
         const QStringList lines = row.split(QLatin1Char('\n'));
-        return lines.value(0) == symbol && lines.value(2).startsWith(amount);
+        return lines.value(0) == symbol && lines.value(2).toDouble() > least;
     };
 }
 
@@ -72,11 +72,11 @@ TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoin
     ASSERT_TRUE(app.type("importPage.repeat", QStringLiteral("123456"))) << app.error().toStdString();
     ASSERT_TRUE(app.tap("importPage.confirm")) << app.error().toStdString();
 
-    // The home: the node's 10000 ETH and the runtime's 100 SOL.
+    // The home: the node's 10000 ETH (less what the world's set-up spent) and the runtime's 100 SOL.
     ASSERT_TRUE(app.waitFor("walletHome")) << app.error().toStdString();
-    ASSERT_GE(app.waitForRow("walletHome.assets", holding(QStringLiteral("ETH"), QStringLiteral("10000"))), 0)
+    ASSERT_GE(app.waitForRow("walletHome.assets", holding(QStringLiteral("ETH"), 9999)), 0)
         << app.error().toStdString();
-    const int sol = app.waitForRow("walletHome.assets", holding(QStringLiteral("SOL"), QStringLiteral("100")));
+    const int sol = app.waitForRow("walletHome.assets", holding(QStringLiteral("SOL"), 99));
     ASSERT_GE(sol, 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-home"));
 
@@ -84,7 +84,7 @@ TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoin
     ASSERT_TRUE(app.tapRow("walletHome.assets", sol)) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mutilCoin")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("coinInfo.balance")) << app.error().toStdString();
-    EXPECT_TRUE(app.text("coinInfo.balance").startsWith(QLatin1String("100")));
+    EXPECT_GT(app.text("coinInfo.balance").toDouble(), 99);
     ASSERT_TRUE(app.shot("wallet-coin"));
     ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("mutilCoin")) << app.error().toStdString();

@@ -222,7 +222,8 @@ void HomePage::build()
     column->addWidget(cardHolder);
 
     // The banners, 20 under the card, then 32 of space.
-    auto* bannerHolder = new QWidget(this);
+    bannerHolder_ = new QWidget(this);
+    QWidget* bannerHolder = bannerHolder_;
     auto* bannerMargins = new QVBoxLayout(bannerHolder);
     bannerMargins->setContentsMargins(15, 20, 15, 0);
     banner_ = new HomeBanner([self](int index) {
@@ -327,6 +328,8 @@ void HomePage::refresh()
     walletName_->setText(state.account ? state.account->walletName() : i18nIn(this, QStringLiteral("钱包")));
     total_->setText(HomePageLogic::totalText(handler_.marketMark(), state.total_valuation));
     banner_->setBanners(state.bannerList.value_or(QList<BannerBean>()));
+    // No banners take no room: the list follows the card after its 32 points.
+    bannerHolder_->setVisible(banner_->count() > 0);
     delegate_->setCurrencyMark(handler_.marketMark());
     fillRows();
 }

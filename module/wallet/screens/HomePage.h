@@ -88,6 +88,7 @@ private:
     QLabel* total_ = nullptr;
     QLabel* exitText_ = nullptr;
     QList<QLabel*> actionLabels_;
+    QWidget* bannerHolder_ = nullptr;
     HomeBanner* banner_ = nullptr;
     QLineEdit* search_ = nullptr;
     HomeAssetModel* model_ = nullptr;

@@ -22,11 +22,11 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -171,15 +171,23 @@ TokenListPage::TokenListPage(TokenListHandler& handler, Ports ports, QWidget* pa
             list_->viewport()->update();
     });
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        const QPoint at = list_->viewport()->mapFromGlobal(QCursor::pos());
-        if (TokenRowDelegate::switchRect(list_->visualRect(index)).contains(at))
+        if (TokenRowDelegate::switchRect(list_->visualRect(index)).contains(pressedAt_))
             toggle(index.row());
         else
             openToken(index.row());
     });
+    list_->viewport()->installEventFilter(this);
     body_->addWidget(list_);
     column->addWidget(bodyBox, 1);
     refresh();
+}
+
+bool TokenListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Where a tap on a row lands decides between its switch and the rest of it.
+    if (list_ && watched == list_->viewport() && event->type() == QEvent::MouseButtonPress)
+        pressedAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TokenListPage::refresh()

@@ -50,6 +50,9 @@ public:
     void openToken(int row);
     void showAddSheet();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     static QCoro::Task<void> toggleFlow(
         QPointer<TokenListPage> self, std::shared_ptr<TokenListHandler> handler, TokenBalancePair pair, int status);
@@ -71,4 +74,5 @@ private:
     QStackedLayout* body_ = nullptr;
     TokenListModel* model_ = nullptr;
     QListView* list_ = nullptr;
+    QPoint pressedAt_;
 };

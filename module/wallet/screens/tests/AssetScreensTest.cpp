@@ -96,16 +96,23 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     HomePage* home = openHome();
     ASSERT_TRUE(home);
     ASSERT_TRUE(chain);
-    // The node funds its accounts with 10000 ETH: a row of the list shows it, and the total is in the fiat mark.
+    // The node funds its accounts with 10000 ETH (less the gas of the test token's deployment): a row of the
+    // list shows it, and the total is in the fiat mark.
     ASSERT_TRUE(testsupport::runUntil(
         [&] {
             for (int i = 0; i < home->model()->rowCount(); ++i)
-                if (home->model()->row(i)->amount.startsWith(QLatin1String("10000")))
+                if (home->model()->row(i)->amount.toDouble() > 9999)
                     return true;
             return false;
         },
         15000))
-        << home->model()->rowCount() << " rows";
+        << [&] {
+               std::string rows;
+               for (int i = 0; i < home->model()->rowCount(); ++i)
+                   rows += (home->model()->row(i)->symbol + QLatin1Char('=') + home->model()->row(i)->amount + ' ')
+                               .toStdString();
+               return rows;
+           }();
     EXPECT_EQ(live<QLabel>(QStringLiteral("walletHome.walletName"))->text(), account.walletName());
     auto* handler = app->homeHandler();
     ASSERT_TRUE(handler);
@@ -137,7 +144,7 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     EXPECT_FALSE(live(QStringLiteral("mutilCoin.title.info"))) << "a native coin has no token details";
     EXPECT_FALSE(coin->findChild<QWidget*>(QStringLiteral("mutilCoin.tabs")));
     ASSERT_TRUE(live(QStringLiteral("coinInfo.empty"))) << "loaded, nothing stored";
-    EXPECT_TRUE(live<QLabel>(QStringLiteral("coinInfo.balance"))->text().startsWith(QLatin1String("10000")));
+    EXPECT_GT(live<QLabel>(QStringLiteral("coinInfo.balance"))->text().toDouble(), 9999);
     EXPECT_FALSE(live(QStringLiteral("coinInfo.title"))) << "embedded: the multi-chain page's title only";
     testsupport::screenshot(app, QStringLiteral("wallet-coin"));
     tap(QStringLiteral("appBar.back"));
@@ -151,6 +158,7 @@ TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnl
     ASSERT_TRUE(home);
     ASSERT_TRUE(chain);
     // Before anything is stored: the invitation to a first deposit.
+    ASSERT_TRUE(testsupport::runUntil([&] { return app->homeHandler()->state().account.has_value(); }, 8000));
     tap(QStringLiteral("walletHome.records"));
     ASSERT_TRUE(live(QStringLiteral("transactionList.deposit")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("transactionList.firstTitle"))->text(),
@@ -246,7 +254,7 @@ TEST_F(AssetScreensTest, TheTokenListAddsTheNodesTokenThroughItsSheetAndHidesIt)
     ASSERT_TRUE(testsupport::runUntil(
         [&] { return live<QLineEdit>(QStringLiteral("addAsset.name"))->text() == QLatin1String("TUSD"); }, 8000));
     EXPECT_EQ(live<QLineEdit>(QStringLiteral("addAsset.precision"))->text(), QStringLiteral("6"));
-    testsupport::screenshot(app, QStringLiteral("wallet-add-asset"));
+    testsupport::screenshot(root, QStringLiteral("wallet-add-asset"));
 
     // Wrong decimals are refused and the sheet stays; the contract's own are taken.
     live<QLineEdit>(QStringLiteral("addAsset.precision"))->setText(QStringLiteral("18"));
