@@ -193,8 +193,11 @@ QWidget* WalletAssetScreens::build(
         ChainService* chains = &WalletEngine::current().chainService();
         MutilCoinPage::Ports ports;
         ports.chainOf = [chains](qint64 cId) { return chains->chainOf(cId); };
-        ports.chainTab = [scope, route](const AssetBean& asset, std::shared_ptr<AddressBean> address) {
-            return coinPage(scope, std::move(address), asset, true, route);
+        // A tab is built on a tap, outside the engine's dispatch: its provider reads the engine's services.
+        const shell::EngineRef engine = shell::EngineRef::current();
+        ports.chainTab = [scope, route, engine](const AssetBean& asset, std::shared_ptr<AddressBean> address) {
+            const auto make = [&] { return coinPage(scope, std::move(address), asset, true, route); };
+            return engine ? engine.run(make) : make();
         };
         ports.tokenInfo = tokenLookup();
         ports.currencyMark = currencyMark();
@@ -228,6 +231,8 @@ QWidget* WalletAssetScreens::build(
                     (*kept)->refresh();
                 }
                 auto* shell = new QWidget;
+                shell->setProperty("walletRoute", route);
+                shell->setProperty("walletScreen", QStringLiteral("TokenListPage"));
                 auto* layout = new QVBoxLayout(shell);
                 layout->setContentsMargins(0, 0, 0, 0);
                 layout->addWidget(*kept);

@@ -1,5 +1,6 @@
 #include "CoinInfoPage.h"
 
+#include "Detached.h"
 #include "EmptyView.h"
 #include "HomeGlyph.h"
 #include "ListParts.h"
@@ -21,15 +22,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QVBoxLayout>
-
-namespace {
-
-void detach(QCoro::Task<void> work, const QString& what)
-{
-    [[maybe_unused]] QCoro::Task<void> t = logUnobserved(std::move(work), what);
-}
-
-} // namespace
 
 QWidget* CoinInfoPage::coinTitle(const QString& logo, const QString& symbol, const QString& subtitle, bool info,
     std::function<void()> onTap, const QString& name)
@@ -129,7 +121,7 @@ CoinInfoPage::CoinInfoPage(CoinInfoHandler& handler, bool embedded, Ports ports,
         list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { openRecord(index.row()); });
         std::shared_ptr<CoinInfoHandler> keep = handler_.shared_from_this();
-        new PullToRefresh(list_, [keep] { detach(keep->fetchOwnBalance(), QStringLiteral("coin history pull")); });
+        new PullToRefresh(list_, [keep] { runDetached(keep->fetchOwnBalance(), QStringLiteral("coin history pull")); });
         column->addWidget(list_, 1);
     }
 
@@ -173,8 +165,8 @@ void CoinInfoPage::openRecord(int row)
     std::any asset = nullptr;
     if (handler_.asset())
         asset = *handler_.asset();
-    detach(thenReload(handler_.shared_from_this(), ports_.screen, QStringLiteral("/tran_info"),
-               RouteArguments::list({ asset, model_->record(row), handler_.chainBean() })),
+    runDetached(thenReload(handler_.shared_from_this(), ports_.screen, QStringLiteral("/tran_info"),
+                    RouteArguments::list({ asset, model_->record(row), handler_.chainBean() })),
         QStringLiteral("coin record detail"));
 }
 
@@ -182,9 +174,10 @@ void CoinInfoPage::openReceive()
 {
     if (!ports_.screen.openRoute || !handler_.asset())
         return;
-    detach(ports_.screen
-               .openRoute(QStringLiteral("/receive"), RouteArguments::list({ handler_.address(), *handler_.asset() }))
-               .then([](const QVariant&) { }),
+    runDetached(
+        ports_.screen
+            .openRoute(QStringLiteral("/receive"), RouteArguments::list({ handler_.address(), *handler_.asset() }))
+            .then([](const QVariant&) { }),
         QStringLiteral("coin receive"));
 }
 
@@ -192,8 +185,8 @@ void CoinInfoPage::openTransfer()
 {
     if (!handler_.asset())
         return;
-    detach(thenReload(handler_.shared_from_this(), ports_.screen, QStringLiteral("/transfer"),
-               RouteArguments::list({ handler_.chainBean(), *handler_.asset(), handler_.address() })),
+    runDetached(thenReload(handler_.shared_from_this(), ports_.screen, QStringLiteral("/transfer"),
+                    RouteArguments::list({ handler_.chainBean(), *handler_.asset(), handler_.address() })),
         QStringLiteral("coin transfer"));
 }
 
@@ -203,6 +196,6 @@ void CoinInfoPage::showDetails()
     const std::shared_ptr<ChainBean>& chain = handler_.chainBean();
     if (!asset || !chain)
         return;
-    detach(TokenDetailDialog::lookUpAndShow(this, ports_.tokenInfo, chain->cId, asset->contractAddress),
+    runDetached(TokenDetailDialog::lookUpAndShow(this, ports_.tokenInfo, chain->cId, asset->contractAddress),
         QStringLiteral("token details"));
 }

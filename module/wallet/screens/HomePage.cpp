@@ -1,6 +1,7 @@
 #include "HomePage.h"
 
 #include "AvatarView.h"
+#include "Detached.h"
 #include "DrawnIcon.h"
 #include "HomeAssetDelegate.h"
 #include "HomeAssetModel.h"
@@ -40,12 +41,6 @@ QString accountAvatarAddress(const std::optional<AccountBean>& account)
     if (!account || !account->addresses || account->addresses->isEmpty() || !account->addresses->first())
         return QString();
     return account->addresses->first()->address;
-}
-
-// Work the page starts and does not wait for: its failure goes to the log.
-void detach(QCoro::Task<void> work, const QString& what)
-{
-    [[maybe_unused]] QCoro::Task<void> t = logUnobserved(std::move(work), what);
 }
 
 QList<MultiPtr> shared(QList<MutilChainAssetBean> rows)
@@ -274,7 +269,7 @@ void HomePage::build()
     connect(search_, &QLineEdit::textChanged, this, [this] { fillRows(); });
     new PullToRefresh(list_, [self] {
         if (self)
-            detach(self->handler_.fetchOwnBalance(), QStringLiteral("wallet home pull"));
+            runDetached(self->handler_.fetchOwnBalance(), QStringLiteral("wallet home pull"));
     });
     column->addWidget(list_, 1);
     retranslate();
@@ -361,7 +356,7 @@ QCoro::Task<QList<qint64>> HomePage::chainIds(QPointer<HomePage> self, bool drop
 
 void HomePage::openSettings()
 {
-    detach(settingsFlow(this), QStringLiteral("wallet settings"));
+    runDetached(settingsFlow(this), QStringLiteral("wallet settings"));
 }
 
 QCoro::Task<void> HomePage::settingsFlow(QPointer<HomePage> self)
@@ -371,12 +366,12 @@ QCoro::Task<void> HomePage::settingsFlow(QPointer<HomePage> self)
     WalletHandler* handler = &self->handler_;
     co_await self->ports_.screen.openRoute(QStringLiteral("/setting"), RouteArguments::of(handler));
     if (self)
-        detach(self->handler_.refreshAfterSettings(), QStringLiteral("wallet settings refresh"));
+        runDetached(self->handler_.refreshAfterSettings(), QStringLiteral("wallet settings refresh"));
 }
 
 void HomePage::pickChain()
 {
-    detach(pickChainFlow(this), QStringLiteral("wallet chain pick"));
+    runDetached(pickChainFlow(this), QStringLiteral("wallet chain pick"));
 }
 
 QCoro::Task<void> HomePage::pickChainFlow(QPointer<HomePage> self)
@@ -392,12 +387,12 @@ QCoro::Task<void> HomePage::pickChainFlow(QPointer<HomePage> self)
         co_return;
     const std::shared_ptr<ChainBean> chain = self->chainOf(chosen.toLongLong());
     if (chain)
-        detach(self->handler_.changeChain(chain), QStringLiteral("wallet chain change"));
+        runDetached(self->handler_.changeChain(chain), QStringLiteral("wallet chain change"));
 }
 
 void HomePage::openWalletManager()
 {
-    detach(walletManagerFlow(this), QStringLiteral("wallet manager"));
+    runDetached(walletManagerFlow(this), QStringLiteral("wallet manager"));
 }
 
 QCoro::Task<void> HomePage::walletManagerFlow(QPointer<HomePage> self)
@@ -425,7 +420,7 @@ void HomePage::openTokens()
     const Wallet& state = handler_.state();
     if (!state.account || !state.chain)
         return;
-    detach(thenFetch(this, QStringLiteral("/token_list"), RouteArguments::list({ state.chain, *state.account })),
+    runDetached(thenFetch(this, QStringLiteral("/token_list"), RouteArguments::list({ state.chain, *state.account })),
         QStringLiteral("wallet token list"));
 }
 
@@ -434,7 +429,7 @@ void HomePage::openRow(int row)
     const HomeAssetModel::Row entry = model_->row(row);
     if (!entry || !handler_.state().account)
         return;
-    detach(
+    runDetached(
         thenFetch(this, QStringLiteral("/coin_info_new"), RouteArguments::list({ *handler_.state().account, entry })),
         QStringLiteral("wallet coin page"));
 }
@@ -445,12 +440,12 @@ QCoro::Task<void> HomePage::thenFetch(QPointer<HomePage> self, QString route, Ro
         co_return;
     co_await self->ports_.screen.openRoute(std::move(route), std::move(arguments));
     if (self)
-        detach(self->handler_.fetchOwnBalance(), QStringLiteral("wallet balances"));
+        runDetached(self->handler_.fetchOwnBalance(), QStringLiteral("wallet balances"));
 }
 
 void HomePage::send()
 {
-    detach(sendFlow(this), QStringLiteral("wallet send"));
+    runDetached(sendFlow(this), QStringLiteral("wallet send"));
 }
 
 QCoro::Task<void> HomePage::sendFlow(QPointer<HomePage> self)
@@ -468,22 +463,30 @@ QCoro::Task<void> HomePage::sendFlow(QPointer<HomePage> self)
     if (!self)
         co_return;
     const MultiPtr entry = chosen.value<MultiPtr>();
-    if (!entry || entry->assets.isEmpty())
-        co_return;
+    if (entry)
+        self->openTransfer(entry, std::nullopt);
+}
+
+bool HomePage::openTransfer(const std::shared_ptr<MutilChainAssetBean>& entry, const std::optional<QString>& scanned)
+{
+    if (!entry || entry->assets.isEmpty() || !ports_.screen.openRoute)
+        return false;
+    // The chosen coin's first line, sent from the wallet's address it is held at.
     const AssetBean asset = entry->assets.first();
-    const std::shared_ptr<AddressBean> address = HomePageLogic::addressById(self->handler_.state().account, asset.aaId);
-    const std::shared_ptr<ChainBean> chain = self->chainOf(asset.cId);
+    const std::shared_ptr<AddressBean> address = HomePageLogic::addressById(handler_.state().account, asset.aaId);
+    const std::shared_ptr<ChainBean> chain = chainOf(asset.cId);
     if (!address || !chain)
-        co_return;
-    detach(self->ports_.screen
-               .openRoute(QStringLiteral("/transfer"), RouteArguments::list({ chain, asset, address, entry }))
-               .then([](const QVariant&) { }),
+        return false;
+    const RouteArguments arguments = scanned ? RouteArguments::list({ chain, asset, address, *scanned, entry })
+                                             : RouteArguments::list({ chain, asset, address, entry });
+    runDetached(ports_.screen.openRoute(QStringLiteral("/transfer"), arguments).then([](const QVariant&) { }),
         QStringLiteral("wallet transfer"));
+    return true;
 }
 
 void HomePage::scan()
 {
-    detach(scanFlow(this), QStringLiteral("wallet scan"));
+    runDetached(scanFlow(this), QStringLiteral("wallet scan"));
 }
 
 QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
@@ -526,18 +529,8 @@ QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
         if (!self)
             co_return;
         const MultiPtr entry = chosen.value<MultiPtr>();
-        if (!entry || entry->assets.isEmpty())
-            co_return;
-        const AssetBean asset = entry->assets.first();
-        const std::shared_ptr<AddressBean> address
-            = HomePageLogic::addressById(self->handler_.state().account, asset.aaId);
-        const std::shared_ptr<ChainBean> chain = self->chainOf(asset.cId);
-        if (!address || !chain)
+        if (entry && !self->openTransfer(entry, text))
             throw WalletCoreError(QString::fromUtf8(HomePageLogic::kNoNetworkAddress));
-        detach(self->ports_.screen
-                   .openRoute(QStringLiteral("/transfer"), RouteArguments::list({ chain, asset, address, text, entry }))
-                   .then([](const QVariant&) { }),
-            QStringLiteral("wallet transfer"));
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("----------e:") + QString::fromUtf8(e.what()));
         if (self && self->ports_.screen.toast)
@@ -548,7 +541,7 @@ QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
 
 void HomePage::receive()
 {
-    detach(receiveFlow(this), QStringLiteral("wallet receive"));
+    runDetached(receiveFlow(this), QStringLiteral("wallet receive"));
 }
 
 QCoro::Task<void> HomePage::receiveFlow(QPointer<HomePage> self)
@@ -583,10 +576,10 @@ void HomePage::openBanner(int index)
     }
     if (!ports_.screen.openRoute || !handler_.state().account)
         return;
-    detach(ports_.screen
-               .openRoute(QStringLiteral("/global_browser"),
-                   RouteArguments::list(
-                       { HomePageLogic::bannerUrl(banner), target->chain, *handler_.state().account, target->address }))
-               .then([](const QVariant&) { }),
+    runDetached(ports_.screen
+                    .openRoute(QStringLiteral("/global_browser"),
+                        RouteArguments::list({ HomePageLogic::bannerUrl(banner), target->chain,
+                            *handler_.state().account, target->address }))
+                    .then([](const QVariant&) { }),
         QStringLiteral("wallet banner page"));
 }

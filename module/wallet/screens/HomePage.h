@@ -74,6 +74,9 @@ private:
     static QCoro::Task<void> thenFetch(QPointer<HomePage> self, QString route, RouteArguments arguments);
     // The picker's chain ids: the account's chains in order, -1 first.
     static QCoro::Task<QList<qint64>> chainIds(QPointer<HomePage> self, bool dropUnknown);
+    // Opens the transfer of the chosen coin (with the scanned recipient);
+    // false when the wallet has no address or chain for it.
+    bool openTransfer(const std::shared_ptr<MutilChainAssetBean>& entry, const std::optional<QString>& scanned);
     ChainMap chainMap() const;
     std::shared_ptr<ChainBean> chainOf(qint64 cId) const;
     void build();

@@ -1,6 +1,7 @@
 #include "MutilCoinPage.h"
 
 #include "CoinInfoPage.h"
+#include "Detached.h"
 #include "ListParts.h"
 #include "ScreenParts.h"
 #include "WalletDialogs.h"
@@ -9,7 +10,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
-#include "wallet/context/Unobserved.h"
+#include "os/Log.h"
 #include "wallet/screens/HomePageLogic.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,11 @@ MutilCoinPage::MutilCoinPage(
             if (self)
                 self->selectTab(index);
         };
-        column->addWidget(tabs_);
+        auto* tabsHolder = new QWidget(this);
+        auto* tabsRow = new QHBoxLayout(tabsHolder);
+        tabsRow->setContentsMargins(15, 0, 0, 0);
+        tabsRow->addWidget(tabs_);
+        column->addWidget(tabsHolder);
         stack_->addWidget(overview());
         built_ << true;
     }
@@ -133,9 +138,8 @@ void MutilCoinPage::showDetails()
         Log::error(QStringLiteral("token details: no chain ") + QString::number(asset->cId));
         return;
     }
-    [[maybe_unused]] QCoro::Task<void> t
-        = logUnobserved(TokenDetailDialog::lookUpAndShow(this, ports_.tokenInfo, chain->cId, asset->contractAddress),
-            QStringLiteral("token details"));
+    runDetached(TokenDetailDialog::lookUpAndShow(this, ports_.tokenInfo, chain->cId, asset->contractAddress),
+        QStringLiteral("token details"));
 }
 
 QWidget* MutilCoinPage::overview()

@@ -1,5 +1,6 @@
 #include "TokenListPage.h"
 
+#include "Detached.h"
 #include "EmptyView.h"
 #include "HomeGlyph.h"
 #include "InputFormat.h"
@@ -32,11 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void detach(QCoro::Task<void> work, const QString& what)
-{
-    [[maybe_unused]] QCoro::Task<void> t = logUnobserved(std::move(work), what);
-}
 
 // One contract look-up at a time in the whole wallet (per engine).
 struct LookupGuard {
@@ -142,7 +138,7 @@ TokenListPage::TokenListPage(TokenListHandler& handler, Ports ports, QWidget* pa
     std::shared_ptr<TokenListHandler> keep = handler_.shared_from_this();
     connect(search_, &QLineEdit::textChanged, this, [this, keep](const QString& text) {
         clear_->setVisible(!text.isEmpty());
-        detach(keep->filter(text), QStringLiteral("token search"));
+        runDetached(keep->filter(text), QStringLiteral("token search"));
     });
 
     // The body: loading, empty or the list.
@@ -206,7 +202,7 @@ void TokenListPage::toggle(int row)
     if (row < 0 || row >= model_->rowCount())
         return;
     const TokenBalancePair pair = model_->pair(row);
-    detach(toggleFlow(this, handler_.shared_from_this(), pair, pair.second.status() == 1 ? 0 : 1),
+    runDetached(toggleFlow(this, handler_.shared_from_this(), pair, pair.second.status() == 1 ? 0 : 1),
         QStringLiteral("token visibility"));
 }
 
@@ -226,7 +222,8 @@ void TokenListPage::openToken(int row)
 {
     if (row < 0 || row >= model_->rowCount())
         return;
-    detach(openTokenFlow(this, handler_.shared_from_this(), model_->pair(row).first), QStringLiteral("token page"));
+    runDetached(
+        openTokenFlow(this, handler_.shared_from_this(), model_->pair(row).first), QStringLiteral("token page"));
 }
 
 QCoro::Task<void> TokenListPage::openTokenFlow(
@@ -249,7 +246,7 @@ QCoro::Task<void> TokenListPage::openTokenFlow(
 void TokenListPage::showAddSheet()
 {
     *fields_ = Fields();
-    detach(sheetFlow(this, handler_.shared_from_this()), QStringLiteral("add asset"));
+    runDetached(sheetFlow(this, handler_.shared_from_this()), QStringLiteral("add asset"));
 }
 
 QCoro::Task<void> TokenListPage::sheetFlow(QPointer<TokenListPage> self, std::shared_ptr<TokenListHandler>)
@@ -279,7 +276,7 @@ QWidget* TokenListPage::addSheet()
         = screenparts::label(QString(), 14, theme.secondaryText(), sheet, QStringLiteral("addAsset.networkText"));
     auto* network = new kit::CellGestureDetector(networkText, [self, where] {
         if (self)
-            detach(pickNetwork(self, where), QStringLiteral("add asset network"));
+            runDetached(pickNetwork(self, where), QStringLiteral("add asset network"));
     });
     network->setObjectName(QStringLiteral("addAsset.network"));
     network->setFixedHeight(40);
@@ -320,7 +317,7 @@ QWidget* TokenListPage::addSheet()
         i18nIn(this, QStringLiteral("添加")),
         [self, keep, where] {
             if (self)
-                detach(addFlow(self, keep, where), QStringLiteral("add asset"));
+                runDetached(addFlow(self, keep, where), QStringLiteral("add asset"));
         },
         sheet, QStringLiteral("addAsset.add")));
 
@@ -334,7 +331,7 @@ QWidget* TokenListPage::addSheet()
     connect(contract, &QLineEdit::textChanged, sheet, [self, fields, where](const QString& text) {
         fields->contract = text;
         if (self)
-            detach(lookUpContract(self, where, text), QStringLiteral("contract look-up"));
+            runDetached(lookUpContract(self, where, text), QStringLiteral("contract look-up"));
     });
     connect(name, &QLineEdit::textChanged, sheet, [fields](const QString& text) { fields->name = text; });
     connect(precision, &QLineEdit::textChanged, sheet, [fields](const QString& text) { fields->precision = text; });

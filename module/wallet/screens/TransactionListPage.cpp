@@ -1,5 +1,6 @@
 #include "TransactionListPage.h"
 
+#include "Detached.h"
 #include "EmptyView.h"
 #include "HomePageLogic.h"
 #include "ListParts.h"
@@ -18,15 +19,6 @@
 
 #include <QListView>
 #include <QVBoxLayout>
-
-namespace {
-
-void detach(QCoro::Task<void> work, const QString& what)
-{
-    [[maybe_unused]] QCoro::Task<void> t = logUnobserved(std::move(work), what);
-}
-
-} // namespace
 
 TransactionListPage::TransactionListPage(TransactionListHandler& handler, Ports ports, QWidget* parent)
     : QWidget(parent)
@@ -77,7 +69,7 @@ TransactionListPage::TransactionListPage(TransactionListHandler& handler, Ports 
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { openRecord(index.row()); });
     new PullToRefresh(list_, [self] {
         if (self)
-            detach(self->handler_.fetchOwnBalance(), QStringLiteral("wallet records pull"));
+            runDetached(self->handler_.fetchOwnBalance(), QStringLiteral("wallet records pull"));
     });
     column->addWidget(list_, 1);
 }
@@ -99,7 +91,7 @@ void TransactionListPage::openRecord(int row)
     }
     const std::shared_ptr<ChainBean> chain = ports_.chains ? ports_.chains->chainOf(tran.cId) : nullptr;
     WalletHandler* wallet = ports_.wallet;
-    detach(
+    runDetached(
         [](WalletScreenPorts ports, RouteArguments args, WalletHandler* wallet,
             QPointer<TransactionListPage> self) -> QCoro::Task<void> {
             co_await ports.openRoute(QStringLiteral("/tran_info"), std::move(args));
@@ -111,7 +103,7 @@ void TransactionListPage::openRecord(int row)
 
 void TransactionListPage::deposit()
 {
-    detach(depositFlow(this), QStringLiteral("wallet deposit"));
+    runDetached(depositFlow(this), QStringLiteral("wallet deposit"));
 }
 
 QCoro::Task<void> TransactionListPage::depositFlow(QPointer<TransactionListPage> self)

@@ -19,6 +19,8 @@
 #include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -282,5 +284,68 @@ TEST_F(AssetScreensTest, TheTokenListAddsTheNodesTokenThroughItsSheetAndHidesIt)
     ASSERT_TRUE(testsupport::runUntil([&] { return page->model()->rowCount() == 0; }, 8000));
     tap(QStringLiteral("appBar.back"));
     ASSERT_TRUE(gone(QStringLiteral("tokenList")));
+    leave(app, finished);
+}
+
+TEST_F(AssetScreensTest, AMultiChainCoinHasAnOverviewAndATabPerChainWithItsTokenDetails)
+{
+    HomePage* home = openHome();
+    ASSERT_TRUE(home);
+    ASSERT_TRUE(chain);
+    ASSERT_TRUE(testsupport::runUntil([&] { return home->model()->rowCount() > 0; }, 15000));
+    // The node's token on the node's chain and on a chain the catalogue lacks.
+    AssetBean onNode;
+    onNode.cId = chain->cId;
+    onNode.aaId = addressOn(chain->cId)->aaId;
+    onNode.tokenId = 1;
+    onNode.name = onNode.symbol = QStringLiteral("TUSD");
+    onNode.contractAddress = AddressFormatter::toEIP55(token());
+    onNode.amount = std::make_shared<AmountFormatter>(6, 6, AmountFormatter::BigInt(2500000));
+    AssetBean elsewhere = onNode;
+    elsewhere.cId = 999;
+    auto entry = std::make_shared<MutilChainAssetBean>();
+    entry->assets = { onNode, elsewhere };
+    entry->symbol = entry->name = QStringLiteral("TUSD");
+    entry->isToken = true;
+    entry->amount = QStringLiteral("5");
+    entry->valuation = QStringLiteral("0");
+    app->pushNamed(QStringLiteral("/coin_info_new"), RouteArguments::list({ account, entry }));
+    auto* page = live<MutilCoinPage>(QStringLiteral("mutilCoin"));
+    ASSERT_TRUE(page);
+
+    // The overview: "多链", no details; a row per chain, the unknown one named "未知".
+    EXPECT_TRUE(live(QStringLiteral("mutilCoin.tabs")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.title.subtitle"))->text(), shown(QStringLiteral("多链")));
+    EXPECT_FALSE(live(QStringLiteral("mutilCoin.title.info")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.amount"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.row0.chain"))->text(), QStringLiteral("Anvil"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.row1.chain"))->text(), shown(QStringLiteral("未知")));
+    tap(QStringLiteral("mutilCoin.title"));
+    testsupport::drainEvents();
+    EXPECT_FALSE(live(QStringLiteral("tokenDetail"))) << "no details on the overview";
+    testsupport::screenshot(app, QStringLiteral("wallet-coin-multi"));
+
+    // A row selects its chain's tab.
+    tap(QStringLiteral("mutilCoin.row1"));
+    EXPECT_EQ(page->currentTab(), 2);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.title.subtitle"))->text(), shown(QStringLiteral("未知")));
+    tap(QStringLiteral("mutilCoin.row0"));
+    EXPECT_EQ(page->currentTab(), 1);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.title.subtitle"))->text(), QStringLiteral("Anvil"));
+    ASSERT_TRUE(live(QStringLiteral("mutilCoin.title.info")));
+    ASSERT_TRUE(live(QStringLiteral("coinInfo.empty")));
+
+    // The token's details from its contract; a row copies its value.
+    tap(QStringLiteral("mutilCoin.title"));
+    ASSERT_TRUE(live(QStringLiteral("tokenDetail")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("tokenDetail.symbol.value"))->text(), QStringLiteral("TUSD"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("tokenDetail.decimals.value"))->text(), QStringLiteral("6"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("tokenDetail.contract.value"))->text(),
+        onNode.contractAddress.left(10) + QStringLiteral("...") + onNode.contractAddress.right(10));
+    testsupport::screenshot(root, QStringLiteral("wallet-token-details"));
+    tap(QStringLiteral("tokenDetail.contract"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), onNode.contractAddress);
+    tap(QStringLiteral("tokenDetail.ok"));
+    ASSERT_TRUE(gone(QStringLiteral("tokenDetail")));
     leave(app, finished);
 }
