@@ -1,7 +1,8 @@
 // The wallet's asset screens through the real program on the local world:
 // from the finance home into the wallet with the world's funded wallet
 // imported, its home showing the balances of the local EVM node and Solana
-// runtime, a coin's page, the token list and the records tab.
+// runtime, a coin's page, the token list and the records tab, which invites a
+// first deposit while the wallet has no stored transaction.
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 
@@ -91,14 +92,21 @@ TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoin
 
     // The token list of all chains, back to the home.
     ASSERT_TRUE(app.tap("walletHome.tokens")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("tokenList.search")) << app.error().toStdString();
+    // The world's token, on the home's list, is among the tokens of all chains with its switch.
+    ASSERT_GE(app.waitForRow("tokenList.list",
+                  [](const QString& row, const QStringList& parts) {
+                      return row.startsWith(QLatin1String("Tether USD"), Qt::CaseInsensitive)
+                          && parts.contains(QStringLiteral("switch"));
+                  }),
+        0)
+        << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-token-list"));
     ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
     ASSERT_TRUE(app.waitGone("tokenList")) << app.error().toStdString();
 
     // The records tab from the home's action card.
     ASSERT_TRUE(app.tap("walletHome.records")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("transactionList")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("transactionList.deposit")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-records"));
 
     // Out of the wallet, back on the finance home.

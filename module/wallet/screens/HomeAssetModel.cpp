@@ -26,7 +26,6 @@ QVariant HomeAssetModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const MutilChainAssetBean& r = *rows_[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
     case SymbolRole:
         return r.symbol;
     case LogoRole:

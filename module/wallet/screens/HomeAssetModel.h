@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <memory>
 
+// No display text of its own: the delegate says what a row reads.
 class HomeAssetModel : public QAbstractListModel {
     Q_OBJECT
 public:

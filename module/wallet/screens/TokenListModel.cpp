@@ -24,7 +24,6 @@ QVariant TokenListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const TokenBalancePair& p = pairs_[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
     case NameRole:
         return p.first.name;
     case ContractRole:

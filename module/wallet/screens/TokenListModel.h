@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <functional>
 
+// No display text of its own: the delegate says what a row reads.
 class TokenListModel : public QAbstractListModel {
     Q_OBJECT
 public:

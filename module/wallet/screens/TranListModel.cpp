@@ -42,7 +42,7 @@ QCoro::Task<void> TranListModel::lookUp(QPointer<TranListModel> self, TranBean t
     self->symbols_.insert(key, symbol);
     for (int i = 0; i < self->records_.size(); ++i) {
         if (keyOf(self->records_[i]) == key)
-            emit self->dataChanged(self->index(i), self->index(i), { SymbolRole, Qt::DisplayRole });
+            emit self->dataChanged(self->index(i), self->index(i), { SymbolRole });
     }
 }
 
@@ -69,9 +69,6 @@ QVariant TranListModel::data(const QModelIndex& index, int role) const
     }
     case TimeRole:
         return TranRows::timeText(tran);
-    case Qt::DisplayRole:
-        return data(index, TitleRole).toString() + QLatin1Char(' ') + data(index, AmountRole).toString()
-            + data(index, SymbolRole).toString();
     default:
         return QVariant();
     }

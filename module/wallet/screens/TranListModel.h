@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+// No display text of its own: the delegate says what a row reads.
 class TranListModel : public QAbstractListModel {
     Q_OBJECT
 public:
