@@ -805,8 +805,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-created"));
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    if (app.waitFor("walletMain.HomePage", 10000)) {
-        ASSERT_TRUE(app.shot("wallet-placeholder"));
+    if (app.waitFor("walletHome", 10000)) {
+        ASSERT_TRUE(app.shot("wallet-home"));
         // The swap tab opens the bridge on the world's bridge server.
         ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
         ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
@@ -814,9 +814,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         ASSERT_TRUE(app.shot("swap"));
         EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
             << "a request of the wallet was redirected";
-        GTEST_SKIP()
-            << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
-               "transfer on the local EVM node and the way back to the finance home run once it is built";
+        GTEST_SKIP() << "the wallet lands on its home; receive and a transfer on the local EVM node run once the "
+                        "receive and transfer pages are built";
     }
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
