@@ -15,6 +15,7 @@
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/pages/manage/WalletHomeActions.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectCoinWidget.h"
@@ -79,8 +80,9 @@ QWidget* tabPlaceholder(const QString& screen)
 }
 
 // The home tab is not built yet: its name, under a bar whose back arrow
-// leaves the wallet as the home's own bar does.
-QWidget* homeTabPlaceholder()
+// leaves the wallet as the home's own bar does, over the home's send,
+// receive and settings actions.
+QWidget* homeTabPlaceholder(WalletHandler* walletHandler)
 {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("walletMain.HomePage"));
@@ -109,6 +111,12 @@ QWidget* homeTabPlaceholder()
     auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
         page, Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
     label->setText(QStringLiteral("HomePage"));
+    layout->addWidget(walletActionsRow(walletHandler, &WalletEngine::current().chainService(), [](QWidget* row) {
+        for (QWidget* w = row; w; w = w->parentWidget())
+            if (auto* app = qobject_cast<MainApp*>(w))
+                return app->screenPorts();
+        return WalletScreenPorts();
+    }));
     layout->addWidget(label, 1);
     return page;
 }
@@ -203,7 +211,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
     auto* main = new WalletMainPage([walletHandler, self](int index, SelectedTab*) -> QWidget* {
         switch (index) {
         case 0:
-            return homeTabPlaceholder();
+            return homeTabPlaceholder(walletHandler);
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:

@@ -12,6 +12,7 @@
 #include "wallet/context/token/CoinInfoProvider.h"
 #include "wallet/context/token/TokenListProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/pages/manage/ManagePages.h"
 #include "wallet/screens/AddressBookPage.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
@@ -58,6 +59,8 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
 {
     if (!plan.ok)
         return nullptr;
+    if (QWidget* page = ManagePages::build(plan, scope, ports))
+        return page;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
         const WalletCreateFlow::Mode mode
