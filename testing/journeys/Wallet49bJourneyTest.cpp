@@ -170,7 +170,8 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 
     // A network by its node: the world's node is a network the wallet has; a node of its own is added.
     evmnode::AnvilNode other;
-    ASSERT_TRUE(other.start({ QStringLiteral("--chain-id"), QStringLiteral("4242") })) << other.error().toStdString();
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    other.rpc(QStringLiteral("anvil_setChainId"), QJsonArray { 4242 });
     ASSERT_TRUE(must(app.tap("walletActions.settings")));
     ASSERT_TRUE(must(app.waitFor("setting.item3")));
     ASSERT_TRUE(app.shot("settings"));

@@ -58,7 +58,7 @@ AccountManagerPage::AccountManagerPage(std::shared_ptr<AccountManagerHandler> ha
     };
     column->addWidget(new SettingItem(i18n(QStringLiteral("钱包名称")), settingIcon("setting_wallet_name.png"),
         start(&AccountManagerPage::rename), QStringLiteral("accountManager.name"),
-        state.name.isEmpty() ? QString() : i18n(state.name), std::nullopt, this));
+        state.name.value_or(QString()).isEmpty() ? QString() : i18n(*state.name), std::nullopt, this));
     const QString address = shown.address ? shown.address->address : QString();
     column->addWidget(new SettingItem(
         i18n(QStringLiteral("钱包地址")), settingIcon("setting_address.png"),
@@ -117,7 +117,7 @@ QCoro::Task<void> AccountManagerPage::rename()
     field.name = QStringLiteral("accountManager.rename");
     field.options.hintText = i18n(QStringLiteral("请输入名称"));
     field.maxLength = 12;
-    field.text = handler->state().name;
+    field.text = handler->state().name.value_or(QString());
     co_await FormSheet::ask(
         this, i18n(QStringLiteral("编辑钱包名称")), field.name, { field },
         [stored](const FormSheet::Texts& t) { return canRename(t.value(0), stored); },
@@ -185,7 +185,7 @@ QCoro::Task<void> AccountManagerPage::showPrivateKey()
 {
     QPointer<AccountManagerPage> self(this);
     // coroutine-check: allow (the handler is held shared for the whole flow)
-    co_await PrivateKeyExport::run(self, handler_.get(), filter_, chains_, ports_);
+    co_await PrivateKeyExport::run(QPointer<QWidget>(this), handler_.get(), filter_, chains_, ports_);
 }
 
 QCoro::Task<void> AccountManagerPage::deleteWallet()

@@ -25,6 +25,7 @@
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
 #include "wallet/service/BalanceService.h"
 #include "wallet/service/ChainService.h"
+#include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 #include <QVBoxLayout>

@@ -38,7 +38,8 @@ PreferenceScreen::PreferenceScreen(WalletHandler* handler, QWidget* parent)
     column->addWidget(unit_);
     auto* line = new QFrame(this);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kit::CTheme::defaultTheme().hairline().name()));
+    line->setStyleSheet(
+        QStringLiteral("background: %1;").arg(kit::CTheme::defaultTheme().hairline().name(QColor::HexArgb)));
     column->addWidget(line);
     language_ = new kit::UserCenterCell(
         i18n(QStringLiteral("语言")), languageName(), [this] { [[maybe_unused]] QCoro::Task<void> t = pickLanguage(); },

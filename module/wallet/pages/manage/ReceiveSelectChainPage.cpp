@@ -29,9 +29,8 @@ ReceiveSelectChainPage::ReceiveSelectChainPage(
     search->setObjectName(QStringLiteral("receiveChains.search"));
     search->setPlaceholderText(i18n(QStringLiteral("网络名称")));
     search->setMinimumHeight(40);
-    search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: %1; border: none; border-radius: 20px; padding: 0 14px; font-size: 14px; }")
-            .arg(palette::hairline.name()));
+    search->setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit { background: @grey97; border: none; border-radius: 20px; padding: 0 14px; font-size: 14px; }")));
     column->addWidget(search);
     model_ = new QStandardItemModel(this);
     auto* delegate

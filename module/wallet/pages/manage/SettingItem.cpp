@@ -28,7 +28,7 @@ QWidget* content(const QString& title, const QString& icon, const QString& value
             auto* tile = new QLabel(title.left(1), row);
             tile->setAlignment(Qt::AlignCenter);
             tile->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; font-size: 14px;")
-                    .arg(palette::hairline.name(), theme.accent().name()));
+                    .arg(palette::grey97.name(), theme.accent().name()));
             picture = tile;
         }
         picture->setFixedSize(32, 32);

@@ -5,6 +5,7 @@
 #include "kit/BaseUIUtils.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "wallet/context/manager/WalletManagerHandler.h"
 #include "wallet/core/AddressFormatter.h"
@@ -15,6 +16,7 @@
 #include "wallet/screens/WalletToasts.h"
 #include "wallet/service/MarketService.h"
 
+#include <QHBoxLayout>
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>

@@ -34,9 +34,8 @@ QLineEdit* field(const QString& hint, const QString& name, QWidget* parent)
     edit->setPlaceholderText(hint);
     edit->setFrame(false);
     edit->setMinimumHeight(44);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border-radius: 6px; padding: 0 10px; color: %2; "
-                                       "font-size: 15px; }")
-            .arg(palette::hairline.name(), kit::CTheme::defaultTheme().mainText().name()));
+    edit->setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit { background: @grey97; border-radius: 6px; padding: 0 10px; color: @text; font-size: 15px; }")));
     return edit;
 }
 
@@ -117,7 +116,7 @@ WalletTransferPage::WalletTransferPage(
         this);
     selector->setObjectName(QStringLiteral("transfer.selector"));
     selector->setFixedHeight(52);
-    selector->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(palette::hairline.name()));
+    selector->setDecoration(kit::BoxDecoration { palette::grey97, std::nullopt, 0, 8 });
     body->addWidget(selector);
     body->addSpacing(8);
 
@@ -160,9 +159,19 @@ WalletTransferPage::WalletTransferPage(
     QPushButton* book = textButton(QStringLiteral("≡"), QStringLiteral("transfer.book"), this);
     connect(book, &QPushButton::clicked, this, [this] { [[maybe_unused]] QCoro::Task<void> t = pickFromBook(); });
     recipientRow->addWidget(book);
-    QPushButton* scanButton = textButton(QStringLiteral("⌗"), QStringLiteral("transfer.scan"), this);
-    scanButton->setEnabled(!handler_->state().loading);
-    connect(scanButton, &QPushButton::clicked, this, [this] { [[maybe_unused]] QCoro::Task<void> t = scan(); });
+    // The scanner is not offered while a transfer is being sent.
+    const bool sending = handler_->state().loading;
+    auto* scanButton = new kit::CellGestureDetector(
+        DrawnIcon::iconOrDrawn(QStringLiteral("assets/img/ic_scan.png"), DrawnIcon::Kind::scan, 22,
+            sending ? theme.secondaryText() : theme.mainText()),
+        [this, sending] {
+            if (!sending) {
+                [[maybe_unused]] QCoro::Task<void> t = scan();
+            }
+        },
+        this);
+    scanButton->setObjectName(QStringLiteral("transfer.scan"));
+    scanButton->setFixedSize(36, 36);
     recipientRow->addWidget(scanButton);
     body->addLayout(recipientRow);
     body->addSpacing(8);

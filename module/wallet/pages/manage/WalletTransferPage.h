@@ -8,6 +8,7 @@
 // confirmation sheet that sends. The route's provider builds the page anew
 // on every change of the transfer state: what the user typed and chose lives
 // in the route's Fields.
+#include "wallet/model/AccountBean.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/model/AssetBean.h"
 #include "wallet/model/ChainBean.h"

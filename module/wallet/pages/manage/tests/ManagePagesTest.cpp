@@ -7,8 +7,10 @@
 #include "AppScreensFixture.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
+#include "wallet/context/home/WalletHandler.h"
 #include "wallet/pages/manage/ChainNodeListPage.h"
 #include "wallet/pages/manage/ManageRowDelegate.h"
+#include "wallet/pages/manage/TransferChecks.h"
 #include "wallet/pages/manage/WalletReceivePage.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/TranInfoPage.h"
@@ -128,8 +130,9 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("请输入转账数量")));
     tap(QStringLiteral("transfer.all"));
-    EXPECT_EQ(live<QLineEdit>(QStringLiteral("transfer.amount"))->text(), QStringLiteral("10000"))
-        << "the node's 10000 ETH, cut to what the field takes";
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("transfer.amount"))->text(),
+        TransferChecks::availableText(AmountFormatter::of(held, 18)))
+        << "the balance, cut to what the field takes";
     typeInto(QStringLiteral("transfer.recipient"), kRecipient);
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("可用余额不足"))) << "the whole balance leaves nothing for the fee";
@@ -188,7 +191,8 @@ TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
 TEST_F(ManagePagesTest, ACustomNetworkIsAddedOnlyAsItsNodeAnswers)
 {
     evmnode::AnvilNode other;
-    ASSERT_TRUE(other.start({ QStringLiteral("--chain-id"), QStringLiteral("4242") })) << other.error().toStdString();
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    other.rpc(QStringLiteral("anvil_setChainId"), QJsonArray { 4242 });
     push(QStringLiteral("/chain_manager"), RouteArguments());
     ASSERT_TRUE(live(QStringLiteral("ChainManagerPage")));
     ASSERT_TRUE(testsupport::runUntil(
@@ -213,7 +217,7 @@ TEST_F(ManagePagesTest, ACustomNetworkIsAddedOnlyAsItsNodeAnswers)
             QStringLiteral("网络名称已添加") },
         { "not a web address", QStringLiteral("Mine"), QStringLiteral("ftp://127.0.0.1:1"), QString(), QString(),
             QStringLiteral("RPC URL格式有误") },
-        { "no node there", QStringLiteral("Mine"), QStringLiteral("http://127.0.0.1:1"), QString(), QString(),
+        { "no node there", QStringLiteral("Mine"), QStringLiteral("http://127.0.0.1:9"), QString(), QString(),
             QStringLiteral("RPC网络不支持 当前只支持添加Ethereum协议网络") },
         { "a chain id the node does not have", QStringLiteral("Mine"), other.url(), QStringLiteral("56"), QString(),
             QStringLiteral("链ID不正确") },
@@ -280,8 +284,10 @@ TEST_F(ManagePagesTest, ACustomNetworkIsAddedOnlyAsItsNodeAnswers)
 
 TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
 {
-    WalletHandler* home = app->homeHandler();
-    ASSERT_TRUE(home);
+    // The wallet made after the intro showed: the home comes as the create flow brings it.
+    app->rebuildHome();
+    WalletHandler* home = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (home = app->homeHandler()) != nullptr; }, 4000));
     ASSERT_TRUE(testsupport::runUntil([&] { return home->state().account.has_value(); }, 8000));
     push(QStringLiteral("/setting"), RouteArguments::of(home));
     ASSERT_TRUE(live(QStringLiteral("SettingPage")));
