@@ -130,8 +130,10 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.waitFor("receiveSelect.tabs")));
     ASSERT_TRUE(app.shot("receive-select"));
     ASSERT_TRUE(must(app.tap("tabBar.tab1")));
-    const int ethereum = app.waitForRow(QStringLiteral("receiveChains.list"),
-        [](const QString& text, const QStringList&) { return text.startsWith(QLatin1String("Ethereum")); });
+    const int ethereum
+        = app.waitForRow(QStringLiteral("receiveChains.list"), [](const QString& text, const QStringList&) {
+              return text.contains(QLatin1String("EVM")) || text.startsWith(QLatin1String("Ethereum"));
+          });
     ASSERT_GE(ethereum, 0) << app.error().toStdString();
     ASSERT_TRUE(must(app.tapRow(QStringLiteral("receiveChains.list"), ethereum)));
     ASSERT_TRUE(must(app.waitFor("receive.qr")));

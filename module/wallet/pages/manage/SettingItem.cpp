@@ -45,6 +45,8 @@ QWidget* content(const QString& title, const QString& icon, const QString& value
     inner->setContentsMargins(0, 0, 15, 0);
     inner->addWidget(screenparts::label(title, 15, theme.mainText(), lined, name + QStringLiteral(".title"), 500), 1);
     *valueLabel = screenparts::label(value, 11, theme.secondaryText(), lined, name + QStringLiteral(".value"));
+    (*valueLabel)->setWordWrap(false);
+    (*valueLabel)->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     inner->addWidget(*valueLabel);
     inner->addSpacing(6);
     inner->addWidget(screenparts::label(QStringLiteral("›"), 18, theme.secondaryText(), lined));

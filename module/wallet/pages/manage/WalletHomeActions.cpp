@@ -3,6 +3,7 @@
 #include "kit/ThemeColorData.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/model/MutilChainUtils.h"
+#include "wallet/model/state/Wallet.h"
 #include "wallet/screens/ScreenParts.h"
 #include "wallet/screens/WalletText.h"
 #include "wallet/service/ChainService.h"
@@ -30,28 +31,45 @@ std::shared_ptr<AddressBean> addressOf(const AccountBean& account, qint64 aaId)
     return nullptr;
 }
 
+// The home's state when an action can start: a screen, the root app's routes and a wallet shown.
+std::optional<Wallet> startingState(
+    const QPointer<QWidget>& context, WalletHandler* handler, const WalletScreenPorts& ports)
+{
+    if (!context || !handler || !ports.openRoute || !handler->state().account)
+        return std::nullopt;
+    return handler->state();
+}
+
 } // namespace
+
+QList<qint64> WalletHomeActions::pickerChainIds(
+    QList<qint64> ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf, bool dropUnknown)
+{
+    auto orderOf = [&](qint64 cId) {
+        const std::shared_ptr<ChainBean> c = chainOf ? chainOf(cId) : nullptr;
+        return c ? c->orderBy : qint64(9999);
+    };
+    if (dropUnknown)
+        ids.erase(
+            std::remove_if(ids.begin(), ids.end(), [&](qint64 cId) { return !chainOf || !chainOf(cId); }), ids.end());
+    std::stable_sort(ids.begin(), ids.end(), [&](qint64 a, qint64 b) { return orderOf(a) < orderOf(b); });
+    ids.prepend(-1);
+    return ids;
+}
 
 QCoro::Task<void> WalletHomeActions::send(
     QPointer<QWidget> context, WalletHandler* handler, ChainService* chains, WalletScreenPorts ports)
 {
-    if (!context || !handler || !ports.openRoute)
+    const std::optional<Wallet> shown = startingState(context, handler, ports);
+    if (!shown)
         co_return;
-    const Wallet state = handler->state();
-    if (!state.account)
-        co_return;
-    QList<qint64> ids
+    const Wallet& state = *shown;
+    const QList<qint64> wallet
         = ports.walletChainIds ? co_await ports.walletChainIds(state.account->accountId) : QList<qint64>();
     if (!context)
         co_return;
-    auto orderOf = [&](qint64 cId) {
-        const std::shared_ptr<ChainBean> c = chains ? chains->chainOf(cId) : nullptr;
-        return c ? c->orderBy : qint64(9999);
-    };
-    ids.erase(std::remove_if(ids.begin(), ids.end(), [&](qint64 cId) { return !chains || !chains->chainOf(cId); }),
-        ids.end());
-    std::stable_sort(ids.begin(), ids.end(), [&](qint64 a, qint64 b) { return orderOf(a) < orderOf(b); });
-    ids.prepend(-1);
+    const QList<qint64> ids
+        = pickerChainIds(wallet, [chains](qint64 cId) { return chains ? chains->chainOf(cId) : nullptr; }, true);
     QList<std::shared_ptr<MutilChainAssetBean>> coins;
     for (const MutilChainAssetBean& coin :
         MutilChainUtils::coinsList(state.balanceList, *state.account->addresses, chainMap(chains)))
@@ -72,11 +90,10 @@ QCoro::Task<void> WalletHomeActions::send(
 QCoro::Task<void> WalletHomeActions::receive(
     QPointer<QWidget> context, WalletHandler* handler, ChainService* chains, WalletScreenPorts ports)
 {
-    if (!context || !handler || !ports.openRoute)
+    const std::optional<Wallet> shown = startingState(context, handler, ports);
+    if (!shown)
         co_return;
-    const Wallet state = handler->state();
-    if (!state.account)
-        co_return;
+    const Wallet& state = *shown;
     QList<std::shared_ptr<MutilChainAssetBean>> entries;
     for (MutilChainAssetBean entry : MutilChainUtils::cover2MutilChain(state.balanceList, chainMap(chains))) {
         if (entry.assets.size() == 1) {

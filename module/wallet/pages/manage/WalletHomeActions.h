@@ -4,6 +4,7 @@
 // selection, then the receive page) and the settings (the home reloads its
 // wallet when they close). Each runs from a tap and ends when its last page
 // was opened or the user stopped.
+#include "wallet/model/ChainBean.h"
 #include "wallet/screens/WalletScreenPorts.h"
 
 #include <QCoroTask>
@@ -14,6 +15,11 @@ class ChainService;
 class WalletHandler;
 
 struct WalletHomeActions {
+    // The coin picker's networks: the wallet's, by their order, "all" (-1)
+    // first; a network the catalogue lacks sorts last, or is left out.
+    static QList<qint64> pickerChainIds(
+        QList<qint64> ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf, bool dropUnknown);
+
     static QCoro::Task<void> send(
         QPointer<QWidget> context, WalletHandler* handler, ChainService* chains, WalletScreenPorts ports);
     static QCoro::Task<void> receive(

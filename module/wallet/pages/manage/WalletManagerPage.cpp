@@ -97,10 +97,12 @@ WalletManagerPage::WalletManagerPage(std::shared_ptr<WalletManagerHandler> handl
             kit::CustomPop::pop(this, QVariant::fromValue(all[row]));
         }
     });
-    column->addWidget(screenparts::primaryButton(
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(20, 10, 20, 30);
+    bottom->addWidget(screenparts::primaryButton(
         i18n(QStringLiteral("添加钱包")), [this] { [[maybe_unused]] QCoro::Task<void> t = addWallet(); }, this,
         QStringLiteral("walletManager.add")));
-    column->addSpacing(20);
+    column->addLayout(bottom);
     // The box's height is known once laid out.
     QTimer::singleShot(0, this, [self, selected, count = int(accounts.size())] {
         if (self)

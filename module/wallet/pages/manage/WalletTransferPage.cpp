@@ -1,6 +1,7 @@
 #include "WalletTransferPage.h"
 
 #include "TransferChecks.h"
+#include "WalletHomeActions.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
@@ -335,12 +336,7 @@ QCoro::Task<void> WalletTransferPage::switchAsset()
         = ports.screens.walletChainIds ? co_await ports.screens.walletChainIds(accountId) : QList<qint64>();
     if (!self)
         co_return;
-    auto orderOf = [&](qint64 cId) {
-        const std::shared_ptr<ChainBean> c = ports.chainOf(cId);
-        return c ? c->orderBy : qint64(9999);
-    };
-    std::stable_sort(ids.begin(), ids.end(), [&](qint64 a, qint64 b) { return orderOf(a) < orderOf(b); });
-    ids.prepend(-1);
+    ids = WalletHomeActions::pickerChainIds(ids, ports.chainOf, false);
     // Only networks of the same address family.
     const qint64 family = fields->chain->chainId;
     auto sameFamily = [&](qint64 cId) {

@@ -295,6 +295,25 @@ TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
         shown(QStringLiteral("@的钱包"), QStringLiteral("node")));
     testsupport::screenshot(app, QStringLiteral("wallet-settings"));
 
+    // Preferences: the unit stored ("USD" when none) and the wallet language, picked from its sheet.
+    tap(QStringLiteral("setting.item2"));
+    ASSERT_TRUE(live(QStringLiteral("PreferenceScreen")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("preference.unit.value"))->text(), QStringLiteral("USD"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("preference.language.value"))->text(), QStringLiteral("简体中文"));
+    tap(QStringLiteral("preference.language"));
+    tap(QStringLiteral("language_en"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return live<QLabel>(QStringLiteral("preference.language.value"))->text() == QLatin1String("English"); },
+        4000));
+    testsupport::screenshot(app, QStringLiteral("wallet-preferences-en"));
+    tap(QStringLiteral("preference.language"));
+    tap(QStringLiteral("language_zh"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return live<QLabel>(QStringLiteral("preference.language.value"))->text() == QStringLiteral("简体中文"); },
+        4000));
+    app->navigator()->pop();
+    ASSERT_TRUE(gone(QStringLiteral("PreferenceScreen")));
+
     tap(QStringLiteral("setting.wallet"));
     ASSERT_TRUE(testsupport::runUntil(
         [&] {

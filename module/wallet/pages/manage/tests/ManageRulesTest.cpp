@@ -9,6 +9,7 @@
 #include "wallet/pages/manage/SettingPage.h"
 #include "wallet/pages/manage/ShownAddress.h"
 #include "wallet/pages/manage/TransferChecks.h"
+#include "wallet/pages/manage/WalletHomeActions.h"
 #include "wallet/pages/manage/WalletManagerPage.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,13 @@ TEST(ManageRules, NetworksAndAddressesShownForTheFilter)
     EXPECT_EQ(ReceiveSelectChainPage::filter(all, chainOf, QStringLiteral("RON")).size(), 1);
     EXPECT_EQ(ReceiveSelectChainPage::filter(all, chainOf, QStringLiteral("x")).size(), 0);
     EXPECT_EQ(ReceiveSelectChainPage::filter(all, chainOf, QString()).size(), 2);
+
+    // The coin picker's networks by their order, "all" first; one the
+    // catalogue lacks sorts last (transfer) or is left out (home).
+    chains.value(1)->orderBy = 5;
+    chains.value(2)->orderBy = 1;
+    EXPECT_EQ(WalletHomeActions::pickerChainIds({ 9, 1, 2 }, chainOf, false), (QList<qint64> { -1, 2, 1, 9 }));
+    EXPECT_EQ(WalletHomeActions::pickerChainIds({ 9, 1, 2 }, chainOf, true), (QList<qint64> { -1, 2, 1 }));
 
     // The network tabs: the user's own networks apart.
     const QList<std::shared_ptr<ChainBean>> list { chains.value(1), chains.value(2), chains.value(3) };
