@@ -90,12 +90,11 @@ WalletReceivePage::WalletReceivePage(
     cardColumn->addWidget(qr, 0, Qt::AlignHCenter);
     body->addWidget(card, 0, Qt::AlignHCenter);
 
-    auto* addressRow = new QHBoxLayout;
+    // The whole address on its own line (it has no place to break), the copy button under it.
     QLabel* text = screenparts::label(
-        address->address, 13, theme.mainText(), this, QStringLiteral("receive.address"), 0, Qt::AlignCenter);
-    text->setWordWrap(true);
+        address->address, 12, theme.mainText(), this, QStringLiteral("receive.address"), 0, Qt::AlignCenter);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    addressRow->addWidget(text, 1);
+    body->addWidget(text);
     auto* copy = new QPushButton(i18n(QStringLiteral("复制")), this);
     copy->setObjectName(QStringLiteral("receive.copy"));
     copy->setFlat(true);
@@ -104,7 +103,6 @@ WalletReceivePage::WalletReceivePage(
         QStringLiteral("QPushButton { color: %1; font-size: 13px; border: none; }").arg(theme.accent().name()));
     const QString copied = address->address;
     connect(copy, &QPushButton::clicked, this, [this, copied] { WalletToasts::copyString(this, copied); });
-    addressRow->addWidget(copy);
-    body->addLayout(addressRow);
+    body->addWidget(copy, 0, Qt::AlignHCenter);
     body->addStretch(1);
 }
