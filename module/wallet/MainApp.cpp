@@ -299,6 +299,18 @@ WalletScreenPorts MainApp::screenPorts()
         }
         co_return ids;
     };
+    ports.replaceRoute = [self](QWidget* current, QString route, RouteArguments arguments) {
+        if (!self || !self->navigator_)
+            return;
+        const std::optional<WalletRoutePlan> plan = WalletRoutes::plan(route, arguments);
+        if (!plan) {
+            Log::warn(QStringLiteral("wallet route not found: ") + route);
+            return;
+        }
+        // A route that is not on top any more (or under a sheet) stays; the page is pushed over it.
+        if (!self->navigator_->replace(current, self->planPage(*plan)))
+            self->navigator_->push(self->planPage(*plan));
+    };
     return ports;
 }
 

@@ -11,6 +11,7 @@
 #include "wallet/context/manager/WalletManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/pages/manage/ManagePages.h"
 #include "wallet/screens/AddressBookPage.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
@@ -57,6 +58,8 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
 {
     if (!plan.ok)
         return nullptr;
+    if (QWidget* page = ManagePages::build(plan, scope, ports))
+        return page;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
         const WalletCreateFlow::Mode mode
