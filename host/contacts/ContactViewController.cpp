@@ -85,6 +85,12 @@ ContactViewController::~ContactViewController()
     removeObservers();
 }
 
+void ContactViewController::install()
+{
+    ViewControllerFactory::setMaker(
+        QStringLiteral("ContactViewController"), [](const ScreenArguments&) { return new ContactViewController; });
+}
+
 void ContactViewController::viewDidLoad()
 {
     RootViewController::viewDidLoad();

@@ -87,6 +87,10 @@ TEST_F(FriendInfo, AFriendWithARemarkAndItsActions)
     EXPECT_EQ(label(screen, "friendInfo.name"), QStringLiteral("Fay from work"));
     EXPECT_TRUE(shown(screen, "friendInfo.nickname"));
     EXPECT_EQ(label(screen, "friendInfo.nickname"), QStringLiteral("昵称：Fay"));
+    const auto* sex = find<QLabel>(screen, "friendInfo.sex");
+    EXPECT_EQ(sex->property("imageName").toString(),
+        fay->isMan() ? "sns_friend_list_form_item_male_img" : "sns_friend_list_form_item_female_img");
+    EXPECT_FALSE(sex->pixmap().isNull()) << "the sex mark is drawn as its image";
     EXPECT_TRUE(shown(screen, "friendInfo.mobile"));
     EXPECT_FALSE(shown(screen, "friendInfo.moreDesc"));
     EXPECT_NE(label(screen, "friendInfo.registerTime"), QStringLiteral("好友可见"));
