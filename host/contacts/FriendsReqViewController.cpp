@@ -47,8 +47,6 @@ QVariant FriendsReqListModel::data(const QModelIndex& index, int role) const
     case FriendsReqTableViewCell::kAvatarRole:
         loadAvatar(v);
         return v.userInfo ? avatars_.value(v.userInfo->user_uid()) : QImage();
-    case Qt::DisplayRole:
-        return v.userInfo ? v.userInfo->nickname() : QString();
     case UidRole:
         return v.userInfo ? v.userInfo->user_uid() : QString();
     case ContentRole:

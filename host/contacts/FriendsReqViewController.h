@@ -22,7 +22,8 @@ class UserEntity;
 
 // The requests as rows: each row's value under FriendsReqCellValue::kRole and
 // the requester's avatar under FriendsReqTableViewCell::kAvatarRole, loaded
-// when a row first asks for it (a null image until it arrives).
+// when a row first asks for it (a null image until it arrives). The row view
+// says what a row reads, so there is no display text.
 class FriendsReqListModel : public QAbstractListModel {
     Q_OBJECT
 public:

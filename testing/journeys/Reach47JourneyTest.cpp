@@ -40,14 +40,26 @@ void openFindFriend(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("messages.plusButton")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("messages.plusButton")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("messages.moreMenu.item1")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("findFriend.tabPrecise")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("findFriend.tabPrecise")) << app.error().toStdString();
+    // It opens on the search by id or address.
+    ASSERT_TRUE(app.waitFor("findFriend.idOrMail")) << app.error().toStdString();
 }
 
 void searchByMail(JourneyApp& app, const QString& mail)
 {
     ASSERT_TRUE(app.type("findFriend.idOrMail", mail)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("findFriend.submit")) << app.error().toStdString();
+}
+
+// Goes back screen by screen until the tabs show again.
+void backToTheTabs(JourneyApp& app)
+{
+    for (int i = 0; i < 6 && !app.waitFor("tabItem3", 2000); ++i) {
+        ASSERT_TRUE(app.waitGone("progressHUD")) << app.error().toStdString();
+        // The contact list draws its own bar, with its own back button.
+        const bool ownBar = app.find("contacts.backButton").value("visible").toBool();
+        ASSERT_TRUE(app.tap(ownBar ? "contacts.backButton" : "navBackButton")) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
 }
 
 // The native contact list from the Messages tab's contacts button.
@@ -121,15 +133,11 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
         << dora->error().toStdString();
     ASSERT_TRUE(dora->shot("friend-request-process"));
     ASSERT_TRUE(dora->tap("friendReqProcess.agree")) << dora->error().toStdString();
-    // Answered, the screen goes back to the list, which no longer holds it.
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] {
-            return dora->find("friendRequests.native.list").value("visible").toBool()
-                && !rowTexts(*dora, "friendRequests.native.list").join('\n').contains("hi Dora");
-        },
-        JourneyApp::kWaitMs))
-        << "the accepted request leaves the list";
+    // Answered, the screen goes back to the list, empty without its only request.
+    ASSERT_TRUE(dora->waitFor("friendRequests.native.empty")) << dora->error().toStdString();
+    EXPECT_FALSE(rowTexts(*dora, "friendRequests.native.list").join('\n').contains("hi Dora"));
     ASSERT_TRUE(dora->shot("friend-request-accepted"));
+    ASSERT_TRUE(dora->waitGone("progressHUD")) << "the toast of the acceptance: " << dora->error().toStdString();
     ASSERT_TRUE(dora->tap("navBackButton")) << dora->error().toStdString();
 
     // The new friend in Dora's contacts; her information takes a remark.
@@ -151,14 +159,22 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_TRUE(dora->shot("friend-remarked"));
 
     // The demo user's groups, from the groups entry of her contacts.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
     openContacts(*demo);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(demo->tapRow("contacts.list", 2)) << demo->error().toStdString();
+    const int groupsEntry = demo->waitForRow("contacts.list", holding(QStringLiteral("我的群组")));
+    ASSERT_GE(groupsEntry, 0) << demo->error().toStdString();
+    ASSERT_TRUE(demo->tapRow("contacts.list", groupsEntry)) << demo->error().toStdString();
     ASSERT_GE(demo->waitForRow("groups.list", holding("Tolvana Fans")), 0) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("my-groups"));
 
     // The Mine tab is the native "me" screen, with the about entry.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(demo->tap("tabItem4")) << demo->error().toStdString();
     ASSERT_TRUE(demo->waitFor("more.about")) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("me"));
