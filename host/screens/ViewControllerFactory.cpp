@@ -9,6 +9,7 @@
 #include "im/files/AvatarHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/store/LocationMeta.h"
+#include "os/Config.h"
 #include "os/Log.h"
 #include "screens/GetLocationViewController.h"
 #include "screens/PlaceholderViewController.h"
@@ -143,7 +144,8 @@ void ViewControllerFactory::goInviteFriendViewController(NavigationController* n
 
 void ViewControllerFactory::goVerificationsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("FriendRequestsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("FriendRequestsVeneerViewController"), QStringLiteral("FriendsReqViewController"), {});
 }
 
 void ViewControllerFactory::goFriendReqProcessViewController(NavigationController* nav, const QVariant& datas)
@@ -228,7 +230,8 @@ void ViewControllerFactory::goGroupChattingViewController(NavigationController* 
 
 void ViewControllerFactory::goFindFriendViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("AddFriendVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("AddFriendVeneerViewController"), QStringLiteral("FindFriendViewController"), {});
 }
 
 void ViewControllerFactory::goFindFriendResultViewController(
@@ -240,7 +243,6 @@ void ViewControllerFactory::goFindFriendResultViewController(
 void ViewControllerFactory::goFriendInfoViewController(
     NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat)
 {
-    Q_UNUSED(canOpenChat); // the hosted screen is the same either way
     if (!nav)
         return;
     const QString uid = user ? user->user_uid() : QString();
@@ -248,8 +250,13 @@ void ViewControllerFactory::goFriendInfoViewController(
     ScreenArguments arguments;
     arguments.user = user;
     arguments.values = { uid, user ? user->nickname() : QString(), avatarUrl, user ? user->user_sex() : QString(),
-        user ? user->whatsUp() : QString(), user ? user->userDesc() : QString() };
-    open(nav, QStringLiteral("FriendInfoVeneerViewController"), arguments);
+        user ? user->whatsUp() : QString(), user ? user->userDesc() : QString(), canOpenChat };
+    // The native screen shows a user record only; the hosted one is the same with or without chats.
+    if (user)
+        openNativeWhenPreferred(nav, QStringLiteral("FriendInfoVeneerViewController"),
+            QStringLiteral("FriendInfoViewController"), arguments);
+    else
+        open(nav, QStringLiteral("FriendInfoVeneerViewController"), arguments);
 }
 
 void ViewControllerFactory::goFriendReqSendViewController(
@@ -272,6 +279,17 @@ ViewController* ViewControllerFactory::openPreferring(
     NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
 {
     return open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, arguments);
+}
+
+bool ViewControllerFactory::prefersNativeScreens()
+{
+    return Config::instance().boolean(QStringLiteral("startup.nativeScreens"));
+}
+
+ViewController* ViewControllerFactory::openNativeWhenPreferred(
+    NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
+{
+    return open(nav, prefersNativeScreens() && makers().contains(native) ? native : hosted, arguments);
 }
 
 void ViewControllerFactory::goUserEditViewController(NavigationController* nav, int changeType)
@@ -301,7 +319,11 @@ ViewController* ViewControllerFactory::goGroupInfoEditViewController(
 void ViewControllerFactory::goCreateGroupVeneerViewController(
     NavigationController* nav, const QString& defaultSelectedUid)
 {
-    open(nav, QStringLiteral("CreateGroupVeneerViewController"), { { defaultSelectedUid } });
+    // The native way to start a group is the member screen's create task.
+    if (prefersNativeScreens() && hasMaker(QStringLiteral("GroupMemberViewController")))
+        goGroupMemberViewController(nav, 0, QString(), true, defaultSelectedUid);
+    else
+        open(nav, QStringLiteral("CreateGroupVeneerViewController"), { { defaultSelectedUid } });
 }
 
 ViewController* ViewControllerFactory::goGroupMemberViewController(
@@ -404,7 +426,8 @@ void ViewControllerFactory::goFriendRemarkEditViewController(NavigationControlle
 
 void ViewControllerFactory::goGroupsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("GroupsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("GroupsVeneerViewController"), QStringLiteral("GroupsViewController"), {});
 }
 
 void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick)
@@ -471,5 +494,6 @@ void ViewControllerFactory::goMeetingViewController(NavigationController* nav)
 
 void ViewControllerFactory::goContactsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("ContactsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("ContactsVeneerViewController"), QStringLiteral("ContactViewController"), {});
 }

@@ -133,6 +133,11 @@ public:
     static void goMeetingViewController(NavigationController* nav);
     static void goContactsViewController(NavigationController* nav);
 
+    // The setting "startup.nativeScreens": the host's own screens for contacts,
+    // friend requests, finding friends, friend information, my groups and
+    // creating a group where the hosted pages would otherwise open.
+    static bool prefersNativeScreens();
+
     // The index of the first screen (from the root up) that is a chat of that
     // kind with that target; -1 when none (an empty id never matches).
     static int indexOfOpenChat(const QList<ViewController*>& stack, ChatScreen::Kind kind, const QString& id);
@@ -145,6 +150,10 @@ private:
     // screen that does its work, when that one is installed, rather than a
     // placeholder of the hosted one.
     static ViewController* openPreferring(
+        NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
+    // The native screen when the native screens are preferred and it is
+    // installed; otherwise the hosted one.
+    static ViewController* openNativeWhenPreferred(
         NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
     static void routeChat(NavigationController* nav, ChatScreen::Kind kind, const QString& screenName,
         const QString& id, const QString& name, QVariantList values, bool popToRootFirst, const QString& highlight,

@@ -1,7 +1,7 @@
 // Journeys through the real program: the Sparrowtalk4i that scripts/run starts,
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
-#include "JourneyApp.h"
+#include "JourneyFixture.h"
 #include "LoopbackOnly.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -27,99 +27,11 @@
 #include <utility>
 #include <vector>
 
-using journeys::JourneyApp;
+using journeys::holding;
+using journeys::rowTexts;
+using journeys::withStartupSettings;
 
 namespace {
-
-const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
-const QString kCode = QStringLiteral("123456");
-
-// One local world for the journeys of this program.
-class Journey : public testsupport::LocalWorldTest {
-protected:
-    void SetUp() override
-    {
-        LocalWorldTest::SetUp();
-        if (!HasFatalFailure())
-            ASSERT_TRUE(home_.isValid());
-    }
-    void TearDown() override
-    {
-        // Nothing the program did may have gone off loopback.
-        for (JourneyApp* app : apps()) {
-            EXPECT_EQ(app->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-            if (HasFailure())
-                std::cerr << "The program said:\n" << app->output().right(6000).toStdString() << std::endl;
-        }
-    }
-
-    // Starts the program on the world, with this test's home.
-    JourneyApp& launch(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        return *app_;
-    }
-    // Another user's program on the same world, with a home of its own.
-    JourneyApp& launchAnother(const QString& journey)
-    {
-        auto home = std::make_unique<QTemporaryDir>();
-        others_.push_back(std::make_unique<JourneyApp>(journey, world().configPath(), home->path()));
-        homes_.push_back(std::move(home));
-        return *others_.back();
-    }
-    std::vector<JourneyApp*> apps() const
-    {
-        std::vector<JourneyApp*> all;
-        if (app_)
-            all.push_back(app_.get());
-        for (const auto& other : others_)
-            all.push_back(other.get());
-        return all;
-    }
-
-    // The first start's onboarding, skipped as a person in a hurry does.
-    static void skipOnboarding(JourneyApp& app)
-    {
-        ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("onboarding"));
-        ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
-    }
-
-    // Starts the program and logs the user in from the first start; false
-    // (with the test's failure) when that does not work.
-    static bool startLoggedIn(JourneyApp& app, const QString& email)
-    {
-        [&] {
-            ASSERT_TRUE(app.start()) << app.error().toStdString();
-            skipOnboarding(app);
-            if (!::testing::Test::HasFatalFailure())
-                logIn(app, email);
-        }();
-        return !::testing::Test::HasFatalFailure();
-    }
-    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail)
-    {
-        return startLoggedIn(launch(journey), email);
-    }
-
-    // Logs in from the login page with the e-mail and the code, to the finance tab.
-    static void logIn(JourneyApp& app, const QString& email)
-    {
-        ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("login-page"));
-        ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("login-filled"));
-        ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-    std::vector<std::unique_ptr<QTemporaryDir>> homes_;
-    std::vector<std::unique_ptr<JourneyApp>> others_;
-};
 
 // The journeys' network: only loopback, so that nothing the program asks for
 // can leave the machine even when the note below misses it.
@@ -294,20 +206,6 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
         GTEST_SKIP()
             << "the finance home shows its balance, but cannot be read: " << unreadable.join(", ").toStdString()
             << "; a style sheet without a selector on the finance host colours these labels like their background";
-}
-
-QStringList rowTexts(JourneyApp& app, const QString& list)
-{
-    QStringList texts;
-    for (const QJsonValue& row : app.find(list).value("rows").toArray())
-        texts << row.toString();
-    return texts;
-}
-
-// A row whose text holds `text`.
-JourneyApp::RowTest holding(const QString& text)
-{
-    return [text](const QString& row, const QStringList&) { return row.contains(text); };
 }
 
 // `asker` finds `answerer` by mail from the Messages tab and asks to be
@@ -895,19 +793,6 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
-// The world's configuration with the host's own IM login at the start
-// instead of the product login, written into dir.
-QString withNativeLogin(const QString& worldConfig, const QTemporaryDir& dir)
-{
-    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
-    QJsonObject startup = config.value("startup").toObject();
-    startup.insert("nativeLogin", true);
-    config.insert("startup", startup);
-    const QString path = dir.filePath(QStringLiteral("native-login.json"));
-    testsupport::writeFile(path, QJsonDocument(config).toJson());
-    return path;
-}
-
 // A new user signs up on the native login with a mobile number and its SMS
 // code, and logs in with the account the registration hands back.
 void registerAndLogIn(JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail)
@@ -964,8 +849,8 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(
-                            QStringLiteral("register"), withNativeLogin(world().configPath(), dir), home_.path()));
+    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(QStringLiteral("register"),
+                            withStartupSettings(world().configPath(), dir, { { "nativeLogin", true } }), home_.path()));
     ASSERT_TRUE(nia.start()) << nia.error().toStdString();
     skipOnboarding(nia);
     if (HasFatalFailure())

@@ -17,6 +17,8 @@ struct FriendsReqCellValue {
     // The row of a request: the requester's note (its ex1), or the default
     // "wants to be your friend" text when the note is empty.
     static FriendsReqCellValue fromRequest(std::shared_ptr<UserEntity> requester, const QDateTime& date, bool unread);
+    // The shown text of a note: the note, or the default text when it is blank.
+    static QString contentOf(const QString& note);
 
     QString content; // the note; the list puts its default text in for an empty one
     QDateTime date;

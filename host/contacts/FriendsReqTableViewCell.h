@@ -5,7 +5,7 @@
 // request shows the accept button drawn in the row ("accept" for the
 // UI-testing service); a seen one shows its date and an arrow. No widget per
 // row; the list decides what a tap on the button does (acceptRect).
-#include "friendship/FriendsReqCellValue.h"
+#include "contacts/FriendsReqCellValue.h"
 #include "ui/DrawnRows.h"
 
 #include <QStyledItemDelegate>

@@ -1,4 +1,4 @@
-#include "friendship/FriendsReqTableViewCell.h"
+#include "contacts/FriendsReqTableViewCell.h"
 
 #include "app/LanguageManager.h"
 #include "contacts/AlarmIcons.h"
