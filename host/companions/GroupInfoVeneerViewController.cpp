@@ -189,55 +189,56 @@ void GroupInfoVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("getGroupMembers"), membersHandler);
     table.add(QStringLiteral("getMoreGroupMembers"), membersHandler);
 
-    table.add(QStringLiteral("setGroupName"), [this](const QVariantMap& args, MethodReply& reply) {
-        const QString name = text(args, QStringLiteral("name"));
-        Log::info(kTag + QStringLiteral("设置群名: %1").arg(name));
-        const QString gid = groupId_;
-        write(
-            reply, true, QStringLiteral("Failed to update group name"),
-            [name, gid](const QString& me, Accepted done) {
+    // The three texts: sent, then kept in the record and the groups list.
+    struct TextWrite {
+        const char* method;
+        const char* key;
+        QString logLine;
+        bool ownerOnly;
+        const char* failText;
+        std::function<void(const QString& value, const QString& gid, const QString& me, HttpRestHelper::TextDone)> send;
+        std::function<void(GroupEntity& group, const QString& value)> set;
+    };
+    const TextWrite writes[] = {
+        { "setGroupName", "name", QStringLiteral("【Veneer GroupInfo】设置群名: "), true, "Failed to update group name",
+            [](const QString& name, const QString& gid, const QString& me, HttpRestHelper::TextDone done) {
                 HttpRestHelper::sharedInstance().submitGroupNameModifiyToServer(
-                    name, gid, me, GroupsProvider::getMyNickNameInGroupEx(gid), acceptedWhenOne(done), nullptr);
+                    name, gid, me, GroupsProvider::getMyNickNameInGroupEx(gid), std::move(done), nullptr);
             },
-            [name](const std::shared_ptr<GroupEntity>& group) {
-                group->setG_name(name);
-                GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(group->g_id(), name);
-                if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
-                    groups->updateGroup(group);
-            });
-    });
-    table.add(QStringLiteral("setMyNickname"), [this](const QVariantMap& args, MethodReply& reply) {
-        const QString nickname = text(args, QStringLiteral("nickname"));
-        Log::info(kTag + QStringLiteral("设置我的群昵称: %1").arg(nickname));
-        const QString gid = groupId_;
-        write(
-            reply, false, QStringLiteral("Failed to update nickname"),
-            [nickname, gid](const QString& me, Accepted done) {
+            [](GroupEntity& group, const QString& name) {
+                group.setG_name(name);
+                GChatDataHelper::addSystemInfo_groupNameChangedForLocalUser(group.g_id(), name);
+            } },
+        { "setMyNickname", "nickname", QStringLiteral("【Veneer GroupInfo】设置我的群昵称: "), false,
+            "Failed to update nickname",
+            [](const QString& nickname, const QString& gid, const QString& me, HttpRestHelper::TextDone done) {
                 HttpRestHelper::sharedInstance().submitGroupNickNameModifiyToServer(
-                    nickname, gid, me, acceptedWhenOne(done), nullptr);
+                    nickname, gid, me, std::move(done), nullptr);
             },
-            [nickname](const std::shared_ptr<GroupEntity>& group) {
-                group->setNickname_ingroup(nickname);
-                if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
-                    groups->updateGroup(group);
-            });
-    });
-    table.add(QStringLiteral("setGroupNotice"), [this](const QVariantMap& args, MethodReply& reply) {
-        const QString notice = text(args, QStringLiteral("notice"));
-        Log::info(kTag + QStringLiteral("设置群公告: %1").arg(notice));
-        const QString gid = groupId_;
-        write(
-            reply, true, QStringLiteral("Failed to update notice"),
-            [notice, gid](const QString& me, Accepted done) {
+            [](GroupEntity& group, const QString& nickname) { group.setNickname_ingroup(nickname); } },
+        { "setGroupNotice", "notice", QStringLiteral("【Veneer GroupInfo】设置群公告: "), true,
+            "Failed to update notice",
+            [](const QString& notice, const QString& gid, const QString& me, HttpRestHelper::TextDone done) {
                 HttpRestHelper::sharedInstance().submitGroupNoticeModifiyToServer(
-                    notice, me, gid, acceptedWhenOne(done), nullptr);
+                    notice, me, gid, std::move(done), nullptr);
             },
-            [notice](const std::shared_ptr<GroupEntity>& group) {
-                group->setG_notice(notice);
-                if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
-                    groups->updateGroup(group);
-            });
-    });
+            [](GroupEntity& group, const QString& notice) { group.setG_notice(notice); } },
+    };
+    for (const TextWrite& w : writes) {
+        table.add(QString::fromLatin1(w.method), [this, w](const QVariantMap& args, MethodReply& reply) {
+            const QString value = text(args, QString::fromLatin1(w.key));
+            Log::info(w.logLine + value);
+            const QString gid = groupId_;
+            write(
+                reply, w.ownerOnly, QString::fromLatin1(w.failText),
+                [w, value, gid](const QString& me, Accepted done) { w.send(value, gid, me, acceptedWhenOne(done)); },
+                [w, value](const std::shared_ptr<GroupEntity>& group) {
+                    w.set(*group, value);
+                    if (const auto groups = IMClientManager::sharedInstance().getGroupsProvider())
+                        groups->updateGroup(group);
+                });
+        });
+    }
     table.add(QStringLiteral("setNoAddFriend"), [this](const QVariantMap& args, MethodReply& reply) {
         const bool on = args.value(QStringLiteral("noAddFriend")).toBool();
         Log::info(kTag + QStringLiteral("设置禁止加好友: %1").arg(on));
