@@ -758,7 +758,8 @@ void GroupInfoPage::refresh()
 
     nameValue_->setText(v.groupName.isEmpty() ? t("notSet") : v.groupName);
     const bool hasNotice = v.groupNotice && !v.groupNotice->isEmpty();
-    notice_->setStyleSheet(kit::textStyle(hasNotice ? theme.mainText() : theme.lightGrey(), kit::FontSize::callout));
+    notice_->setStyleSheet(
+        kit::textStyle(hasNotice ? theme.mainText() : theme.secondaryText(), kit::FontSize::callout));
     notice_->setText(shownNotice());
     noticeChevron_->setVisible(v.isGroupOwner);
     nicknameValue_->setText(

@@ -165,7 +165,8 @@ void GroupMemberGridDelegate::paint(
 
 QSize GroupMemberGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const int width = option.widget ? option.widget->width() / GroupMemberGrid::kColumns : 70;
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    const int width = view && view->gridSize().isValid() ? view->gridSize().width() : 70;
     return QSize(width, kCellHeight);
 }
 
@@ -212,8 +213,11 @@ void GroupMemberGrid::setCells(
 
 void GroupMemberGrid::fitHeight()
 {
-    const int width = std::max(viewport()->width(), kColumns);
-    setGridSize(QSize(width / kColumns, GroupMemberGridDelegate::kCellHeight));
+    // Five cells a row whatever the width: each cell a whole point narrower
+    // than a fifth, so that the fifth never wraps.
+    const int cell = std::max(1, viewport()->width() / kColumns - 1);
+    if (gridSize().width() != cell)
+        setGridSize(QSize(cell, GroupMemberGridDelegate::kCellHeight));
     const int rows = (model_->rowCount() + kColumns - 1) / kColumns;
     setFixedHeight(rows * GroupMemberGridDelegate::kCellHeight + 4);
 }
