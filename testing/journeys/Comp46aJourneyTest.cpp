@@ -2,7 +2,7 @@
 // owner renames the group and sets its notice from the group chat's "···",
 // the member opens the same screen and reads both, the owner's invitation
 // shows a QR code that reads back to the group's join link, and the owner
-// removes the member (whose group goes away) and then dismisses the group.
+// removes the member (who is told in the chat) and then dismisses the group.
 #include "JourneyFixture.h"
 #include "media/QrCode.h"
 
@@ -69,6 +69,8 @@ TEST_F(Journey, TheOwnerRenamesTheGroupSetsItsNoticeSharesItsCodeAndRemovesTheMe
     ASSERT_TRUE(ada.tap("groupInfo.qrRow")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitForText("groupQr.name", [](const QString& t) { return t == "Tea Club"; }))
         << ada.error().toStdString();
+    // A message bar still showing would cover the code.
+    ASSERT_TRUE(ada.waitGone("toast")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("group-qr"));
     const QList<media::DecodedCode> codes = media::decodeQrCodes(QImage(ada.lastShot()));
     ASSERT_EQ(codes.size(), 1);
@@ -103,11 +105,11 @@ TEST_F(Journey, TheOwnerRenamesTheGroupSetsItsNoticeSharesItsCodeAndRemovesTheMe
     ASSERT_TRUE(ada.tap("groupInfo.removeDialog.button1")) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("1"); }))
         << ada.error().toStdString();
-    // Bob is told and the group leaves his chats.
-    ASSERT_TRUE(bob.tap("tabItem3")) << bob.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return !rowTexts(bob, "messages.list").contains(QStringLiteral("Tea Club")); }, JourneyApp::kWaitMs))
-        << rowTexts(bob, "messages.list").join(", ").toStdString();
+    // Bob is told in the group's chat.
+    openChat(bob, QStringLiteral("Tea Club"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(bob.waitForRow("chat.messageList", holding(QStringLiteral("移出"))), 0) << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("removed-from-group"));
 
     // Ada disbands the group: the screen closes onto the chat.

@@ -11,6 +11,7 @@
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsProvider.h"
+#include "im/rest/HttpRestHelper.h"
 #include "media/QrCode.h"
 #include "os/NotificationCenter.h"
 
@@ -106,6 +107,13 @@ TEST_F(GroupInfoHosts, AMemberIsRefusedTheOwnersWritesWithoutAnyRequest)
     }
     EXPECT_EQ(int(rest->calls().size()), before) << "nothing reached the server";
     EXPECT_EQ(groups()->getGroupInfoByGid(kGroup)->g_name(), "Team");
+    // The server holds the same rule: a member's rename is answered "2".
+    QString returned;
+    HttpRestHelper::sharedInstance().submitGroupNameModifiyToServer(
+        "Ours", kGroup, kMe, "Me", [&](bool, QString value, RestOutcome) { returned = value; }, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !returned.isNull(); }));
+    EXPECT_EQ(returned, "2");
+    EXPECT_EQ(rest->groupFor(kGroup, kMe).value("g_name").toString(), "Team");
 
     // Had it been sent, the server would have said "2": still a failure.
     rest->on(1016, 24, 8, [](const fakehttp::RestCall&) { return fakehttp::RestReply::ok(QStringLiteral("2")); });
