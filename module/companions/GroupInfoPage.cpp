@@ -315,7 +315,10 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
     ownerActionsLabel_ = section(QStringLiteral("ownerSection"));
     ownerActions_ = card({ listRow(QStringLiteral("transfer"), transferTitle_, nullptr, nullptr,
                                [this] { tell(QStringLiteral("transferOwner"), groupArgs()); }),
-        listRow(QStringLiteral("disband"), disbandTitle_, nullptr, nullptr, [this] { dismissGroup(); }) });
+        listRow(QStringLiteral("disband"), disbandTitle_, nullptr, nullptr, [this] {
+            confirmThenEnd(QStringLiteral("disbandDialog"), t("disband"), t("disbandContent"), t("disbandConfirm"),
+                QStringLiteral("dismissGroup"));
+        }) });
     disbandTitle_->setStyleSheet(kit::textStyle(palette::groupInfo::danger, kit::FontSize::headline));
     column->addSpacing(12);
     {
@@ -325,7 +328,10 @@ GroupInfoPage::GroupInfoPage(GroupInfoValues values, std::function<void()> onBac
         leaveTitle_ = label(QStringLiteral("leaveTitle"), palette::groupInfo::danger, kit::FontSize::headline);
         leaveTitle_->setAlignment(Qt::AlignCenter);
         line->addWidget(leaveTitle_, 1);
-        auto* row = new kit::CellGestureDetector(inner, [this] { exitGroup(); });
+        auto* row = new kit::CellGestureDetector(inner, [this] {
+            confirmThenEnd(QStringLiteral("leaveDialog"), t("leave"), t("leaveContent"), t("leaveConfirm"),
+                QStringLiteral("exitGroup"));
+        });
         row->setObjectName(QStringLiteral("groupInfo.leaveRow"));
         leaveCard_ = card({ row });
     }
@@ -671,26 +677,15 @@ QCoro::Task<void> GroupInfoPage::clearHistory()
         showToast(t("cleared"));
 }
 
-QCoro::Task<void> GroupInfoPage::dismissGroup()
+QCoro::Task<void> GroupInfoPage::confirmThenEnd(
+    QString dialog, QString title, QString content, QString confirm, QString method)
 {
     QPointer<GroupInfoPage> self(this);
-    const bool confirmed = co_await showConfirmDialog(
-        QStringLiteral("disbandDialog"), t("disband"), t("disbandContent"), t("disbandConfirm"), true);
+    const bool confirmed = co_await showConfirmDialog(dialog, title, content, confirm, true);
     if (!self || !confirmed)
         co_return;
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("dismissGroup"), groupArgs());
-    if (self && r.isSuccess())
-        handleBack();
-}
-
-QCoro::Task<void> GroupInfoPage::exitGroup()
-{
-    QPointer<GroupInfoPage> self(this);
-    const bool confirmed = co_await showConfirmDialog(
-        QStringLiteral("leaveDialog"), t("leave"), t("leaveContent"), t("leaveConfirm"), true);
-    if (!self || !confirmed)
-        co_return;
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("exitGroup"), groupArgs());
+    const veneer::MethodResponse r = co_await ask(method, groupArgs());
+    // The host closes the screen itself; the back action then ends delete mode or asks again.
     if (self && r.isSuccess())
         handleBack();
 }

@@ -59,8 +59,8 @@ private:
     QCoro::Task<void> editMyNickname();
     QCoro::Task<void> toggle(QString method, QString key, bool value);
     QCoro::Task<void> clearHistory();
-    QCoro::Task<void> dismissGroup();
-    QCoro::Task<void> exitGroup();
+    // Disbanding or leaving: asks, sends, then runs the back action.
+    QCoro::Task<void> confirmThenEnd(QString dialog, QString title, QString content, QString confirm, QString method);
     // The saved text, trimmed; none when cancelled or blank.
     QCoro::Task<std::optional<QString>> showEditDialog(QString name, QString title, QString text);
     QCoro::Task<bool> showConfirmDialog(

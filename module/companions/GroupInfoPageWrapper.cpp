@@ -60,18 +60,8 @@ void GroupInfoPageWrapper::showPage()
 
 void GroupInfoPageWrapper::handleBack()
 {
-    closeScreen();
-}
-
-QCoro::Task<void> GroupInfoPageWrapper::closeScreen()
-{
-    QPointer<GroupInfoPageWrapper> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("close"));
-    if (!self || r.isSuccess())
-        co_return;
     // text-check: allow (log text)
-    log(QStringLiteral("关闭群聊信息页面失败: ") + errorText(r));
-    popNavigator();
+    closeOrPop(QStringLiteral("关闭群聊信息页面失败: "));
 }
 
 } // namespace companions

@@ -27,7 +27,6 @@ protected:
 
 private:
     QCoro::Task<void> loadGroupInfo();
-    QCoro::Task<void> closeScreen();
     void showPage();
 
     QStackedLayout* stack_ = nullptr;
