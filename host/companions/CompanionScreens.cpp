@@ -6,6 +6,8 @@
 #include "companions/FriendInfoVeneerViewController.h"
 #include "companions/FriendReqSendViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
+#include "companions/GroupInfoVeneerViewController.h"
+#include "companions/GroupQRVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
 
@@ -41,4 +43,11 @@ void CompanionScreens::install()
             return FriendInfoVeneerViewController::createWithFriendId(
                 textAt(a, 0), textAt(a, 1), textAt(a, 2), textAt(a, 3), textAt(a, 4), textAt(a, 5));
         });
+    // Group information for the group the chat names; the invitation from a
+    // scanned or tapped value ("<gid>_<sharer>") and how it was reached.
+    ViewControllerFactory::setMaker(QStringLiteral("GroupInfoVeneerViewController"),
+        [](const ScreenArguments& a) { return GroupInfoVeneerViewController::createWithGroupInfo(a.group); });
+    ViewControllerFactory::setMaker(QStringLiteral("GroupQRVeneerViewController"), [](const ScreenArguments& a) {
+        return GroupQRVeneerViewController::createWithQrcodeValue(textAt(a, 0), a.values.value(1).toInt());
+    });
 }

@@ -5,6 +5,8 @@
 #include "CreateGroupPage.h"
 #include "FriendInfoPageWrapper.h"
 #include "FriendRequestsPage.h"
+#include "GroupInfoPageWrapper.h"
+#include "GroupInvitePage.h"
 #include "GroupsPage.h"
 #include "MemberSelectPage.h"
 #include "MentionSelectPage.h"
@@ -32,6 +34,10 @@ QWidget* makeHome(const QString& home)
         return new FriendRequestsPage();
     if (home == QLatin1String("AddFriendPage"))
         return new AddFriendPage();
+    if (home == QLatin1String("GroupInfoPageWrapper"))
+        return new GroupInfoPageWrapper();
+    if (home == QLatin1String("GroupInvitePage"))
+        return new GroupInvitePage();
     return nullptr;
 }
 

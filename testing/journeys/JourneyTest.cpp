@@ -1,6 +1,7 @@
 // Journeys through the real program: the Sparrowtalk4i that scripts/run starts,
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
+#include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "LoopbackOnly.h"
 #include "harness/LocalWorldTest.h"
@@ -27,9 +28,8 @@
 #include <utility>
 #include <vector>
 
-using journeys::holding;
-using journeys::rowTexts;
-using journeys::withStartupSettings;
+using journeys::JourneyApp;
+using namespace journeys;
 
 namespace {
 
@@ -206,69 +206,6 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
         GTEST_SKIP()
             << "the finance home shows its balance, but cannot be read: " << unreadable.join(", ").toStdString()
             << "; a style sheet without a selector on the finance host colours these labels like their background";
-}
-
-// `asker` finds `answerer` by mail from the Messages tab and asks to be
-// friends with a greeting; `answerer` opens the request from its Messages tab
-// and accepts it with the button drawn in the request's row.
-void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
-{
-    ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
-    const QStringList before = rowTexts(answerer, "messages.list");
-
-    ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
-        << "a new user's empty list still shows the search: " << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("messages.plusButton")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("messages.moreMenu.item1")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.type("addFriend.search", answererEmail)) << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("addFriend.searchButton")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-search"));
-    ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-request-greeting"));
-    ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-request-sent"));
-    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
-
-    // The request comes to the answerer's Messages tab as a row of its own.
-    const int requests = answerer.waitForRow("messages.list",
-        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
-    ASSERT_GE(requests, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
-    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
-    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
-        return text.contains(greeting) && parts.contains("accept");
-    });
-    ASSERT_GE(request, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request"));
-    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
-        << "the accepted request leaves the list";
-    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
-    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
-}
-
-// Opens the chat titled `title` from the Messages tab.
-void openChat(JourneyApp& app, const QString& title)
-{
-    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
-    const int row
-        = app.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == title; });
-    ASSERT_GE(row, 0) << app.error().toStdString();
-    ASSERT_TRUE(app.tapRow("messages.list", row)) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
-}
-
-// Types a message in the open chat and sends it with the return key.
-void say(JourneyApp& app, const QString& text)
-{
-    ASSERT_TRUE(app.type("inputToolbar.composer", text)) << app.error().toStdString();
-    ASSERT_TRUE(app.key("inputToolbar.composer", "Return")) << app.error().toStdString();
-    ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
 }
 
 // Sends the picture at `path` from the album, through the chat's "+" panel
@@ -836,10 +773,10 @@ void joinByInvitation(JourneyApp& app, const QString& picture, const QString& gr
     ASSERT_TRUE(app.tap("scan.photo")) << app.error().toStdString();
     ASSERT_TRUE(app.type("fileNameEdit", picture)) << app.error().toStdString();
     ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("joinGroup.name", [&](const QString& name) { return name == group; }))
+    ASSERT_TRUE(app.waitForText("groupQr.name", [&](const QString& name) { return name == group; }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("group-invitation"));
-    ASSERT_TRUE(app.tap("joinGroup.ok")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("groupQr.join")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("chat.title", [&](const QString& title) { return title.startsWith(group); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("group-joined"));
