@@ -1,8 +1,11 @@
 #include "CompanionHomes.h"
 
 #include "AddFriendPage.h"
+#include "ChatInfoPage.h"
+#include "ChatSearchPage.h"
 #include "ContactsPage.h"
 #include "CreateGroupPage.h"
+#include "ForwardTargetPage.h"
 #include "FriendInfoPageWrapper.h"
 #include "FriendRequestsPage.h"
 #include "GroupsPage.h"
@@ -32,6 +35,12 @@ QWidget* makeHome(const QString& home)
         return new FriendRequestsPage();
     if (home == QLatin1String("AddFriendPage"))
         return new AddFriendPage();
+    if (home == QLatin1String("ForwardTargetPage"))
+        return new ForwardTargetPage();
+    if (home == QLatin1String("ChatInfoPageWrapper"))
+        return new ChatInfoPageWrapper();
+    if (home == QLatin1String("ChatSearchPage"))
+        return new ChatSearchPage();
     return nullptr;
 }
 
