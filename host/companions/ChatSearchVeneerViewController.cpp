@@ -73,9 +73,10 @@ void ChatSearchVeneerViewController::addMethods(VeneerMethodTable& table)
                 { QStringLiteral("chatTitle"), orEmpty(singleChatTitle_) } });
             return;
         }
-        reply.success(QVariantMap { { QStringLiteral("groupId"), groupInfo_ ? orEmpty(groupInfo_->g_id()) : "" },
-            { QStringLiteral("chatType"), QStringLiteral("group") },
-            { QStringLiteral("chatTitle"), groupInfo_ ? orEmpty(groupInfo_->g_name()) : "" } });
+        reply.success(
+            QVariantMap { { QStringLiteral("groupId"), groupInfo_ ? orEmpty(groupInfo_->g_id()) : orEmpty({}) },
+                { QStringLiteral("chatType"), QStringLiteral("group") },
+                { QStringLiteral("chatTitle"), groupInfo_ ? orEmpty(groupInfo_->g_name()) : orEmpty({}) } });
     });
     table.add(QStringLiteral("searchMessages"), [this](const QVariantMap& args, MethodReply& reply) {
         const QString keyword = text(args, QStringLiteral("keyword"));

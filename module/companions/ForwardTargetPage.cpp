@@ -294,7 +294,10 @@ QCoro::Task<void> ForwardTargetPage::confirmForward()
         args.insert(QStringLiteral("isGroup"), target.isGroup);
         co_return co_await self->ask(QStringLiteral("forwardTo"), args);
     };
-    auto* dialog = new ForwardProgressDialog(targets, send);
+    // Made on the page, so that it reads the page's engine (texts, colours)
+    // wherever the overlay puts it.
+    auto* dialog = new ForwardProgressDialog(targets, send, this);
+    engine_.attach(dialog);
     const QVariant result = co_await kit::presentOverlay(navigator(), dialog, false, 0, false);
     if (!self)
         co_return;

@@ -2,9 +2,8 @@
 // as their pages call them: forwards go out through the chat's own input to
 // the peers on the loopback IM server, the search reads a real message
 // database.
+#include "ChatInputHarness.h"
 #include "CompanionFixture.h"
-#include "chat/chat_root/ChatTextInput.h"
-#include "chat/messages/CVXMessagesInputArea.h"
 #include "companions/ChatInfoVeneerViewController.h"
 #include "companions/ChatSearchVeneerViewController.h"
 #include "companions/ForwardTargetVeneerViewController.h"
@@ -86,8 +85,7 @@ TEST_F(ChatCompanionHosts, ForwardOneMessageToAFriendAndToAGroupReachesTheOtherC
     stranger->setTitle("Stan");
     alarms()->addAlarm(stranger);
 
-    CVXMessagesInputArea area;
-    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    ChatInputHarness input(0, kFriend, QStringLiteral("Fay"));
     input.chooseForwardTarget(nav, news);
     auto* host = topAs<ForwardTargetVeneerViewController>();
     ASSERT_TRUE(host) << "the hosted forward screen, not the native chooser";
@@ -118,8 +116,7 @@ TEST_F(ChatCompanionHosts, SeveralMessagesGoInTheirOrderToEachTargetAndEndMultiS
     PeerClient& otto = peer(kOtherFriend);
     const QList<CVXMessage::Ptr> picked { received(fay, "one"), received(fay, "two"), received(fay, "three") };
 
-    CVXMessagesInputArea area;
-    ChatTextInput input(&area, 0, kFriend, QStringLiteral("Fay"));
+    ChatInputHarness input(0, kFriend, QStringLiteral("Fay"));
     int ended = 0;
     input.chooseForwardTarget(nav, picked, [&] { ++ended; });
     auto* host = topAs<ForwardTargetVeneerViewController>();
@@ -160,11 +157,14 @@ TEST_F(ChatCompanionHosts, SeveralMessagesGoInTheirOrderToEachTargetAndEndMultiS
 TEST_F(ChatCompanionHosts, ChatInfoTellsWhoThePeerIsAndPinsMutesAndOpensTheSearch)
 {
     login();
-    roster()->getFriendInfoByUid(kFriend)->setFriendRemark("  Fay R ");
-    auto* info = show(ChatInfoVeneerViewController::createWithUid(kFriend, "Fay"));
+    // A friend is named as the roster names them: by the remark, when it is more than spaces.
+    roster()->getFriendInfoByUid(kFriend)->setFriendRemark("  ");
+    auto* info = show(ChatInfoVeneerViewController::createWithUid(kFriend, "F."));
+    EXPECT_EQ(call(info, "getChatInfo").value.toMap().value("nickname").toString(), "Fay");
+    roster()->getFriendInfoByUid(kFriend)->setFriendRemark("Fay R");
     QVariantMap chat = call(info, "getChatInfo").value.toMap();
     EXPECT_EQ(chat.value("uid"), kFriend);
-    EXPECT_EQ(chat.value("nickname"), "Fay R");
+    EXPECT_EQ(chat.value("nickname").toString(), "Fay R");
     EXPECT_EQ(chat.value("isFriend"), true);
     EXPECT_EQ(chat.value("isMuted"), false);
     EXPECT_EQ(chat.value("isAlwaysTop"), false);
