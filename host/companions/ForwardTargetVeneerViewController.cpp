@@ -114,6 +114,12 @@ QVariantMap ForwardTargetVeneerViewController::candidates()
         { QStringLiteral("groups"), groups } };
 }
 
+void ForwardTargetVeneerViewController::viewDidAppear(bool animated)
+{
+    CompanionHost::viewDidAppear(animated);
+    send(QStringLiteral("reloadForwardTargets"));
+}
+
 void ForwardTargetVeneerViewController::addMethods(VeneerMethodTable& table)
 {
     table.add(QStringLiteral("getFriendsAndGroups"),

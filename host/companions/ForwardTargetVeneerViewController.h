@@ -5,7 +5,10 @@
 // to the caller's block (every message of several in their order, one
 // message, or a picture file). The host never clears what is pending: each
 // "forwardTo" sends it again to its one target. "close" ends a multi-select
-// forward (its done block runs once) and closes the screen.
+// forward (its done block runs once) and closes the screen. The page lives
+// in the cached engine from one forward to the next: each appearance asks it
+// to start afresh ("reloadForwardTargets"), so that it lists today's chats and
+// nothing of the last forward stays chosen.
 #include "companions/CompanionHost.h"
 #include "screens/ViewControllerFactory.h"
 
@@ -30,6 +33,7 @@ public:
 
 protected:
     void addMethods(VeneerMethodTable& table) override;
+    void viewDidAppear(bool animated) override;
 
 private:
     using CompanionHost::CompanionHost;

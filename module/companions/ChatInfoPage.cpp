@@ -119,8 +119,8 @@ ChatInfoPage::ChatInfoPage(const ChatInfoValues& values, std::function<void()> o
     initial_->setStyleSheet(
         initial_->styleSheet() + QStringLiteral(" background: %1; border-radius: 6px;").arg(kit::css(accent)));
     personColumn->addWidget(face);
-    name_ = kit::plainLabel(
-        kit::textStyle(theme.secondaryText(), kit::FontSize::caption), person_, Qt::AlignCenter, "chatInfo.name");
+    name_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::caption), person_, Qt::AlignCenter,
+        QStringLiteral("chatInfo.name"));
     name_->setFixedWidth(54);
     name_->setAttribute(Qt::WA_TransparentForMouseEvents);
     personColumn->addWidget(name_);

@@ -259,6 +259,19 @@ QCoro::Task<void> ForwardTargetPage::reloadFromNative()
         co_return;
 }
 
+QCoro::Task<veneer::MethodResponse> ForwardTargetPage::forwardTo(
+    QPointer<ForwardTargetPage> self, ForwardContact target)
+{
+    if (!self)
+        co_return veneer::MethodResponse::error(
+            QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("page gone"));
+    QVariantMap args;
+    args.insert(QStringLiteral("targetId"), target.id);
+    args.insert(QStringLiteral("targetName"), target.name);
+    args.insert(QStringLiteral("isGroup"), target.isGroup);
+    co_return co_await self->ask(QStringLiteral("forwardTo"), args);
+}
+
 QList<ForwardContact> ForwardTargetPage::shown() const
 {
     switch (tab_) {
@@ -284,16 +297,7 @@ QCoro::Task<void> ForwardTargetPage::confirmForward()
     QPointer<ForwardTargetPage> self(this);
     forwarding_ = true;
     const QList<ForwardContact> targets = targets_.resolve(selection_);
-    auto send = [self](ForwardContact target) -> QCoro::Task<veneer::MethodResponse> {
-        if (!self)
-            co_return veneer::MethodResponse::error(
-                QString::fromLatin1(veneer::MethodResponse::kNoReply), QStringLiteral("page gone"));
-        QVariantMap args;
-        args.insert(QStringLiteral("targetId"), target.id);
-        args.insert(QStringLiteral("targetName"), target.name);
-        args.insert(QStringLiteral("isGroup"), target.isGroup);
-        co_return co_await self->ask(QStringLiteral("forwardTo"), args);
-    };
+    auto send = [self](ForwardContact target) { return forwardTo(self, std::move(target)); };
     // Made on the page, so that it reads the page's engine (texts, colours)
     // wherever the overlay puts it.
     auto* dialog = new ForwardProgressDialog(targets, send, this);

@@ -68,6 +68,8 @@ private:
     QCoro::Task<void> loadData();
     QCoro::Task<void> reloadFromNative();
     QCoro::Task<void> confirmForward();
+    // One "forwardTo" for the dialog; static, as the dialog may outlive its wait.
+    static QCoro::Task<veneer::MethodResponse> forwardTo(QPointer<ForwardTargetPage> self, ForwardContact target);
     void setTab(int tab);
     void refresh();
 

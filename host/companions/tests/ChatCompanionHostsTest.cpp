@@ -107,6 +107,13 @@ TEST_F(ChatCompanionHosts, ForwardOneMessageToAFriendAndToAGroupReachesTheOtherC
 
     call(host, "close");
     EXPECT_TRUE(testsupport::runUntil([&] { return top() != host; }));
+
+    // The next forward finds the page of the cached engine as it was left: it is asked to start afresh.
+    auto* next = ForwardTargetVeneerViewController::createWithMessage(news, {});
+    HostListener module;
+    module.listen(next->engine(), ForwardTargetVeneerViewController::kChannel);
+    show(next);
+    EXPECT_TRUE(testsupport::runUntil([&] { return module.methods == QStringList { "reloadForwardTargets" }; }));
 }
 
 TEST_F(ChatCompanionHosts, SeveralMessagesGoInTheirOrderToEachTargetAndEndMultiSelectOnce)
