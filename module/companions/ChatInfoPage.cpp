@@ -45,9 +45,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const kit::ThemeColorData& theme = kit::CTheme::of(this);
-        p.setPen(Qt::NoPen);
+        // Off: a pale track with a rim, so that it reads on the white card.
+        p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(theme.hairline(), 1));
         p.setBrush(isChecked() ? CompanionLook::get().accent : theme.lighterGrey());
-        p.drawRoundedRect(QRectF(rect()), 15.5, 15.5);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
+        p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(theme.hairline(), 1));
         p.setBrush(theme.white());
         p.drawEllipse(QRectF(isChecked() ? width() - 29 : 2, 2, 27, 27));
     }

@@ -184,7 +184,7 @@ ChatSearchPage::ChatSearchPage(QWidget* parent)
     field_->setClearButtonEnabled(false);
     field_->setTextMargins(24, 0, 24, 0);
     barLine->addWidget(field_, 1);
-    icon_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::body), field_, Qt::AlignCenter,
+    icon_ = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::title3), field_, Qt::AlignCenter,
         QStringLiteral("chatSearch.icon"));
     icon_->setText(QStringLiteral("⌕"));
     icon_->setGeometry(8, 8, 20, 20);

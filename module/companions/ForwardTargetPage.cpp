@@ -38,6 +38,9 @@ QString say(const QWidget* context, const char* key, const QStringList& values =
     return text;
 }
 
+constexpr int kResultRow = 24;
+constexpr int kResultSpacing = 6;
+
 } // namespace
 
 // The dialog ---------------------------------------------------------------
@@ -75,13 +78,16 @@ ForwardProgressDialog::ForwardProgressDialog(QList<ForwardContact> targets, Send
     results_box_ = new QWidget(this);
     results_column_ = new QVBoxLayout(results_box_);
     results_column_->setContentsMargins(0, 0, 0, 0);
-    results_column_->setSpacing(6);
+    results_column_->setSpacing(kResultSpacing);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("forwardProgress.results"));
     scroll->setWidget(results_box_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    results_box_->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     results_view_ = scroll;
     column->addWidget(scroll);
     done_button_ = new QPushButton(this);
@@ -135,6 +141,7 @@ void ForwardProgressDialog::refresh()
             const auto& [target, ok] = results_.at(i);
             auto* row = new QWidget(results_box_);
             row->setObjectName(QStringLiteral("forwardProgress.result%1").arg(i));
+            row->setFixedHeight(kResultRow);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
             QLabel* mark = kit::plainLabel(
@@ -154,10 +161,17 @@ void ForwardProgressDialog::refresh()
         }
         results_column_->addStretch();
         // Up to three rows take their own height; more scroll in a fixed one.
-        results_view_->setFixedHeight(results_.size() >= 4 ? 120 : int(results_.size()) * 26);
+        const int rows = int(results_.size());
+        results_view_->setFixedHeight(rows >= 4 ? 120 : rows * kResultRow + (rows - 1) * kResultSpacing);
     }
     done_button_->setVisible(done_);
     done_button_->setText(say(this, "forwardTarget.done"));
+    // The overlay places the dialog once; it keeps itself centred as it grows.
+    if (QWidget* over = parentWidget(); over && over->objectName() == QLatin1String("sheet.overlay")) {
+        layout()->activate();
+        const int h = sizeHint().height();
+        setGeometry(x(), (over->height() - h) / 2, width(), h);
+    }
 }
 
 // The page -----------------------------------------------------------------
