@@ -14,10 +14,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace companions {
 
@@ -40,6 +44,7 @@ QString say(const QWidget* context, const char* key, const QStringList& values =
 
 constexpr int kResultRow = 24;
 constexpr int kResultSpacing = 6;
+constexpr int kSwipeDistance = 80;
 
 } // namespace
 
@@ -219,9 +224,10 @@ ForwardTargetPage::ForwardTargetPage(QWidget* parent)
         searchText_ = text;
         refresh();
     });
+    list_->viewport()->installEventFilter(this);
     connect(list_, &CompanionListView::tapped, this, [this](int row, int) {
         const QList<ForwardContact> rows = shown();
-        if (loading_ || row < 0 || row >= rows.size())
+        if (std::exchange(swiped_, false) || loading_ || row < 0 || row >= rows.size())
             return;
         selection_.toggle(rows.at(row).id);
         refresh();
@@ -230,6 +236,23 @@ ForwardTargetPage::ForwardTargetPage(QWidget* parent)
     installHandler();
     retranslate();
     loadData();
+}
+
+bool ForwardTargetPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // A sideways swipe over the list turns to the next or the previous tab.
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        swipeFrom_ = static_cast<QMouseEvent*>(event)->position();
+        swiped_ = false;
+    }
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const QPointF d = static_cast<QMouseEvent*>(event)->position() - swipeFrom_;
+        if (std::abs(d.x()) > kSwipeDistance && std::abs(d.y()) < std::abs(d.x()) / 2) {
+            swiped_ = true;
+            setTab(std::clamp(tab_ + (d.x() < 0 ? 1 : -1), 0, 2));
+        }
+    }
+    return CompanionPage::eventFilter(watched, event);
 }
 
 void ForwardTargetPage::onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply)

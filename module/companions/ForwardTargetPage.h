@@ -63,6 +63,7 @@ public:
 protected:
     void onHostCall(const veneer::MethodCall& call, veneer::MethodReply reply) override;
     void retranslate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<void> loadData();
@@ -85,6 +86,8 @@ private:
     int tab_ = 0;
     bool loading_ = true;
     bool forwarding_ = false;
+    QPointF swipeFrom_;
+    bool swiped_ = false;
 };
 
 } // namespace companions

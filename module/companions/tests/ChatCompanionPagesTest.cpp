@@ -93,6 +93,15 @@ TEST(ForwardTargetPage, ForwardsToEachChosenChatInTurnAndSaysWhichFailed)
     EXPECT_EQ(run.rowTitles(), QStringList { "Fay" });
     EXPECT_FALSE(run.find("bottom")->isVisible()) << "nothing chosen: no forward button";
 
+    // A sideways swipe turns the tab and chooses nothing.
+    QWidget* viewport = run.list()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(300, 30));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(100, 34));
+    testsupport::drainEvents();
+    EXPECT_EQ(page->currentTab(), 1);
+    EXPECT_TRUE(page->selection().isEmpty());
+    run.click("tab0");
+
     // Fay chosen in Recent shows as chosen among the friends too.
     run.tapRow(0);
     run.click("tab1");
