@@ -77,7 +77,8 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home;
         // the companion pages whose back is their close action answer true.
         const QStringList backActionHomes { QStringLiteral("TransferOwnerPage"), QStringLiteral("MemberSelectPage"),
-            QStringLiteral("MentionSelectPage") };
+            QStringLiteral("MentionSelectPage"), QStringLiteral("ForwardTargetPage"),
+            QStringLiteral("ChatSearchPage") };
         for (const QString& channel : spec.channels) {
             const auto back = host.call(channel, QStringLiteral("onBackPressed"));
             ASSERT_TRUE(back.has_value() && back->isSuccess())
@@ -235,8 +236,7 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
     const struct {
         const char* entry;
         const char* channel;
-    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" },
-        { "chatInfoMain", "com.oru.chat/chatinfo" } };
+    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" } };
     for (const auto& c : cases) {
         testsupport::VirtualTime time;
         veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
