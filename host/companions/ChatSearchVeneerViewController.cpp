@@ -35,20 +35,32 @@ ChatSearchVeneerViewController* ChatSearchVeneerViewController::createWithUid(
     return host;
 }
 
-QVariantMap ChatSearchVeneerViewController::resultRow(const MsgDetailContentDTO& message)
+QVariantMap ChatSearchVeneerViewController::resultRow(const MsgDetailContentDTO& message, RowCache& cache)
 {
     // A message stored without a time has none to show.
-    const bool hasTime = message.date.isValid() && message.date.toSecsSinceEpoch() > 0;
+    const qint64 seconds = message.date.isValid() ? message.date.toSecsSinceEpoch() : 0;
+    const bool hasTime = seconds > 0;
+    QString timeStr = QStringLiteral("");
+    if (hasTime) {
+        auto minute = cache.minutes.find(seconds / 60);
+        if (minute == cache.minutes.end()) {
+            minute = cache.minutes.insert(
+                seconds / 60, message.date.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")));
+        }
+        timeStr = *minute;
+    }
+    auto avatar = cache.avatars.find(message.senderId);
+    if (avatar == cache.avatars.end()) {
+        avatar = cache.avatars.insert(message.senderId,
+            message.senderId.isEmpty() ? QStringLiteral("")
+                                       : orEmpty(AvatarHelper::getUserAvatarDownloadURL(message.senderId)));
+    }
     return { { QStringLiteral("msgId"), orEmpty(message.fp) },
         { QStringLiteral("senderId"), orEmpty(message.senderId) },
         { QStringLiteral("senderName"), orEmpty(message.senderDisplayName) },
-        { QStringLiteral("senderAvatar"),
-            message.senderId.isEmpty() ? QStringLiteral("")
-                                       : orEmpty(AvatarHelper::getUserAvatarDownloadURL(message.senderId)) },
-        { QStringLiteral("content"), orEmpty(message.text) },
-        { QStringLiteral("timeStr"),
-            hasTime ? message.date.toLocalTime().toString(QStringLiteral("MM-dd HH:mm")) : QStringLiteral("") },
-        { QStringLiteral("timestamp"), hasTime ? qlonglong(message.date.toSecsSinceEpoch()) * 1000 : qlonglong(0) } };
+        { QStringLiteral("senderAvatar"), *avatar }, { QStringLiteral("content"), orEmpty(message.text) },
+        { QStringLiteral("timeStr"), timeStr },
+        { QStringLiteral("timestamp"), hasTime ? qlonglong(seconds) * 1000 : qlonglong(0) } };
 }
 
 QVariantList ChatSearchVeneerViewController::searchRows(int chatType, const QString& uidOrGid, const QString& keyword)
@@ -59,8 +71,9 @@ QVariantList ChatSearchVeneerViewController::searchRows(int chatType, const QStr
     });
     QVariantList rows;
     rows.reserve(found.size());
+    RowCache cache;
     for (const MsgDetailContentDTO& m : found)
-        rows.append(resultRow(m));
+        rows.append(resultRow(m, cache));
     return rows;
 }
 
