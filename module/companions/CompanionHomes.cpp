@@ -1,8 +1,11 @@
 #include "CompanionHomes.h"
 
 #include "AddFriendPage.h"
+#include "ChatInfoPage.h"
+#include "ChatSearchPage.h"
 #include "ContactsPage.h"
 #include "CreateGroupPage.h"
+#include "ForwardTargetPage.h"
 #include "FriendInfoPageWrapper.h"
 #include "FriendRequestsPage.h"
 #include "GroupInfoPageWrapper.h"
@@ -38,6 +41,12 @@ QWidget* makeHome(const QString& home)
         return new GroupInfoPageWrapper();
     if (home == QLatin1String("GroupInvitePage"))
         return new GroupInvitePage();
+    if (home == QLatin1String("ForwardTargetPage"))
+        return new ForwardTargetPage();
+    if (home == QLatin1String("ChatInfoPageWrapper"))
+        return new ChatInfoPageWrapper();
+    if (home == QLatin1String("ChatSearchPage"))
+        return new ChatSearchPage();
     return nullptr;
 }
 

@@ -201,6 +201,30 @@ inline void say(JourneyApp& app, const QString& text)
     ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
 }
 
+// `owner` makes a group from the Messages tab's "+" menu with these friends
+// (by the names their rows show); its chat opens. The group's name.
+inline QString makeGroup(JourneyApp& owner, const QStringList& members)
+{
+    [&] {
+        ASSERT_TRUE(owner.tap("tabItem3")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+        for (const QString& member : members) {
+            const int row = owner.waitForRow(
+                "createGroup.list", [&](const QString& text, const QStringList&) { return text == member; });
+            ASSERT_GE(row, 0) << owner.error().toStdString();
+            ASSERT_TRUE(owner.tapRow("createGroup.list", row)) << owner.error().toStdString();
+        }
+        ASSERT_TRUE(owner.shot("group-members-chosen"));
+        ASSERT_TRUE(owner.tap("createGroup.create")) << owner.error().toStdString();
+        // The group's chat opens, titled with its name and its member count.
+        const QString count = QStringLiteral("(%1)").arg(members.size() + 1);
+        ASSERT_TRUE(owner.waitForText("chat.title", [&](const QString& title) { return title.endsWith(count); }))
+            << owner.error().toStdString();
+    }();
+    return owner.text("chat.title").section(QLatin1Char('('), 0, 0);
+}
+
 } // namespace journeys
 
 using journeys::Journey;

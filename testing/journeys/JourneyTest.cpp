@@ -295,21 +295,9 @@ TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
     }
 
     // Ada makes the group from the "+" menu with both her friends.
-    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
-    for (const char* member : { "bob", "carol" }) {
-        const int row = ada.waitForRow(
-            "createGroup.list", [&](const QString& text, const QStringList&) { return text == QLatin1String(member); });
-        ASSERT_GE(row, 0) << ada.error().toStdString();
-        ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
-    }
-    ASSERT_TRUE(ada.shot("group-members-chosen"));
-    ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
-    // The group's chat opens, titled with its name and its three members.
-    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
-        << ada.error().toStdString();
-    const QString group = ada.text("chat.title").section(QLatin1Char('('), 0, 0);
+    const QString group = makeGroup(ada, { "bob", "carol" });
+    if (HasFatalFailure())
+        return;
     say(ada, QStringLiteral("hello, both of you"));
     if (HasFatalFailure())
         return;
