@@ -7,6 +7,7 @@
 #include "companions/FriendReqSendViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
+#include "companions/UserInfoVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
 
 namespace {
@@ -21,6 +22,7 @@ QString textAt(const ScreenArguments& arguments, int index)
 void CompanionScreens::install()
 {
     FriendReqSendViewController::install();
+    UserInfoVeneerViewController::install();
     ViewControllerFactory::setMaker(QStringLiteral("ContactsVeneerViewController"),
         [](const ScreenArguments&) { return ContactsVeneerViewController::create(); });
     ViewControllerFactory::setMaker(QStringLiteral("FriendRequestsVeneerViewController"),

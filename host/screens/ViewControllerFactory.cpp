@@ -432,6 +432,11 @@ void ViewControllerFactory::goQRCodeGenerateGroupViewController(NavigationContro
     goQRCodeGenerateViewController(nav, QRCodeScheme::kJoinGroupScheme, gid);
 }
 
+void ViewControllerFactory::goGroupQRInviteViewController(NavigationController* nav, const QString& gid)
+{
+    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { gid } });
+}
+
 void ViewControllerFactory::goQRCodeGenerateViewController(
     NavigationController* nav, const QString& scheme, const QString& id)
 {

@@ -8,6 +8,7 @@
 #include "GroupsPage.h"
 #include "MemberSelectPage.h"
 #include "MentionSelectPage.h"
+#include "OwnProfileEntryWrapper.h"
 #include "TransferOwnerPage.h"
 
 namespace companions {
@@ -32,6 +33,8 @@ QWidget* makeHome(const QString& home)
         return new FriendRequestsPage();
     if (home == QLatin1String("AddFriendPage"))
         return new AddFriendPage();
+    if (home == QLatin1String("_ProfileEntryWrapper"))
+        return new ProfileEntryWrapper();
     return nullptr;
 }
 
