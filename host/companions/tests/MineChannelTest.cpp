@@ -13,6 +13,7 @@
 #include "os/Config.h"
 #include "os/UserDefaults.h"
 #include "screens/ViewControllerFactory.h"
+#include "veneer/EngineContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,13 +70,15 @@ protected:
     }
     MethodResponse ask(const QString& method, const QVariant& args = QVariantMap {})
     {
-        return testsupport::callChannel(host->messenger(), MineChannelServer::kChannel, method, args, 20000)
+        return testsupport::callChannel(
+            host->engine()->context()->messenger(), MineChannelServer::kChannel, method, args, 20000)
             .value_or(MethodResponse::error(QStringLiteral("NO_ANSWER"), {}));
     }
     QVariantMap askMap(const QString& method, const QVariant& args = QVariantMap {})
     {
         const MethodResponse r = ask(method, args);
-        EXPECT_TRUE(r.isSuccess()) << method.toStdString() << " " << r.code.toStdString();
+        EXPECT_TRUE(r.isSuccess()) << method.toStdString() << " " << r.code.toStdString() << " "
+                                   << r.message.toStdString();
         return r.value.toMap();
     }
 

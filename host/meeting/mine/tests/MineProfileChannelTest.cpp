@@ -48,7 +48,8 @@ protected:
     }
     veneer::MethodResponse ask(const QString& method, const QVariant& args = QVariantMap {})
     {
-        const auto r = testsupport::callChannel(host->messenger(), QStringLiteral("com.oru.chat/mine"), method, args);
+        const auto r = testsupport::callChannel(
+            host->engine()->context()->messenger(), QStringLiteral("com.oru.chat/mine"), method, args);
         testsupport::drainEvents(3);
         return r.value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
     }
