@@ -434,7 +434,9 @@ void ViewControllerFactory::goQRCodeGenerateGroupViewController(NavigationContro
 
 void ViewControllerFactory::goGroupQRInviteViewController(NavigationController* nav, const QString& gid)
 {
-    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { gid } });
+    // A bare gid (no sharer) reached from inside the app: joinBy 1, as the
+    // group's own invitation is opened.
+    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { gid, 1 } });
 }
 
 void ViewControllerFactory::goQRCodeGenerateViewController(

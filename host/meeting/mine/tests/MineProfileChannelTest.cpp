@@ -28,7 +28,8 @@ protected:
         UserInfoVeneerViewController::install();
         ViewControllerFactory::setMaker(
             QStringLiteral("GroupQRVeneerViewController"), [this](const ScreenArguments& a) {
-                opened << QStringLiteral("groupQr:") + a.values.value(0).toString();
+                opened
+                    << QStringLiteral("groupQr:%1:%2").arg(a.values.value(0).toString(), a.values.value(1).toString());
                 return new ViewController;
             });
         ViewControllerFactory::setMaker(QStringLiteral("PhotosViewController"), [this](const ScreenArguments& a) {
@@ -79,7 +80,7 @@ TEST_F(MineProfileChannel, OpensItsScreensOnlyForASignedInUser)
     nav->popToRootViewController(false);
     ask("openCustomerGroupInvite", QVariant());
     ask("openCustomerGroupInvite", QVariantMap { { "groupId", "700001" } });
-    EXPECT_EQ(opened.mid(1), (QStringList { "groupQr:0000000386", "groupQr:700001" }));
+    EXPECT_EQ(opened.mid(1), (QStringList { "groupQr:0000000386:1", "groupQr:700001:1" }));
     nav->popToRootViewController(false);
     ask("openUserProfile");
     ASSERT_TRUE(
