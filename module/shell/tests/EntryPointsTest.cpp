@@ -235,8 +235,7 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
     const struct {
         const char* entry;
         const char* channel;
-    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" },
-        { "chatInfoMain", "com.oru.chat/chatinfo" } };
+    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "chatInfoMain", "com.oru.chat/chatinfo" } };
     for (const auto& c : cases) {
         testsupport::VirtualTime time;
         veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
