@@ -42,7 +42,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QRect cell = option.rect.adjusted(0, 0, -kGap, -kGap);
+        // The grid's cells already leave the gap between them.
+        const QRect cell = option.rect;
         const QString url = index.data(Qt::UserRole).toString();
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -264,8 +265,7 @@ void ProfileAlbumPage::resizeEvent(QResizeEvent* event)
 
 QRect ProfileAlbumPage::closeRect(int row) const
 {
-    const QRect cell = grid_->visualRect(model_->index(row)).adjusted(0, 0, -kGap, -kGap);
-    return closeIn(cell);
+    return closeIn(grid_->visualRect(model_->index(row)));
 }
 
 void ProfileAlbumPage::refresh()

@@ -257,6 +257,7 @@ TEST(ProfileAlbum, ListsAddsAndDeletesPhotos)
     ASSERT_TRUE(testsupport::runUntil([&] { return !album->isLoading(); }));
     EXPECT_EQ(album->grid()->model()->rowCount(), 2);
     testsupport::drainEvents(2);
+    testsupport::screenshot(run.screen->engine->view(), "profile-album");
 
     // No resourceId: its close button does nothing; a grey cell opens no viewer.
     QTest::mouseClick(album->grid()->viewport(), Qt::LeftButton, {}, album->closeRect(1).center());
@@ -310,6 +311,7 @@ TEST(ProfileVoice, RecordsUploadsPlaysAndDeletes)
     ASSERT_TRUE(testsupport::runUntil([&] { return !voice->isLoading(); }));
     ASSERT_EQ(voice->list()->model()->rowCount(), 2);
     testsupport::drainEvents(2);
+    testsupport::screenshot(run.screen->engine->view(), "profile-voice");
 
     const auto tapCard = [&](int row) {
         QTest::mouseClick(voice->list()->viewport(), Qt::LeftButton, {},
