@@ -12,6 +12,7 @@
 #include "companions/GroupInfoVeneerViewController.h"
 #include "companions/GroupQRVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
+#include "companions/UserInfoVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
 
 namespace {
@@ -44,6 +45,7 @@ void CompanionScreens::install()
 {
     FriendReqSendViewController::install();
     installChatCompanions();
+    UserInfoVeneerViewController::install();
     ViewControllerFactory::setMaker(QStringLiteral("ContactsVeneerViewController"),
         [](const ScreenArguments&) { return ContactsVeneerViewController::create(); });
     ViewControllerFactory::setMaker(QStringLiteral("FriendRequestsVeneerViewController"),

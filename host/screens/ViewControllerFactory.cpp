@@ -499,6 +499,13 @@ void ViewControllerFactory::goQRCodeGenerateGroupViewController(NavigationContro
     goQRCodeGenerateViewController(nav, QRCodeScheme::kJoinGroupScheme, gid);
 }
 
+void ViewControllerFactory::goGroupQRInviteViewController(NavigationController* nav, const QString& gid)
+{
+    // A bare gid (no sharer) reached from inside the app: joinBy 1, as the
+    // group's own invitation is opened.
+    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { gid, 1 } });
+}
+
 void ViewControllerFactory::goQRCodeGenerateViewController(
     NavigationController* nav, const QString& scheme, const QString& id)
 {

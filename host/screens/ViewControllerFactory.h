@@ -153,6 +153,9 @@ public:
         NavigationController* nav, const QString& packetId, const QString& groupId);
     static void goQRCodeGenerateMyViewController(NavigationController* nav);
     static void goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid);
+    // The hosted group QR invitation of a group ("GroupQRVeneerViewController"
+    // with the gid and joinBy 1, shared by the local user).
+    static void goGroupQRInviteViewController(NavigationController* nav, const QString& gid);
     static void goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme, const QString& id);
     static void goSearchViewController(NavigationController* nav,
         const QList<std::shared_ptr<SearchableContent>>& contents, const QString& keyword, bool showAllResult);

@@ -13,6 +13,7 @@
 #include "GroupsPage.h"
 #include "MemberSelectPage.h"
 #include "MentionSelectPage.h"
+#include "OwnProfileEntryWrapper.h"
 #include "TransferOwnerPage.h"
 
 namespace companions {
@@ -47,6 +48,8 @@ QWidget* makeHome(const QString& home)
         return new ChatInfoPageWrapper();
     if (home == QLatin1String("ChatSearchPage"))
         return new ChatSearchPage();
+    if (home == QLatin1String("_ProfileEntryWrapper"))
+        return new ProfileEntryWrapper();
     return nullptr;
 }
 

@@ -237,7 +237,7 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
     const struct {
         const char* entry;
         const char* channel;
-    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "profileMain", "com.oru.chat/mine" } };
+    } cases[] = { { "meetingMain", "com.oru.chat/meeting" } };
     for (const auto& c : cases) {
         testsupport::VirtualTime time;
         veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
