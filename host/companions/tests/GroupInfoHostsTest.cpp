@@ -281,6 +281,12 @@ TEST_F(GroupInfoHosts, AScannedInvitationIsFetchedThenJoinedAndABadOneGoesNowher
     EXPECT_EQ(refused.message, "Join group failed");
     EXPECT_EQ(groups()->getGroupInfoByGid("700010"), nullptr);
 
+    // From a group id alone (the Mine screen's group): the local user shares it, source "2".
+    auto* byId = show(GroupQRVeneerViewController::createWithGroupId("700010"));
+    EXPECT_EQ(byId->sharedByUid(), kMe);
+    EXPECT_EQ(call(byId, "joinGroup").code, "FAILED") << "not a member, so not a sharer either";
+    EXPECT_EQ(rest->lastCall(1016, 24, 24)->newData.toObject().value("src_from").toString(), "2");
+
     const int before = int(rest->calls().size());
     for (const char* bad : { "../x_400002", "700011_abc", "" }) {
         auto* host = show(GroupQRVeneerViewController::createWithQrcodeValue(QString::fromUtf8(bad), 0));
