@@ -2,15 +2,18 @@
 
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
+#include "companions/GroupQrForward.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileDownloadHelper.h"
+#include "im/files/SendImageHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "media/MediaAccess.h"
 #include "media/QrCode.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
@@ -278,7 +281,25 @@ void GroupQRVeneerViewController::addMethods(VeneerMethodTable& table)
             noData(reply);
             return;
         }
-        reply.error(QStringLiteral("FAILED"), QStringLiteral("Forward not available"));
+        const QString link = kJoinLink + orEmpty(groupInfo_->g_id());
+        QPointer<GroupQRVeneerViewController> weak(this);
+        DispatchQueue::global().async([weak, reply, link] {
+            const QImage image = generateQRCodeImage(link, kQrSize);
+            const QString fileName = image.isNull() ? QString() : SendImageHelper::preparedImageForUpload(image, 0);
+            DispatchQueue::main().async([weak, reply, image, fileName] {
+                if (image.isNull()) {
+                    // text-check: allow (channel error text the module receives)
+                    reply.error(QStringLiteral("FAILED"), QStringLiteral("生成二维码失败"));
+                } else if (fileName.isEmpty()) {
+                    // text-check: allow (channel error text the module receives)
+                    reply.error(QStringLiteral("FAILED"), QStringLiteral("保存二维码图片失败"));
+                } else {
+                    reply.success();
+                    if (weak)
+                        GroupQrForward::chooseTargetAndSend(weak->navigationController(), fileName);
+                }
+            });
+        });
     });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
     table.add(

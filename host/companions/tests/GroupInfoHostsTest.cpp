@@ -9,6 +9,7 @@
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/files/SendImageHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
@@ -16,6 +17,7 @@
 #include "os/NotificationCenter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 using veneer::MethodResponse;
@@ -246,6 +248,14 @@ TEST_F(GroupInfoHosts, TheInvitationCardCarriesAQrCodeThatReadsBackToTheJoinLink
     const QList<media::DecodedCode> codes = media::decodeQrCodes(image);
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text, "tolvana://group/join?gid=" + kMyGroup);
+
+    // Forwarding: the code saved as a chat picture, then the chooser of chats.
+    EXPECT_EQ(call(qr, "forwardQR").kind, MethodResponse::Kind::Success);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return QLatin1String(top()->metaObject()->className()) == "TargetChooseViewController"; }));
+    EXPECT_FALSE(QDir(SendImageHelper::getSendPicSavedDir()).entryList(QDir::Files).isEmpty());
+    nav->popViewController(false);
+    settle();
 
     const int before = int(rest->calls().size());
     EXPECT_EQ(call(qr, "joinGroup").kind, MethodResponse::Kind::Success);
