@@ -2,9 +2,12 @@
 
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
-#include "companions/GroupQrForward.h"
+#include "companions/ForwardTargetVeneerViewController.h"
 #include "im/base/UserEntity.h"
+#include "im/client/GMessageSender.h"
 #include "im/client/IMClientManager.h"
+#include "im/client/MessageSender.h"
+#include "im/core/Protocal.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/SendImageHelper.h"
@@ -17,6 +20,7 @@
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
+#include "ui/NavigationController.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -39,6 +43,21 @@ std::shared_ptr<GroupEntity> storedGroup(const QString& gid)
 {
     const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
     return groups && !gid.isEmpty() ? groups->getGroupInfoByGid(gid) : nullptr;
+}
+
+// The chooser's answer: the picture is uploaded, then sent to the chat chosen
+// (a failed upload is only logged).
+void sendForwardedPicture(const QString& fileName, int chatType, const QString& toId, const QString&)
+{
+    SendImageHelper::processImageUpload(
+        fileName, 0, {}, [fileName] { Log::warn(kTag + QStringLiteral("二维码图片上传失败: ") + fileName); },
+        [fileName, chatType, toId] {
+            const QString fp = Protocal::genFingerPrint();
+            if (chatType == 2)
+                GMessageSender::sendImageMessageAsync(toId, fileName, fp, {});
+            else
+                MessageSender::sendImageMessageAsync(toId, fileName, fp, {});
+        });
 }
 
 } // namespace
@@ -295,8 +314,10 @@ void GroupQRVeneerViewController::addMethods(VeneerMethodTable& table)
                     reply.error(QStringLiteral("FAILED"), QStringLiteral("保存二维码图片失败"));
                 } else {
                     reply.success();
-                    if (weak)
-                        GroupQrForward::chooseTargetAndSend(weak->navigationController(), fileName);
+                    if (NavigationController* nav = weak ? weak->navigationController() : nullptr)
+                        nav->pushViewController(
+                            ForwardTargetVeneerViewController::createWithImageFileName(fileName, sendForwardedPicture),
+                            true);
                 }
             });
         });

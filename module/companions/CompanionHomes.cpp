@@ -1,8 +1,11 @@
 #include "CompanionHomes.h"
 
 #include "AddFriendPage.h"
+#include "ChatInfoPage.h"
+#include "ChatSearchPage.h"
 #include "ContactsPage.h"
 #include "CreateGroupPage.h"
+#include "ForwardTargetPage.h"
 #include "FriendInfoPageWrapper.h"
 #include "FriendRequestsPage.h"
 #include "GroupInfoPageWrapper.h"
@@ -10,6 +13,7 @@
 #include "GroupsPage.h"
 #include "MemberSelectPage.h"
 #include "MentionSelectPage.h"
+#include "OwnProfileEntryWrapper.h"
 #include "TransferOwnerPage.h"
 
 namespace companions {
@@ -38,6 +42,14 @@ QWidget* makeHome(const QString& home)
         return new GroupInfoPageWrapper();
     if (home == QLatin1String("GroupInvitePage"))
         return new GroupInvitePage();
+    if (home == QLatin1String("ForwardTargetPage"))
+        return new ForwardTargetPage();
+    if (home == QLatin1String("ChatInfoPageWrapper"))
+        return new ChatInfoPageWrapper();
+    if (home == QLatin1String("ChatSearchPage"))
+        return new ChatSearchPage();
+    if (home == QLatin1String("_ProfileEntryWrapper"))
+        return new ProfileEntryWrapper();
     return nullptr;
 }
 

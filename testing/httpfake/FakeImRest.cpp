@@ -458,6 +458,13 @@ RestReply FakeImRest::answer(const RestCall& call)
             }
         return RestReply::ok(QStringLiteral("1"));
     }
+    if (key == "1008/10/22") {
+        // The previews of a user's photos: a row each, whose first element is the file name.
+        QJsonArray previews;
+        for (const QJsonValue& row : mediaRows_.value(text(data.value("user_uid")) + u'/' + u'0'))
+            previews.append(QJsonArray { row.toArray().at(1) });
+        return RestReply::ok(compact(previews));
+    }
     if (key == "1008/10/9")
         return RestReply::ok(
             compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));

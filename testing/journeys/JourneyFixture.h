@@ -1,13 +1,17 @@
 #pragma once
 // The journeys' shared ground: one local world per test, the programs of its
-// users (each with a home of its own), the first start and login, and the
-// steps several journeys take (befriending, opening a chat, saying a line).
+// users (each with a home of its own), the first start and login, small
+// readers of lists, and the steps several journeys take (befriending, opening
+// a chat, saying a line).
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -105,6 +109,7 @@ protected:
     std::vector<std::unique_ptr<JourneyApp>> others_;
 };
 
+// The texts of the list's rows, in order.
 inline QStringList rowTexts(JourneyApp& app, const QString& list)
 {
     QStringList texts;
@@ -117,6 +122,20 @@ inline QStringList rowTexts(JourneyApp& app, const QString& list)
 inline JourneyApp::RowTest holding(const QString& text)
 {
     return [text](const QString& row, const QStringList&) { return row.contains(text); };
+}
+
+// The world's configuration with these start-up settings added (such as the
+// host's own IM login, "nativeLogin"), written into dir.
+inline QString withStartupSettings(const QString& worldConfig, const QTemporaryDir& dir, const QVariantMap& settings)
+{
+    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
+    QJsonObject startup = config.value("startup").toObject();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        startup.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    config.insert("startup", startup);
+    const QString path = dir.filePath(QStringLiteral("startup-settings.json"));
+    testsupport::writeFile(path, QJsonDocument(config).toJson());
+    return path;
 }
 
 // `asker` finds `answerer` by mail from the Messages tab and asks to be
@@ -182,4 +201,31 @@ inline void say(JourneyApp& app, const QString& text)
     ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
 }
 
+// `owner` makes a group from the Messages tab's "+" menu with these friends
+// (by the names their rows show); its chat opens. The group's name.
+inline QString makeGroup(JourneyApp& owner, const QStringList& members)
+{
+    [&] {
+        ASSERT_TRUE(owner.tap("tabItem3")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+        for (const QString& member : members) {
+            const int row = owner.waitForRow(
+                "createGroup.list", [&](const QString& text, const QStringList&) { return text == member; });
+            ASSERT_GE(row, 0) << owner.error().toStdString();
+            ASSERT_TRUE(owner.tapRow("createGroup.list", row)) << owner.error().toStdString();
+        }
+        ASSERT_TRUE(owner.shot("group-members-chosen"));
+        ASSERT_TRUE(owner.tap("createGroup.create")) << owner.error().toStdString();
+        // The group's chat opens, titled with its name and its member count.
+        const QString count = QStringLiteral("(%1)").arg(members.size() + 1);
+        ASSERT_TRUE(owner.waitForText("chat.title", [&](const QString& title) { return title.endsWith(count); }))
+            << owner.error().toStdString();
+    }();
+    return owner.text("chat.title").section(QLatin1Char('('), 0, 0);
+}
+
 } // namespace journeys
+
+using journeys::Journey;
+using journeys::JourneyApp;

@@ -295,21 +295,9 @@ TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
     }
 
     // Ada makes the group from the "+" menu with both her friends.
-    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
-    for (const char* member : { "bob", "carol" }) {
-        const int row = ada.waitForRow(
-            "createGroup.list", [&](const QString& text, const QStringList&) { return text == QLatin1String(member); });
-        ASSERT_GE(row, 0) << ada.error().toStdString();
-        ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
-    }
-    ASSERT_TRUE(ada.shot("group-members-chosen"));
-    ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
-    // The group's chat opens, titled with its name and its three members.
-    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
-        << ada.error().toStdString();
-    const QString group = ada.text("chat.title").section(QLatin1Char('('), 0, 0);
+    const QString group = makeGroup(ada, { "bob", "carol" });
+    if (HasFatalFailure())
+        return;
     say(ada, QStringLiteral("hello, both of you"));
     if (HasFatalFailure())
         return;
@@ -640,8 +628,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-created"));
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    if (app.waitFor("walletMain.HomePage", 10000)) {
-        ASSERT_TRUE(app.shot("wallet-placeholder"));
+    if (app.waitFor("walletHome", 10000)) {
+        ASSERT_TRUE(app.shot("wallet-home"));
         // The swap tab opens the bridge on the world's bridge server.
         ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
         ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
@@ -649,9 +637,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         ASSERT_TRUE(app.shot("swap"));
         EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
             << "a request of the wallet was redirected";
-        GTEST_SKIP()
-            << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
-               "transfer on the local EVM node and the way back to the finance home run once it is built";
+        GTEST_SKIP() << "the wallet lands on its home; receive and a transfer on the local EVM node run once the "
+                        "receive and transfer pages are built";
     }
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
@@ -731,19 +718,6 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
-// The world's configuration with the host's own IM login at the start
-// instead of the product login, written into dir.
-QString withNativeLogin(const QString& worldConfig, const QTemporaryDir& dir)
-{
-    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
-    QJsonObject startup = config.value("startup").toObject();
-    startup.insert("nativeLogin", true);
-    config.insert("startup", startup);
-    const QString path = dir.filePath(QStringLiteral("native-login.json"));
-    testsupport::writeFile(path, QJsonDocument(config).toJson());
-    return path;
-}
-
 // A new user signs up on the native login with a mobile number and its SMS
 // code, and logs in with the account the registration hands back.
 void registerAndLogIn(JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail)
@@ -800,8 +774,8 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(
-                            QStringLiteral("register"), withNativeLogin(world().configPath(), dir), home_.path()));
+    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(QStringLiteral("register"),
+                            withStartupSettings(world().configPath(), dir, { { "nativeLogin", true } }), home_.path()));
     ASSERT_TRUE(nia.start()) << nia.error().toStdString();
     skipOnboarding(nia);
     if (HasFatalFailure())

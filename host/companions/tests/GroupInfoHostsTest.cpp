@@ -3,6 +3,7 @@
 // server and the other members, the member's refusals sent nowhere, leaving
 // and dismissing, the invitation's QR code read back, its checks and the join.
 #include "CompanionFixture.h"
+#include "companions/ForwardTargetVeneerViewController.h"
 #include "companions/GroupInfoVeneerViewController.h"
 #include "companions/GroupQRVeneerViewController.h"
 #include "companions/MemberSelectVeneerViewController.h"
@@ -249,10 +250,9 @@ TEST_F(GroupInfoHosts, TheInvitationCardCarriesAQrCodeThatReadsBackToTheJoinLink
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text, "tolvana://group/join?gid=" + kMyGroup);
 
-    // Forwarding: the code saved as a chat picture, then the chooser of chats.
+    // Forwarding: the code saved as a chat picture, then the forward-target chooser.
     EXPECT_EQ(call(qr, "forwardQR").kind, MethodResponse::Kind::Success);
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return QLatin1String(top()->metaObject()->className()) == "TargetChooseViewController"; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<ForwardTargetVeneerViewController*>(top()); }));
     EXPECT_FALSE(QDir(SendImageHelper::getSendPicSavedDir()).entryList(QDir::Files).isEmpty());
     nav->popViewController(false);
     settle();
