@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace journeys {
@@ -94,6 +95,29 @@ protected:
     }
 
     static void logIn(JourneyApp& app, const QString& email) { journeys::logIn(app, email); }
+
+    // Ada, Bob and Carol, each on an app of their own ("<prefix>-ada", ...),
+    // Bob and Carol become Ada's friends; none (with the test's failure) when
+    // that does not work.
+    struct Trio {
+        JourneyApp *ada, *bob, *carol;
+    };
+    std::optional<Trio> startAdaWithTwoFriends(const QString& prefix)
+    {
+        if (!startLoggedIn(prefix + QStringLiteral("-ada"), QStringLiteral("ada@tolvana.app")))
+            return std::nullopt;
+        Trio trio { app_.get(), &launchAnother(prefix + QStringLiteral("-bob")),
+            &launchAnother(prefix + QStringLiteral("-carol")) };
+        for (auto [app, email] :
+            { std::pair { trio.bob, "bob@tolvana.app" }, std::pair { trio.carol, "carol@tolvana.app" } }) {
+            if (!startLoggedIn(*app, QLatin1String(email)))
+                return std::nullopt;
+            befriend(*trio.ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
+            if (HasFatalFailure())
+                return std::nullopt;
+        }
+        return trio;
+    }
 
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
