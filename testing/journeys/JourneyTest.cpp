@@ -281,18 +281,12 @@ TEST_F(Journey, TwoNewUsersBecomeFriendsAndSendTextAndPicturesBothWays)
 
 TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
 {
-    if (!startLoggedIn("group-ada", QStringLiteral("ada@tolvana.app")))
+    const auto trio = startAdaWithTwoFriends("group");
+    if (!trio)
         return;
-    JourneyApp& ada = *app_;
-    JourneyApp& bob = launchAnother("group-bob");
-    JourneyApp& carol = launchAnother("group-carol");
-    for (auto [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &carol, "carol@tolvana.app" } }) {
-        if (!startLoggedIn(*app, QLatin1String(email)))
-            return;
-        befriend(ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
-        if (HasFatalFailure())
-            return;
-    }
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& bob = *trio->bob;
+    JourneyApp& carol = *trio->carol;
 
     // Ada makes the group from the "+" menu with both her friends.
     const QString group = makeGroup(ada, { "bob", "carol" });
