@@ -49,6 +49,13 @@ protected:
         app->rebuildHome();
         return live<HomePage>(QStringLiteral("walletHome"));
     }
+    // The wallet in English (or back in Chinese), its pages told as the root app tells them.
+    void useEnglish(bool english)
+    {
+        useLanguage(english ? QStringLiteral("en_US") : QStringLiteral("zh_CN"));
+        app->navigator()->retranslatePages();
+        testsupport::drainEvents();
+    }
     void tapRow(QListView* list, int row)
     {
         QTest::mouseClick(
@@ -122,6 +129,12 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     EXPECT_EQ(live<QLabel>(QStringLiteral("walletHome.receiveLabel"))->text(), shown(QStringLiteral("接收")));
     EXPECT_FALSE(home->banner()->isVisible()) << "no banners: no room taken";
     testsupport::screenshot(app, QStringLiteral("wallet-home"));
+    // In another language the page's own texts follow.
+    useEnglish(true);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("walletHome.receiveLabel"))->text(), shown(QStringLiteral("接收")));
+    EXPECT_NE(shown(QStringLiteral("接收")), QStringLiteral("接收"));
+    testsupport::screenshot(app, QStringLiteral("wallet-home-en"));
+    useEnglish(false);
 
     // The search reads the name in any case; an unknown name leaves no row.
     const int rows = home->model()->rowCount();
@@ -165,6 +178,16 @@ TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnl
     ASSERT_TRUE(live(QStringLiteral("transactionList.deposit")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("transactionList.firstTitle"))->text(),
         shown(QStringLiteral("进行你的第一笔交易")));
+    useEnglish(true);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* title = live<QLabel>(QStringLiteral("transactionList.firstTitle"));
+            return title && title->text() == shown(QStringLiteral("进行你的第一笔交易"));
+        },
+        4000))
+        << "the tab is drawn again in English";
+    testsupport::screenshot(app, QStringLiteral("wallet-records-en"));
+    useEnglish(false);
 
     // A received transfer, and a token transfer stored as its fee and its token record.
     store(QStringLiteral("0xr1"), QStringLiteral("coin"), QStringLiteral("1500000000000000000"), true, 1700000000);
