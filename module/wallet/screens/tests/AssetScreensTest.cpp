@@ -146,6 +146,30 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     live<QLineEdit>(QStringLiteral("walletHome.search"))->clear();
     EXPECT_EQ(home->model()->rowCount(), rows);
 
+    // The chain filter: the picker lists all chains first, then the wallet's; one chain narrows the list.
+    tap(QStringLiteral("walletHome.chain"));
+    ASSERT_TRUE(live(QStringLiteral("selectChain")));
+    for (int i = 0;; ++i) {
+        auto* label = live<QLabel>(QStringLiteral("selectChain.row%1.label").arg(i));
+        ASSERT_TRUE(label);
+        if (label->text() == QLatin1String("Anvil")) {
+            tap(QStringLiteral("selectChain.row%1").arg(i));
+            break;
+        }
+    }
+    ASSERT_TRUE(gone(QStringLiteral("selectChain")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return handler->state().chain == chain && !handler->state().loading && home->model()->rowCount() == 1; },
+        8000))
+        << home->model()->rowCount() << " rows";
+    tap(QStringLiteral("walletHome.chain"));
+    tap(QStringLiteral("selectChain.row0")); // all chains
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return handler->state().chain && handler->state().chain->cId == -1 && home->model()->rowCount() == rows;
+        },
+        8000));
+
     // A row opens the coin's page: one chain, no tab bar, its chain named, its history empty.
     int eth = -1;
     for (int i = 0; i < rows; ++i)
