@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -145,6 +146,20 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     EXPECT_EQ(home->model()->rowCount(), 0);
     live<QLineEdit>(QStringLiteral("walletHome.search"))->clear();
     EXPECT_EQ(home->model()->rowCount(), rows);
+
+    // Banners: one stands still without markers; two turn by themselves, with a marker each.
+    HomeBanner* banner = home->banner();
+    const BannerBean plain { QJsonObject { { "imgUrl", "" }, { "url", "http://plain.test" } } };
+    banner->setBanners({ plain });
+    EXPECT_FALSE(banner->turning());
+    EXPECT_FALSE(banner->findChild<QWidget*>(QStringLiteral("pagination_0")));
+    banner->setBanners({ plain, plain });
+    EXPECT_TRUE(banner->turning());
+    EXPECT_TRUE(banner->findChild<QWidget*>(QStringLiteral("pagination_1")));
+    banner->showPage(2);
+    EXPECT_EQ(banner->current(), 0) << "the turn wraps";
+    banner->setBanners({});
+    EXPECT_FALSE(banner->isVisibleTo(home));
 
     // The chain filter: the picker lists all chains first, then the wallet's; one chain narrows the list.
     tap(QStringLiteral("walletHome.chain"));
