@@ -7,6 +7,7 @@
 #include "shell/PushAndWait.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
+#include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/WalletPages.h"
 #include "wallet/WalletRouteProviders.h"
@@ -183,7 +184,8 @@ QWidget* MainApp::buildHomePage(QWidget* route)
                 WalletRoutePlan home = plan;
                 home.walletHandler = &handler;
                 *kept = WalletPages::build(home);
-            }
+            } else
+                WalletAssetScreens::homeStateChanged(*kept);
             auto* holder = new QWidget;
             auto* layout = new QVBoxLayout(holder);
             layout->setContentsMargins(0, 0, 0, 0);

@@ -38,7 +38,7 @@ Input::Input(Options options, QWidget* parent)
     row->setSpacing(4);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("input.field"));
-    // Focus (a tap on the box, the keyboard) goes to the text field.
+    // Focus given to the box goes to its field, as a tap on the box does.
     setFocusProxy(field_);
     field_->setFrame(false);
     field_->setPlaceholderText(options_.hintText);
