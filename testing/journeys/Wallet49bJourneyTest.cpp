@@ -103,7 +103,7 @@ QImage areaOf(const QString& picture, const QJsonObject& state)
 
 TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 {
-    JourneyApp* started = startLoggedIn(QStringLiteral("wallet-pages"));
+    JourneyApp* started = startLoggedIn(QStringLiteral("walletpages"));
     if (!started)
         return;
     JourneyApp& app = *started;
