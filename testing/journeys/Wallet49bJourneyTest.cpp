@@ -103,7 +103,7 @@ QImage areaOf(const QString& picture, const QJsonObject& state)
 
 TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 {
-    JourneyApp* started = startLoggedIn(QStringLiteral("wallet-pages"));
+    JourneyApp* started = startLoggedIn(QStringLiteral("walletpages"));
     if (!started)
         return;
     JourneyApp& app = *started;
@@ -123,7 +123,7 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.type("importPage.repeat", kPassword)));
     ASSERT_TRUE(must(app.tap("importPage.confirm")));
     ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
-    ASSERT_TRUE(app.shot("wallet-home-actions"));
+    ASSERT_TRUE(app.shot("wallet-home"));
 
     // Receive, by network: the code on the screen reads back as the address shown.
     ASSERT_TRUE(must(app.tap("walletHome.receive")));

@@ -1,5 +1,6 @@
 #pragma once
-// The order of networks in the coin picker that the transfer page opens.
+// What the wallet home's send action and the transfer page's asset switch
+// share: the networks the coin picker offers. A plain function; any thread.
 #include "wallet/model/ChainBean.h"
 
 #include <QList>
