@@ -57,10 +57,14 @@ TEST_F(SendSheetWorld, TheOneToOnePageSendsTheAmountAsTypedAndChecksAtOnce)
     EXPECT_TRUE(testsupport::runUntil([&] { return rest->callCount(1018, 27, 5) == 1; }));
     const QString id = page->payment()->pendingPacketId();
     ASSERT_TRUE(testsupport::runUntil([&] { return rest->redPackets().packet(id).value("status").toInt() == 1; }));
-    // The check at once may already have found it paid.
+    // The check at once may already have found it paid; else the next check
+    // does. Time moves in small steps, so that it stops short of the success
+    // HUD's own pause once the payment is found.
     settle();
-    if (page->payment()->state() != RedPacketPayment::State::Done)
-        advance(RedPacketPayment::kCheckIntervalMs);
+    for (qint64 waited = 0;
+        page->payment()->state() != RedPacketPayment::State::Done && waited <= 2 * RedPacketPayment::kCheckIntervalMs;
+        waited += 50)
+        advance(50);
     ASSERT_TRUE(testsupport::runUntil([&] { return page->payment()->state() == RedPacketPayment::State::Done; }));
     EXPECT_TRUE(handed.isEmpty()) << "handed over after the success HUD";
     advance(2000);
