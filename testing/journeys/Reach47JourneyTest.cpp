@@ -44,10 +44,21 @@ void openFindFriend(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("findFriend.idOrMail")) << app.error().toStdString();
 }
 
-void searchByMail(JourneyApp& app, const QString& mail)
+// Waits for the widget, saves the step with it, then taps it.
+void seeAndTap(JourneyApp& app, const QString& name, const QString& step)
+{
+    ASSERT_TRUE(app.waitFor(name)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot(step));
+    ASSERT_TRUE(app.tap(name)) << app.error().toStdString();
+}
+
+// Searches the address on the find-friend screen, then takes the answer's
+// `action` (saved as `step`).
+void searchByMail(JourneyApp& app, const QString& mail, const QString& action, const QString& step)
 {
     ASSERT_TRUE(app.type("findFriend.idOrMail", mail)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("findFriend.submit")) << app.error().toStdString();
+    seeAndTap(app, action, step);
 }
 
 // Goes back screen by screen until the tabs show again.
@@ -94,12 +105,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(demo->shot("find-friend"));
-    searchByMail(*demo, QStringLiteral("nobody@tolvana.app"));
+    searchByMail(*demo, QStringLiteral("nobody@tolvana.app"), "alertAction1", "find-friend-unknown-mail");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(demo->waitFor("alertAction1")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("find-friend-unknown-mail"));
-    ASSERT_TRUE(demo->tap("alertAction1")) << demo->error().toStdString();
     ASSERT_TRUE(demo->waitForText("invite.mail", [](const QString& t) { return t == "nobody@tolvana.app"; }))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("invite-friend"));
@@ -108,12 +116,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_TRUE(demo->waitGone("invite.send")) << demo->error().toStdString();
 
     // Dora's address: her information, with the friend request offered.
-    searchByMail(*demo, QStringLiteral("dora@tolvana.app"));
+    searchByMail(*demo, QStringLiteral("dora@tolvana.app"), "friendInfo.request", "stranger-info");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(demo->waitFor("friendInfo.request")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("stranger-info"));
-    ASSERT_TRUE(demo->tap("friendInfo.request")) << demo->error().toStdString();
     ASSERT_TRUE(demo->type("friendReqSend.greeting", QStringLiteral("hi Dora, it's the demo")))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("friend-request-send"));
@@ -148,9 +153,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_GE(friendRow, 0) << dora->error().toStdString();
     ASSERT_TRUE(dora->shot("contacts"));
     ASSERT_TRUE(dora->tapRow("contacts.list", friendRow)) << dora->error().toStdString();
-    ASSERT_TRUE(dora->waitFor("friendInfo.remark")) << dora->error().toStdString();
-    ASSERT_TRUE(dora->shot("friend-info"));
-    ASSERT_TRUE(dora->tap("friendInfo.remark")) << dora->error().toStdString();
+    seeAndTap(*dora, "friendInfo.remark", "friend-info");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(dora->type("remarkEdit.remark", QStringLiteral("Demo from work"))) << dora->error().toStdString();
     ASSERT_TRUE(dora->shot("friend-remark"));
     ASSERT_TRUE(dora->tap("navRightButton")) << dora->error().toStdString();
@@ -176,9 +181,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(demo->tap("tabItem4")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->waitFor("more.about")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("me"));
-    ASSERT_TRUE(demo->tap("more.about")) << demo->error().toStdString();
+    seeAndTap(*demo, "more.about", "me");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(demo->waitFor("about.version")) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("about"));
 }
