@@ -31,6 +31,17 @@ QVariantList memberRows(const QList<std::shared_ptr<GroupMemberEntity>>& members
     return rows;
 }
 
+QVariantMap mediaItem(const QVariantMap& row, const QString& url)
+{
+    return {
+        { QStringLiteral("resourceId"), CompanionHost::text(row, QStringLiteral("resource_id")) },
+        { QStringLiteral("fileName"), CompanionHost::text(row, QStringLiteral("res_file_name")) },
+        { QStringLiteral("sizeHuman"), CompanionHost::text(row, QStringLiteral("res_human_size")) },
+        { QStringLiteral("createTime"), CompanionHost::text(row, QStringLiteral("create_time")) },
+        { QStringLiteral("url"), url },
+    };
+}
+
 QString localUid()
 {
     const auto me = IMClientManager::sharedInstance().localUserInfo();

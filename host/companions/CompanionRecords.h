@@ -14,6 +14,9 @@ namespace CompanionRecords {
 // {"userId", "nickname", "nicknameInGroup", "avatarUrl"}.
 QVariantMap memberRow(const GroupMemberEntity& member);
 QVariantList memberRows(const QList<std::shared_ptr<GroupMemberEntity>>& members, const QString& skipUid = {});
+// A profile photo or voice of the server's list as the pages read it:
+// "resourceId", "fileName", "sizeHuman", "createTime" and the given "url".
+QVariantMap mediaItem(const QVariantMap& row, const QString& url);
 // The local user's uid, or "" when there is none.
 QString localUid();
 QString localNickname();

@@ -119,14 +119,8 @@ void FriendInfoVeneerViewController::mediaList(int resourceType, MethodReply rep
                 for (const QVariantMap& row : rows) {
                     const QString uid = row.value(QStringLiteral("user_uid")).toString();
                     const QString fileName = CompanionHost::text(row, QStringLiteral("res_file_name"));
-                    items << QVariantMap {
-                        { QStringLiteral("resourceId"), CompanionHost::text(row, QStringLiteral("resource_id")) },
-                        { QStringLiteral("fileName"), fileName },
-                        { QStringLiteral("sizeHuman"), CompanionHost::text(row, QStringLiteral("res_human_size")) },
-                        { QStringLiteral("createTime"), CompanionHost::text(row, QStringLiteral("create_time")) },
-                        { QStringLiteral("url"),
-                            FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }) },
-                    };
+                    items << CompanionRecords::mediaItem(
+                        row, FileServlets::downloadUrl(key, { uid.isEmpty() ? owner : uid, fileName }));
                 }
             }
             reply.success(items);

@@ -95,6 +95,7 @@ void ViewControllerFactory::setMaker(const QString& screenName, Maker maker)
 void ViewControllerFactory::clearMakers()
 {
     makers().clear();
+    setForwardTargetMaker({});
 }
 
 bool ViewControllerFactory::hasMaker(const QString& screenName)
@@ -435,6 +436,49 @@ void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, 
     open(nav, QStringLiteral("ChatInfoVeneerViewController"), { { uid, nick } });
 }
 
+namespace {
+ViewControllerFactory::ForwardTargetMaker& forwardTargetMaker()
+{
+    static ViewControllerFactory::ForwardTargetMaker maker;
+    return maker;
+}
+const QString kChatSearch = QStringLiteral("ChatSearchVeneerViewController");
+} // namespace
+
+void ViewControllerFactory::setForwardTargetMaker(ForwardTargetMaker maker)
+{
+    forwardTargetMaker() = std::move(maker);
+}
+
+bool ViewControllerFactory::goForwardTargetViewController(NavigationController* nav, ForwardTargetRequest request)
+{
+    if (!nav || !forwardTargetMaker())
+        return false;
+    ViewController* vc = forwardTargetMaker()(std::move(request));
+    if (!vc)
+        return false;
+    show(nav, vc);
+    return true;
+}
+
+bool ViewControllerFactory::goChatSearchViewController(
+    NavigationController* nav, const QString& uid, const QString& chatTitle)
+{
+    if (!nav || !hasMaker(kChatSearch))
+        return false;
+    open(nav, kChatSearch, { { uid, chatTitle } });
+    return true;
+}
+
+bool ViewControllerFactory::goChatSearchViewController(
+    NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
+{
+    if (!nav || !hasMaker(kChatSearch))
+        return false;
+    open(nav, kChatSearch, ScreenArguments({}, {}, group));
+    return true;
+}
+
 void ViewControllerFactory::goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy)
 {
     const QString hosted = QStringLiteral("GroupQRVeneerViewController");
@@ -453,6 +497,13 @@ void ViewControllerFactory::goQRCodeGenerateMyViewController(NavigationControlle
 void ViewControllerFactory::goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid)
 {
     goQRCodeGenerateViewController(nav, QRCodeScheme::kJoinGroupScheme, gid);
+}
+
+void ViewControllerFactory::goGroupQRInviteViewController(NavigationController* nav, const QString& gid)
+{
+    // A bare gid (no sharer) reached from inside the app: joinBy 1, as the
+    // group's own invitation is opened.
+    open(nav, QStringLiteral("GroupQRVeneerViewController"), { { gid, 1 } });
 }
 
 void ViewControllerFactory::goQRCodeGenerateViewController(

@@ -12,8 +12,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlarmDto;
+class CVXMessage;
 class GroupEntity;
 class GroupMemberEntity;
 class LocationChooseCompleteDelegate;
@@ -51,6 +53,24 @@ struct TargetChooseRequest {
     QString gid;
     int requestCode = 0;
     UserChooseCompleteDelegate* delegate = nullptr;
+};
+
+// What the forward-target screen is opened with: one message, several (the
+// ticked ones of multi-select; set even when empty) or a picture file, and the
+// caller's blocks, which do the sending for each chosen target. Chat types:
+// 0 a user, 2 a group.
+struct ForwardTargetRequest {
+    using Forward = std::function<void(
+        const std::shared_ptr<CVXMessage>& message, int chatType, const QString& toId, const QString& toName)>;
+    using Image
+        = std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName)>;
+
+    std::shared_ptr<CVXMessage> message;
+    std::optional<QList<std::shared_ptr<CVXMessage>>> messages;
+    QString imageFileName;
+    Forward forwardCallback;
+    Image imageCallback;
+    std::function<void()> multiSelectDoneCallback;
 };
 
 class ViewControllerFactory {
@@ -110,6 +130,15 @@ public:
     static void goFriendRemarkEditViewController(NavigationController* nav, const QString& uid);
     static void goGroupsViewController(NavigationController* nav);
     static void goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick);
+    // The hosted forward-target screen, by the maker its owner installs; false
+    // (nothing shown) while none is installed.
+    using ForwardTargetMaker = std::function<ViewController*(ForwardTargetRequest request)>;
+    static void setForwardTargetMaker(ForwardTargetMaker maker);
+    static bool goForwardTargetViewController(NavigationController* nav, ForwardTargetRequest request);
+    // The hosted search of one chat's history: a one-to-one chat (uid and its
+    // title) or a group (its record). False while its host is not installed.
+    static bool goChatSearchViewController(NavigationController* nav, const QString& uid, const QString& chatTitle);
+    static bool goChatSearchViewController(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
     // The hosted group-QR screen; while the host has no maker for it and the
     // native join screen has one, the native screen.
     static void goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy);
@@ -124,6 +153,9 @@ public:
         NavigationController* nav, const QString& packetId, const QString& groupId);
     static void goQRCodeGenerateMyViewController(NavigationController* nav);
     static void goQRCodeGenerateGroupViewController(NavigationController* nav, const QString& gid);
+    // The hosted group QR invitation of a group ("GroupQRVeneerViewController"
+    // with the gid and joinBy 1, shared by the local user).
+    static void goGroupQRInviteViewController(NavigationController* nav, const QString& gid);
     static void goQRCodeGenerateViewController(NavigationController* nav, const QString& scheme, const QString& id);
     static void goSearchViewController(NavigationController* nav,
         const QList<std::shared_ptr<SearchableContent>>& contents, const QString& keyword, bool showAllResult);

@@ -1,5 +1,7 @@
 #include "mine/MinePages.h"
 
+#include "companions/MyQrCardPage.h"
+#include "companions/OwnProfilePage.h"
 #include "kyc/KycPage.h"
 #include "mine/CustomerServicePage.h"
 #include "mine/InvitePosterPage.h"
@@ -24,9 +26,14 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
 {
     switch (page) {
     case MinePage::profile:
-        return placeholder(QStringLiteral("ProfilePage"), arguments);
+        return new companions::ProfilePage(arguments.value(QStringLiteral("idText")).toString(),
+            arguments.value(QStringLiteral("nickname")).toString(),
+            arguments.value(QStringLiteral("avatarUrl")).toString(),
+            arguments.value(QStringLiteral("email")).toString());
     case MinePage::qrCard:
-        return placeholder(QStringLiteral("MyQrPage"), arguments);
+        return new companions::MyQrPage(arguments.value(QStringLiteral("userId")).toString(),
+            arguments.value(QStringLiteral("nickname")).toString(),
+            arguments.value(QStringLiteral("avatarUrl")).toString());
     case MinePage::kyc:
         return new kyc::KycPage(arguments.value(QStringLiteral("isKycVerified")).toBool());
     case MinePage::meetings:

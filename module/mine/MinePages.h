@@ -1,7 +1,6 @@
 #pragma once
-// The pages the Mine tab's home opens. The profile, QR card and meetings
-// pages belong to other parts of the module;
-// until each has landed its entry opens a placeholder page named
+// The pages the Mine tab's home opens. The meetings page belongs to another
+// part of the module; until it has landed its entry opens a placeholder page named
 // "placeholder_<Page>" that carries what the home hands over as properties,
 // so the home's side of each entry is complete and tested. Pages are made
 // with the engine current.

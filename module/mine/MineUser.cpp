@@ -1,5 +1,7 @@
 #include "mine/MineUser.h"
 
+#include "companions/ProfileLibrary.h"
+
 #include <QVariantMap>
 
 namespace mine {
@@ -50,11 +52,7 @@ QString MineUser::shownNickname() const
 
 QString MineUser::qrUserId(const QString& idText)
 {
-    QString id = idText;
-    const int at = id.indexOf(QStringLiteral("ID:"));
-    if (at >= 0)
-        id.remove(at, 3);
-    return id.trimmed();
+    return companions::ProfileValues::bareUid(idText);
 }
 
 } // namespace mine

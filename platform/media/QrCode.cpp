@@ -8,16 +8,31 @@
 
 namespace media {
 
+QrModules makeQrModules(const QString& text, QrLevel level)
+{
+    static constexpr QRecLevel kLevels[] = { QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H };
+    const QByteArray bytes = text.toUtf8();
+    QRcode* code = QRcode_encodeData(
+        bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, kLevels[int(level)]);
+    if (!code)
+        return {};
+    QrModules modules;
+    modules.width = code->width;
+    modules.dark.reserve(code->width * code->width);
+    for (int i = 0; i < code->width * code->width; ++i)
+        modules.dark.append(code->data[i] & 1);
+    QRcode_free(code);
+    return modules;
+}
+
 QImage makeQrImage(const QString& text, int side)
 {
     if (side <= 0)
         return {};
-    const QByteArray bytes = text.toUtf8();
-    QRcode* code
-        = QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_H);
-    if (!code)
+    const QrModules code = makeQrModules(text, QrLevel::H);
+    if (code.width == 0)
         return {};
-    const int modules = code->width;
+    const int modules = code.width;
     // A quiet zone of four modules on each side, as readers expect.
     const int total = modules + 8;
     const int scale = std::max(1, side / total);
@@ -29,13 +44,12 @@ QImage makeQrImage(const QString& text, int side)
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int y = 0; y < modules; ++y) {
         for (int x = 0; x < modules; ++x) {
-            if (code->data[y * modules + x] & 1)
+            if (code.at(x, y))
                 painter.fillRect(
                     offset + x * scale, offset + y * scale, scale, scale, Qt::black); // colour-check: allow (as above)
         }
     }
     painter.end();
-    QRcode_free(code);
     return image;
 }
 

@@ -153,17 +153,20 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             : rest_                                  ? rest_->uidForToken(auth)
                                                      : QString();
         avatars_.insert(owner, u.data);
-    } else if (servlet == QLatin1String("MyPhotoUploder")) {
-        // A profile photo: its file, its thumbnail and a row in its owner's list.
+    } else if (servlet == QLatin1String("MyPhotoUploder") || servlet == QLatin1String("MyVoiceUploader")) {
+        // A profile photo (with its thumbnail) or voice introduction: its file
+        // and a row in its owner's list.
         const QString auth = QString::fromUtf8(u.authorization);
         const QString owner = tokens_.contains(auth) ? tokens_.value(auth)
             : rest_                                  ? rest_->uidForToken(auth)
                                                      : QString();
         const QString name = u.fields.value("file_name", u.fileName);
         binaries_.insert(name, { u.data, {} });
-        binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
+        const bool photo = servlet == QLatin1String("MyPhotoUploder");
+        if (photo)
+            binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });
         if (rest_ && !owner.isEmpty())
-            rest_->addProfileMediaRow(owner, 0, name, u.data.size());
+            rest_->addProfileMediaRow(owner, photo ? 0 : 1, name, u.data.size());
     } else if (servlet == QLatin1String("MsgVoiceUploader")) {
         binaries_.insert(u.fields.value("file_name", u.fileName), { u.data, {} });
     }

@@ -1,6 +1,8 @@
 #pragma once
-// The journeys' fixture: one local world per journey, the programs on it with
-// homes of their own, the first start's login, and small readers of lists.
+// The journeys' shared ground: one local world per test, the programs of its
+// users (each with a home of its own), the first start and login, small
+// readers of lists, and the steps several journeys take (befriending, opening
+// a chat, saying a line).
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -134,6 +136,93 @@ inline QString withStartupSettings(const QString& worldConfig, const QTemporaryD
     const QString path = dir.filePath(QStringLiteral("startup-settings.json"));
     testsupport::writeFile(path, QJsonDocument(config).toJson());
     return path;
+}
+
+// `asker` finds `answerer` by mail from the Messages tab and asks to be
+// friends with a greeting; `answerer` opens the request from its Messages tab
+// and accepts it with the button drawn in the request's row.
+inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
+{
+    ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
+    const QStringList before = rowTexts(answerer, "messages.list");
+
+    ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
+        << "a new user's empty list still shows the search: " << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.plusButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.moreMenu.item1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.search", answererEmail)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("addFriend.searchButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-search"));
+    ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-greeting"));
+    ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-sent"));
+    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
+
+    // The request comes to the answerer's Messages tab as a row of its own.
+    const int requests = answerer.waitForRow("messages.list",
+        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
+    ASSERT_GE(requests, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
+    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
+    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(greeting) && parts.contains("accept");
+    });
+    ASSERT_GE(request, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request"));
+    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
+        << "the accepted request leaves the list";
+    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
+    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+}
+
+// Opens the chat titled `title` from the Messages tab.
+inline void openChat(JourneyApp& app, const QString& title)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    const int row
+        = app.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == title; });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("messages.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
+}
+
+// Types a message in the open chat and sends it with the return key.
+inline void say(JourneyApp& app, const QString& text)
+{
+    ASSERT_TRUE(app.type("inputToolbar.composer", text)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("inputToolbar.composer", "Return")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
+}
+
+// `owner` makes a group from the Messages tab's "+" menu with these friends
+// (by the names their rows show); its chat opens. The group's name.
+inline QString makeGroup(JourneyApp& owner, const QStringList& members)
+{
+    [&] {
+        ASSERT_TRUE(owner.tap("tabItem3")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+        for (const QString& member : members) {
+            const int row = owner.waitForRow(
+                "createGroup.list", [&](const QString& text, const QStringList&) { return text == member; });
+            ASSERT_GE(row, 0) << owner.error().toStdString();
+            ASSERT_TRUE(owner.tapRow("createGroup.list", row)) << owner.error().toStdString();
+        }
+        ASSERT_TRUE(owner.shot("group-members-chosen"));
+        ASSERT_TRUE(owner.tap("createGroup.create")) << owner.error().toStdString();
+        // The group's chat opens, titled with its name and its member count.
+        const QString count = QStringLiteral("(%1)").arg(members.size() + 1);
+        ASSERT_TRUE(owner.waitForText("chat.title", [&](const QString& title) { return title.endsWith(count); }))
+            << owner.error().toStdString();
+    }();
+    return owner.text("chat.title").section(QLatin1Char('('), 0, 0);
 }
 
 } // namespace journeys

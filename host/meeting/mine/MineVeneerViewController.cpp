@@ -5,6 +5,7 @@
 #include "app/VeneerContainerViewController.h"
 #include "companions/CompanionRecords.h"
 #include "companions/FriendCellDTO.h"
+#include "companions/MineChannelServer.h"
 #include "im/files/AvatarHelper.h"
 #include "meeting/channel/MeetingChannelActions.h"
 #include "meeting/channel/VoiceRoomConference.h"
@@ -98,10 +99,11 @@ bool MineVeneerViewController::handleCustomMethodCall(const veneer::MethodCall& 
         reply.success(mineUserInfo());
     else if (call.method == QLatin1String("logout"))
         logout(kTag, reply);
-    else if (call.method == QLatin1String("openZendeskSupportWeb"))
+    else if (call.method == QLatin1String("openHelpDeskSupportWeb")
+        || call.method == QLatin1String("openZendeskSupportWeb")) // the customer service page's older name
         openHelpDesk(reply);
     else
-        return false;
+        return MineChannelServer::handle(MineChannelServer::Host::mine, this, call, reply);
     return true;
 }
 
@@ -149,7 +151,7 @@ void MineVeneerViewController::openHelpDesk(veneer::MethodReply reply)
             return;
         }
         const QUrl baseUrl(Config::instance().string(QStringLiteral("helpDesk.baseUrl")));
-        ViewController* page = ScreenHostServices::makeHtmlPage(helpDeskHtml(), baseUrl, QStringLiteral("Zendesk"));
+        ViewController* page = ScreenHostServices::makeHtmlPage(helpDeskHtml(), baseUrl, QStringLiteral("HelpDesk"));
         if (!page) {
             Log::warn(kTag + QStringLiteral("没有网页界面，无法打开客服页面"));
         } else if (NavigationController* nav = weak->navigationController()) {

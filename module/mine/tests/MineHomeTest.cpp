@@ -107,8 +107,8 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     ASSERT_TRUE(s.until([&] { return s.text("mine.id") == "ID:1001"; }));
 
     MineScreen::tap(s.find<QWidget>("mine.qr"));
-    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "placeholder_MyQrPage"; }));
-    EXPECT_EQ(s.root->top()->property("userId").toString(), "1001");
+    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "MyQrPage"; }));
+    EXPECT_EQ(s.root->top()->findChild<QLabel*>("myQr.id")->text(), "ID号：1001");
     EXPECT_EQ(s.root->depth(), 3) << "the QR icon opens the QR card only";
     EXPECT_TRUE(s.until([&] { return s.count("enterFullscreen") == 1; }));
     s.root->pop();
@@ -116,10 +116,10 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
 
     const int loads = s.count("getUserInfo");
     MineScreen::tap(s.find<QWidget>("mine.header"));
-    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "placeholder_ProfilePage"; }));
-    EXPECT_EQ(s.root->top()->property("idText").toString(), "ID:1001");
-    auto* back = s.root->top()->findChild<QAbstractButton*>("appBar.back");
-    ASSERT_TRUE(back) << "a page not built yet still has its way back";
+    ASSERT_TRUE(s.until([&] { return s.root->top()->objectName() == "ProfilePage"; }));
+    EXPECT_EQ(s.root->top()->findChild<QLabel*>("ownProfile.id")->text(), "ID：1001") << "shown without the prefix";
+    auto* back = s.root->top()->findChild<QAbstractButton*>("ownProfile.back");
+    ASSERT_TRUE(back);
     back->click();
     ASSERT_TRUE(s.until([&] { return s.count("exitFullscreen") == 2 && s.count("getUserInfo") == loads + 1; }));
 

@@ -423,14 +423,14 @@ TEST_F(MineMeetingChannel, TheHelpDeskPageCarriesTheConfiguredWidgetAndAnswersOn
     config.set("helpDesk.widgetKey", "0f8fad5b-d9cb-469f-a165-70867728950e");
     config.set("helpDesk.commandFunction", "helpDesk");
     const auto open = [&] {
-        return testsupport::callChannel(module(), mine, "openZendeskSupportWeb")
+        return testsupport::callChannel(module(), mine, "openHelpDeskSupportWeb")
             .value_or(veneer::MethodResponse::error("NO_ANSWER", {}));
     };
     const veneer::MethodResponse answer = open();
     EXPECT_TRUE(answer.isSuccess());
     EXPECT_FALSE(answer.value.isValid()) << "success without a value";
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0].title, "Zendesk");
+    EXPECT_EQ(pages[0].title, "HelpDesk");
     EXPECT_EQ(pages[0].baseUrl, QUrl("https://help.tolvana.test"));
     EXPECT_TRUE(pages[0].html.contains(
         R"(src="https://widgets.tolvana.test/snippet.js?key=0f8fad5b-d9cb-469f-a165-70867728950e")"));

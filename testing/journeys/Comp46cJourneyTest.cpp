@@ -1,0 +1,99 @@
+// The own profile through the real program: opened from the Mine tab's
+// header, the nickname edited, a photo added to the album from the photo
+// library's file dialog, and the QR card shown, on the local world.
+#include "JourneyApp.h"
+#include "harness/LocalWorldTest.h"
+#include "harness/TestSupport.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using journeys::JourneyApp;
+
+namespace {
+
+class OwnProfileJourney : public testsupport::LocalWorldTest {
+protected:
+    void TearDown() override
+    {
+        if (!app_)
+            return;
+        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
+        if (HasFailure())
+            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
+    }
+
+    // Starts the program and logs the user in with the world's code, to the finance tab.
+    JourneyApp* startLoggedIn(const QString& journey, const QString& email)
+    {
+        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
+        JourneyApp& app = *app_;
+        if (!app.start() || !app.waitFor("onboarding.skipButton") || !app.tap("onboarding.skipButton")
+            || !app.waitFor("login.emailField") || !app.type("login.emailField", email)
+            || !app.tap("login.sendCodeButton") || !app.type("login.codeField", QStringLiteral("123456"))
+            || !app.tap("login.loginButton") || !app.waitFor("financeHeader")) {
+            ADD_FAILURE() << app.error().toStdString();
+            return nullptr;
+        }
+        return &app;
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<JourneyApp> app_;
+};
+
+} // namespace
+
+TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard)
+{
+    JourneyApp* started = startLoggedIn("own-profile", QStringLiteral("ada@tolvana.app"));
+    if (!started)
+        return;
+    JourneyApp& app = *started;
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.header")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.header")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("ownProfile.nicknameRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("own-profile"));
+
+    // The nickname, through the edit sheet, reaches the IM server and comes back.
+    ASSERT_TRUE(app.tap("ownProfile.nicknameRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("ownProfile.sheet.field")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("ownProfile.sheet.field", QStringLiteral("Ada Lovelace"))) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("edit-nickname"));
+    ASSERT_TRUE(app.tap("ownProfile.sheet.save")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("ownProfile.name", [](const QString& t) { return t == QLatin1String("Ada Lovelace"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("nickname-changed"));
+
+    // A photo from the library goes to the album.
+    QTemporaryDir album;
+    ASSERT_TRUE(album.isValid());
+    QImage picture(240, 240, QImage::Format_RGB32);
+    picture.fill(QColor(60, 140, 90));
+    const QString path = album.filePath(QStringLiteral("me.png"));
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(app.tap("ownProfile.albumRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("profileAlbum.add")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("profileAlbum.add")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("profileAlbum.source.button1")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("fileNameEdit", path)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app.find("profileAlbum.grid").value("rows").toArray().size() == 1; }, JourneyApp::kWaitMs))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("album-photo"));
+    ASSERT_TRUE(app.tap("profileAlbum.done")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("ownProfile.albumValue", [](const QString& t) { return t.startsWith(u'1'); }))
+        << app.error().toStdString();
+
+    // The QR card of the add-user link.
+    ASSERT_TRUE(app.tap("ownProfile.qr")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("myQr.code")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("myQr.name", [](const QString& t) { return t == QLatin1String("Ada Lovelace"); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("my-qr-card"));
+}
