@@ -66,9 +66,12 @@ void backToTheTabs(JourneyApp& app)
 {
     for (int i = 0; i < 6 && !app.waitFor("tabItem3", 2000); ++i) {
         ASSERT_TRUE(app.waitGone("progressHUD")) << app.error().toStdString();
-        // The contact list draws its own bar, with its own back button.
-        const bool ownBar = app.find("contacts.backButton").value("visible").toBool();
-        ASSERT_TRUE(app.tap(ownBar ? "contacts.backButton" : "navBackButton")) << app.error().toStdString();
+        // The contact list and the chats draw their own bars, with their own back buttons.
+        QString back = QStringLiteral("navBackButton");
+        for (const QString& own : { QStringLiteral("contacts.backButton"), QStringLiteral("chat.back") })
+            if (app.find(own).value("visible").toBool())
+                back = own;
+        ASSERT_TRUE(app.tap(back)) << app.error().toStdString();
     }
     ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
 }
@@ -85,9 +88,10 @@ void openContacts(JourneyApp& app)
 
 // The demo user looks for an address nobody has and invites it by mail, then
 // finds Dora by hers and sends her a friend request from her information.
-// Dora sees it in her friend requests, accepts it, opens Ada's information
-// from her contacts and gives her a remark. The demo user then looks at her
-// groups and at the about screen from the Mine tab.
+// Dora sees it in her friend requests, accepts it, opens the demo user's
+// information from her contacts and gives her a remark. The demo user then
+// looks at her groups, a group's information and members, and at the about
+// screen and her own profile from the Mine tab.
 TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsAndAbout)
 {
     JourneyApp* demo = startNative("native-demo", journeys::kDemoEmail);
@@ -173,8 +177,17 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     const int groupsEntry = demo->waitForRow("contacts.list", holding(QStringLiteral("我的群组")));
     ASSERT_GE(groupsEntry, 0) << demo->error().toStdString();
     ASSERT_TRUE(demo->tapRow("contacts.list", groupsEntry)) << demo->error().toStdString();
-    ASSERT_GE(demo->waitForRow("groups.list", holding("Tolvana Fans")), 0) << demo->error().toStdString();
+    const int fans = demo->waitForRow("groups.list", holding("Tolvana Fans"));
+    ASSERT_GE(fans, 0) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("my-groups"));
+    // The group's chat, its information and its members.
+    ASSERT_TRUE(demo->tapRow("groups.list", fans)) << demo->error().toStdString();
+    ASSERT_TRUE(demo->tap("chat.groupInfo")) << demo->error().toStdString();
+    seeAndTap(*demo, "groupInfo.viewMembers", "group-info");
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(demo->waitForRow("groupMember.list", holding("Friend")), 0) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("group-members"));
 
     // The Mine tab is the native "me" screen, with the about entry.
     backToTheTabs(*demo);
@@ -186,4 +199,14 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
         return;
     ASSERT_TRUE(demo->waitFor("about.version")) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("about"));
+    // And the own profile, from the same screen.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
+    seeAndTap(*demo, "more.profile", "me-again");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitForText("user.nickname.value", [](const QString& t) { return t == "Demo"; }))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("own-profile"));
 }
