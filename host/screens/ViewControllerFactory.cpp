@@ -279,7 +279,8 @@ void ViewControllerFactory::goUserViewController(NavigationController* nav)
 ViewController* ViewControllerFactory::openPreferring(
     NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
 {
-    return open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, arguments);
+    const bool nativeFirst = prefersNativeScreens() || !makers().contains(hosted);
+    return open(nav, nativeFirst && makers().contains(native) ? native : hosted, arguments);
 }
 
 bool ViewControllerFactory::prefersNativeScreens()
@@ -481,9 +482,8 @@ bool ViewControllerFactory::goChatSearchViewController(
 
 void ViewControllerFactory::goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy)
 {
-    const QString hosted = QStringLiteral("GroupQRVeneerViewController");
-    const QString native = QStringLiteral("JoinGroupViewController");
-    open(nav, !hasMaker(hosted) && hasMaker(native) ? native : hosted, { { qrValue, joinBy } });
+    openPreferring(nav, QStringLiteral("GroupQRVeneerViewController"), QStringLiteral("JoinGroupViewController"),
+        { { qrValue, joinBy } });
 }
 
 void ViewControllerFactory::goQRCodeGenerateMyViewController(NavigationController* nav)

@@ -166,8 +166,9 @@ public:
     static void goContactsViewController(NavigationController* nav);
 
     // The setting "startup.nativeScreens": the host's own screens for contacts,
-    // friend requests, finding friends, friend information, my groups and
-    // creating a group where the hosted pages would otherwise open.
+    // friend requests, finding friends, friend information, my groups,
+    // creating a group, the own profile, group information and joining a
+    // group where the hosted pages would otherwise open.
     static bool prefersNativeScreens();
 
     // The index of the first screen (from the root up) that is a chat of that
@@ -178,9 +179,9 @@ private:
     static ViewController* make(const QString& screenName, const ScreenArguments& arguments);
     static void show(NavigationController* nav, ViewController* vc, bool animated = true);
     static ViewController* open(NavigationController* nav, const QString& screenName, const ScreenArguments& arguments);
-    // The hosted screen when its host is installed; until then the native
-    // screen that does its work, when that one is installed, rather than a
-    // placeholder of the hosted one.
+    // The hosted screen when its host is installed; until then (or when the
+    // native screens are preferred) the native screen that does its work, when
+    // that one is installed, rather than a placeholder of the hosted one.
     static ViewController* openPreferring(
         NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
     // The native screen when the native screens are preferred and it is

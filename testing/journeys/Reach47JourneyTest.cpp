@@ -44,10 +44,21 @@ void openFindFriend(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("findFriend.idOrMail")) << app.error().toStdString();
 }
 
-void searchByMail(JourneyApp& app, const QString& mail)
+// Waits for the widget, saves the step with it, then taps it.
+void seeAndTap(JourneyApp& app, const QString& name, const QString& step)
+{
+    ASSERT_TRUE(app.waitFor(name)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot(step));
+    ASSERT_TRUE(app.tap(name)) << app.error().toStdString();
+}
+
+// Searches the address on the find-friend screen, then takes the answer's
+// `action` (saved as `step`).
+void searchByMail(JourneyApp& app, const QString& mail, const QString& action, const QString& step)
 {
     ASSERT_TRUE(app.type("findFriend.idOrMail", mail)) << app.error().toStdString();
     ASSERT_TRUE(app.tap("findFriend.submit")) << app.error().toStdString();
+    seeAndTap(app, action, step);
 }
 
 // Goes back screen by screen until the tabs show again.
@@ -55,9 +66,12 @@ void backToTheTabs(JourneyApp& app)
 {
     for (int i = 0; i < 6 && !app.waitFor("tabItem3", 2000); ++i) {
         ASSERT_TRUE(app.waitGone("progressHUD")) << app.error().toStdString();
-        // The contact list draws its own bar, with its own back button.
-        const bool ownBar = app.find("contacts.backButton").value("visible").toBool();
-        ASSERT_TRUE(app.tap(ownBar ? "contacts.backButton" : "navBackButton")) << app.error().toStdString();
+        // The contact list and the chats draw their own bars, with their own back buttons.
+        QString back = QStringLiteral("navBackButton");
+        for (const QString& own : { QStringLiteral("contacts.backButton"), QStringLiteral("chat.back") })
+            if (app.find(own).value("visible").toBool())
+                back = own;
+        ASSERT_TRUE(app.tap(back)) << app.error().toStdString();
     }
     ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
 }
@@ -74,9 +88,10 @@ void openContacts(JourneyApp& app)
 
 // The demo user looks for an address nobody has and invites it by mail, then
 // finds Dora by hers and sends her a friend request from her information.
-// Dora sees it in her friend requests, accepts it, opens Ada's information
-// from her contacts and gives her a remark. The demo user then looks at her
-// groups and at the about screen from the Mine tab.
+// Dora sees it in her friend requests, accepts it, opens the demo user's
+// information from her contacts and gives her a remark. The demo user then
+// looks at her groups, a group's information and members, and at the about
+// screen and her own profile from the Mine tab.
 TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsAndAbout)
 {
     JourneyApp* demo = startNative("native-demo", journeys::kDemoEmail);
@@ -94,12 +109,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(demo->shot("find-friend"));
-    searchByMail(*demo, QStringLiteral("nobody@tolvana.app"));
+    searchByMail(*demo, QStringLiteral("nobody@tolvana.app"), "alertAction1", "find-friend-unknown-mail");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(demo->waitFor("alertAction1")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("find-friend-unknown-mail"));
-    ASSERT_TRUE(demo->tap("alertAction1")) << demo->error().toStdString();
     ASSERT_TRUE(demo->waitForText("invite.mail", [](const QString& t) { return t == "nobody@tolvana.app"; }))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("invite-friend"));
@@ -108,12 +120,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_TRUE(demo->waitGone("invite.send")) << demo->error().toStdString();
 
     // Dora's address: her information, with the friend request offered.
-    searchByMail(*demo, QStringLiteral("dora@tolvana.app"));
+    searchByMail(*demo, QStringLiteral("dora@tolvana.app"), "friendInfo.request", "stranger-info");
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(demo->waitFor("friendInfo.request")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("stranger-info"));
-    ASSERT_TRUE(demo->tap("friendInfo.request")) << demo->error().toStdString();
     ASSERT_TRUE(demo->type("friendReqSend.greeting", QStringLiteral("hi Dora, it's the demo")))
         << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("friend-request-send"));
@@ -148,9 +157,9 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     ASSERT_GE(friendRow, 0) << dora->error().toStdString();
     ASSERT_TRUE(dora->shot("contacts"));
     ASSERT_TRUE(dora->tapRow("contacts.list", friendRow)) << dora->error().toStdString();
-    ASSERT_TRUE(dora->waitFor("friendInfo.remark")) << dora->error().toStdString();
-    ASSERT_TRUE(dora->shot("friend-info"));
-    ASSERT_TRUE(dora->tap("friendInfo.remark")) << dora->error().toStdString();
+    seeAndTap(*dora, "friendInfo.remark", "friend-info");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(dora->type("remarkEdit.remark", QStringLiteral("Demo from work"))) << dora->error().toStdString();
     ASSERT_TRUE(dora->shot("friend-remark"));
     ASSERT_TRUE(dora->tap("navRightButton")) << dora->error().toStdString();
@@ -168,17 +177,36 @@ TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsA
     const int groupsEntry = demo->waitForRow("contacts.list", holding(QStringLiteral("我的群组")));
     ASSERT_GE(groupsEntry, 0) << demo->error().toStdString();
     ASSERT_TRUE(demo->tapRow("contacts.list", groupsEntry)) << demo->error().toStdString();
-    ASSERT_GE(demo->waitForRow("groups.list", holding("Tolvana Fans")), 0) << demo->error().toStdString();
+    const int fans = demo->waitForRow("groups.list", holding("Tolvana Fans"));
+    ASSERT_GE(fans, 0) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("my-groups"));
+    // The group's chat, its information and its members.
+    ASSERT_TRUE(demo->tapRow("groups.list", fans)) << demo->error().toStdString();
+    ASSERT_TRUE(demo->tap("chat.groupInfo")) << demo->error().toStdString();
+    seeAndTap(*demo, "groupInfo.viewMembers", "group-info");
+    if (HasFatalFailure())
+        return;
+    ASSERT_GE(demo->waitForRow("groupMember.list", holding("Friend")), 0) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("group-members"));
 
     // The Mine tab is the native "me" screen, with the about entry.
     backToTheTabs(*demo);
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(demo->tap("tabItem4")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->waitFor("more.about")) << demo->error().toStdString();
-    ASSERT_TRUE(demo->shot("me"));
-    ASSERT_TRUE(demo->tap("more.about")) << demo->error().toStdString();
+    seeAndTap(*demo, "more.about", "me");
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(demo->waitFor("about.version")) << demo->error().toStdString();
     ASSERT_TRUE(demo->shot("about"));
+    // And the own profile, from the same screen.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
+    seeAndTap(*demo, "more.profile", "me-again");
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitForText("user.nickname.value", [](const QString& t) { return t == "Demo"; }))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("own-profile"));
 }

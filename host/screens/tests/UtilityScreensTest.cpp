@@ -255,7 +255,16 @@ TEST_F(UtilityScreensTest, WithTheNativeScreensTheRouterOpensTheHostsOwn)
         { [&] { F::goContactsViewController(nav); }, "ContactsVeneerViewController", "ContactViewController" },
         { [&] { F::goCreateGroupVeneerViewController(nav, "7"); }, "CreateGroupVeneerViewController",
             "GroupMemberViewController" },
+        { [&] { F::goUserViewController(nav); }, "UserInfoVeneerViewController", "UserViewController" },
+        { [&] { F::goGroupInfoViewControllerV2(nav, group("g1", "G")); }, "GroupInfoVeneerViewController",
+            "GroupInfoViewController" },
+        { [&] { F::goJoinGroupViewController(nav, "300_10001", 0); }, "GroupQRVeneerViewController",
+            "JoinGroupViewController" },
     };
+    // The hosted screens are installed, as in the app.
+    for (const Case& c : cases)
+        F::setMaker(c.hosted,
+            [name = c.hosted](const ScreenArguments&) { return new PlaceholderViewController(name, QString()); });
     struct Restore {
         ~Restore() { Config::instance().set("startup.nativeScreens", false); }
     } restore;
