@@ -516,15 +516,15 @@ TEST_F(Journey, ANewUserIsFoundAddedAndNamesHerself)
     });
     ASSERT_GE(mine, 0) << dora.error().toStdString();
     ASSERT_TRUE(dora.tapRow("chat.messageList", mine, QStringLiteral("avatar"))) << dora.error().toStdString();
-    ASSERT_TRUE(dora.waitFor("user.nickname")) << dora.error().toStdString();
+    // The own avatar opens the hosted own profile.
+    ASSERT_TRUE(dora.waitFor("ownProfile.nicknameRow")) << dora.error().toStdString();
     ASSERT_TRUE(dora.shot("own-profile"));
-    ASSERT_TRUE(dora.tap("user.nickname")) << dora.error().toStdString();
-    ASSERT_TRUE(dora.type("userEdit.nickname", QStringLiteral("Dora D."))) << dora.error().toStdString();
+    ASSERT_TRUE(dora.tap("ownProfile.nicknameRow")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.type("ownProfile.sheet.field", QStringLiteral("Dora D."))) << dora.error().toStdString();
     ASSERT_TRUE(dora.shot("own-nickname-typed"));
-    ASSERT_TRUE(dora.tap("navRightButton")) << dora.error().toStdString();
-    ASSERT_TRUE(dora.waitForText("user.nickname.value", [](const QString& t) {
-        return t == QStringLiteral("Dora D.");
-    })) << dora.error().toStdString();
+    ASSERT_TRUE(dora.tap("ownProfile.sheet.save")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.waitForText("ownProfile.name", [](const QString& t) { return t == QStringLiteral("Dora D."); }))
+        << dora.error().toStdString();
     ASSERT_TRUE(dora.shot("own-nickname-saved"));
 }
 
