@@ -15,6 +15,7 @@
 #include "chat/shortvideo/ShortVideoRecordViewController.h"
 #include "companions/CompanionScreens.h"
 #include "contacts/AlarmsViewController.h"
+#include "contacts/ContactViewController.h"
 #include "contacts/FindFriendViewController.h"
 #include "contacts/FriendInfoViewController.h"
 #include "contacts/FriendsReqViewController.h"
@@ -88,6 +89,7 @@ void wireScreens()
     GroupsViewController::install();
     FindFriendViewController::install();
     FriendsReqViewController::install();
+    ContactViewController::install();
     PhotosViewController::install();
     UserViewController::install();
     ShortVideoRecordViewController::install();
@@ -103,6 +105,10 @@ void wireScreens()
     FriendRemarkEditViewController::install();
     AccountScreens::install();
     MainTabsViewController::setAlarmsScreenFactory([] { return new AlarmsViewController; });
+    // With the native screens, the Mine tab is the native "me" screen (profile, about, logout).
+    MainTabsViewController::setMineScreenFactory([]() -> ViewController* {
+        return ViewControllerFactory::prefersNativeScreens() ? new MoreViewController : nullptr;
+    });
     VeneerContainerViewController::setHostFactory(
         MineVeneerViewController::kEntryType, [] { return MineVeneerViewController::createDefault(); });
     ScreenHostServices::setScannerOpener(

@@ -26,11 +26,22 @@ std::function<ViewController*()>& alarmsFactory()
     return factory;
 }
 
+std::function<ViewController*()>& mineFactory()
+{
+    static std::function<ViewController*()> factory;
+    return factory;
+}
+
 } // namespace
 
 void MainTabsViewController::setAlarmsScreenFactory(std::function<ViewController*()> factory)
 {
     alarmsFactory() = std::move(factory);
+}
+
+void MainTabsViewController::setMineScreenFactory(std::function<ViewController*()> factory)
+{
+    mineFactory() = std::move(factory);
 }
 
 MainTabsViewController::MainTabsViewController(std::shared_ptr<IMClientBridge> im, QObject* parent)
@@ -87,8 +98,10 @@ void MainTabsViewController::initGUI()
         alarms = new AlarmsPlaceholderViewController;
     tabs << addTab(
         alarms, lang.messageTitle(), QStringLiteral("ic_nav_msg_normal"), QStringLiteral("ic_nav_msg_selected"));
-    tabs << addTab(VeneerContainerViewController::mineContainer(), lang.mineTitle(), QStringLiteral("ic_nav_my_normal"),
-        QStringLiteral("ic_nav_my_selected"));
+    ViewController* mine = mineFactory() ? mineFactory()() : nullptr;
+    if (!mine)
+        mine = VeneerContainerViewController::mineContainer();
+    tabs << addTab(mine, lang.mineTitle(), QStringLiteral("ic_nav_my_normal"), QStringLiteral("ic_nav_my_selected"));
     setViewControllers(tabs);
 }
 

@@ -26,6 +26,9 @@ public:
 
     // The Messages tab's screen; the placeholder list when none is installed.
     static void setAlarmsScreenFactory(std::function<ViewController*()> factory);
+    // The Mine tab's screen when it is not the hosted Mine container: a
+    // factory that answers null keeps the container.
+    static void setMineScreenFactory(std::function<ViewController*()> factory);
 
     explicit MainTabsViewController(std::shared_ptr<IMClientBridge> im, QObject* parent = nullptr);
     ~MainTabsViewController() override;

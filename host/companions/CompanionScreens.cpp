@@ -1,11 +1,16 @@
 #include "companions/CompanionScreens.h"
 
 #include "companions/AddFriendVeneerViewController.h"
+#include "companions/ChatInfoVeneerViewController.h"
+#include "companions/ChatSearchVeneerViewController.h"
 #include "companions/ContactsVeneerViewController.h"
 #include "companions/CreateGroupVeneerViewController.h"
+#include "companions/ForwardTargetVeneerViewController.h"
 #include "companions/FriendInfoVeneerViewController.h"
 #include "companions/FriendReqSendViewController.h"
 #include "companions/FriendRequestsVeneerViewController.h"
+#include "companions/GroupInfoVeneerViewController.h"
+#include "companions/GroupQRVeneerViewController.h"
 #include "companions/GroupsVeneerViewController.h"
 #include "companions/UserInfoVeneerViewController.h"
 #include "screens/ViewControllerFactory.h"
@@ -17,11 +22,29 @@ QString textAt(const ScreenArguments& arguments, int index)
     return index < arguments.values.size() ? arguments.values.at(index).toString() : QString();
 }
 
+// The chat's own companions: its information, the search of its history and
+// the forward of its messages.
+void installChatCompanions()
+{
+    ViewControllerFactory::setMaker(QStringLiteral("ChatInfoVeneerViewController"), [](const ScreenArguments& a) {
+        return ChatInfoVeneerViewController::createWithUid(textAt(a, 0), textAt(a, 1));
+    });
+    ViewControllerFactory::setMaker(
+        QStringLiteral("ChatSearchVeneerViewController"), [](const ScreenArguments& a) -> ViewController* {
+            if (a.group)
+                return ChatSearchVeneerViewController::createWithGroupInfo(a.group);
+            return ChatSearchVeneerViewController::createWithUid(textAt(a, 0), textAt(a, 1));
+        });
+    ViewControllerFactory::setForwardTargetMaker(
+        [](ForwardTargetRequest request) { return ForwardTargetVeneerViewController::create(std::move(request)); });
+}
+
 } // namespace
 
 void CompanionScreens::install()
 {
     FriendReqSendViewController::install();
+    installChatCompanions();
     UserInfoVeneerViewController::install();
     ViewControllerFactory::setMaker(QStringLiteral("ContactsVeneerViewController"),
         [](const ScreenArguments&) { return ContactsVeneerViewController::create(); });
@@ -43,4 +66,11 @@ void CompanionScreens::install()
             return FriendInfoVeneerViewController::createWithFriendId(
                 textAt(a, 0), textAt(a, 1), textAt(a, 2), textAt(a, 3), textAt(a, 4), textAt(a, 5));
         });
+    // Group information for the group the chat names; the invitation from a
+    // scanned or tapped value ("<gid>_<sharer>") and how it was reached.
+    ViewControllerFactory::setMaker(QStringLiteral("GroupInfoVeneerViewController"),
+        [](const ScreenArguments& a) { return GroupInfoVeneerViewController::createWithGroupInfo(a.group); });
+    ViewControllerFactory::setMaker(QStringLiteral("GroupQRVeneerViewController"), [](const ScreenArguments& a) {
+        return GroupQRVeneerViewController::createWithQrcodeValue(textAt(a, 0), a.values.value(1).toInt());
+    });
 }

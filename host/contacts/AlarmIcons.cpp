@@ -11,6 +11,7 @@ namespace {
 struct Look {
     QColor tile;
     QString sign;
+    bool round = false; // a disc instead of a square tile
 };
 
 Look lookOf(const QString& name)
@@ -36,6 +37,9 @@ Look lookOf(const QString& name)
         // text-check: allow (icon artwork: the glyph is drawn as the image)
         { QStringLiteral("ic_func_meeting"), { hostpalette::blue69, QStringLiteral("会") } },
         { QStringLiteral("main_alarms_system_message_icon"), { hostpalette::orange58, QStringLiteral("!") } },
+        // The sex marks of the profile screens.
+        { QStringLiteral("sns_friend_list_form_item_male_img"), { hostpalette::blue58, QStringLiteral("♂"), true } },
+        { QStringLiteral("sns_friend_list_form_item_female_img"), { hostpalette::red47, QStringLiteral("♀"), true } },
     };
     return looks.value(name, { hostpalette::coolGrey79, QString() });
 }
@@ -57,10 +61,17 @@ QImage AlarmIcons::image(const QString& name, const QSize& size)
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(image.rect(), look.tile);
+    if (look.round) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.tile);
+        p.drawEllipse(image.rect());
+    } else {
+        p.fillRect(image.rect(), look.tile);
+    }
     if (!look.sign.isEmpty()) {
         QFont font;
-        font.setPixelSize(size.height() * 9 / 20);
+        // A disc's sign fills more of it: the sex marks are small.
+        font.setPixelSize(look.round ? size.height() * 4 / 5 : size.height() * 9 / 20);
         font.setBold(true);
         p.setFont(font);
         p.setPen(hostpalette::white);

@@ -39,6 +39,11 @@ FixedLook fixedLook(int entry)
 
 } // namespace
 
+QString ContactListCells::fixedEntryTitle(int entry)
+{
+    return fixedLook(entry).title;
+}
+
 QString PhoneContactInviteCell::initialOf(const QString& name)
 {
     return name.isEmpty() ? QStringLiteral("?") : name.left(name.at(0).isHighSurrogate() ? 2 : 1).toUpper();

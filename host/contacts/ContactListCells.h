@@ -50,6 +50,8 @@ public:
     void setOnInvite(std::function<void(const QString& phone)> onInvite) { onInvite_ = std::move(onInvite); }
     // Whether the click just ended on an invite button (then it is no row tap).
     bool takeInviteTap() { return std::exchange(inviteTapped_, false); }
+    // The title of a fixed entry (0 friend requests, 1 add friend, 2 my groups, 3 create group).
+    static QString fixedEntryTitle(int entry);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -56,6 +56,8 @@ public:
             return QVariant::fromValue(rows_.at(index.row()));
         if (role == Qt::DisplayRole) {
             const ContactListRow& row = rows_.at(index.row());
+            if (row.kind == ContactListRow::FixedEntry)
+                return ContactListCells::fixedEntryTitle(row.fixedEntry);
             return row.kind == ContactListRow::Friend && row.cell.user ? row.cell.user->getNickNameWithRemark()
                                                                        : row.letter;
         }
@@ -83,6 +85,12 @@ ContactViewController::~ContactViewController()
 {
     NotificationCenterFactory::friendRemarkChanged_REMOVE(this);
     removeObservers();
+}
+
+void ContactViewController::install()
+{
+    ViewControllerFactory::setMaker(
+        QStringLiteral("ContactViewController"), [](const ScreenArguments&) { return new ContactViewController; });
 }
 
 void ContactViewController::viewDidLoad()

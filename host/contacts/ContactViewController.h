@@ -28,6 +28,8 @@ class ContactViewController : public RootViewController {
 public:
     explicit ContactViewController(QObject* parent = nullptr);
     ~ContactViewController() override;
+    // Lets the router open this list ("ContactViewController").
+    static void install();
 
     void initGUI() override;
     void refreshTable();

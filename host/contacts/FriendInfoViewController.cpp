@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/LanguageManager.h"
+#include "contacts/AlarmIcons.h"
 #include "contacts/ContactViewController.h"
 #include "contacts/FriendInfoRules.h"
 #include "im/base/AlarmDto.h"
@@ -155,12 +156,11 @@ void FriendInfoViewController::initViews()
     viewNickname_->setWordWrap(false);
     nameLine->addWidget(viewNickname_);
     auto* sex = line(card, QStringLiteral("friendInfo.sex"), QString());
-    sex->setText(user.isMan() ? QStringLiteral("♂") : QStringLiteral("♀"));
-    sex->setProperty("imageName",
-        user.isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
-                     : QStringLiteral("sns_friend_list_form_item_female_img"));
-    sex->setStyleSheet(hostpalette::sheet(user.isMan() ? QStringLiteral("font-size: 16px; color: @blue58;")
-                                                       : QStringLiteral("font-size: 16px; color: @red47;")));
+    const QString sexMark = user.isMan() ? QStringLiteral("sns_friend_list_form_item_male_img")
+                                         : QStringLiteral("sns_friend_list_form_item_female_img");
+    sex->setProperty("imageName", sexMark);
+    sex->setFixedSize(16, 16);
+    sex->setPixmap(QPixmap::fromImage(AlarmIcons::image(sexMark, QSize(16, 16))));
     nameLine->addWidget(sex);
     auto* guest = line(card, QStringLiteral("friendInfo.guest"),
         hostpalette::sheet(QStringLiteral(

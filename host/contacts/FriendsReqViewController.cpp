@@ -1,6 +1,7 @@
 #include "contacts/FriendsReqViewController.h"
 
 #include "app/LanguageManager.h"
+#include "contacts/FriendsReqTableViewCell.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/BasicTool.h"
 #include "im/base/NotificationCenterFactory.h"
@@ -8,6 +9,7 @@
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
+#include "im/files/FileDownloadHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsReqProvider.h"
 #include "im/rest/HttpRestHelper.h"
@@ -18,9 +20,7 @@
 
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,56 +29,6 @@ QString text(const QString& key)
     return LanguageManager::sharedManager().localizedString(key);
 }
 
-// A request row: avatar mark, requester, greeting, and the agree mark while
-// unread or the date and an arrow once read.
-class FriendsReqRowDelegate : public QStyledItemDelegate {
-public:
-    static constexpr int kHeight = 68;
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const QRect r = option.rect;
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        p->fillRect(r, hostpalette::white);
-        p->setPen(Qt::NoPen);
-        p->setBrush(hostpalette::coolGrey92);
-        p->drawEllipse(QRect(r.left() + 16, r.top() + 9, 50, 50));
-        QFont font = option.font;
-        font.setPixelSize(16);
-        p->setFont(font);
-        p->setPen(hostpalette::grey20);
-        const int right = r.right() - 90;
-        p->drawText(QRect(r.left() + 76, r.top() + 10, right - r.left() - 76, 24), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(font).elidedText(
-                index.data(Qt::DisplayRole).toString(), Qt::ElideRight, right - r.left() - 76));
-        font.setPixelSize(13);
-        p->setFont(font);
-        p->setPen(hostpalette::grey60);
-        p->drawText(QRect(r.left() + 76, r.top() + 36, right - r.left() - 76, 20), Qt::AlignLeft | Qt::AlignVCenter,
-            QFontMetrics(font).elidedText(
-                index.data(FriendsReqListModel::ContentRole).toString(), Qt::ElideRight, right - r.left() - 76));
-        if (index.data(FriendsReqListModel::UnreadRole).toBool()) {
-            const QRect agree(r.right() - 76, r.top() + 19, 60, 30);
-            p->setPen(Qt::NoPen);
-            p->setBrush(hostpalette::red47);
-            p->drawRoundedRect(agree, 15, 15);
-            p->setPen(hostpalette::white);
-            p->drawText(agree, Qt::AlignCenter, text(QStringLiteral("friend_requests_agree")));
-        } else {
-            p->drawText(QRect(r.right() - 96, r.top() + 10, 66, 20), Qt::AlignRight | Qt::AlignVCenter,
-                index.data(FriendsReqListModel::DateTextRole).toString());
-            p->drawText(QRect(r.right() - 26, r.top() + 24, 12, 20), Qt::AlignCenter, QStringLiteral("›"));
-        }
-        p->setPen(hostpalette::coolGrey92);
-        p->drawLine(r.left() + 76, r.bottom(), r.right(), r.bottom());
-        p->restore();
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return { option.rect.width(), kHeight };
-    }
-};
 } // namespace
 
 int FriendsReqListModel::rowCount(const QModelIndex& parent) const
@@ -92,8 +42,11 @@ QVariant FriendsReqListModel::data(const QModelIndex& index, int role) const
         return {};
     const FriendsReqCellValue& v = rows_.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-        return v.userInfo ? v.userInfo->nickname() : QString();
+    case FriendsReqCellValue::kRole:
+        return QVariant::fromValue(v);
+    case FriendsReqTableViewCell::kAvatarRole:
+        loadAvatar(v);
+        return v.userInfo ? avatars_.value(v.userInfo->user_uid()) : QImage();
     case UidRole:
         return v.userInfo ? v.userInfo->user_uid() : QString();
     case ContentRole:
@@ -105,6 +58,33 @@ QVariant FriendsReqListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+void FriendsReqListModel::loadAvatar(const FriendsReqCellValue& value) const
+{
+    if (!value.userInfo || value.userInfo->userAvatarFileName().isEmpty() || value.userInfo->user_uid().isEmpty())
+        return;
+    const QString uid = value.userInfo->user_uid();
+    if (avatars_.contains(uid) || loading_.contains(uid))
+        return;
+    loading_.insert(uid);
+    QPointer<const FriendsReqListModel> weak(this);
+    FileDownloadHelper::loadUserAvatarWithFileName(value.userInfo->userAvatarFileName(), uid,
+        QStringLiteral("FriendsReqViewController"), [weak, uid](bool ok, const QImage& image) {
+            if (!weak)
+                return;
+            auto* self = const_cast<FriendsReqListModel*>(weak.data());
+            self->loading_.remove(uid);
+            if (!ok || image.isNull())
+                return;
+            self->avatars_.insert(uid, image);
+            for (int row = 0; row < self->rows_.size(); ++row) {
+                const auto& user = self->rows_.at(row).userInfo;
+                if (user && user->user_uid() == uid)
+                    emit self->dataChanged(
+                        self->index(row), self->index(row), { FriendsReqTableViewCell::kAvatarRole });
+            }
+        });
 }
 
 void FriendsReqListModel::setRows(QList<FriendsReqCellValue> rows)
@@ -130,7 +110,7 @@ int FriendsReqListModel::removeRequestsOf(const QString& uid)
 
 QString FriendsReqListModel::contentOf(const QString& greeting)
 {
-    return BasicTool::trim(greeting).isEmpty() ? text(QStringLiteral("friend_requests_default_text")) : greeting;
+    return FriendsReqCellValue::contentOf(greeting);
 }
 
 FriendsReqViewController::FriendsReqViewController(QObject* parent)
@@ -160,7 +140,7 @@ void FriendsReqViewController::viewDidLoad()
     tableView_ = new QListView(view());
     tableView_->setObjectName(QStringLiteral("friendRequests.native.list"));
     tableView_->setModel(model_);
-    tableView_->setItemDelegate(new FriendsReqRowDelegate(tableView_));
+    tableView_->setItemDelegate(new FriendsReqTableViewCell(tableView_));
     tableView_->setUniformItemSizes(true);
     tableView_->setFrameShape(QFrame::NoFrame);
     tableView_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -223,12 +203,9 @@ void FriendsReqViewController::loadDatas()
             const qint64 lastRead = UserDefaultsToolKits::getHasReadLatestFriendReqTimestamp();
             QList<FriendsReqCellValue> rows;
             for (const auto& user : users) {
-                FriendsReqCellValue v;
-                v.date = TimeTool::convertJavaTimestampToiOSDate(user->ex10());
-                v.content = FriendsReqListModel::contentOf(user->ex1());
-                v.unread = FriendsReqListModel::isUnread(lastRead, v.date.isValid() ? v.date.toMSecsSinceEpoch() : 0);
-                v.userInfo = user;
-                rows << v;
+                const QDateTime date = TimeTool::convertJavaTimestampToiOSDate(user->ex10());
+                rows << FriendsReqCellValue::fromRequest(
+                    user, date, FriendsReqListModel::isUnread(lastRead, date.isValid() ? date.toMSecsSinceEpoch() : 0));
             }
             weak->model_->setRows(rows);
             const auto& first = users.first();

@@ -7,24 +7,23 @@
 // thread only; completions hold the screen weakly.
 //
 // Widgets: "friendRequests.native.list" (QListView), "friendRequests.native.empty".
+#include "contacts/FriendsReqCellValue.h"
 #include "ui/ViewController.h"
 
 #include <QAbstractListModel>
-#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <memory>
 
 class QLabel;
 class QListView;
 class UserEntity;
 
-// One friend-request row.
-struct FriendsReqCellValue {
-    QString content;
-    QDateTime date; // invalid when the server gave no time
-    bool unread = false;
-    std::shared_ptr<UserEntity> userInfo;
-};
-
+// The requests as rows: each row's value under FriendsReqCellValue::kRole and
+// the requester's avatar under FriendsReqTableViewCell::kAvatarRole, loaded
+// when a row first asks for it (a null image until it arrives). The row view
+// says what a row reads, so there is no display text.
 class FriendsReqListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -43,7 +42,11 @@ public:
     static QString contentOf(const QString& greeting);
 
 private:
+    void loadAvatar(const FriendsReqCellValue& value) const;
+
     QList<FriendsReqCellValue> rows_;
+    mutable QHash<QString, QImage> avatars_;
+    mutable QSet<QString> loading_;
 };
 
 class FriendsReqViewController : public ViewController {

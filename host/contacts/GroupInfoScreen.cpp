@@ -220,7 +220,8 @@ void GroupInfoScreen::clickInvite()
 
 void GroupInfoScreen::clickSearhHistory()
 {
-    if (groupInfoForInit_)
+    if (groupInfoForInit_
+        && !ViewControllerFactory::goChatSearchViewController(navigationController(), groupInfoForInit_))
         ChatInfoViewController::searhHistory(navigationController(), kGroupSearchType, groupInfoForInit_->g_id());
 }
 

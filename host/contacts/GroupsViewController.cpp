@@ -150,6 +150,7 @@ void GroupsViewController::viewWillAppear(bool animated)
                 row.key = g->g_id();
                 row.set(GidRole, g->g_id());
                 row.set(NameRole, g->g_name());
+                row.set(Qt::DisplayRole, g->g_name()); // what the row reads as
                 row.set(CountRole, g->g_member_count());
                 row.set(CreateTimeRole, g->create_time());
                 row.set(OwnerRole, GroupsProvider::isGroupOwner(g->g_owner_user_uid()));

@@ -9,6 +9,7 @@
 #include "im/files/AvatarHelper.h"
 #include "im/files/ReceivedShortVideoHelper.h"
 #include "im/store/LocationMeta.h"
+#include "os/Config.h"
 #include "os/Log.h"
 #include "screens/GetLocationViewController.h"
 #include "screens/PlaceholderViewController.h"
@@ -94,6 +95,7 @@ void ViewControllerFactory::setMaker(const QString& screenName, Maker maker)
 void ViewControllerFactory::clearMakers()
 {
     makers().clear();
+    setForwardTargetMaker({});
 }
 
 bool ViewControllerFactory::hasMaker(const QString& screenName)
@@ -143,7 +145,8 @@ void ViewControllerFactory::goInviteFriendViewController(NavigationController* n
 
 void ViewControllerFactory::goVerificationsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("FriendRequestsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("FriendRequestsVeneerViewController"), QStringLiteral("FriendsReqViewController"), {});
 }
 
 void ViewControllerFactory::goFriendReqProcessViewController(NavigationController* nav, const QVariant& datas)
@@ -228,7 +231,8 @@ void ViewControllerFactory::goGroupChattingViewController(NavigationController* 
 
 void ViewControllerFactory::goFindFriendViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("AddFriendVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("AddFriendVeneerViewController"), QStringLiteral("FindFriendViewController"), {});
 }
 
 void ViewControllerFactory::goFindFriendResultViewController(
@@ -240,7 +244,6 @@ void ViewControllerFactory::goFindFriendResultViewController(
 void ViewControllerFactory::goFriendInfoViewController(
     NavigationController* nav, const std::shared_ptr<UserEntity>& user, bool canOpenChat)
 {
-    Q_UNUSED(canOpenChat); // the hosted screen is the same either way
     if (!nav)
         return;
     const QString uid = user ? user->user_uid() : QString();
@@ -248,8 +251,13 @@ void ViewControllerFactory::goFriendInfoViewController(
     ScreenArguments arguments;
     arguments.user = user;
     arguments.values = { uid, user ? user->nickname() : QString(), avatarUrl, user ? user->user_sex() : QString(),
-        user ? user->whatsUp() : QString(), user ? user->userDesc() : QString() };
-    open(nav, QStringLiteral("FriendInfoVeneerViewController"), arguments);
+        user ? user->whatsUp() : QString(), user ? user->userDesc() : QString(), canOpenChat };
+    // The native screen shows a user record only; the hosted one is the same with or without chats.
+    if (user)
+        openNativeWhenPreferred(nav, QStringLiteral("FriendInfoVeneerViewController"),
+            QStringLiteral("FriendInfoViewController"), arguments);
+    else
+        open(nav, QStringLiteral("FriendInfoVeneerViewController"), arguments);
 }
 
 void ViewControllerFactory::goFriendReqSendViewController(
@@ -272,6 +280,17 @@ ViewController* ViewControllerFactory::openPreferring(
     NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
 {
     return open(nav, makers().contains(hosted) || !makers().contains(native) ? hosted : native, arguments);
+}
+
+bool ViewControllerFactory::prefersNativeScreens()
+{
+    return Config::instance().boolean(QStringLiteral("startup.nativeScreens"));
+}
+
+ViewController* ViewControllerFactory::openNativeWhenPreferred(
+    NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments)
+{
+    return open(nav, prefersNativeScreens() && makers().contains(native) ? native : hosted, arguments);
 }
 
 void ViewControllerFactory::goUserEditViewController(NavigationController* nav, int changeType)
@@ -301,7 +320,11 @@ ViewController* ViewControllerFactory::goGroupInfoEditViewController(
 void ViewControllerFactory::goCreateGroupVeneerViewController(
     NavigationController* nav, const QString& defaultSelectedUid)
 {
-    open(nav, QStringLiteral("CreateGroupVeneerViewController"), { { defaultSelectedUid } });
+    // The native way to start a group is the member screen's create task.
+    if (prefersNativeScreens() && hasMaker(QStringLiteral("GroupMemberViewController")))
+        goGroupMemberViewController(nav, 0, QString(), true, defaultSelectedUid);
+    else
+        open(nav, QStringLiteral("CreateGroupVeneerViewController"), { { defaultSelectedUid } });
 }
 
 ViewController* ViewControllerFactory::goGroupMemberViewController(
@@ -404,12 +427,56 @@ void ViewControllerFactory::goFriendRemarkEditViewController(NavigationControlle
 
 void ViewControllerFactory::goGroupsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("GroupsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("GroupsVeneerViewController"), QStringLiteral("GroupsViewController"), {});
 }
 
 void ViewControllerFactory::goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick)
 {
     open(nav, QStringLiteral("ChatInfoVeneerViewController"), { { uid, nick } });
+}
+
+namespace {
+ViewControllerFactory::ForwardTargetMaker& forwardTargetMaker()
+{
+    static ViewControllerFactory::ForwardTargetMaker maker;
+    return maker;
+}
+const QString kChatSearch = QStringLiteral("ChatSearchVeneerViewController");
+} // namespace
+
+void ViewControllerFactory::setForwardTargetMaker(ForwardTargetMaker maker)
+{
+    forwardTargetMaker() = std::move(maker);
+}
+
+bool ViewControllerFactory::goForwardTargetViewController(NavigationController* nav, ForwardTargetRequest request)
+{
+    if (!nav || !forwardTargetMaker())
+        return false;
+    ViewController* vc = forwardTargetMaker()(std::move(request));
+    if (!vc)
+        return false;
+    show(nav, vc);
+    return true;
+}
+
+bool ViewControllerFactory::goChatSearchViewController(
+    NavigationController* nav, const QString& uid, const QString& chatTitle)
+{
+    if (!nav || !hasMaker(kChatSearch))
+        return false;
+    open(nav, kChatSearch, { { uid, chatTitle } });
+    return true;
+}
+
+bool ViewControllerFactory::goChatSearchViewController(
+    NavigationController* nav, const std::shared_ptr<GroupEntity>& group)
+{
+    if (!nav || !hasMaker(kChatSearch))
+        return false;
+    open(nav, kChatSearch, ScreenArguments({}, {}, group));
+    return true;
 }
 
 void ViewControllerFactory::goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy)
@@ -478,5 +545,6 @@ void ViewControllerFactory::goMeetingViewController(NavigationController* nav)
 
 void ViewControllerFactory::goContactsViewController(NavigationController* nav)
 {
-    open(nav, QStringLiteral("ContactsVeneerViewController"), {});
+    openNativeWhenPreferred(
+        nav, QStringLiteral("ContactsVeneerViewController"), QStringLiteral("ContactViewController"), {});
 }

@@ -12,8 +12,10 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlarmDto;
+class CVXMessage;
 class GroupEntity;
 class GroupMemberEntity;
 class LocationChooseCompleteDelegate;
@@ -51,6 +53,24 @@ struct TargetChooseRequest {
     QString gid;
     int requestCode = 0;
     UserChooseCompleteDelegate* delegate = nullptr;
+};
+
+// What the forward-target screen is opened with: one message, several (the
+// ticked ones of multi-select; set even when empty) or a picture file, and the
+// caller's blocks, which do the sending for each chosen target. Chat types:
+// 0 a user, 2 a group.
+struct ForwardTargetRequest {
+    using Forward = std::function<void(
+        const std::shared_ptr<CVXMessage>& message, int chatType, const QString& toId, const QString& toName)>;
+    using Image
+        = std::function<void(const QString& fileName, int chatType, const QString& toId, const QString& toName)>;
+
+    std::shared_ptr<CVXMessage> message;
+    std::optional<QList<std::shared_ptr<CVXMessage>>> messages;
+    QString imageFileName;
+    Forward forwardCallback;
+    Image imageCallback;
+    std::function<void()> multiSelectDoneCallback;
 };
 
 class ViewControllerFactory {
@@ -110,6 +130,15 @@ public:
     static void goFriendRemarkEditViewController(NavigationController* nav, const QString& uid);
     static void goGroupsViewController(NavigationController* nav);
     static void goChatInfoViewController(NavigationController* nav, const QString& uid, const QString& nick);
+    // The hosted forward-target screen, by the maker its owner installs; false
+    // (nothing shown) while none is installed.
+    using ForwardTargetMaker = std::function<ViewController*(ForwardTargetRequest request)>;
+    static void setForwardTargetMaker(ForwardTargetMaker maker);
+    static bool goForwardTargetViewController(NavigationController* nav, ForwardTargetRequest request);
+    // The hosted search of one chat's history: a one-to-one chat (uid and its
+    // title) or a group (its record). False while its host is not installed.
+    static bool goChatSearchViewController(NavigationController* nav, const QString& uid, const QString& chatTitle);
+    static bool goChatSearchViewController(NavigationController* nav, const std::shared_ptr<GroupEntity>& group);
     // The hosted group-QR screen; while the host has no maker for it and the
     // native join screen has one, the native screen.
     static void goJoinGroupViewController(NavigationController* nav, const QString& qrValue, int joinBy);
@@ -136,6 +165,11 @@ public:
     static void goMeetingViewController(NavigationController* nav);
     static void goContactsViewController(NavigationController* nav);
 
+    // The setting "startup.nativeScreens": the host's own screens for contacts,
+    // friend requests, finding friends, friend information, my groups and
+    // creating a group where the hosted pages would otherwise open.
+    static bool prefersNativeScreens();
+
     // The index of the first screen (from the root up) that is a chat of that
     // kind with that target; -1 when none (an empty id never matches).
     static int indexOfOpenChat(const QList<ViewController*>& stack, ChatScreen::Kind kind, const QString& id);
@@ -148,6 +182,10 @@ private:
     // screen that does its work, when that one is installed, rather than a
     // placeholder of the hosted one.
     static ViewController* openPreferring(
+        NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
+    // The native screen when the native screens are preferred and it is
+    // installed; otherwise the hosted one.
+    static ViewController* openNativeWhenPreferred(
         NavigationController* nav, const QString& hosted, const QString& native, const ScreenArguments& arguments);
     static void routeChat(NavigationController* nav, ChatScreen::Kind kind, const QString& screenName,
         const QString& id, const QString& name, QVariantList values, bool popToRootFirst, const QString& highlight,

@@ -1,10 +1,15 @@
 #include "CompanionHomes.h"
 
 #include "AddFriendPage.h"
+#include "ChatInfoPage.h"
+#include "ChatSearchPage.h"
 #include "ContactsPage.h"
 #include "CreateGroupPage.h"
+#include "ForwardTargetPage.h"
 #include "FriendInfoPageWrapper.h"
 #include "FriendRequestsPage.h"
+#include "GroupInfoPageWrapper.h"
+#include "GroupInvitePage.h"
 #include "GroupsPage.h"
 #include "MemberSelectPage.h"
 #include "MentionSelectPage.h"
@@ -33,6 +38,16 @@ QWidget* makeHome(const QString& home)
         return new FriendRequestsPage();
     if (home == QLatin1String("AddFriendPage"))
         return new AddFriendPage();
+    if (home == QLatin1String("GroupInfoPageWrapper"))
+        return new GroupInfoPageWrapper();
+    if (home == QLatin1String("GroupInvitePage"))
+        return new GroupInvitePage();
+    if (home == QLatin1String("ForwardTargetPage"))
+        return new ForwardTargetPage();
+    if (home == QLatin1String("ChatInfoPageWrapper"))
+        return new ChatInfoPageWrapper();
+    if (home == QLatin1String("ChatSearchPage"))
+        return new ChatSearchPage();
     if (home == QLatin1String("_ProfileEntryWrapper"))
         return new ProfileEntryWrapper();
     return nullptr;

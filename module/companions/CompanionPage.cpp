@@ -236,6 +236,16 @@ void CompanionPage::showBusy(QWidget* widget, bool busy)
         kit::Progress::hide(widget);
 }
 
+QCoro::Task<void> CompanionPage::closeOrPop(QString failurePrefix)
+{
+    QPointer<CompanionPage> self(this);
+    const veneer::MethodResponse r = co_await ask(QStringLiteral("close"));
+    if (!self || r.isSuccess())
+        co_return;
+    log(failurePrefix + errorText(r));
+    popNavigator();
+}
+
 QCoro::Task<void> CompanionPage::answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value)
 {
     co_await std::move(work);

@@ -83,6 +83,9 @@ protected:
     QCoro::Task<void> refreshByPull(QCoro::Task<void> load);
     // The kit's spinner over a widget while busy.
     static void showBusy(QWidget* widget, bool busy);
+    // Asks the host to close the screen and waits; when that fails, logs
+    // failurePrefix with the error and pops this engine's navigator.
+    QCoro::Task<void> closeOrPop(QString failurePrefix);
     // Runs work, then answers the host's call with value.
     static QCoro::Task<void> answerAfter(QCoro::Task<void> work, veneer::MethodReply reply, QVariant value);
     QPushButton* makeButton(const QString& name, bool filled, int height);

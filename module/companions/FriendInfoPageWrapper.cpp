@@ -99,18 +99,8 @@ void FriendInfoPageWrapper::action(const QString& method, const QString& failure
 
 void FriendInfoPageWrapper::handleBack()
 {
-    closeScreen();
-}
-
-QCoro::Task<void> FriendInfoPageWrapper::closeScreen()
-{
-    QPointer<FriendInfoPageWrapper> self(this);
-    const veneer::MethodResponse r = co_await ask(QStringLiteral("close"));
-    if (!self || r.isSuccess())
-        co_return;
     // text-check: allow (log text)
-    log(QStringLiteral("关闭好友资料页面失败: ") + errorText(r));
-    popNavigator();
+    closeOrPop(QStringLiteral("关闭好友资料页面失败: "));
 }
 
 } // namespace companions

@@ -28,7 +28,6 @@ protected:
 
 private:
     QCoro::Task<void> loadFriendInfo();
-    QCoro::Task<void> closeScreen();
     void action(const QString& method, const QString& failurePrefix);
     void showPage();
 

@@ -1,5 +1,8 @@
 #include "finance/AllAccountsPage.h"
 
+#include "cards/CardAccountPage.h"
+#include "cards/CardFace.h"
+#include "cards/MyCardsPage.h"
 #include "finance/AccountSwitch.h"
 #include "finance/BalanceVisibilityService.h"
 #include "finance/ExchangeRateService.h"
@@ -9,7 +12,6 @@
 #include "finance/FinanceRoutes.h"
 #include "finance/FinanceText.h"
 #include "finance/KwoAccountPage.h"
-#include "finance/MiniCardVisual.h"
 #include "finance/UsdtAccountPage.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
@@ -346,7 +348,8 @@ void AllAccountsPage::rebuildSections()
             onTap(card, std::move(tap));
         sections_->addWidget(card);
     };
-    const auto openCardAccount = [this] { open(neighbourPage(QStringLiteral("CardAccountPage"))); };
+    const auto openCardAccount
+        = [this] { open(engine_.run([] { return static_cast<QWidget*>(new cards::CardAccountPage()); })); };
 
     // Cards.
     divider();
@@ -374,9 +377,9 @@ void AllAccountsPage::rebuildSections()
             balance->addStretch();
             texts->addLayout(balance);
             layout->addLayout(texts, 1);
-            layout->addWidget(new MiniCardVisual(data.typeId, data.scheme, 100, 64, row));
+            layout->addWidget(new cards::MiniCardVisual(data.typeId, data.scheme, 100, 64, row));
             onTap(row, [this, map] {
-                open(neighbourPage(QStringLiteral("MyCardsPage"), { { QStringLiteral("card"), map.toVariantMap() } }));
+                open(engine_.run([map] { return static_cast<QWidget*>(new cards::MyCardsPage(map)); }));
             });
             sections_->addWidget(row);
         }

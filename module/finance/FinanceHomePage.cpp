@@ -1,6 +1,13 @@
 #include "finance/FinanceHomePage.h"
 
 #include "api/HostCall.h"
+#include "cards/CardCatalogue.h"
+#include "cards/CardTransferPage.h"
+#include "cards/ChainRechargePage.h"
+#include "cards/ChainTransferPage.h"
+#include "cards/ExchangePage.h"
+#include "cards/IdTransferPage.h"
+#include "cards/ReceiveQrPage.h"
 #include "finance/AllAccountsPage.h"
 #include "finance/AnnouncementCards.h"
 #include "finance/BalanceDisplayCard.h"
@@ -76,11 +83,11 @@ FinanceHomePage::FinanceHomePage(QWidget* parent)
     components_ << header_;
     column_->addWidget(components_.emplaceBack(
         new FuncCard([this] { handleReceive(); }, [this] { handleTransfer(); }, [this] { handleScan(); }, content)));
-    column_->addWidget(components_.emplaceBack(
-        new FuncButtons([this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
-            [this] { openPage(neighbourPage(QStringLiteral("ApplyPage"))); },
-            [this] { openPage(neighbourPage(QStringLiteral("CardTransferPage"))); },
-            [this] { openPage(neighbourPage(QStringLiteral("ExchangePage"))); }, content)));
+    column_->addWidget(components_.emplaceBack(new FuncButtons(
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new BillsPage()); })); },
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ApplyPage()); })); },
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::CardTransferPage()); })); },
+        [this] { openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ExchangePage()); })); }, content)));
     column_->addWidget(components_.emplaceBack(
         engine_.run([content] { return static_cast<QWidget*>(new AnnouncementCards(content)); })));
 
@@ -349,10 +356,8 @@ QCoro::Task<void> FinanceHomePage::openAllAccountsPage()
 QCoro::Task<void> FinanceHomePage::openIdTransferPage(std::optional<QString> prefillEmail)
 {
     QPointer<FinanceHomePage> self(this);
-    QVariantMap arguments;
-    if (prefillEmail)
-        arguments.insert(QStringLiteral("prefillEmail"), *prefillEmail);
-    const QVariant result = co_await openPage(neighbourPage(QStringLiteral("IdTransferPage"), arguments));
+    const QVariant result = co_await openPage(
+        engine_.run([&] { return static_cast<QWidget*>(new cards::IdTransferPage(prefillEmail)); }));
     if (self && result.typeId() == QMetaType::Bool && result.toBool())
         loadUserData();
 }
@@ -363,10 +368,8 @@ void FinanceHomePage::openReceiveQrPage()
         showSnack(this, l("home.userLoading"));
         return;
     }
-    QVariantMap arguments { { QStringLiteral("email"), email_ }, { QStringLiteral("name"), nickname_ } };
-    if (!inviteCode_.isEmpty())
-        arguments.insert(QStringLiteral("id"), inviteCode_);
-    openPage(neighbourPage(QStringLiteral("ReceiveQrPage"), arguments));
+    const std::optional<QString> id = inviteCode_.isEmpty() ? std::nullopt : std::optional<QString>(inviteCode_);
+    openPage(engine_.run([&] { return static_cast<QWidget*>(new cards::ReceiveQrPage(email_, nickname_, id)); }));
 }
 
 void FinanceHomePage::afterSheet(std::function<void()> open)
@@ -382,7 +385,13 @@ void FinanceHomePage::afterSheet(std::function<void()> open)
 void FinanceHomePage::handleTransfer()
 {
     TransferBottomSheet::show(
-        this, [this] { afterSheet([this] { openPage(neighbourPage(QStringLiteral("ChainTransferPage"))); }); },
+        this,
+        [this] {
+            afterSheet([this] {
+                if (engine_)
+                    openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ChainTransferPage()); }));
+            });
+        },
         [this] {
             afterSheet([this] {
                 if (engine_)
@@ -395,7 +404,13 @@ void FinanceHomePage::handleTransfer()
 void FinanceHomePage::handleReceive()
 {
     ReceiveBottomSheet::show(
-        this, [this] { afterSheet([this] { openPage(neighbourPage(QStringLiteral("ChainRechargePage"))); }); },
+        this,
+        [this] {
+            afterSheet([this] {
+                if (engine_)
+                    openPage(engine_.run([] { return static_cast<QWidget*>(new cards::ChainRechargePage()); }));
+            });
+        },
         [this] { afterSheet([this] { openReceiveQrPage(); }); });
 }
 

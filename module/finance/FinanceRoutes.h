@@ -15,7 +15,7 @@ namespace finance {
 // Pushes `page` on the navigator of `from` and yields the pop's result
 // (invalid when nothing could be pushed or the navigator went).
 QCoro::Task<QVariant> pushPage(QWidget* from, QWidget* page);
-// A page of the neighbouring screens by its name (ApplyPage, IdTransferPage, ...).
+// A page of the neighbouring screens by its name (CardTransferPage, IdTransferPage, ...).
 QWidget* neighbourPage(const QString& name, const QVariantMap& arguments = {});
 
 } // namespace finance

@@ -7,6 +7,7 @@
 #include "shell/PushAndWait.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
+#include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletIntroScreen.h"
 #include "wallet/WalletPages.h"
 #include "wallet/WalletRouteProviders.h"
@@ -183,7 +184,8 @@ QWidget* MainApp::buildHomePage(QWidget* route)
                 WalletRoutePlan home = plan;
                 home.walletHandler = &handler;
                 *kept = WalletPages::build(home);
-            }
+            } else
+                WalletAssetScreens::homeStateChanged(*kept);
             auto* holder = new QWidget;
             auto* layout = new QVBoxLayout(holder);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -296,6 +298,18 @@ WalletScreenPorts MainApp::screenPorts()
                 ids << row.cId();
         }
         co_return ids;
+    };
+    ports.replaceRoute = [self](QWidget* current, QString route, RouteArguments arguments) {
+        if (!self || !self->navigator_)
+            return;
+        const std::optional<WalletRoutePlan> plan = WalletRoutes::plan(route, arguments);
+        if (!plan) {
+            Log::warn(QStringLiteral("wallet route not found: ") + route);
+            return;
+        }
+        // A route that is not on top any more (or under a sheet) stays; the page is pushed over it.
+        if (!self->navigator_->replace(current, self->planPage(*plan)))
+            self->navigator_->push(self->planPage(*plan));
     };
     return ports;
 }

@@ -1,13 +1,13 @@
 #include "WalletPages.h"
 
 #include "MainApp.h"
+#include "WalletAssetScreens.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "shell/AppStrings.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
-#include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/data/remote/rpc/BlockHeightController.h"
 #include "wallet/data/remote/rpc/RpcService.h"
@@ -15,6 +15,7 @@
 #include "wallet/pages/bridge/BridgeHistoryPage.h"
 #include "wallet/pages/bridge/BridgePage.h"
 #include "wallet/pages/bridge/SwapPage.h"
+#include "wallet/pages/manage/WalletHomeActions.h"
 #include "wallet/screens/EmptyView.h"
 #include "wallet/screens/SelectChain.h"
 #include "wallet/screens/SelectCoinWidget.h"
@@ -76,41 +77,6 @@ QWidget* tabPlaceholder(const QString& screen)
         nullptr, Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
     label->setText(screen);
     return label;
-}
-
-// The home tab is not built yet: its name, under a bar whose back arrow
-// leaves the wallet as the home's own bar does.
-QWidget* homeTabPlaceholder()
-{
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("walletMain.HomePage"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    kit::AppBarOptions bar;
-    bar.title = QStringLiteral("HomePage");
-    QPointer<QWidget> self(page);
-    bar.leadingAction = [self] {
-        for (QWidget* w = self; w; w = w->parentWidget()) {
-            if (auto* app = qobject_cast<MainApp*>(w)) {
-                app->exitWallet();
-                return;
-            }
-        }
-    };
-    QWidget* appBar = kit::BaseUIUtils::makeAppbar(page, bar);
-    // The tab stays in the tree under every wallet page pushed over it: its
-    // bar's names are its own, so that the pushed page's bar is the only
-    // "appBar.*" a finger (or a test) finds.
-    for (QWidget* part : appBar->findChildren<QWidget*>()) {
-        if (part->objectName().startsWith(QLatin1String("appBar.")))
-            part->setObjectName(QStringLiteral("walletMain.HomePage.") + part->objectName().mid(7));
-    }
-    layout->addWidget(appBar);
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
-        page, Qt::AlignCenter, QStringLiteral("walletMain.HomePage.message"));
-    label->setText(QStringLiteral("HomePage"));
-    layout->addWidget(label, 1);
-    return page;
 }
 
 } // namespace
@@ -200,10 +166,10 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
 {
     // The records tab reads the wallet's scope from the root app above the page.
     auto self = std::make_shared<QPointer<WalletMainPage>>();
-    auto* main = new WalletMainPage([walletHandler, self](int index, SelectedTab*) -> QWidget* {
+    auto* main = new WalletMainPage([walletHandler, self](int index, SelectedTab* selected) -> QWidget* {
         switch (index) {
         case 0:
-            return homeTabPlaceholder();
+            return WalletAssetScreens::homeTab(walletHandler, selected);
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:
@@ -214,19 +180,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
         MainApp* app = nullptr;
         for (QWidget* w = *self; w && !app; w = w->parentWidget())
             app = qobject_cast<MainApp*>(w);
-        const Wallet& state = walletHandler->state();
-        // Until the home's start has set a wallet and a chain there is nothing to list.
-        if (!app || !state.account || !state.chain)
-            return new EmptyView;
-        auto* provider = new TransactionListProvider(app->scope(), state.chain, *state.account,
-            [](const std::shared_ptr<const brindle::ProviderScope>&, TransactionListHandler&) {
-                return tabPlaceholder(QStringLiteral("TransactionListPage"));
-            });
-        provider->useEffectOnce([](const std::shared_ptr<TransactionListHandler>& handler) {
-            [[maybe_unused]] QCoro::Task<void> load
-                = logUnobserved(handler->init(), QStringLiteral("wallet records load"), handler);
-        });
-        return provider;
+        return WalletAssetScreens::recordsTab(walletHandler, app ? app->scope() : nullptr);
     });
     *self = main;
     return main;

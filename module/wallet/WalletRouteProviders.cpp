@@ -1,6 +1,7 @@
 #include "WalletRouteProviders.h"
 
 #include "shell/ShellContext.h"
+#include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/addressbook/AddressBookProviders.h"
@@ -9,9 +10,8 @@
 #include "wallet/context/manager/ChainManagerProvider.h"
 #include "wallet/context/manager/WalletManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
-#include "wallet/context/token/CoinInfoProvider.h"
-#include "wallet/context/token/TokenListProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/pages/manage/ManagePages.h"
 #include "wallet/screens/AddressBookPage.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
@@ -58,6 +58,8 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
 {
     if (!plan.ok)
         return nullptr;
+    if (QWidget* page = ManagePages::build(plan, scope, ports))
+        return page;
     const QString& route = plan.route.route;
     if (route == QLatin1String("/create")) {
         const WalletCreateFlow::Mode mode
@@ -100,16 +102,8 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         });
         return p;
     }
-    if (route == QLatin1String("/coin_info")) {
-        auto* p = named(new CoinInfoProvider(scope, plan.address, plan.asset, pageOf<CoinInfoHandler>(plan)), plan);
-        p->useEffectOnce([](const std::shared_ptr<CoinInfoHandler>& h) {
-            [[maybe_unused]] QCoro::Task<void> t
-                = logUnobserved(h->fetchOwnBalance(), QStringLiteral("coin history load"), h);
-        });
-        return p;
-    }
-    if (route == QLatin1String("/token_list"))
-        return named(new TokenListProvider(scope, plan.chain, *plan.account, pageOf<TokenListHandler>(plan)), plan);
+    if (QWidget* assetPage = WalletAssetScreens::build(plan, scope))
+        return assetPage;
     if (route == QLatin1String("/chain_manager")) {
         auto* p = named(new ChainManagerProvider(scope, pageOf<ChainManagerHandler>(plan)), plan);
         p->useEffectOnce([](const std::shared_ptr<ChainManagerHandler>& h) { h->refreshChainList(); });

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -28,6 +30,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,16 +179,17 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local)
     QApplication::sendEvent(target, &event);
 }
 
-// A tap at the centre of w, or on the row of an item view (on the named part
-// drawn in it, when given).
-QJsonObject click(QWidget* w, int row, const QString& part)
+// A tap at the centre of w (or at `point` of it), or on the row of an item
+// view (on the named part drawn in it, when given); held for holdMs before the
+// finger lifts (a long press), the app's events running meanwhile.
+QJsonObject click(QWidget* w, int row, const QString& part, int holdMs = 0, std::optional<QPoint> point = {})
 {
     if (!w->isVisible())
         return failure(QStringLiteral("%1 is not visible").arg(describe(w)));
     if (!w->isEnabled())
         return failure(QStringLiteral("%1 is disabled").arg(describe(w)));
     scrollIntoView(w);
-    QPoint at = w->rect().center();
+    QPoint at = point.value_or(w->rect().center());
     if (row >= 0) {
         auto* view = qobject_cast<QAbstractItemView*>(w);
         if (!view || !view->model())
@@ -216,6 +220,9 @@ QJsonObject click(QWidget* w, int row, const QString& part)
     QWidget* top = w->window();
     const QPoint inWindow = w->mapTo(top, at);
     QWidget* hit = top->rect().contains(inWindow) ? top->childAt(inWindow) : nullptr;
+    // A window that draws its own items (a menu) is hit itself.
+    if (!hit && top == w && w->rect().contains(at))
+        hit = w;
     if (!hit || !w->rect().contains(at))
         return failure(QStringLiteral("%1 is outside its window").arg(describe(w)));
     if (hit != w && !w->isAncestorOf(hit))
@@ -223,6 +230,11 @@ QJsonObject click(QWidget* w, int row, const QString& part)
     QPointer<QWidget> target = hit;
     const QPoint local = hit->mapFrom(top, inWindow);
     sendMouse(target, QEvent::MouseButtonPress, local);
+    if (target && holdMs > 0) {
+        QEventLoop held;
+        QTimer::singleShot(holdMs, &held, &QEventLoop::quit);
+        held.exec();
+    }
     if (target)
         sendMouse(target, QEvent::MouseButtonRelease, local);
     return { { QStringLiteral("ok"), true }, { QStringLiteral("hit"), target ? describe(target) : QString() } };
@@ -624,6 +636,15 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
                 : w && w->isVisible() ? QStringLiteral("%1 is disabled").arg(name)
                                       : QStringLiteral("no visible widget named %1").arg(name));
     }
+    if (!w && op == QLatin1String("click")) {
+        // An entry of an open menu is an action, not a widget: tapped where the menu draws it.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* menu = qobject_cast<QMenu*>(top);
+            QAction* action = menu && menu->isVisible() ? menu->findChild<QAction*>(name) : nullptr;
+            if (action && menu->actions().contains(action))
+                return click(menu, -1, {}, 0, menu->actionGeometry(action).center());
+        }
+    }
     if (!w)
         return op == QLatin1String("find")
             ? QJsonObject { { QStringLiteral("ok"), true }, { QStringLiteral("found"), false } }
@@ -631,8 +652,8 @@ QJsonObject UiDriver::handle(const QJsonObject& request)
     if (op == QLatin1String("find"))
         return stateOf(w);
     if (op == QLatin1String("click"))
-        return click(
-            w, request.value(QStringLiteral("row")).toInt(-1), request.value(QStringLiteral("part")).toString());
+        return click(w, request.value(QStringLiteral("row")).toInt(-1),
+            request.value(QStringLiteral("part")).toString(), request.value(QStringLiteral("holdMs")).toInt());
     if (op == QLatin1String("type"))
         return type(
             w, request.value(QStringLiteral("text")).toString(), request.value(QStringLiteral("clear")).toBool());

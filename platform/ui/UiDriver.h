@@ -11,10 +11,12 @@
 //                                       (and an item view's rows, as display texts or
 //                                       the texts their painter draws, with the names of
 //                                       the parts drawn in each row; ui/DrawnRows.h)
-//   click       {name, within?, row?, part?}  a press and release at the widget's centre
-//                                       (or at an item view's row, or at the named part
-//                                       drawn in that row), delivered to whatever a
-//                                       finger would hit there
+//   click       {name, within?, row?, part?, holdMs?}  a press and release at the
+//                                       widget's centre (or at an item view's row, or at
+//                                       the named part drawn in that row), delivered to
+//                                       whatever a finger would hit there; held holdMs
+//                                       first (a long press); a name of no widget may
+//                                       name an entry of an open menu
 //   type        {name, within?, text, clear?}  focus, then one key press per character
 //   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"
 //   swipe       {name, within?, dx}     a press at the widget's centre and its release dx

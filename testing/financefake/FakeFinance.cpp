@@ -40,6 +40,7 @@ FakeFinance::FakeFinance(fakehttp::HttpServer& server)
     server.route("POST", kRefresh, [this](const fakehttp::Request& r) { return refresh(r); });
     addAccountRoutes();
     addCardRoutes();
+    addCardCatalogueRoutes();
     addMoveRoutes();
     addRedPacketRoutes();
     addRemittanceRoutes();

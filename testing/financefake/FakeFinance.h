@@ -127,6 +127,8 @@ public:
     QList<QByteArray> authorizationsSeen() const { return authorizations_; }
 
     static QString makeToken(const QJsonObject& payload);
+    // The card types the catalogue offers.
+    static QJsonArray cardTypes();
 
 private:
     using Handler = std::function<fakehttp::Response(const fakehttp::Request&, const QString& email)>;
@@ -134,6 +136,8 @@ private:
     void serve(const QByteArray& method, const QString& path, Handler handler);
     void addAccountRoutes();
     void addCardRoutes();
+    // The card pages' routes (FakeFinanceCards.cpp), over those of addCardRoutes.
+    void addCardCatalogueRoutes();
     void addMoveRoutes();
     void addRemittanceRoutes();
     void addKycRoutes();

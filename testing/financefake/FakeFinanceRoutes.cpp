@@ -114,8 +114,9 @@ void FakeFinance::addAccountRoutes()
     serve("GET", "/api/user/kwo/history/channel", channels);
     serve("GET", "/api/user/wallet/import", [](const fakehttp::Request&, const QString& email) {
         const QString tag = QString::number(qHash(email.toLower()) % 100000);
-        return ok(QJsonObject { { "TRC20", QStringLiteral("TQ4fakeDepositAddress%1").arg(tag) },
-            { "ERC20", QStringLiteral("0x00000000000000000000000000000000000%1").arg(tag, 5, QLatin1Char('0')) } });
+        return ok(QJsonObject { { "Tron(TRC20)", QStringLiteral("TQ4fakeDepositAddress%1").arg(tag) },
+            { "BNB Smart Chain(BEP20)",
+                QStringLiteral("0x00000000000000000000000000000000000%1").arg(tag, 5, QLatin1Char('0')) } });
     });
     serve("GET", "/api/announcement/list", [this](const fakehttp::Request& r, const QString&) {
         const int page = std::max(1, queryInt(r, "page", 1));

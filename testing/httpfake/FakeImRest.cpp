@@ -458,6 +458,13 @@ RestReply FakeImRest::answer(const RestCall& call)
             }
         return RestReply::ok(QStringLiteral("1"));
     }
+    if (key == "1008/10/22") {
+        // The previews of a user's photos: a row each, whose first element is the file name.
+        QJsonArray previews;
+        for (const QJsonValue& row : mediaRows_.value(text(data.value("user_uid")) + u'/' + u'0'))
+            previews.append(QJsonArray { row.toArray().at(1) });
+        return RestReply::ok(compact(previews));
+    }
     if (key == "1008/10/9")
         return RestReply::ok(
             compact(mediaRows_.value(text(data.value("user_uid")) + u'/' + text(data.value("res_type")))));
@@ -531,8 +538,13 @@ RestReply FakeImRest::answer(const RestCall& call)
             return RestReply::refused(QStringLiteral("owner only"));
         if (!members_.value(gid).contains(actor))
             return RestReply::refused(QStringLiteral("not a member"));
-        if (key == "1016/24/8")
+        if (key == "1016/24/8") {
+            // The name is the owner's: a member is told "2".
+            if (text(groups_.value(gid).value("g_owner_user_uid")) != actor)
+                return RestReply::ok(QStringLiteral("2"));
             groups_[gid].insert("g_name", data.value("group_name"));
+        }
+        const QStringList before = members_.value(gid);
         if (key == "1016/24/9") {
             // Each member's nickname in the group, kept with the group so that it is saved with it.
             QJsonObject nicknames = groups_.value(gid).value(kNicknamesInGroup).toObject();
@@ -581,6 +593,7 @@ RestReply FakeImRest::answer(const RestCall& call)
             groups_.remove(gid);
             members_.remove(gid);
         }
+        noticeMembers(key, gid, actor, before, key == "1016/24/23" ? named : QStringList(), data);
         if (groupChanged_)
             groupChanged_(gid, invited, actor);
         return RestReply::ok(QStringLiteral("1"));
@@ -613,6 +626,38 @@ RestReply FakeImRest::answer(const RestCall& call)
         users_[actor].insert("userDesc", data.value("user_desc"));
     // Registration, codes, profile edits, deletions, invitations, logout: accepted.
     return RestReply::ok(QStringLiteral("1"));
+}
+
+void FakeImRest::noticeMembers(const QString& key, const QString& gid, const QString& actor, const QStringList& before,
+    const QStringList& removed, const QJsonObject& data)
+{
+    if (!groupNotice_)
+        return;
+    const QString actorName = text(users_.value(actor).value("nickname"));
+    const auto compactText
+        = [](const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); };
+    // A group system line as the server writes it into the group's chat.
+    const auto systemLine = [&](const QString& line) {
+        return compactText(
+            QJsonObject { { "f", "0" }, { "t", gid }, { "m", line }, { "cy", 2 }, { "ty", 90 }, { "nickName", "" } });
+    };
+    for (const QString& uid : before) {
+        if (uid == actor)
+            continue;
+        if (key == "1016/24/8") {
+            const QString name = text(data.value("group_name"));
+            groupNotice_(uid, 51,
+                compactText(QJsonObject { { "changedByUid", actor }, { "nnewGroupName", name },
+                    { "notificationContent", QStringLiteral("\"%1\"修改群名为\"%2\"").arg(actorName, name) },
+                    { "gid", gid } }));
+        } else if (key == "1016/24/26") {
+            groupNotice_(uid, 48, systemLine(QStringLiteral("群主已解散本群")));
+        } else if (key == "1016/24/23" && removed.contains(uid) && removed != QStringList { actor }) {
+            groupNotice_(uid, 49, systemLine(QStringLiteral("你已被群主移出本群")));
+        } else if (key == "1016/24/23" && !removed.isEmpty() && removed != QStringList { actor }) {
+            groupNotice_(uid, 50, systemLine(QStringLiteral("有成员被群主移出本群")));
+        }
+    }
 }
 
 RestReply FakeImRest::answerJoinByInvitation(const QJsonObject& data, const QString& actor)

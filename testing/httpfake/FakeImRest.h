@@ -72,6 +72,11 @@ public:
     using GroupChange = std::function<void(const QString& gid, const QStringList& invited, const QString& byUid)>;
     void setGroupChanged(GroupChange changed) { groupChanged_ = std::move(changed); }
     QString groupOwner(const QString& gid) const;
+    // Told, for each member a change of the group concerns, what the IM
+    // server sends that member (typeu 51 renamed, 48 dismissed, 49 removed,
+    // 50 someone else removed) and its content.
+    using GroupNotice = std::function<void(const QString& toUid, int typeu, const QString& content)>;
+    void setGroupNotice(GroupNotice notice) { groupNotice_ = std::move(notice); }
     void setRemark(const QString& uid, const QString& friendUid, const QString& remark, const QString& mobileNum = {},
         const QString& moreDesc = {})
     {
@@ -165,6 +170,10 @@ private:
     QString uidForPhone(const QString& phone) const;
     int nextId_ = 1;
     GroupChange groupChanged_;
+    GroupNotice groupNotice_;
+    // Tells the members (but the actor) what the owner did to the group.
+    void noticeMembers(const QString& key, const QString& gid, const QString& actor, const QStringList& before,
+        const QStringList& removed, const QJsonObject& data);
     OddReply odd_ = OddReply::None;
     FakeRedPackets redPackets_;
 };

@@ -58,6 +58,9 @@ ImServerLink::ImServerLink(HttpServer& server, FakeImRest& rest)
         return reply(
             { { "answered", answered }, { "requester", recordOf(requester) }, { "answerer", recordOf(from) } });
     });
+    rest_.setGroupNotice([this](const QString& to, int typeu, const QString& content) {
+        notify({ { "to", to }, { "typeu", typeu }, { "content", content } });
+    });
     rest_.setGroupChanged([this](const QString& gid, const QStringList& invited, const QString& byUid) {
         notify({ { "gid", gid }, { "members", QJsonArray::fromStringList(rest_.groupMembers(gid)) } });
         const QString inviter = rest_.publicUser(byUid).value("nickname").toString();

@@ -12,7 +12,9 @@
 //                               answered the request; the answer holds
 //                               "answered" and both records
 // Notices to the IM server: {"gid", "members"} after a group changed, and
-// {"to", "typeu", "content"} for a member invited into a group (typeu 46).
+// {"to", "typeu", "content"} for a member invited into a group (typeu 46),
+// and for the members of a group its owner renamed (51), dismissed (48) or
+// removed someone from (49 to the removed, 50 to the others).
 #include "FakeImRest.h"
 
 #include <QNetworkAccessManager>

@@ -187,7 +187,14 @@ bool JourneyApp::tap(const QString& name, const QString& within)
             QStringLiteral("tapping ") + name);
 }
 
-bool JourneyApp::tapRow(const QString& name, int row, const QString& part)
+bool JourneyApp::tapMenuItem(const QString& menu, const QString& item)
+{
+    return waitFor(menu)
+        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), item } }, 5000),
+            QStringLiteral("tapping ") + item + QStringLiteral(" of ") + menu);
+}
+
+bool JourneyApp::tapRow(const QString& name, int row, const QString& part, int holdMs)
 {
     // A list fills after it shows: wait for the row as well.
     if (!waitFor(name))
@@ -201,7 +208,9 @@ bool JourneyApp::tapRow(const QString& name, int row, const QString& part)
         { QStringLiteral("row"), row } };
     if (!part.isEmpty())
         request.insert(QStringLiteral("part"), part);
-    return ok(call(request, 5000), QStringLiteral("tapping row %1 of %2 %3").arg(row).arg(name, part));
+    if (holdMs > 0)
+        request.insert(QStringLiteral("holdMs"), holdMs);
+    return ok(call(request, 5000 + holdMs), QStringLiteral("tapping row %1 of %2 %3").arg(row).arg(name, part));
 }
 
 namespace {

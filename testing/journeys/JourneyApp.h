@@ -36,8 +36,11 @@ public:
     bool waitFor(const QString& name, int timeoutMs = kWaitMs, const QString& within = {});
     bool waitGone(const QString& name, int timeoutMs = kWaitMs);
     bool tap(const QString& name, const QString& within = {});
-    // Taps the row, or the part drawn in it by that name (ui/DrawnRows.h).
-    bool tapRow(const QString& name, int row, const QString& part = {});
+    // Taps the entry `item` (an action's name) of the open menu `menu`.
+    bool tapMenuItem(const QString& menu, const QString& item);
+    // Taps the row, or the part drawn in it by that name (ui/DrawnRows.h);
+    // with holdMs, presses it that long first (a long press).
+    bool tapRow(const QString& name, int row, const QString& part = {}, int holdMs = 0);
     // Waits until a row of the list holds a text and parts for which accept
     // holds: that row's index, or -1 with error().
     using RowTest = std::function<bool(const QString& text, const QStringList& parts)>;

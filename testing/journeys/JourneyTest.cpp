@@ -2,6 +2,7 @@
 // on the same local world, driven only through its widgets, with the window
 // saved at every step (build/screenshots/journey-*.png).
 #include "JourneyApp.h"
+#include "JourneyFixture.h"
 #include "LoopbackOnly.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -28,98 +29,9 @@
 #include <vector>
 
 using journeys::JourneyApp;
+using namespace journeys;
 
 namespace {
-
-const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
-const QString kCode = QStringLiteral("123456");
-
-// One local world for the journeys of this program.
-class Journey : public testsupport::LocalWorldTest {
-protected:
-    void SetUp() override
-    {
-        LocalWorldTest::SetUp();
-        if (!HasFatalFailure())
-            ASSERT_TRUE(home_.isValid());
-    }
-    void TearDown() override
-    {
-        // Nothing the program did may have gone off loopback.
-        for (JourneyApp* app : apps()) {
-            EXPECT_EQ(app->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-            if (HasFailure())
-                std::cerr << "The program said:\n" << app->output().right(6000).toStdString() << std::endl;
-        }
-    }
-
-    // Starts the program on the world, with this test's home.
-    JourneyApp& launch(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        return *app_;
-    }
-    // Another user's program on the same world, with a home of its own.
-    JourneyApp& launchAnother(const QString& journey)
-    {
-        auto home = std::make_unique<QTemporaryDir>();
-        others_.push_back(std::make_unique<JourneyApp>(journey, world().configPath(), home->path()));
-        homes_.push_back(std::move(home));
-        return *others_.back();
-    }
-    std::vector<JourneyApp*> apps() const
-    {
-        std::vector<JourneyApp*> all;
-        if (app_)
-            all.push_back(app_.get());
-        for (const auto& other : others_)
-            all.push_back(other.get());
-        return all;
-    }
-
-    // The first start's onboarding, skipped as a person in a hurry does.
-    static void skipOnboarding(JourneyApp& app)
-    {
-        ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("onboarding"));
-        ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
-    }
-
-    // Starts the program and logs the user in from the first start; false
-    // (with the test's failure) when that does not work.
-    static bool startLoggedIn(JourneyApp& app, const QString& email)
-    {
-        [&] {
-            ASSERT_TRUE(app.start()) << app.error().toStdString();
-            skipOnboarding(app);
-            if (!::testing::Test::HasFatalFailure())
-                logIn(app, email);
-        }();
-        return !::testing::Test::HasFatalFailure();
-    }
-    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail)
-    {
-        return startLoggedIn(launch(journey), email);
-    }
-
-    // Logs in from the login page with the e-mail and the code, to the finance tab.
-    static void logIn(JourneyApp& app, const QString& email)
-    {
-        ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("login-page"));
-        ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
-        ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
-        ASSERT_TRUE(app.shot("login-filled"));
-        ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-    std::vector<std::unique_ptr<QTemporaryDir>> homes_;
-    std::vector<std::unique_ptr<JourneyApp>> others_;
-};
 
 // The journeys' network: only loopback, so that nothing the program asks for
 // can leave the machine even when the note below misses it.
@@ -296,83 +208,6 @@ TEST_F(Journey, LogInAndReadTheFinanceHome)
             << "; a style sheet without a selector on the finance host colours these labels like their background";
 }
 
-QStringList rowTexts(JourneyApp& app, const QString& list)
-{
-    QStringList texts;
-    for (const QJsonValue& row : app.find(list).value("rows").toArray())
-        texts << row.toString();
-    return texts;
-}
-
-// A row whose text holds `text`.
-JourneyApp::RowTest holding(const QString& text)
-{
-    return [text](const QString& row, const QStringList&) { return row.contains(text); };
-}
-
-// `asker` finds `answerer` by mail from the Messages tab and asks to be
-// friends with a greeting; `answerer` opens the request from its Messages tab
-// and accepts it with the button drawn in the request's row.
-void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
-{
-    ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
-    const QStringList before = rowTexts(answerer, "messages.list");
-
-    ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
-        << "a new user's empty list still shows the search: " << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("messages.plusButton")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("messages.moreMenu.item1")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.type("addFriend.search", answererEmail)) << asker.error().toStdString();
-    ASSERT_TRUE(asker.tap("addFriend.searchButton")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-search"));
-    ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-request-greeting"));
-    ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
-    ASSERT_TRUE(asker.shot("friend-request-sent"));
-    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
-
-    // The request comes to the answerer's Messages tab as a row of its own.
-    const int requests = answerer.waitForRow("messages.list",
-        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
-    ASSERT_GE(requests, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
-    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
-    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
-        return text.contains(greeting) && parts.contains("accept");
-    });
-    ASSERT_GE(request, 0) << answerer.error().toStdString();
-    ASSERT_TRUE(answerer.shot("friend-request"));
-    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
-        << "the accepted request leaves the list";
-    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
-    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
-}
-
-// Opens the chat titled `title` from the Messages tab.
-void openChat(JourneyApp& app, const QString& title)
-{
-    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
-    const int row
-        = app.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == title; });
-    ASSERT_GE(row, 0) << app.error().toStdString();
-    ASSERT_TRUE(app.tapRow("messages.list", row)) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
-}
-
-// Types a message in the open chat and sends it with the return key.
-void say(JourneyApp& app, const QString& text)
-{
-    ASSERT_TRUE(app.type("inputToolbar.composer", text)) << app.error().toStdString();
-    ASSERT_TRUE(app.key("inputToolbar.composer", "Return")) << app.error().toStdString();
-    ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
-}
-
 // Sends the picture at `path` from the album, through the chat's "+" panel
 // and the file dialog the album opens.
 void sendPicture(JourneyApp& app, const QString& path)
@@ -460,21 +295,9 @@ TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
     }
 
     // Ada makes the group from the "+" menu with both her friends.
-    ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
-    for (const char* member : { "bob", "carol" }) {
-        const int row = ada.waitForRow(
-            "createGroup.list", [&](const QString& text, const QStringList&) { return text == QLatin1String(member); });
-        ASSERT_GE(row, 0) << ada.error().toStdString();
-        ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
-    }
-    ASSERT_TRUE(ada.shot("group-members-chosen"));
-    ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
-    // The group's chat opens, titled with its name and its three members.
-    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
-        << ada.error().toStdString();
-    const QString group = ada.text("chat.title").section(QLatin1Char('('), 0, 0);
+    const QString group = makeGroup(ada, { "bob", "carol" });
+    if (HasFatalFailure())
+        return;
     say(ada, QStringLiteral("hello, both of you"));
     if (HasFatalFailure())
         return;
@@ -805,8 +628,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-created"));
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    if (app.waitFor("walletMain.HomePage", 10000)) {
-        ASSERT_TRUE(app.shot("wallet-placeholder"));
+    if (app.waitFor("walletHome", 10000)) {
+        ASSERT_TRUE(app.shot("wallet-home"));
         // The swap tab opens the bridge on the world's bridge server.
         ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
         ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
@@ -814,9 +637,8 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         ASSERT_TRUE(app.shot("swap"));
         EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
             << "a request of the wallet was redirected";
-        GTEST_SKIP()
-            << "the wallet lands on the \"HomePage\" placeholder, with no way back; the wallet home, receive, a "
-               "transfer on the local EVM node and the way back to the finance home run once it is built";
+        GTEST_SKIP() << "the wallet lands on its home; receive and a transfer on the local EVM node run once the "
+                        "receive and transfer pages are built";
     }
     ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
 }
@@ -896,19 +718,6 @@ TEST_F(Journey, LogOutAndInAgainFromMineWithTheChatsStillThere)
     ASSERT_TRUE(app.shot("chat-still-there"));
 }
 
-// The world's configuration with the host's own IM login at the start
-// instead of the product login, written into dir.
-QString withNativeLogin(const QString& worldConfig, const QTemporaryDir& dir)
-{
-    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
-    QJsonObject startup = config.value("startup").toObject();
-    startup.insert("nativeLogin", true);
-    config.insert("startup", startup);
-    const QString path = dir.filePath(QStringLiteral("native-login.json"));
-    testsupport::writeFile(path, QJsonDocument(config).toJson());
-    return path;
-}
-
 // A new user signs up on the native login with a mobile number and its SMS
 // code, and logs in with the account the registration hands back.
 void registerAndLogIn(JourneyApp& app, const QString& phone, const QString& nickname, const QString& mail)
@@ -952,10 +761,10 @@ void joinByInvitation(JourneyApp& app, const QString& picture, const QString& gr
     ASSERT_TRUE(app.tap("scan.photo")) << app.error().toStdString();
     ASSERT_TRUE(app.type("fileNameEdit", picture)) << app.error().toStdString();
     ASSERT_TRUE(app.key("fileNameEdit", "Return")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitForText("joinGroup.name", [&](const QString& name) { return name == group; }))
+    ASSERT_TRUE(app.waitForText("groupQr.name", [&](const QString& name) { return name == group; }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("group-invitation"));
-    ASSERT_TRUE(app.tap("joinGroup.ok")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("groupQr.join")) << app.error().toStdString();
     ASSERT_TRUE(app.waitForText("chat.title", [&](const QString& title) { return title.startsWith(group); }))
         << app.error().toStdString();
     ASSERT_TRUE(app.shot("group-joined"));
@@ -965,8 +774,8 @@ TEST_F(Journey, ANewUserRegistersIsFoundAndAddedAndJoinsAGroupByItsInvitation)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(
-                            QStringLiteral("register"), withNativeLogin(world().configPath(), dir), home_.path()));
+    JourneyApp& nia = *(app_ = std::make_unique<JourneyApp>(QStringLiteral("register"),
+                            withStartupSettings(world().configPath(), dir, { { "nativeLogin", true } }), home_.path()));
     ASSERT_TRUE(nia.start()) << nia.error().toStdString();
     skipOnboarding(nia);
     if (HasFatalFailure())

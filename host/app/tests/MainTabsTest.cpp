@@ -72,6 +72,33 @@ TEST_F(MainTabsTest, FiveTabsInOrderWithTitlesInTheHostLanguage)
     EXPECT_EQ(titles(), (QStringList { "Finance", "Activity", QString(), "Message", "Mine" }));
 }
 
+// A Mine screen of the host's own takes the tab with its title and icon; a
+// factory that answers null keeps the hosted Mine container.
+TEST_F(MainTabsTest, MineTabTakesTheInstalledScreenOrKeepsTheContainer)
+{
+    struct Restore {
+        ~Restore() { MainTabsViewController::setMineScreenFactory({}); }
+    } restore;
+    for (const bool native : { true, false }) {
+        MainTabsViewController::setMineScreenFactory([native]() -> ViewController* {
+            if (!native)
+                return nullptr;
+            auto* me = new ViewController;
+            me->setObjectName(QStringLiteral("nativeMine"));
+            return me;
+        });
+        MainTabsViewController other(bridge);
+        other.view(); // builds the tabs
+        ASSERT_EQ(other.viewControllers().size(), 5);
+        auto* mine = qobject_cast<NavigationController*>(other.viewControllers().at(4));
+        ASSERT_TRUE(mine);
+        EXPECT_EQ(mine->viewControllers().first()->objectName() == "nativeMine", native);
+        EXPECT_EQ(other.containerAt(4) != nullptr, !native);
+        EXPECT_EQ(mine->tabBarItem()->title(), "我的");
+        EXPECT_FALSE(mine->tabBarItem()->image().isNull());
+    }
+}
+
 TEST_F(MainTabsTest, UnreadBadgeOnTheMessagesTabAndTheAppIcon)
 {
     struct Case {

@@ -8,6 +8,7 @@
 #include "chat/messages/views/CVXMessagesComposerTextView.h"
 #include "im/base/BasicTool.h"
 #include "im/client/IMClientUi.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "ui/HostPalette.h"
 #include "ui/Toast.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -378,7 +380,14 @@ void ChatMessageActions::doMultiSelectForward()
         return;
     awaitingForwardClose_ = true;
     screen_.automaticallyScrollsToMostRecentMessage_ignoreOnce = true;
-    input->chooseForwardTarget(screen_.navigationController(), selection_.messages());
+    QPointer<ChatMessageActions> self(this);
+    input->chooseForwardTarget(screen_.navigationController(), selection_.messages(), [self] {
+        // The hosted screen is closing: multi-select ends on the next turn.
+        DispatchQueue::main().async([self] {
+            if (self)
+                self->exitMultiSelectMode();
+        });
+    });
 }
 
 void ChatMessageActions::screenDidAppear()

@@ -18,6 +18,8 @@
 #include "screens/TargetSourceFilterFactory.h"
 #include "screens/ViewControllerFactory.h"
 
+#include <utility>
+
 namespace {
 
 ChatSendFlow::Family familyOf(int chatType)
@@ -284,12 +286,67 @@ void ChatTextInput::sendContactCard(const ContactMeta& card, int chatType, const
 
 void ChatTextInput::chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message)
 {
-    chooseForwardTarget(nav, QVariant::fromValue(message));
+    if (!openForwardTargetHost(nav, nullptr, message, {}))
+        chooseForwardTarget(nav, QVariant::fromValue(message));
 }
 
-void ChatTextInput::chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages)
+void ChatTextInput::chooseForwardTarget(
+    NavigationController* nav, const QList<CVXMessage::Ptr>& messages, std::function<void()> done)
 {
-    chooseForwardTarget(nav, QVariant::fromValue(messages));
+    if (!openForwardTargetHost(nav, &messages, nullptr, std::move(done)))
+        chooseForwardTarget(nav, QVariant::fromValue(messages));
+}
+
+bool ChatTextInput::openForwardTargetHost(NavigationController* nav, const QList<CVXMessage::Ptr>* several,
+    const CVXMessage::Ptr& one, std::function<void()> done)
+{
+    ForwardTargetRequest request;
+    if (several)
+        request.messages = *several;
+    else
+        request.message = one;
+    std::weak_ptr<bool> alive = alive_;
+    request.forwardCallback
+        = [this, alive](const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName) {
+              if (alive.lock())
+                  queueForward(message, chatType, toId, toName);
+          };
+    if (done) {
+        request.multiSelectDoneCallback = [alive, done = std::move(done)] {
+            if (alive.lock())
+                done();
+        };
+    }
+    return ViewControllerFactory::goForwardTargetViewController(nav, std::move(request));
+}
+
+void ChatTextInput::queueForward(
+    const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName)
+{
+    if (!message)
+        return;
+    forwardQueue_.append({ message, chatType, toId, toName });
+    if (!forwarding_)
+        forwardNextQueued();
+}
+
+void ChatTextInput::forwardNextQueued()
+{
+    if (forwardQueue_.isEmpty()) {
+        forwarding_ = false;
+        if (!std::exchange(forwardQueueFailed_, false))
+            IMClientUi::current().showToastInfo(kForwardDone());
+        return;
+    }
+    forwarding_ = true;
+    const QueuedForward next = forwardQueue_.takeFirst();
+    std::weak_ptr<bool> alive = alive_;
+    forward(next.message, next.chatType, next.toId, next.toName, [this, alive](int code) {
+        if (!alive.lock())
+            return;
+        forwardQueueFailed_ = forwardQueueFailed_ || code != 0;
+        forwardNextQueued();
+    });
 }
 
 void ChatTextInput::chooseForwardTarget(NavigationController* nav, const QVariant& messages)

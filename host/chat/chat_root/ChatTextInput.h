@@ -99,10 +99,13 @@ public:
     void clickedSend();
 
     void processTargetChooseComplete(const TargetPtr& target, const QVariant& extraObj, int requestCode) override;
-    // Opens the router's target chooser to forward the message.
+    // Opens the forward-target screen (the router's target chooser while the
+    // hosted one is not installed) to forward the message.
     void chooseForwardTarget(NavigationController* nav, const CVXMessage::Ptr& message);
-    // Forwards them one by one, in this order, to the one chosen target.
-    void chooseForwardTarget(NavigationController* nav, const QList<CVXMessage::Ptr>& messages);
+    // Forwards them one by one, in this order, to each chosen target; done
+    // (when given) runs when the hosted screen closes.
+    void chooseForwardTarget(
+        NavigationController* nav, const QList<CVXMessage::Ptr>& messages, std::function<void()> done = {});
     // Sends a contact or group card to a chat (0 friend, 1 stranger, 2
     // group; others: nothing); the sender lists it after the send attempt.
     static void sendContactCard(const ContactMeta& card, int chatType, const QString& toId, const QString& toName);
@@ -115,6 +118,12 @@ public:
 private:
     void chooseForwardTarget(NavigationController* nav, const QVariant& messages);
     void forwardInTurn(QList<CVXMessage::Ptr> batch, qsizetype next, const TargetPtr& target, bool failed);
+    // The hosted screen's forwards, one message to one target each: queued
+    // and sent one after another, so every peer gets them in order.
+    bool openForwardTargetHost(NavigationController* nav, const QList<CVXMessage::Ptr>* several,
+        const CVXMessage::Ptr& one, std::function<void()> done);
+    void queueForward(const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName);
+    void forwardNextQueued();
     void reSend(bool forward, const CVXMessage::Ptr& message, int chatType, const QString& toId, const QString& toName,
         Done done);
     void sendText(const QString& text, int chatType, const QString& toId, const QString& toName,
@@ -127,5 +136,13 @@ private:
     AtModel atCache_;
     std::unique_ptr<Quote4InputWrapper> quote_;
     bool mentionChooserOpen_ = false;
+    struct QueuedForward {
+        CVXMessage::Ptr message;
+        int chatType = 0;
+        QString toId, toName;
+    };
+    QList<QueuedForward> forwardQueue_;
+    bool forwarding_ = false;
+    bool forwardQueueFailed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -233,6 +233,16 @@ TEST_F(ContactListScreen, ShowsTheRosterAndAddressBookAndOpensWhatIsTapped)
     ASSERT_TRUE(strip) << "the search field heads the list";
     EXPECT_EQ(strip->height(), 44);
     EXPECT_EQ(screen->view()->findChild<QPushButton*>("contacts.index.0")->text(), QStringLiteral("\u2191"));
+    // The fixed entries read as their titles (what the list says of a row).
+    QStringList entries;
+    const QAbstractItemModel* rows = screen->tableView()->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QModelIndex index = rows->index(row, 0);
+        const QVariant value = index.data(ContactListCells::RowRole);
+        if (value.isValid() && value.value<ContactListRow>().kind == ContactListRow::FixedEntry)
+            entries << index.data(Qt::DisplayRole).toString();
+    }
+    EXPECT_EQ(entries, QStringList({ "新的朋友", "添加好友", "我的群组", "创建群聊" }));
     testsupport::screenshot(window->contentView(), QStringLiteral("contact-list"));
 
     // A friend row opens the friend's information once fetched.

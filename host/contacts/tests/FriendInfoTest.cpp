@@ -78,6 +78,7 @@ TEST_F(FriendInfo, AFriendWithARemarkAndItsActions)
 {
     rest->setProfileMediaCounts(
         kFriend, QJsonArray { QJsonValue(QJsonArray { "3", "0" }), QJsonValue(QJsonArray { "0", "1" }) });
+    rest->addProfileMediaRow(kFriend, 0, QStringLiteral("fay1.jpg"), 2048);
     auto fay = roster()->getFriendInfoByUserId(kFriend);
     ASSERT_TRUE(fay);
     fay->setFriendRemark(QStringLiteral("Fay from work"));
@@ -87,6 +88,10 @@ TEST_F(FriendInfo, AFriendWithARemarkAndItsActions)
     EXPECT_EQ(label(screen, "friendInfo.name"), QStringLiteral("Fay from work"));
     EXPECT_TRUE(shown(screen, "friendInfo.nickname"));
     EXPECT_EQ(label(screen, "friendInfo.nickname"), QStringLiteral("昵称：Fay"));
+    const auto* sex = find<QLabel>(screen, "friendInfo.sex");
+    EXPECT_EQ(sex->property("imageName").toString(),
+        fay->isMan() ? "sns_friend_list_form_item_male_img" : "sns_friend_list_form_item_female_img");
+    EXPECT_FALSE(sex->pixmap().isNull()) << "the sex mark is drawn as its image";
     EXPECT_TRUE(shown(screen, "friendInfo.mobile"));
     EXPECT_FALSE(shown(screen, "friendInfo.moreDesc"));
     EXPECT_NE(label(screen, "friendInfo.registerTime"), QStringLiteral("好友可见"));
@@ -94,6 +99,9 @@ TEST_F(FriendInfo, AFriendWithARemarkAndItsActions)
     EXPECT_FALSE(shown(screen, "friendInfo.request"));
     ASSERT_TRUE(testsupport::runUntil([&] { return shown(screen, "friendInfo.photos.count"); }));
     EXPECT_EQ(label(screen, "friendInfo.photos.count"), "3");
+    ASSERT_TRUE(testsupport::runUntil([&] { return shown(screen, "friendInfo.photos.preview1"); }))
+        << "the photo's preview";
+    EXPECT_FALSE(shown(screen, "friendInfo.photos.preview2"));
     EXPECT_FALSE(shown(screen, "friendInfo.voices.count"));
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-info"));
 

@@ -2,7 +2,9 @@
 // requests are new, what loading does to the recent-chats entry, the unread
 // count and the last read time, and a processed request leaving the list.
 #include "NativeScreensFixture.h"
+#include "contacts/FriendsReqTableViewCell.h"
 #include "contacts/FriendsReqViewController.h"
+#include "httpfake/FakeFileServlets.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
@@ -11,6 +13,8 @@
 #include "im/providers/FriendsReqProvider.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QImage>
 #include <QListView>
 
 using fakehttp::RestCall;
@@ -33,7 +37,9 @@ protected:
     void SetUp() override
     {
         NativeScreens::SetUp();
-        rest->addUser(QJsonObject { { "user_uid", kRia }, { "nickname", "Ria" } }, "tok-" + kRia);
+        files = std::make_unique<fakehttp::FakeFileServlets>(*http, rest.get());
+        rest->addUser(QJsonObject { { "user_uid", kRia }, { "nickname", "Ria" }, { "userAvatarFileName", "ria.png" } },
+            "tok-" + kRia);
         FriendsReqViewController::install();
         loginMe();
         showWindow();
@@ -53,6 +59,14 @@ protected:
     {
         return IMClientManager::sharedInstance().getFriendsReqProvider();
     }
+    void TearDown() override
+    {
+        // The servlets answer until the server is gone.
+        NativeScreens::TearDown();
+        files.reset();
+    }
+
+    std::unique_ptr<fakehttp::FakeFileServlets> files;
 };
 } // namespace
 
@@ -118,4 +132,39 @@ TEST_F(FriendsReq, AFailedLoadChangesNothingAndAnEmptyOneClearsTheCount)
     ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 0; }));
     EXPECT_EQ(requests()->getUnreadCount(), 0);
     EXPECT_TRUE(find(screen, "friendRequests.native.empty")->isVisibleTo(screen->view()));
+}
+
+// The rows are the request rows of the friend screens: the requester's avatar
+// replaces the round default once it arrives; a requester without one keeps it.
+TEST_F(FriendsReq, RowsShowTheRequestersAvatarOnceItLoads)
+{
+    QImage blue(60, 60, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "PNG");
+    files->setAvatar(kRia, png);
+    rest->addFriendRequest(kMe, kRia, 1'700'000'000'000, QStringLiteral("hello"));
+    rest->addFriendRequest(kMe, kStranger, 1'700'000'001'000, QString());
+    FriendsReqViewController* screen = openList();
+    ASSERT_TRUE(testsupport::runUntil([&] { return screen->model()->rowCount() == 2; }));
+    auto* list = screen->view()->findChild<QListView*>(QStringLiteral("friendRequests.native.list"));
+    ASSERT_TRUE(qobject_cast<FriendsReqTableViewCell*>(list->itemDelegate()));
+    const auto avatarAt = [&](int row) {
+        return screen->model()->index(row).data(FriendsReqTableViewCell::kAvatarRole).value<QImage>();
+    };
+    ASSERT_TRUE(testsupport::runUntil([&] { return !avatarAt(1).isNull(); })) << "Ria's avatar";
+    EXPECT_TRUE(avatarAt(0).isNull()) << "no avatar file: the default";
+    const auto value = screen->model()->index(1).data(FriendsReqCellValue::kRole).value<FriendsReqCellValue>();
+    EXPECT_EQ(value.content, QStringLiteral("hello"));
+    ASSERT_TRUE(value.userInfo);
+    EXPECT_EQ(value.userInfo->user_uid(), kRia);
+    settle();
+    const QRect row = list->visualRect(screen->model()->index(1));
+    const QColor drawn
+        = list->viewport()->grab().toImage().pixelColor(FriendsReqTableViewCell::avatarRect(row).center());
+    EXPECT_LT(drawn.red(), 40);
+    EXPECT_GT(drawn.blue(), 160);
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-requests-avatars"));
 }

@@ -1,6 +1,6 @@
 // The friend-request row: an unread request offers the accept button drawn in
 // the row; a seen one shows its date instead; a selected row takes its colour.
-#include "friendship/FriendsReqTableViewCell.h"
+#include "contacts/FriendsReqTableViewCell.h"
 
 #include <QImage>
 #include <QPainter>

@@ -21,6 +21,8 @@ protected:
     {
         CompanionFixture::SetUp();
         JoinGroupViewController::install();
+        // The app opens the hosted invitation; this native screen is tested alone.
+        ViewControllerFactory::setMaker(QStringLiteral("GroupQRVeneerViewController"), {});
         rest->addGroup(
             QJsonObject { { "g_id", kOtherGroup }, { "g_name", "Fay's circle" }, { "g_owner_user_uid", kFriend } },
             { kFriend });

@@ -235,6 +235,71 @@ TEST_F(UtilityScreensTest, FactoryOpensEachScreenItNames)
     EXPECT_EQ(nav->viewControllers().size(), 1);
 }
 
+// With the native screens preferred, the entries that open hosted pages open
+// the host's own screens where they are installed, and the hosted pages where not.
+TEST_F(UtilityScreensTest, WithTheNativeScreensTheRouterOpensTheHostsOwn)
+{
+    using F = ViewControllerFactory;
+    struct Case {
+        std::function<void()> open;
+        QString hosted;
+        QString native;
+    };
+    const Case cases[] = {
+        { [&] { F::goVerificationsViewController(nav); }, "FriendRequestsVeneerViewController",
+            "FriendsReqViewController" },
+        { [&] { F::goFindFriendViewController(nav); }, "AddFriendVeneerViewController", "FindFriendViewController" },
+        { [&] { F::goFriendInfoViewController(nav, user("7", "Bo"), false); }, "FriendInfoVeneerViewController",
+            "FriendInfoViewController" },
+        { [&] { F::goGroupsViewController(nav); }, "GroupsVeneerViewController", "GroupsViewController" },
+        { [&] { F::goContactsViewController(nav); }, "ContactsVeneerViewController", "ContactViewController" },
+        { [&] { F::goCreateGroupVeneerViewController(nav, "7"); }, "CreateGroupVeneerViewController",
+            "GroupMemberViewController" },
+    };
+    struct Restore {
+        ~Restore() { Config::instance().set("startup.nativeScreens", false); }
+    } restore;
+    QHash<QString, ScreenArguments> seen;
+    const auto install = [&](const QString& name) {
+        F::setMaker(name, [&seen, name](const ScreenArguments& a) {
+            seen.insert(name, a);
+            return new PlaceholderViewController("native:" + name, QString());
+        });
+    };
+    const auto opens = [&](const Case& c) {
+        nav->popToRootViewController(false);
+        c.open();
+        return top();
+    };
+    for (const bool preferred : { false, true }) {
+        Config::instance().set("startup.nativeScreens", preferred);
+        EXPECT_EQ(F::prefersNativeScreens(), preferred);
+        for (const Case& c : cases)
+            EXPECT_EQ(opens(c), c.hosted) << "before the native screen is installed: " << c.native.toStdString();
+        for (const Case& c : cases)
+            install(c.native);
+        for (const Case& c : cases)
+            EXPECT_EQ(opens(c), preferred ? "native:" + c.native : c.hosted) << c.native.toStdString();
+        for (const Case& c : cases)
+            F::setMaker(c.native, {});
+    }
+
+    // The native friend information gets the user and whether it offers chats;
+    // the native group start preselects the friend and owns the new group.
+    install("FriendInfoViewController");
+    install("GroupMemberViewController");
+    F::goFriendInfoViewController(nav, user("7", "Bo"), false);
+    ASSERT_TRUE(seen.value("FriendInfoViewController").user);
+    EXPECT_EQ(seen.value("FriendInfoViewController").user->user_uid(), "7");
+    EXPECT_EQ(seen.value("FriendInfoViewController").values.value(6), QVariant(false));
+    F::goCreateGroupVeneerViewController(nav, "7");
+    EXPECT_EQ(seen.value("GroupMemberViewController").values, QVariantList({ 0, QString(), true, "7", false }));
+    // Without a user there is no one to show natively: the hosted page's entry decides.
+    nav->popToRootViewController(false);
+    F::goFriendInfoViewController(nav, nullptr, true);
+    EXPECT_EQ(top(), "FriendInfoVeneerViewController");
+}
+
 TEST_F(UtilityScreensTest, ChatEntriesReturnToAnOpenChatOfTheSameKind)
 {
     using F = ViewControllerFactory;

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 using namespace financerun;
@@ -151,12 +152,19 @@ TEST(FinanceHome, PagesOpenInFullScreenAndTheBackPressPopsThem)
     back = home.host.call(kFinance, "onBackPressed");
     EXPECT_EQ(back->value, QVariant(false)) << "nothing left to pop";
 
-    for (const char* opener : { "funcButtons.apply", "funcButtons.cardTransfer", "funcButtons.exchange" }) {
+    // The card pages, each with its own way back.
+    const struct {
+        const char* opener;
+        const char* page;
+        const char* back;
+    } openers[] = { { "funcButtons.apply", "ApplyPage", "apply.back" },
+        { "funcButtons.cardTransfer", "cardTransfer", "cardTransfer.back" },
+        { "funcButtons.exchange", "ExchangePage", "exchange.back" } };
+    for (const auto& [opener, page, backName] : openers) {
         home.click(opener);
         ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << opener;
-        EXPECT_TRUE(home.root->top()->objectName().startsWith("placeholder_")) << opener;
-        // A page not built yet still has its way back.
-        auto* back = home.root->top()->findChild<QAbstractButton*>("appBar.back");
+        EXPECT_EQ(home.root->top()->objectName(), page) << opener;
+        auto* back = home.root->top()->findChild<QAbstractButton*>(backName);
         ASSERT_TRUE(back) << opener;
         back->click();
         ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 1; })) << opener;
@@ -183,8 +191,8 @@ TEST(FinanceHome, ScannedCodesOpenTheIdTransfer)
         home.click("funcCard.scan");
         if (*c.email) {
             ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; })) << c.scanned;
-            EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
-            EXPECT_EQ(home.root->top()->property("prefillEmail").toString(), c.email);
+            EXPECT_EQ(home.root->top()->objectName(), "idTransfer");
+            EXPECT_EQ(home.find<QLineEdit>("idTransfer.email")->text(), c.email);
         } else {
             EXPECT_TRUE(testsupport::runUntil([&] { return home.toast() == QString::fromUtf8(c.toast); })) << c.scanned;
             EXPECT_EQ(home.root->depth(), 1);
@@ -234,9 +242,9 @@ TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
     QApplication::sendEvent(idReceive, &press);
     QApplication::sendEvent(idReceive, &release);
     ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
-    EXPECT_EQ(home.root->top()->objectName(), "placeholder_ReceiveQrPage");
-    EXPECT_EQ(home.root->top()->property("email").toString(), kUser);
-    EXPECT_EQ(home.root->top()->property("name").toString(), "Ada");
+    EXPECT_EQ(home.root->top()->objectName(), "receiveQr");
+    EXPECT_EQ(home.text("receiveQr.email"), kUser);
+    EXPECT_EQ(home.text("receiveQr.name"), "Ada");
     home.root->pop();
 
     home.click("funcCard.transfer");
@@ -245,8 +253,8 @@ TEST(FinanceHome, SheetChoicesOpenTheirPagesAfterAPause)
     QApplication::sendEvent(idTransfer, &press);
     QApplication::sendEvent(idTransfer, &release);
     ASSERT_TRUE(testsupport::runUntil([&] { return home.root->depth() == 2; }));
-    EXPECT_EQ(home.root->top()->objectName(), "placeholder_IdTransferPage");
-    EXPECT_FALSE(home.root->top()->property("prefillEmail").isValid());
+    EXPECT_EQ(home.root->top()->objectName(), "idTransfer");
+    EXPECT_TRUE(home.find<QLineEdit>("idTransfer.email")->text().isEmpty());
     home.root->pop();
 
     // The global-remittance card opens the remittance wizard.

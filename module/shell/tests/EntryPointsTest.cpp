@@ -76,8 +76,10 @@ TEST(EntryPoints, EveryEntryStartsItsRootAppAfterItsStartUp)
         languageLoads += spec.languageLoad;
         // Every entry channel but the launch flow's answers "onBackPressed" with false on the bare home;
         // the companion pages whose back is their close action answer true.
+        // (the group information page shows once its load failed, and answers for its wrapper).
         const QStringList backActionHomes { QStringLiteral("TransferOwnerPage"), QStringLiteral("MemberSelectPage"),
-            QStringLiteral("MentionSelectPage") };
+            QStringLiteral("MentionSelectPage"), QStringLiteral("GroupInfoPageWrapper"),
+            QStringLiteral("GroupInvitePage"), QStringLiteral("ForwardTargetPage"), QStringLiteral("ChatSearchPage") };
         for (const QString& channel : spec.channels) {
             const auto back = host.call(channel, QStringLiteral("onBackPressed"));
             ASSERT_TRUE(back.has_value() && back->isSuccess())
@@ -235,7 +237,7 @@ TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
     const struct {
         const char* entry;
         const char* channel;
-    } cases[] = { { "meetingMain", "com.oru.chat/meeting" }, { "chatInfoMain", "com.oru.chat/chatinfo" } };
+    } cases[] = { { "meetingMain", "com.oru.chat/meeting" } };
     for (const auto& c : cases) {
         testsupport::VirtualTime time;
         veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));

@@ -38,6 +38,8 @@ Input::Input(Options options, QWidget* parent)
     row->setSpacing(4);
     field_ = new QLineEdit(this);
     field_->setObjectName(QStringLiteral("input.field"));
+    // Focus given to the box goes to its field, as a tap on the box does.
+    setFocusProxy(field_);
     field_->setFrame(false);
     field_->setPlaceholderText(options_.hintText);
     const QColor hint = options_.hintColor.value_or(kDefaultHint);

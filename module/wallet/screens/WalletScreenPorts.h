@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <functional>
 
+class QWidget;
+
 struct WalletScreenPorts {
     // Pushes the route and yields the value it is closed with (invalid when none).
     std::function<QCoro::Task<QVariant>(QString route, RouteArguments arguments)> openRoute;
@@ -28,4 +30,7 @@ struct WalletScreenPorts {
     std::function<QCoro::Task<PrivateKey>(qint64 aaId)> privateKeyOf;
     // The chain ids of the wallet's address rows in the database, in row order.
     std::function<QCoro::Task<QList<qint64>>(qint64 accountId)> walletChainIds;
+    // Puts the route's page in place of `current` (a route on the wallet's
+    // navigator), as a replacing push does.
+    std::function<void(QWidget* current, QString route, RouteArguments arguments)> replaceRoute;
 };

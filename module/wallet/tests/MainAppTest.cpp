@@ -258,8 +258,9 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
         push(QStringLiteral("/coin_info"), RouteArguments::list({ account, nullptr, address })), useCoinInfo, 1);
     ASSERT_TRUE(coin);
     EXPECT_FALSE(coin->asset().has_value()) << "a coin page without an asset";
+    // The token list loads its tokens once, on its first build.
     providerOf<TokenListProvider>(
-        push(QStringLiteral("/token_list"), RouteArguments::list({ chain, account })), useTokenList, 0);
+        push(QStringLiteral("/token_list"), RouteArguments::list({ chain, account })), useTokenList, 1);
 
     auto* networks = providerOf<ChainManagerProvider>(push(QStringLiteral("/chain_manager")), useChainManager, 1);
     ASSERT_TRUE(networks);
@@ -348,12 +349,12 @@ TEST_F(MainAppTest, HomeWithAWalletIsTheRootWithFourTabsOverTheHomesState)
     main->findChild<WalletTabButton*>(QStringLiteral("walletMain.tab0"))->click();
     EXPECT_EQ(main->pagesBuilt(), 4);
     testsupport::screenshot(app, QStringLiteral("wallet-root-tabs"));
-    // The home tab is not built yet; its page still leads out of the wallet.
-    QWidget* home = main->findChild<QWidget*>(QStringLiteral("walletMain.HomePage"));
+    // The home tab leads out of the wallet.
+    QWidget* home = main->findChild<QWidget*>(QStringLiteral("walletHome"));
     ASSERT_TRUE(home);
-    auto* back = home->findChild<QAbstractButton*>(QStringLiteral("walletMain.HomePage.back"));
-    ASSERT_TRUE(back);
-    back->click();
+    QWidget* exit = home->findChild<QWidget*>(QStringLiteral("walletHome.exit"));
+    ASSERT_TRUE(exit);
+    testsupport::tap(exit);
     EXPECT_TRUE(testsupport::runUntil([&] { return root->depth() == 1; }, 4000)) << "leaving pops the wallet";
     EXPECT_TRUE(testsupport::runUntil([&] { return finished; }, 4000)) << "and ends the opening";
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -303,6 +304,48 @@ public:
 private:
     QLocalSocket socket_;
 };
+
+TEST_F(UiDriverTest, HoldsAPressAndTapsAnEntryOfAnOpenMenu)
+{
+    // A press held long enough opens a menu, as a chat's bubble does.
+    QMenu* menu = nullptr;
+    QStringList chosen;
+    QTimer longPress;
+    longPress.setSingleShot(true);
+    QObject::connect(&longPress, &QTimer::timeout, [&] {
+        menu = new QMenu(window_.get());
+        menu->setObjectName("form.menu");
+        for (const char* name : { "menu.copy", "menu.forward" }) {
+            QAction* action = menu->addAction(QString::fromLatin1(name).section('.', 1));
+            action->setObjectName(name);
+            QObject::connect(action, &QAction::triggered, [&chosen, name] { chosen << name; });
+        }
+        menu->popup(button_->mapToGlobal(QPoint(0, button_->height())));
+    });
+    class PressWatch : public QObject {
+    public:
+        QTimer* timer = nullptr;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress)
+                timer->start(50);
+            if (e->type() == QEvent::MouseButtonRelease)
+                timer->stop();
+            return false;
+        }
+    } watch;
+    watch.timer = &longPress;
+    button_->installEventFilter(&watch);
+
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.send" } })["ok"].toBool());
+    EXPECT_EQ(menu, nullptr) << "a tap is no long press";
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "form.send" }, { "holdMs", 200 } })["ok"].toBool());
+    ASSERT_TRUE(menu && menu->isVisible());
+    EXPECT_FALSE(request({ { "op", "click" }, { "name", "menu.nothing" } })["ok"].toBool());
+    ASSERT_TRUE(request({ { "op", "click" }, { "name", "menu.forward" } })["ok"].toBool());
+    testsupport::drainEvents();
+    EXPECT_EQ(chosen, QStringList { "menu.forward" });
+}
 
 TEST_F(UiDriverTest, ServesLinesInOrderAndWaitsForAWidgetToAppear)
 {

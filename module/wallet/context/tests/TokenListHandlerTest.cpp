@@ -39,6 +39,10 @@ TEST_F(HandlerTest, TokensAreAddedCheckedSearchedAndReadInTheirDecimals)
             << c.toast.toStdString();
         EXPECT_EQ(toasts.value(0), c.toast);
     }
+    // Decimals the contract does not report are refused: every later amount would be off by powers of ten.
+    EXPECT_FALSE(await(
+        in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("18"), chain->cId); })));
+    ASSERT_TRUE(h->state().tokenList.value_or(QList<TokenBalancePair>()).isEmpty());
     EXPECT_TRUE(await(
         in([&] { return h->addTokenAddress(QStringLiteral("TUSD"), contract, QStringLiteral("6"), chain->cId); })));
     ASSERT_TRUE(h->state().tokenList);

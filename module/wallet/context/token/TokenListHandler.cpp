@@ -160,12 +160,13 @@ QCoro::Task<AssetBean> TokenListHandler::getAssetBean(TokenBean token, qint64 aa
     AmountFormatter::BigInt value = 0;
     try {
         value = co_await walletengine::within(
-            engine_, [&] { return rpcService_.getTokenBalance(chain_->cId, owner, token.address); });
+            engine_, [&] { return rpcService_.getTokenBalance(token.cId, owner, token.address); });
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("getAssetBean balance failed: ") + QString::fromUtf8(e.what()));
     }
     AssetBean asset;
-    asset.cId = chain_->cId;
+    // The token's own chain: under the all-chains filter the page's chain is none.
+    asset.cId = token.cId;
     asset.aaId = aaId;
     asset.tokenId = token.tokenId;
     asset.logo = token.coinUrl;
@@ -213,11 +214,19 @@ QCoro::Task<bool> TokenListHandler::addTokenAddress(
         co_return false;
     }
     bool found = true;
+    ContractInfo info;
     try {
-        co_await walletengine::within(engine_, [&] { return rpcService_.getTokenInfo(*cId, contractAddress); });
+        info = co_await walletengine::within(engine_, [&] { return rpcService_.getTokenInfo(*cId, contractAddress); });
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("addTokenAddress lookup failed: ") + QString::fromUtf8(e.what()));
         found = false;
+    }
+    // Amounts of the token are scaled by these decimals: a typed value the
+    // contract does not report would move the decimal point of every transfer.
+    if (found && !info.precision.isEmpty() && info.precision.toInt() != decimals.toInt()) {
+        Log::error(QStringLiteral("addTokenAddress: the contract reports ") + info.precision
+            + QStringLiteral(" decimals, not ") + decimals);
+        co_return false;
     }
     if (!found) {
         // text-check: allow (the wallet catalogue's source key)

@@ -1,0 +1,157 @@
+// The card account, catalogue and card opening pages against the finance
+// fake: what they show, where they lead, and the card fee that opening a
+// card takes from the account.
+#include "CardsScreen.h"
+#include "cards/CardAccountPage.h"
+#include "cards/CardCatalogue.h"
+#include "cards/CardOpenPage.h"
+#include "cards/ExchangePage.h"
+#include "cards/MyCardsPage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+
+using namespace cardsrun;
+using cards::CardAccountPage;
+
+TEST(CardAccountPage, EmptyAccountOpensACardAndReloads)
+{
+    CardsScreen s;
+    s.finance.ledger().setBalance(kUser, "USDT", "100");
+    CardAccountPage* page = s.start<CardAccountPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_TRUE(page->cardList().isEmpty());
+    EXPECT_TRUE(page->shortcutsShown());
+    EXPECT_TRUE(s.find("cardAccount.exchange")->isVisible());
+    EXPECT_TRUE(s.find("cardAccount.transfer")->isVisible());
+    EXPECT_EQ(s.text("cardAccount.noData"), "No Data");
+    EXPECT_EQ(s.text("cardAccount.title"), "Card Account");
+
+    s.click("cardAccount.apply");
+    auto* open = s.waitForTop<cards::CardOpenPage>();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !open->loading(); }));
+    ASSERT_TRUE(open->selected());
+    EXPECT_EQ(open->selected()->value("card_type_id").toString(), "111028") << "the first type offered";
+    EXPECT_EQ(s.text("cardOpen.cardFee"), "10 USDT");
+    EXPECT_EQ(s.text("cardOpen.withdrawFee"), "Withdraw Fee: 1%");
+    testsupport::drainEvents();
+    testsupport::screenshot(open, QStringLiteral("cards-card-open"));
+    s.click("cardOpen.kwoNo");
+    EXPECT_FALSE(open->payWithKwo());
+    s.click("cardOpen.confirm");
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return s.top<CardAccountPage>() == page && page->cardList().size() == 1; }));
+    EXPECT_EQ(s.balance("USDT"), "90.00") << "the card fee left the account";
+    const QJsonObject body = QJsonDocument::fromJson(s.requests("/api/card/create").last().body).object();
+    EXPECT_EQ(body, (QJsonObject { { "card_type_id", "111028" }, { "kwo_amount", false } }));
+    EXPECT_FALSE(page->shortcutsShown());
+    EXPECT_FALSE(s.find("cardAccount.exchange")->isVisible());
+    EXPECT_EQ(s.text("cardAccount.cardTitle"), "VISA Debit Card");
+    EXPECT_EQ(s.text("cardAccount.cardBalance"), "0.00");
+    testsupport::drainEvents();
+    testsupport::screenshot(page, QStringLiteral("cards-card-account"));
+
+    // A card opens the my-cards page on it; coming back always reloads.
+    const int lists = s.requestsTo("/api/user/card/list");
+    s.click("cardAccount.card0");
+    auto* mine = s.waitForTop<cards::MyCardsPage>();
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return mine->loaded(); }));
+    s.root->pop();
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return s.requestsTo("/api/user/card/list") >= lists + 2 && !page->loading(); }));
+}
+
+TEST(CardAccountPage, FailuresAndTheExchangeShortcut)
+{
+    CardsScreen s;
+    s.finance.failNext("/api/user/card/list", 500);
+    CardAccountPage* page = s.start<CardAccountPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    ASSERT_TRUE(page->error());
+    EXPECT_TRUE(page->error()->startsWith("Network error: ")) << page->error()->toStdString();
+    EXPECT_TRUE(page->shortcutsShown()) << "no cards and no load running";
+    s.click("cardAccount.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading() && !page->error(); }));
+
+    // A refused list is an empty one, without a message.
+    s.finance.failNextWithCode("/api/user/card/list", 500, QStringLiteral("busy"));
+    s.addCard(111031, "5");
+    page->loadUserCards();
+    EXPECT_FALSE(page->shortcutsShown()) << "hidden while a load runs";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_TRUE(page->cardList().isEmpty());
+    EXPECT_FALSE(page->error());
+
+    s.click("cardAccount.exchange");
+    EXPECT_NE(s.waitForTop<cards::ExchangePage>(), nullptr);
+    s.root->pop();
+    testsupport::drainEvents();
+    EXPECT_EQ(s.top<CardAccountPage>(), page);
+}
+
+TEST(CardCatalogue, FiltersOffersAndOpensTheChosenType)
+{
+    CardsScreen s;
+    s.finance.ledger().setBalance(kUser, "USDT", "3");
+    auto* page = s.start<cards::ApplyPage>();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_EQ(page->cardTypes().size(), 4);
+    EXPECT_EQ(s.text("apply.organization0"), "Visa");
+    EXPECT_EQ(s.text("apply.organization3"), "MasterCard");
+    testsupport::drainEvents();
+    testsupport::screenshot(page, QStringLiteral("cards-catalogue"));
+    s.click("apply.filter1");
+    EXPECT_EQ(page->filter(), 1);
+    EXPECT_NE(s.find("apply.offer1"), nullptr) << "VIRTUAL in capitals counts";
+    EXPECT_EQ(s.find("apply.offer2"), nullptr);
+    s.click("apply.tab2");
+    EXPECT_EQ(page->topTab(), 2);
+    EXPECT_NE(s.find("apply.offer0"), nullptr) << "the tabs only move their bar";
+
+    const int typeRequests = s.requestsTo("/api/card/type");
+    s.click("apply.applyNow1");
+    auto* open = s.waitForTop<cards::CardOpenPage>();
+    ASSERT_NE(open, nullptr);
+    testsupport::drainEvents();
+    EXPECT_EQ(s.requestsTo("/api/card/type"), typeRequests) << "a given type needs no request";
+    EXPECT_EQ(open->selected()->value("card_type_id").toString(), "111031");
+    EXPECT_EQ(s.text("cardOpen.withdrawFee"), "Withdraw Fee: Not available");
+
+    // The fee is more than the account holds: the refusal shows and the page stays.
+    s.click("cardOpen.confirm");
+    EXPECT_TRUE(testsupport::runUntil([&] { return !s.toast().isEmpty() && !open->submitting(); }));
+    EXPECT_EQ(s.top<cards::CardOpenPage>(), open);
+    EXPECT_TRUE(s.finance.ledger().account(kUser).cards.isEmpty());
+    s.root->pop();
+    testsupport::drainEvents();
+    EXPECT_EQ(s.requestsTo("/api/card/type"), typeRequests) << "closing without a card reloads nothing";
+
+    s.finance.failNextWithCode("/api/card/type", 500, QStringLiteral("maintenance"));
+    page->loadCardTypes();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_EQ(s.text("apply.errorMessage"), "maintenance");
+    s.finance.failNext("/api/card/type", 200, R"({"code": 200, "data": []})");
+    s.click("apply.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !page->loading(); }));
+    EXPECT_FALSE(page->error());
+    EXPECT_NE(s.find("apply.empty"), nullptr) << "an empty list is the empty view";
+}
+
+TEST(CardOpenPage, WithoutTypesOrWithAFailure)
+{
+    CardsScreen s(QStringLiteral("zh"));
+    s.finance.failNext("/api/card/type", 200, R"({"code": 200, "data": []})");
+    auto* open = s.start<cards::CardOpenPage>([] { return new cards::CardOpenPage(std::nullopt); });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !open->loading(); }));
+    EXPECT_FALSE(open->selected());
+    EXPECT_EQ(s.text("cardOpen.noTypes"), "暂无可开通的卡片类型");
+    EXPECT_FALSE(s.find("cardOpen.confirm")->isVisible());
+    s.finance.failNext("/api/card/type", 502);
+    s.click("cardOpen.retry");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !open->loading(); }));
+    ASSERT_TRUE(open->error());
+    EXPECT_TRUE(open->error()->startsWith("网络错误: "));
+}

@@ -1,0 +1,162 @@
+// The exchange page against the finance fake: balances, quotes with and
+// without feedback, the local estimate, the trial preview and the booked
+// exchange, and what each failure shows.
+#include "cards/ExchangePage.h"
+
+#include "CardsScreen.h"
+
+#include <QJsonDocument>
+#include <QLineEdit>
+
+using namespace cardsrun;
+using cards::ExchangePage;
+
+namespace {
+
+struct ExchangeScreen : CardsScreen {
+    ExchangePage* page = nullptr;
+    explicit ExchangeScreen(const std::function<void(CardsScreen&)>& setUp = {})
+    {
+        finance.ledger().setBalance(kUser, "USDT", "100");
+        finance.ledger().setBalance(kUser, "HKD", "50");
+        if (setUp)
+            setUp(*this);
+        page = start<ExchangePage>();
+        EXPECT_TRUE(
+            testsupport::runUntil([this] { return !page->balancesLoading() && requestsTo("/api/coin/convert") > 0; }));
+        testsupport::drainEvents();
+    }
+    void type(const QString& amount) { find<QLineEdit>("exchange.amount")->setText(amount); }
+    QJsonObject lastConvert() const
+    {
+        return QJsonDocument::fromJson(requests("/api/coin/convert").last().body).object();
+    }
+};
+
+} // namespace
+
+TEST(ExchangePage, QuotesEstimatesAndBooksOnlyWhenConfirmed)
+{
+    ExchangeScreen s;
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate().has_value(); }));
+    EXPECT_EQ(s.text("exchange.rateLine"), "1 USDT = 1.0000 USD");
+    EXPECT_EQ(s.text("exchange.fromBalance"), "100.00 USDT");
+    EXPECT_EQ(s.text("exchange.toBalance"), "0.00 USD");
+    EXPECT_EQ(s.lastConvert(),
+        (QJsonObject {
+            { "from_currency", "USDT" }, { "to_currency", "USD" }, { "amount", "1" }, { "pre_transfer", true } }));
+    EXPECT_EQ(s.text("exchange.expected"), "0");
+
+    // Choosing HKD as the target quotes again; the estimate follows the new rate.
+    s.type("10");
+    EXPECT_EQ(s.text("exchange.expected"), "10.00");
+    s.click("exchange.to.HKD");
+    EXPECT_EQ(s.text("exchange.rateLine"), "1 USDT = --- HKD") << "cleared until the new quote";
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate() == "7.8125"; }));
+    EXPECT_EQ(s.text("exchange.expected"), "78.13");
+    EXPECT_EQ(s.find("exchange.from.HKD"), nullptr);
+    EXPECT_NE(s.find("exchange.from.USD"), nullptr);
+    // A swap clears the rate until the new pair's quote; the estimate follows it.
+    s.click("exchange.swap");
+    EXPECT_EQ(s.text("exchange.rateLine"), "1 HKD = --- USDT");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate() == "0.1280"; }));
+    EXPECT_EQ(s.text("exchange.expected"), "1.28");
+    s.click("exchange.swap");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->quote().rate() == "7.8125"; }));
+    EXPECT_EQ(s.text("exchange.expected"), "78.13");
+    testsupport::drainEvents();
+    testsupport::screenshot(s.page, QStringLiteral("cards-exchange"));
+
+    // The trial previews without booking; the sheet shows the fee.
+    const int requests = s.requestsTo("/api/coin/convert");
+    s.click("exchange.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") != nullptr; }));
+    EXPECT_EQ(s.requestsTo("/api/coin/convert"), requests + 1);
+    EXPECT_EQ(s.lastConvert().value("amount").toString(), "10");
+    EXPECT_EQ(s.balance("USDT"), "100.00") << "a trial books nothing";
+    EXPECT_EQ(s.text("exchangeSheet.pay"), "🇺🇸 10 USDT");
+    EXPECT_EQ(s.text("exchangeSheet.receive"), "🇭🇰 77.34 HKD");
+    EXPECT_EQ(s.text("exchangeSheet.rate"), "1 USDT = 7.8125 HKD");
+    EXPECT_EQ(s.text("exchangeSheet.fee"), "0.78125 USDT");
+    testsupport::drainEvents();
+    testsupport::screenshot(s.find("exchangeSheet"), QStringLiteral("cards-exchange-confirm"));
+
+    s.click("exchangeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeResult") != nullptr; }));
+    EXPECT_EQ(s.lastConvert().value("pre_transfer"), QJsonValue(false)) << "only the confirmed exchange books";
+    EXPECT_EQ(s.balance("USDT"), "90.00");
+    EXPECT_EQ(s.balance("HKD"), "127.34375");
+    EXPECT_EQ(s.text("exchangeResult.title"), "Exchange Successful");
+    EXPECT_EQ(s.text("exchangeResult.received"), "🇭🇰 77.34 HKD");
+    const int userLoads = s.requestsTo("/api/user/usertoken");
+    s.click("exchangeResult.continue");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.text("exchange.fromBalance") == "90.00 USDT"; }));
+    EXPECT_GT(s.requestsTo("/api/user/usertoken"), userLoads);
+    EXPECT_EQ(s.find<QLineEdit>("exchange.amount")->text(), "");
+    EXPECT_EQ(s.page->quote().expected(), std::nullopt);
+    EXPECT_EQ(s.page->quote().rate(), "7.8125") << "the rate stays";
+}
+
+TEST(ExchangePage, RefreshFeedbackAndItsTimes)
+{
+    testsupport::VirtualTime time;
+    ExchangeScreen s([](CardsScreen& run) { run.finance.failNext("/api/coin/convert", 500); });
+    EXPECT_EQ(s.text("exchange.rateLine"), "1 USDT = --- USD") << "a failed silent quote says nothing";
+    EXPECT_FALSE(s.page->rateError());
+
+    s.finance.failNext("/api/coin/convert", 429);
+    s.click("exchange.refresh");
+    EXPECT_TRUE(s.page->refreshing());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !s.page->refreshing(); }));
+    ASSERT_TRUE(s.page->rateError());
+    EXPECT_EQ(*s.page->rateError(), "Too many requests, try later");
+    time.advance(3000);
+    EXPECT_TRUE(time.runUntil([&] { return !s.page->rateError(); }));
+
+    s.finance.failNextWithCode("/api/coin/convert", 500, QStringLiteral("pair closed"));
+    s.click("exchange.refresh");
+    ASSERT_TRUE(testsupport::runUntil([&] { return !s.page->refreshing(); }));
+    EXPECT_EQ(s.page->rateError().value_or(""), "pair closed");
+
+    s.click("exchange.refresh");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->rateUpdated(); }));
+    EXPECT_FALSE(s.page->rateError());
+    EXPECT_EQ(s.page->quote().rate(), "1.0000");
+    time.advance(2000);
+    EXPECT_TRUE(time.runUntil([&] { return !s.page->rateUpdated(); }));
+}
+
+TEST(ExchangePage, TrialAndExecutionFailures)
+{
+    ExchangeScreen s;
+    s.click("exchange.submit");
+    EXPECT_TRUE(testsupport::runUntil([&] { return s.toast() == "Please enter amount"; }));
+
+    s.type("1.2.3");
+    s.finance.failNextWithCode("/api/coin/convert", 400, QStringLiteral("amount invalid"));
+    s.click("exchange.submit");
+    EXPECT_TRUE(testsupport::runUntil([&] { return s.toast() == "amount invalid"; }));
+    EXPECT_EQ(s.lastConvert().value("amount").toString(), "1.2.3") << "sent as typed";
+
+    s.type("20");
+    s.click("exchange.submit");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet") != nullptr; }));
+    s.finance.failNext("/api/coin/convert", 503);
+    s.click("exchangeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeSheet.error")->isVisible(); }));
+    EXPECT_TRUE(s.text("exchangeSheet.error").contains("Exchange Failed: "))
+        << s.text("exchangeSheet.error").toStdString();
+    EXPECT_TRUE(s.find("exchangeSheet.confirm")->isEnabled());
+    EXPECT_EQ(s.balance("USDT"), "100.00");
+
+    s.finance.failNextWithCode("/api/coin/convert", 400, QStringLiteral("limit reached"));
+    s.click("exchangeSheet.confirm");
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.find("exchangeResult") != nullptr; }));
+    EXPECT_EQ(s.find("exchangeSheet"), nullptr) << "a refusal closes the sheet";
+    EXPECT_EQ(s.text("exchangeResult.title"), "Exchange Failed");
+    EXPECT_EQ(s.text("exchangeResult.message"), "limit reached");
+    s.click("exchangeResult.close");
+    testsupport::drainEvents();
+    EXPECT_EQ(s.find<QLineEdit>("exchange.amount")->text(), "20") << "the amount stays";
+    EXPECT_EQ(s.balance("USDT"), "100.00");
+}

@@ -1,0 +1,160 @@
+#include "ManageRowDelegate.h"
+
+#include "kit/Palette.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/screens/ListParts.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kSide = 15;
+constexpr int kIcon = 36;
+} // namespace
+
+ManageRowDelegate::ManageRowDelegate(int rowHeight, std::function<QPixmap(const QString&)> iconOf, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , rowHeight_(rowHeight)
+    , iconOf_(std::move(iconOf))
+{
+}
+
+QSize ManageRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width(), rowHeight_);
+}
+
+QRect ManageRowDelegate::contentRect(const QRect& row, const QModelIndex& index) const
+{
+    const bool card = index.data(CardRole).toBool();
+    return card ? row.adjusted(kSide, 6, -kSide, -6) : row.adjusted(0, 0, 0, 0);
+}
+
+QRect ManageRowDelegate::actionRect(const QRect& row, const QModelIndex& index) const
+{
+    const QString action = index.data(ActionRole).toString();
+    if (action.isEmpty())
+        return QRect();
+    const QRect content = contentRect(row, index);
+    QFont f;
+    f.setPixelSize(12);
+    const int width = QFontMetrics(f).horizontalAdvance(action) + 16;
+    const int right = content.right() - kSide - (index.data(ArrowRole).toBool() ? 18 : 0)
+        - (index.data(MarkedRole).toBool() ? 18 : 0);
+    return QRect(right - width, content.center().y() - 14, width, 28);
+}
+
+QRect ManageRowDelegate::titleRect(const QRect& row, const QModelIndex& index) const
+{
+    const QRect content = contentRect(row, index);
+    const int left = content.left() + kSide + (index.data(IconRole).isValid() ? kIcon + 12 : 0);
+    const bool lines = !index.data(LineRole).toString().isEmpty();
+    const bool second = !index.data(SecondLineRole).toString().isEmpty();
+    const int textHeight = 22 + (lines ? 18 : 0) + (second ? 18 : 0);
+    const int top = content.center().y() - textHeight / 2;
+    QFont f;
+    f.setPixelSize(15);
+    const int width = QFontMetrics(f).horizontalAdvance(index.data(TitleRole).toString()) + 4;
+    return QRect(left, top, width, 22);
+}
+
+void ManageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect content = contentRect(option.rect, index);
+    const bool marked = index.data(MarkedRole).toBool();
+    if (index.data(CardRole).toBool()) {
+        painter->setBrush(palette::white);
+        painter->setPen(QPen(marked ? theme.mainText() : theme.hairline(), marked ? 1.5 : 1));
+        painter->drawRoundedRect(QRectF(content).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    } else {
+        painter->setPen(QPen(theme.hairline(), 0.5));
+        painter->drawLine(content.bottomLeft() + QPoint(kSide, 0), content.bottomRight());
+    }
+    int left = content.left() + kSide;
+    if (index.data(IconRole).isValid()) {
+        const QRect icon(left, content.center().y() - kIcon / 2, kIcon, kIcon);
+        const QString address = index.data(IconRole).toString();
+        listparts::paintRound(*painter, icon, iconOf_ ? iconOf_(address) : QPixmap(), index.data(TitleRole).toString());
+        left += kIcon + 12;
+    }
+    int right = content.right() - kSide;
+    if (index.data(ArrowRole).toBool()) {
+        painter->setPen(theme.secondaryText());
+        QFont f = listparts::font(option.font, 18);
+        painter->setFont(f);
+        painter->drawText(QRect(right - 12, content.top(), 12, content.height()), Qt::AlignCenter, QStringLiteral("›"));
+        right -= 18;
+    }
+    if (marked) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme.mainText());
+        painter->drawEllipse(QPointF(right - 5, content.center().y()), 5, 5);
+        right -= 18;
+    }
+    const QRect action = actionRect(option.rect, index);
+    if (!action.isNull()) {
+        painter->setPen(QPen(theme.accent(), 1));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(action).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter->setFont(listparts::font(option.font, 12));
+        painter->setPen(theme.accent());
+        painter->drawText(action, Qt::AlignCenter, index.data(ActionRole).toString());
+        right = action.left() - 8;
+    }
+    const QRect title = titleRect(option.rect, index);
+    painter->setPen(theme.mainText());
+    painter->setFont(listparts::font(option.font, 15, 500));
+    const QFontMetrics titleMetrics(painter->font());
+    painter->drawText(QRect(left, title.top(), right - left, 22), Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(index.data(TitleRole).toString(), Qt::ElideRight, right - left));
+    painter->setFont(listparts::font(option.font, 12));
+    painter->setPen(theme.secondaryText());
+    const QFontMetrics lineMetrics(painter->font());
+    int y = title.bottom() + 1;
+    for (Role role : { LineRole, SecondLineRole }) {
+        const QString line = index.data(role).toString();
+        if (line.isEmpty())
+            continue;
+        painter->drawText(QRect(left, y, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter,
+            lineMetrics.elidedText(line, Qt::ElideMiddle, right - left));
+        y += 18;
+    }
+    painter->restore();
+}
+
+QString ManageRowDelegate::rowText(const QModelIndex& index) const
+{
+    QStringList lines { index.data(TitleRole).toString() };
+    for (Role role : { LineRole, SecondLineRole, ActionRole })
+        if (const QString line = index.data(role).toString(); !line.isEmpty())
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<DrawnRows::Part> ManageRowDelegate::rowParts(const QRect& rowRect, const QModelIndex& index) const
+{
+    QList<Part> parts;
+    if (const QRect action = actionRect(rowRect, index); !action.isNull())
+        parts << Part { QStringLiteral("action"), action };
+    if (index.data(TitleTapRole).toBool())
+        parts << Part { QStringLiteral("title"), titleRect(rowRect, index) };
+    return parts;
+}
+
+bool ManageRowDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    QString part;
+    for (const Part& p : rowParts(option.rect, index))
+        if (p.second.contains(at))
+            part = p.first;
+    emit tapped(index.row(), part);
+    return true;
+}

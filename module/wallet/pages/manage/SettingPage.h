@@ -1,0 +1,31 @@
+#pragma once
+// The wallet's settings ("/setting"): the current wallet's avatar and
+// "<name>的钱包" ("setting.wallet", opens the wallet list), then the five
+// entries ("setting.item0" to "setting.item4"): wallet security, the address
+// book, preferences, networks and the help centre.
+#include "wallet/screens/WalletScreenPorts.h"
+#include "wallet/utils/AppLanguage.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class WalletHandler;
+
+class SettingPage : public QWidget {
+    Q_OBJECT
+public:
+    SettingPage(WalletHandler* handler, WalletScreenPorts ports, QString helpCenterBase, QWidget* parent = nullptr);
+
+    // The help centre's address for a wallet language: the base, "/#/?lang="
+    // and the language's key ("en" for a language the wallet does not offer).
+    static QString helpCenterUrl(const QString& base, AppLanguage language);
+
+private:
+    void tapItem(int position);
+    QCoro::Task<void> openWalletList();
+    QCoro::Task<void> openNetworks();
+
+    WalletHandler* handler_;
+    WalletScreenPorts ports_;
+    QString helpCenterBase_;
+};

@@ -1,0 +1,348 @@
+// The transfer, receive, wallet and network pages through the opened wallet,
+// against the real database and the local EVM node: a transfer typed on the
+// page moves the balance on the node; the receive QR code reads back as the
+// address; a network is added only once its node answered with a network id
+// the wallet does not have; a wallet is deleted only with its password, and
+// the settings then give way to the intro.
+#include "AppScreensFixture.h"
+#include "harness/TestSupport.h"
+#include "media/QrCode.h"
+#include "wallet/context/home/WalletHandler.h"
+#include "wallet/pages/manage/ChainNodeListPage.h"
+#include "wallet/pages/manage/ManageRowDelegate.h"
+#include "wallet/pages/manage/TransferChecks.h"
+#include "wallet/pages/manage/WalletReceivePage.h"
+#include "wallet/screens/Input.h"
+#include "wallet/screens/TranInfoPage.h"
+#include "wallet/service/sdk/WalletDependencies.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace wallettest;
+
+namespace {
+
+const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
+const char* const kPassword = "pw-123";
+
+class ManagePagesTest : public AppScreensTest {
+protected:
+    void SetUp() override
+    {
+        AppScreensTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        app = open(finished);
+        ASSERT_TRUE(app);
+        ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
+        useLanguage(QStringLiteral("zh_CN"));
+        account = nodeWallet(app);
+        deps = &brindle::readHandler(app->scope().get(), walletDependenciesProvider());
+        for (const auto& c : deps->chainService->chains())
+            if (c->chainName == QLatin1String("Anvil"))
+                anvil = c;
+        ASSERT_TRUE(anvil);
+        for (const auto& a : *account.addresses)
+            if (a->cId == anvil->cId)
+                from = a;
+        ASSERT_TRUE(from);
+    }
+    void useLanguage(const QString& key)
+    {
+        AppScreensTest::useLanguage(key);
+        app->navigator()->retranslatePages();
+    }
+    void push(const QString& route, const RouteArguments& args)
+    {
+        in([&] { return app->pushNamed(route, args); });
+    }
+    void typeInto(const QString& name, const QString& text)
+    {
+        if (auto* input = live<Input>(name)) {
+            input->setText(text);
+            return;
+        }
+        auto* field = live<QLineEdit>(name);
+        ASSERT_TRUE(field) << name.toStdString();
+        field->setText(text);
+    }
+    // The next toast, as the user reads it.
+    QString nextToast()
+    {
+        testsupport::runUntil([&] { return !toasts.isEmpty(); }, 15000);
+        return toasts.isEmpty() ? QString() : toasts.takeFirst();
+    }
+    BigInt balanceOf(const QString& address)
+    {
+        return BigInt(node()
+                .rpc(QStringLiteral("eth_getBalance"), QJsonArray { address, QStringLiteral("latest") })
+                .toString()
+                .toStdString());
+    }
+    // Taps a row of a management list, or the named part drawn in it.
+    void tapRow(const QString& list, int row, const QString& part = {})
+    {
+        auto* view = live<QListView>(list);
+        ASSERT_TRUE(view) << list.toStdString();
+        const QModelIndex index = view->model()->index(row, 0);
+        const QRect rect = view->visualRect(index);
+        QPoint at = rect.center() + QPoint(0, rect.height() / 4);
+        if (!part.isEmpty()) {
+            auto* delegate = dynamic_cast<ManageRowDelegate*>(view->itemDelegate());
+            ASSERT_TRUE(delegate);
+            for (const auto& p : delegate->rowParts(rect, index))
+                if (p.first == part)
+                    at = p.second.center();
+        }
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    using BigInt = boost::multiprecision::cpp_int;
+    AccountBean account;
+    WalletDependencies* deps = nullptr;
+    std::shared_ptr<ChainBean> anvil;
+    std::shared_ptr<AddressBean> from;
+};
+
+} // namespace
+
+TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
+{
+    const BigInt held = balanceOf(from->address);
+    AssetBean asset = nativeAsset(*anvil, *from);
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(held, 18));
+    push(QStringLiteral("/transfer"), RouteArguments::list({ anvil, asset, from }));
+    ASSERT_TRUE(live(QStringLiteral("WalletTransferPage")));
+    // The fee arrives from the node and rebuilds the page.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* fee = live<QLabel>(QStringLiteral("transfer.fee"));
+            return fee && !fee->text().startsWith(QLatin1String("0.00 "));
+        },
+        15000));
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("transfer.fee"))->text().endsWith(QLatin1String(" ETH")));
+
+    // Refusals, each before any password: an empty form, then the balance with its fee.
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("请输入转账数量")));
+    tap(QStringLiteral("transfer.all"));
+    EXPECT_EQ(live<QLineEdit>(QStringLiteral("transfer.amount"))->text(),
+        TransferChecks::availableText(AmountFormatter::of(held, 18)))
+        << "the balance, cut to what the field takes";
+    typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("可用余额不足"))) << "the whole balance leaves nothing for the fee";
+    typeInto(QStringLiteral("transfer.recipient"), QStringLiteral("TLa2f6VPqDgRE67v1736s7bJ8Ray5wYjU7"));
+    typeInto(QStringLiteral("transfer.amount"), QStringLiteral("1.5"));
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
+    EXPECT_FALSE(live(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
+
+    // A good one: the password (a wrong one first), the confirmation, the node.
+    typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+    const BigInt before = balanceOf(kRecipient);
+    tap(QStringLiteral("transfer.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("transfer.password")));
+    testsupport::screenshot(app, QStringLiteral("wallet-transfer-password"));
+    typeInto(QStringLiteral("transfer.password"), QStringLiteral("wrong-1"));
+    tap(QStringLiteral("transfer.password.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("密码错误")));
+    typeInto(QStringLiteral("transfer.password"), QString::fromLatin1(kPassword));
+    tap(QStringLiteral("transfer.password.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("confirm.ok")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("confirm.amount"))->text(), QStringLiteral("1.5 ETH"));
+    tap(QStringLiteral("confirm.ok"));
+    ASSERT_TRUE(live(QStringLiteral("TranInfoPage"))) << "the detail takes the transfer page's place";
+    EXPECT_FALSE(live(QStringLiteral("WalletTransferPage")));
+    node().rpc(QStringLiteral("anvil_mine"), QJsonArray { 1 });
+    EXPECT_TRUE(
+        testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
+        << "exactly 1.5 ETH arrived";
+    leave(app, finished);
+}
+
+TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
+{
+    push(QStringLiteral("/receive"), RouteArguments::of(from));
+    auto* page = live<WalletReceivePage>(QStringLiteral("WalletReceivePage"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("receive.title"))->text(),
+        QStringLiteral("Anvil ") + shown(QStringLiteral("收款")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("receive.address"))->text(), from->address);
+    // What the user sees on the screen decodes to the address alone.
+    testsupport::drainEvents(5);
+    const QImage seen = live<QLabel>(QStringLiteral("receive.qr"))->grab().toImage();
+    const QList<media::DecodedCode> codes = media::decodeQrCodes(seen);
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(codes.first().text, from->address);
+    testsupport::screenshot(app, QStringLiteral("wallet-receive"));
+    useLanguage(QStringLiteral("en_US"));
+    app->navigator()->pop();
+    push(QStringLiteral("/receive"), RouteArguments::of(from));
+    ASSERT_TRUE(live(QStringLiteral("WalletReceivePage")));
+    testsupport::screenshot(app, QStringLiteral("wallet-receive-en"));
+    leave(app, finished);
+}
+
+TEST_F(ManagePagesTest, ACustomNetworkIsAddedOnlyAsItsNodeAnswers)
+{
+    evmnode::AnvilNode other;
+    ASSERT_TRUE(other.start()) << other.error().toStdString();
+    other.rpc(QStringLiteral("anvil_setChainId"), QJsonArray { 4242 });
+    push(QStringLiteral("/chain_manager"), RouteArguments());
+    ASSERT_TRUE(live(QStringLiteral("ChainManagerPage")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* list = live<QListView>(QStringLiteral("chainManager.defaults"));
+            return list && list->model()->rowCount() == 4;
+        },
+        4000));
+    testsupport::screenshot(app, QStringLiteral("wallet-networks"));
+    tap(QStringLiteral("tabBar.tab1"));
+    tap(QStringLiteral("chainManager.add"));
+    ASSERT_TRUE(live(QStringLiteral("AddChainPage")));
+
+    struct Case {
+        const char* why;
+        QString name, url, chainId, explorer;
+        QString toast;
+    };
+    const Case refused[] = {
+        { "no name", QString(), other.url(), QString(), QString(), QStringLiteral("请输入网络名称") },
+        { "a name the wallet has", QStringLiteral("Anvil"), other.url(), QString(), QString(),
+            QStringLiteral("网络名称已添加") },
+        { "not a web address", QStringLiteral("Mine"), QStringLiteral("ftp://127.0.0.1:1"), QString(), QString(),
+            QStringLiteral("RPC URL格式有误") },
+        { "no node there", QStringLiteral("Mine"), QStringLiteral("http://127.0.0.1:9"), QString(), QString(),
+            QStringLiteral("RPC网络不支持 当前只支持添加Ethereum协议网络") },
+        { "a chain id the node does not have", QStringLiteral("Mine"), other.url(), QStringLiteral("56"), QString(),
+            QStringLiteral("链ID不正确") },
+        { "a node of a network the wallet has cannot take it over", QStringLiteral("Mine"), node().url(), QString(),
+            QString(), QStringLiteral("链ID已添加") },
+        { "an explorer without a scheme", QStringLiteral("Mine"), other.url(), QString(), QStringLiteral("scan.test"),
+            QStringLiteral("区块链浏览器URL格式有误") },
+    };
+    for (const Case& c : refused) {
+        typeInto(QStringLiteral("addChain.name"), c.name);
+        typeInto(QStringLiteral("addChain.rpcUrl"), c.url);
+        typeInto(QStringLiteral("addChain.chainId"), c.chainId);
+        typeInto(QStringLiteral("addChain.explorer"), c.explorer);
+        tap(QStringLiteral("addChain.save"));
+        EXPECT_EQ(nextToast(), shown(c.toast)) << c.why;
+        EXPECT_TRUE(gone(QStringLiteral("wallet.loadingDialog"))) << c.why;
+    }
+    const qint64 rowsBefore = evmtest::await(in([&] { return core().daoManager().chainDao().getChainList(); })).size();
+    EXPECT_EQ(rowsBefore, 4) << "nothing stored by a refused save";
+
+    typeInto(QStringLiteral("addChain.name"), QStringLiteral("Mine"));
+    typeInto(QStringLiteral("addChain.rpcUrl"), other.url());
+    typeInto(QStringLiteral("addChain.chainId"), QStringLiteral("4242"));
+    typeInto(QStringLiteral("addChain.symbol"), QString());
+    typeInto(QStringLiteral("addChain.explorer"), QString());
+    testsupport::screenshot(app, QStringLiteral("wallet-add-network"));
+    tap(QStringLiteral("addChain.save"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("添加RPC网络成功")));
+    ASSERT_TRUE(gone(QStringLiteral("AddChainPage")));
+    std::shared_ptr<ChainBean> mine;
+    for (const auto& c : deps->chainService->chains())
+        if (c->chainName == QLatin1String("Mine"))
+            mine = c;
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(mine->networkId, 4242);
+    EXPECT_EQ(mine->customerType, 2);
+    EXPECT_EQ(mine->symbol, QStringLiteral("ETH"));
+    EXPECT_TRUE(deps->rpcService->getService(mine->cId)) << "the facade reaches the new node";
+    const QList<AccountAddressData> addresses
+        = evmtest::await(in([&] { return core().daoManager().accountAddressDao().getAAByChainId(mine->cId); }));
+    ASSERT_EQ(addresses.size(), 1) << "the wallet has its address on the new network";
+    EXPECT_EQ(addresses.first().address(), from->address);
+
+    // Listed among the user's networks; its node page measures it and removes it.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* list = live<QListView>(QStringLiteral("chainManager.custom"));
+            return list && list->model()->rowCount() == 1;
+        },
+        4000));
+    testsupport::screenshot(app, QStringLiteral("wallet-networks-custom"));
+    tapRow(QStringLiteral("chainManager.custom"), 0);
+    ASSERT_TRUE(live(QStringLiteral("ChainNodeListPage")));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return live<QLabel>(QStringLiteral("chainNode.latency"))->text().endsWith(QLatin1String(" ms")); },
+        8000));
+    testsupport::screenshot(app, QStringLiteral("wallet-network-node"));
+    tap(QStringLiteral("chainNode.delete"));
+    tap(QStringLiteral("alert.confirm"));
+    ASSERT_TRUE(gone(QStringLiteral("ChainManagerPage"))) << "the node page and the list close";
+    EXPECT_FALSE(deps->chainService->chainOf(mine->cId));
+    leave(app, finished);
+}
+
+TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
+{
+    // The wallet made after the intro showed: the home comes as the create flow brings it.
+    app->rebuildHome();
+    WalletHandler* home = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([&] { return (home = app->homeHandler()) != nullptr; }, 4000));
+    ASSERT_TRUE(testsupport::runUntil([&] { return home->state().account.has_value(); }, 8000));
+    push(QStringLiteral("/setting"), RouteArguments::of(home));
+    ASSERT_TRUE(live(QStringLiteral("SettingPage")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("setting.walletName"))->text(),
+        shown(QStringLiteral("@的钱包"), QStringLiteral("node")));
+    testsupport::screenshot(app, QStringLiteral("wallet-settings"));
+
+    // Preferences: the unit stored ("USD" when none) and the wallet language, picked from its sheet.
+    tap(QStringLiteral("setting.item2"));
+    ASSERT_TRUE(live(QStringLiteral("PreferenceScreen")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("preference.unit.value"))->text(), QStringLiteral("USD"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("preference.language.value"))->text(), QStringLiteral("简体中文"));
+    tap(QStringLiteral("preference.language"));
+    tap(QStringLiteral("language_en"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return live<QLabel>(QStringLiteral("preference.language.value"))->text() == QLatin1String("English"); },
+        4000));
+    testsupport::screenshot(app, QStringLiteral("wallet-preferences-en"));
+    tap(QStringLiteral("preference.language"));
+    tap(QStringLiteral("language_zh"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] { return live<QLabel>(QStringLiteral("preference.language.value"))->text() == QStringLiteral("简体中文"); },
+        4000));
+    app->navigator()->pop();
+    ASSERT_TRUE(gone(QStringLiteral("PreferenceScreen")));
+
+    tap(QStringLiteral("setting.wallet"));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* list = live<QListView>(QStringLiteral("walletManager.list"));
+            return list && list->model()->rowCount() == 1;
+        },
+        4000));
+    testsupport::screenshot(app, QStringLiteral("wallet-list"));
+    tapRow(QStringLiteral("walletManager.list"), 0, QStringLiteral("title"));
+    ASSERT_TRUE(live(QStringLiteral("AccountManagerPage")));
+    testsupport::screenshot(app, QStringLiteral("wallet-account"));
+
+    // Confirmed, then the password: a wrong one deletes nothing.
+    tap(QStringLiteral("accountManager.delete"));
+    tap(QStringLiteral("normalDialog.button"));
+    typeInto(QStringLiteral("accountManager.deletePassword"), QStringLiteral("wrong-1"));
+    tap(QStringLiteral("accountManager.deletePassword.confirm"));
+    EXPECT_FALSE(nextToast().isEmpty());
+    EXPECT_EQ(evmtest::await(in([&] { return core().daoManager().accountDao().getAccountList(); })).size(), 1);
+    typeInto(QStringLiteral("accountManager.deletePassword"), QString::fromLatin1(kPassword));
+    tap(QStringLiteral("accountManager.deletePassword.confirm"));
+    ASSERT_TRUE(gone(QStringLiteral("AccountManagerPage")));
+    EXPECT_TRUE(evmtest::await(in([&] { return core().daoManager().accountDao().getAccountList(); })).isEmpty());
+    EXPECT_TRUE(evmtest::await(in([&] {
+        return core().daoManager().accountAddressDao().getAAByChainId(anvil->cId);
+    })).isEmpty());
+    // The empty list closes, the settings close, and the intro takes the home's place.
+    ASSERT_TRUE(gone(QStringLiteral("WalletManagerPage")));
+    ASSERT_TRUE(gone(QStringLiteral("SettingPage")));
+    ASSERT_TRUE(live(QStringLiteral("intro.create")));
+    leave(app, finished);
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The wallet root's first tab ("walletHome"): the header with the settings
+// button ("walletHome.settings"), the chain filter ("walletHome.chain") and
+// the way out ("walletHome.exit"); the wallet's name ("walletHome.wallet")
+// and total value ("walletHome.total"); the action card ("walletHome.scan",
+// ".send", ".receive", ".records"); the banners; the search
+// ("walletHome.search") with the token management entry
+// ("walletHome.tokens"); and the asset list ("walletHome.assets"), one row
+// per coin, pulled down to reload the balances. It draws the home handler's
+// state and calls refresh() again whenever that state changes. Main thread.
+#include "shell/TranslatedPage.h"
+#include "wallet/screens/HomePageLogic.h"
+#include "wallet/screens/WalletScreenPorts.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class ChainService;
+class HomeAssetDelegate;
+class HomeAssetModel;
+class HomeBanner;
+class QLabel;
+class QLineEdit;
+class QListView;
+class SelectedTab;
+class WalletHandler;
+
+class HomePage : public shell::TranslatedPage<QWidget> {
+    Q_OBJECT
+public:
+    struct Ports {
+        WalletScreenPorts screen;
+        ChainService* chains = nullptr;
+        SelectedTab* selectedTab = nullptr;
+        // Leaves the wallet through its exit screen.
+        std::function<void()> exitWallet;
+        // The scanner; the platform's camera page unless replaced.
+        std::function<QCoro::Task<QString>(QWidget* context)> scan;
+        HomePageLogic::AddressCheck isValidAddress;
+        // Shows the chain tag beside each symbol (the development environment).
+        bool showChainTag = false;
+    };
+
+    HomePage(WalletHandler& handler, Ports ports, QWidget* parent = nullptr);
+
+    // Draws the handler's state again.
+    void refresh();
+    HomeAssetModel* model() const { return model_; }
+    QListView* list() const { return list_; }
+    HomeBanner* banner() const { return banner_; }
+
+    // The actions of the page's controls, each started without waiting.
+    void openSettings();
+    void pickChain();
+    void openWalletManager();
+    void scan();
+    void send();
+    void receive();
+    void openTokens();
+    void openRow(int row);
+    void openBanner(int index);
+
+protected:
+    void retranslate() override;
+
+private:
+    static QCoro::Task<void> pickChainFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> settingsFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> walletManagerFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> scanFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> sendFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> receiveFlow(QPointer<HomePage> self);
+    static QCoro::Task<void> thenFetch(QPointer<HomePage> self, QString route, RouteArguments arguments);
+    // The picker's chain ids: the account's chains in order, -1 first.
+    static QCoro::Task<QList<qint64>> chainIds(QPointer<HomePage> self, bool dropUnknown);
+    // Opens the transfer of the chosen coin (with the scanned recipient);
+    // false when the wallet has no address or chain for it.
+    bool openTransfer(const std::shared_ptr<MutilChainAssetBean>& entry, const std::optional<QString>& scanned);
+    ChainMap chainMap() const;
+    std::shared_ptr<ChainBean> chainOf(qint64 cId) const;
+    void build();
+    void fillRows();
+
+    WalletHandler& handler_;
+    Ports ports_;
+    QWidget* chainButton_ = nullptr;
+    QWidget* chainIcon_ = nullptr;
+    QWidget* avatar_ = nullptr;
+    QLabel* walletName_ = nullptr;
+    QLabel* total_ = nullptr;
+    QLabel* exitText_ = nullptr;
+    QList<QLabel*> actionLabels_;
+    QWidget* bannerHolder_ = nullptr;
+    HomeBanner* banner_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    HomeAssetModel* model_ = nullptr;
+    HomeAssetDelegate* delegate_ = nullptr;
+    QListView* list_ = nullptr;
+    QString shownChainIcon_;
+    QString shownAvatar_;
+    bool chainShown_ = false;
+};

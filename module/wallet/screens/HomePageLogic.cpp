@@ -1,0 +1,128 @@
+#include "HomePageLogic.h"
+
+#include "wallet/core/WalletCoreError.h"
+#include "wallet/screens/Utils.h"
+
+#include <algorithm>
+
+QList<qint64> HomePageLogic::pickerChainIds(const QList<qint64>& cIds, const ChainLookup& chainOf, bool dropUnknown)
+{
+    QList<std::pair<qint64, qint64>> ordered; // (order value, row id)
+    for (const qint64 id : cIds) {
+        if (std::any_of(ordered.cbegin(), ordered.cend(), [id](const auto& o) { return o.second == id; }))
+            continue;
+        const std::shared_ptr<ChainBean> chain = chainOf ? chainOf(id) : nullptr;
+        if (!chain && dropUnknown)
+            continue;
+        ordered.append({ chain ? chain->orderBy : kUnknownOrder, id });
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<qint64> ids { -1 };
+    for (const auto& o : ordered)
+        ids << o.second;
+    return ids;
+}
+
+QList<MutilChainAssetBean> HomePageLogic::rows(
+    const QList<AssetBean>& lines, const QString& search, const ChainMap& chains)
+{
+    if (search.isEmpty())
+        return MutilChainUtils::cover2MutilChain(lines, chains);
+    const QString wanted = search.toLower();
+    QList<AssetBean> kept;
+    for (const AssetBean& line : lines) {
+        if (line.name.toLower().contains(wanted))
+            kept << line;
+    }
+    return MutilChainUtils::cover2MutilChain(kept, chains);
+}
+
+HomePageLogic::Scanned HomePageLogic::scanned(const QString& text, const QList<std::shared_ptr<ChainBean>>& chains,
+    const QList<qint64>& accountChainIds, const AddressCheck& isValid)
+{
+    Scanned found;
+    found.address = Utils::formatQrcodeAddress(text);
+    std::optional<qint64> type;
+    QList<qint64> tried;
+    for (const std::shared_ptr<ChainBean>& chain : chains) {
+        if (!chain || tried.contains(chain->chainId))
+            continue;
+        tried << chain->chainId;
+        if (isValid && isValid(found.address, int(chain->chainId)))
+            type = chain->chainId;
+    }
+    if (!type)
+        throw WalletCoreError(QString::fromUtf8(kUnsupportedAddress));
+    const bool held = std::any_of(chains.cbegin(), chains.cend(), [&](const std::shared_ptr<ChainBean>& chain) {
+        return chain && chain->chainId == *type && accountChainIds.contains(chain->cId);
+    });
+    if (!held)
+        throw WalletCoreError(QString::fromUtf8(kNoNetworkAddress));
+    found.coinType = *type;
+    return found;
+}
+
+QString HomePageLogic::bannerUrl(const BannerBean& banner)
+{
+    return banner.json.value(QStringLiteral("url")).toString();
+}
+
+QString HomePageLogic::bannerImage(const BannerBean& banner)
+{
+    return banner.json.value(QStringLiteral("imgUrl")).toString();
+}
+
+HomePageLogic::BannerTarget HomePageLogic::bannerTarget(const BannerBean& banner)
+{
+    const QString url = bannerUrl(banner);
+    if (!url.startsWith(QLatin1String("http")))
+        return BannerTarget::None;
+    const QJsonValue type = banner.json.value(QStringLiteral("urlType"));
+    const QString typeText = type.isDouble() ? QString::number(type.toInt()) : type.toString();
+    if (typeText == QLatin1String("4") || !url.startsWith(QLatin1String("https://")))
+        return BannerTarget::ExternalBrowser;
+    return BannerTarget::DappBrowser;
+}
+
+std::optional<HomePageLogic::DappTarget> HomePageLogic::dappTarget(
+    const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account)
+{
+    for (const auto& [family, network] :
+        { std::pair<qint64, qint64> { 60, 56 }, std::pair<qint64, qint64> { 501, 101 } }) {
+        for (const std::shared_ptr<ChainBean>& chain : chains) {
+            if (!chain || chain->chainId != family || chain->networkId != network)
+                continue;
+            if (std::shared_ptr<AddressBean> address = addressOn(account, chain->cId))
+                return DappTarget { chain, address };
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+QString HomePageLogic::totalText(const QString& mark, const std::optional<QString>& total)
+{
+    return mark + QLatin1Char(' ') + (total ? *total : QStringLiteral("0.00"));
+}
+
+std::shared_ptr<AddressBean> HomePageLogic::addressOn(const std::optional<AccountBean>& account, qint64 cId)
+{
+    if (!account || !account->addresses)
+        return nullptr;
+    for (const std::shared_ptr<AddressBean>& a : *account->addresses) {
+        if (a && a->cId == cId)
+            return a;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<AddressBean> HomePageLogic::addressById(const std::optional<AccountBean>& account, qint64 aaId)
+{
+    if (!account || !account->addresses)
+        return nullptr;
+    for (const std::shared_ptr<AddressBean>& a : *account->addresses) {
+        if (a && a->aaId == aaId)
+            return a;
+    }
+    return nullptr;
+}

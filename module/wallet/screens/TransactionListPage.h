@@ -1,0 +1,42 @@
+#pragma once
+// The wallet root's records tab ("transactionList"): every stored
+// transaction of the wallet on all its chains, newest first, one row per
+// transaction ("transactionList.list"), pulled down to load again. A tap
+// opens the transaction's detail. With no transaction once loaded, it invites
+// a first deposit ("transactionList.deposit"), which starts the receive flow.
+// Built from the records handler's state on every change. Main thread.
+#include "wallet/context/records/TransactionListHandler.h"
+#include "wallet/screens/WalletScreenPorts.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class ChainService;
+class QListView;
+class TranListModel;
+class WalletHandler;
+
+class TransactionListPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Ports {
+        WalletScreenPorts screen;
+        ChainService* chains = nullptr;
+        WalletHandler* wallet = nullptr;
+    };
+
+    TransactionListPage(TransactionListHandler& handler, Ports ports, QWidget* parent = nullptr);
+
+    TranListModel* model() const { return model_; }
+    QListView* list() const { return list_; }
+    void openRecord(int row);
+    void deposit();
+
+private:
+    static QCoro::Task<void> depositFlow(QPointer<TransactionListPage> self);
+
+    TransactionListHandler& handler_;
+    Ports ports_;
+    TranListModel* model_ = nullptr;
+    QListView* list_ = nullptr;
+};

@@ -1,0 +1,153 @@
+// The card catalogue, card opening, card list, security data and card
+// statement routes of the finance fake, in the shapes the card pages read:
+// card types with their terms, a card fee paid from the account (in KWO
+// first when asked and the KWO balance covers it, else in USDT; a text
+// "kwo_amount" is KWO paid as before), cards with
+// their holder, fees and limits, the security data only for the e-mail code
+// last mailed to the user, and statement rows with their kind, status and
+// source.
+#include "FakeFinance.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace fakefinance {
+namespace {
+
+fakehttp::Response answer(int code, const QString& msg, const QJsonValue& data = {})
+{
+    QJsonObject o { { "code", code }, { "msg", msg } };
+    if (!data.isUndefined() && !data.isNull())
+        o.insert("data", data);
+    return fakehttp::Response::json(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QString query(const fakehttp::Request& r, const char* key)
+{
+    return r.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+}
+
+QString idText(const QJsonValue& v)
+{
+    return v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString();
+}
+
+} // namespace
+
+QJsonArray FakeFinance::cardTypes()
+{
+    return {
+        QJsonObject { { "card_type_id", "111028" }, { "card_type", "virtual" }, { "organization", "VISA" },
+            { "fiat_currency", "USD" }, { "card_bin", "483317" }, { "country", "HK" }, { "transaction_fee", "1.5" },
+            { "price", "10" }, { "price_currency", "USDT" }, { "deposit_min_for_active", "20" },
+            { "currency_code", "USD" }, { "recharge_fee_rate", "1%" }, { "enable_withdraw", true },
+            { "withdraw_fee_rate", "1" } },
+        QJsonObject { { "card_type_id", "111031" }, { "card_type", "VIRTUAL" }, { "organization", "visa signature" },
+            { "fiat_currency", "USD" }, { "card_bin", "428852" }, { "transaction_fee", "1" }, { "price", "5" },
+            { "price_currency", "USDT" }, { "currency_code", "USD" }, { "enable_withdraw", false },
+            { "withdraw_fee_rate", "2" } },
+        QJsonObject { { "card_type_id", "111039" }, { "card_type", "physical" }, { "organization", "VISA" },
+            { "fiat_currency", "USD" }, { "card_bin", "489514" }, { "country", "SG" }, { "transaction_fee", "1.2" },
+            { "price", "50" }, { "price_currency", "USDT" }, { "currency_code", "USD" } },
+        QJsonObject { { "card_type_id", "2" }, { "card_type", "physical" }, { "organization", "MASTERCARD WORLD" },
+            { "card_bin", "522981" }, { "price", "50" }, { "currency_code", "USD" } },
+    };
+}
+
+void FakeFinance::addCardCatalogueRoutes()
+{
+    serve("POST", "/api/card/type",
+        [](const fakehttp::Request&, const QString&) { return answer(200, QStringLiteral("success"), cardTypes()); });
+    serve("POST", "/api/card/create", [this](const fakehttp::Request& r, const QString& email) {
+        const QJsonObject body = QJsonDocument::fromJson(r.body).object();
+        const QString typeId = idText(body.value("card_type_id"));
+        QJsonObject type;
+        for (const QJsonValue& t : cardTypes())
+            if (t.toObject().value("card_type_id").toString() == typeId)
+                type = t.toObject();
+        if (type.isEmpty() && typeId != QLatin1String("1"))
+            return answer(400, QStringLiteral("卡片类型不存在"));
+        FakeLedger::Account& owner = ledger_.account(email);
+        const QJsonValue kwo = body.value("kwo_amount");
+        if (!kwo.isBool()) {
+            // An amount of KWO to pay with, as older clients send it.
+            const auto units = Money::parse(kwo.isDouble() ? QString::number(kwo.toDouble()) : kwo.toString("0"));
+            if (!units)
+                return answer(400, QStringLiteral("金额无效"));
+            if (*units > 0) {
+                if (auto error
+                    = ledger_.debit(owner, QStringLiteral("KWO"), *units, FakeLedger::CardMove, QStringLiteral("开卡")))
+                    return answer(400, *error);
+            }
+        } else if (const auto price = Money::parse(type.value("price").toString(QStringLiteral("0")));
+            price && *price > 0) {
+            // The card fee, in KWO first when asked for and the KWO balance covers it.
+            const QString currency = kwo.toBool() && owner.balances.value(QStringLiteral("KWO")) >= *price
+                ? QStringLiteral("KWO")
+                : QStringLiteral("USDT");
+            if (auto error = ledger_.debit(owner, currency, *price, FakeLedger::CardMove, QStringLiteral("开卡")))
+                return answer(400, *error);
+        }
+        ledger_.addCard(email, typeId.toInt());
+        return answer(200, QStringLiteral("success"));
+    });
+    serve("GET", "/api/user/card/list", [this](const fakehttp::Request&, const QString& email) {
+        QJsonArray cards;
+        for (const FakeLedger::Card& c : ledger_.account(email).cards) {
+            QJsonObject card = ledger_.cardJson(c);
+            for (const QJsonValue& t : cardTypes()) {
+                const QJsonObject type = t.toObject();
+                if (type.value("card_type_id").toString() != QString::number(c.typeId))
+                    continue;
+                card.insert("card_scheme", type.value("organization").toString().section(' ', 0, 0).toUpper());
+                card.insert("transaction_fee", type.value("transaction_fee"));
+                card.insert("enable_withdraw", type.value("enable_withdraw").toBool(false));
+            }
+            card.insert("holder_name",
+                ledger_.account(email).nickname.isEmpty() ? email.section('@', 0, 0) : ledger_.account(email).nickname);
+            card.insert("month_quota", "10000");
+            card.insert("recharge_fee", "1.00");
+            cards.append(card);
+        }
+        return answer(200, QStringLiteral("success"), cards);
+    });
+    serve("GET", "/api/card/cvv/query", [this](const fakehttp::Request& r, const QString& email) {
+        const FakeLedger::Card* c = ledger_.card(email, query(r, "card_id").toInt());
+        if (!c)
+            return answer(400, QStringLiteral("卡片不存在"));
+        const QString expected = codes_.value(email.toLower());
+        if (expected.isEmpty() || query(r, "captcha") != expected)
+            return answer(400, QStringLiteral("验证码错误或已过期"));
+        return answer(200, QStringLiteral("success"),
+            QJsonObject { { "card_no", c->cardNo }, { "valid_period", "12/29" }, { "cvv", c->cvv } });
+    });
+    serve("GET", "/api/user/card/transaction/history", [this](const fakehttp::Request& r, const QString& email) {
+        const FakeLedger::Card* c = ledger_.card(email, query(r, "id").toInt());
+        if (!c)
+            return answer(400, QStringLiteral("卡片不存在"));
+        QList<QJsonObject> rows;
+        for (QJsonObject record : c->records) {
+            if (!record.contains("trade_type")) {
+                const QString type = record.value("type").toString();
+                record.insert("trade_type",
+                    type == QLatin1String("recharge")       ? QStringLiteral("充值")
+                        : type == QLatin1String("withdraw") ? QStringLiteral("提现")
+                                                            : type);
+                record.insert("source", type);
+                record.insert("trade_status", QStringLiteral("成功"));
+                record.insert("trade_time", record.value("create_time"));
+                record.insert("currency_code", QStringLiteral("USD"));
+            }
+            if (!record.contains("create_time"))
+                record.insert("create_time", record.value("trade_time"));
+            rows << record;
+        }
+        const int page = query(r, "page").toInt() > 0 ? query(r, "page").toInt() : 1;
+        const int size = query(r, "size").toInt() > 0 ? query(r, "size").toInt() : 50;
+        return answer(200, QStringLiteral("success"),
+            QJsonObject {
+                { "list", FakeLedger::page(rows, page, size, {}, query(r, "begin_time"), query(r, "end_time")) } });
+    });
+}
+
+} // namespace fakefinance

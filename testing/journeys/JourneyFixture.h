@@ -1,0 +1,231 @@
+#pragma once
+// The journeys' shared ground: one local world per test, the programs of its
+// users (each with a home of its own), the first start and login, small
+// readers of lists, and the steps several journeys take (befriending, opening
+// a chat, saying a line).
+#include "JourneyApp.h"
+#include "harness/LocalWorldTest.h"
+#include "harness/TestSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace journeys {
+
+inline const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
+inline const QString kCode = QStringLiteral("123456");
+
+// One local world for the journeys of this program.
+class Journey : public testsupport::LocalWorldTest {
+protected:
+    void SetUp() override
+    {
+        LocalWorldTest::SetUp();
+        if (!HasFatalFailure())
+            ASSERT_TRUE(home_.isValid());
+    }
+    void TearDown() override
+    {
+        // Nothing the program did may have gone off loopback.
+        for (JourneyApp* app : apps()) {
+            EXPECT_EQ(app->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
+            if (HasFailure())
+                std::cerr << "The program said:\n" << app->output().right(6000).toStdString() << std::endl;
+        }
+    }
+
+    // Starts the program on the world, with this test's home.
+    JourneyApp& launch(const QString& journey)
+    {
+        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
+        return *app_;
+    }
+    // Another user's program on the same world, with a home of its own.
+    JourneyApp& launchAnother(const QString& journey)
+    {
+        auto home = std::make_unique<QTemporaryDir>();
+        others_.push_back(std::make_unique<JourneyApp>(journey, world().configPath(), home->path()));
+        homes_.push_back(std::move(home));
+        return *others_.back();
+    }
+    std::vector<JourneyApp*> apps() const
+    {
+        std::vector<JourneyApp*> all;
+        if (app_)
+            all.push_back(app_.get());
+        for (const auto& other : others_)
+            all.push_back(other.get());
+        return all;
+    }
+
+    // The first start's onboarding, skipped as a person in a hurry does.
+    static void skipOnboarding(JourneyApp& app)
+    {
+        ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
+        ASSERT_TRUE(app.shot("onboarding"));
+        ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
+    }
+
+    // Starts the program and logs the user in from the first start; false
+    // (with the test's failure) when that does not work.
+    static bool startLoggedIn(JourneyApp& app, const QString& email)
+    {
+        [&] {
+            ASSERT_TRUE(app.start()) << app.error().toStdString();
+            skipOnboarding(app);
+            if (!::testing::Test::HasFatalFailure())
+                logIn(app, email);
+        }();
+        return !::testing::Test::HasFatalFailure();
+    }
+    bool startLoggedIn(const QString& journey, const QString& email = kDemoEmail)
+    {
+        return startLoggedIn(launch(journey), email);
+    }
+
+    // Logs in from the login page with the e-mail and the code, to the finance tab.
+    static void logIn(JourneyApp& app, const QString& email)
+    {
+        ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
+        ASSERT_TRUE(app.shot("login-page"));
+        ASSERT_TRUE(app.type("login.emailField", email)) << app.error().toStdString();
+        ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
+        ASSERT_TRUE(app.type("login.codeField", kCode)) << app.error().toStdString();
+        ASSERT_TRUE(app.shot("login-filled"));
+        ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
+        ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<JourneyApp> app_;
+    std::vector<std::unique_ptr<QTemporaryDir>> homes_;
+    std::vector<std::unique_ptr<JourneyApp>> others_;
+};
+
+// The texts of the list's rows, in order.
+inline QStringList rowTexts(JourneyApp& app, const QString& list)
+{
+    QStringList texts;
+    for (const QJsonValue& row : app.find(list).value("rows").toArray())
+        texts << row.toString();
+    return texts;
+}
+
+// A row whose text holds `text`.
+inline JourneyApp::RowTest holding(const QString& text)
+{
+    return [text](const QString& row, const QStringList&) { return row.contains(text); };
+}
+
+// The world's configuration with these start-up settings added (such as the
+// host's own IM login, "nativeLogin"), written into dir.
+inline QString withStartupSettings(const QString& worldConfig, const QTemporaryDir& dir, const QVariantMap& settings)
+{
+    QJsonObject config = QJsonDocument::fromJson(testsupport::readFile(worldConfig)).object();
+    QJsonObject startup = config.value("startup").toObject();
+    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+        startup.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    config.insert("startup", startup);
+    const QString path = dir.filePath(QStringLiteral("startup-settings.json"));
+    testsupport::writeFile(path, QJsonDocument(config).toJson());
+    return path;
+}
+
+// `asker` finds `answerer` by mail from the Messages tab and asks to be
+// friends with a greeting; `answerer` opens the request from its Messages tab
+// and accepts it with the button drawn in the request's row.
+inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting)
+{
+    ASSERT_TRUE(answerer.tap("tabItem3")) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.waitFor("messages.list")) << answerer.error().toStdString();
+    const QStringList before = rowTexts(answerer, "messages.list");
+
+    ASSERT_TRUE(asker.tap("tabItem3")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("messages.searchBox", 10000))
+        << "a new user's empty list still shows the search: " << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.plusButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("messages.moreMenu.item1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.search", answererEmail)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.tap("addFriend.searchButton")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.waitFor("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-search"));
+    ASSERT_TRUE(asker.tap("addFriend.add")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.type("addFriend.dialog.message", greeting)) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-greeting"));
+    ASSERT_TRUE(asker.tap("addFriend.dialog.button1")) << asker.error().toStdString();
+    ASSERT_TRUE(asker.shot("friend-request-sent"));
+    ASSERT_TRUE(asker.tap("addFriend.back")) << asker.error().toStdString();
+
+    // The request comes to the answerer's Messages tab as a row of its own.
+    const int requests = answerer.waitForRow("messages.list",
+        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
+    ASSERT_GE(requests, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request-arrived"));
+    ASSERT_TRUE(answerer.tapRow("messages.list", requests)) << answerer.error().toStdString();
+    const int request = answerer.waitForRow("friendRequests.list", [&](const QString& text, const QStringList& parts) {
+        return text.contains(greeting) && parts.contains("accept");
+    });
+    ASSERT_GE(request, 0) << answerer.error().toStdString();
+    ASSERT_TRUE(answerer.shot("friend-request"));
+    ASSERT_TRUE(answerer.tapRow("friendRequests.list", request, "accept")) << answerer.error().toStdString();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return !rowTexts(answerer, "friendRequests.list").join('\n').contains(greeting); }, JourneyApp::kWaitMs))
+        << "the accepted request leaves the list";
+    ASSERT_TRUE(answerer.shot("friend-request-accepted"));
+    ASSERT_TRUE(answerer.tap("friendRequests.back")) << answerer.error().toStdString();
+}
+
+// Opens the chat titled `title` from the Messages tab.
+inline void openChat(JourneyApp& app, const QString& title)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    const int row
+        = app.waitForRow("messages.list", [&](const QString& text, const QStringList&) { return text == title; });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("messages.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("inputToolbar.composer")) << app.error().toStdString();
+}
+
+// Types a message in the open chat and sends it with the return key.
+inline void say(JourneyApp& app, const QString& text)
+{
+    ASSERT_TRUE(app.type("inputToolbar.composer", text)) << app.error().toStdString();
+    ASSERT_TRUE(app.key("inputToolbar.composer", "Return")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("chat.messageList", holding(text)), 0) << app.error().toStdString();
+}
+
+// `owner` makes a group from the Messages tab's "+" menu with these friends
+// (by the names their rows show); its chat opens. The group's name.
+inline QString makeGroup(JourneyApp& owner, const QStringList& members)
+{
+    [&] {
+        ASSERT_TRUE(owner.tap("tabItem3")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
+        ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+        for (const QString& member : members) {
+            const int row = owner.waitForRow(
+                "createGroup.list", [&](const QString& text, const QStringList&) { return text == member; });
+            ASSERT_GE(row, 0) << owner.error().toStdString();
+            ASSERT_TRUE(owner.tapRow("createGroup.list", row)) << owner.error().toStdString();
+        }
+        ASSERT_TRUE(owner.shot("group-members-chosen"));
+        ASSERT_TRUE(owner.tap("createGroup.create")) << owner.error().toStdString();
+        // The group's chat opens, titled with its name and its member count.
+        const QString count = QStringLiteral("(%1)").arg(members.size() + 1);
+        ASSERT_TRUE(owner.waitForText("chat.title", [&](const QString& title) { return title.endsWith(count); }))
+            << owner.error().toStdString();
+    }();
+    return owner.text("chat.title").section(QLatin1Char('('), 0, 0);
+}
+
+} // namespace journeys
+
+using journeys::Journey;
+using journeys::JourneyApp;

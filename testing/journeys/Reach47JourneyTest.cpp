@@ -1,0 +1,184 @@
+// Journeys through the host's own screens for friends, groups and the "me"
+// screen: the program started with the native screens (as scripts/run
+// --native-login starts it), reached only from its tabs, lists and menus.
+#include "JourneyFixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using journeys::holding;
+using journeys::rowTexts;
+using journeys::withStartupSettings;
+
+namespace {
+
+class NativeScreensJourney : public Journey {
+protected:
+    // A program on the world with the native screens, logged in as the user.
+    JourneyApp* startNative(const QString& journey, const QString& email)
+    {
+        auto home = std::make_unique<QTemporaryDir>();
+        others_.push_back(std::make_unique<JourneyApp>(journey, config(), home->path()));
+        homes_.push_back(std::move(home));
+        return startLoggedIn(*others_.back(), email) ? others_.back().get() : nullptr;
+    }
+    QString config()
+    {
+        if (config_.isEmpty())
+            config_ = withStartupSettings(world().configPath(), dir_, { { "nativeScreens", true } });
+        return config_;
+    }
+
+    QTemporaryDir dir_;
+    QString config_;
+};
+
+// The native find-friend screen from the Messages tab's "+" menu.
+void openFindFriend(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("messages.plusButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("messages.plusButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("messages.moreMenu.item1")) << app.error().toStdString();
+    // It opens on the search by id or address.
+    ASSERT_TRUE(app.waitFor("findFriend.idOrMail")) << app.error().toStdString();
+}
+
+void searchByMail(JourneyApp& app, const QString& mail)
+{
+    ASSERT_TRUE(app.type("findFriend.idOrMail", mail)) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("findFriend.submit")) << app.error().toStdString();
+}
+
+// Goes back screen by screen until the tabs show again.
+void backToTheTabs(JourneyApp& app)
+{
+    for (int i = 0; i < 6 && !app.waitFor("tabItem3", 2000); ++i) {
+        ASSERT_TRUE(app.waitGone("progressHUD")) << app.error().toStdString();
+        // The contact list draws its own bar, with its own back button.
+        const bool ownBar = app.find("contacts.backButton").value("visible").toBool();
+        ASSERT_TRUE(app.tap(ownBar ? "contacts.backButton" : "navBackButton")) << app.error().toStdString();
+    }
+    ASSERT_TRUE(app.waitFor("tabItem3")) << app.error().toStdString();
+}
+
+// The native contact list from the Messages tab's contacts button.
+void openContacts(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("tabItem3")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("messages.contactsButton")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("contacts.list")) << app.error().toStdString();
+}
+
+} // namespace
+
+// The demo user looks for an address nobody has and invites it by mail, then
+// finds Dora by hers and sends her a friend request from her information.
+// Dora sees it in her friend requests, accepts it, opens Ada's information
+// from her contacts and gives her a remark. The demo user then looks at her
+// groups and at the about screen from the Mine tab.
+TEST_F(NativeScreensJourney, AFriendIsFoundAskedAcceptedAndRemarkedThenMyGroupsAndAbout)
+{
+    JourneyApp* demo = startNative("native-demo", journeys::kDemoEmail);
+    if (!demo)
+        return;
+    JourneyApp* dora = startNative("native-dora", QStringLiteral("dora@tolvana.app"));
+    if (!dora)
+        return;
+    ASSERT_TRUE(dora->tap("tabItem3")) << dora->error().toStdString();
+    ASSERT_TRUE(dora->waitFor("messages.list")) << dora->error().toStdString();
+    const QStringList before = rowTexts(*dora, "messages.list");
+
+    // An address without an account: the search offers the invitation by mail.
+    openFindFriend(*demo);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->shot("find-friend"));
+    searchByMail(*demo, QStringLiteral("nobody@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitFor("alertAction1")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("find-friend-unknown-mail"));
+    ASSERT_TRUE(demo->tap("alertAction1")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitForText("invite.mail", [](const QString& t) { return t == "nobody@tolvana.app"; }))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("invite-friend"));
+    ASSERT_TRUE(demo->tap("invite.send")) << demo->error().toStdString();
+    // The screen closes by itself once the invitation went out.
+    ASSERT_TRUE(demo->waitGone("invite.send")) << demo->error().toStdString();
+
+    // Dora's address: her information, with the friend request offered.
+    searchByMail(*demo, QStringLiteral("dora@tolvana.app"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->waitFor("friendInfo.request")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("stranger-info"));
+    ASSERT_TRUE(demo->tap("friendInfo.request")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->type("friendReqSend.greeting", QStringLiteral("hi Dora, it's the demo")))
+        << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("friend-request-send"));
+    ASSERT_TRUE(demo->tap("friendReqSend.send")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitGone("friendReqSend.send")) << demo->error().toStdString();
+
+    // Dora opens the request from the friend-request row of her Messages tab.
+    const int requests = dora->waitForRow("messages.list",
+        [&](const QString& text, const QStringList&) { return !text.isEmpty() && !before.contains(text); });
+    ASSERT_GE(requests, 0) << dora->error().toStdString();
+    ASSERT_TRUE(dora->tapRow("messages.list", requests)) << dora->error().toStdString();
+    const int request = dora->waitForRow("friendRequests.native.list", holding("hi Dora, it's the demo"));
+    ASSERT_GE(request, 0) << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("friend-requests"));
+    ASSERT_TRUE(dora->tapRow("friendRequests.native.list", request)) << dora->error().toStdString();
+    ASSERT_TRUE(dora->waitForText("friendReqProcess.note", [](const QString& t) { return t.contains("hi Dora"); }))
+        << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("friend-request-process"));
+    ASSERT_TRUE(dora->tap("friendReqProcess.agree")) << dora->error().toStdString();
+    // Answered, the screen goes back to the list, empty without its only request.
+    ASSERT_TRUE(dora->waitFor("friendRequests.native.empty")) << dora->error().toStdString();
+    EXPECT_FALSE(rowTexts(*dora, "friendRequests.native.list").join('\n').contains("hi Dora"));
+    ASSERT_TRUE(dora->shot("friend-request-accepted"));
+    ASSERT_TRUE(dora->waitGone("progressHUD")) << "the toast of the acceptance: " << dora->error().toStdString();
+    ASSERT_TRUE(dora->tap("navBackButton")) << dora->error().toStdString();
+
+    // The new friend in Dora's contacts; her information takes a remark.
+    openContacts(*dora);
+    if (HasFatalFailure())
+        return;
+    const int friendRow = dora->waitForRow("contacts.list", holding("Demo"));
+    ASSERT_GE(friendRow, 0) << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("contacts"));
+    ASSERT_TRUE(dora->tapRow("contacts.list", friendRow)) << dora->error().toStdString();
+    ASSERT_TRUE(dora->waitFor("friendInfo.remark")) << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("friend-info"));
+    ASSERT_TRUE(dora->tap("friendInfo.remark")) << dora->error().toStdString();
+    ASSERT_TRUE(dora->type("remarkEdit.remark", QStringLiteral("Demo from work"))) << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("friend-remark"));
+    ASSERT_TRUE(dora->tap("navRightButton")) << dora->error().toStdString();
+    ASSERT_TRUE(dora->waitForText("friendInfo.name", [](const QString& t) { return t == "Demo from work"; }))
+        << dora->error().toStdString();
+    ASSERT_TRUE(dora->shot("friend-remarked"));
+
+    // The demo user's groups, from the groups entry of her contacts.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
+    openContacts(*demo);
+    if (HasFatalFailure())
+        return;
+    const int groupsEntry = demo->waitForRow("contacts.list", holding(QStringLiteral("我的群组")));
+    ASSERT_GE(groupsEntry, 0) << demo->error().toStdString();
+    ASSERT_TRUE(demo->tapRow("contacts.list", groupsEntry)) << demo->error().toStdString();
+    ASSERT_GE(demo->waitForRow("groups.list", holding("Tolvana Fans")), 0) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("my-groups"));
+
+    // The Mine tab is the native "me" screen, with the about entry.
+    backToTheTabs(*demo);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(demo->tap("tabItem4")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitFor("more.about")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("me"));
+    ASSERT_TRUE(demo->tap("more.about")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->waitFor("about.version")) << demo->error().toStdString();
+    ASSERT_TRUE(demo->shot("about"));
+}
