@@ -2,6 +2,7 @@
 
 #include "app/VeneerEngineManager.h"
 #include "chat/ChatInfoViewController.h"
+#include "companions/ChatSearchVeneerViewController.h"
 #include "companions/CompanionRecords.h"
 #include "companions/GroupQRVeneerViewController.h"
 #include "companions/MemberSelectVeneerViewController.h"
@@ -283,7 +284,7 @@ void GroupInfoVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("searchHistory"), [this](const QVariantMap&, MethodReply& reply) {
         Log::info(kTag + QStringLiteral("查找聊天记录"));
         reply.success();
-        postNavigation([this] { ChatInfoViewController::searhHistory(navigationController(), 1, groupId_); });
+        openScreen([this] { return ChatSearchVeneerViewController::createWithGroupInfo(groupInfo_); });
     });
     table.add(QStringLiteral("openGroupQRCode"), [this](const QVariantMap&, MethodReply& reply) {
         Log::info(kTag + QStringLiteral("打开群二维码"));

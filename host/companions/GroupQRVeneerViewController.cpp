@@ -2,18 +2,25 @@
 
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
+#include "companions/ForwardTargetVeneerViewController.h"
 #include "im/base/UserEntity.h"
+#include "im/client/GMessageSender.h"
 #include "im/client/IMClientManager.h"
+#include "im/client/MessageSender.h"
+#include "im/core/Protocal.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileDownloadHelper.h"
+#include "im/files/SendImageHelper.h"
 #include "im/providers/FriendsListProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "media/MediaAccess.h"
 #include "media/QrCode.h"
+#include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/HostPalette.h"
+#include "ui/NavigationController.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -36,6 +43,21 @@ std::shared_ptr<GroupEntity> storedGroup(const QString& gid)
 {
     const auto groups = IMClientManager::sharedInstance().getGroupsProvider();
     return groups && !gid.isEmpty() ? groups->getGroupInfoByGid(gid) : nullptr;
+}
+
+// The chooser's answer: the picture is uploaded, then sent to the chat chosen
+// (a failed upload is only logged).
+void sendForwardedPicture(const QString& fileName, int chatType, const QString& toId, const QString&)
+{
+    SendImageHelper::processImageUpload(
+        fileName, 0, {}, [fileName] { Log::warn(kTag + QStringLiteral("二维码图片上传失败: ") + fileName); },
+        [fileName, chatType, toId] {
+            const QString fp = Protocal::genFingerPrint();
+            if (chatType == 2)
+                GMessageSender::sendImageMessageAsync(toId, fileName, fp, {});
+            else
+                MessageSender::sendImageMessageAsync(toId, fileName, fp, {});
+        });
 }
 
 } // namespace
@@ -278,7 +300,27 @@ void GroupQRVeneerViewController::addMethods(VeneerMethodTable& table)
             noData(reply);
             return;
         }
-        reply.error(QStringLiteral("FAILED"), QStringLiteral("Forward not available"));
+        const QString link = kJoinLink + orEmpty(groupInfo_->g_id());
+        QPointer<GroupQRVeneerViewController> weak(this);
+        DispatchQueue::global().async([weak, reply, link] {
+            const QImage image = generateQRCodeImage(link, kQrSize);
+            const QString fileName = image.isNull() ? QString() : SendImageHelper::preparedImageForUpload(image, 0);
+            DispatchQueue::main().async([weak, reply, image, fileName] {
+                if (image.isNull()) {
+                    // text-check: allow (channel error text the module receives)
+                    reply.error(QStringLiteral("FAILED"), QStringLiteral("生成二维码失败"));
+                } else if (fileName.isEmpty()) {
+                    // text-check: allow (channel error text the module receives)
+                    reply.error(QStringLiteral("FAILED"), QStringLiteral("保存二维码图片失败"));
+                } else {
+                    reply.success();
+                    if (NavigationController* nav = weak ? weak->navigationController() : nullptr)
+                        nav->pushViewController(
+                            ForwardTargetVeneerViewController::createWithImageFileName(fileName, sendForwardedPicture),
+                            true);
+                }
+            });
+        });
     });
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
     table.add(

@@ -2,7 +2,8 @@
 // The group invitation screen's host ("com.oru.chat/groupqr", entry type 11,
 // its own engine per opening): the group's card with its QR code (the join
 // link at level H, 400 points, as Base64 PNG), joining the group or opening
-// its chat, and saving the code to the album. Opened from group information
+// its chat, saving the code to the album and forwarding it as a picture to
+// a chat the user picks. Opened from group information
 // (a group of the user), from the Mine screen (a group id) and from a scanned
 // or tapped invitation ("<gid>_<sharer uid>"). An invitation is checked
 // before anything is asked or sent: a group id of letters, digits, "_" or "-"

@@ -436,14 +436,8 @@ QCoro::Task<void> CardTransferPage::_showConfirmSheet(QString amount)
     const QString cardLabel = CardTransferRules::cardLabel(card);
     const CardTransferRules::Fee fee = CardTransferRules::fee(detail_, toCard, l(this, "free"));
 
-    auto* sheet = new finance::GradientBox({ palette::white }, 20, this);
-    sheet->setObjectName(kSheet);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(20, 8, 20, 24);
-    column->setSpacing(10);
-    column->addWidget(label({}, QStringLiteral("━"), palette::finance::disabled, 16, 400, sheet), 0, Qt::AlignHCenter);
-    column->addWidget(label(kSheet + QStringLiteral(".title"), QStringLiteral("⇄  ") + s.transferConfirmTitle(),
-        palette::finance::nearBlack, 18, 700, sheet));
+    QVBoxLayout* column = nullptr;
+    QWidget* sheet = sheetPanel(kSheet, QStringLiteral("⇄  ") + s.transferConfirmTitle(), this, &column);
     QVBoxLayout* parties = nullptr;
     column->addWidget(whiteCard(kSheet + QStringLiteral(".parties"), sheet, &parties));
     const QString from = kSheet + QStringLiteral(".from");

@@ -149,6 +149,19 @@ void closeRoute(QWidget* widget, const QVariant& value)
     kit::CustomPop::pop(widget, value);
 }
 
+QWidget* sheetPanel(const QString& name, const QString& title, QWidget* parent, QVBoxLayout** column)
+{
+    auto* panel = new finance::GradientBox({ palette::white }, 16, parent);
+    panel->setObjectName(name);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 8, 16, 24);
+    layout->setSpacing(10);
+    layout->addWidget(label({}, QStringLiteral("━"), palette::finance::disabled, 16, 400, panel), 0, Qt::AlignHCenter);
+    layout->addWidget(label(name + QStringLiteral(".title"), title, palette::finance::nearBlack, 17, 700, panel));
+    *column = layout;
+    return panel;
+}
+
 QPushButton* sheetActions(QWidget* sheet, QVBoxLayout* column, const QString& prefix, const QString& cancelText,
     const QString& confirmText, const QColor& confirmFill)
 {

@@ -70,6 +70,9 @@ QCoro::Task<QVariant> present(QWidget* context, QWidget* content, bool atBottom,
 // Closes the overlay or page holding `widget` with a value.
 void closeRoute(QWidget* widget, const QVariant& value = {});
 
+// A bottom sheet's panel named `name`: white with rounded top corners, a drag
+// handle and the title ("<name>.title"); its column takes the content.
+QWidget* sheetPanel(const QString& name, const QString& title, QWidget* parent, QVBoxLayout** column);
 // The end of a confirmation sheet: its error strip ("<prefix>.error",
 // hidden) and the buttons "<prefix>.cancel" (closes the sheet) and
 // "<prefix>.confirm" (twice as wide), which the caller connects.

@@ -55,20 +55,6 @@ QVariantMap preferenceWrite(const QStringList& history)
         { QStringLiteral("type"), QStringLiteral("string") } };
 }
 
-// A sheet's panel: white with rounded top corners, a drag handle and a title.
-QWidget* sheetPanel(const QString& name, const QString& title, QWidget* parent, QVBoxLayout** column)
-{
-    auto* panel = new finance::GradientBox({ palette::white }, 16, parent);
-    panel->setObjectName(name);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(16, 8, 16, 24);
-    layout->setSpacing(8);
-    layout->addWidget(label({}, QStringLiteral("━"), palette::finance::disabled, 16, 400, panel), 0, Qt::AlignHCenter);
-    layout->addWidget(label(name + QStringLiteral(".title"), title, palette::finance::nearBlack, 17, 700, panel));
-    *column = layout;
-    return panel;
-}
-
 } // namespace
 
 ChainTransferPage::ChainTransferPage(QWidget* parent)

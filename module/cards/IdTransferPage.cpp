@@ -248,14 +248,8 @@ QCoro::Task<void> IdTransferPage::_showConfirmSheet(QString recipient, QString a
     QPointer<IdTransferPage> self(this);
     const shell::AppStrings s = shell::S(this);
     const QString currency = selected_;
-    auto* sheet = new finance::GradientBox({ palette::white }, 20, this);
-    sheet->setObjectName(kSheet);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(20, 12, 20, 24);
-    column->setSpacing(12);
-    column->addWidget(label({}, QStringLiteral("━"), palette::finance::disabled, 16, 400, sheet), 0, Qt::AlignHCenter);
-    column->addWidget(label(kSheet + QStringLiteral(".title"), QStringLiteral("➤  ") + s.transferConfirmTitle(),
-        palette::finance::nearBlack, 18, 700, sheet));
+    QVBoxLayout* column = nullptr;
+    QWidget* sheet = sheetPanel(kSheet, QStringLiteral("➤  ") + s.transferConfirmTitle(), this, &column);
     QVBoxLayout* amountColumn = nullptr;
     column->addWidget(whiteCard(kSheet + QStringLiteral(".amountCard"), sheet, &amountColumn));
     amountColumn->addWidget(label({}, s.transferAmount(), palette::finance::grey, 13, 400, sheet));

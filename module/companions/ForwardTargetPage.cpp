@@ -42,6 +42,15 @@ QString say(const QWidget* context, const char* key, const QStringList& values =
     return text;
 }
 
+// Removes and deletes every item of a layout and its widget.
+void emptyLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
 constexpr int kResultRow = 24;
 constexpr int kResultSpacing = 6;
 constexpr int kSwipeDistance = 80;
@@ -136,10 +145,7 @@ void ForwardProgressDialog::refresh()
         successes += r.second ? 1 : 0;
     counter_->setText(done_ ? say(this, "forwardTarget.summary", { QString::number(successes), QString::number(total) })
                             : QString::number(current_ + 1) + QStringLiteral(" / ") + QString::number(total));
-    while (QLayoutItem* item = results_column_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(results_column_);
     results_view_->setVisible(done_ && !results_.isEmpty());
     if (done_) {
         for (int i = 0; i < results_.size(); ++i) {
@@ -399,10 +405,7 @@ void ForwardTargetPage::refresh()
     }
     list_->rows()->setRows(rows);
 
-    while (QLayoutItem* item = minis_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    emptyLayout(minis_);
     const QList<ForwardContact> chosen = targets_.resolve(selection_);
     for (int i = 0; i < chosen.size() && i < 5; ++i) {
         const ForwardContact& c = chosen.at(i);

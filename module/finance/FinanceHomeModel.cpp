@@ -1,11 +1,8 @@
 #include "finance/FinanceHomeModel.h"
 
+#include "cards/ReceivePayload.h"
 #include "os/JsonRead.h"
-#include "os/Log.h"
 #include "wallet/data/db/DbError.h"
-
-#include <QJsonDocument>
-#include <QRegularExpression>
 
 namespace finance {
 
@@ -71,33 +68,8 @@ void HomeTotal::addKwo(UsdTotal& total, const QJsonObject& data, const Rate& rat
 
 std::optional<QString> scannedEmail(const QString& text)
 {
-    QString email;
-    if (text.startsWith(QLatin1Char('{'))) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-        if (document.isObject()) {
-            const QJsonObject object = document.object();
-            if (JsonRead::text(
-                    object.value(QStringLiteral("type")), JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
-                    .value_or(QStringLiteral("0"))
-                == QLatin1String("tolvana_receive"))
-                Log::info(QStringLiteral("【FinanceHome】scanned a receive code of ")
-                    + object.value(QStringLiteral("name")).toString());
-            const QJsonValue value = object.value(QStringLiteral("email"));
-            if (!value.isUndefined() && !value.isNull())
-                email = JsonRead::text(value, JsonRead::Strings | JsonRead::Numbers | JsonRead::Bools)
-                            .value_or(QStringLiteral("0"));
-        } else {
-            Log::info(QStringLiteral("【FinanceHome】scanned text is not a JSON object: ") + error.errorString());
-        }
-    }
-    if (email.isEmpty()) {
-        static const QRegularExpression address(
-            QRegularExpression::anchoredPattern(QStringLiteral("[\\w\\-\\.]+@([\\w\\-]+\\.)+[\\w\\-]{2,4}")));
-        if (address.match(text).hasMatch())
-            email = text;
-    }
-    return email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+    // The receive payload is read where it is written.
+    return cards::ReceivePayload::emailOf(text);
 }
 
 QString web3ErrorKind(const QString& error)

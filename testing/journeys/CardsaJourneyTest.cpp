@@ -1,27 +1,23 @@
 // Money moving through the real program: a transfer by e-mail to another user
 // and a withdrawal to a chain address (a wrong address first), with the
 // balances read back from the finance back end of the local world.
-#include "JourneyApp.h"
-#include "harness/LocalWorldTest.h"
-#include "harness/TestSupport.h"
+#include "JourneyFixture.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
-#include <memory>
 
 using journeys::JourneyApp;
 
 namespace {
 
-const QString kDemo = QStringLiteral("demo@tolvana.app");
+const QString kDemo = journeys::kDemoEmail;
 const QString kPayee = QStringLiteral("payee.cards@tolvana.app");
-const QString kWorldCode = QStringLiteral("123456");
+const QString kWorldCode = journeys::kCode;
 
 // The finance back end as another client of it sees it: a user logs in with
 // the world's code and reads the balances.
@@ -74,37 +70,8 @@ double amountOf(const QString& text)
     return text.toDouble();
 }
 
-class CardsaJourney : public testsupport::LocalWorldTest {
-protected:
-    void TearDown() override
-    {
-        if (!app_)
-            return;
-        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-        if (HasFailure())
-            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
-    }
-
-    // The demo user's program, past the first start's pages, on the finance home.
-    JourneyApp* startAsDemo(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        JourneyApp& app = *app_;
-        const auto step = [&](bool done) {
-            EXPECT_TRUE(done) << app.error().toStdString();
-            return done;
-        };
-        if (!step(app.start()) || !step(app.waitFor("onboarding.skipButton")) || !step(app.tap("onboarding.skipButton"))
-            || !step(app.waitFor("login.emailField")) || !step(app.type("login.emailField", kDemo))
-            || !step(app.tap("login.sendCodeButton")) || !step(app.type("login.codeField", kWorldCode))
-            || !step(app.tap("login.loginButton")) || !step(app.waitFor("financeHeader")))
-            return nullptr;
-        return &app;
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-};
+// The demo user's own world, and a payee who logs in from outside the program.
+class CardsaJourney : public journeys::Journey { };
 
 } // namespace
 
@@ -119,9 +86,9 @@ TEST_F(CardsaJourney, TransferByEmailThenWithdrawToAChainAddress)
     const double payeeBefore = amountOf(backEnd.usdt(payee));
     ASSERT_GE(demoBefore, 300.0) << "the world gives the demo user money";
 
-    JourneyApp* started = startAsDemo("cards-money");
-    ASSERT_NE(started, nullptr);
-    JourneyApp& app = *started;
+    if (!startLoggedIn("cards-money"))
+        return;
+    JourneyApp& app = *app_;
 
     // The transfer sheet's last entry: a transfer by e-mail.
     ASSERT_TRUE(app.tap("funcCard.transfer")) << app.error().toStdString();

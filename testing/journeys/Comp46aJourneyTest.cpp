@@ -1,12 +1,14 @@
 // Group information and the group's invitation through the real program: the
 // owner renames the group and sets its notice from the group chat's "···",
 // the member opens the same screen and reads both, the owner's invitation
-// shows a QR code that reads back to the group's join link, and the owner
-// removes the member (who is told in the chat) and then dismisses the group.
+// shows a QR code that reads back to the group's join link, another member
+// leaves, and the owner removes the member (who is told in the chat) and
+// then dismisses the group.
 #include "JourneyFixture.h"
 #include "media/QrCode.h"
 
 #include <QImage>
+#include <utility>
 
 using namespace journeys;
 
@@ -22,33 +24,38 @@ void openGroupInfo(JourneyApp& app, const QString& group)
     ASSERT_TRUE(app.waitFor("groupInfo.nameRow")) << app.error().toStdString();
 }
 
-TEST_F(Journey, TheOwnerRenamesTheGroupSetsItsNoticeSharesItsCodeAndRemovesTheMember)
+TEST_F(Journey, TheOwnerRenamesTheGroupAndSharesItsCodeOneMemberLeavesAndOneIsRemoved)
 {
     if (!startLoggedIn("groupinfo-ada", QStringLiteral("ada@tolvana.app")))
         return;
     JourneyApp& ada = *app_;
     JourneyApp& bob = launchAnother("groupinfo-bob");
-    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
-        return;
-    befriend(ada, bob, QStringLiteral("bob@tolvana.app"), QStringLiteral("hi Bob, it's Ada"));
-    if (HasFatalFailure())
-        return;
+    JourneyApp& carol = launchAnother("groupinfo-carol");
+    for (auto [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &carol, "carol@tolvana.app" } }) {
+        if (!startLoggedIn(*app, QLatin1String(email)))
+            return;
+        befriend(ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
+        if (HasFatalFailure())
+            return;
+    }
 
-    // Ada makes a group with Bob and opens its information from the chat's "···".
+    // Ada makes a group with Bob and Carol and opens its information from the chat's "···".
     ASSERT_TRUE(ada.tap("tabItem3")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("messages.plusButton")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("messages.moreMenu.item2")) << ada.error().toStdString();
-    const int row = ada.waitForRow("createGroup.list", holding("bob"));
-    ASSERT_GE(row, 0) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
+    for (const char* member : { "bob", "carol" }) {
+        const int row = ada.waitForRow("createGroup.list", holding(QLatin1String(member)));
+        ASSERT_GE(row, 0) << ada.error().toStdString();
+        ASSERT_TRUE(ada.tapRow("createGroup.list", row)) << ada.error().toStdString();
+    }
     ASSERT_TRUE(ada.tap("createGroup.create")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(2)"); }))
+    ASSERT_TRUE(ada.waitForText("chat.title", [](const QString& title) { return title.endsWith("(3)"); }))
         << ada.error().toStdString();
     say(ada, QStringLiteral("welcome to the group"));
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(ada.tap("chat.groupInfo")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("2"); }))
+    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("3"); }))
         << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("group-info-owner"));
 
@@ -92,10 +99,21 @@ TEST_F(Journey, TheOwnerRenamesTheGroupSetsItsNoticeSharesItsCodeAndRemovesTheMe
     ASSERT_TRUE(bob.tap("groupInfo.back")) << bob.error().toStdString();
     ASSERT_TRUE(bob.tap("chat.back")) << bob.error().toStdString();
 
+    // Carol leaves: her screen closes onto the chat.
+    openGroupInfo(carol, QStringLiteral("Tea Club"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(carol.tap("groupInfo.leaveRow")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitFor("groupInfo.leaveDialog.button1")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.shot("leave-group"));
+    ASSERT_TRUE(carol.tap("groupInfo.leaveDialog.button1")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.waitGone("groupInfo.nameRow")) << carol.error().toStdString();
+    ASSERT_TRUE(carol.shot("left-group"));
+
     // Ada removes Bob from the grid: the remove cell, Bob's cell, the dialog.
-    const QJsonArray cells = ada.find("groupInfo.grid").value("rows").toArray();
-    ASSERT_EQ(cells.size(), 4) << "Ada, Bob, invite and remove";
-    ASSERT_TRUE(ada.tapRow("groupInfo.grid", 3)) << ada.error().toStdString();
+    const int removeCell = ada.waitForRow("groupInfo.grid", holding(QStringLiteral("移除")));
+    ASSERT_GE(removeCell, 0) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tapRow("groupInfo.grid", removeCell)) << ada.error().toStdString();
     ASSERT_TRUE(ada.waitFor("groupInfo.done")) << ada.error().toStdString();
     const int bobCell = ada.waitForRow("groupInfo.grid", holding("bob"));
     ASSERT_GE(bobCell, 0) << ada.error().toStdString();
@@ -103,7 +121,7 @@ TEST_F(Journey, TheOwnerRenamesTheGroupSetsItsNoticeSharesItsCodeAndRemovesTheMe
     ASSERT_TRUE(ada.waitFor("groupInfo.removeDialog.button1")) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("group-remove-member"));
     ASSERT_TRUE(ada.tap("groupInfo.removeDialog.button1")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("1"); }))
+    ASSERT_TRUE(ada.waitForText("groupInfo.title", [](const QString& t) { return t.contains("2"); }))
         << ada.error().toStdString();
     // Bob is told in the group's chat.
     openChat(bob, QStringLiteral("Tea Club"));

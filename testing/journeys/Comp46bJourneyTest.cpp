@@ -15,18 +15,11 @@ using ChatCompanionJourney = journeys::Journey;
 
 TEST_F(ChatCompanionJourney, ForwardAMessageToAGroupAndSearchTheChat)
 {
-    if (!startLoggedIn("forward-ada", QStringLiteral("ada@tolvana.app")))
+    const auto trio = startAdaWithTwoFriends("forward");
+    if (!trio)
         return;
-    JourneyApp& ada = *app_;
-    JourneyApp& bob = launchAnother("forward-bob");
-    JourneyApp& carol = launchAnother("forward-carol");
-    for (auto [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &carol, "carol@tolvana.app" } }) {
-        if (!startLoggedIn(*app, QLatin1String(email)))
-            return;
-        befriend(ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
-        if (HasFatalFailure())
-            return;
-    }
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& carol = *trio->carol;
     const QString group = makeGroup(ada, { "bob", "carol" });
     if (HasFatalFailure())
         return;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace journeys {
@@ -23,6 +24,8 @@ inline const QString kDemoEmail = QStringLiteral("demo@tolvana.app");
 inline const QString kCode = QStringLiteral("123456");
 
 // One local world for the journeys of this program.
+inline void befriend(JourneyApp& asker, JourneyApp& answerer, const QString& answererEmail, const QString& greeting);
+
 class Journey : public testsupport::LocalWorldTest {
 protected:
     void SetUp() override
@@ -101,6 +104,29 @@ protected:
         ASSERT_TRUE(app.shot("login-filled"));
         ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
         ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
+    }
+
+    // Ada, Bob and Carol, each on an app of their own ("<prefix>-ada", ...),
+    // Bob and Carol become Ada's friends; none (with the test's failure) when
+    // that does not work.
+    struct Trio {
+        JourneyApp *ada, *bob, *carol;
+    };
+    std::optional<Trio> startAdaWithTwoFriends(const QString& prefix)
+    {
+        if (!startLoggedIn(prefix + QStringLiteral("-ada"), QStringLiteral("ada@tolvana.app")))
+            return std::nullopt;
+        Trio trio { app_.get(), &launchAnother(prefix + QStringLiteral("-bob")),
+            &launchAnother(prefix + QStringLiteral("-carol")) };
+        for (auto [app, email] :
+            { std::pair { trio.bob, "bob@tolvana.app" }, std::pair { trio.carol, "carol@tolvana.app" } }) {
+            if (!startLoggedIn(*app, QLatin1String(email)))
+                return std::nullopt;
+            befriend(*trio.ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
+            if (HasFatalFailure())
+                return std::nullopt;
+        }
+        return trio;
     }
 
     QTemporaryDir home_;

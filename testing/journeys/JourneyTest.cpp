@@ -281,18 +281,12 @@ TEST_F(Journey, TwoNewUsersBecomeFriendsAndSendTextAndPicturesBothWays)
 
 TEST_F(Journey, ThreeUsersMakeAGroupAndAllSeeItsMessage)
 {
-    if (!startLoggedIn("group-ada", QStringLiteral("ada@tolvana.app")))
+    const auto trio = startAdaWithTwoFriends("group");
+    if (!trio)
         return;
-    JourneyApp& ada = *app_;
-    JourneyApp& bob = launchAnother("group-bob");
-    JourneyApp& carol = launchAnother("group-carol");
-    for (auto [app, email] : { std::pair { &bob, "bob@tolvana.app" }, std::pair { &carol, "carol@tolvana.app" } }) {
-        if (!startLoggedIn(*app, QLatin1String(email)))
-            return;
-        befriend(ada, *app, QLatin1String(email), QStringLiteral("hi, it's Ada"));
-        if (HasFatalFailure())
-            return;
-    }
+    JourneyApp& ada = *trio->ada;
+    JourneyApp& bob = *trio->bob;
+    JourneyApp& carol = *trio->carol;
 
     // Ada makes the group from the "+" menu with both her friends.
     const QString group = makeGroup(ada, { "bob", "carol" });
@@ -339,10 +333,11 @@ TEST_F(Journey, ANewUserIsFoundAddedAndNamesHerself)
     });
     ASSERT_GE(mine, 0) << dora.error().toStdString();
     ASSERT_TRUE(dora.tapRow("chat.messageList", mine, QStringLiteral("avatar"))) << dora.error().toStdString();
-    // The own avatar opens the hosted own profile.
+    // Her own avatar opens her own profile, where she names herself.
     ASSERT_TRUE(dora.waitFor("ownProfile.nicknameRow")) << dora.error().toStdString();
     ASSERT_TRUE(dora.shot("own-profile"));
     ASSERT_TRUE(dora.tap("ownProfile.nicknameRow")) << dora.error().toStdString();
+    ASSERT_TRUE(dora.waitFor("ownProfile.sheet.field")) << dora.error().toStdString();
     ASSERT_TRUE(dora.type("ownProfile.sheet.field", QStringLiteral("Dora D."))) << dora.error().toStdString();
     ASSERT_TRUE(dora.shot("own-nickname-typed"));
     ASSERT_TRUE(dora.tap("ownProfile.sheet.save")) << dora.error().toStdString();

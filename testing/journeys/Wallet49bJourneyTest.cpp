@@ -103,7 +103,7 @@ QImage areaOf(const QString& picture, const QJsonObject& state)
 
 TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 {
-    JourneyApp* started = startLoggedIn(QStringLiteral("wallet-pages"));
+    JourneyApp* started = startLoggedIn(QStringLiteral("walletpages"));
     if (!started)
         return;
     JourneyApp& app = *started;
@@ -122,11 +122,11 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     ASSERT_TRUE(must(app.type("importPage.password", kPassword)));
     ASSERT_TRUE(must(app.type("importPage.repeat", kPassword)));
     ASSERT_TRUE(must(app.tap("importPage.confirm")));
-    ASSERT_TRUE(must(app.waitFor("walletActions.receive")));
-    ASSERT_TRUE(app.shot("wallet-home-actions"));
+    ASSERT_TRUE(must(app.waitFor("walletHome.receive")));
+    ASSERT_TRUE(app.shot("wallet-home"));
 
     // Receive, by network: the code on the screen reads back as the address shown.
-    ASSERT_TRUE(must(app.tap("walletActions.receive")));
+    ASSERT_TRUE(must(app.tap("walletHome.receive")));
     ASSERT_TRUE(must(app.waitFor("receiveSelect.tabs")));
     ASSERT_TRUE(app.shot("receive-select"));
     ASSERT_TRUE(must(app.tap("tabBar.tab1")));
@@ -146,7 +146,7 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 
     // Send 1.25 ETH on the local node from the transfer page.
     const BigInt before = balanceOf(kRecipient);
-    ASSERT_TRUE(must(app.tap("walletActions.send")));
+    ASSERT_TRUE(must(app.tap("walletHome.send")));
     const int eth = app.waitForRow(QStringLiteral("selectCoin.list"), [](const QString& text, const QStringList&) {
         return text.contains(QLatin1String("eth"), Qt::CaseInsensitive);
     });
@@ -174,7 +174,7 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     evmnode::AnvilNode other;
     ASSERT_TRUE(other.start()) << other.error().toStdString();
     other.rpc(QStringLiteral("anvil_setChainId"), QJsonArray { 4242 });
-    ASSERT_TRUE(must(app.tap("walletActions.settings")));
+    ASSERT_TRUE(must(app.tap("walletHome.settings")));
     ASSERT_TRUE(must(app.waitFor("setting.item3")));
     ASSERT_TRUE(app.shot("settings"));
     ASSERT_TRUE(must(app.tap("setting.item3")));

@@ -423,6 +423,7 @@ QJsonObject World::config() const
         // The help-desk page's base; its widget script stays unset, so the page
         // loads nothing from outside.
         { "helpDesk.baseUrl", webApp + QStringLiteral("/help/") },
+        { "wallet.helpCenterUrl", webApp + QStringLiteral("/help-center") },
         // Names under the loopback domain: the web3 host is only ever shown.
         { "kit.serverDomain", "localhost" },
         { "wallet.backend.testBaseUrl", wallet },

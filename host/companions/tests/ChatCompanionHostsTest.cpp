@@ -18,6 +18,7 @@
 #include "im/store/GroupChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
 #include "screens/ChatScreen.h"
+#include "screens/ViewControllerFactory.h"
 
 #include <QJsonDocument>
 
@@ -291,7 +292,10 @@ TEST_F(ChatSearchHost, FindsTheChatsTextMessagesAmongThousandsNewestFirstWithThe
     auto group = std::make_shared<GroupEntity>();
     group->setG_id(kGroup);
     group->setG_name("Team");
-    auto* inGroup = show(ChatSearchVeneerViewController::createWithGroupInfo(group));
+    // The group information screen opens it through the router.
+    ASSERT_TRUE(ViewControllerFactory::goChatSearchViewController(nav, group));
+    auto* inGroup = topAs<ChatSearchVeneerViewController>();
+    ASSERT_TRUE(inGroup);
     EXPECT_EQ(call(inGroup, "getSearchContext").value.toMap(),
         (QVariantMap { { "groupId", kGroup }, { "chatType", "group" }, { "chatTitle", "Team" } }));
     const QVariantList found = call(inGroup, "searchMessages",

@@ -3,12 +3,14 @@
 // server and the other members, the member's refusals sent nowhere, leaving
 // and dismissing, the invitation's QR code read back, its checks and the join.
 #include "CompanionFixture.h"
+#include "companions/ForwardTargetVeneerViewController.h"
 #include "companions/GroupInfoVeneerViewController.h"
 #include "companions/GroupQRVeneerViewController.h"
 #include "companions/MemberSelectVeneerViewController.h"
 #include "im/base/AlarmDto.h"
 #include "im/base/GroupEntity.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "im/files/SendImageHelper.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/rest/HttpRestHelper.h"
@@ -16,6 +18,7 @@
 #include "os/NotificationCenter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 
 using veneer::MethodResponse;
@@ -247,6 +250,13 @@ TEST_F(GroupInfoHosts, TheInvitationCardCarriesAQrCodeThatReadsBackToTheJoinLink
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text, "tolvana://group/join?gid=" + kMyGroup);
 
+    // Forwarding: the code saved as a chat picture, then the forward-target chooser.
+    EXPECT_EQ(call(qr, "forwardQR").kind, MethodResponse::Kind::Success);
+    ASSERT_TRUE(testsupport::runUntil([&] { return qobject_cast<ForwardTargetVeneerViewController*>(top()); }));
+    EXPECT_FALSE(QDir(SendImageHelper::getSendPicSavedDir()).entryList(QDir::Files).isEmpty());
+    nav->popViewController(false);
+    settle();
+
     const int before = int(rest->calls().size());
     EXPECT_EQ(call(qr, "joinGroup").kind, MethodResponse::Kind::Success);
     ASSERT_TRUE(testsupport::runUntil([&] { return !opened.isEmpty(); }));
@@ -280,6 +290,12 @@ TEST_F(GroupInfoHosts, AScannedInvitationIsFetchedThenJoinedAndABadOneGoesNowher
     EXPECT_EQ(refused.code, "FAILED");
     EXPECT_EQ(refused.message, "Join group failed");
     EXPECT_EQ(groups()->getGroupInfoByGid("700010"), nullptr);
+
+    // From a group id alone (the Mine screen's group): the local user shares it, source "2".
+    auto* byId = show(GroupQRVeneerViewController::createWithGroupId("700010"));
+    EXPECT_EQ(byId->sharedByUid(), kMe);
+    EXPECT_EQ(call(byId, "joinGroup").code, "FAILED") << "not a member, so not a sharer either";
+    EXPECT_EQ(rest->lastCall(1016, 24, 24)->newData.toObject().value("src_from").toString(), "2");
 
     const int before = int(rest->calls().size());
     for (const char* bad : { "../x_400002", "700011_abc", "" }) {

@@ -5,6 +5,7 @@
 #include "HomeGlyph.h"
 #include "ListParts.h"
 #include "LoadingWidget.h"
+#include "ProviderRebuild.h"
 #include "ScreenParts.h"
 #include "TranListModel.h"
 #include "TranRowDelegate.h"
@@ -17,6 +18,7 @@
 #include "kit/ThemeColorData.h"
 #include "ui/PullToRefresh.h"
 #include "wallet/context/Unobserved.h"
+#include "wallet/context/token/CoinInfoProvider.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +64,7 @@ CoinInfoPage::CoinInfoPage(CoinInfoHandler& handler, bool embedded, Ports ports,
     , ports_(std::move(ports))
 {
     setObjectName(QStringLiteral("coinInfo"));
+    locale_ = screenparts::pageLocale(this);
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +150,13 @@ CoinInfoPage::CoinInfoPage(CoinInfoHandler& handler, bool embedded, Ports ports,
     transfer->setObjectName(QStringLiteral("coinInfo.transfer"));
     actionRow->addWidget(transfer, 1);
     column->addWidget(actions);
+}
+
+void CoinInfoPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && screenparts::pageLocale(this) != locale_)
+        rebuildProviderOf<CoinInfoProvider>(this);
 }
 
 QCoro::Task<void> CoinInfoPage::thenReload(

@@ -44,6 +44,9 @@ public:
     void openTransfer();
     void showDetails();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static QCoro::Task<void> thenReload(
         std::shared_ptr<CoinInfoHandler> handler, WalletScreenPorts ports, QString route, RouteArguments arguments);
@@ -53,4 +56,5 @@ private:
     Ports ports_;
     TranListModel* model_ = nullptr;
     QListView* list_ = nullptr;
+    QString locale_; // the language the page was drawn in
 };

@@ -35,16 +35,7 @@ MutilCoinPage::MutilCoinPage(
     stack_->setObjectName(QStringLiteral("mutilCoin.pages"));
     const int chains = entry_ ? int(entry_->assets.size()) : 0;
     if (multi_) {
-        QStringList titles { i18nIn(this, QStringLiteral("总览")) };
-        for (const AssetBean& asset : entry_->assets)
-            titles << chainName(asset.cId);
-        tabs_ = kit::BaseUIUtils::UniTitleTabBar(titles, 15, this);
-        tabs_->setObjectName(QStringLiteral("mutilCoin.tabs"));
-        QPointer<MutilCoinPage> self(this);
-        tabs_->onChanged = [self](int index) {
-            if (self)
-                self->selectTab(index);
-        };
+        tabs_ = makeTabs();
         auto* tabsHolder = new QWidget(this);
         auto* tabsRow = new QHBoxLayout(tabsHolder);
         tabsRow->setContentsMargins(15, 0, 0, 0);
@@ -59,6 +50,42 @@ MutilCoinPage::MutilCoinPage(
     }
     column->addWidget(stack_, 1);
     selectTab(0);
+}
+
+kit::TitleTabBar* MutilCoinPage::makeTabs()
+{
+    QStringList titles { i18nIn(this, QStringLiteral("总览")) };
+    for (const AssetBean& asset : entry_->assets)
+        titles << chainName(asset.cId);
+    auto* tabs = kit::BaseUIUtils::UniTitleTabBar(titles, 15, this);
+    tabs->setObjectName(QStringLiteral("mutilCoin.tabs"));
+    tabs->setCurrentIndex(current_);
+    QPointer<MutilCoinPage> self(this);
+    tabs->onChanged = [self](int index) {
+        if (self)
+            self->selectTab(index);
+    };
+    return tabs;
+}
+
+void MutilCoinPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !bar_)
+        return;
+    showTitle();
+    if (tabs_) {
+        kit::TitleTabBar* next = makeTabs();
+        delete tabs_->parentWidget()->layout()->replaceWidget(tabs_, next);
+        tabs_->deleteLater();
+        tabs_ = next;
+    }
+    if (auto* heading = findChild<QLabel*>(QStringLiteral("mutilCoin.distribution")))
+        heading->setText(i18nIn(this, QStringLiteral("资产分布")));
+    for (int i = 0; entry_ && i < entry_->assets.size(); ++i) {
+        if (auto* name = findChild<QLabel*>(QStringLiteral("mutilCoin.row%1.chain").arg(i)))
+            name->setText(chainName(entry_->assets[i].cId));
+    }
 }
 
 QString MutilCoinPage::chainName(qint64 cId) const

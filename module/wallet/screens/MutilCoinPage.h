@@ -45,8 +45,12 @@ public:
     std::optional<AssetBean> selectedAsset() const;
     void showDetails();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void showTitle();
+    kit::TitleTabBar* makeTabs();
     QWidget* overview();
 
     AccountBean account_;

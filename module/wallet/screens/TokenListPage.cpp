@@ -93,15 +93,8 @@ TokenListPage::TokenListPage(TokenListHandler& handler, Ports ports, QWidget* pa
     column->setSpacing(0);
     QPointer<TokenListPage> self(this);
 
-    auto* add = new kit::CellGestureDetector(
-        HomeGlyph::iconOrDrawn(QStringLiteral("assets/img/ic_add.png"), HomeGlyph::Kind::add, 22, theme.mainText()),
-        [self] {
-            if (self)
-                self->showAddSheet();
-        });
-    add->setObjectName(QStringLiteral("tokenList.add"));
-    // text-check: allow (the wallet catalogue's source key)
-    column->addWidget(defaultAppBar(this, QStringLiteral("Token管理"), nullptr, { add }));
+    bar_ = makeBar();
+    column->addWidget(bar_);
 
     // The search box: white, a thin border, corners of 12.
     auto* box = new kit::DecoratedBox(this);
@@ -176,6 +169,33 @@ TokenListPage::TokenListPage(TokenListHandler& handler, Ports ports, QWidget* pa
     body_->addWidget(list_);
     column->addWidget(bodyBox, 1);
     refresh();
+}
+
+QWidget* TokenListPage::makeBar()
+{
+    QPointer<TokenListPage> self(this);
+    auto* add = new kit::CellGestureDetector(HomeGlyph::iconOrDrawn(QStringLiteral("assets/img/ic_add.png"),
+                                                 HomeGlyph::Kind::add, 22, kit::CTheme::defaultTheme().mainText()),
+        [self] {
+            if (self)
+                self->showAddSheet();
+        });
+    add->setObjectName(QStringLiteral("tokenList.add"));
+    // text-check: allow (the wallet catalogue's source key)
+    return defaultAppBar(this, QStringLiteral("Token管理"), nullptr, { add });
+}
+
+void TokenListPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !bar_)
+        return;
+    // The bar and the hint in the new language; the rows show what the chains are named.
+    QWidget* next = makeBar();
+    delete layout()->replaceWidget(bar_, next);
+    bar_->deleteLater();
+    bar_ = next;
+    search_->setPlaceholderText(i18nIn(this, QStringLiteral("输入Token名称或合约地址")));
 }
 
 bool TokenListPage::eventFilter(QObject* watched, QEvent* event)

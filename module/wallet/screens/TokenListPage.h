@@ -52,6 +52,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     static QCoro::Task<void> toggleFlow(
@@ -64,6 +65,7 @@ private:
     static QCoro::Task<void> addFlow(
         QPointer<TokenListPage> self, std::shared_ptr<TokenListHandler> handler, QPointer<QWidget> sheet);
     QWidget* addSheet();
+    QWidget* makeBar();
     void showNetwork(QWidget* sheet);
 
     TokenListHandler& handler_;
@@ -75,4 +77,5 @@ private:
     TokenListModel* model_ = nullptr;
     QListView* list_ = nullptr;
     QPoint pressedAt_;
+    QWidget* bar_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "HomePageLogic.h"
 #include "ListParts.h"
 #include "PImage.h"
+#include "ProviderRebuild.h"
 #include "ReceiveStart.h"
 #include "ScreenParts.h"
 #include "TranListModel.h"
@@ -15,6 +16,7 @@
 #include "ui/PullToRefresh.h"
 #include "wallet/context/Unobserved.h"
 #include "wallet/context/home/WalletHandler.h"
+#include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/service/ChainService.h"
 
 #include <QListView>
@@ -26,6 +28,7 @@ TransactionListPage::TransactionListPage(TransactionListHandler& handler, Ports 
     , ports_(std::move(ports))
 {
     setObjectName(QStringLiteral("transactionList"));
+    locale_ = screenparts::pageLocale(this);
     const kit::ThemeColorData& theme = kit::CTheme::defaultTheme();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);
@@ -72,6 +75,13 @@ TransactionListPage::TransactionListPage(TransactionListHandler& handler, Ports 
             runDetached(self->handler_.fetchOwnBalance(), QStringLiteral("wallet records pull"));
     });
     column->addWidget(list_, 1);
+}
+
+void TransactionListPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && screenparts::pageLocale(this) != locale_)
+        rebuildProviderOf<TransactionListProvider>(this);
 }
 
 void TransactionListPage::openRecord(int row)

@@ -32,6 +32,9 @@ public:
     void openRecord(int row);
     void deposit();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     static QCoro::Task<void> depositFlow(QPointer<TransactionListPage> self);
 
@@ -39,4 +42,5 @@ private:
     Ports ports_;
     TranListModel* model_ = nullptr;
     QListView* list_ = nullptr;
+    QString locale_; // the language the page was drawn in
 };

@@ -32,6 +32,7 @@ ChainManagerPage::ChainManagerPage(std::shared_ptr<ChainManagerHandler> handler,
     kit::TitleTabBar* bar = kit::BaseUIUtils::UniTitleTabBar(
         { i18n(QStringLiteral("默认网络")), i18n(QStringLiteral("自定义网络")) }, 15, this);
     bar->setObjectName(QStringLiteral("chainManager.tabs"));
+    bar->setContentsMargins(15, 0, 15, 0);
     column->addWidget(bar);
     tabs_ = new QStackedWidget(this);
     tabs_->addWidget(tab(false));

@@ -4,6 +4,7 @@
 #include "AddChainPage.h"
 #include "ChainManagerPage.h"
 #include "ChainNodeListPage.h"
+#include "LanguageRebuild.h"
 #include "PreferenceScreen.h"
 #include "ReceiveSelectChainPage.h"
 #include "SettingPage.h"
@@ -40,10 +41,24 @@ QWidget* routed(QWidget* page, const WalletRoutePlan& plan)
     return page;
 }
 
+// A provider's route, named after it; a new language builds its page again.
 template <class Provider> Provider* named(Provider* provider, const WalletRoutePlan& plan)
 {
     provider->setObjectName(QStringLiteral("wallet") + plan.route.route + QStringLiteral(".provider"));
+    QPointer<Provider> weak(provider);
+    new LanguageRebuild(
+        [weak] {
+            if (weak)
+                weak->build();
+        },
+        provider);
     return provider;
+}
+
+// A plain page's route, made anew by `make` in a new language.
+QWidget* held(std::function<QWidget*()> make, const WalletRoutePlan& plan)
+{
+    return routed(new LanguageHolder(std::move(make)), plan);
 }
 
 // A provider's page, built in the engine's language whenever its state changes.
@@ -129,23 +144,26 @@ QWidget* ManagePages::build(const WalletRoutePlan& plan, const std::shared_ptr<c
         const auto read = WalletReceivePage::read(plan.arguments);
         if (!read)
             return nullptr;
-        return routed(new WalletReceivePage(read->first, read->second, chainLookup()), plan);
+        return held(
+            [read, chainOf = chainLookup()] { return new WalletReceivePage(read->first, read->second, chainOf); },
+            plan);
     }
     if (route == QLatin1String("/receive_select")) {
-        auto* page = new QWidget;
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new ReceiveSelectChainPage(plan.addresses, chainLookup()));
-        return routed(page, plan);
+        return held([addresses = plan.addresses,
+                        chainOf = chainLookup()] { return new ReceiveSelectChainPage(addresses, chainOf); },
+            plan);
     }
     if (route == QLatin1String("/receive_select_coin_chain"))
-        return routed(new WalletReceiveSelectionPage(plan.multiAssets, *plan.account, chainLookup()), plan);
+        return held([entries = plan.multiAssets, account = *plan.account,
+                        chainOf = chainLookup()] { return new WalletReceiveSelectionPage(entries, account, chainOf); },
+            plan);
     if (route == QLatin1String("/setting")) {
         const QString help = Config::instance().string(QStringLiteral("wallet.helpCenterUrl"));
-        return routed(new SettingPage(plan.walletHandler, ports, help), plan);
+        return held(
+            [handler = plan.walletHandler, ports, help] { return new SettingPage(handler, ports, help); }, plan);
     }
     if (route == QLatin1String("/preference"))
-        return routed(new PreferenceScreen(plan.walletHandler), plan);
+        return held([handler = plan.walletHandler] { return new PreferenceScreen(handler); }, plan);
     if (route == QLatin1String("/wallet_manager")) {
         const std::shared_ptr<ChainBean> filter = plan.chain;
         const WalletReceivePage::ChainLookup chainOf = chainLookup();
@@ -195,10 +213,14 @@ QWidget* ManagePages::build(const WalletRoutePlan& plan, const std::shared_ptr<c
     if (route == QLatin1String("/chain_node")) {
         if (!plan.chain)
             return nullptr;
-        return routed(
-            new ChainNodeListPage(plan.chain, &chainServiceProvider(scope.get()), LoggableHttpClient::shared()), plan);
+        ChainService* chains = &chainServiceProvider(scope.get());
+        return held(
+            [chain = plan.chain, chains] { return new ChainNodeListPage(chain, chains, LoggableHttpClient::shared()); },
+            plan);
     }
     if (route == QLatin1String("/add_chain"))
-        return routed(new AddChainPage(plan.chain, chainServices(scope), ports), plan);
+        return held([chain = plan.chain, services = chainServices(scope),
+                        ports] { return new AddChainPage(chain, services, ports); },
+            plan);
     return nullptr;
 }

@@ -107,10 +107,11 @@ void SettingPage::tapItem(int position)
 
 QCoro::Task<void> SettingPage::openNetworks()
 {
-    QPointer<SettingPage> self(this);
+    QWidget* routeWidget = kit::CustomPop::routeOf(this);
+    QPointer<QWidget> route(routeWidget ? routeWidget : this);
     WalletHandler* handler = handler_;
     co_await ports_.openRoute(QStringLiteral("/chain_manager"), RouteArguments());
-    if (!self || !handler)
+    if (!route || !handler)
         co_return;
     // The home's network filter may be a network that is gone now.
     co_await handler->checkChain();
@@ -118,24 +119,26 @@ QCoro::Task<void> SettingPage::openNetworks()
 
 QCoro::Task<void> SettingPage::openWalletList()
 {
-    QPointer<SettingPage> self(this);
+    // The flow belongs to the route: a new language builds this page again meanwhile.
+    QWidget* routeWidget = kit::CustomPop::routeOf(this);
+    QPointer<QWidget> route(routeWidget ? routeWidget : this);
     WalletHandler* handler = handler_;
     if (!handler || !handler->state().account)
         co_return;
     const WalletScreenPorts ports = ports_;
     const QVariant chosen = co_await ports.openRoute(QStringLiteral("/wallet_manager"),
         RouteArguments::list({ *handler->state().account, false, handler->state().chain }));
-    if (!self)
+    if (!route)
         co_return;
     std::optional<AccountBean> account;
     if (chosen.canConvert<AccountBean>())
         account = chosen.value<AccountBean>();
     const bool any = co_await handler->checkAccount(account);
-    if (!self)
+    if (!route)
         co_return;
     if (!any) {
         // No wallet is left: the settings close and the root shows the intro.
-        kit::CustomPop::pop(this);
+        kit::CustomPop::pop(route);
         if (ports.showHome)
             ports.showHome();
     }

@@ -143,7 +143,9 @@ QCoro::Task<void> WalletManagerPage::openWallet(int row)
 
 QCoro::Task<void> WalletManagerPage::addWallet()
 {
-    QPointer<WalletManagerPage> self(this);
+    // The list is built again on every change of its state: the flow holds the route.
+    QWidget* routeWidget = kit::CustomPop::routeOf(this);
+    QPointer<QWidget> route(routeWidget ? routeWidget : this);
     const std::shared_ptr<WalletManagerHandler> handler = handler_;
     const WalletScreenPorts ports = ports_;
     auto* body = new QWidget;
@@ -171,7 +173,7 @@ QCoro::Task<void> WalletManagerPage::addWallet()
     }
     // text-check: allow (the wallet catalogue's source key)
     const QVariant choice = co_await showBottomDialog(this, body, i18n(QStringLiteral("添加钱包")));
-    if (!self || !choice.isValid())
+    if (!route || !choice.isValid())
         co_return;
     const QVariant made = co_await ports.openRoute(
         choice.toInt() == 0 ? QStringLiteral("/create") : QStringLiteral("/import"), RouteArguments());

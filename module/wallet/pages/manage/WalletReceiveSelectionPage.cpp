@@ -31,6 +31,7 @@ WalletReceiveSelectionPage::WalletReceiveSelectionPage(
     kit::TitleTabBar* bar = kit::BaseUIUtils::UniTitleTabBar(
         { i18n(QStringLiteral("按币种")), i18n(QStringLiteral("按网络")) }, 15, this);
     bar->setObjectName(QStringLiteral("receiveSelect.tabs"));
+    bar->setContentsMargins(15, 0, 15, 0);
     column->addWidget(bar);
     tabs_ = new QStackedWidget(this);
     auto* coins = new SelectCoinList({}, entries, chainOf_,

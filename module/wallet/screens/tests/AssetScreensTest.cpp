@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -48,6 +49,13 @@ protected:
                 chain = c;
         app->rebuildHome();
         return live<HomePage>(QStringLiteral("walletHome"));
+    }
+    // The wallet in English (or back in Chinese), its pages told as the root app tells them.
+    void useEnglish(bool english)
+    {
+        useLanguage(english ? QStringLiteral("en_US") : QStringLiteral("zh_CN"));
+        app->navigator()->retranslatePages();
+        testsupport::drainEvents();
     }
     void tapRow(QListView* list, int row)
     {
@@ -122,6 +130,12 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     EXPECT_EQ(live<QLabel>(QStringLiteral("walletHome.receiveLabel"))->text(), shown(QStringLiteral("接收")));
     EXPECT_FALSE(home->banner()->isVisible()) << "no banners: no room taken";
     testsupport::screenshot(app, QStringLiteral("wallet-home"));
+    // In another language the page's own texts follow.
+    useEnglish(true);
+    EXPECT_EQ(live<QLabel>(QStringLiteral("walletHome.receiveLabel"))->text(), shown(QStringLiteral("接收")));
+    EXPECT_NE(shown(QStringLiteral("接收")), QStringLiteral("接收"));
+    testsupport::screenshot(app, QStringLiteral("wallet-home-en"));
+    useEnglish(false);
 
     // The search reads the name in any case; an unknown name leaves no row.
     const int rows = home->model()->rowCount();
@@ -132,6 +146,44 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     EXPECT_EQ(home->model()->rowCount(), 0);
     live<QLineEdit>(QStringLiteral("walletHome.search"))->clear();
     EXPECT_EQ(home->model()->rowCount(), rows);
+
+    // Banners: one stands still without markers; two turn by themselves, with a marker each.
+    HomeBanner* banner = home->banner();
+    const BannerBean plain { QJsonObject { { "imgUrl", "" }, { "url", "http://plain.test" } } };
+    banner->setBanners({ plain });
+    EXPECT_FALSE(banner->turning());
+    EXPECT_FALSE(banner->findChild<QWidget*>(QStringLiteral("pagination_0")));
+    banner->setBanners({ plain, plain });
+    EXPECT_TRUE(banner->turning());
+    EXPECT_TRUE(banner->findChild<QWidget*>(QStringLiteral("pagination_1")));
+    banner->showPage(2);
+    EXPECT_EQ(banner->current(), 0) << "the turn wraps";
+    banner->setBanners({});
+    EXPECT_FALSE(banner->isVisibleTo(home));
+
+    // The chain filter: the picker lists all chains first, then the wallet's; one chain narrows the list.
+    tap(QStringLiteral("walletHome.chain"));
+    ASSERT_TRUE(live(QStringLiteral("selectChain")));
+    for (int i = 0;; ++i) {
+        auto* label = live<QLabel>(QStringLiteral("selectChain.row%1.label").arg(i));
+        ASSERT_TRUE(label);
+        if (label->text() == QLatin1String("Anvil")) {
+            tap(QStringLiteral("selectChain.row%1").arg(i));
+            break;
+        }
+    }
+    ASSERT_TRUE(gone(QStringLiteral("selectChain")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return handler->state().chain == chain && !handler->state().loading && home->model()->rowCount() == 1; },
+        8000))
+        << home->model()->rowCount() << " rows";
+    tap(QStringLiteral("walletHome.chain"));
+    tap(QStringLiteral("selectChain.row0")); // all chains
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            return handler->state().chain && handler->state().chain->cId == -1 && home->model()->rowCount() == rows;
+        },
+        8000));
 
     // A row opens the coin's page: one chain, no tab bar, its chain named, its history empty.
     int eth = -1;
@@ -165,6 +217,16 @@ TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnl
     ASSERT_TRUE(live(QStringLiteral("transactionList.deposit")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("transactionList.firstTitle"))->text(),
         shown(QStringLiteral("进行你的第一笔交易")));
+    useEnglish(true);
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* title = live<QLabel>(QStringLiteral("transactionList.firstTitle"));
+            return title && title->text() == shown(QStringLiteral("进行你的第一笔交易"));
+        },
+        4000))
+        << "the tab is drawn again in English";
+    testsupport::screenshot(app, QStringLiteral("wallet-records-en"));
+    useEnglish(false);
 
     // A received transfer, and a token transfer stored as its fee and its token record.
     store(QStringLiteral("0xr1"), QStringLiteral("coin"), QStringLiteral("1500000000000000000"), true, 1700000000);

@@ -180,10 +180,15 @@ TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
     ASSERT_EQ(codes.size(), 1);
     EXPECT_EQ(codes.first().text, from->address);
     testsupport::screenshot(app, QStringLiteral("wallet-receive"));
+    // The open page follows a new wallet language.
     useLanguage(QStringLiteral("en_US"));
-    app->navigator()->pop();
-    push(QStringLiteral("/receive"), RouteArguments::of(from));
-    ASSERT_TRUE(live(QStringLiteral("WalletReceivePage")));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* title = live<QLabel>(QStringLiteral("receive.title"));
+            return title && title->text() == QStringLiteral("Anvil ") + shown(QStringLiteral("收款"));
+        },
+        4000));
+    EXPECT_NE(shown(QStringLiteral("收款")), QStringLiteral("收款"));
     testsupport::screenshot(app, QStringLiteral("wallet-receive-en"));
     leave(app, finished);
 }
@@ -202,6 +207,17 @@ TEST_F(ManagePagesTest, ACustomNetworkIsAddedOnlyAsItsNodeAnswers)
         },
         4000));
     testsupport::screenshot(app, QStringLiteral("wallet-networks"));
+    useLanguage(QStringLiteral("en_US"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* tab = live<QWidget>(QStringLiteral("tabBar.tab0"));
+            return tab && tab->findChild<QLabel*>()
+                && tab->findChild<QLabel*>()->text() == shown(QStringLiteral("默认网络"));
+        },
+        4000))
+        << "the network list follows a new language";
+    testsupport::screenshot(app, QStringLiteral("wallet-networks-en"));
+    useLanguage(QStringLiteral("zh_CN"));
     tap(QStringLiteral("tabBar.tab1"));
     tap(QStringLiteral("chainManager.add"));
     ASSERT_TRUE(live(QStringLiteral("AddChainPage")));
