@@ -1,58 +1,26 @@
 // The own profile through the real program: opened from the Mine tab's
 // header, the nickname edited, a photo added to the album from the photo
 // library's file dialog, and the QR card shown, on the local world.
-#include "JourneyApp.h"
-#include "harness/LocalWorldTest.h"
+#include "JourneyFixture.h"
 #include "harness/TestSupport.h"
 
 #include <QImage>
 #include <QJsonArray>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
 using journeys::JourneyApp;
 
 namespace {
 
-class OwnProfileJourney : public testsupport::LocalWorldTest {
-protected:
-    void TearDown() override
-    {
-        if (!app_)
-            return;
-        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-        if (HasFailure())
-            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
-    }
-
-    // Starts the program and logs the user in with the world's code, to the finance tab.
-    JourneyApp* startLoggedIn(const QString& journey, const QString& email)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        JourneyApp& app = *app_;
-        if (!app.start() || !app.waitFor("onboarding.skipButton") || !app.tap("onboarding.skipButton")
-            || !app.waitFor("login.emailField") || !app.type("login.emailField", email)
-            || !app.tap("login.sendCodeButton") || !app.type("login.codeField", QStringLiteral("123456"))
-            || !app.tap("login.loginButton") || !app.waitFor("financeHeader")) {
-            ADD_FAILURE() << app.error().toStdString();
-            return nullptr;
-        }
-        return &app;
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-};
+using OwnProfileJourney = journeys::Journey;
 
 } // namespace
 
 TEST_F(OwnProfileJourney, TheOwnProfileIsEditedFromMineAndGetsAPhotoAndItsQrCard)
 {
-    JourneyApp* started = startLoggedIn("own-profile", QStringLiteral("ada@tolvana.app"));
-    if (!started)
+    if (!startLoggedIn("own-profile", QStringLiteral("ada@tolvana.app")))
         return;
-    JourneyApp& app = *started;
+    JourneyApp& app = *app_;
     ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("mine.header")) << app.error().toStdString();
     ASSERT_TRUE(app.tap("mine.header")) << app.error().toStdString();
