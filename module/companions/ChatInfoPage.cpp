@@ -4,6 +4,7 @@
 #include "CompanionDialog.h"
 #include "CompanionLook.h"
 #include "CompanionValues.h"
+#include "ToggleSwitch.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
 #include "kit/Toast.h"
@@ -26,34 +27,6 @@ QString say(const QWidget* context, const char* key)
 {
     return shell::S(context).text(QString::fromLatin1(key));
 }
-
-// The switch of a settings row: a green track when on.
-class InfoSwitch : public QAbstractButton {
-public:
-    InfoSwitch(const QString& name, QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(name);
-        setCheckable(true);
-        setFixedSize(51, 31);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const kit::ThemeColorData& theme = kit::CTheme::of(this);
-        // Off: a pale track with a rim, so that it reads on the white card.
-        p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(theme.hairline(), 1));
-        p.setBrush(isChecked() ? CompanionLook::get().accent : theme.lighterGrey());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
-        p.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(theme.hairline(), 1));
-        p.setBrush(theme.white());
-        p.drawEllipse(QRectF(isChecked() ? width() - 29 : 2, 2, 27, 27));
-    }
-};
 
 } // namespace
 
@@ -162,7 +135,7 @@ ChatInfoPage::ChatInfoPage(const ChatInfoValues& values, std::function<void()> o
         line->setContentsMargins(0, 0, 0, 0);
         label = kit::plainLabel(kit::textStyle(theme.mainText(), kit::FontSize::headline), row);
         line->addWidget(label, 1);
-        auto* toggle = new InfoSwitch(QStringLiteral("chatInfo.") + name, row);
+        auto* toggle = new ToggleSwitch(QStringLiteral("chatInfo.") + name, row);
         toggle->setChecked(on);
         line->addWidget(toggle);
         switchColumn->addWidget(row);

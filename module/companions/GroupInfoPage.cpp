@@ -5,6 +5,7 @@
 #include "CompanionLook.h"
 #include "CompanionValues.h"
 #include "GroupMemberGrid.h"
+#include "ToggleSwitch.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
@@ -30,34 +31,6 @@ constexpr int kNoticeLines = 4;
 constexpr int kNoticeMax = 300;
 constexpr int kTrailingWidth = 160;
 constexpr int kOwnerNameWidth = 120;
-
-// A switch: a green track when on, a white knob.
-class ToggleSwitch : public QAbstractButton {
-public:
-    explicit ToggleSwitch(const QString& name, QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(name);
-        setCheckable(true);
-        setFixedSize(51, 31);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(isChecked() ? CompanionLook::get().accent : palette::groupInfo::placeholder);
-        p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-        const double d = track.height() - 4;
-        const double x = isChecked() ? track.right() - 2 - d : track.left() + 2;
-        p.setBrush(palette::white);
-        p.drawEllipse(QRectF(x, track.top() + 2, d, d));
-    }
-};
 
 QString cutToGraphemes(const QString& text, int max)
 {
