@@ -91,7 +91,15 @@ TEST_F(GroupInfoHosts, TheCardAndTheSwitchesKeptOnThisDevice)
 TEST_F(GroupInfoHosts, AMemberIsRefusedTheOwnersWritesWithoutAnyRequest)
 {
     auto* info = open(kGroup);
-    const int before = int(rest->calls().size());
+    // The group writes (1016/24/*); the user's own records may still be
+    // fetched in the background meanwhile.
+    const auto groupWrites = [&] {
+        int n = 0;
+        for (const fakehttp::RestCall& c : rest->calls())
+            n += c.processor == 1016 && c.job == 24;
+        return n;
+    };
+    const int before = groupWrites();
     const struct {
         const char* method;
         QVariantMap args;
@@ -108,7 +116,7 @@ TEST_F(GroupInfoHosts, AMemberIsRefusedTheOwnersWritesWithoutAnyRequest)
         EXPECT_EQ(r.code, "FAILED") << c.method;
         EXPECT_EQ(r.message, c.message) << c.method;
     }
-    EXPECT_EQ(int(rest->calls().size()), before) << "nothing reached the server";
+    EXPECT_EQ(groupWrites(), before) << "nothing reached the server";
     EXPECT_EQ(groups()->getGroupInfoByGid(kGroup)->g_name(), "Team");
     // The server holds the same rule: a member's rename is answered "2".
     QString returned;
