@@ -5,22 +5,19 @@
 // already has), and the wallet deleted behind its password.
 #include "AnvilNode.h"
 #include "JourneyApp.h"
+#include "JourneyFixture.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 
-#include <QEventLoop>
-#include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <memory>
 
+using journeys::areaOf;
 using journeys::JourneyApp;
 
 namespace {
@@ -61,43 +58,14 @@ protected:
     // The world's EVM node, asked directly.
     QJsonValue nodeCall(const QString& method, const QJsonArray& params)
     {
-        const QString url
-            = world()
-                  .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")][0]
-                  .toString();
-        QNetworkAccessManager network;
-        QNetworkRequest request { QUrl(url) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        const QJsonObject body { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } };
-        QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        reply->deleteLater();
-        return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result"));
+        return journeys::evmNodeCall(world().manifest(), method, params);
     }
-    BigInt balanceOf(const QString& address)
-    {
-        return BigInt(
-            nodeCall(QStringLiteral("eth_getBalance"), { address, QStringLiteral("latest") }).toString().toStdString());
-    }
-    QString evmUrl()
-    {
-        return world()
-            .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")][0]
-            .toString();
-    }
+    BigInt balanceOf(const QString& address) { return journeys::evmBalance(world().manifest(), address); }
+    QString evmUrl() { return journeys::evmNodeUrl(world().manifest()); }
 
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
 };
-
-// The part of the picture the widget covers.
-QImage areaOf(const QString& picture, const QJsonObject& state)
-{
-    const QJsonArray g = state.value(QStringLiteral("geometry")).toArray();
-    return QImage(picture).copy(QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()));
-}
 
 } // namespace
 
