@@ -684,7 +684,10 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_GE(eth, 0) << app.error().toStdString();
     ASSERT_TRUE(app.shot("select-coin"));
     ASSERT_TRUE(app.tapRow(QStringLiteral("selectCoin.list"), eth)) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("transfer.amount")) << app.error().toStdString();
+    // The page is drawn anew once the fee is estimated: type after that, as a person reading the fee does.
+    ASSERT_TRUE(app.waitForText("transfer.fee", [](const QString& fee) {
+        return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0;
+    })) << app.error().toStdString();
     ASSERT_TRUE(app.type("transfer.amount", QStringLiteral("0.5"))) << app.error().toStdString();
     ASSERT_TRUE(app.type("transfer.recipient", recipient)) << app.error().toStdString();
     ASSERT_TRUE(app.shot("transfer"));

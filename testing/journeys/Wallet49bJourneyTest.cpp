@@ -120,7 +120,9 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     });
     ASSERT_GE(eth, 0) << app.error().toStdString();
     ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), eth)));
-    ASSERT_TRUE(must(app.waitFor("transfer.amount")));
+    // The page is drawn anew once the fee is estimated: what is typed before that would not show.
+    ASSERT_TRUE(must(app.waitForText(
+        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
     ASSERT_TRUE(must(app.type("transfer.amount", QStringLiteral("1.25"))));
     ASSERT_TRUE(must(app.type("transfer.recipient", kRecipient)));
     ASSERT_TRUE(app.shot("transfer"));
