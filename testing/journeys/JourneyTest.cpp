@@ -707,6 +707,7 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
         JourneyApp::kWaitMs))
         << "0.5 ETH arrived on the node";
     ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
 
     // The swap tab opens the bridge on the world's bridge server.
     ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
