@@ -7,11 +7,16 @@
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 
+#include <QEventLoop>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -148,6 +153,44 @@ inline QStringList rowTexts(JourneyApp& app, const QString& list)
 inline JourneyApp::RowTest holding(const QString& text)
 {
     return [text](const QString& row, const QStringList&) { return row.contains(text); };
+}
+
+// The part of the window's picture the widget (by its state) covers.
+inline QImage areaOf(const QString& picture, const QJsonObject& state)
+{
+    const QJsonArray g = state.value(QStringLiteral("geometry")).toArray();
+    return QImage(picture).copy(QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()));
+}
+
+// The address of the world's EVM node (its front), from the world's manifest.
+inline QString evmNodeUrl(const QJsonObject& manifest)
+{
+    return manifest[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")][0].toString();
+}
+
+// The world's EVM node asked directly: the call's result (undefined when it
+// failed or answered with an error).
+inline QJsonValue evmNodeCall(const QJsonObject& manifest, const QString& method, const QJsonArray& params)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(evmNodeUrl(manifest)) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    const QJsonObject body { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } };
+    QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result"));
+}
+
+// What the address holds on the world's EVM node, in wei.
+inline boost::multiprecision::cpp_int evmBalance(const QJsonObject& manifest, const QString& address)
+{
+    return boost::multiprecision::cpp_int(
+        evmNodeCall(manifest, QStringLiteral("eth_getBalance"), { address, QStringLiteral("latest") })
+            .toString()
+            .toStdString());
 }
 
 // The world's configuration with these start-up settings added (such as the

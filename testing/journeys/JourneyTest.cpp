@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -623,19 +624,105 @@ TEST_F(Journey, CreateAWalletWithItsMnemonicCheck)
     ASSERT_TRUE(app.waitFor("createSuccess.headline")) << app.error().toStdString();
     ASSERT_TRUE(app.shot("wallet-created"));
     ASSERT_TRUE(app.waitGone("createSuccess.headline")) << app.error().toStdString();
-    if (app.waitFor("walletHome", 10000)) {
-        ASSERT_TRUE(app.shot("wallet-home"));
-        // The swap tab opens the bridge on the world's bridge server.
-        ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
-        ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
-            << app.error().toStdString();
-        ASSERT_TRUE(app.shot("swap"));
-        EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
-            << "a request of the wallet was redirected";
-        GTEST_SKIP() << "the wallet lands on its home; receive and a transfer on the local EVM node run once the "
-                        "receive and transfer pages are built";
-    }
-    ADD_FAILURE() << "the wallet home came: drive receive, a transfer and the way back here";
+    ASSERT_TRUE(app.waitFor("walletHome.receive")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-home"));
+
+    // Receive on the local EVM network: the code on the screen reads back as the new wallet's address.
+    ASSERT_TRUE(app.tap("walletHome.receive")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("receiveSelect.tabs")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("tabBar.tab1")) << app.error().toStdString();
+    const int evm = app.waitForRow(QStringLiteral("receiveChains.list"), [](const QString& text, const QStringList&) {
+        return text.contains(QLatin1String("EVM")) || text.startsWith(QLatin1String("Ethereum"));
+    });
+    ASSERT_GE(evm, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow(QStringLiteral("receiveChains.list"), evm)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("receive.qr")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("receive"));
+    const QString address = app.text("receive.address");
+    static const QRegularExpression evmAddress(QStringLiteral("^0x[0-9a-fA-F]{40}$"));
+    ASSERT_TRUE(evmAddress.match(address).hasMatch()) << address.toStdString();
+    const QList<media::DecodedCode> codes = media::decodeQrCodes(areaOf(app.lastShot(), app.find("receive.qr")));
+    ASSERT_EQ(codes.size(), 1);
+    EXPECT_EQ(codes.first().text, address) << "the code holds the address alone";
+
+    // 2 ETH arrive from the node's funded account while the receive page is open.
+    const QJsonObject manifest = world().manifest();
+    const QString funded = evmNodeCall(manifest, QStringLiteral("eth_accounts"), {}).toArray().at(0).toString();
+    ASSERT_FALSE(funded.isEmpty()) << "the node has a funded account";
+    const QJsonObject deposit { { "from", funded }, { "to", address }, { "value", "0x1bc16d674ec80000" } };
+    ASSERT_TRUE(evmNodeCall(manifest, QStringLiteral("eth_sendTransaction"), { deposit }).isString());
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return evmBalance(manifest, address) == boost::multiprecision::cpp_int("2000000000000000000"); },
+        JourneyApp::kWaitMs))
+        << "the deposit is mined";
+    ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+
+    // Back from a coin's page the home reads the balances anew: the 2 ETH show.
+    const auto holdingEth = [](double least) {
+        return [least](const QString& row, const QStringList&) {
+            const QStringList lines = row.split(QLatin1Char('\n'));
+            return lines.value(0) == QLatin1String("ETH") && lines.value(2).toDouble() >= least;
+        };
+    };
+    const int ethRow = app.waitForRow("walletHome.assets", holdingEth(0));
+    ASSERT_GE(ethRow, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("walletHome.assets", ethRow)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("coinInfo.balance")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-coin"));
+    ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("mutilCoin")) << app.error().toStdString();
+    ASSERT_GE(app.waitForRow("walletHome.assets", holdingEth(2)), 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("wallet-home-funded"));
+
+    // Send 0.5 ETH on the local node from the transfer page, behind the wallet's password.
+    const QString recipient = QStringLiteral("0x3C44CdDdB6a900fa2b585dd299e03d12FA4293BC");
+    const boost::multiprecision::cpp_int before = evmBalance(manifest, recipient);
+    ASSERT_TRUE(app.tap("walletHome.send")) << app.error().toStdString();
+    const int eth = app.waitForRow(QStringLiteral("selectCoin.list"), [](const QString& text, const QStringList&) {
+        return text.contains(QLatin1String("eth"), Qt::CaseInsensitive);
+    });
+    ASSERT_GE(eth, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("select-coin"));
+    ASSERT_TRUE(app.tapRow(QStringLiteral("selectCoin.list"), eth)) << app.error().toStdString();
+    // The page is drawn anew once the fee is estimated: type after that, as a person reading the fee does.
+    ASSERT_TRUE(app.waitForText("transfer.fee", [](const QString& fee) {
+        return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0;
+    })) << app.error().toStdString();
+    ASSERT_TRUE(app.type("transfer.amount", QStringLiteral("0.5"))) << app.error().toStdString();
+    ASSERT_TRUE(app.type("transfer.recipient", recipient)) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("transfer"));
+    ASSERT_TRUE(app.tap("transfer.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("transfer.password")) << app.error().toStdString();
+    ASSERT_TRUE(app.type("transfer.password", QStringLiteral("123456"))) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("transfer.password.confirm")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("confirm.ok")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("transfer-confirm"));
+    ASSERT_TRUE(app.tap("confirm.ok")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("TranInfoPage")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("transfer-sent"));
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            return evmBalance(manifest, recipient) - before == boost::multiprecision::cpp_int("500000000000000000");
+        },
+        JourneyApp::kWaitMs))
+        << "0.5 ETH arrived on the node";
+    ASSERT_TRUE(app.tap("appBar.back")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("toastText")) << app.error().toStdString();
+
+    // The swap tab opens the bridge on the world's bridge server.
+    ASSERT_TRUE(app.tap("walletMain.tab1")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("bridge.sourceToken", [](const QString& token) { return !token.isEmpty(); }))
+        << app.error().toStdString();
+    ASSERT_TRUE(app.shot("swap"));
+    EXPECT_FALSE(app.output().contains(QRegularExpression(QStringLiteral("Request to [^\\n]* failed: 301"))))
+        << "a request of the wallet was redirected";
+
+    // Out of the wallet, back on the finance home.
+    ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("walletHome.exit")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitGone("walletHome")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("financeHeader.web3Tab")) << app.error().toStdString();
+    ASSERT_TRUE(app.shot("finance-home-again"));
 }
 
 TEST_F(Journey, TheWalletFollowsTheAppIntoEnglish)

@@ -5,22 +5,19 @@
 // already has), and the wallet deleted behind its password.
 #include "AnvilNode.h"
 #include "JourneyApp.h"
+#include "JourneyFixture.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 
-#include <QEventLoop>
-#include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <memory>
 
+using journeys::areaOf;
 using journeys::JourneyApp;
 
 namespace {
@@ -61,43 +58,14 @@ protected:
     // The world's EVM node, asked directly.
     QJsonValue nodeCall(const QString& method, const QJsonArray& params)
     {
-        const QString url
-            = world()
-                  .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")][0]
-                  .toString();
-        QNetworkAccessManager network;
-        QNetworkRequest request { QUrl(url) };
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-        const QJsonObject body { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } };
-        QNetworkReply* reply = network.post(request, QJsonDocument(body).toJson());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-        reply->deleteLater();
-        return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("result"));
+        return journeys::evmNodeCall(world().manifest(), method, params);
     }
-    BigInt balanceOf(const QString& address)
-    {
-        return BigInt(
-            nodeCall(QStringLiteral("eth_getBalance"), { address, QStringLiteral("latest") }).toString().toStdString());
-    }
-    QString evmUrl()
-    {
-        return world()
-            .manifest()[QStringLiteral("servers")][QStringLiteral("evm")][QStringLiteral("addresses")][0]
-            .toString();
-    }
+    BigInt balanceOf(const QString& address) { return journeys::evmBalance(world().manifest(), address); }
+    QString evmUrl() { return journeys::evmNodeUrl(world().manifest()); }
 
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
 };
-
-// The part of the picture the widget covers.
-QImage areaOf(const QString& picture, const QJsonObject& state)
-{
-    const QJsonArray g = state.value(QStringLiteral("geometry")).toArray();
-    return QImage(picture).copy(QRect(g.at(0).toInt(), g.at(1).toInt(), g.at(2).toInt(), g.at(3).toInt()));
-}
 
 } // namespace
 
@@ -152,7 +120,9 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     });
     ASSERT_GE(eth, 0) << app.error().toStdString();
     ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), eth)));
-    ASSERT_TRUE(must(app.waitFor("transfer.amount")));
+    // The page is drawn anew once the fee is estimated: what is typed before that would not show.
+    ASSERT_TRUE(must(app.waitForText(
+        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
     ASSERT_TRUE(must(app.type("transfer.amount", QStringLiteral("1.25"))));
     ASSERT_TRUE(must(app.type("transfer.recipient", kRecipient)));
     ASSERT_TRUE(app.shot("transfer"));
