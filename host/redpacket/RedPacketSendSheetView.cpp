@@ -15,16 +15,22 @@
 #include "ui/Toast.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QInputMethod>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using redpackettexts::text;
 
@@ -331,19 +337,85 @@ void RedPacketSendSheetView::show(QWidget* window)
 {
     updateUIForPacketType();
     attach(window);
+    QInputMethod* keyboard = QGuiApplication::inputMethod();
+    connect(keyboard, &QInputMethod::visibleChanged, this, &RedPacketSendSheetView::inputPanelChanged);
+    connect(keyboard, &QInputMethod::keyboardRectangleChanged, this, &RedPacketSendSheetView::inputPanelChanged);
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(300);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    fade->setEndValue(1.0);
+    // Drawn without the effect once it is in.
+    connect(fade, &QPropertyAnimation::finished, this, [this] {
+        if (!dismissing_)
+            setGraphicsEffect(nullptr);
+    });
+    fadeIn_ = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RedPacketSendSheetView::dismiss()
 {
+    if (dismissing_)
+        return;
+    dismissing_ = true;
+    if (fadeIn_)
+        fadeIn_->stop();
     payment_->stop();
-    RedPacketOverlay::dismiss();
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
+    disconnect(QGuiApplication::inputMethod(), nullptr, this, nullptr);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    auto* out = new QParallelAnimationGroup(this);
+    auto* fade = new QPropertyAnimation(effect, "opacity", out);
+    fade->setDuration(250);
+    fade->setEndValue(0.0);
+    auto* slide = new QPropertyAnimation(panel_, "pos", out);
+    slide->setDuration(250);
+    slide->setEndValue(QPoint(0, height()));
+    out->addAnimation(fade);
+    out->addAnimation(slide);
+    connect(out, &QParallelAnimationGroup::finished, this, [this] { RedPacketOverlay::dismiss(); });
+    out->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+int RedPacketSendSheetView::panelTop(int windowHeight, int panelHeight, int keyboardTop)
+{
+    if (keyboardTop < 0)
+        return windowHeight - panelHeight;
+    return std::max(0, std::min(keyboardTop, windowHeight) - panelHeight);
+}
+
+void RedPacketSendSheetView::keyboardFrameChanged(const QRectF& keyboardFrameGlobal)
+{
+    keyboardTop_ = keyboardFrameGlobal.isEmpty() ? -1 : mapFromGlobal(keyboardFrameGlobal.topLeft().toPoint()).y();
+    placePanel();
+}
+
+void RedPacketSendSheetView::inputPanelChanged()
+{
+    const QInputMethod* keyboard = QGuiApplication::inputMethod();
+    keyboardFrameChanged(keyboard->isVisible() ? keyboard->keyboardRectangle() : QRectF());
+}
+
+void RedPacketSendSheetView::placePanel()
+{
+    if (dismissing_)
+        return;
+    const int h = height() * 7 / 10;
+    panel_->setGeometry(0, panelTop(height(), h, keyboardTop_), width(), h);
 }
 
 void RedPacketSendSheetView::resizeEvent(QResizeEvent* event)
 {
     RedPacketOverlay::resizeEvent(event);
-    const int h = height() * 7 / 10;
-    panel_->setGeometry(0, height() - h, width(), h);
+    placePanel();
     if (confirm_)
         confirm_->setGeometry(rect());
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAbstractAnimation;
 class QLabel;
 class QLineEdit;
 class QHBoxLayout;
@@ -36,9 +37,20 @@ public:
     // Called once with the message text when the payment is confirmed, before dismiss.
     std::function<void(const QString& json)> completion;
 
-    // Adds the sheet over the key window (the window given in tests).
+    // Adds the sheet over the key window (the window given in tests) and fades
+    // it in (0.3 s, easing out), the panel resting on the bottom edge.
     void show(QWidget* window = nullptr);
+    // Fades the sheet out (0.25 s) with the panel sliding below the bottom
+    // edge, then removes it; the payment's checks stop at once.
     void dismiss() override;
+
+    // The panel follows the on-screen keyboard: its bottom on the keyboard's
+    // top (a global frame; empty when the keyboard hides), never above the
+    // window's top; back on the bottom edge when the keyboard hides.
+    void keyboardFrameChanged(const QRectF& keyboardFrameGlobal);
+    // The panel's top over a keyboard whose top is `keyboardTop` (window
+    // coordinates), or on the bottom edge without one (keyboardTop < 0).
+    static int panelTop(int windowHeight, int panelHeight, int keyboardTop);
 
     const RedPacketSendRules& rules() const { return rules_; }
     RedPacketPayment* payment() const { return payment_; }
@@ -63,8 +75,13 @@ private:
     void selectExclusiveMember();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void placePanel();
+    void inputPanelChanged();
 
     RedPacketSendRules rules_;
+    int keyboardTop_ = -1; // window coordinates; -1 while no keyboard shows
+    bool dismissing_ = false;
+    QPointer<QAbstractAnimation> fadeIn_;
     RedPacketPayment* payment_ = nullptr;
     RedPacketSendRules::Confirmed pendingConfirm_;
     QWidget* panel_ = nullptr;

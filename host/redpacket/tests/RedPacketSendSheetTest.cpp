@@ -18,6 +18,7 @@
 #include "redpacket/RedPacketViews.h"
 #include "ui/Toast.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -241,4 +242,42 @@ TEST_F(SendSheetWorld, AFailedCreationOrAnUnpaidPacketRestoresTheButtonAndPostsN
     // A tap on the dimmed window closes the sheet.
     QTest::mouseClick(part<QWidget>("background"), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(testsupport::runUntil([&] { return !sheet(); }));
+}
+
+TEST_F(SendSheetWorld, TheSheetFadesInAndOutAndItsPanelFollowsTheKeyboard)
+{
+    // Where the panel's top goes: on the bottom edge without a keyboard, its
+    // bottom on the keyboard's top, never above the window.
+    const struct {
+        int window, panel, keyboardTop, top;
+    } places[] = { { 800, 560, -1, 240 }, { 800, 560, 700, 140 }, { 800, 560, 400, 0 }, { 800, 560, 900, 240 } };
+    for (const auto& p : places)
+        EXPECT_EQ(RedPacketSendSheetView::panelTop(p.window, p.panel, p.keyboardTop), p.top) << p.keyboardTop;
+
+    loginMe();
+    ChatViewController* chat = openChat();
+    ASSERT_TRUE(chat);
+    chat->openRedPacketSend();
+    QPointer<RedPacketSendSheetView> open = sheet();
+    ASSERT_TRUE(open);
+    auto* fading = qobject_cast<QGraphicsOpacityEffect*>(open->graphicsEffect());
+    ASSERT_TRUE(fading) << "the sheet comes in at alpha 0";
+    EXPECT_LT(fading->opacity(), 1.0);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !open->graphicsEffect(); })) << "and is drawn plainly once in";
+
+    QWidget* panel = part<QWidget>("panel");
+    ASSERT_TRUE(panel);
+    const int rest = panel->y();
+    EXPECT_EQ(panel->geometry().bottom() + 1, open->height());
+    const QPoint origin = open->mapToGlobal(QPoint(0, 0));
+    open->keyboardFrameChanged(QRectF(origin.x(), origin.y() + open->height() - 100, open->width(), 100));
+    EXPECT_EQ(panel->geometry().bottom() + 1, open->height() - 100) << "the panel sits on the keyboard";
+    open->keyboardFrameChanged(QRectF());
+    EXPECT_EQ(panel->y(), rest) << "and goes back to the bottom edge";
+
+    open->dismiss();
+    open->dismiss();
+    EXPECT_TRUE(open) << "it fades out first";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !open; }));
+    EXPECT_FALSE(sheet());
 }

@@ -96,6 +96,9 @@ protected:
         advance(RedPacketPayment::kCheckIntervalMs);
         ASSERT_TRUE(testsupport::runUntil(
             [&] { return !open || open->payment()->state() != RedPacketPayment::State::Waiting; }));
+        // A paid packet's sheet fades out, then goes.
+        if (open && open->payment()->state() == RedPacketPayment::State::Done)
+            ASSERT_TRUE(testsupport::runUntil([&] { return !open; }));
         settle();
     }
     QString balance(const char* currency = "USDT") const { return finance->ledger().balance(kMeEmail, currency); }
