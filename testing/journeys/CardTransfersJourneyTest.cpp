@@ -71,11 +71,11 @@ double amountOf(const QString& text)
 }
 
 // The demo user's own world, and a payee who logs in from outside the program.
-class CardsaJourney : public journeys::Journey { };
+class CardTransfersJourney : public journeys::Journey { };
 
 } // namespace
 
-TEST_F(CardsaJourney, TransferByEmailThenWithdrawToAChainAddress)
+TEST_F(CardTransfersJourney, TransferByEmailThenWithdrawToAChainAddress)
 {
     FinanceBackEnd backEnd(world().configPath());
     const QString payee = backEnd.logIn(kPayee);
