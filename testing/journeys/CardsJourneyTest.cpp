@@ -1,7 +1,9 @@
 // The card journey through the real program on the local world: a card
-// opened from the card account, seen on the my-cards page with its CVV shown
-// on request, and currencies exchanged with a quote and a local estimate,
-// the money moving on the finance fake.
+// opened from the card account, recharged from the my-cards page with its
+// CVV shown on request, money moved back to the account from the card
+// account's transfer page, and currencies exchanged with a quote and a local
+// estimate, the money moving on the finance fake.
+#include "FinanceBackEnd.h"
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using journeys::FinanceBackEnd;
 using journeys::JourneyApp;
 
 namespace {
@@ -52,10 +55,30 @@ bool is(const QString& expected, const QString& text)
     return text == expected;
 }
 
+double amountOf(const QString& text)
+{
+    return text.toDouble();
+}
+
+// The balance of the user's only card on the finance back end.
+double onlyCardBalance(FinanceBackEnd& backEnd, const QString& token)
+{
+    const QJsonArray cards = backEnd.cards(token);
+    if (cards.size() != 1)
+        return -1;
+    const QJsonValue balance = cards.at(0).toObject().value("balance");
+    return balance.isString() ? amountOf(balance.toString()) : balance.toDouble();
+}
+
 } // namespace
 
-TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
+TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies)
 {
+    FinanceBackEnd backEnd(world().configPath());
+    const QString demo = backEnd.logIn(journeys::kDemoEmail);
+    ASSERT_FALSE(demo.isEmpty());
+    const double demoBefore = amountOf(backEnd.usdt(demo));
+    ASSERT_GE(demoBefore, 300.0) << "the world gives the demo user money";
     if (!startLoggedIn("cards"))
         return;
     JourneyApp& app = *app_;
@@ -81,6 +104,25 @@ TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
     ASSERT_TRUE(app.tap("cardAccount.card0")) << fail();
     ASSERT_TRUE(app.waitFor("myCards.balance")) << fail();
     ASSERT_TRUE(app.shot("my-cards"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 10) << "the card fee";
+
+    // Top Up: the card recharge page, its confirmation and the card's new balance.
+    ASSERT_TRUE(app.tap("myCards.topUp")) << fail();
+    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.contains("4990.00"); }))
+        << fail();
+    ASSERT_TRUE(app.type("cardRecharge.amount", "100")) << fail();
+    ASSERT_TRUE(app.shot("card-recharge"));
+    ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardRechargeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("card-recharge-confirm"));
+    ASSERT_TRUE(app.tap("cardRechargeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardRechargeSuccess.button0", 10000)) << fail();
+    ASSERT_TRUE(app.shot("card-recharge-done"));
+    ASSERT_TRUE(app.tap("cardRechargeSuccess.button0")) << fail();
+    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("100.00", t); })) << fail();
+    ASSERT_TRUE(app.shot("my-cards-recharged"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 100.0);
     ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
     ASSERT_TRUE(app.tap("cvvSheet.getCode")) << fail();
     ASSERT_TRUE(app.waitForText("cvvSheet.getCode", [](const QString& t) { return t.endsWith('s'); })) << fail();
@@ -92,6 +134,25 @@ TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
     ASSERT_TRUE(app.tap("security.confirm")) << fail();
     ASSERT_TRUE(app.waitGone("security.value2")) << fail();
     ASSERT_TRUE(app.tap("myCards.back")) << fail();
+
+    // The card account's transfer shortcut: 40 from the card back to the account.
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("100.00", t); })) << fail();
+    ASSERT_TRUE(app.tap("cardAccount.transfer")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.toAccount")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
+    ASSERT_TRUE(app.type("cardTransfer.amount", "40")) << fail();
+    ASSERT_TRUE(app.shot("card-transfer"));
+    ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("card-transfer-confirm"));
+    ASSERT_TRUE(app.tap("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferResult.button1", 10000)) << fail();
+    ASSERT_TRUE(app.shot("card-transfer-done"));
+    ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("60.00", t); }))
+        << "the card account reads the cards again: " << fail();
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 70);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 60.0);
     ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
     ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
 
@@ -99,8 +160,8 @@ TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
     ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 1.0000 USD", t); }))
         << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4990.00 USDT", t); }))
-        << "the card fee left the account: " << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4930.00 USDT", t); }))
+        << "the card fee and the card's 60 left the account: " << fail();
     ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
     ASSERT_TRUE(app.waitForText("exchange.expected", [](const QString& t) { return is("100.00", t); })) << fail();
     ASSERT_TRUE(app.shot("exchange"));
@@ -111,7 +172,7 @@ TEST_F(CardsJourney, OpenACardShowItsCvvAndExchangeCurrencies)
     ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
     ASSERT_TRUE(app.shot("exchange-done"));
     ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
-    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4890.00 USDT", t); }))
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4830.00 USDT", t); }))
         << fail();
     ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("5099.00 USD", t); }))
         << "99 USD after the fee of one per cent: " << fail();
