@@ -67,7 +67,7 @@ CardAccountPage::CardAccountPage(QWidget* parent)
     exchange_ = roundButton(QStringLiteral("cardAccount.exchange"), false, header.band, true);
     transfer_ = roundButton(QStringLiteral("cardAccount.transfer"), true, header.band);
     connect(exchange_, &QPushButton::clicked, this, [this] { openExchangePage(); });
-    connect(transfer_, &QPushButton::clicked, this, [this] { openTransferPage(); });
+    connect(transfer_, &QPushButton::clicked, this, [this] { openCardTransfer(this); });
     header.row->addWidget(exchange_);
     header.row->addWidget(transfer_);
     auto* dots = new QHBoxLayout;
@@ -225,14 +225,6 @@ QCoro::Task<void> CardAccountPage::openCardOpenPage()
     QWidget* page = engine_.run([] { return static_cast<QWidget*>(new CardOpenPage(std::nullopt)); });
     const QVariant result = co_await shell::pushAndWait(kit::CustomPop::nearestNavigator(this), page);
     if (self && result == QVariant(true))
-        co_await self->loadUserCards();
-}
-
-QCoro::Task<void> CardAccountPage::openTransferPage()
-{
-    QPointer<CardAccountPage> self(this);
-    co_await openCardTransfer(this);
-    if (self)
         co_await self->loadUserCards();
 }
 

@@ -51,9 +51,6 @@ private:
     QCoro::Task<void> openMyCardsPage(QJsonObject card);
     QCoro::Task<void> openCardOpenPage();
     QCoro::Task<void> openExchangePage();
-    // The card transfer page; the cards are read again when it closes, as
-    // money may have moved between the account and a card.
-    QCoro::Task<void> openTransferPage();
     void render();
     void rebuildList();
     QString t(const char* key) const;

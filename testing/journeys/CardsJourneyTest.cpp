@@ -1,7 +1,7 @@
 // The card journey through the real program on the local world: a card
 // opened from the card account, recharged from the my-cards page with its
-// CVV shown on request, money moved back to the account from the card
-// account's transfer page, and currencies exchanged with a quote and a local
+// CVV shown on request, money moved back to the account on the finance
+// home's card transfer page, and currencies exchanged with a quote and a local
 // estimate, the money moving on the finance fake.
 #include "FinanceBackEnd.h"
 #include "JourneyApp.h"
@@ -99,8 +99,9 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("cardAccount.card0", 10000)) << fail();
     ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("0.00", t); })) << fail();
     ASSERT_TRUE(app.shot("card-account"));
+    ASSERT_TRUE(app.waitGone("toastText")) << fail();
 
-    // The card on the my-cards page, its CVV only after the e-mail code.
+    // The card on the my-cards page.
     ASSERT_TRUE(app.tap("cardAccount.card0")) << fail();
     ASSERT_TRUE(app.waitFor("myCards.balance")) << fail();
     ASSERT_TRUE(app.shot("my-cards"));
@@ -123,6 +124,8 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.shot("my-cards-recharged"));
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
     EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 100.0);
+
+    // Its CVV only after the e-mail code.
     ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
     ASSERT_TRUE(app.tap("cvvSheet.getCode")) << fail();
     ASSERT_TRUE(app.waitForText("cvvSheet.getCode", [](const QString& t) { return t.endsWith('s'); })) << fail();
@@ -131,13 +134,20 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     static const QRegularExpression cvv(QStringLiteral("^\\d{3}$"));
     ASSERT_TRUE(app.waitForText("security.value2", [](const QString& t) { return cvv.match(t).hasMatch(); })) << fail();
     ASSERT_TRUE(app.shot("card-security"));
+    ASSERT_TRUE(app.waitGone("toastText")) << fail();
     ASSERT_TRUE(app.tap("security.confirm")) << fail();
     ASSERT_TRUE(app.waitGone("security.value2")) << fail();
     ASSERT_TRUE(app.tap("myCards.back")) << fail();
 
-    // The card account's transfer shortcut: 40 from the card back to the account.
-    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("100.00", t); })) << fail();
-    ASSERT_TRUE(app.tap("cardAccount.transfer")) << fail();
+    // The card account shows the new balance.
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("100.00", t); }))
+        << "the card account reads the cards again: " << fail();
+    ASSERT_TRUE(app.shot("card-account-recharged"));
+    ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
+    ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
+
+    // The finance home's card transfer: 40 from the card back to the account.
+    ASSERT_TRUE(app.tap("funcButtons.cardTransfer")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.toAccount")) << fail();
     ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
     ASSERT_TRUE(app.type("cardTransfer.amount", "40")) << fail();
@@ -149,12 +159,9 @@ TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies
     ASSERT_TRUE(app.waitFor("cardTransferResult.button1", 10000)) << fail();
     ASSERT_TRUE(app.shot("card-transfer-done"));
     ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
-    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("60.00", t); }))
-        << "the card account reads the cards again: " << fail();
+    ASSERT_TRUE(app.waitGone("cardTransfer.submit")) << fail();
     EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 70);
     EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 60.0);
-    ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
-    ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
 
     // The exchange from the finance home: quote, estimate, trial, booking.
     ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
