@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using journeys::amountOf;
 using journeys::FinanceBackEnd;
 using journeys::JourneyApp;
 
@@ -13,11 +14,6 @@ namespace {
 const QString kDemo = journeys::kDemoEmail;
 const QString kPayee = QStringLiteral("payee.cards@tolvana.app");
 const QString kWorldCode = journeys::kCode;
-
-double amountOf(const QString& text)
-{
-    return text.toDouble();
-}
 
 // The demo user's own world, and a payee who logs in from outside the program.
 class CardTransfersJourney : public journeys::Journey { };

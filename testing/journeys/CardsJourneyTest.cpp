@@ -4,60 +4,22 @@
 // home's card transfer page, and currencies exchanged with a quote and a local
 // estimate, the money moving on the finance fake.
 #include "FinanceBackEnd.h"
-#include "JourneyApp.h"
-#include "harness/LocalWorldTest.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
 
+using journeys::amountOf;
 using journeys::FinanceBackEnd;
 using journeys::JourneyApp;
 
 namespace {
 
-class CardsJourney : public testsupport::LocalWorldTest {
-protected:
-    void TearDown() override
-    {
-        if (app_) {
-            EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-            if (HasFailure())
-                std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
-        }
-    }
-    // Starts the program and logs the demo user in, to the finance tab.
-    bool startLoggedIn(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        JourneyApp& app = *app_;
-        [&] {
-            ASSERT_TRUE(app.start()) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
-            ASSERT_TRUE(app.type("login.emailField", "demo@tolvana.app")) << app.error().toStdString();
-            ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.type("login.codeField", "123456")) << app.error().toStdString();
-            ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
-        }();
-        return !HasFatalFailure();
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-};
+// The demo user on the local world, logged in to the finance tab.
+class CardsJourney : public journeys::Journey { };
 
 bool is(const QString& expected, const QString& text)
 {
     return text == expected;
-}
-
-double amountOf(const QString& text)
-{
-    return text.toDouble();
 }
 
 // The balance of the user's only card on the finance back end.

@@ -16,6 +16,12 @@
 
 namespace journeys {
 
+// An amount as the back end writes it ("4990.00").
+inline double amountOf(const QString& text)
+{
+    return text.toDouble();
+}
+
 class FinanceBackEnd {
 public:
     explicit FinanceBackEnd(const QString& configPath)
