@@ -144,6 +144,38 @@ TEST(IdTransferPage, SendsMoneyByEmailAndTheBalancesMove)
     EXPECT_EQ(*run.popped, QVariant(true));
 }
 
+TEST(IdTransferPage, AFailedLoadLeavesTheFormWithNoBalanceAndNoOwnAddress)
+{
+    // A refusal is only shown as empty data; a request without an answer is also logged.
+    const struct {
+        bool dropped;
+        bool logged;
+    } cases[] = { { false, false }, { true, true } };
+    for (const auto& c : cases) {
+        testsupport::LogCapture log;
+        PageRun<cards::IdTransferPage> run([&](auto& r) {
+            r.finance.ledger().setBalance(kUser, "USDT", "500");
+            r.finance.ledger().account(kBo);
+            if (c.dropped)
+                r.server.setFailure("/api/user/usertoken", fakehttp::Failure::Drop, 100);
+            else
+                r.finance.failNextWithCode("/api/user/usertoken", 500, QStringLiteral("维护中"));
+        });
+        run.open();
+        ASSERT_TRUE(testsupport::runUntil([&] { return run.shows("idTransfer.email"); })) << "the form after the load";
+        EXPECT_EQ(run.text("idTransfer.balance"), "0.00 USDT");
+        EXPECT_TRUE(run.find<QPushButton>("idTransfer.currency1")->text().endsWith("0.00"));
+        EXPECT_EQ(log.contains(QStringLiteral("【ID转账】加载数据失败: ")), c.logged) << c.dropped;
+        // Without the own address the page has nothing to compare with; the balance check still holds.
+        run.type("idTransfer.email", kUser);
+        run.type("idTransfer.amount", "1");
+        run.click("idTransfer.confirm");
+        testsupport::drainEvents();
+        EXPECT_EQ(run.toast(), QStringLiteral("余额不足"));
+        EXPECT_EQ(run.find("idTransferSheet"), nullptr);
+    }
+}
+
 TEST(IdTransferPage, ARetryAfterNoAnswerCarriesTheSameRequestAndPaysOnce)
 {
     PageRun<cards::IdTransferPage> run([](auto& r) {

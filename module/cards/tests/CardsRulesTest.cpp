@@ -327,7 +327,8 @@ TEST(IdTransferRules, FieldsChecksAndAmounts)
     EXPECT_EQ(IdTransferRules::submitCheck("ME@X.IO ", "me@x.io", "1", Decimal(5)), S::ToSelf);
     EXPECT_EQ(IdTransferRules::submitCheck("b@y.com", "me@x.io", "1234.50", dec("1234.50")), S::Ok);
     EXPECT_EQ(IdTransferRules::submitCheck("b@y.com", "me@x.io", "1234.51", dec("1234.50")), S::Insufficient);
-    const auto balances = IdTransferRules::balances(json(R"({"usdt_amount": "7", "usd_amount": 1.25})"));
+    const auto balances
+        = IdTransferRules::balances(json(R"({"usdt_amount": "7", "usd_amount": 1.25, "hkd_amount": "n/a"})"));
     EXPECT_EQ(balances.value("USDT"), Decimal(7));
     EXPECT_EQ(balances.value("USD"), dec("1.25"));
     EXPECT_EQ(balances.value("HKD"), Decimal(0));

@@ -1,16 +1,12 @@
 // Money moving through the real program: a transfer by e-mail to another user
 // and a withdrawal to a chain address (a wrong address first), with the
 // balances read back from the finance back end of the local world.
-#include "JourneyFixture.h"
+#include "FinanceBackEnd.h"
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QUrlQuery>
 #include <gtest/gtest.h>
 
+using journeys::amountOf;
+using journeys::FinanceBackEnd;
 using journeys::JourneyApp;
 
 namespace {
@@ -19,63 +15,12 @@ const QString kDemo = journeys::kDemoEmail;
 const QString kPayee = QStringLiteral("payee.cards@tolvana.app");
 const QString kWorldCode = journeys::kCode;
 
-// The finance back end as another client of it sees it: a user logs in with
-// the world's code and reads the balances.
-class FinanceBackEnd {
-public:
-    explicit FinanceBackEnd(const QString& configPath)
-    {
-        QFile file(configPath);
-        if (file.open(QIODevice::ReadOnly))
-            base_ = QJsonDocument::fromJson(file.readAll()).object().value("finance.apiBaseUrl").toString();
-    }
-    // Registers the address on its first login; the session's token.
-    QString logIn(const QString& email)
-    {
-        QUrl code(base_ + "/api/email/code");
-        code.setQuery(QUrlQuery { { "email", email }, { "event", "login" } });
-        call("GET", code, {}, {});
-        const QJsonObject reply = call("POST", QUrl(base_ + "/api/user/register/login"),
-            QJsonObject { { "email", email }, { "captcha", kWorldCode } }, {});
-        return reply.value("data").toObject().value("token").toString();
-    }
-    QString usdt(const QString& token)
-    {
-        return call("GET", QUrl(base_ + "/api/user/usertoken"), {}, token)
-            .value("data")
-            .toObject()
-            .value("usdt_amount")
-            .toString();
-    }
-
-private:
-    QJsonObject call(const QByteArray& method, const QUrl& url, const QJsonObject& body, const QString& token)
-    {
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        if (!token.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-        std::unique_ptr<QNetworkReply> reply(
-            http_.sendCustomRequest(request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
-        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
-        return QJsonDocument::fromJson(reply->readAll()).object();
-    }
-
-    QString base_;
-    QNetworkAccessManager http_;
-};
-
-double amountOf(const QString& text)
-{
-    return text.toDouble();
-}
-
 // The demo user's own world, and a payee who logs in from outside the program.
-class CardsaJourney : public journeys::Journey { };
+class CardTransfersJourney : public journeys::Journey { };
 
 } // namespace
 
-TEST_F(CardsaJourney, TransferByEmailThenWithdrawToAChainAddress)
+TEST_F(CardTransfersJourney, TransferByEmailThenWithdrawToAChainAddress)
 {
     FinanceBackEnd backEnd(world().configPath());
     const QString payee = backEnd.logIn(kPayee);

@@ -1,0 +1,149 @@
+// The card journey through the real program on the local world: a card
+// opened from the card account, recharged from the my-cards page with its
+// CVV shown on request, money moved back to the account on the finance
+// home's card transfer page, and currencies exchanged with a quote and a local
+// estimate, the money moving on the finance fake.
+#include "FinanceBackEnd.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using journeys::amountOf;
+using journeys::FinanceBackEnd;
+using journeys::JourneyApp;
+
+namespace {
+
+// The demo user on the local world, logged in to the finance tab.
+class CardsJourney : public journeys::Journey { };
+
+bool is(const QString& expected, const QString& text)
+{
+    return text == expected;
+}
+
+// The balance of the user's only card on the finance back end.
+double onlyCardBalance(FinanceBackEnd& backEnd, const QString& token)
+{
+    const QJsonArray cards = backEnd.cards(token);
+    if (cards.size() != 1)
+        return -1;
+    const QJsonValue balance = cards.at(0).toObject().value("balance");
+    return balance.isString() ? amountOf(balance.toString()) : balance.toDouble();
+}
+
+} // namespace
+
+TEST_F(CardsJourney, OpenRechargeAndTransferACardShowItsCvvAndExchangeCurrencies)
+{
+    FinanceBackEnd backEnd(world().configPath());
+    const QString demo = backEnd.logIn(journeys::kDemoEmail);
+    ASSERT_FALSE(demo.isEmpty());
+    const double demoBefore = amountOf(backEnd.usdt(demo));
+    ASSERT_GE(demoBefore, 300.0) << "the world gives the demo user money";
+    if (!startLoggedIn("cards"))
+        return;
+    JourneyApp& app = *app_;
+    const auto fail = [&] { return app.error().toStdString(); };
+
+    // All accounts, then the card account, still without a card.
+    ASSERT_TRUE(app.tap("balanceCard.accounts")) << fail();
+    ASSERT_TRUE(app.tap("allAccounts.noCards")) << fail();
+    ASSERT_TRUE(app.waitFor("cardAccount.apply")) << fail();
+    ASSERT_TRUE(app.waitFor("cardAccount.exchange")) << fail();
+    ASSERT_TRUE(app.shot("card-account-empty"));
+
+    // Opening a card takes its fee and lists the card.
+    ASSERT_TRUE(app.tap("cardAccount.apply")) << fail();
+    ASSERT_TRUE(app.waitForText("cardOpen.cardFee", [](const QString& t) { return is("10 USDT", t); })) << fail();
+    ASSERT_TRUE(app.shot("card-open"));
+    ASSERT_TRUE(app.tap("cardOpen.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardAccount.card0", 10000)) << fail();
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("0.00", t); })) << fail();
+    ASSERT_TRUE(app.shot("card-account"));
+    ASSERT_TRUE(app.waitGone("toastText")) << fail();
+
+    // The card on the my-cards page.
+    ASSERT_TRUE(app.tap("cardAccount.card0")) << fail();
+    ASSERT_TRUE(app.waitFor("myCards.balance")) << fail();
+    ASSERT_TRUE(app.shot("my-cards"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 10) << "the card fee";
+
+    // Top Up: the card recharge page, its confirmation and the card's new balance.
+    ASSERT_TRUE(app.tap("myCards.topUp")) << fail();
+    ASSERT_TRUE(app.waitForText("cardRecharge.balance", [](const QString& t) { return t.contains("4990.00"); }))
+        << fail();
+    ASSERT_TRUE(app.type("cardRecharge.amount", "100")) << fail();
+    ASSERT_TRUE(app.shot("card-recharge"));
+    ASSERT_TRUE(app.tap("cardRecharge.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardRechargeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("card-recharge-confirm"));
+    ASSERT_TRUE(app.tap("cardRechargeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardRechargeSuccess.button0", 10000)) << fail();
+    ASSERT_TRUE(app.shot("card-recharge-done"));
+    ASSERT_TRUE(app.tap("cardRechargeSuccess.button0")) << fail();
+    ASSERT_TRUE(app.waitForText("myCards.balance", [](const QString& t) { return is("100.00", t); })) << fail();
+    ASSERT_TRUE(app.shot("my-cards-recharged"));
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 110);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 100.0);
+
+    // Its CVV only after the e-mail code.
+    ASSERT_TRUE(app.tap("myCards.cvv")) << fail();
+    ASSERT_TRUE(app.tap("cvvSheet.getCode")) << fail();
+    ASSERT_TRUE(app.waitForText("cvvSheet.getCode", [](const QString& t) { return t.endsWith('s'); })) << fail();
+    ASSERT_TRUE(app.type("cvvSheet.code", "123456")) << fail();
+    ASSERT_TRUE(app.tap("cvvSheet.confirm")) << fail();
+    static const QRegularExpression cvv(QStringLiteral("^\\d{3}$"));
+    ASSERT_TRUE(app.waitForText("security.value2", [](const QString& t) { return cvv.match(t).hasMatch(); })) << fail();
+    ASSERT_TRUE(app.shot("card-security"));
+    ASSERT_TRUE(app.waitGone("toastText")) << fail();
+    ASSERT_TRUE(app.tap("security.confirm")) << fail();
+    ASSERT_TRUE(app.waitGone("security.value2")) << fail();
+    ASSERT_TRUE(app.tap("myCards.back")) << fail();
+
+    // The card account shows the new balance.
+    ASSERT_TRUE(app.waitForText("cardAccount.cardBalance", [](const QString& t) { return is("100.00", t); }))
+        << "the card account reads the cards again: " << fail();
+    ASSERT_TRUE(app.shot("card-account-recharged"));
+    ASSERT_TRUE(app.tap("cardAccount.back")) << fail();
+    ASSERT_TRUE(app.tap("allAccounts.back")) << fail();
+
+    // The finance home's card transfer: 40 from the card back to the account.
+    ASSERT_TRUE(app.tap("funcButtons.cardTransfer")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.toAccount")) << fail();
+    ASSERT_TRUE(app.tap("cardTransfer.card0")) << fail();
+    ASSERT_TRUE(app.type("cardTransfer.amount", "40")) << fail();
+    ASSERT_TRUE(app.shot("card-transfer"));
+    ASSERT_TRUE(app.tap("cardTransfer.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("card-transfer-confirm"));
+    ASSERT_TRUE(app.tap("cardTransferSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("cardTransferResult.button1", 10000)) << fail();
+    ASSERT_TRUE(app.shot("card-transfer-done"));
+    ASSERT_TRUE(app.tap("cardTransferResult.button1")) << fail();
+    ASSERT_TRUE(app.waitGone("cardTransfer.submit")) << fail();
+    EXPECT_DOUBLE_EQ(amountOf(backEnd.usdt(demo)), demoBefore - 70);
+    EXPECT_DOUBLE_EQ(onlyCardBalance(backEnd, demo), 60.0);
+
+    // The exchange from the finance home: quote, estimate, trial, booking.
+    ASSERT_TRUE(app.tap("funcButtons.exchange")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.rateLine", [](const QString& t) { return is("1 USDT = 1.0000 USD", t); }))
+        << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4930.00 USDT", t); }))
+        << "the card fee and the card's 60 left the account: " << fail();
+    ASSERT_TRUE(app.type("exchange.amount", "100")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.expected", [](const QString& t) { return is("100.00", t); })) << fail();
+    ASSERT_TRUE(app.shot("exchange"));
+    ASSERT_TRUE(app.tap("exchange.submit")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.shot("exchange-confirm"));
+    ASSERT_TRUE(app.tap("exchangeSheet.confirm")) << fail();
+    ASSERT_TRUE(app.waitFor("exchangeResult.continue")) << fail();
+    ASSERT_TRUE(app.shot("exchange-done"));
+    ASSERT_TRUE(app.tap("exchangeResult.continue")) << fail();
+    ASSERT_TRUE(app.waitForText("exchange.fromBalance", [](const QString& t) { return is("4830.00 USDT", t); }))
+        << fail();
+    ASSERT_TRUE(app.waitForText("exchange.toBalance", [](const QString& t) { return is("5099.00 USD", t); }))
+        << "99 USD after the fee of one per cent: " << fail();
+    ASSERT_TRUE(app.shot("exchange-balances"));
+}

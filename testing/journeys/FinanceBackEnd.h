@@ -1,0 +1,74 @@
+#pragma once
+// The finance back end of the local world as another client of it sees it: a
+// user logs in with the world's code and reads the balances and the cards, so
+// that a journey checks where the money went without trusting the program's
+// own screens.
+#include "JourneyFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+#include <memory>
+
+namespace journeys {
+
+// An amount as the back end writes it ("4990.00").
+inline double amountOf(const QString& text)
+{
+    return text.toDouble();
+}
+
+class FinanceBackEnd {
+public:
+    explicit FinanceBackEnd(const QString& configPath)
+    {
+        QFile file(configPath);
+        if (file.open(QIODevice::ReadOnly))
+            base_ = QJsonDocument::fromJson(file.readAll()).object().value("finance.apiBaseUrl").toString();
+    }
+    // Registers the address on its first login; the session's token.
+    QString logIn(const QString& email)
+    {
+        QUrl code(base_ + "/api/email/code");
+        code.setQuery(QUrlQuery { { "email", email }, { "event", "login" } });
+        call("GET", code, {}, {});
+        const QJsonObject reply = call("POST", QUrl(base_ + "/api/user/register/login"),
+            QJsonObject { { "email", email }, { "captcha", kCode } }, {});
+        return reply.value("data").toObject().value("token").toString();
+    }
+    QString usdt(const QString& token)
+    {
+        return call("GET", QUrl(base_ + "/api/user/usertoken"), {}, token)
+            .value("data")
+            .toObject()
+            .value("usdt_amount")
+            .toString();
+    }
+    // The user's cards as the card list gives them.
+    QJsonArray cards(const QString& token)
+    {
+        return call("GET", QUrl(base_ + "/api/user/card/list"), {}, token).value("data").toArray();
+    }
+
+private:
+    QJsonObject call(const QByteArray& method, const QUrl& url, const QJsonObject& body, const QString& token)
+    {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(
+            http_.sendCustomRequest(request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson()));
+        testsupport::runUntil([&] { return reply->isFinished(); }, 20000);
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    QString base_;
+    QNetworkAccessManager http_;
+};
+
+} // namespace journeys
