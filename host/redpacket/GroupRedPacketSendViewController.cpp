@@ -7,10 +7,12 @@
 #include "os/Log.h"
 #include "os/UserDefaults.h"
 #include "redpacket/RedPacketAccount.h"
+#include "redpacket/RedPacketBarLooks.h"
 #include "redpacket/RedPacketPayment.h"
 #include "redpacket/RedPacketTexts.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
+#include "ui/NavigationController.h"
 #include "ui/Toast.h"
 
 #include <QHBoxLayout>
@@ -235,4 +237,11 @@ void GroupRedPacketSendViewController::sendButtonTapped()
 void GroupRedPacketSendViewController::showToast(const QString& message)
 {
     Toast::showText(message, view(), {}, {}, 1500);
+}
+
+void GroupRedPacketSendViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->navigationBar()->setAppearance(redpacketbar::red());
 }

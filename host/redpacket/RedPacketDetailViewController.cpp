@@ -9,11 +9,13 @@
 #include "os/UserDefaults.h"
 #include "redpacket/RedPacketAccount.h"
 #include "redpacket/RedPacketAmounts.h"
+#include "redpacket/RedPacketBarLooks.h"
 #include "redpacket/RedPacketClaimDelegate.h"
 #include "redpacket/RedPacketDetailSheetView.h"
 #include "redpacket/RedPacketQueries.h"
 #include "redpacket/RedPacketTexts.h"
 #include "ui/HostPalette.h"
+#include "ui/NavigationController.h"
 #include "ui/ProgressHUD.h"
 
 #include <QLabel>
@@ -153,4 +155,19 @@ void RedPacketDetailViewController::handleRecordsResponse(const QString& reply)
         f.setPixelSize(16);
         mine_->setFont(f);
     }
+}
+
+void RedPacketDetailViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController())
+        nav->navigationBar()->setAppearance(redpacketbar::red());
+}
+
+void RedPacketDetailViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    // Whatever look the bar had before.
+    if (NavigationController* nav = navigationController())
+        nav->navigationBar()->setAppearance(redpacketbar::clear());
 }

@@ -23,6 +23,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     explicit RedPacketDetailViewController(const QString& packetId);

@@ -55,7 +55,7 @@ void NavigationBar::setAppearance(const Appearance& a)
     setStyleSheet(QStringLiteral("#navigationBar { background-color: %1; border-bottom: 1px solid %2; }"
                                  "QToolButton { border: none; color: %3; font-size: 16px; }"
                                  "QToolButton:disabled { color: %4; }")
-            .arg(a.background.name(), a.shadow.name(), a.tint.name(), disabled));
+            .arg(a.background.name(QColor::HexArgb), a.shadow.name(QColor::HexArgb), a.tint.name(), disabled));
     title_->setFont(a.titleFont);
     QPalette palette = title_->palette();
     palette.setColor(QPalette::WindowText, a.titleColor);

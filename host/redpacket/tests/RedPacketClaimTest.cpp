@@ -10,6 +10,9 @@
 #include "redpacket/RedPacketDetailViewController.h"
 #include "redpacket/RedPacketOpenRules.h"
 #include "redpacket/RedPacketOpenView.h"
+#include "ui/HostPalette.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 
 #include <QListView>
 #include <QTest>
@@ -309,4 +312,13 @@ TEST_F(SendSheetWorld, TheFullDetailPageListsTheClaimsAndSaysTheUserHasNone)
     EXPECT_TRUE(label("mineTitle").isEmpty());
     EXPECT_EQ(page->model()->index(0).data(RedPacketClaimModel::NameRole).toString(), QStringLiteral("Fay"));
     testsupport::screenshot(window.get(), QStringLiteral("redpacket-detail-page"));
+
+    // The page gives the bar its red look while it shows, and leaves it clear.
+    const QString shown = nav->navigationBar()->styleSheet();
+    EXPECT_TRUE(shown.contains(hostpalette::redpacket::red.name(QColor::HexArgb), Qt::CaseInsensitive))
+        << shown.toStdString();
+    nav->popViewController(false);
+    settle();
+    EXPECT_TRUE(nav->navigationBar()->styleSheet().contains(QStringLiteral("background-color: #00000000")))
+        << nav->navigationBar()->styleSheet().toStdString();
 }
