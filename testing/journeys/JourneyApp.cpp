@@ -175,16 +175,25 @@ bool JourneyApp::waitGone(const QString& name, int timeoutMs)
 
 bool JourneyApp::tap(const QString& name, const QString& within)
 {
-    // A person taps what is shown and ready: wait for it first.
-    return ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
-                       { QStringLiteral("within"), within }, { QStringLiteral("enabled"), true },
-                       { QStringLiteral("timeoutMs"), kWaitMs } },
-                  kWaitMs),
-               QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap"))
-        && ok(call({ { QStringLiteral("op"), QStringLiteral("click") }, { QStringLiteral("name"), name },
-                       { QStringLiteral("within"), within } },
-                  5000),
-            QStringLiteral("tapping ") + name);
+    // A person taps what is shown and ready: wait for it first. A screen that
+    // is laid out anew between the wait and the tap (its widget hidden for a
+    // moment) is waited for again, as a person would look again.
+    for (int attempt = 0;; ++attempt) {
+        if (!ok(call({ { QStringLiteral("op"), QStringLiteral("wait") }, { QStringLiteral("name"), name },
+                         { QStringLiteral("within"), within }, { QStringLiteral("enabled"), true },
+                         { QStringLiteral("timeoutMs"), kWaitMs } },
+                    kWaitMs),
+                QStringLiteral("waiting for ") + name + QStringLiteral(" to take a tap")))
+            return false;
+        const QJsonObject answer = call({ { QStringLiteral("op"), QStringLiteral("click") },
+                                            { QStringLiteral("name"), name }, { QStringLiteral("within"), within } },
+            5000);
+        const QString error = answer.value(QStringLiteral("error")).toString();
+        const bool vanished
+            = error.endsWith(QStringLiteral(" is not visible")) || error.startsWith(QStringLiteral("no widget named"));
+        if (answer.value(QStringLiteral("ok")).toBool() || !vanished || attempt == 2)
+            return ok(answer, QStringLiteral("tapping ") + name);
+    }
 }
 
 bool JourneyApp::tapMenuItem(const QString& menu, const QString& item)
