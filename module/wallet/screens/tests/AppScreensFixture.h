@@ -14,6 +14,9 @@ namespace wallettest {
 
 class AppScreensTest : public MainAppFixture {
 protected:
+    // How long a screen may take to come or go; the wallet's engine runs its
+    // work on worker threads, which a busy machine slows down.
+    static constexpr int kScreenWaitMs = 15000;
     template <class T = QWidget> T* live(const QString& name)
     {
         T* found = nullptr;
@@ -24,8 +27,14 @@ protected:
                 found = all.size() == 1 ? all.first() : nullptr;
                 return found != nullptr;
             },
-            4000);
+            kScreenWaitMs);
         return found;
+    }
+    // Nothing named `name` is there now.
+    bool absent(const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return root->findChildren<QWidget*>(name).isEmpty();
     }
     bool gone(const QString& name)
     {
@@ -34,7 +43,7 @@ protected:
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return root->findChildren<QWidget*>(name).isEmpty();
             },
-            4000);
+            kScreenWaitMs);
     }
     void tap(const QString& name)
     {

@@ -195,11 +195,11 @@ TEST_F(AssetScreensTest, HomeShowsTheNodesBalancesSearchesAndOpensACoin)
     auto* coin = live<MutilCoinPage>(QStringLiteral("mutilCoin"));
     ASSERT_TRUE(coin);
     EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.title.subtitle"))->text(), QStringLiteral("Anvil"));
-    EXPECT_FALSE(live(QStringLiteral("mutilCoin.title.info"))) << "a native coin has no token details";
+    EXPECT_TRUE(absent(QStringLiteral("mutilCoin.title.info"))) << "a native coin has no token details";
     EXPECT_FALSE(coin->findChild<QWidget*>(QStringLiteral("mutilCoin.tabs")));
     ASSERT_TRUE(live(QStringLiteral("coinInfo.empty"))) << "loaded, nothing stored";
     EXPECT_GT(live<QLabel>(QStringLiteral("coinInfo.balance"))->text().toDouble(), 9999);
-    EXPECT_FALSE(live(QStringLiteral("coinInfo.title"))) << "embedded: the multi-chain page's title only";
+    EXPECT_TRUE(absent(QStringLiteral("coinInfo.title"))) << "embedded: the multi-chain page's title only";
     testsupport::screenshot(app, QStringLiteral("wallet-coin"));
     tap(QStringLiteral("appBar.back"));
     ASSERT_TRUE(gone(QStringLiteral("mutilCoin")));
@@ -378,13 +378,13 @@ TEST_F(AssetScreensTest, AMultiChainCoinHasAnOverviewAndATabPerChainWithItsToken
     // The overview: "多链", no details; a row per chain, the unknown one named "未知".
     EXPECT_TRUE(live(QStringLiteral("mutilCoin.tabs")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.title.subtitle"))->text(), shown(QStringLiteral("多链")));
-    EXPECT_FALSE(live(QStringLiteral("mutilCoin.title.info")));
+    EXPECT_TRUE(absent(QStringLiteral("mutilCoin.title.info")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.amount"))->text(), QStringLiteral("5"));
     EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.row0.chain"))->text(), QStringLiteral("Anvil"));
     EXPECT_EQ(live<QLabel>(QStringLiteral("mutilCoin.row1.chain"))->text(), shown(QStringLiteral("未知")));
     tap(QStringLiteral("mutilCoin.title"));
     testsupport::drainEvents();
-    EXPECT_FALSE(live(QStringLiteral("tokenDetail"))) << "no details on the overview";
+    EXPECT_TRUE(absent(QStringLiteral("tokenDetail"))) << "no details on the overview";
     testsupport::screenshot(app, QStringLiteral("wallet-coin-multi"));
 
     // A row selects its chain's tab.
