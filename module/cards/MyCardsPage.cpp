@@ -81,18 +81,13 @@ MyCardsPage::MyCardsPage(QJsonObject card, QWidget* parent)
     header.title->setText(t("my.title"));
     column->addWidget(header.band);
     body_ = new QStackedWidget(this);
-    auto* waiting = new QWidget(body_);
-    auto* waitingLayout = new QVBoxLayout(waiting);
-    auto* spinner = new kit::Spinner(32, look::kLightBlue, waiting);
-    spinner->setObjectName(QStringLiteral("myCards.spinner"));
-    waitingLayout->addWidget(spinner, 0, Qt::AlignCenter);
-    body_->addWidget(waiting);
-    // Before any card arrived: why there is none, and a new try.
+    // Waiting for the cards; before any card arrived: why there is none, and a new try.
     const finance::LoadFaces faces
         = finance::loadFaces(QStringLiteral("myCards"), QStringLiteral("retry"), look::kBlue, [this] {
               body_->setCurrentIndex(0);
               loadUserCards();
           });
+    body_->addWidget(faces.spinner);
     noCards_ = faces.message;
     faces.button->setText(t("retry"));
     pager_ = new QStackedWidget(body_);
