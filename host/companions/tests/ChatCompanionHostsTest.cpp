@@ -141,8 +141,12 @@ TEST_F(ChatCompanionHosts, SeveralMessagesGoInTheirOrderToEachTargetAndEndMultiS
     EXPECT_EQ(toOtto, QStringList({ "one", "two", "three" }));
     EXPECT_EQ(toGroup, QStringList({ "one", "two", "three" }));
 
+    // The back press may already have taken the screen away; a close that
+    // still reaches it ends nothing twice.
+    QPointer<ForwardTargetVeneerViewController> open(host);
     call(host, "onBackPressed");
-    call(host, "close");
+    if (open)
+        call(host, "close");
     settle();
     EXPECT_EQ(ended, 1);
     EXPECT_NE(top(), host);
