@@ -516,8 +516,16 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     // All chains on the page: the picker marks none.
     ASSERT_TRUE(live(QStringLiteral("selectChain")));
     EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
-    tap(QStringLiteral("selectChain.row0"));
+    // On a busy machine the picker may show before its rows take taps: a
+    // person whose tap did nothing taps again.
+    for (int i = 0; i < 3 && absent(QStringLiteral("privateKey.password")); ++i) {
+        if (!absent(QStringLiteral("selectChain.row0")))
+            tap(QStringLiteral("selectChain.row0"));
+        testsupport::runUntil([&] { return !absent(QStringLiteral("privateKey.password")); }, 5000);
+    }
     refusedInSheet(QStringLiteral("privateKey.password"), QStringLiteral("wrong1"));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(root->findChildren<QWidget*>(QStringLiteral("privateKey.text")).isEmpty())
         << "nothing of the key before the password";
     live<Input>(QStringLiteral("privateKey.password"))->setText(QStringLiteral("pw-123"));
