@@ -680,7 +680,10 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
     for (Room& room : rooms_) {
         if (room.roomId != roomId)
             continue;
-        if (!room.password.isEmpty() && str(body, "password") != room.password)
+        // The host, and whoever gave the password here or to verify-password
+        // before (the app checks it there, then joins), may come in.
+        if (!room.password.isEmpty() && str(body, "password") != room.password && room.hostId != *user
+            && !room.passwordVerified.contains(*user))
             return failure(QStringLiteral("wrong password"), 403);
         QJsonArray participants = room.record.value(QStringLiteral("participants")).toArray();
         for (const QJsonValue& p : std::as_const(participants)) {
@@ -699,7 +702,7 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
     return failure(QStringLiteral("meeting not found"), 404);
 }
 
-Response FakeMeetingServer::verifyPassword(const Request& request, const Room& room, const QJsonObject& body)
+Response FakeMeetingServer::verifyPassword(const Request& request, Room& room, const QJsonObject& body)
 {
     Response refusal;
     const auto user = actor(request, str(body, "user_id"), &refusal);
@@ -707,6 +710,7 @@ Response FakeMeetingServer::verifyPassword(const Request& request, const Room& r
         return refusal;
     if (!room.password.isEmpty() && str(body, "password") != room.password)
         return failure(QStringLiteral("wrong password"), 403);
+    room.passwordVerified.insert(*user);
     return envelope(QJsonObject());
 }
 
@@ -721,7 +725,7 @@ bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
 {
     if (room.hostId == userId)
         return true;
-    for (const QString list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
+    for (const QString& list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
         for (const QJsonValue& p : room.record.value(list).toArray()) {
             if (p.toObject().value(QStringLiteral("user_id")).toString() == userId)
                 return true;

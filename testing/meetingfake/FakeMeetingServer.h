@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QWebSocket;
 class QWebSocketServer;
@@ -41,6 +42,7 @@ struct Room {
     QJsonObject bgm; // the music's state as the snapshot reports it; empty: idle
     QJsonObject record; // the meeting as created, when made through the API
     QString password; // checked by verify-password and the join; never sent back
+    QSet<QString> passwordVerified; // users that gave the password to verify-password
     QList<QJsonObject> seats; // snake_case seat objects
     QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
     QList<QJsonObject> messages;
@@ -129,7 +131,7 @@ private:
     QJsonObject publicRecord(const Room& room) const;
     fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
-    fakehttp::Response verifyPassword(const fakehttp::Request& request, const Room& room, const QJsonObject& body);
+    fakehttp::Response verifyPassword(const fakehttp::Request& request, Room& room, const QJsonObject& body);
     // Whether a user may see a private meeting: its host, an invitee or a participant.
     static bool canSee(const Room& room, const QString& userId);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
