@@ -1,5 +1,7 @@
 #include "WalletRouteProviders.h"
 
+#include "dapp/dappbrowser/DappBrowserPage.h"
+#include "dapp/provider/DappWalletServices.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -16,6 +18,7 @@
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 namespace {
@@ -143,6 +146,18 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         auto* page = new AddressBookPage(
             addressBookHandlerProvider(scope.get(), *plan.account, plan.chain), addressBookStateProvider(scope.get()),
             plan.chain, *plan.account, plan.flag, [chains](qint64 cId) { return chains->chainOf(cId); }, ports);
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
+    }
+    if (route == QLatin1String("/dapp_browser")) {
+        // The page keeps its web view for its life: its state changes redraw
+        // its bar, never rebuild the page.
+        ChainService* chains = &chainServiceProvider(scope.get());
+        auto handler = std::make_shared<DappBrowserHandler>(
+            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
+            *plan.account, plan.address);
+        auto* page = new DappBrowserPage(handler, makeDappWallet(scope.get(), handler));
         page->setProperty("walletRoute", plan.route.route);
         page->setProperty("walletScreen", plan.route.screen);
         return page;

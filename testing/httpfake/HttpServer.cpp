@@ -211,10 +211,24 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     }
 
     const bool keepAlive = request.header("connection").toLower() != "close";
+    if (anyOrigin_ && request.method == "OPTIONS") {
+        Response preflight = Response::text({}, 204);
+        preflight.headers
+            = { { "Access-Control-Allow-Origin", "*" }, { "Access-Control-Allow-Methods", "GET, POST, OPTIONS" },
+                  { "Access-Control-Allow-Headers",
+                      request.header("access-control-request-headers").isEmpty()
+                          ? QByteArray("Content-Type")
+                          : request.header("access-control-request-headers") },
+                  { "Access-Control-Max-Age", "600" } };
+        send(socket, preflight, keepAlive);
+        return;
+    }
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
-    const Response response = handler != routes_.constEnd() ? (*handler)(request)
-        : fallback_                                         ? fallback_(request)
-                                                            : Response::text("not found", 404);
+    Response response = handler != routes_.constEnd() ? (*handler)(request)
+        : fallback_                                   ? fallback_(request)
+                                                      : Response::text("not found", 404);
+    if (anyOrigin_)
+        response.headers.append(qMakePair(QByteArray("Access-Control-Allow-Origin"), QByteArray("*")));
     emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);

@@ -70,6 +70,9 @@ public:
     QString baseUrl() const;
 
     void route(const QByteArray& method, const QString& path, Handler handler);
+    // Answers web pages of any origin, as public JSON-RPC nodes do: every
+    // answer allows any origin, and a preflight (OPTIONS) is answered at once.
+    void allowAnyOrigin() { anyOrigin_ = true; }
     // Answers the requests that no route matches (404 without one).
     void setFallback(Handler handler) { fallback_ = std::move(handler); }
     // Offered every new connection with its first bytes (peeked, not read);
@@ -119,6 +122,7 @@ private:
     QTcpServer server_;
     QHash<QString, Handler> routes_; // "METHOD path"
     Handler fallback_;
+    bool anyOrigin_ = false;
     std::function<bool(QTcpSocket*, const QByteArray&)> taker_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, int> delays_;
