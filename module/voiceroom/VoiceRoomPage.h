@@ -8,7 +8,7 @@
 #include "MeetingInfo.h"
 #include "VoiceRoomPageHooks.h"
 #include "VoiceRoomPageState.h"
-#include "veneer/EngineContext.h"
+#include "os/Timer.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,7 +19,6 @@ class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QHBoxLayout;
-class QTimer;
 
 namespace voiceroom {
 
@@ -70,13 +69,12 @@ protected:
 private:
     void build();
     void placeLayers();
-    QCoro::Task<bool> confirm(VoiceRoomDialog dialog);
     void rebuildHostSheet();
+    QCoro::Task<void> openGuestSheet(VoiceRoomSeat seat);
 
     Args args_;
     std::shared_ptr<VoiceRoomNative> native_;
     VoiceRoomPageHooks hooks_;
-    veneer::EngineRef engine_ = veneer::EngineRef::current();
     VoiceRoomPageState* state_ = nullptr;
 
     QWidget* background_ = nullptr;
@@ -91,7 +89,7 @@ private:
     QWidget* stoppedCard_ = nullptr;
     QList<QPointer<QWidget>> overlays_; // chat, notices, player, composer, gifts
     QLabel* snack_ = nullptr;
-    QTimer* snackTimer_ = nullptr;
+    Timer snackTimer_;
     QString lastSnack_;
     QPointer<QWidget> hostSheet_;
 };
