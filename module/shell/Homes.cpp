@@ -2,6 +2,7 @@
 
 #include "PlaceholderPage.h"
 #include "RootApp.h"
+#include "ShellContext.h"
 #include "companions/CompanionHomes.h"
 #include "finance/FinanceHomePage.h"
 #include "kyc/KycApp.h"
@@ -11,6 +12,7 @@
 #include "meeting/MeetingPage.h"
 #include "mine/MineHomePage.h"
 #include "shop/MallHomePage.h"
+#include "voiceroom/VoiceRoomBootstrap.h"
 
 namespace shell {
 
@@ -32,6 +34,8 @@ QWidget* makeHome(const EntrySpec& spec)
         return new meeting::MeetingPage(false);
     if (spec.home == QLatin1String("MallHomePage"))
         return new shop::MallHomePage();
+    if (spec.home == QLatin1String("_VoiceRoomBootstrap"))
+        return new voiceroom::VoiceRoomBootstrap(ShellContext::engine().messenger());
     if (QWidget* page = companions::makeHome(spec.home))
         return page;
     return new PlaceholderPage(spec.entry, spec.home, nullptr, RootApp::hostBack(spec));

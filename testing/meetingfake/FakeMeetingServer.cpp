@@ -376,6 +376,23 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         push(id, QStringLiteral("new_message"), message);
         return envelope(message, 201);
     }
+    if (what == QLatin1String("messages") && method == "DELETE") {
+        const auto host = hostActor(request, body, room, &refusal);
+        if (!host)
+            return refusal;
+        room.messages.clear();
+        push(id, QStringLiteral("messages_cleared"), QJsonObject());
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("chat-permission") && method == "PUT") {
+        const auto host = hostActor(request, body, room, &refusal);
+        if (!host)
+            return refusal;
+        room.chatMuted = body.value(QStringLiteral("muted")).toBool();
+        push(
+            id, QStringLiteral("chat_permission_changed"), QJsonObject { { QStringLiteral("muted"), room.chatMuted } });
+        return envelope(QJsonObject());
+    }
     if (what == QLatin1String("gifts") && method == "POST") {
         const auto user = actor(request, str(body, "user_id"), &refusal);
         if (!user)

@@ -7,9 +7,9 @@
 //
 // Who acts is taken from the bearer token when one is sent (tokens come from
 // issueToken), and host actions (approve, reject, stop the stream, mute or
-// free another's seat) are refused with 403 unless the acting user hosts the
-// room. Failure switches: failNext answers a path with a chosen status and
-// body; the HTTP server's own switches drop, stall or delay; the socket side
+// free another's seat, clear or mute the chat) are refused with 403 unless the
+// acting user hosts the room. Failure switches: failNext answers a path with a
+// chosen status and body; the HTTP server's own switches drop, stall or delay; the socket side
 // can refuse connections, close them, go silent, or send raw frames.
 #include "httpfake/HttpServer.h"
 #include "httpfake/MultipartForm.h"
