@@ -1,5 +1,4 @@
 #include "MeetingScreen.h"
-
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -151,10 +150,15 @@ TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << "never logged: " << line.toStdString();
 
-    // The server refuses a join that skips the check.
+    // The server checks a password a join carries, and the check itself.
     voiceroom::MeetingApiService api(server.apiBaseUrl());
-    EXPECT_FALSE(QCoro::waitFor(api.joinMeeting("", "Eve", server.room(id).roomId, "eve")));
-    EXPECT_TRUE(QCoro::waitFor(api.joinMeeting("", "Eve", server.room(id).roomId, "eve", QStringLiteral("s3cret"))));
+    const QString room = server.room(id).roomId;
+    EXPECT_FALSE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("guess"))));
+    EXPECT_TRUE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("s3cret"))));
+    using Check = voiceroom::MeetingApiService::PasswordCheck;
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral(""))), Check::refused);
+    server.failNext(QStringLiteral("/meetings/") + id + QStringLiteral("/verify-password"), 500);
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral("s3cret"))), Check::failed);
 }
 
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
@@ -194,7 +198,8 @@ TEST_F(MeetingPageTest, TypedIdsOpenVoiceRoomsAtOnceAndMeetingsThroughTheirDetai
     join(QStringLiteral("   "));
     EXPECT_EQ(s.toastText(), "Please enter meeting ID");
     testsupport::screenshot(&s.window, QStringLiteral("meeting-join-sheet"));
-    s.find<QLineEdit>("joinSheet.id")->setText(QStringLiteral(" ") + roomId.left(1) + QStringLiteral(" ") + roomId.mid(1));
+    s.find<QLineEdit>("joinSheet.id")
+        ->setText(QStringLiteral(" ") + roomId.left(1) + QStringLiteral(" ") + roomId.mid(1));
     tap(s.find<QPushButton>("joinSheet.join"));
     ASSERT_TRUE(until([&] { return !s.calls("openVoiceRoom").isEmpty(); }));
     const QVariantMap open = s.calls("openVoiceRoom").last().arguments.toMap();
