@@ -69,15 +69,6 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
     return page;
 }
 
-// A tab whose page is not built yet: its class name, centred, with no bar.
-QWidget* tabPlaceholder(const QString& screen)
-{
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
-        nullptr, Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
-    label->setText(screen);
-    return label;
-}
-
 } // namespace
 
 QString UnavailablePage::defaultMessage()
@@ -172,7 +163,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:
-            return tabPlaceholder(QStringLiteral("DappPage"));
+            return WalletAssetScreens::discoverTab(walletHandler);
         default:
             break;
         }
