@@ -106,9 +106,9 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(must(app.tap("browser.viewer.menu")));
     ASSERT_TRUE(must(app.tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
     ASSERT_TRUE(must(app.waitFor("browserSettings.searchEngine")));
+    ASSERT_TRUE(app.shot("settings"));
     ASSERT_TRUE(must(app.key("browserSettings.searchEngine", QStringLiteral("Down"))));
     ASSERT_TRUE(must(app.waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
-    ASSERT_TRUE(app.shot("settings"));
     ASSERT_TRUE(must(app.tap("appBar.back")));
     ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
     ASSERT_TRUE(must(app.stop()));

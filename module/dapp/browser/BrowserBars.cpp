@@ -121,6 +121,9 @@ void WebViewTabAppBar::build()
     auto* title = new kit::DecoratedBox;
     title->setDecoration(kit::DecorationFactory::inputDecoration());
     title->setFixedHeight(40);
+    // The box takes the bar's width between its leading control and its actions.
+    title->setMinimumWidth(homeShown_ ? 120 : 170);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(10, 0, 4, 0);
     address_ = new QPushButton(title);

@@ -9,6 +9,7 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "shell/Navigator.h"
+#include "shell/ShellContext.h"
 #include "veneer/WebSurface.h"
 #include "wallet/screens/WalletText.h"
 
@@ -247,8 +248,13 @@ void BrowserPage::showEvent(QShowEvent* event)
 
 void BrowserPage::openSettings()
 {
-    if (shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this))
-        navigator->push(new BrowserSettingsPage(scope_));
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
+    const shell::EngineRef engine = shell::EngineRef::of(this);
+    if (!navigator)
+        return;
+    // Built in the engine, so that its texts are in the engine's language.
+    const std::shared_ptr<BrowserScope> scope = scope_;
+    navigator->push(engine ? engine.run([&] { return new BrowserSettingsPage(scope); }) : new BrowserSettingsPage(scope));
 }
 
 } // namespace browser

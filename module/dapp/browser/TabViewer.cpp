@@ -69,10 +69,9 @@ QVariant TabListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QSize TabCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize TabCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const int width = qMax(80, (option.rect.width() > 0 ? option.rect.width() : 390 - 3 * kGap) / 2);
-    return { width, int(width * kRatio) };
+    return cell_;
 }
 
 QString TabCardDelegate::rowText(const QModelIndex& index) const
@@ -164,7 +163,8 @@ TabViewer::TabViewer(std::shared_ptr<WindowModel> window, std::function<void(int
 {
     setObjectName(QStringLiteral("browser.viewer.grid"));
     setModel(model_);
-    setItemDelegate(new TabCardDelegate(this));
+    delegate_ = new TabCardDelegate(this);
+    setItemDelegate(delegate_);
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
     setWrapping(true);
@@ -179,9 +179,12 @@ TabViewer::TabViewer(std::shared_ptr<WindowModel> window, std::function<void(int
 
 void TabViewer::resizeEvent(QResizeEvent* event)
 {
-    const int cell = (viewport()->width() - kGap) / 2;
-    setGridSize(QSize(cell, int((cell - kGap) * kRatio) + kGap));
+    const int cell = qMax(2 * kGap, (viewport()->width() - kGap) / 2);
+    const QSize size(cell, int((cell - kGap) * kRatio) + kGap);
+    delegate_->setCellSize(size);
+    setGridSize(size);
     QListView::resizeEvent(event);
+    doItemsLayout();
 }
 
 void TabViewer::mouseReleaseEvent(QMouseEvent* event)

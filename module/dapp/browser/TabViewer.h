@@ -42,6 +42,11 @@ public:
     // The close box of a card drawn in rect.
     static QRect closeRect(const QRect& card);
     static constexpr int kHeaderHeight = 40;
+    // The grid's cell, set by the viewer from its width.
+    void setCellSize(const QSize& size) { cell_ = size; }
+
+private:
+    QSize cell_ { 187, 303 };
 };
 
 class TabViewer : public QListView {
@@ -56,6 +61,7 @@ protected:
 
 private:
     TabListModel* model_;
+    TabCardDelegate* delegate_;
     std::function<void(int)> onTap_;
     std::function<void(int)> onClose_;
 };

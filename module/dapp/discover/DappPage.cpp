@@ -169,8 +169,13 @@ void DappPage::show(const DappEntity& entity)
             desc->setWordWrap(true);
             inCard->addWidget(desc, 1);
             const QString tag = text(entry.json, "labelType", "label_type");
-            if (!tag.isEmpty())
-                inCard->addWidget(label(i18nIn(this, tag), 8, palette::white, card), 0, Qt::AlignHCenter);
+            if (!tag.isEmpty()) {
+                QLabel* badge = label(i18nIn(this, tag), 8, palette::white, card);
+                badge->setFixedSize(30, 14);
+                badge->setStyleSheet(badge->styleSheet() + QStringLiteral(" border-radius: 7px; background: ")
+                    + kit::CTheme::btnGradient().styleSheet() + QLatin1Char(';'));
+                inCard->addWidget(badge, 0, Qt::AlignHCenter);
+            }
             auto* tap = new kit::CellGestureDetector(card, [self, json = entry.json] {
                 if (self)
                     self->tapEntry(json, false);

@@ -28,9 +28,8 @@ DiscoverCarousel::DiscoverCarousel(
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         pages_->addWidget(image);
     }
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    // The screen's width sets the height, as the wallet records it once.
+    setFixedHeight(heightForWidth(390));
     timer_.setInterval(kTurnMs);
     connect(&timer_, &QTimer::timeout, this, [this] { showPage(current() + 1); });
     if (pictures_.size() > 1)
