@@ -333,3 +333,25 @@ TEST_F(MeetingPageTest, TheWheelChangesTheStartOnlyWhenTurnedAndConfirmed)
     pick(true, "dateTimePicker.confirm");
     EXPECT_EQ(sheet->form().startMs, start - 60'000) << "one minute back, down to the current minute";
 }
+
+TEST_F(MeetingPageTest, TheServerRefusesStartsAndDurationsOutOfRange)
+{
+    voiceroom::MeetingApiService api(server.apiBaseUrl());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 day = 24 * 3600 * 1000LL;
+    const struct {
+        qint64 start;
+        qint64 minutes;
+        bool accepted;
+    } cases[]
+        = { { now, 1, true }, { now, 1440, true }, { now + 365 * day, 60, true }, { 0, 60, true }, { now, 0, false },
+              { now, -30, false }, { now, 1441, false }, { -1, 60, false }, { now + 400 * day, 60, false } };
+    for (const auto& c : cases) {
+        voiceroom::MeetingApiService::CreateMeetingRequest form;
+        form.name = QStringLiteral("Range");
+        form.hostId = QStringLiteral("u1");
+        form.startTime = c.start;
+        form.duration = c.minutes;
+        EXPECT_EQ(QCoro::waitFor(api.createMeeting(form)).has_value(), c.accepted) << c.start << " " << c.minutes;
+    }
+}
