@@ -71,6 +71,7 @@ TEST_F(MeetingPageTest, SchedulesAPrivateMeetingWithInviteesAndAPublicOneWithout
     for (int row : { 1, 0 })
         testsupport::tap(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
     EXPECT_EQ(s.find<QPushButton>("friendPicker.confirm")->text(), QStringLiteral("确认(2)"));
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-friend-picker"));
     tap(s.find<QPushButton>("friendPicker.confirm"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet.invitee.f2") != nullptr; }));
     EXPECT_NE(s.find<QWidget>("scheduleSheet.invitee.f1"), nullptr);
