@@ -356,3 +356,23 @@ TEST_F(MeetingPageTest, TheServerRefusesStartsAndDurationsOutOfRange)
         EXPECT_EQ(QCoro::waitFor(api.createMeeting(form)).has_value(), c.accepted) << c.start << " " << c.minutes;
     }
 }
+
+TEST_F(MeetingPageTest, AMeetingWithoutARoomIsNotReportedAndItsRefusedLaunchIsShown)
+{
+    const qint64 start = time.clock().nowMs() - 60'000;
+    const QByteArray list = QStringLiteral(R"({"success":true,"data":[{"meeting_id":"x1","name":"Roomless",)"
+                                           R"("start_time":%1,"duration":60,"host_id":"boss"}]})")
+                                .arg(start)
+                                .toUtf8();
+    server.failNext(QStringLiteral("/meetings"), 200, list);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return s.rowOf(QStringLiteral("x1")) >= 0; }));
+    s.tapRow(s.rowOf(QStringLiteral("x1")), true);
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
+    tap(s.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Failed to launch meeting"; }));
+    EXPECT_EQ(s.calls("launchMeeting").last().arguments.toMap().value("roomId"), QString());
+    EXPECT_TRUE(server.requestsTo("POST", "/participants/join").isEmpty()) << "no room, no report";
+}
