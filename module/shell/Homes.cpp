@@ -8,6 +8,7 @@
 #include "kyc/UboHomePage.h"
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
+#include "meeting/MeetingPage.h"
 #include "mine/MineHomePage.h"
 #include "shop/MallHomePage.h"
 
@@ -27,6 +28,8 @@ QWidget* makeHome(const EntrySpec& spec)
         return new finance::FinanceHomePage();
     if (spec.home == QLatin1String("MineHomePage"))
         return new mine::MineHomePage();
+    if (spec.home == QLatin1String("MeetingPage"))
+        return new meeting::MeetingPage(false);
     if (spec.home == QLatin1String("MallHomePage"))
         return new shop::MallHomePage();
     if (QWidget* page = companions::makeHome(spec.home))

@@ -1,150 +1,115 @@
 #pragma once
-// An engine with a root navigator in a phone-sized window, the host side of
-// the meeting channel and of the live event channel, and the meeting server
-// fake on loopback. Only the set-up runs inside the engine; tests tap with no
-// engine current, as real taps arrive.
-#include "../../shell/tests/ShellTestSupport.h"
+// One meeting list in an engine of its own, behind a fake host that serves the
+// meeting channel as the mine screen's host does, against a meeting server
+// fake shared with other screens (two screens are two users). Taps arrive
+// with no engine current.
 #include "FakeMeetingServer.h"
+#include "ShellTestSupport.h"
 #include "harness/TestSupport.h"
-#include "kit/CustomPop.h"
-#include "meeting/MeetingDetailPage.h"
+#include "meeting/MeetingPage.h"
 #include "os/Config.h"
-#include "shell/LanguageService.h"
+#include "shell/MeetingChannelRouter.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
 #include "ui/Toast.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
-#include "veneer/EventChannel.h"
 
-#include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace meetingtest {
 
-const QString kMeeting = meeting::MeetingDetailPage::kMeetingChannel;
+const QString kMeeting = QStringLiteral("com.oru.chat/meeting");
 
 struct MeetingScreen {
-    testsupport::VirtualTime time;
-    fakemeeting::FakeMeetingServer server;
-    veneer::Engine engine { QStringLiteral("meeting_engine") };
+    veneer::Engine engine;
     shelltest::FakeHost host { engine };
     QWidget window;
     shell::Navigator* root = nullptr;
-    std::optional<veneer::EventSink> liveSink;
+    meeting::MeetingPage* page = nullptr;
+    bool voiceRoomActive = false;
 
-    MeetingScreen()
+    MeetingScreen(const fakemeeting::FakeMeetingServer& server, const QString& uid, const QString& nickname,
+        const QString& name = QStringLiteral("meeting_engine"))
+        : engine(name)
     {
-        // The program's media backend (the other one needs plug-ins the machine lacks).
-        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-        EXPECT_TRUE(server.listen());
         Config::instance().set(QStringLiteral("meeting.apiBaseUrl"), server.apiBaseUrl());
-        host.serveValue(kMeeting, QStringLiteral("isVoiceRoomActive"), false);
-        host.serveValue(kMeeting, QStringLiteral("launchMeeting"), QVariant());
-        host.serveValue(kMeeting, QStringLiteral("stopLiveStream"), QVariant());
-        host.serveValue(kMeeting, QStringLiteral("prepareLivePlaybackAudio"), true);
-        veneer::EventChannel(engine.messenger(), meeting::MeetingDetailPage::kLiveEvents)
-            .setStreamHandler([this](const QVariant&, veneer::EventSink sink) -> std::optional<veneer::MethodResponse> {
-                liveSink = sink;
-                return std::nullopt;
-            });
+        host.serveValue(kMeeting, QStringLiteral("getUserInfo"),
+            QVariantMap { { "uid", uid }, { "nickname", nickname }, { "avatar", "" } });
+        host.serve(kMeeting, QStringLiteral("isVoiceRoomActive"),
+            [this](const QVariant&, veneer::MethodReply reply) { reply.success(voiceRoomActive); });
+        // The host refuses a launch without a room, as the real one does.
+        host.serve(kMeeting, QStringLiteral("launchMeeting"), [](const QVariant& args, veneer::MethodReply reply) {
+            if (args.toMap().value("roomId").toString().isEmpty())
+                reply.error(QStringLiteral("INVALID_ROOM"), QStringLiteral("房间号无效"));
+            else
+                reply.success(true);
+        });
+        host.serveValue(kMeeting, QStringLiteral("openVoiceRoom"), true);
+        host.serveValue(kMeeting, QStringLiteral("close"), true);
         veneer::EngineContext::Scope scope(engine.context());
+        shell::MeetingChannelRouter::ensureInitialized([] { return false; });
         root = new shell::Navigator(new QLabel(QStringLiteral("home")), &window);
         window.resize(390, 844);
         root->resize(390, 844);
         shell::ShellContext::setNavigator(root);
         window.show();
     }
-    ~MeetingScreen() { Config::instance().reload(); }
 
     template <typename Work> decltype(auto) inEngine(Work&& work)
     {
         veneer::EngineContext::Scope scope(engine.context());
         return work();
     }
-    void useLanguage(const QString& code)
+    void open(bool myMeetings = false)
     {
-        inEngine([&] { shell::ShellContext::languageService().syncLanguage(code); });
-        root->retranslatePages();
-    }
-
-    // A conference meeting of the fake, as the server keeps it.
-    fakemeeting::Room& addMeeting(
-        const QString& id, const QString& hostId, qint64 startOffsetMs, const QJsonObject& extra = {})
-    {
-        fakemeeting::Room& room = server.createRoom(id, hostId, QStringLiteral("Hanna"));
-        room.roomId = QStringLiteral("room-") + id;
-        room.meetingName = QStringLiteral("Design review");
-        QJsonObject record { { "meeting_id", id }, { "room_id", room.roomId }, { "name", room.meetingName },
-            { "description", "Quarterly plans" }, { "host_id", hostId }, { "host_name", "Hanna" },
-            { "start_time", time.clock().nowMs() + startOffsetMs }, { "duration", 60 },
-            { "meeting_type", "interactive" }, { "live_status", "idle" },
-            { "participants",
-                QJsonArray { QJsonObject { { "user_id", hostId }, { "nickname", "Hanna" }, { "is_host", 1 } },
-                    QJsonObject { { "user_id", "u9" }, { "nickname", "" } } } } };
-        for (auto it = extra.begin(); it != extra.end(); ++it)
-            record.insert(it.key(), it.value());
-        room.record = record;
-        return room;
-    }
-    // Opens the detail page of the fake's meeting as the given user.
-    meeting::MeetingDetailPage* open(const QString& id, const QString& userId, const QString& nickname = {})
-    {
-        const QJsonObject record = server.room(id).record;
-        auto info = voiceroom::MeetingInfo::fromJson(record);
-        EXPECT_TRUE(info.has_value());
-        auto* page = inEngine([&] { return new meeting::MeetingDetailPage(*info, userId, nickname, QString()); });
+        page = inEngine([&] { return new meeting::MeetingPage(myMeetings); });
         root->push(page);
-        until([&] { return !page->findChild<QLabel*>(QStringLiteral("meetingDetail.name"))->text().isEmpty(); });
-        return page;
     }
-
     template <typename T> T* find(const QString& name) const
     {
         return const_cast<QWidget&>(window).findChild<T*>(name);
-    }
-    // A visible widget of that name (rows repeat names).
-    template <typename T> T* shown(const QString& name) const
-    {
-        for (T* widget : const_cast<QWidget&>(window).findChildren<T*>(name)) {
-            if (widget->isVisibleTo(&const_cast<QWidget&>(window)))
-                return widget;
-        }
-        return nullptr;
-    }
-    QString text(const QString& name) const
-    {
-        auto* label = find<QLabel>(name);
-        return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
-    }
-    bool until(const std::function<bool()>& cond, int rounds = 400) { return time.runUntil(cond, rounds); }
-    static void tap(QWidget* widget)
-    {
-        ASSERT_NE(widget, nullptr);
-        testsupport::tap(widget);
-    }
-    void tap(const QString& name)
-    {
-        QPushButton* button = shown<QPushButton>(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        testsupport::tap(button);
     }
     QString toastText() const
     {
         const auto toasts = window.findChildren<::Toast*>();
         return toasts.isEmpty() ? QString() : toasts.last()->text();
     }
-    QList<shelltest::HostCall> callsOf(const QString& method) const
+    QList<shelltest::HostCall> calls(const QString& method) const
     {
         QList<shelltest::HostCall> out;
-        for (const shelltest::HostCall& call : host.calls(kMeeting)) {
-            if (call.method == method)
-                out.append(call);
-        }
+        for (const shelltest::HostCall& c : host.calls(kMeeting))
+            if (c.method == method)
+                out.append(c);
         return out;
     }
+    // The list row of a meeting's card; -1 when it is not shown.
+    int rowOf(const QString& meetingId) const
+    {
+        for (int i = 0; i < page->model()->rowCount(); ++i) {
+            const meeting::MeetingRow* row = page->model()->row(i);
+            if (row->type == meeting::MeetingRow::Type::card && row->meeting.meetingId == meetingId)
+                return i;
+        }
+        return -1;
+    }
+    void tapRow(int row, bool onJoinButton = false)
+    {
+        QListView* list = page->list();
+        const QRect rect = list->visualRect(page->model()->index(row));
+        const QPoint at = onJoinButton ? page->joinButtonRect(row).center() : rect.topLeft() + QPoint(120, 30);
+        testsupport::tap(list->viewport(), at);
+    }
 };
+
+inline void tap(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    testsupport::tap(widget);
+}
 
 } // namespace meetingtest

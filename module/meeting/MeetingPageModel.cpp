@@ -1,0 +1,134 @@
+#include "meeting/MeetingPageModel.h"
+
+#include <algorithm>
+
+namespace meeting {
+
+MeetingSections MeetingSections::fromList(const QList<MeetingInfo>& meetings, qint64 nowMs)
+{
+    MeetingSections s;
+    for (const MeetingInfo& m : meetings) {
+        if (m.isOngoing(nowMs))
+            s.ongoing.append(m);
+        else if (m.isUpcoming(nowMs))
+            s.upcoming.append(m);
+        else if (m.isEnded(nowMs))
+            s.ended.append(m);
+    }
+    const auto start = [](const MeetingInfo& m) { return m.startTime.value_or(0); };
+    std::stable_sort(s.upcoming.begin(), s.upcoming.end(),
+        [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) < start(b); });
+    std::stable_sort(
+        s.ended.begin(), s.ended.end(), [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) > start(b); });
+    return s;
+}
+
+bool MeetingFilter::shows(const MeetingInfo& meeting, bool myMeetings, const QString& userId)
+{
+    if (!myMeetings)
+        return meeting.showToPublic;
+    return isHost(meeting, userId) || !meeting.showToPublic;
+}
+
+QList<MeetingInfo> MeetingFilter::apply(const QList<MeetingInfo>& meetings, bool myMeetings, const QString& userId)
+{
+    QList<MeetingInfo> shown;
+    for (const MeetingInfo& m : meetings) {
+        if (shows(m, myMeetings, userId))
+            shown.append(m);
+    }
+    return shown;
+}
+
+CardBadges CardBadges::of(const MeetingInfo& meeting, bool myMeetings, const QString& userId)
+{
+    CardBadges b;
+    b.voice = meeting.isVoiceRoom();
+    b.webinar = !b.voice && meeting.isWebinar();
+    b.live = meeting.isStreaming();
+    b.host = myMeetings && MeetingFilter::isHost(meeting, userId);
+    return b;
+}
+
+ParticipantRow ParticipantRow::of(int count)
+{
+    ParticipantRow r;
+    r.total = std::max(0, count);
+    r.avatars = std::min(kShown, r.total);
+    r.more = std::max(0, r.total - kShown);
+    return r;
+}
+
+QList<MeetingRow> MeetingRows::build(
+    const MeetingSections& sections, bool myMeetings, const QString& userId, bool endedExpanded, bool loading)
+{
+    QList<MeetingRow> rows;
+    const auto section = [&](const QList<MeetingInfo>& all, CardKind kind, bool expanded) {
+        const QList<MeetingInfo> shown = MeetingFilter::apply(all, myMeetings, userId);
+        if (shown.isEmpty())
+            return false;
+        MeetingRow title;
+        title.type = kind == CardKind::ended ? MeetingRow::Type::endedHeader : MeetingRow::Type::title;
+        title.kind = kind;
+        title.count = int(shown.size());
+        rows.append(title);
+        if (expanded) {
+            for (const MeetingInfo& m : shown) {
+                MeetingRow card;
+                card.type = MeetingRow::Type::card;
+                card.kind = kind;
+                card.meeting = m;
+                rows.append(card);
+            }
+        }
+        return true;
+    };
+    bool any = section(sections.ongoing, CardKind::ongoing, true);
+    any = section(sections.upcoming, CardKind::upcoming, true) || any;
+    any = section(sections.ended, CardKind::ended, endedExpanded) || any;
+    if (!loading && !any) {
+        MeetingRow empty;
+        empty.type = myMeetings ? MeetingRow::Type::myEmpty : MeetingRow::Type::empty;
+        rows.append(empty);
+    }
+    if (loading) {
+        MeetingRow spinner;
+        spinner.type = MeetingRow::Type::loading;
+        rows.append(spinner);
+    }
+    return rows;
+}
+
+QVariant MeetingListModel::data(const QModelIndex& index, int role) const
+{
+    const MeetingRow* r = row(index.row());
+    if (!r)
+        return {};
+    if (role == Qt::DisplayRole)
+        return r->meeting.name.value_or(QString());
+    if (role == Qt::UserRole)
+        return int(r->type);
+    return {};
+}
+
+void MeetingListModel::setRows(QList<MeetingRow> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+const MeetingRow* MeetingListModel::row(int index) const
+{
+    if (index < 0 || index >= rows_.size())
+        return nullptr;
+    return &rows_[index];
+}
+
+void MeetingListModel::refreshTexts()
+{
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0), index(int(rows_.size()) - 1), { Qt::DisplayRole });
+}
+
+} // namespace meeting
