@@ -78,6 +78,7 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* body = new QWidget(scroll);
     body->setStyleSheet(QStringLiteral("background: transparent;"));
@@ -133,11 +134,14 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
 
     column->addWidget(textLabel(meetingText(context, QStringLiteral("meeting.typeTitle")), kText, 14, 600, body));
     for (const MeetingTypeOption& type : MeetingCreate::types()) {
-        auto* card = new QPushButton(body);
-        card->setObjectName(QStringLiteral("scheduleSheet.type.") + type.type);
-        card->setMinimumHeight(64);
+        auto* card = new TapArea(QStringLiteral("scheduleSheet.type.") + type.type,
+            [this, value = type.type] {
+                form_.meetingType = value;
+                refresh();
+            },
+            body);
         auto* cardRow = new QHBoxLayout(card);
-        cardRow->setContentsMargins(12, 8, 12, 8);
+        cardRow->setContentsMargins(12, 10, 12, 10);
         cardRow->addWidget(textLabel(type.icon, paletteNamed(type.color), 22, 400, card));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -146,10 +150,6 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
         desc->setWordWrap(true);
         texts->addWidget(desc);
         cardRow->addLayout(texts, 1);
-        connect(card, &QPushButton::clicked, this, [this, value = type.type] {
-            form_.meetingType = value;
-            refresh();
-        });
         column->addWidget(card);
         typeCards_.append(card);
     }
@@ -161,30 +161,24 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
     hint->setWordWrap(true);
     publicTexts->addWidget(hint);
     publicRow->addLayout(publicTexts, 1);
-    publicSwitch_ = new QPushButton(body);
-    publicSwitch_->setObjectName(QStringLiteral("scheduleSheet.public"));
-    publicSwitch_->setCheckable(true);
-    publicSwitch_->setFixedSize(50, 30);
-    connect(publicSwitch_, &QPushButton::toggled, this, [this](bool on) {
+    publicSwitch_ = new MeetingSwitch(QStringLiteral("scheduleSheet.public"), kBlue, body);
+    connect(publicSwitch_, &QAbstractButton::toggled, this, [this](bool on) {
         form_.setShowToPublic(on);
         refresh();
     });
     publicRow->addWidget(publicSwitch_);
     column->addLayout(publicRow);
 
-    inviteRow_ = new QPushButton(body);
-    inviteRow_->setObjectName(QStringLiteral("scheduleSheet.invite"));
+    inviteRow_ = new TapArea(QStringLiteral("scheduleSheet.invite"), [this] { pickInvitees(); }, body);
     inviteRow_->setMinimumHeight(48);
-    inviteRow_->setStyleSheet(palette::sheet(
-        QStringLiteral("QPushButton { border: 1px solid @coolGrey91; border-radius: 10px; background: @coolGrey98; }")));
+    inviteRow_->setLook(QColor(palette::coolGrey91), QColor(palette::coolGrey98));
     auto* inviteLayout = new QHBoxLayout(inviteRow_);
-    inviteLayout->setContentsMargins(12, 6, 12, 6);
+    inviteLayout->setContentsMargins(12, 8, 12, 8);
     inviteLayout->addWidget(textLabel(QStringLiteral("👤+"), kBlue, 15, 400, inviteRow_));
-    inviteChips_ = new QVBoxLayout;
-    inviteChips_->setSpacing(4);
+    inviteChips_ = new QHBoxLayout;
+    inviteChips_->setSpacing(6);
     inviteLayout->addLayout(inviteChips_, 1);
     inviteLayout->addWidget(textLabel(QStringLiteral("›"), kGrey, 18, 400, inviteRow_));
-    connect(static_cast<QPushButton*>(inviteRow_), &QPushButton::clicked, this, [this] { pickInvitees(); });
     column->addWidget(inviteRow_);
 
     QPushButton* createButton = wideButton(s.createMeeting(), QStringLiteral("scheduleSheet.create"), kBlue, body);
@@ -205,23 +199,16 @@ void ScheduleSheet::refresh()
     for (int i = 0; i < typeCards_.size(); ++i) {
         const MeetingTypeOption& type = MeetingCreate::types()[i];
         const bool on = type.type == form_.meetingType;
-        QColor tint = paletteNamed(type.color);
+        const QColor tint = paletteNamed(type.color);
         QColor fill = tint;
         fill.setAlpha(on ? 24 : 0);
-        typeCards_[i]->setStyleSheet(
-            QStringLiteral("QPushButton { border: %1px solid %2; border-radius: 12px; background: %3; text-align: left; }")
-                .arg(on ? 2 : 1)
-                .arg(finance::rgba(on ? tint : QColor(palette::coolGrey91)), finance::rgba(fill)));
+        typeCards_[i]->setLook(on ? tint : QColor(palette::coolGrey91), fill, on ? 2 : 1);
     }
     {
         const QSignalBlocker block(publicSwitch_);
         publicSwitch_->setChecked(form_.showToPublic);
+        publicSwitch_->update();
     }
-    publicSwitch_->setText(form_.showToPublic ? QStringLiteral("●") : QStringLiteral("○"));
-    publicSwitch_->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: %2;"
-                                                " font-size: 18px; border: none; }")
-                                     .arg(finance::rgba(form_.showToPublic ? kBlue : QColor(palette::coolGrey84)),
-                                         finance::rgba(QColor(palette::white))));
     inviteRow_->setVisible(!form_.showToPublic);
     while (QLayoutItem* item = inviteChips_->takeAt(0)) {
         delete item->widget();
@@ -233,15 +220,16 @@ void ScheduleSheet::refresh()
         inviteChips_->addWidget(hint);
     }
     for (const InviteeFriend& person : form_.invitees) {
-        auto* chip = new QPushButton(person.name + QStringLiteral("  ✕"), inviteRow_);
+        auto* chip = new QPushButton(person.name + QStringLiteral(" ✕"), inviteRow_);
         chip->setObjectName(QStringLiteral("scheduleSheet.invitee.") + person.userId);
         chip->setStyleSheet(chipStyle(false, kBlue));
         connect(chip, &QPushButton::clicked, this, [this, id = person.userId] {
             form_.invitees.removeIf([&](const InviteeFriend& f) { return f.userId == id; });
             refresh();
         });
-        inviteChips_->addWidget(chip, 0, Qt::AlignLeft);
+        inviteChips_->addWidget(chip);
     }
+    inviteChips_->addStretch();
 }
 
 void ScheduleSheet::create()

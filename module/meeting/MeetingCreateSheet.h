@@ -18,6 +18,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QStandardItemModel;
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace meeting {
@@ -45,10 +46,10 @@ private:
     QLineEdit* name_;
     QLabel* startText_;
     QList<QPushButton*> durationChips_;
-    QList<QPushButton*> typeCards_;
-    QPushButton* publicSwitch_;
-    QWidget* inviteRow_;
-    QVBoxLayout* inviteChips_;
+    QList<TapArea*> typeCards_;
+    MeetingSwitch* publicSwitch_;
+    TapArea* inviteRow_;
+    QBoxLayout* inviteChips_;
 };
 
 QCoro::Task<std::optional<ScheduleForm>> showCreateMeetingSheet(QWidget* context, FriendsLoader friends);

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -39,18 +40,16 @@ QString fieldStyle()
 
 // One switch row of the media sheet: icon, title, state text and a switch,
 // tinted with its accent while on.
-class MediaToggle : public QWidget {
+class MediaToggle : public TapArea {
 public:
     MediaToggle(const QString& name, const QString& title, QString onIcon, QString offIcon, QColor accent,
         std::function<QString(bool)> stateText, QWidget* parent)
-        : QWidget(parent)
+        : TapArea(name, {}, parent)
         , onIcon_(std::move(onIcon))
         , offIcon_(std::move(offIcon))
         , accent_(std::move(accent))
         , stateText_(std::move(stateText))
     {
-        setObjectName(name);
-        setAttribute(Qt::WA_StyledBackground);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 14, 10);
         icon_ = textLabel({}, accent_, 20, 400, this);
@@ -62,12 +61,9 @@ public:
         state_->setObjectName(name + QStringLiteral(".state"));
         texts->addWidget(state_);
         row->addLayout(texts, 1);
-        switch_ = new QPushButton(this);
-        switch_->setObjectName(name + QStringLiteral(".switch"));
-        switch_->setCheckable(true);
-        switch_->setFixedSize(50, 30);
+        switch_ = new MeetingSwitch(name + QStringLiteral(".switch"), accent_, this);
         row->addWidget(switch_);
-        connect(switch_, &QPushButton::toggled, this, [this] { redraw(); });
+        connect(switch_, &QAbstractButton::toggled, this, [this] { redraw(); });
         redraw();
     }
     bool isOn() const { return switch_->isChecked(); }
@@ -82,14 +78,10 @@ private:
         state_->setText(stateText_(on));
         finance::styleLabel(state_, tint, 12);
         QColor fill = tint;
-        fill.setAlpha(on ? 20 : 10);
-        setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 12px; background: %3; }")
-                          .arg(objectName(), finance::rgba(tint), finance::rgba(fill)));
-        switch_->setText(on ? QStringLiteral("●") : QStringLiteral("○"));
-        switch_->setStyleSheet(QStringLiteral("QPushButton { border-radius: 15px; background: %1; color: %2;"
-                                              " font-size: 18px; border: none; }")
-                                   .arg(finance::rgba(on ? accent_ : QColor(palette::coolGrey84)),
-                                       finance::rgba(QColor(palette::white))));
+        fill.setAlpha(on ? 20 : 12);
+        QColor border = tint;
+        border.setAlpha(on ? 255 : 60);
+        setLook(border, fill);
     }
 
     QString onIcon_, offIcon_;
@@ -97,7 +89,7 @@ private:
     std::function<QString(bool)> stateText_;
     QLabel* icon_;
     QLabel* state_;
-    QPushButton* switch_;
+    MeetingSwitch* switch_;
 };
 
 QVBoxLayout* sheetColumn(MeetingPanel* panel, QWidget* context)
@@ -124,6 +116,61 @@ void MeetingPanel::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, sheet_ ? 24 : 0), 20, 20);
     painter.fillPath(path, QColor(palette::white));
+}
+
+MeetingSwitch::MeetingSwitch(const QString& name, const QColor& accent, QWidget* parent)
+    : QAbstractButton(parent)
+    , accent_(accent)
+{
+    setObjectName(name);
+    setCheckable(true);
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MeetingSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isChecked() ? accent_ : QColor(palette::coolGrey84));
+    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.setBrush(QColor(palette::white));
+    const qreal knob = height() - 6;
+    painter.drawEllipse(QRectF(isChecked() ? width() - knob - 3 : 3, 3, knob, knob));
+}
+
+TapArea::TapArea(const QString& name, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent)
+    , onTap_(std::move(onTap))
+{
+    setObjectName(name);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TapArea::setLook(const QColor& border, const QColor& fill, int borderWidth)
+{
+    border_ = border;
+    fill_ = fill;
+    borderWidth_ = borderWidth;
+    update();
+}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (onTap_ && rect().contains(event->position().toPoint()))
+        onTap_();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TapArea::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(border_.isValid() ? QPen(border_, borderWidth_) : Qt::NoPen);
+    painter.setBrush(fill_.isValid() ? QBrush(fill_) : Qt::NoBrush);
+    const qreal inset = borderWidth_ / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 12, 12);
 }
 
 QWidget* dragHandle(QWidget* parent)

@@ -9,6 +9,7 @@
 // Widgets are named "joinSheet.*", "passwordDialog.*" and "mediaSheet.*".
 #include "voiceroom/MeetingApiService.h"
 
+#include <QAbstractButton>
 #include <QCoroTask>
 #include <QVariant>
 #include <QWidget>
@@ -32,6 +33,37 @@ protected:
 
 private:
     bool sheet_;
+};
+
+// An on/off switch drawn as a pill with a knob, tinted with its accent when on.
+class MeetingSwitch : public QAbstractButton {
+public:
+    MeetingSwitch(const QString& name, const QColor& accent, QWidget* parent);
+    QSize sizeHint() const override { return { 50, 30 }; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor accent_;
+};
+
+// A box that sizes to its layout and reports a tap (press and release inside).
+class TapArea : public QWidget {
+public:
+    TapArea(const QString& name, std::function<void()> onTap, QWidget* parent);
+    // Its rounded border and fill; an invalid fill draws none.
+    void setLook(const QColor& border, const QColor& fill, int borderWidth = 1);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> onTap_;
+    QColor border_;
+    QColor fill_;
+    int borderWidth_ = 1;
 };
 
 // The small grey bar at the top of a sheet.

@@ -368,12 +368,12 @@ QPushButton* actionCard(const QString& name, const QString& icon, const QColor& 
     card->setStyleSheet(palette::sheet(QStringLiteral("QPushButton { background: @white; border: none;"
                                                       " border-radius: 14px; }")));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(8, 10, 8, 10);
+    column->setContentsMargins(2, 10, 2, 10);
     column->setSpacing(4);
     QLabel* iconLabel = textLabel(icon, accent, 24, 400, card);
     iconLabel->setAlignment(Qt::AlignCenter);
     column->addWidget(iconLabel);
-    *title = textLabel({}, kText, 14, 600, card);
+    *title = textLabel({}, kText, 13, 600, card);
     (*title)->setAlignment(Qt::AlignCenter);
     column->addWidget(*title);
     *sub = textLabel({}, kGrey, 11, 400, card);

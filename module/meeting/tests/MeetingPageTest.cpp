@@ -63,8 +63,8 @@ TEST_F(MeetingPageTest, SchedulesAPrivateMeetingWithInviteesAndAPublicOneWithout
     ASSERT_NE(s.find<QWidget>("scheduleSheet"), nullptr);
     s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("  Design review "));
     tap(s.find<QPushButton>("scheduleSheet.duration90"));
-    tap(s.find<QPushButton>("scheduleSheet.type.webinar"));
-    tap(s.find<QPushButton>("scheduleSheet.invite"));
+    tap(s.find<QWidget>("scheduleSheet.type.webinar"));
+    tap(s.find<QWidget>("scheduleSheet.invite"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("friendPicker") != nullptr; }));
     auto* list = s.find<QListView>("friendPicker.list");
     ASSERT_EQ(list->model()->rowCount(), 2);
@@ -98,13 +98,13 @@ TEST_F(MeetingPageTest, SchedulesAPrivateMeetingWithInviteesAndAPublicOneWithout
     tap(s.find<QPushButton>("meeting.schedule"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
     s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Town hall"));
-    tap(s.find<QPushButton>("scheduleSheet.invite"));
+    tap(s.find<QWidget>("scheduleSheet.invite"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("friendPicker") != nullptr; }));
     list = s.find<QListView>("friendPicker.list");
     testsupport::tap(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
     tap(s.find<QPushButton>("friendPicker.confirm"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet.invitee.f1") != nullptr; }));
-    tap(s.find<QPushButton>("scheduleSheet.public"));
+    tap(s.find<QWidget>("scheduleSheet.public"));
     EXPECT_TRUE(s.find<QWidget>("scheduleSheet.invite")->isHidden());
     tap(s.find<QPushButton>("scheduleSheet.create"));
     ASSERT_TRUE(until([&] { return server.requestsTo("POST", "/meetings").size() == 2; }));
@@ -133,7 +133,7 @@ TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
     ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
     testsupport::screenshot(&s.window, QStringLiteral("meeting-join-settings"));
     EXPECT_EQ(s.find<QLabel>("mediaSheet.camera.state")->text(), "Off");
-    tap(s.find<QPushButton>("mediaSheet.microphone.switch"));
+    tap(s.find<QWidget>("mediaSheet.microphone.switch"));
     tap(s.find<QPushButton>("mediaSheet.join"));
     ASSERT_TRUE(until([&] { return !s.calls("launchMeeting").isEmpty(); }));
     const QVariantMap launch = s.calls("launchMeeting").last().arguments.toMap();
@@ -265,7 +265,7 @@ TEST_F(MeetingPageTest, TwoUsersMeetInOneMeeting)
     tap(ann.find<QPushButton>("meeting.schedule"));
     ASSERT_TRUE(until([&] { return ann.find<QWidget>("scheduleSheet") != nullptr; }));
     ann.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Pairing"));
-    tap(ann.find<QPushButton>("scheduleSheet.public"));
+    tap(ann.find<QWidget>("scheduleSheet.public"));
     tap(ann.find<QPushButton>("scheduleSheet.create"));
     ASSERT_TRUE(until([&] { return ann.toastText() == "Meeting created"; }));
     time.advance(120'000); // the start passes
