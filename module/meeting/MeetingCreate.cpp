@@ -122,8 +122,8 @@ QString MeetingCreate::startTimeText(qint64 startMs, bool chinese)
     const QString time = at.time().toString(QStringLiteral("HH:mm"));
     const QDate day = at.date();
     if (chinese)
-        return catalogueText("meeting.startTimeZh",
-            true, { QString::number(day.year()), QString::number(day.month()), QString::number(day.day()), time });
+        return catalogueText("meeting.startTimeZh", true,
+            { QString::number(day.year()), QString::number(day.month()), QString::number(day.day()), time });
     return catalogueText("meeting.startTimeEn", false,
         { shell::catalogue::monthName(day.month(), true).toString(), QString::number(day.day()),
             QString::number(day.year()), time });

@@ -63,8 +63,8 @@ QString meetingText(const QWidget* context, const QString& key)
 
 } // namespace
 
-ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
-    std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context)
+ScheduleSheet::ScheduleSheet(
+    qint64 nowMs, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context)
     : MeetingPanel(true, context)
     , form_(ScheduleForm::fresh(nowMs))
     , friends_(std::move(friends))
@@ -91,13 +91,14 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
     auto* header = new QHBoxLayout;
     header->addWidget(textLabel(meetingText(context, QStringLiteral("meeting.scheduleTitle")), kText, 18, 700, body));
     header->addStretch();
-    QPushButton* cancel = textButton(
-        meetingText(context, QStringLiteral("meeting.sheetCancel")), QStringLiteral("scheduleSheet.cancel"), kGrey, body);
+    QPushButton* cancel = textButton(meetingText(context, QStringLiteral("meeting.sheetCancel")),
+        QStringLiteral("scheduleSheet.cancel"), kGrey, body);
     connect(cancel, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });
     header->addWidget(cancel);
     column->addLayout(header);
 
-    column->addWidget(inputField(s.meetingName(), s.meetingNameHint(), QStringLiteral("scheduleSheet.name"), &name_, body));
+    column->addWidget(
+        inputField(s.meetingName(), s.meetingNameHint(), QStringLiteral("scheduleSheet.name"), &name_, body));
 
     column->addWidget(textLabel(s.meetingStartTime(), kText, 14, 600, body));
     auto* startRow = new QPushButton(body);
@@ -134,7 +135,8 @@ ScheduleSheet::ScheduleSheet(qint64 nowMs, FriendsLoader friends,
 
     column->addWidget(textLabel(meetingText(context, QStringLiteral("meeting.typeTitle")), kText, 14, 600, body));
     for (const MeetingTypeOption& type : MeetingCreate::types()) {
-        auto* card = new TapArea(QStringLiteral("scheduleSheet.type.") + type.type,
+        auto* card = new TapArea(
+            QStringLiteral("scheduleSheet.type.") + type.type,
             [this, value = type.type] {
                 form_.meetingType = value;
                 refresh();
@@ -298,6 +300,7 @@ QCoro::Task<std::optional<qint64>> showDateTimePicker(QWidget* context, qint64 s
     wheel->setMinimumDateTime(QDateTime::fromMSecsSinceEpoch(now));
     wheel->setMaximumDateTime(QDateTime::fromMSecsSinceEpoch(now + MeetingCreate::kPickerRangeMs));
     wheel->setDateTime(QDateTime::fromMSecsSinceEpoch(MeetingCreate::pickerStart(startMs, now)));
+    wheel->setCurrentSection(QDateTimeEdit::MinuteSection);
     wheel->setMinimumHeight(56);
     wheel->setStyleSheet(QStringLiteral("QDateTimeEdit { font-size: 20px; }"));
     column->addWidget(wheel);
@@ -326,8 +329,8 @@ QCoro::Task<std::optional<QList<InviteeFriend>>> showFriendPicker(
     column->setContentsMargins(16, 12, 16, 16 + shell::RootApp::bottomInset(context));
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
-    QPushButton* cancel = textButton(
-        meetingText(context, QStringLiteral("meeting.sheetCancel")), QStringLiteral("friendPicker.cancel"), kGrey, sheet);
+    QPushButton* cancel = textButton(meetingText(context, QStringLiteral("meeting.sheetCancel")),
+        QStringLiteral("friendPicker.cancel"), kGrey, sheet);
     QPushButton* confirm = textButton({}, QStringLiteral("friendPicker.confirm"), kBlue, sheet);
     header->addWidget(cancel);
     header->addStretch();
@@ -344,8 +347,8 @@ QCoro::Task<std::optional<QList<InviteeFriend>>> showFriendPicker(
     search->setObjectName(QStringLiteral("friendPicker.search"));
     search->setPlaceholderText(QStringLiteral("🔍 ") + meetingText(context, QStringLiteral("meeting.pickerSearch")));
     search->setMinimumHeight(40);
-    search->setStyleSheet(palette::sheet(QStringLiteral(
-        "QLineEdit { border: none; border-radius: 10px; padding: 0 12px; background: @coolGrey96; font-size: 14px; }")));
+    search->setStyleSheet(palette::sheet(QStringLiteral("QLineEdit { border: none; border-radius: 10px; padding: 0 "
+                                                        "12px; background: @coolGrey96; font-size: 14px; }")));
     column->addWidget(search);
     auto* model = new QStandardItemModel(sheet);
     auto* list = new QListView(sheet);
@@ -368,9 +371,9 @@ QCoro::Task<std::optional<QList<InviteeFriend>>> showFriendPicker(
         model->clear();
         for (const InviteeFriend& f : *shown) {
             const QString initial = f.name.isEmpty() ? QStringLiteral("?") : f.name.left(1).toUpper();
-            auto* item = new QStandardItem(
-                (selected->contains(f.userId) ? QStringLiteral("◉  ") : QStringLiteral("○  ")) + initial
-                + QStringLiteral("  ") + f.name);
+            auto* item
+                = new QStandardItem((selected->contains(f.userId) ? QStringLiteral("◉  ") : QStringLiteral("○  "))
+                    + initial + QStringLiteral("  ") + f.name);
             model->appendRow(item);
         }
     };

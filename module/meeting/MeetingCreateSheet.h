@@ -29,8 +29,8 @@ using FriendsLoader = std::function<QCoro::Task<QList<InviteeFriend>>()>;
 class ScheduleSheet : public MeetingPanel {
 public:
     // `created` receives the form when the user taps create.
-    ScheduleSheet(qint64 nowMs, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created,
-        QWidget* context);
+    ScheduleSheet(
+        qint64 nowMs, FriendsLoader friends, std::shared_ptr<std::optional<ScheduleForm>> created, QWidget* context);
     const ScheduleForm& form() const { return form_; }
 
     QCoro::Task<void> pickStartTime();

@@ -206,7 +206,7 @@ QPushButton* wideButton(const QString& text, const QString& name, const QColor& 
     button->setMinimumHeight(48);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
                                          " font-size: 16px; font-weight: 600; }")
-                              .arg(finance::rgba(fill), finance::rgba(QColor(palette::white))));
+            .arg(finance::rgba(fill), finance::rgba(QColor(palette::white))));
     return button;
 }
 
@@ -261,7 +261,7 @@ QCoro::Task<QVariant> showPasswordDialog(QWidget* context, PasswordCheck check)
         b->setFlat(true);
         b->setMinimumHeight(40);
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }")
-                             .arg(finance::rgba(b == confirm ? kBlue : kGrey)));
+                .arg(finance::rgba(b == confirm ? kBlue : kGrey)));
         buttons->addWidget(b, 1);
     }
     column->addLayout(buttons);
@@ -282,8 +282,8 @@ QCoro::Task<QVariant> showPasswordDialog(QWidget* context, PasswordCheck check)
                 co_return;
             }
             const shell::AppStrings texts = shell::S(panel);
-            kit::showToast(panel, verdict == Check::refused ? texts.wrongPassword() : texts.networkError(),
-                kit::ToastKind::error);
+            kit::showToast(
+                panel, verdict == Check::refused ? texts.wrongPassword() : texts.networkError(), kit::ToastKind::error);
         }(dialog, field, confirm, check);
     });
     co_return co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), dialog, false, 0);
@@ -299,14 +299,14 @@ QCoro::Task<QVariant> showMediaSettingsSheet(QWidget* context, QString meetingNa
     QLabel* name = textLabel(meetingName.isEmpty() ? s.unnamed() : meetingName, kGrey, 14, 400, sheet);
     name->setObjectName(QStringLiteral("mediaSheet.name"));
     column->addWidget(name);
-    auto* camera = new MediaToggle(QStringLiteral("mediaSheet.camera"), s.camera(), QStringLiteral("📹"),
-        QStringLiteral("🚫"), kBlue,
+    auto* camera = new MediaToggle(
+        QStringLiteral("mediaSheet.camera"), s.camera(), QStringLiteral("📹"), QStringLiteral("🚫"), kBlue,
         [sheet](bool on) {
             return shell::S(sheet).text(on ? QStringLiteral("meeting.cameraOn") : QStringLiteral("meeting.cameraOff"));
         },
         sheet);
-    auto* microphone = new MediaToggle(QStringLiteral("mediaSheet.microphone"), s.microphone(), QStringLiteral("🎤"),
-        QStringLiteral("🔇"), kGreen,
+    auto* microphone = new MediaToggle(
+        QStringLiteral("mediaSheet.microphone"), s.microphone(), QStringLiteral("🎤"), QStringLiteral("🔇"), kGreen,
         [sheet](bool on) { return on ? shell::S(sheet).deviceOn() : shell::S(sheet).deviceOff(); }, sheet);
     column->addWidget(camera);
     column->addWidget(microphone);
@@ -315,8 +315,8 @@ QCoro::Task<QVariant> showMediaSettingsSheet(QWidget* context, QString meetingNa
     column->addWidget(join);
     QObject::connect(join, &QPushButton::clicked, sheet, [sheet, camera, microphone] {
         kit::CustomPop::pop(sheet,
-            QVariantMap { { QStringLiteral("camera"), camera->isOn() },
-                { QStringLiteral("microphone"), microphone->isOn() } });
+            QVariantMap {
+                { QStringLiteral("camera"), camera->isOn() }, { QStringLiteral("microphone"), microphone->isOn() } });
     });
     co_return co_await kit::presentOverlay(kit::CustomPop::rootNavigator(context), sheet, true, 0);
 }

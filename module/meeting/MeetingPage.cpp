@@ -17,16 +17,17 @@
 #include "shell/AppStrings.h"
 #include "shell/MeetingChannelRouter.h"
 #include "shell/Navigator.h"
+#include "ui/DrawnRows.h"
 #include "ui/PullToRefresh.h"
 #include "veneer/EngineContext.h"
 #include "veneer/MethodCall.h"
 
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -66,7 +67,7 @@ QColor tinted(QColor color, int alpha)
 }
 
 // Draws the rows of the list: titles, the ended header, cards, empty states.
-class MeetingRowDelegate : public QStyledItemDelegate {
+class MeetingRowDelegate : public QStyledItemDelegate, public DrawnRows {
 public:
     explicit MeetingRowDelegate(MeetingPage* page)
         : QStyledItemDelegate(page)
@@ -79,6 +80,58 @@ public:
     {
         const QRect card = cardRect(row);
         return QRect(card.right() - 76, card.top() + 24, 64, 32);
+    }
+
+    QString rowText(const QModelIndex& index) const override
+    {
+        const MeetingRow* row = page_->model()->row(index.row());
+        if (!row)
+            return {};
+        const shell::AppStrings s = shell::S(page_);
+        switch (row->type) {
+        case MeetingRow::Type::title:
+        case MeetingRow::Type::endedHeader:
+            return titleOf(row->kind, s) + QLatin1Char('\n') + QString::number(row->count);
+        case MeetingRow::Type::card: {
+            const MeetingInfo& m = row->meeting;
+            QStringList lines { m.name.value_or(QString()).isEmpty() ? s.unnamed() : *m.name, statusOf(*row, s),
+                m.hostName.value_or(QString()).isEmpty() ? s.unknown() : *m.hostName };
+            if (!m.participants.isEmpty())
+                lines.append(s.nParticipants(int(m.participants.size())));
+            return lines.join(QLatin1Char('\n'));
+        }
+        case MeetingRow::Type::empty:
+            return s.noMeetings();
+        case MeetingRow::Type::myEmpty:
+            return s.noMyMeetings();
+        case MeetingRow::Type::loading:
+            return {};
+        }
+        return {};
+    }
+
+    QList<Part> rowParts(const QRect& rowRect, const QModelIndex& index) const override
+    {
+        const MeetingRow* row = page_->model()->row(index.row());
+        if (!row || row->type != MeetingRow::Type::card || row->kind != CardKind::ongoing)
+            return {};
+        return { { QStringLiteral("join"), joinRect(rowRect) } };
+    }
+
+    static QString titleOf(CardKind kind, const shell::AppStrings& s)
+    {
+        return kind == CardKind::ongoing ? s.ongoing() : kind == CardKind::upcoming ? s.upcoming() : s.ended();
+    }
+
+    static QString statusOf(const MeetingRow& row, const shell::AppStrings& s)
+    {
+        const MeetingInfo& m = row.meeting;
+        const qint64 now = Clock::current().nowMs();
+        if (row.kind == CardKind::ongoing)
+            return MeetingTimeTexts::elapsed(s, m.secondsSinceStart(now));
+        if (row.kind == CardKind::ended)
+            return MeetingTimeTexts::startTime(s, m.startTime, now);
+        return MeetingTimeTexts::countdown(s, m.secondsUntilStart(now));
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
@@ -141,9 +194,7 @@ private:
 
     void paintTitle(QPainter* p, const QRect& rect, const MeetingRow& row, const shell::AppStrings& s) const
     {
-        const QString title = row.kind == CardKind::ongoing ? s.ongoing()
-            : row.kind == CardKind::upcoming               ? s.upcoming()
-                                                           : s.ended();
+        const QString title = titleOf(row.kind, s);
         const QColor accent = accentOf(row.kind);
         QRect area = rect.adjusted(20, 10, -20, -4);
         p->setPen(Qt::NoPen);
@@ -165,9 +216,8 @@ private:
         if (row.type == MeetingRow::Type::endedHeader) {
             setFont(p, 16, 400);
             p->setPen(kGrey);
-            p->drawText(area, Qt::AlignVCenter | Qt::AlignRight, page_->property("endedExpanded").toBool()
-                    ? QStringLiteral("⌄")
-                    : QStringLiteral("›"));
+            p->drawText(area, Qt::AlignVCenter | Qt::AlignRight,
+                page_->property("endedExpanded").toBool() ? QStringLiteral("⌄") : QStringLiteral("›"));
         }
     }
 
@@ -247,10 +297,7 @@ private:
         }
 
         // Status line and host line.
-        const QString status = row.kind == CardKind::ongoing
-            ? MeetingTimeTexts::elapsed(s, m.secondsSinceStart(now))
-            : row.kind == CardKind::ended ? MeetingTimeTexts::startTime(s, m.startTime, now)
-                                          : MeetingTimeTexts::countdown(s, m.secondsUntilStart(now));
+        const QString status = statusOf(row, s);
         setFont(p, 12, 500);
         p->setPen(accent);
         p->drawText(QRect(left, card.top() + 36, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter, status);
@@ -324,8 +371,10 @@ public:
         , page_(page)
     {
         timer_.setCallback([this] {
-            if (row_ >= 0)
+            if (row_ >= 0) {
+                fired_ = true;
                 page_->longPress(row_);
+            }
             row_ = -1;
         });
     }
@@ -333,11 +382,20 @@ public:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+            fired_ = false;
             page_->notePress(static_cast<QMouseEvent*>(event)->position().toPoint());
             row_ = list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
             timer_.start(500, false);
             break;
         case QEvent::MouseButtonRelease:
+            timer_.stop();
+            row_ = -1;
+            if (fired_) {
+                // The release that ends a long press is no tap.
+                fired_ = false;
+                return true;
+            }
+            break;
         case QEvent::MouseMove:
             timer_.stop();
             row_ = -1;
@@ -357,10 +415,11 @@ private:
     MeetingPage* page_;
     Timer timer_;
     int row_ = -1;
+    bool fired_ = false;
 };
 
-QPushButton* actionCard(const QString& name, const QString& icon, const QColor& accent, QLabel** title,
-    QLabel** sub, QWidget* parent)
+QPushButton* actionCard(
+    const QString& name, const QString& icon, const QColor& accent, QLabel** title, QLabel** sub, QWidget* parent)
 {
     auto* card = new QPushButton(parent);
     card->setObjectName(name);
@@ -426,8 +485,8 @@ MeetingPage::MeetingPage(bool initialMyMeetings, QWidget* parent)
     ticker_.start(1000, true);
 
     if (veneer::EngineContext* engine = engine_.get()) {
-        shell::MeetingChannelRouter::setPageHandler(
-            *engine, this, [self = QPointer<MeetingPage>(this)](veneer::MethodCall call) -> QCoro::Task<std::optional<QVariant>> {
+        shell::MeetingChannelRouter::setPageHandler(*engine, this,
+            [self = QPointer<MeetingPage>(this)](veneer::MethodCall call) -> QCoro::Task<std::optional<QVariant>> {
                 if (self && call.method == QLatin1String("meetingDeleted"))
                     self->loadMeetings();
                 co_return std::nullopt;
@@ -462,7 +521,8 @@ QWidget* MeetingPage::buildAppBar()
     for (QPushButton* b : { backButton, refresh_ }) {
         b->setFlat(true);
         b->setFixedSize(40, 40);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 24px; color: %1; }").arg(finance::rgba(kText)));
+        b->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; font-size: 24px; color: %1; }").arg(finance::rgba(kText)));
     }
     title_ = textLabel({}, kText, 17, 700, bar);
     title_->setObjectName(QStringLiteral("meeting.title"));
@@ -485,7 +545,8 @@ QWidget* MeetingPage::buildActionCards()
         const char* name;
         const char* icon;
         QColor accent;
-    } cards[] = { { "meeting.quick", "⚡", kGreen }, { "meeting.schedule", "📅", kBlue }, { "meeting.join", "➕", kViolet } };
+    } cards[]
+        = { { "meeting.quick", "⚡", kGreen }, { "meeting.schedule", "📅", kBlue }, { "meeting.join", "➕", kViolet } };
     QList<QPushButton*> buttons;
     for (const auto& c : cards) {
         QLabel* title = nullptr;
@@ -557,8 +618,8 @@ void MeetingPage::rebuild()
         const bool on = (tab == myTab_) == myMeetings_;
         tab->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 10px; font-size: 14px;"
                                           " font-weight: 600; background: %1; color: %2; }")
-                               .arg(finance::rgba(on ? kBlue : QColor(palette::coolGrey91)),
-                                   finance::rgba(on ? QColor(palette::white) : kGrey)));
+                .arg(finance::rgba(on ? kBlue : QColor(palette::coolGrey91)),
+                    finance::rgba(on ? QColor(palette::white) : kGrey)));
     }
     refresh_->setText(refreshing_ ? QStringLiteral("…") : QStringLiteral("⟳"));
 }
@@ -694,8 +755,8 @@ QCoro::Task<void> MeetingPage::scheduleMeeting()
     const shell::AppStrings s = shell::S(self);
     self->showSnackBar(s.creatingMeeting());
     const std::shared_ptr<voiceroom::MeetingApiService> api = self->api_;
-    const std::optional<MeetingInfo> made
-        = co_await api->createMeeting(MeetingCreate::request(*form, self->userId_, self->reportedName(), self->avatar_));
+    const std::optional<MeetingInfo> made = co_await api->createMeeting(
+        MeetingCreate::request(*form, self->userId_, self->reportedName(), self->avatar_));
     if (!self)
         co_return;
     if (!made) {
@@ -767,9 +828,8 @@ QCoro::Task<void> MeetingPage::showPreJoinDialog(MeetingInfo meeting, bool isHos
         const std::shared_ptr<voiceroom::MeetingApiService> api = api_;
         const QString meetingId = meeting.meetingId.value_or(QString());
         const QString user = userId_;
-        const QVariant accepted = co_await showPasswordDialog(this, [api, meetingId, user](QString typed) {
-            return api->checkMeetingPassword(meetingId, user, typed);
-        });
+        const QVariant accepted = co_await showPasswordDialog(
+            this, [api, meetingId, user](QString typed) { return api->checkMeetingPassword(meetingId, user, typed); });
         if (!self || !accepted.isValid())
             co_return;
         password = accepted.toString();
@@ -851,8 +911,9 @@ QCoro::Task<void> MeetingPage::showMeetingActions(MeetingInfo meeting)
         button->setObjectName(name);
         button->setFlat(true);
         button->setMinimumHeight(52);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; text-align: left; }")
-                                  .arg(finance::rgba(color)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; text-align: left; }")
+                .arg(finance::rgba(color)));
         connect(button, &QPushButton::clicked, sheet, [sheet, result] { kit::CustomPop::pop(sheet, result); });
         column->addWidget(button);
     };
@@ -894,7 +955,7 @@ QCoro::Task<void> MeetingPage::confirmDeleteMeeting(MeetingInfo meeting)
         b->setFlat(true);
         b->setMinimumHeight(40);
         b->setStyleSheet(QStringLiteral("QPushButton { border: none; font-size: 16px; color: %1; }")
-                             .arg(finance::rgba(b == remove ? kRed : kGrey)));
+                .arg(finance::rgba(b == remove ? kRed : kGrey)));
         buttons->addWidget(b, 1);
     }
     column->addLayout(buttons);

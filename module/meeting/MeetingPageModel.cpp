@@ -18,8 +18,8 @@ MeetingSections MeetingSections::fromList(const QList<MeetingInfo>& meetings, qi
     const auto start = [](const MeetingInfo& m) { return m.startTime.value_or(0); };
     std::stable_sort(s.upcoming.begin(), s.upcoming.end(),
         [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) < start(b); });
-    std::stable_sort(
-        s.ended.begin(), s.ended.end(), [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) > start(b); });
+    std::stable_sort(s.ended.begin(), s.ended.end(),
+        [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) > start(b); });
     return s;
 }
 
@@ -104,8 +104,6 @@ QVariant MeetingListModel::data(const QModelIndex& index, int role) const
     const MeetingRow* r = row(index.row());
     if (!r)
         return {};
-    if (role == Qt::DisplayRole)
-        return r->meeting.name.value_or(QString());
     if (role == Qt::UserRole)
         return int(r->type);
     return {};
@@ -128,7 +126,7 @@ const MeetingRow* MeetingListModel::row(int index) const
 void MeetingListModel::refreshTexts()
 {
     if (!rows_.isEmpty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), { Qt::DisplayRole });
+        emit dataChanged(index(0), index(int(rows_.size()) - 1));
 }
 
 } // namespace meeting

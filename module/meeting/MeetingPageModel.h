@@ -66,8 +66,9 @@ struct MeetingRows {
         const MeetingSections& sections, bool myMeetings, const QString& userId, bool endedExpanded, bool loading);
 };
 
-// The rows as a list model; the page's delegate draws them. Roles carry only
-// the row's index; the page reads the row itself through row().
+// The rows as a list model; the page's delegate draws them and says what
+// they show. The model gives only the row's type (Qt::UserRole); the page
+// reads the row itself through row().
 class MeetingListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;

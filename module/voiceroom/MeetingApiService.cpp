@@ -428,11 +428,10 @@ QCoro::Task<bool> MeetingApiService::joinMeeting(QString avatar, QString nicknam
 QCoro::Task<bool> MeetingApiService::joinMeeting(
     QString avatar, QString nickname, QString roomId, QString userId, std::optional<QString> password)
 {
-    if (!password)
-        co_return co_await joinMeeting(std::move(avatar), std::move(nickname), std::move(roomId), std::move(userId));
-    const QJsonObject requestBody = object({ { QStringLiteral("room_id"), roomId },
-        { QStringLiteral("user_id"), userId }, { QStringLiteral("nickname"), nickname },
-        { QStringLiteral("avatar"), avatar }, { QStringLiteral("password"), *password } });
+    QJsonObject requestBody = object({ { QStringLiteral("room_id"), roomId }, { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), avatar } });
+    if (password)
+        requestBody.insert(QStringLiteral("password"), *password);
     co_return succeeded(co_await _post(QStringLiteral("/participants/join"), requestBody));
 }
 

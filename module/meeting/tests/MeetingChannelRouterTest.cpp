@@ -59,8 +59,8 @@ TEST(MeetingChannelRouter, PageFirstThenBackThenNullForTheRest)
     // one that answers none lets the router go on.
     int seen = 0;
     int owner = 0;
-    MeetingChannelRouter::setPageHandler(*r.engine.context(), &owner,
-        [&](veneer::MethodCall call) -> QCoro::Task<std::optional<QVariant>> {
+    MeetingChannelRouter::setPageHandler(
+        *r.engine.context(), &owner, [&](veneer::MethodCall call) -> QCoro::Task<std::optional<QVariant>> {
             ++seen;
             if (call.method == QLatin1String("onBackPressed"))
                 co_return QVariant(QStringLiteral("page"));

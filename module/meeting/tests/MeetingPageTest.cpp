@@ -1,5 +1,4 @@
 #include "MeetingScreen.h"
-
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -194,7 +193,8 @@ TEST_F(MeetingPageTest, TypedIdsOpenVoiceRoomsAtOnceAndMeetingsThroughTheirDetai
     join(QStringLiteral("   "));
     EXPECT_EQ(s.toastText(), "Please enter meeting ID");
     testsupport::screenshot(&s.window, QStringLiteral("meeting-join-sheet"));
-    s.find<QLineEdit>("joinSheet.id")->setText(QStringLiteral(" ") + roomId.left(1) + QStringLiteral(" ") + roomId.mid(1));
+    s.find<QLineEdit>("joinSheet.id")
+        ->setText(QStringLiteral(" ") + roomId.left(1) + QStringLiteral(" ") + roomId.mid(1));
     tap(s.find<QPushButton>("joinSheet.join"));
     ASSERT_TRUE(until([&] { return !s.calls("openVoiceRoom").isEmpty(); }));
     const QVariantMap open = s.calls("openVoiceRoom").last().arguments.toMap();

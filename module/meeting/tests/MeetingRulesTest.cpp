@@ -1,9 +1,8 @@
+#include "ShellTestSupport.h"
 #include "meeting/MeetingCreate.h"
 #include "meeting/MeetingJoin.h"
 #include "meeting/MeetingPageModel.h"
 #include "meeting/MeetingTimeTexts.h"
-
-#include "ShellTestSupport.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -45,10 +44,11 @@ TEST(MeetingTimeTexts, CountdownAndElapsedFollowTheirTables)
         qint64 seconds;
         const char* english;
         const char* chinese;
-    } countdowns[] = { { -5, "Starting soon", "即将开始" }, { 0, "Starting soon", "即将开始" }, { 59, "In 59s", "59秒后开始" },
-        { 60, "In 1min", "1分钟后开始" }, { 90, "In 2min", "2分钟后开始" }, { 3599, "In 60min", "60分钟后开始" },
-        { 3600, "In 1h", "1小时后" }, { 89 * 60, "In 1h 29m", "1小时29分钟后" }, { 7200, "In 2h", "2小时后" },
-        { 86399, "In 23h 59m", "23小时59分钟后" }, { 86400, "In 1d", "1天后" }, { 36 * 3600, "In 2d", "2天后" } };
+    } countdowns[]
+        = { { -5, "Starting soon", "即将开始" }, { 0, "Starting soon", "即将开始" }, { 59, "In 59s", "59秒后开始" },
+              { 60, "In 1min", "1分钟后开始" }, { 90, "In 2min", "2分钟后开始" }, { 3599, "In 60min", "60分钟后开始" },
+              { 3600, "In 1h", "1小时后" }, { 89 * 60, "In 1h 29m", "1小时29分钟后" }, { 7200, "In 2h", "2小时后" },
+              { 86399, "In 23h 59m", "23小时59分钟后" }, { 86400, "In 1d", "1天后" }, { 36 * 3600, "In 2d", "2天后" } };
     for (const auto& c : countdowns) {
         EXPECT_EQ(MeetingTimeTexts::countdown(en, c.seconds), QString::fromUtf8(c.english)) << c.seconds;
         EXPECT_EQ(MeetingTimeTexts::countdown(zh, c.seconds), QString::fromUtf8(c.chinese)) << c.seconds;
