@@ -121,10 +121,9 @@ void LiveStreamPage::build()
     spinner_ = textLabel(QStringLiteral("liveHost.spinner"), 14, 400, palette::red55, this);
     status_ = textLabel(QStringLiteral("liveHost.status"), 14, 400, palette::whiteAlpha75, this);
     status_->setWordWrap(true);
-    statusRow->addStretch();
+    status_->setAlignment(Qt::AlignCenter);
     statusRow->addWidget(spinner_);
-    statusRow->addWidget(status_);
-    statusRow->addStretch();
+    statusRow->addWidget(status_, 1);
     column->addLayout(statusRow);
 
     QWidget* rtmp = card(QStringLiteral("liveHost.rtmpCard"), this, palette::whiteAlpha11);

@@ -342,10 +342,10 @@ void LiveStreamPlayer::render()
     connecting_->setVisible(layers.connecting);
     const bool turned = model_.quarterTurns % 2 == 1;
     orientation_->setText(turned ? t("livePlayer.rotated") : t("livePlayer.upright"));
-    rotate_->setText(turned ? QStringLiteral("▯") : QStringLiteral("⟳"));
+    rotate_->setText(turned ? QStringLiteral("⟲") : QStringLiteral("⟳"));
     highlight(rotate_, turned);
     const bool cover = model_.fitMode == PlayerFitMode::cover;
-    fit_->setText(cover ? QStringLiteral("⛶") : QStringLiteral("⊡"));
+    fit_->setText(cover ? QStringLiteral("⊞") : QStringLiteral("⊡"));
     highlight(fit_, cover);
     highlight(zoomPanelButton_, model_.zoomPanelOpen);
     fitPill_->setText(cover ? t("livePlayer.cover") : t("livePlayer.contain"));
@@ -365,6 +365,7 @@ void LiveStreamPlayer::render()
     ended_->raise();
     error_->raise();
     connecting_->raise();
+    placeOverlays();
     layoutPicture();
 }
 

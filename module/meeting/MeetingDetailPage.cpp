@@ -122,6 +122,7 @@ void MeetingDetailPage::build()
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     new PullToRefresh(scroll_, [this] { _refreshMeetingDetail(); });
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("meetingDetail.content"));
@@ -281,8 +282,10 @@ void MeetingDetailPage::build()
 
     // The recordings.
     auto* recordingsHeader = new QHBoxLayout;
-    recordingsHeader->addWidget(
-        textLabel(QStringLiteral("meetingDetail.recordingsIcon"), 14, 400, palette::accent, surface));
+    QLabel* recordingsIcon
+        = textLabel(QStringLiteral("meetingDetail.recordingsIcon"), 14, 400, palette::accent, surface);
+    recordingsIcon->setText(QStringLiteral("🎥"));
+    recordingsHeader->addWidget(recordingsIcon);
     recordingsTitle_ = sectionTitle(QStringLiteral("meetingDetail.recordingsTitle"), surface);
     refreshRecordings_ = iconButton(QStringLiteral("meetingDetail.refreshRecordings"), QStringLiteral("⟳"), surface);
     connect(refreshRecordings_, &QPushButton::clicked, this, [this] { _loadRecordings(); });

@@ -121,6 +121,7 @@ QLabel* pill(const QString& name, const QColor& colour, QWidget* parent)
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     label->setStyleSheet(palette::sheet(
         QStringLiteral("color: @white; background: %1; border-radius: 8px; padding: 1px 6px; font-size: 11px;")
             .arg(kit::css(colour))));

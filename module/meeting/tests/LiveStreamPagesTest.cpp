@@ -1,12 +1,12 @@
 // The live stream section of the detail page, the host's push page and the
 // live player, against the meeting server fake and a fake host.
-#include "MeetingScreen.h"
+#include "MeetingDetailScreen.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 
 #include <QSlider>
 
-using namespace meetingtest;
+using namespace detailtest;
 
 namespace {
 
@@ -14,7 +14,7 @@ const QString kPush = QStringLiteral("rtmp://127.0.0.1:1935/live/k1");
 const QString kHls = QStringLiteral("http://127.0.0.1:9/hls/k1.m3u8");
 
 fakemeeting::Room& liveMeeting(
-    MeetingScreen& screen, const QString& id, const QString& type = QStringLiteral("interactive"))
+    DetailScreen& screen, const QString& id, const QString& type = QStringLiteral("interactive"))
 {
     fakemeeting::Room& room = screen.addMeeting(
         id, QStringLiteral("host1"), -60'000, QJsonObject { { "meeting_type", type }, { "hls_stream_url", kHls } });
@@ -27,7 +27,7 @@ fakemeeting::Room& liveMeeting(
 
 TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     liveMeeting(screen, QStringLiteral("m1"));
     screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m1"), QStringLiteral("host1"));
@@ -52,7 +52,7 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
 
 TEST(MeetingDetailLive, OnlyTheHostMayStartAndARefusalShowsTheServersText)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     liveMeeting(screen, QStringLiteral("m2"));
     screen.open(QStringLiteral("m2"), QStringLiteral("host1"));
     screen.server.failNext(QStringLiteral("/meetings/m2/stream/start"), 403,
@@ -76,7 +76,7 @@ TEST(MeetingDetailLive, OnlyTheHostMayStartAndARefusalShowsTheServersText)
 
 TEST(MeetingDetailLive, ANativeRefusalOpensThePushPageWhichFollowsThePublisher)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     liveMeeting(screen, QStringLiteral("m3"));
     screen.host.serve(kMeeting, QStringLiteral("startLiveStream"), [](const QVariant&, veneer::MethodReply reply) {
         reply.error(QStringLiteral("NO_PUBLISHER"), QStringLiteral("no camera"));
@@ -130,7 +130,7 @@ TEST(MeetingDetailLive, ANativeRefusalOpensThePushPageWhichFollowsThePublisher)
 
 TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     fakemeeting::Room& room = liveMeeting(screen, QStringLiteral("m4"));
     room.liveStatus = QStringLiteral("live");
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m4"), QStringLiteral("guest"));
@@ -163,7 +163,7 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
 
 TEST(MeetingDetailLive, AWebinarHostWhoIsNotInTheRoomYetJoinsInstead)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     liveMeeting(screen, QStringLiteral("w2"), QStringLiteral("webinar"));
     screen.open(QStringLiteral("w2"), QStringLiteral("host1"));
     screen.tap("meetingDetail.startStream");
@@ -185,7 +185,7 @@ TEST(MeetingDetailLive, AWebinarHostWhoIsNotInTheRoomYetJoinsInstead)
 
 TEST(LiveStreamPlayer, AFailedStartShowsTheErrorAndReloadKeepsFitAndRotation)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     screen.host.serve(kMeeting, QStringLiteral("prepareLivePlaybackAudio"),
         [](const QVariant&, veneer::MethodReply reply) { reply.error(QStringLiteral("NO_AUDIO")); });
     auto* player = screen.inEngine(

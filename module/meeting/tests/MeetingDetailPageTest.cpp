@@ -1,7 +1,7 @@
 // The meeting detail page against the meeting server fake and a fake host:
 // what it shows, sharing, deleting, joining through the server's password
 // check, the recordings and the live stream section.
-#include "MeetingScreen.h"
+#include "MeetingDetailScreen.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 #include "meeting/VideoPlayerPage.h"
@@ -10,11 +10,11 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 
-using namespace meetingtest;
+using namespace detailtest;
 
 TEST(MeetingDetailPage, HostSeesTheMeetingSharesItAndDeletesIt)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     screen.useLanguage(QStringLiteral("en"));
     screen.addMeeting(QStringLiteral("m1"), QStringLiteral("host1"), -12 * 60'000 - 30'000,
         QJsonObject { { "require_password", true } });
@@ -71,7 +71,7 @@ TEST(MeetingDetailPage, HostSeesTheMeetingSharesItAndDeletesIt)
 
 TEST(MeetingDetailPage, AGuestGetsNoDeleteAndWaitsForTheStart)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     screen.useLanguage(QStringLiteral("en"));
     screen.addMeeting(QStringLiteral("m2"), QStringLiteral("host1"), 3 * 3600'000 + 20 * 60'000);
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m2"), QStringLiteral("guest"));
@@ -91,7 +91,7 @@ TEST(MeetingDetailPage, AGuestGetsNoDeleteAndWaitsForTheStart)
 
 TEST(MeetingDetailPage, JoiningAProtectedMeetingPassesTheServersPasswordCheck)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     screen.useLanguage(QStringLiteral("en"));
     testsupport::LogCapture log;
     screen.addMeeting(QStringLiteral("m3"), QStringLiteral("host1"), -60'000);
@@ -140,7 +140,7 @@ TEST(MeetingDetailPage, JoiningAProtectedMeetingPassesTheServersPasswordCheck)
 
 TEST(MeetingDetailPage, RecordingsAreListedInTheServersOrderAndOpenThePlayer)
 {
-    MeetingScreen screen;
+    DetailScreen screen;
     fakemeeting::Room& room = screen.addMeeting(QStringLiteral("m4"), QStringLiteral("host1"), -3 * 3600'000);
     const qint64 at = QDateTime(QDate(2026, 3, 7), QTime(9, 5)).toMSecsSinceEpoch();
     const QString first
