@@ -8,21 +8,45 @@
 #include "meeting/MeetingDetailParts.h"
 #include "shell/AppStrings.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QGestureEvent>
-#include <QGraphicsScene>
-#include <QGraphicsVideoItem>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPinchGesture>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 namespace meeting {
+
+// The picture area: paints the player's last frame as the player lays it out.
+class PlayerCanvas : public QWidget {
+public:
+    PlayerCanvas(const LiveStreamPlayer* player, QWidget* parent)
+        : QWidget(parent)
+        , player_(player)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette::black);
+        painter.setClipRect(rect());
+        player_->paintPicture(painter, size());
+    }
+
+private:
+    const LiveStreamPlayer* player_;
+};
 
 using namespace detailparts;
 
@@ -116,23 +140,12 @@ PlayerValue LiveStreamPlayer::value() const
 
 void LiveStreamPlayer::build()
 {
-    scene_ = new QGraphicsScene(this);
-    view_ = new QGraphicsView(scene_, this);
+    view_ = new PlayerCanvas(this, this);
     view_->setObjectName(QStringLiteral("livePlayer.picture"));
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setBackgroundBrush(palette::black);
-    view_->setAlignment(Qt::AlignCenter);
-    view_->viewport()->installEventFilter(this);
-    view_->viewport()->grabGesture(Qt::PinchGesture);
-    video_ = new QGraphicsVideoItem;
-    scene_->addItem(video_);
-    connect(video_, &QGraphicsVideoItem::nativeSizeChanged, this, [this](const QSizeF& size) {
-        nativeSize_ = size.toSize();
-        layoutPicture();
-        _handleControllerUpdated();
-    });
+    view_->installEventFilter(this);
+    view_->grabGesture(Qt::PinchGesture);
+    sink_ = new QVideoSink(this);
+    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { onFrame(frame); });
 
     // Top overlay.
     top_ = new QWidget(this);
@@ -369,27 +382,39 @@ void LiveStreamPlayer::render()
     layoutPicture();
 }
 
-void LiveStreamPlayer::layoutPicture()
+void LiveStreamPlayer::onFrame(const QVideoFrame& frame)
 {
+    if (!frame.isValid())
+        return;
+    frame_ = frame.toImage();
+    if (frame_.size() != nativeSize_) {
+        nativeSize_ = frame_.size();
+        _handleControllerUpdated();
+    }
+    view_->update();
+}
+
+void LiveStreamPlayer::paintPicture(QPainter& painter, const QSize& area) const
+{
+    // Before the start has worked (and without an error) the picture is plain black.
+    if (frame_.isNull() || !model_.initialized || area.isEmpty())
+        return;
     const PlayerValue current = value();
-    video_->setVisible(model_.initialized || model_.errorMessage.has_value());
     const QSize source = model_.sourceSize(current);
     const QSize display = model_.displaySize(current);
-    video_->setSize(source);
-    video_->setTransformOriginPoint(source.width() / 2.0, source.height() / 2.0);
-    video_->setRotation(90.0 * model_.quarterTurns);
-    const QRectF turned = video_->mapRectToScene(video_->boundingRect());
-    scene_->setSceneRect(turned.center().x() - display.width() / 2.0, turned.center().y() - display.height() / 2.0,
-        display.width(), display.height());
-    const QSize area = view_->viewport()->size();
-    if (area.isEmpty() || display.isEmpty())
-        return;
     const double sx = double(area.width()) / display.width();
     const double sy = double(area.height()) / display.height();
     const double fit = model_.fitMode == PlayerFitMode::contain ? std::min(sx, sy) : std::max(sx, sy);
-    view_->resetTransform();
-    view_->scale(fit * model_.zoom, fit * model_.zoom);
-    view_->centerOn(turned.center());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(area.width() / 2.0, area.height() / 2.0);
+    painter.scale(fit * model_.zoom, fit * model_.zoom);
+    painter.rotate(90.0 * model_.quarterTurns);
+    painter.drawImage(QRectF(-source.width() / 2.0, -source.height() / 2.0, source.width(), source.height()), frame_);
+}
+
+void LiveStreamPlayer::layoutPicture()
+{
+    view_->update();
 }
 
 void LiveStreamPlayer::resizeEvent(QResizeEvent* event)
@@ -412,13 +437,13 @@ void LiveStreamPlayer::placeOverlays()
 
 bool LiveStreamPlayer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == view_ && event->type() == QEvent::MouseButtonRelease) {
         model_.toggleControls();
         render();
         placeOverlays();
         return true;
     }
-    if (watched == view_->viewport() && event->type() == QEvent::Gesture)
+    if (watched == view_ && event->type() == QEvent::Gesture)
         return LiveStreamPlayer::event(event);
     return QWidget::eventFilter(watched, event);
 }
@@ -449,9 +474,13 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
     if (!self || round != round_)
         co_return;
     controller_ = new QMediaPlayer(this);
-    audio_ = new QAudioOutput(this);
-    controller_->setAudioOutput(audio_);
-    controller_->setVideoOutput(video_);
+    // A machine without a sound device takes no audio output; the picture
+    // alone keeps the player's clock going.
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        audio_ = new QAudioOutput(this);
+        controller_->setAudioOutput(audio_);
+    }
+    controller_->setVideoSink(sink_);
     const auto update = [this] { _handleControllerUpdated(); };
     connect(controller_, &QMediaPlayer::mediaStatusChanged, this, update);
     connect(controller_, &QMediaPlayer::playbackStateChanged, this, update);
@@ -470,7 +499,8 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
         render();
         co_return;
     }
-    audio_->setVolume(1.0f);
+    if (audio_)
+        audio_->setVolume(1.0f);
     controller_->setSource(url);
     controller_->play();
     render();
@@ -502,13 +532,14 @@ void LiveStreamPlayer::disposeController()
         return;
     controller_->disconnect(this);
     controller_->stop();
-    controller_->setVideoOutput(static_cast<QObject*>(nullptr));
+    controller_->setVideoSink(nullptr);
     controller_->deleteLater();
     controller_ = nullptr;
     if (audio_)
         audio_->deleteLater();
     audio_ = nullptr;
     nativeSize_ = {};
+    frame_ = {};
 }
 
 void LiveStreamPlayer::reload()

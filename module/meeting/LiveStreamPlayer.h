@@ -9,15 +9,16 @@
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
-class QGraphicsScene;
-class QGraphicsVideoItem;
-class QGraphicsView;
 class QLabel;
+class QVideoFrame;
+class QVideoSink;
 class QMediaPlayer;
 class QAudioOutput;
+class QPainter;
 class QPushButton;
 class QSlider;
 
@@ -42,6 +43,9 @@ private:
     void build();
     void render();
     void layoutPicture();
+    void onFrame(const QVideoFrame& frame);
+    friend class PlayerCanvas;
+    void paintPicture(QPainter& painter, const QSize& area) const;
     void placeOverlays();
     QCoro::Task<void> _initPlayer();
     void disposeController();
@@ -59,9 +63,9 @@ private:
 
     QMediaPlayer* controller_ = nullptr;
     QAudioOutput* audio_ = nullptr;
-    QGraphicsScene* scene_ = nullptr;
-    QGraphicsView* view_ = nullptr;
-    QGraphicsVideoItem* video_ = nullptr;
+    QVideoSink* sink_ = nullptr;
+    QWidget* view_ = nullptr;
+    QImage frame_;
     QSize nativeSize_;
 
     QWidget* top_ = nullptr;
