@@ -4,6 +4,7 @@
 // his own, opens the same meeting's detail page and watches the stream in the
 // in-app HLS player until its picture shows.
 #include "JourneyFixture.h"
+#include "MeetingSteps.h"
 
 #include <QFile>
 #include <QPainter>
@@ -15,13 +16,11 @@ namespace {
 
 using MeetingLiveJourney = journeys::Journey;
 
-void openMeetings(JourneyApp& app)
+void openAllMeetings(JourneyApp& app)
 {
-    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("mine.meetingsRow")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("mine.meetingsRow")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+    journeys::openMeetings(app);
+    if (!::testing::Test::HasFatalFailure())
+        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
 }
 
 // Opens the detail page of the listed meeting of that name.
@@ -74,21 +73,14 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     JourneyApp& ada = *app_;
     if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
         return;
-    openMeetings(ada);
+    openAllMeetings(ada);
     if (HasFatalFailure())
         return;
 
     // A public meeting whose start is turned back to now.
-    ASSERT_TRUE(ada.tap("meeting.schedule")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("scheduleSheet.name")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.type("scheduleSheet.name", name)) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("scheduleSheet.startTime")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("dateTimePicker.wheel")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.key("dateTimePicker.wheel", "Down")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("dateTimePicker.confirm")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitGone("dateTimePicker.wheel")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("scheduleSheet.public")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("scheduleSheet.create")) << ada.error().toStdString();
+    journeys::scheduleMeetingNow(ada, name);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
 
     // Ada hosts it: her detail page offers the stream's start.
@@ -107,7 +99,7 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     JourneyApp& bob = launchAnother("meeting-live-bob");
     if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
         return;
-    openMeetings(bob);
+    openAllMeetings(bob);
     if (HasFatalFailure())
         return;
     openDetail(bob, name);
