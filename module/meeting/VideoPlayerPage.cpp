@@ -87,7 +87,7 @@ VideoPlayerPage::VideoPlayerPage(QString url, QString title, QWidget* parent)
     QLabel* titleLabel = textLabel(QStringLiteral("recordingPlayer.title"), 16, 600, palette::white, bar);
     const QString shown = title_.isEmpty() ? s.text(QStringLiteral("recording.playerTitle")) : title_;
     titleLabel->setText(titleLabel->fontMetrics().elidedText(shown, Qt::ElideRight, 260));
-    auto* copy = new QPushButton(QStringLiteral("⧉"), bar);
+    auto* copy = new QPushButton(QStringLiteral("📋"), bar);
     copy->setObjectName(QStringLiteral("recordingPlayer.copy"));
     copy->setFixedSize(40, 40);
     copy->setStyleSheet(back->styleSheet());

@@ -5,8 +5,10 @@
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
 #include "meeting/VideoPlayerPage.h"
+#include "veneer/WebSurface.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 
@@ -167,4 +169,30 @@ TEST(MeetingDetailPage, RecordingsAreListedInTheServersOrderAndOpenThePlayer)
     screen.tap("recordingPlayer.copy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), first);
     EXPECT_EQ(screen.toastText(), QStringLiteral("链接已复制"));
+}
+
+TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
+{
+    DetailScreen screen;
+    fakemeeting::Room& room = screen.addMeeting(QStringLiteral("m5"), QStringLiteral("host1"), -3 * 3600'000);
+    QFile file(QStringLiteral(MEETING_TEST_DATA "/recording.webm"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    screen.server.addRecording(room.roomId, QStringLiteral("r1.webm"), file.readAll(), "video/webm", 0);
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m5"), QStringLiteral("guest"));
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.recording0"); }));
+    screen.tap("meetingDetail.recording0");
+    auto* player = dynamic_cast<meeting::VideoPlayerPage*>(screen.root->top());
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->surface(), nullptr) << "no web view on this machine";
+    ASSERT_TRUE(screen.until([&] { return !player->loading(); }, 3000));
+    // The page's own video element reads the file's length once it has loaded it.
+    player->surface()->runJavaScript(
+        QStringLiteral("var v = document.querySelector('video');"
+                       "function told() { document.title = 'duration ' + v.duration.toFixed(1); }"
+                       "if (v.readyState >= 1) told(); else v.addEventListener('loadedmetadata', told);"));
+    ASSERT_TRUE(screen.until([&] { return player->surface()->title().startsWith(QLatin1String("duration")); }, 3000))
+        << player->surface()->title().toStdString();
+    EXPECT_EQ(player->surface()->title(), QStringLiteral("duration 1.0"));
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-recording-player"));
+    Q_UNUSED(page);
 }
