@@ -1,8 +1,25 @@
 #include "meeting/MeetingPageModel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace meeting {
+namespace {
+
+// By start time (none counts as 0); meetings that start together keep their order.
+QList<MeetingInfo> byStart(const QList<MeetingInfo>& meetings, bool latestFirst)
+{
+    std::vector<std::pair<qint64, qsizetype>> keys;
+    for (qsizetype i = 0; i < meetings.size(); ++i)
+        keys.emplace_back(meetings[i].startTime.value_or(0) * (latestFirst ? -1 : 1), i);
+    std::sort(keys.begin(), keys.end());
+    QList<MeetingInfo> sorted;
+    for (const auto& key : keys)
+        sorted.append(meetings[key.second]);
+    return sorted;
+}
+
+} // namespace
 
 MeetingSections MeetingSections::fromList(const QList<MeetingInfo>& meetings, qint64 nowMs)
 {
@@ -15,11 +32,8 @@ MeetingSections MeetingSections::fromList(const QList<MeetingInfo>& meetings, qi
         else if (m.isEnded(nowMs))
             s.ended.append(m);
     }
-    const auto start = [](const MeetingInfo& m) { return m.startTime.value_or(0); };
-    std::stable_sort(s.upcoming.begin(), s.upcoming.end(),
-        [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) < start(b); });
-    std::stable_sort(s.ended.begin(), s.ended.end(),
-        [&](const MeetingInfo& a, const MeetingInfo& b) { return start(a) > start(b); });
+    s.upcoming = byStart(s.upcoming, false);
+    s.ended = byStart(s.ended, true);
     return s;
 }
 

@@ -703,7 +703,10 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
     for (Room& room : rooms_) {
         if (room.roomId != roomId)
             continue;
-        if (!room.password.isEmpty() && str(body, "password") != room.password)
+        // The page's join carries the password the check accepted, checked
+        // again here; the host's own client reports joins without one.
+        if (!room.password.isEmpty() && body.contains(QStringLiteral("password"))
+            && str(body, "password") != room.password)
             return failure(QStringLiteral("wrong password"), 403);
         QJsonArray participants = room.record.value(QStringLiteral("participants")).toArray();
         for (const QJsonValue& p : std::as_const(participants)) {
@@ -744,7 +747,7 @@ bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
 {
     if (room.hostId == userId)
         return true;
-    for (const QString list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
+    for (const QString& list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
         for (const QJsonValue& p : room.record.value(list).toArray()) {
             if (p.toObject().value(QStringLiteral("user_id")).toString() == userId)
                 return true;

@@ -150,10 +150,15 @@ TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
     for (const QString& line : log.lines())
         EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << "never logged: " << line.toStdString();
 
-    // The server refuses a join that skips the check.
+    // The server checks a password a join carries, and the check itself.
     voiceroom::MeetingApiService api(server.apiBaseUrl());
-    EXPECT_FALSE(QCoro::waitFor(api.joinMeeting("", "Eve", server.room(id).roomId, "eve")));
-    EXPECT_TRUE(QCoro::waitFor(api.joinMeeting("", "Eve", server.room(id).roomId, "eve", QStringLiteral("s3cret"))));
+    const QString room = server.room(id).roomId;
+    EXPECT_FALSE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("guess"))));
+    EXPECT_TRUE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("s3cret"))));
+    using Check = voiceroom::MeetingApiService::PasswordCheck;
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral(""))), Check::refused);
+    server.failNext(QStringLiteral("/meetings/") + id + QStringLiteral("/verify-password"), 500);
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral("s3cret"))), Check::failed);
 }
 
 TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
