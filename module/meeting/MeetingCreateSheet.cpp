@@ -297,7 +297,8 @@ QCoro::Task<std::optional<qint64>> showDateTimePicker(QWidget* context, qint64 s
     auto* wheel = new QDateTimeEdit(sheet);
     wheel->setObjectName(QStringLiteral("dateTimePicker.wheel"));
     wheel->setDisplayFormat(QStringLiteral("yyyy-MM-dd  HH:mm"));
-    wheel->setMinimumDateTime(QDateTime::fromMSecsSinceEpoch(now));
+    // The wheel turns in whole minutes, from the current one on.
+    wheel->setMinimumDateTime(QDateTime::fromMSecsSinceEpoch(now - now % 60'000));
     wheel->setMaximumDateTime(QDateTime::fromMSecsSinceEpoch(now + MeetingCreate::kPickerRangeMs));
     wheel->setDateTime(QDateTime::fromMSecsSinceEpoch(MeetingCreate::pickerStart(startMs, now)));
     wheel->setCurrentSection(QDateTimeEdit::MinuteSection);

@@ -1,4 +1,5 @@
 #include "MeetingScreen.h"
+#include "meeting/MeetingCreateSheet.h"
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -296,4 +297,35 @@ TEST_F(MeetingPageTest, TwoUsersMeetInOneMeeting)
     EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("isHost"), true);
     EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("roomId"),
         bob.calls("launchMeeting").last().arguments.toMap().value("roomId"));
+}
+
+TEST_F(MeetingPageTest, TheWheelChangesTheStartOnlyWhenTurnedAndConfirmed)
+{
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+    tap(s.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    auto* sheet = dynamic_cast<meeting::ScheduleSheet*>(s.find<QWidget>("scheduleSheet"));
+    ASSERT_NE(sheet, nullptr);
+    const qint64 start = sheet->form().startMs;
+    EXPECT_EQ(start, time.clock().nowMs() + 60'000) << "a fresh sheet starts a minute ahead";
+
+    const auto pick = [&](bool turn, const char* close) {
+        tap(s.find<QWidget>("scheduleSheet.startTime"));
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker.wheel") != nullptr; }));
+        if (turn) {
+            QWidget* wheel = s.find<QWidget>("dateTimePicker.wheel");
+            QTest::keyClick(wheel, Qt::Key_Down);
+        }
+        tap(s.find<QWidget>(QLatin1String(close)));
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker") == nullptr; }));
+    };
+    pick(false, "dateTimePicker.confirm");
+    EXPECT_EQ(sheet->form().startMs, start) << "confirming an unturned wheel keeps the start";
+    pick(true, "dateTimePicker.cancel");
+    EXPECT_EQ(sheet->form().startMs, start);
+    pick(true, "dateTimePicker.confirm");
+    EXPECT_EQ(sheet->form().startMs, start - 60'000) << "one minute back, down to the current minute";
 }
