@@ -56,6 +56,19 @@ QPushButton* textButton(const QString& text, const QString& name, const QColor& 
     return button;
 }
 
+// The date-time wheel: its arrows turn the minutes, however it got the focus.
+class MinuteWheel : public QDateTimeEdit {
+public:
+    using QDateTimeEdit::QDateTimeEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QDateTimeEdit::focusInEvent(event);
+        setCurrentSection(QDateTimeEdit::MinuteSection);
+    }
+};
+
 QString meetingText(const QWidget* context, const QString& key)
 {
     return shell::S(context).text(key);
@@ -294,7 +307,7 @@ QCoro::Task<std::optional<qint64>> showDateTimePicker(QWidget* context, qint64 s
     header->addStretch();
     header->addWidget(confirm);
     column->addLayout(header);
-    auto* wheel = new QDateTimeEdit(sheet);
+    auto* wheel = new MinuteWheel(sheet);
     wheel->setObjectName(QStringLiteral("dateTimePicker.wheel"));
     wheel->setDisplayFormat(QStringLiteral("yyyy-MM-dd  HH:mm"));
     // The wheel turns in whole minutes, from the current one on.

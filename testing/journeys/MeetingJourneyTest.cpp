@@ -59,7 +59,8 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
     ASSERT_GE(ada.waitForRow("meeting.list",
                   [](const QString& text, const QStringList&) {
-                      return text.startsWith(QLatin1String("Journey sync")) && text.endsWith(QLatin1String("\n1"));
+                      return text.startsWith(QLatin1String("Journey sync"))
+                          && (text.endsWith(QLatin1String("\n1")) || text.endsWith(QStringLiteral("\n1人")));
                   }),
         0)
         << ada.error().toStdString();

@@ -316,8 +316,12 @@ TEST_F(MeetingPageTest, TheWheelChangesTheStartOnlyWhenTurnedAndConfirmed)
         tap(s.find<QWidget>("scheduleSheet.startTime"));
         ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker.wheel") != nullptr; }));
         if (turn) {
-            QWidget* wheel = s.find<QWidget>("dateTimePicker.wheel");
-            QTest::keyClick(wheel, Qt::Key_Down);
+            // As a keyboard reaches it: through its focus proxy, focused by the program.
+            QWidget* target = s.find<QWidget>("dateTimePicker.wheel");
+            while (target->focusProxy())
+                target = target->focusProxy();
+            target->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(target, Qt::Key_Down);
         }
         tap(s.find<QWidget>(QLatin1String(close)));
         ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker") == nullptr; }));
