@@ -12,12 +12,16 @@
 #include "veneer/EngineContext.h"
 #include "veneer/EventChannel.h"
 
+#include <QAbstractAnimation>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
 
 namespace meeting {
@@ -103,11 +107,32 @@ void LiveStreamPage::build()
     titleLabel_->setText(title_);
     badge_ = pill(QStringLiteral("liveHost.badge"), palette::red55, this);
     badge_->setAlignment(Qt::AlignCenter);
+    // The live badge's dot fades out and in, 800 ms each way, while it shows.
+    pulseDot_ = textLabel(QStringLiteral("liveHost.pulseDot"), 8, 400, palette::red55, this);
+    pulseDot_->setText(QStringLiteral("●"));
+    auto* fade = new QGraphicsOpacityEffect(pulseDot_);
+    pulseDot_->setGraphicsEffect(fade);
+    auto* pulse = new QSequentialAnimationGroup(this);
+    for (const auto& [from, to] : { std::pair { 0.0, 1.0 }, std::pair { 1.0, 0.0 } }) {
+        auto* step = new QPropertyAnimation(fade, "opacity", pulse);
+        step->setDuration(800);
+        step->setStartValue(from);
+        step->setEndValue(to);
+        pulse->addAnimation(step);
+    }
+    pulse->setLoopCount(-1);
+    pulse_ = pulse;
     auto* blank = new QWidget(this);
     blank->setFixedSize(40, 40);
     top->addWidget(close_);
     top->addWidget(titleLabel_, 1);
-    top->addWidget(badge_, 1, Qt::AlignCenter);
+    auto* badgeRow = new QHBoxLayout;
+    badgeRow->setSpacing(6);
+    badgeRow->addStretch();
+    badgeRow->addWidget(pulseDot_);
+    badgeRow->addWidget(badge_);
+    badgeRow->addStretch();
+    top->addLayout(badgeRow, 1);
     top->addWidget(blank);
     column->addLayout(top);
 
@@ -181,8 +206,13 @@ void LiveStreamPage::render()
     const bool live = model_.state == LiveState::live;
     titleLabel_->setVisible(!live);
     badge_->setVisible(live);
-    badge_->setText(QStringLiteral("● ")
-        + QString(t("liveHost.badge")).replace(QStringLiteral("{0}"), LiveStreamModel::elapsedText(model_.elapsed)));
+    pulseDot_->setVisible(live);
+    if (live && pulse_->state() != QAbstractAnimation::Running)
+        pulse_->start();
+    else if (!live)
+        pulse_->stop();
+    badge_->setText(
+        QString(t("liveHost.badge")).replace(QStringLiteral("{0}"), LiveStreamModel::elapsedText(model_.elapsed)));
     camera_->setText(model_.frontCamera ? QStringLiteral("☺") : QStringLiteral("🎥"));
     camera_->setStyleSheet(
         palette::sheet(QStringLiteral("color: %1; font-size: 56px; border: 3px solid %1; border-radius: 70px;")

@@ -12,6 +12,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QAbstractAnimation;
 class QLabel;
 class QPushButton;
 
@@ -45,6 +46,8 @@ private:
     QPushButton* close_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QLabel* badge_ = nullptr;
+    QLabel* pulseDot_ = nullptr;
+    QAbstractAnimation* pulse_ = nullptr;
     QLabel* camera_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* pushLabel_ = nullptr;

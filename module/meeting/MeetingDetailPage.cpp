@@ -195,6 +195,7 @@ void MeetingDetailPage::build()
     hostTitle_ = sectionTitle(QStringLiteral("meetingDetail.hostTitle"), surface);
     sections->addWidget(hostTitle_);
     auto* hostRow = new QHBoxLayout;
+    hostRow_ = hostRow;
     hostAvatar_ = letterAvatar(QStringLiteral("meetingDetail.hostAvatar"), surface);
     hostName_ = textLabel(QStringLiteral("meetingDetail.hostName"), 15, 500, palette::text, surface);
     hostChip_ = hostChip(QStringLiteral("meetingDetail.hostChip"), surface);
@@ -391,7 +392,16 @@ void MeetingDetailPage::render()
     passwordRow_->setVisible(_meeting.requirePassword);
 
     hostName_->setText(_meeting.hostName.value_or(s.unknown()));
-    hostAvatar_->setText(MeetingDetailRules::avatarLetter(_meeting.hostName));
+    const QString hostAvatar
+        = _meeting.hostAvatar.value_or(QString()) + QLatin1Char('\n') + _meeting.hostName.value_or(QString());
+    if (hostAvatar != hostAvatarShown_) {
+        hostAvatarShown_ = hostAvatar;
+        QWidget* shown = avatar(QStringLiteral("meetingDetail.hostAvatar"), _meeting.hostAvatar.value_or(QString()),
+            _meeting.hostName, hostAvatar_->parentWidget());
+        hostRow_->replaceWidget(hostAvatar_, shown);
+        delete hostAvatar_;
+        hostAvatar_ = shown;
+    }
     renderParticipants();
     renderLiveSection();
 
@@ -430,11 +440,11 @@ void MeetingDetailPage::renderParticipants()
         row->setObjectName(QStringLiteral("meetingDetail.participant%1").arg(i));
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* avatar = letterAvatar(QStringLiteral("meetingDetail.participantAvatar"), row);
-        avatar->setText(MeetingDetailRules::avatarLetter(p.nickname));
+        QWidget* picture
+            = avatar(QStringLiteral("meetingDetail.participantAvatar"), p.avatar.value_or(QString()), p.nickname, row);
         QLabel* name = textLabel(QStringLiteral("meetingDetail.participantName"), 14, 400, palette::text, row);
         name->setText(p.nickname && !p.nickname->isEmpty() ? *p.nickname : s.unknown());
-        layout->addWidget(avatar);
+        layout->addWidget(picture);
         layout->addWidget(name, 1);
         if (p.isHost) {
             QLabel* chip = hostChip(QStringLiteral("meetingDetail.participantHost"), row);

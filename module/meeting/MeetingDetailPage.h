@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -121,7 +122,9 @@ private:
     QLabel* passwordLabel_ = nullptr;
     QLabel* passwordValue_ = nullptr;
     QLabel* hostTitle_ = nullptr;
-    QLabel* hostAvatar_ = nullptr;
+    QHBoxLayout* hostRow_ = nullptr;
+    QWidget* hostAvatar_ = nullptr;
+    QString hostAvatarShown_;
     QLabel* hostName_ = nullptr;
     QLabel* hostChip_ = nullptr;
     QLabel* participantsTitle_ = nullptr;

@@ -1,5 +1,6 @@
 #include "meeting/MeetingDetailParts.h"
 
+#include "companions/Avatar.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
 
@@ -138,6 +139,19 @@ QLabel* letterAvatar(const QString& name, QWidget* parent)
     label->setStyleSheet(palette::sheet(QStringLiteral(
         "background: @blue93; color: @accent; border-radius: 17px; font-size: 13.6px; font-weight: 600;")));
     return label;
+}
+
+QWidget* avatar(const QString& name, const QString& address, const std::optional<QString>& person, QWidget* parent)
+{
+    if (address.startsWith(QLatin1String("http"))) {
+        auto* picture = new companions::CachedAvatar(34, 0, parent);
+        picture->setObjectName(name);
+        picture->setAvatar(address, person.value_or(QString()), address);
+        return picture;
+    }
+    QLabel* letter = letterAvatar(name, parent);
+    letter->setText(MeetingDetailRules::avatarLetter(person));
+    return letter;
 }
 
 QWidget* divider(QWidget* parent)

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,9 @@ QLabel* hostChip(const QString& name, QWidget* parent);
 QLabel* pill(const QString& name, const QColor& colour, QWidget* parent);
 // A 34-point light blue circle with the name's letter.
 QLabel* letterAvatar(const QString& name, QWidget* parent);
+// A person's 34-point avatar: the picture at an address beginning with
+// "http" (a letter tile while it loads or when it fails), else the letter circle.
+QWidget* avatar(const QString& name, const QString& address, const std::optional<QString>& person, QWidget* parent);
 QWidget* divider(QWidget* parent);
 QWidget* card(const QString& name, QWidget* parent, const QColor& colour = palette::white);
 

@@ -108,7 +108,7 @@ TEST(MeetingDetailLive, ANativeRefusalOpensThePushPageWhichFollowsThePublisher)
     screen.liveSink->success(QVariantMap { { "type", "connected" } });
     ASSERT_TRUE(screen.until([&] { return live->model().state == meeting::LiveState::live; }));
     screen.time.advance(75'000);
-    EXPECT_EQ(screen.text("liveHost.badge"), QStringLiteral("● LIVE · 01:15"));
+    EXPECT_EQ(screen.text("liveHost.badge"), QStringLiteral("LIVE · 01:15"));
     screen.liveSink->success(QVariantMap { { "type", "bitrate" }, { "kbps", 2500 } });
     ASSERT_TRUE(
         screen.until([&] { return screen.text("liveHost.status") == QStringLiteral("2.5 Mbps · 前置摄像头"); }));
@@ -150,6 +150,9 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
     EXPECT_FALSE(screen.find<QPushButton>("meetingDetail.watch")->isVisibleTo(page));
     screen.tap("meetingDetail.webFallback");
     ASSERT_TRUE(screen.until([&] { return screen.find<QLabel>("streamWaiting.text"); }));
+    // Closing the dialog by hand does not end the wait.
+    screen.tap("streamWaiting.cancel");
+    ASSERT_TRUE(screen.until([&] { return !screen.find<QWidget>("streamWaiting"); }));
     screen.time.advance(3000);
     screen.until([&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")) == 1; });
     screen.time.advance(3000);
@@ -158,7 +161,26 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
     screen.time.advance(3000);
     ASSERT_TRUE(screen.until([&] { return screen.root->top()->objectName() == QStringLiteral("LiveStreamPlayer"); }));
     EXPECT_EQ(screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")), 3);
+
+    // A stream that never turns playable: the wait gives up after 120 s.
+    screen.root->pop();
+    webinar.streamReady = false;
+    screen.tap("meetingDetail.webFallback");
+    ASSERT_TRUE(screen.until([&] { return screen.find<QLabel>("streamWaiting.text"); }));
+    screen.time.advance(9000);
+    ASSERT_TRUE(
+        screen.until([&] { return screen.text("streamWaiting.text").endsWith(QStringLiteral("（已等待 9 秒）")); }));
+    const QString timeout = QStringLiteral("直播连接超时，请确认您已在会议室内后重试");
+    for (int polls = 1; polls <= 40 && screen.toastText() != timeout; ++polls) {
+        const auto asked
+            = [&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")); };
+        const qsizetype before = asked();
+        screen.time.advance(3000);
+        screen.until([&] { return asked() > before || screen.toastText() == timeout; });
+    }
+    EXPECT_EQ(screen.toastText(), timeout);
     EXPECT_EQ(screen.find<QWidget>("streamWaiting"), nullptr);
+    EXPECT_EQ(screen.root->top()->objectName(), QStringLiteral("MeetingDetailPage"));
 }
 
 TEST(MeetingDetailLive, AWebinarHostWhoIsNotInTheRoomYetJoinsInstead)

@@ -32,8 +32,12 @@ TEST(MeetingDetailPage, HostSeesTheMeetingSharesItAndDeletesIt)
     const auto names = page->findChildren<QLabel*>(QStringLiteral("meetingDetail.participantName"));
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names.at(1)->text(), QStringLiteral("Unknown"));
-    EXPECT_EQ(page->findChildren<QLabel*>(QStringLiteral("meetingDetail.participantAvatar")).at(1)->text(),
-        QStringLiteral("?"));
+    // A picture address that is not "http" shows the letter circle.
+    const auto avatars = page->findChildren<QWidget*>(QStringLiteral("meetingDetail.participantAvatar"));
+    ASSERT_EQ(avatars.size(), 2);
+    EXPECT_EQ(qobject_cast<QLabel*>(avatars.at(0)), nullptr);
+    ASSERT_NE(qobject_cast<QLabel*>(avatars.at(1)), nullptr);
+    EXPECT_EQ(qobject_cast<QLabel*>(avatars.at(1))->text(), QStringLiteral("?"));
     EXPECT_EQ(screen.shown<QPushButton>("meetingDetail.primaryAction")->text(), QStringLiteral("▶ Join Now"));
 
     // The clock moves the status on its own.

@@ -82,8 +82,9 @@ struct DetailScreen {
             { "start_time", time.clock().nowMs() + startOffsetMs }, { "duration", 60 },
             { "meeting_type", "interactive" }, { "live_status", "idle" },
             { "participants",
-                QJsonArray { QJsonObject { { "user_id", hostId }, { "nickname", "Hanna" }, { "is_host", 1 } },
-                    QJsonObject { { "user_id", "u9" }, { "nickname", "" } } } } };
+                QJsonArray { QJsonObject { { "user_id", hostId }, { "nickname", "Hanna" }, { "is_host", 1 },
+                                 { "avatar", "http://127.0.0.1:9/hanna.png" } },
+                    QJsonObject { { "user_id", "u9" }, { "nickname", "" }, { "avatar", "file:///tmp/u9.png" } } } } };
         for (auto it = extra.begin(); it != extra.end(); ++it)
             record.insert(it.key(), it.value());
         room.record = record;
