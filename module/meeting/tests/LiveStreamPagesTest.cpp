@@ -141,6 +141,18 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
     ASSERT_EQ(screen.root->top()->objectName(), QStringLiteral("LiveStreamPlayer"));
     screen.root->pop();
 
+    // An observer joins with camera and microphone off and reports nothing to the server.
+    screen.tap("meetingDetail.observer");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("launchMeeting")).isEmpty(); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("launchMeeting")).first().arguments.toMap(),
+        (QVariantMap { { "roomId", "room-m4" }, { "meetingName", "Design review" }, { "isHost", false },
+            { "meetingId", "m4" }, { "enableCamera", false }, { "enableMic", false }, { "isObserver", true } }));
+    EXPECT_FALSE(screen.server.calls().contains(QStringLiteral("POST /participants/join")));
+    screen.host.serve(kMeeting, QStringLiteral("launchMeeting"),
+        [](const QVariant&, veneer::MethodReply reply) { reply.error(QStringLiteral("INVALID_ROOM")); });
+    screen.tap("meetingDetail.observer");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("加入观看失败，请重试"); }));
+
     fakemeeting::Room& webinar = liveMeeting(screen, QStringLiteral("w1"), QStringLiteral("webinar"));
     webinar.liveStatus = QStringLiteral("live"); // the record says live,
     webinar.streamReady = false; // the picture is not there yet
