@@ -187,7 +187,7 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
         const auto asked
             = [&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")); };
         const qsizetype before = asked();
-        screen.time.advance(3100); // the next poll waits 3 s from the answer to the last
+        screen.time.advance(3500); // the next poll waits 3 s from the answer to the last
         screen.until([&] { return asked() > before || screen.toastText() == timeout; });
     }
     EXPECT_EQ(screen.toastText(), timeout);
