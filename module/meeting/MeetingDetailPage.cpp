@@ -7,6 +7,7 @@
 #include "kit/Toast.h"
 #include "meeting/MeetingDetailParts.h"
 #include "meeting/MeetingJoinDialogs.h"
+#include "meeting/MeetingTimeTexts.h"
 #include "meeting/VideoPlayerPage.h"
 #include "os/Clock.h"
 #include "os/Log.h"
@@ -354,7 +355,7 @@ void MeetingDetailPage::render()
         statusIcon_->setText(QStringLiteral("●"));
         statusIcon_->setStyleSheet(palette::sheet(QStringLiteral("color: @success; font-size: 14px;")));
         statusText_->setText(
-            s.ongoing() + QStringLiteral(" · ") + MeetingDetailRules::elapsedText(_meeting.secondsSinceStart(now), s));
+            s.ongoing() + QStringLiteral(" · ") + MeetingTimeTexts::elapsed(s, _meeting.secondsSinceStart(now)));
         break;
     case MeetingStatus::ended:
         statusIcon_->setText(QStringLiteral("✓"));
@@ -364,8 +365,8 @@ void MeetingDetailPage::render()
     case MeetingStatus::upcoming:
         statusIcon_->setText(QStringLiteral("◷"));
         statusIcon_->setStyleSheet(palette::sheet(QStringLiteral("color: @accent; font-size: 14px;")));
-        statusText_->setText(s.upcoming() + QStringLiteral(" · ")
-            + MeetingDetailRules::countdownText(_meeting.secondsUntilStart(now), s));
+        statusText_->setText(
+            s.upcoming() + QStringLiteral(" · ") + MeetingTimeTexts::countdown(s, _meeting.secondsUntilStart(now)));
         break;
     }
     name_->setText(_meeting.name.value_or(s.unnamed()));
@@ -386,7 +387,7 @@ void MeetingDetailPage::render()
 
     const QString id = _meeting.meetingId.value_or(QString());
     idValue_->setText(id.isEmpty() ? QStringLiteral("--") : id);
-    const QString start = MeetingDetailRules::startTimeText(_meeting.startTime, now, s);
+    const QString start = MeetingTimeTexts::startTime(s, _meeting.startTime, now);
     startValue_->setText(start.isEmpty() ? QStringLiteral("--") : start);
     durationValue_->setText(MeetingDetailRules::formatDuration(_meeting.duration, s));
     passwordRow_->setVisible(_meeting.requirePassword);

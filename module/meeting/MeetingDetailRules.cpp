@@ -1,6 +1,7 @@
 #include "meeting/MeetingDetailRules.h"
 
-#include <QDateTime>
+#include "meeting/MeetingTimeTexts.h"
+
 #include <cmath>
 
 namespace meeting {
@@ -73,45 +74,6 @@ bool MeetingDetailRules::canJoin(MeetingStatus status, bool host)
     return status == MeetingStatus::ongoing || host;
 }
 
-QString MeetingDetailRules::countdownText(qint64 seconds, const shell::AppStrings& s)
-{
-    if (seconds < 1)
-        return s.aboutToStart();
-    if (seconds < 60)
-        return s.countdownSeconds(int(seconds));
-    if (seconds < 3600)
-        return s.countdownMinutes(int((seconds + 59) / 60));
-    if (seconds > 86399)
-        return s.countdownDays(int((seconds + 86399) / 86400));
-    const int hours = int(seconds / 3600);
-    const int minutes = int((seconds % 3600) / 60);
-    return minutes == 0 ? s.countdownHours(hours) : s.countdownHoursMinutes(hours, minutes);
-}
-
-QString MeetingDetailRules::elapsedText(qint64 seconds, const shell::AppStrings& s)
-{
-    seconds = std::max<qint64>(seconds, 0);
-    if (seconds < 60)
-        return s.justStarted();
-    if (seconds < 3600)
-        return s.elapsedMinutes(int(seconds / 60));
-    const int hours = int(seconds / 3600);
-    const int minutes = int((seconds % 3600) / 60);
-    return minutes == 0 ? s.elapsedHours(hours) : s.elapsedHoursMinutes(hours, minutes);
-}
-
-QString MeetingDetailRules::startTimeText(std::optional<qint64> startMs, qint64 nowMs, const shell::AppStrings& s)
-{
-    if (!startMs)
-        return {};
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(*startMs).toLocalTime();
-    const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).toLocalTime().date();
-    const QString clock = start.toString(QStringLiteral("HH:mm"));
-    if (start.date() == today)
-        return s.today() + QLatin1Char(' ') + clock;
-    return QStringLiteral("%1/%2 %3").arg(start.date().month()).arg(start.date().day()).arg(clock);
-}
-
 QString MeetingDetailRules::formatDuration(std::optional<qint64> minutes, const shell::AppStrings& s)
 {
     if (!minutes)
@@ -130,7 +92,7 @@ QString MeetingDetailRules::shareText(const voiceroom::MeetingInfo& meeting, qin
     QString text = s.inviteToMeeting() + QStringLiteral("\n\n");
     text += s.meetingName() + colon + meeting.name.value_or(s.unnamed()) + QLatin1Char('\n');
     text += s.meetingId() + colon + meeting.meetingId.value_or(QString()) + QLatin1Char('\n');
-    text += s.meetingStartTime() + colon + startTimeText(meeting.startTime, nowMs, s) + QLatin1Char('\n');
+    text += s.meetingStartTime() + colon + MeetingTimeTexts::startTime(s, meeting.startTime, nowMs) + QLatin1Char('\n');
     text += s.host() + colon + meeting.hostName.value_or(s.unknown()) + QLatin1Char('\n');
     if (meeting.requirePassword)
         text += QLatin1Char('\n') + s.meetingRequiresPassword();

@@ -1,7 +1,8 @@
 #pragma once
 // The meeting detail page's decisions, apart from its widgets: the primary
-// join action, the texts of the status header and the info card, the invitation
-// text, which id is copied, and who sees the live stream section. Plain values
+// join action, the duration text, the invitation text, which id is copied,
+// and who sees the live stream section (the time texts are the list's,
+// MeetingTimeTexts). Plain values
 // in, plain values out; the texts come from the string table given.
 #include "shell/AppStrings.h"
 #include "voiceroom/MeetingInfo.h"
@@ -35,12 +36,6 @@ struct MeetingDetailRules {
     // The rule of the meeting rows: false when ended, true when ongoing, else the host only.
     static bool canJoin(MeetingStatus status, bool host);
 
-    // "In 5s", "In 7min", "In 3h 20m", "In 2d"; seconds until the start.
-    static QString countdownText(qint64 seconds, const shell::AppStrings& s);
-    // "Just started", "12min elapsed", "2h 5m elapsed"; seconds since the start.
-    static QString elapsedText(qint64 seconds, const shell::AppStrings& s);
-    // "Today 09:05" or "3/7 09:05" in local time; empty without a start.
-    static QString startTimeText(std::optional<qint64> startMs, qint64 nowMs, const shell::AppStrings& s);
     // "--", "45 min", "2 hours", "1h 30m".
     static QString formatDuration(std::optional<qint64> minutes, const shell::AppStrings& s);
     // The invitation put on the clipboard; never the password.

@@ -77,7 +77,7 @@ TEST(MeetingDetailRules, StatusComesFromTheClockWhenThereIsAStart)
     EXPECT_FALSE(MeetingDetailRules::isHost(meeting, QStringLiteral("u2")));
 }
 
-TEST(MeetingDetailRules, CountdownElapsedAndDurationTexts)
+TEST(MeetingDetailRules, DurationTexts)
 {
     const AppStrings en = english();
     const AppStrings zh = AppStrings::in(QStringLiteral("zh"));
@@ -86,19 +86,6 @@ TEST(MeetingDetailRules, CountdownElapsedAndDurationTexts)
         QString expected;
     };
     const QList<Case> cases {
-        { MeetingDetailRules::countdownText(0, en), "Starting soon" },
-        { MeetingDetailRules::countdownText(5, en), "In 5s" },
-        { MeetingDetailRules::countdownText(61, en), "In 2min" },
-        { MeetingDetailRules::countdownText(3599, en), "In 60min" },
-        { MeetingDetailRules::countdownText(3600, en), "In 1h" },
-        { MeetingDetailRules::countdownText(3 * 3600 + 20 * 60 + 5, en), "In 3h 20m" },
-        { MeetingDetailRules::countdownText(86399, en), "In 23h 59m" },
-        { MeetingDetailRules::countdownText(86400, en), "In 1d" },
-        { MeetingDetailRules::countdownText(86401, en), "In 2d" },
-        { MeetingDetailRules::elapsedText(-5, en), "Just started" },
-        { MeetingDetailRules::elapsedText(12 * 60 + 30, en), "12min elapsed" },
-        { MeetingDetailRules::elapsedText(7200, en), "2h elapsed" },
-        { MeetingDetailRules::elapsedText(7500, en), "2h 5m elapsed" },
         { MeetingDetailRules::formatDuration(std::nullopt, en), "--" },
         { MeetingDetailRules::formatDuration(45, en), "45 min" },
         { MeetingDetailRules::formatDuration(60, en), "1 hours" },
@@ -109,13 +96,6 @@ TEST(MeetingDetailRules, CountdownElapsedAndDurationTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.read, c.expected);
-
-    const qint64 now = QDateTime(QDate(2026, 3, 7), QTime(12, 0)).toMSecsSinceEpoch();
-    EXPECT_EQ(MeetingDetailRules::startTimeText(std::nullopt, now, en), QString());
-    EXPECT_EQ(MeetingDetailRules::startTimeText(QDateTime(QDate(2026, 3, 7), QTime(9, 5)).toMSecsSinceEpoch(), now, en),
-        QStringLiteral("Today 09:05"));
-    EXPECT_EQ(MeetingDetailRules::startTimeText(QDateTime(QDate(2026, 3, 8), QTime(9, 5)).toMSecsSinceEpoch(), now, en),
-        QStringLiteral("3/8 09:05"));
 }
 
 TEST(MeetingDetailRules, ShareTextCarriesNoPasswordAndCopyFallsBackToTheRoom)
