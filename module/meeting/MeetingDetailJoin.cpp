@@ -4,7 +4,7 @@
 #include "api/HostCall.h"
 #include "kit/Toast.h"
 #include "meeting/MeetingDetailPage.h"
-#include "meeting/MeetingJoinDialogs.h"
+#include "meeting/MeetingJoinSheets.h"
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
@@ -79,16 +79,18 @@ QCoro::Task<void> MeetingDetailPage::_joinMeeting()
         std::shared_ptr<voiceroom::MeetingApiService> api = api_;
         const QString meetingId = _meeting.meetingId.value_or(QString());
         const QString userId = userId_;
-        password = co_await MeetingJoinDialogs::askPassword(this,
-            [api, meetingId, userId](QString typed) { return api->checkMeetingPassword(meetingId, userId, typed); });
-        if (!self || !password)
+        const QVariant accepted = co_await showPasswordDialog(
+            this, [api, meetingId, userId](QString typed) { return api->checkMeetingPassword(meetingId, userId, typed); });
+        if (!self || !accepted.isValid())
             co_return;
+        password = accepted.toString();
     }
-    const std::optional<MediaChoice> media
-        = co_await MeetingJoinDialogs::askMedia(this, _meeting.name.value_or(shell::S(this).unnamed()));
-    if (!self || !media)
+    const QVariant media = co_await showMediaSettingsSheet(this, _meeting.name.value_or(shell::S(this).unnamed()));
+    if (!self || !media.isValid())
         co_return;
-    co_await _doJoinMeeting(media->camera, media->microphone, password);
+    const QVariantMap choice = media.toMap();
+    co_await _doJoinMeeting(
+        choice.value(QStringLiteral("camera")).toBool(), choice.value(QStringLiteral("microphone")).toBool(), password);
 }
 
 QCoro::Task<void> MeetingDetailPage::_doJoinMeeting(bool camera, bool microphone, std::optional<QString> password)

@@ -6,7 +6,6 @@
 #include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "meeting/MeetingDetailParts.h"
-#include "meeting/MeetingJoinDialogs.h"
 #include "meeting/MeetingTimeTexts.h"
 #include "meeting/VideoPlayerPage.h"
 #include "os/Clock.h"

@@ -15,7 +15,6 @@ set(MEETING_DETAIL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailPage.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailPage.h
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailParts.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailParts.h
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailRules.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailRules.h
-  ${CMAKE_CURRENT_LIST_DIR}/MeetingJoinDialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingJoinDialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/VideoPlayerPage.cpp ${CMAKE_CURRENT_LIST_DIR}/VideoPlayerPage.h
 )
 

@@ -109,28 +109,28 @@ TEST(MeetingDetailPage, JoiningAProtectedMeetingPassesTheServersPasswordCheck)
     screen.tap("meetingDetail.primaryAction");
     ASSERT_TRUE(screen.until([&] { return !screen.toastText().isEmpty(); }));
     EXPECT_EQ(screen.toastText(), QStringLiteral("请先恢复或关闭当前最小化语音房"));
-    EXPECT_EQ(screen.find<QLineEdit>("joinPassword.field"), nullptr);
+    EXPECT_EQ(screen.find<QLineEdit>("passwordDialog.field"), nullptr);
     screen.host.serveValue(kMeeting, QStringLiteral("isVoiceRoomActive"), false);
 
     screen.tap("meetingDetail.primaryAction");
-    ASSERT_TRUE(screen.until([&] { return screen.find<QLineEdit>("joinPassword.field"); }));
-    auto* field = screen.find<QLineEdit>("joinPassword.field");
+    ASSERT_TRUE(screen.until([&] { return screen.find<QLineEdit>("passwordDialog.field"); }));
+    auto* field = screen.find<QLineEdit>("passwordDialog.field");
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
     field->setText(QStringLiteral("guess"));
-    screen.tap("joinPassword.confirm");
+    screen.tap("passwordDialog.confirm");
     ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("Wrong password"); }));
-    EXPECT_NE(screen.find<QLineEdit>("joinPassword.field"), nullptr);
-    EXPECT_EQ(screen.find<QWidget>("joinMedia"), nullptr);
+    EXPECT_NE(screen.find<QLineEdit>("passwordDialog.field"), nullptr);
+    EXPECT_EQ(screen.find<QWidget>("mediaSheet"), nullptr);
 
-    screen.find<QLineEdit>("joinPassword.field")->setText(QStringLiteral("pw-4711"));
-    screen.tap("joinPassword.confirm");
-    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("joinMedia.join"); }));
-    EXPECT_EQ(screen.find<QWidget>("joinPassword"), nullptr);
-    EXPECT_EQ(screen.text("joinMedia.cameraState"), QStringLiteral("Off"));
-    EXPECT_EQ(screen.text("joinMedia.microphoneState"), QStringLiteral("Off"));
-    screen.tap("joinMedia.camera");
-    EXPECT_EQ(screen.text("joinMedia.cameraState"), QStringLiteral("On"));
-    screen.tap("joinMedia.join");
+    screen.find<QLineEdit>("passwordDialog.field")->setText(QStringLiteral("pw-4711"));
+    screen.tap("passwordDialog.confirm");
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("mediaSheet.join"); }));
+    EXPECT_EQ(screen.find<QWidget>("passwordDialog"), nullptr);
+    EXPECT_EQ(screen.text("mediaSheet.camera.state"), QStringLiteral("Off"));
+    EXPECT_EQ(screen.text("mediaSheet.microphone.state"), QStringLiteral("Off"));
+    screen.tap("mediaSheet.camera");
+    EXPECT_EQ(screen.text("mediaSheet.camera.state"), QStringLiteral("On"));
+    screen.tap("mediaSheet.join");
     ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("launchMeeting")).isEmpty(); }));
     const QVariantMap launch = screen.callsOf(QStringLiteral("launchMeeting")).first().arguments.toMap();
     EXPECT_EQ(launch,
