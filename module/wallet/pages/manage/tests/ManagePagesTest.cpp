@@ -148,9 +148,9 @@ protected:
     qint64 lamportsOf(const QString& address)
     {
         return qint64(solana_->rpc(QStringLiteral("getBalance"), QJsonArray { address })
-                          .toObject()
-                          .value(QStringLiteral("value"))
-                          .toDouble());
+                .toObject()
+                .value(QStringLiteral("value"))
+                .toDouble());
     }
 
     static inline std::unique_ptr<solananode::SolanaNode> solana_;
@@ -238,6 +238,9 @@ TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
         },
         4000));
     EXPECT_NE(shown(QStringLiteral("收款")), QStringLiteral("收款"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("receive.note"))->text(),
+        shown(QStringLiteral("仅支持接受")).trimmed() + QStringLiteral(" (Anvil) ") + shown(QStringLiteral("网络资产")))
+        << "one blank on each side of the network";
     testsupport::screenshot(app, QStringLiteral("wallet-receive-en"));
     leave(app, finished);
 }
