@@ -160,13 +160,13 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
         return;
 
     // Send 0.5 SOL on the local Solana runtime, its recent fees those of a busy network; it is listed too.
-    solanaCall(QStringLiteral("test_setPriorityFees"), { QJsonArray { 0, 1000 } });
+    solanaCall(QStringLiteral("test_setPriorityFees"), QJsonArray { QJsonValue(QJsonArray { 0, 1000 }) });
     sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"));
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000))
         << "0.5 SOL arrived on the runtime";
-    expectListed(app, kSolanaRecipient, QStringLiteral("0.5 SOL"), QStringLiteral("sol"));
+    expectListed(app, kSolanaRecipient, QStringLiteral("0.50 SOL"), QStringLiteral("sol"));
     if (HasFatalFailure())
         return;
 
