@@ -101,13 +101,18 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
 
 } // namespace
 
-DrawnIcon::DrawnIcon(Kind kind, int size, QColor color, QWidget* parent)
+DrawnSquare::DrawnSquare(int size, QColor color, QWidget* parent)
     : QWidget(parent)
-    , kind_(kind)
     , color_(color)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+DrawnIcon::DrawnIcon(Kind kind, int size, QColor color, QWidget* parent)
+    : DrawnSquare(size, color, parent)
+    , kind_(kind)
+{
 }
 
 QWidget* DrawnIcon::assetOr(const QString& path, int size, QWidget* parent, const std::function<QWidget*()>& drawn)

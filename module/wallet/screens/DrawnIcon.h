@@ -8,7 +8,14 @@
 #include <QWidget>
 #include <functional>
 
-class DrawnIcon : public QWidget {
+// A square icon drawn in one colour; taps go to what lies under it.
+class DrawnSquare : public QWidget {
+protected:
+    DrawnSquare(int size, QColor color, QWidget* parent);
+    QColor color_;
+};
+
+class DrawnIcon : public DrawnSquare {
 public:
     enum class Kind { scan, copy, eyeOpen, eyeClosed, strength1, strength2, strength3, approve, ban };
 
@@ -32,5 +39,4 @@ protected:
 
 private:
     Kind kind_;
-    QColor color_;
 };

@@ -8,12 +8,9 @@
 #include <QtMath>
 
 HomeGlyph::HomeGlyph(Kind kind, int size, QColor color, QWidget* parent)
-    : QWidget(parent)
+    : DrawnSquare(size, color, parent)
     , kind_(kind)
-    , color_(color)
 {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QWidget* HomeGlyph::iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent)
