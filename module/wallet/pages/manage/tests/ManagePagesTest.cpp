@@ -70,13 +70,25 @@ protected:
     {
         in([&] { return app->pushNamed(route, args); });
     }
+    // Types into the wallet's input or the plain field of that name, whichever the page has.
     void typeInto(const QString& name, const QString& text)
     {
-        if (auto* input = live<Input>(name)) {
+        Input* input = nullptr;
+        QLineEdit* field = nullptr;
+        testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const QList<Input*> inputs = root->findChildren<Input*>(name);
+                const QList<QLineEdit*> fields = root->findChildren<QLineEdit*>(name);
+                input = inputs.size() == 1 ? inputs.first() : nullptr;
+                field = fields.size() == 1 ? fields.first() : nullptr;
+                return input || field;
+            },
+            kScreenWaitMs);
+        if (input) {
             input->setText(text);
             return;
         }
-        auto* field = live<QLineEdit>(name);
         ASSERT_TRUE(field) << name.toStdString();
         field->setText(text);
     }
@@ -189,7 +201,7 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     typeInto(QStringLiteral("transfer.amount"), QStringLiteral("1.5"));
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
-    EXPECT_FALSE(live(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
 
     // A good one: the password (a wrong one first), the confirmation, the node.
     typeInto(QStringLiteral("transfer.recipient"), kRecipient);
@@ -206,7 +218,7 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     EXPECT_EQ(live<QLabel>(QStringLiteral("confirm.amount"))->text(), QStringLiteral("1.5 ETH"));
     tap(QStringLiteral("confirm.ok"));
     ASSERT_TRUE(live(QStringLiteral("TranInfoPage"))) << "the detail takes the transfer page's place";
-    EXPECT_FALSE(live(QStringLiteral("WalletTransferPage")));
+    EXPECT_TRUE(gone(QStringLiteral("WalletTransferPage")));
     node().rpc(QStringLiteral("anvil_mine"), QJsonArray { 1 });
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
