@@ -50,9 +50,12 @@ protected:
         const auto must = [&](bool done) {
             return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
         };
+        // As a person does: the coin's balance is on the home before the send.
+        const auto holdsCoin
+            = [&](const QString& text, const QStringList&) { return text.contains(coin, Qt::CaseInsensitive); };
+        ASSERT_GE(app.waitForRow(QStringLiteral("walletHome.assets"), holdsCoin), 0) << app.error().toStdString();
         ASSERT_TRUE(must(app.tap("walletHome.send")));
-        const int row = app.waitForRow(QStringLiteral("selectCoin.list"),
-            [&](const QString& text, const QStringList&) { return text.contains(coin, Qt::CaseInsensitive); });
+        const int row = app.waitForRow(QStringLiteral("selectCoin.list"), holdsCoin);
         ASSERT_GE(row, 0) << app.error().toStdString();
         ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), row)));
         // The page is drawn anew once the fee is estimated: what is typed before that would not show.
