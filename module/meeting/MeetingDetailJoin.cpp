@@ -79,8 +79,8 @@ QCoro::Task<void> MeetingDetailPage::_joinMeeting()
         std::shared_ptr<voiceroom::MeetingApiService> api = api_;
         const QString meetingId = _meeting.meetingId.value_or(QString());
         const QString userId = userId_;
-        const QVariant accepted = co_await showPasswordDialog(
-            this, [api, meetingId, userId](QString typed) { return api->checkMeetingPassword(meetingId, userId, typed); });
+        const QVariant accepted = co_await showPasswordDialog(this,
+            [api, meetingId, userId](QString typed) { return api->checkMeetingPassword(meetingId, userId, typed); });
         if (!self || !accepted.isValid())
             co_return;
         password = accepted.toString();

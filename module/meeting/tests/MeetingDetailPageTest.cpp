@@ -128,7 +128,7 @@ TEST(MeetingDetailPage, JoiningAProtectedMeetingPassesTheServersPasswordCheck)
     EXPECT_EQ(screen.find<QWidget>("passwordDialog"), nullptr);
     EXPECT_EQ(screen.text("mediaSheet.camera.state"), QStringLiteral("Off"));
     EXPECT_EQ(screen.text("mediaSheet.microphone.state"), QStringLiteral("Off"));
-    screen.tap("mediaSheet.camera");
+    screen.tap(screen.find<QWidget>("mediaSheet.camera.switch"));
     EXPECT_EQ(screen.text("mediaSheet.camera.state"), QStringLiteral("On"));
     screen.tap("mediaSheet.join");
     ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("launchMeeting")).isEmpty(); }));

@@ -259,6 +259,11 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
         EXPECT_FALSE(balance.isEmpty() || balance == QLatin1String("0") || balance == QLatin1String("0x0"))
             << c.chain << " " << owner.toStdString() << ": " << balance.toStdString();
     }
+    // The Solana runtime reports recent priority fees, which a transfer is priced from.
+    const QJsonArray fees = rpc(address(QStringLiteral("solana")), "getRecentPrioritizationFees", { QJsonArray() })
+                                .value("result")
+                                .toArray();
+    EXPECT_FALSE(fees.isEmpty()) << "a SOL transfer in the world needs recent fees";
 }
 
 // Every address in a JSON value that names a server ("...://...").
