@@ -1,5 +1,6 @@
 #include "WalletRouteProviders.h"
 
+#include "dapp/walletconnect/WalletConnectPage.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -151,5 +152,11 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         return named(new DappBrowserProvider(
                          scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
             plan);
+    if (route == QLatin1String("/wallet_connect")) {
+        auto* page = new WalletConnectPage(plan.text, plan.chain, plan.address, *plan.account);
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
+    }
     return nullptr;
 }
