@@ -53,10 +53,9 @@ void WalletConnectRequests::handle(const QVariantMap& message)
             return session(self, params.toList());
         if (method == QLatin1String("eth_sendTransaction"))
             return transaction(self, params, id);
-        if (method == QLatin1String("eth_sign") || method == QLatin1String("personal_sign"))
+        if (method == QLatin1String("eth_sign") || method == QLatin1String("personal_sign")
+            || method == QLatin1String("eth_signTypedData") || method == QLatin1String("eth_signTypedData_v4"))
             return signing(self, method, params, id);
-        if (method == QLatin1String("eth_signTypedData") || method == QLatin1String("eth_signTypedData_v4"))
-            return typedData(self, method, params, id);
         if (method == QLatin1String("wallet_switchEthereumChain"))
             return switchChain(self, params, id);
         if (method == QLatin1String("wallet_addEthereumChain"))
@@ -163,9 +162,12 @@ QCoro::Task<void> WalletConnectRequests::transaction(QPointer<WalletConnectReque
 QCoro::Task<void> WalletConnectRequests::signing(
     QPointer<WalletConnectRequests> self, QString method, QVariant params, Id id)
 {
+    // Messages and typed data go the same way; only the signer and the refusals differ.
+    const bool typed = method.startsWith(QLatin1String("eth_signTypedData"));
     const std::optional<QString> content = WalletConnectRequestParser::extractSignContent(method, params);
     if (!content || content->isEmpty()) {
-        co_await reject(self, QStringLiteral("invalid sign params"), id);
+        co_await reject(
+            self, typed ? QStringLiteral("invalid typed data params") : QStringLiteral("invalid sign params"), id);
         co_return;
     }
     const bool confirmed = co_await self->ports_.confirmSign(*content);
@@ -177,46 +179,15 @@ QCoro::Task<void> WalletConnectRequests::signing(
     }
     QString signature;
     try {
-        signature = co_await self->ports_.sign(method, *content);
+        signature
+            = co_await (typed ? self->ports_.signTypedData(method, *content) : self->ports_.sign(method, *content));
     } catch (const std::exception& e) {
         qCWarning(lcRequests) << method << "failed:" << e.what();
     }
     if (!self || !self->client_)
         co_return;
     if (signature.isEmpty()) {
-        co_await reject(self, QStringLiteral("sign failed"), id);
-        co_return;
-    }
-    co_await self->client_->request(QStringLiteral("0x") + signature, id);
-    if (self)
-        emit self->signedOne();
-}
-
-QCoro::Task<void> WalletConnectRequests::typedData(
-    QPointer<WalletConnectRequests> self, QString method, QVariant params, Id id)
-{
-    const std::optional<QString> content = WalletConnectRequestParser::extractSignContent(method, params);
-    if (!content || content->isEmpty()) {
-        co_await reject(self, QStringLiteral("invalid typed data params"), id);
-        co_return;
-    }
-    const bool confirmed = co_await self->ports_.confirmSign(*content);
-    if (!self)
-        co_return;
-    if (!confirmed) {
-        co_await reject(self, std::nullopt, id);
-        co_return;
-    }
-    QString signature;
-    try {
-        signature = co_await self->ports_.signTypedData(method, *content);
-    } catch (const std::exception& e) {
-        qCWarning(lcRequests) << method << "failed:" << e.what();
-    }
-    if (!self || !self->client_)
-        co_return;
-    if (signature.isEmpty()) {
-        co_await reject(self, QStringLiteral("typed data parse failed"), id);
+        co_await reject(self, typed ? QStringLiteral("typed data parse failed") : QStringLiteral("sign failed"), id);
         co_return;
     }
     co_await self->client_->request(QStringLiteral("0x") + signature, id);

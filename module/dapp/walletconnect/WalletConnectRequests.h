@@ -65,7 +65,6 @@ private:
     static QCoro::Task<void> session(QPointer<WalletConnectRequests> self, QVariantList params);
     static QCoro::Task<void> transaction(QPointer<WalletConnectRequests> self, QVariant params, Id id);
     static QCoro::Task<void> signing(QPointer<WalletConnectRequests> self, QString method, QVariant params, Id id);
-    static QCoro::Task<void> typedData(QPointer<WalletConnectRequests> self, QString method, QVariant params, Id id);
     static QCoro::Task<void> switchChain(QPointer<WalletConnectRequests> self, QVariant params, Id id);
     static QCoro::Task<void> sessionUpdate(QPointer<WalletConnectRequests> self, QVariantList params);
     static QCoro::Task<void> reject(QPointer<WalletConnectRequests> self, std::optional<QString> message, Id id);
