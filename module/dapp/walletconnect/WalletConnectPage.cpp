@@ -5,6 +5,7 @@
 #include "dapp/walletconnect/WalletConnectRequestParser.h"
 #include "dapp/walletconnect/WalletConnectSessionStorage.h"
 #include "dapp/walletconnect/WalletConnectV1Client.h"
+#include "dapp/walletconnect/WalletConnectV2Service.h"
 #include "kit/CustomPop.h"
 #include "kit/SubmitButton.h"
 #include "kit/ThemeColorData.h"
@@ -128,12 +129,24 @@ void WalletConnectPage::close()
 QCoro::Task<WalletConnectClient*> WalletConnectPage::buildClientWithFallback(
     QWidget* page, QString uri, QString address, qint64 networkId)
 {
+    QPointer<QWidget> owner(page);
     if (WalletConnectSessionStorage::isWalletConnectV2Uri(uri)) {
-        // No version 2 relay client in this build: reported, then version 1 is tried.
-        report(QStringLiteral("v2Failed"), { { QStringLiteral("error"), QStringLiteral("version 2 unavailable") } });
+        auto* service = new WalletConnectV2Service(address, networkId, uri, page);
+        QPointer<WalletConnectV2Service> guard(service);
+        std::optional<QString> failure;
+        try {
+            co_await service->connect();
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!owner || !guard)
+            throw std::runtime_error("the page went away");
+        if (!failure)
+            co_return service;
+        report(QStringLiteral("v2Failed"), { { QStringLiteral("error"), *failure } });
+        Log::info(QStringLiteral("WalletConnect version 2 failed: ") + *failure);
+        service->deleteLater();
     }
-    Q_UNUSED(address);
-    Q_UNUSED(networkId);
     const WCConfig config = WCConfig::fromUrl(uri);
     co_return new WalletConnectV1Client(new WalletConnectWs(config), page);
 }

@@ -25,4 +25,6 @@ struct WalletConnectPrompts {
     // for "eth_signTypedData". Throws std::invalid_argument on a bad payload.
     static QString signTypedData(const QString& method, const QString& content, const PrivateKey& key);
     static QByteArray typedDataDigest(const QString& method, const QString& content);
+    // The secp256k1 signature of a 32-byte digest, r, s and v = 27 + recovery id, hex.
+    static QString signDigest(const QByteArray& digest, const PrivateKey& key);
 };

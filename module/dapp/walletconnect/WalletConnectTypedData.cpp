@@ -230,7 +230,13 @@ QByteArray WalletConnectPrompts::typedDataDigest(const QString& method, const QS
 
 QString WalletConnectPrompts::signTypedData(const QString& method, const QString& content, const PrivateKey& key)
 {
-    const QByteArray digest = typedDataDigest(method, content);
+    return signDigest(typedDataDigest(method, content), key);
+}
+
+QString WalletConnectPrompts::signDigest(const QByteArray& digest, const PrivateKey& key)
+{
+    if (digest.size() != 32)
+        throw std::invalid_argument("a digest is 32 bytes");
     QByteArray secret = key.data();
     if (secret.size() != 32)
         throw std::invalid_argument("no signing key");
