@@ -153,7 +153,7 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
                          scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
             plan);
     if (route == QLatin1String("/wallet_connect")) {
-        auto* page = new WalletConnectPage(plan.text, plan.chain, plan.address, *plan.account);
+        auto* page = new WalletConnectPage(plan.text, plan.chain, plan.address, *plan.account, ports.privateKeyOf);
         page->setProperty("walletRoute", plan.route.route);
         page->setProperty("walletScreen", plan.route.screen);
         return page;

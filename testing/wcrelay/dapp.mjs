@@ -64,10 +64,10 @@ for await (const line of lines) {
         (e) => say({ rejected: { code: e.code, message: e.message } }),
       );
     } else if (command.cmd === "request") {
-      const account = session.namespaces.eip155.accounts[0].split(":")[2];
+      const [family, reference, account] = session.namespaces.eip155.accounts[0].split(":");
       const params = JSON.parse(JSON.stringify(command.params).replaceAll("$account", account));
       client
-        .request({ topic: session.topic, chainId: "eip155:56", request: { method: command.method, params } })
+        .request({ topic: session.topic, chainId: `${family}:${reference}`, request: { method: command.method, params } })
         .then(
           (result) => {
             const out = { result };

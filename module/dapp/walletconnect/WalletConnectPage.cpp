@@ -39,9 +39,13 @@ WalletConnectPage::PortsFactory& portsFactory()
     return factory;
 }
 
-void report(const QString& kind, QVariantMap data = {})
+// The observer is the engine's: reports made outside its dispatch (after a
+// wait, from a signal) run inside it.
+void report(const shell::EngineRef& engine, const QString& kind, QVariantMap data = {})
 {
-    NimboWalletWcObserver::emitEvent({ kind, std::move(data), {} });
+    if (!engine)
+        return;
+    engine.run([&] { NimboWalletWcObserver::emitEvent({ kind, std::move(data), {} }); });
 }
 
 QVariantMap lifecycleData(const WalletConnectLifecycleEvent& event)
@@ -70,12 +74,13 @@ QLabel* plainLabel(const QString& text, const QColor& color, int size, bool bold
 } // namespace
 
 WalletConnectPage::WalletConnectPage(QString uri, std::shared_ptr<ChainBean> chain,
-    std::shared_ptr<AddressBean> address, AccountBean account, QWidget* parent)
+    std::shared_ptr<AddressBean> address, AccountBean account, KeyReader keyOf, QWidget* parent)
     : QWidget(parent)
     , routeUri_(std::move(uri))
     , chain_(std::move(chain))
     , address_(std::move(address))
     , account_(std::move(account))
+    , keyOf_(std::move(keyOf))
 {
     setObjectName(QStringLiteral("WalletConnectPage"));
     auto* column = new QVBoxLayout(this);
@@ -143,7 +148,7 @@ QCoro::Task<WalletConnectClient*> WalletConnectPage::buildClientWithFallback(
             throw std::runtime_error("the page went away");
         if (!failure)
             co_return service;
-        report(QStringLiteral("v2Failed"), { { QStringLiteral("error"), *failure } });
+        report(shell::EngineRef::of(owner), QStringLiteral("v2Failed"), { { QStringLiteral("error"), *failure } });
         Log::info(QStringLiteral("WalletConnect version 2 failed: ") + *failure);
         service->deleteLater();
     }
@@ -161,13 +166,13 @@ QCoro::Task<void> WalletConnectPage::_initWalletConnect(QPointer<WalletConnectPa
             co_return;
         self->uri_ = !self->routeUri_.isEmpty() ? self->routeUri_ : stored.value_or(QString());
         if (!WalletConnectSessionStorage::isValidWalletConnectUri(self->uri_)) {
-            report(QStringLiteral("invalidUri"));
+            report(engine, QStringLiteral("invalidUri"));
             self->toast(engine.run([] { return shell::S().text(QStringLiteral("walletConnect.invalidSession")); }));
             self->close();
             co_return;
         }
         if (!supportsWalletConnectAccount(self->account_)) {
-            report(QStringLiteral("multisig"));
+            report(engine, QStringLiteral("multisig"));
             self->toast(engine.run([] { return shell::S().text(QStringLiteral("walletConnect.multisig")); }));
             self->close();
             co_return;
@@ -180,21 +185,25 @@ QCoro::Task<void> WalletConnectPage::_initWalletConnect(QPointer<WalletConnectPa
                 self->render();
             }
         }(self, engine);
-        QCoro::Task<WalletConnectClient*> building = clientFactory()
-            ? clientFactory()(self, self->uri_)
-            : buildClientWithFallback(self, self->uri_, self->address_->address, self->chain_->networkId);
+        // Started inside the engine: the clients read the wallet's settings as they are made.
+        QCoro::Task<WalletConnectClient*> building = engine.run([&] {
+            return clientFactory()
+                ? clientFactory()(self, self->uri_)
+                : buildClientWithFallback(self, self->uri_, self->address_->address, self->chain_->networkId);
+        });
         WalletConnectClient* client = co_await std::move(building);
         if (!self) {
             co_return;
         }
         self->client_ = client;
-        WalletConnectRequests::Ports ports = portsFactory() ? portsFactory()(self) : walletPorts(self);
+        WalletConnectRequests::Ports ports
+            = engine.run([&] { return portsFactory() ? portsFactory()(self) : walletPorts(self); });
         auto* requests
             = new WalletConnectRequests(client, self->address_->address, self->chain_->networkId, ports, self);
         self->requests_ = requests;
-        connect(
-            client, &WalletConnectClient::lifecycle, self, [page = self.data()](const WalletConnectLifecycleEvent& e) {
-                report(QStringLiteral("lifecycle"), lifecycleData(e));
+        connect(client, &WalletConnectClient::lifecycle, self,
+            [page = self.data(), engine](const WalletConnectLifecycleEvent& e) {
+                report(engine, QStringLiteral("lifecycle"), lifecycleData(e));
                 // A dapp that ends a version 2 session leaves nothing to show.
                 if (e.type == WalletConnectLifecycleType::disconnected && e.topic && page->peerMeta_)
                     closeAfterClearing(page);
@@ -227,15 +236,15 @@ QCoro::Task<void> WalletConnectPage::_initWalletConnect(QPointer<WalletConnectPa
             else
                 page->close();
         });
-        connect(requests, &WalletConnectRequests::answered, self, [](const QString& method) {
-            report(QStringLiteral("answered"), { { QStringLiteral("method"), method } });
+        connect(requests, &WalletConnectRequests::answered, self, [engine](const QString& method) {
+            report(engine, QStringLiteral("answered"), { { QStringLiteral("method"), method } });
         });
     } catch (const std::exception& e) {
         if (!self)
             co_return;
         Log::error(QStringLiteral("WalletConnect failed: ") + QString::fromUtf8(e.what()));
         self->toast(engine.run([] { return shell::S().text(QStringLiteral("walletConnect.connectFailed")); }));
-        report(QStringLiteral("connectFailed"), { { QStringLiteral("error"), QString::fromUtf8(e.what()) } });
+        report(engine, QStringLiteral("connectFailed"), { { QStringLiteral("error"), QString::fromUtf8(e.what()) } });
         self->close();
     }
 }
@@ -254,15 +263,15 @@ QCoro::Task<void> WalletConnectPage::disconnectPressed(QPointer<WalletConnectPag
 {
     if (!self)
         co_return;
-    if (self->client_)
-        [](QPointer<WalletConnectClient> client) -> QCoro::Task<void> {
-            try {
-                if (client)
-                    co_await client->killSession();
-            } catch (const std::exception& e) {
-                Log::error(QStringLiteral("WalletConnect kill failed: ") + QString::fromUtf8(e.what()));
-            }
-        }(self->client_);
+    // Waited for: closing the page releases the connection, and the dapp must
+    // hear the end first.
+    if (QPointer<WalletConnectClient> client = self->client_) {
+        try {
+            co_await client->killSession();
+        } catch (const std::exception& e) {
+            Log::error(QStringLiteral("WalletConnect kill failed: ") + QString::fromUtf8(e.what()));
+        }
+    }
     co_await closeAfterClearing(self);
 }
 
@@ -343,22 +352,32 @@ WalletConnectRequests::Ports WalletConnectPage::walletPorts(WalletConnectPage* p
     ports.fee = [rpc, chain, engine](std::optional<WalletConnectRequests::BigInt> gas) {
         return engine.run([&] { return rpc->getGas(chain->cId, gas); });
     };
-    ports.send = [chains, chain, address, engine](QVariantMap tx) -> QCoro::Task<QString> {
+    // The address's key, read from the wallet when the address came without it.
+    const auto keyOf = [address, reader = page->keyOf_]() -> QCoro::Task<PrivateKey> {
+        if (address->privateKey.isValid() || !reader)
+            co_return address->privateKey;
+        co_return co_await reader(address->aaId);
+    };
+    ports.send = [chains, chain, address, engine, keyOf](QVariantMap tx) -> QCoro::Task<QString> {
         // Only the wallet's own address may be the sender.
         const QString from = tx.value(QStringLiteral("from")).toString();
         if (!from.isEmpty() && from.compare(address->address, Qt::CaseInsensitive) != 0)
             throw std::invalid_argument("the sender is not this wallet");
-        co_return co_await engine.run([&] { return chains->sendSignTransaction(chain->cId, address->privateKey, tx); });
+        // A plain transfer carries no call data; the signer takes it as empty.
+        if (tx.value(QStringLiteral("data")).toString().isEmpty())
+            tx.insert(QStringLiteral("data"), QStringLiteral("0x"));
+        const PrivateKey key = co_await keyOf();
+        co_return co_await engine.run([&] { return chains->sendSignTransaction(chain->cId, key, tx); });
     };
-    ports.sign = [chains, chain, address, engine](QString method, QString content) -> QCoro::Task<QString> {
+    ports.sign = [chains, chain, engine, keyOf](QString method, QString content) -> QCoro::Task<QString> {
+        const PrivateKey key = co_await keyOf();
         if (method == QLatin1String("personal_sign"))
-            co_return co_await engine.run(
-                [&] { return chains->signPersonMessage(chain->chainId, content, address->privateKey); });
-        co_return co_await engine.run(
-            [&] { return chains->signMessage(chain->chainId, content, address->privateKey); });
+            co_return co_await engine.run([&] { return chains->signPersonMessage(chain->chainId, content, key); });
+        co_return co_await engine.run([&] { return chains->signMessage(chain->chainId, content, key); });
     };
-    ports.signTypedData = [address](QString method, QString content) -> QCoro::Task<QString> {
-        co_return WalletConnectPrompts::signTypedData(method, content, address->privateKey);
+    ports.signTypedData = [keyOf](QString method, QString content) -> QCoro::Task<QString> {
+        const PrivateKey key = co_await keyOf();
+        co_return WalletConnectPrompts::signTypedData(method, content, key);
     };
     ports.showLoading = [self, loading] {
         if (self)

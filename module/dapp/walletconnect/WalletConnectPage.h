@@ -37,8 +37,11 @@ public:
     // How the page asks and signs; the default uses the wallet's sheets and services.
     using PortsFactory = std::function<WalletConnectRequests::Ports(WalletConnectPage* page)>;
 
+    // Reads the signing key of an address when it is needed.
+    using KeyReader = std::function<QCoro::Task<PrivateKey>(qint64 aaId)>;
+
     WalletConnectPage(QString uri, std::shared_ptr<ChainBean> chain, std::shared_ptr<AddressBean> address,
-        AccountBean account, QWidget* parent = nullptr);
+        AccountBean account, KeyReader keyOf = {}, QWidget* parent = nullptr);
     ~WalletConnectPage() override;
 
     static void setClientFactory(ClientFactory factory); // empty restores the default
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<ChainBean> chain_;
     std::shared_ptr<AddressBean> address_;
     AccountBean account_;
+    KeyReader keyOf_;
 
     QPointer<WalletConnectClient> client_;
     QPointer<WalletConnectRequests> requests_;

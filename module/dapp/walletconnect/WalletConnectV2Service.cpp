@@ -2,6 +2,8 @@
 
 #include "dapp/walletconnect/WalletConnectSessionStorage.h"
 #include "os/Config.h"
+#include "os/Log.h"
+#include "shell/ShellContext.h"
 #include "wallet/service/sdk/AppConfig.h"
 
 #include <QDateTime>
@@ -20,7 +22,10 @@ WalletConnectV2Service::WalletConnectV2Service(QString address, qint64 chainId, 
     , address_(std::move(address))
     , chainId_(chainId)
     , factory_(defaultFactory())
-    , sink_([](QVariantMap state) { return WalletConnectSessionStorage::saveV2State(std::move(state)); })
+    , sink_([engine = shell::EngineRef::current()](QVariantMap state) {
+        // Snapshots are made after waits, outside the engine's dispatch.
+        return engine.run([&] { return WalletConnectSessionStorage::saveV2State(std::move(state)); });
+    })
 {
 }
 
@@ -59,6 +64,7 @@ QCoro::Task<void> WalletConnectV2Service::connect()
     client_ = factory_(walletMetadata());
     _subscribeEvents();
     QPointer<WalletConnectV2Service> self(this);
+    Log::info(QStringLiteral("WalletConnect v2: opening the relay"));
     co_await client_->init();
     if (!self)
         co_return;
@@ -67,7 +73,18 @@ QCoro::Task<void> WalletConnectV2Service::connect()
     co_await client_->pair(uri_);
     if (!self)
         co_return;
+    Log::info(QStringLiteral("WalletConnect v2: paired"));
     _emitLifecycle(WalletConnectLifecycleType::connected);
+    paired_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            for (const QVariantMap& m : std::exchange(self->held_, {}))
+                emit self->message(m);
+        },
+        Qt::QueuedConnection);
 }
 
 void WalletConnectV2Service::_registerEvmHandlers()
@@ -140,7 +157,7 @@ void WalletConnectV2Service::_onSessionProposal(const wc::Proposal& proposal)
     pendingProposal_ = proposal;
     peerMetadata_ = proposal.proposer;
     const QVariantMap peerMeta { { QStringLiteral("peerMeta"), _peerMetaToMap() } };
-    emit message({ { QStringLiteral("method"), QStringLiteral("wc_sessionRequest") },
+    post({ { QStringLiteral("method"), QStringLiteral("wc_sessionRequest") },
         { QStringLiteral("params"), QVariantList { peerMeta } } });
 }
 
@@ -178,9 +195,19 @@ void WalletConnectV2Service::_onSessionRequest(const wc::SessionRequest& request
 {
     pendingRequests_.insert(request.id, request);
     latestRequest_ = request.id;
-    emit message({ { QStringLiteral("id"), request.id }, { QStringLiteral("method"), request.method },
+    post({ { QStringLiteral("id"), request.id }, { QStringLiteral("method"), request.method },
         { QStringLiteral("params"), request.params.toVariant() }, { QStringLiteral("topic"), request.topic },
         { QStringLiteral("chainId"), request.chainId } });
+}
+
+void WalletConnectV2Service::post(const QVariantMap& m)
+{
+    if (closed_)
+        return;
+    if (paired_ && held_.isEmpty())
+        emit message(m);
+    else
+        held_ << m;
 }
 
 wc::Namespaces WalletConnectV2Service::_buildFallbackNamespaces() const

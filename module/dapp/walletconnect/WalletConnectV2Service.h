@@ -79,4 +79,9 @@ private:
     std::optional<wc::Metadata> peerMetadata_;
     QList<QMetaObject::Connection> subscriptions_;
     bool closed_ = false;
+    // Messages that came while pairing, before the page could listen: sent
+    // on the loop's next turn after connect().
+    bool paired_ = false;
+    QList<QVariantMap> held_;
+    void post(const QVariantMap& message);
 };

@@ -2,19 +2,16 @@
 // client, both on the loopback relay: pairing, the session approved with the
 // wallet's namespace, a personal signature the dapp verifies, answers by
 // id, refusals and disconnects with their codes.
-#include "TestTools.h"
+#include "WcNodeDapp.h"
 #include "WcRelayFake.h"
 #include "dapp/walletconnect/WalletConnectPrompts.h"
 #include "dapp/walletconnect/WalletConnectV2Service.h"
 #include "harness/TestSupport.h"
 #include "wallet/core/Keccak256.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,64 +19,6 @@ namespace {
 // A well-known test key and its address.
 const QString kKey = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
 const QString kAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
-
-// The dapp script under node, spoken to by lines of JSON.
-class NodeDapp {
-public:
-    bool start(const QUrl& relay, QString& error)
-    {
-        const QString tools = testtools::toolsDirHolding(QStringLiteral("node_modules/@walletconnect/sign-client"));
-        if (tools.isEmpty()) {
-            error = testtools::missingTool(QStringLiteral("the WalletConnect dapp client"),
-                QStringLiteral("node_modules/@walletconnect/sign-client"));
-            return false;
-        }
-        process_.setWorkingDirectory(dir_.path());
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
-        QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
-            while (process_.canReadLine()) {
-                const QJsonDocument doc = QJsonDocument::fromJson(process_.readLine());
-                if (doc.isObject())
-                    lines_ << doc.object();
-            }
-        });
-        process_.start(QStringLiteral("node"),
-            { QStringLiteral(WCRELAY_DIR "/dapp.mjs"), relay.toString(), QDir(tools).filePath("node_modules") });
-        return process_.waitForStarted();
-    }
-    ~NodeDapp()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    void send(const QJsonObject& command)
-    {
-        process_.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
-    }
-    // The next line holding `key`, waited for.
-    std::optional<QJsonObject> next(const QString& key)
-    {
-        std::optional<QJsonObject> found;
-        testsupport::runUntil(
-            [&] {
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].contains(key) || lines_[i].contains("failure")) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                return process_.state() == QProcess::NotRunning;
-            },
-            60000);
-        return found;
-    }
-    QString errors() { return QString::fromUtf8(process_.readAllStandardError()); }
-
-private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    QList<QJsonObject> lines_;
-};
 
 struct Wallet {
     std::unique_ptr<WalletConnectV2Service> service;
@@ -126,7 +65,7 @@ TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
 {
     WcRelayFake relay;
     ASSERT_TRUE(relay.listen());
-    NodeDapp dapp;
+    WcNodeDapp dapp;
     QString error;
     ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
 
@@ -204,7 +143,7 @@ TEST(WalletConnectV2, ARefusedProposalAndADappThatLeaves)
 {
     WcRelayFake relay;
     ASSERT_TRUE(relay.listen());
-    NodeDapp dapp;
+    WcNodeDapp dapp;
     QString error;
     ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
 
