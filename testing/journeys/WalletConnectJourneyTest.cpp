@@ -63,7 +63,7 @@ protected:
     // The program on the world, its camera showing the code of `uri` and its
     // WalletConnect relay `relay`; logged in, the demo wallet imported, and
     // the wallet's scanner opened on the code.
-    JourneyApp* scanInWallet(const QString& uri, const QUrl& relay = {})
+    JourneyApp* scanInWallet(const QString& journey, const QString& uri, const QUrl& relay = {})
     {
         const QString picture = home_.filePath(QStringLiteral("walletconnect.png"));
         if (!media::makeQrImage(uri, 400).save(picture))
@@ -76,7 +76,7 @@ protected:
         }
         const QString configPath = home_.filePath(QStringLiteral("walletconnect-config.json"));
         testsupport::writeFile(configPath, QJsonDocument(config).toJson());
-        app_ = std::make_unique<JourneyApp>(QStringLiteral("walletconnect"), configPath, home_.path());
+        app_ = std::make_unique<JourneyApp>(journey, configPath, home_.path());
         JourneyApp& app = *app_;
         [&] {
             const auto must = [&](bool done) {
@@ -124,7 +124,7 @@ TEST_F(WalletConnectJourney, TheDappClientIsApprovedSignedForAndSendsATransactio
     const std::optional<QJsonObject> uri = dapp.next("uri");
     ASSERT_TRUE(uri && uri->contains("uri")) << dapp.errors().toStdString();
 
-    JourneyApp* started = scanInWallet(uri->value("uri").toString(), relay.url());
+    JourneyApp* started = scanInWallet(QStringLiteral("walletconnect2"), uri->value("uri").toString(), relay.url());
     if (!started)
         return;
     JourneyApp& app = *started;
@@ -219,7 +219,7 @@ TEST_F(WalletConnectJourney, AVersionOneDappIsApprovedAndGetsItsSignature)
     const QString uri = QStringLiteral("wc:journey-handshake@1?bridge=%1&key=%2")
                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(bridge.url().toString())), kKey);
 
-    JourneyApp* started = scanInWallet(uri);
+    JourneyApp* started = scanInWallet(QStringLiteral("walletconnect1"), uri);
     if (!started)
         return;
     JourneyApp& app = *started;
@@ -248,6 +248,7 @@ TEST_F(WalletConnectJourney, AVersionOneDappIsApprovedAndGetsItsSignature)
     EXPECT_EQ(received[1].value("id").toInteger(), 2);
     EXPECT_EQ(received[1].value("result").toString().size(), 2 + 130) << "a 65-byte signature";
     ASSERT_TRUE(must(app.waitForText("walletConnect.signed", [](const QString& t) { return t == "1"; })));
+    ASSERT_TRUE(app.shot("walletconnect-signed"));
 
     ASSERT_TRUE(must(app.tap("walletConnect.disconnect")));
     ASSERT_TRUE(testsupport::runUntil([&] { return received.size() >= 3; }, 30000));
