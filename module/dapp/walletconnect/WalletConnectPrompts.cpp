@@ -1,13 +1,25 @@
 #include "WalletConnectPrompts.h"
 
-#ifdef TOLVANA_DAPP_DIALOGS
 #include "dapp/dialogs/DappDialog.h"
-#endif
 #include "shell/AppStrings.h"
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/WalletText.h"
 
 #include <QCoroTask>
+
+namespace {
+
+// An address gets places to break (zero-width spaces) so that the alert's
+// label wraps it instead of cutting its ends off.
+QString breakable(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); i += 21)
+        out += (i ? QStringLiteral("\u200B") : QString()) + text.mid(i, 21);
+    return out;
+}
+
+} // namespace
 
 QCoro::Task<bool> WalletConnectPrompts::confirmSession(QWidget* context, QVariantMap peerMeta, QString walletAddress)
 {
@@ -15,7 +27,8 @@ QCoro::Task<bool> WalletConnectPrompts::confirmSession(QWidget* context, QVarian
     const QString url = peerMeta.value(QStringLiteral("url")).toString();
     const shell::EngineRef engine = shell::EngineRef::of(context);
     // text-check: allow (the wallet catalogue's source key)
-    QString body = i18nFilled(context, QStringLiteral("链接应用名称:@\n连接钱包:@"), { name, walletAddress });
+    QString body
+        = i18nFilled(context, QStringLiteral("链接应用名称:@\n连接钱包:@"), { name, breakable(walletAddress) });
     body
         += QLatin1Char('\n') + engine.run([] { return shell::S().text(QStringLiteral("walletConnect.origin")); }) + url;
     const QVariant answer = co_await DialogUtil::showAlertWith2Button(context,
@@ -26,7 +39,6 @@ QCoro::Task<bool> WalletConnectPrompts::confirmSession(QWidget* context, QVarian
     co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
 
-#ifdef TOLVANA_DAPP_DIALOGS
 QCoro::Task<bool> WalletConnectPrompts::confirmSign(
     QWidget* context, QString content, QString origin, QString chainName)
 {
@@ -41,36 +53,3 @@ QCoro::Task<bool> WalletConnectPrompts::confirmSend(
         = co_await DappDialog::showSendTran(context, symbol, fee, tx, DappRequester { origin, chainName });
     co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
 }
-#else
-// Until the dapp sheets are in the tree: the two-button alert with the origin
-// and the request as its text.
-namespace {
-
-QCoro::Task<bool> confirmText(QWidget* context, QString text, QString origin)
-{
-    const shell::EngineRef engine = shell::EngineRef::of(context);
-    const QString body
-        = engine.run([] { return shell::S().text(QStringLiteral("walletConnect.origin")); }) + origin + u'\n' + text;
-    const QVariant answer = co_await DialogUtil::showAlertWith2Button(context,
-        // text-check: allow (the wallet catalogue's source keys)
-        i18nIn(context, QStringLiteral("确定")), i18nIn(context, QStringLiteral("拒绝")), body,
-        // text-check: allow (the wallet catalogue's source key)
-        i18nIn(context, QStringLiteral("温馨提示")));
-    co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
-}
-
-} // namespace
-
-QCoro::Task<bool> WalletConnectPrompts::confirmSign(QWidget* context, QString content, QString origin, QString)
-{
-    co_return co_await confirmText(context, content, origin);
-}
-
-QCoro::Task<bool> WalletConnectPrompts::confirmSend(
-    QWidget* context, QString symbol, BigInt fee, QVariantMap tx, QString origin, QString)
-{
-    const QString text = tx.value(QStringLiteral("to")).toString() + u'\n'
-        + tx.value(QStringLiteral("value")).toString() + u'\n' + QString::fromStdString(fee.str()) + u' ' + symbol;
-    co_return co_await confirmText(context, text, origin);
-}
-#endif
