@@ -229,9 +229,15 @@ QCoro::Task<void> WalletClient::init()
 {
     if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
         co_return;
+    QPointer<WalletClient> self(this);
     co_await openSocket();
-    for (const QString& topic : symKeys_.keys())
-        co_await subscribe(topic);
+    if (!self)
+        throw std::runtime_error("the client went away");
+    for (const QString& topic : self->symKeys_.keys()) {
+        co_await self->subscribe(topic);
+        if (!self)
+            throw std::runtime_error("the client went away");
+    }
 }
 
 QCoro::Task<void> WalletClient::openSocket()
@@ -472,8 +478,12 @@ QCoro::Task<void> WalletClient::pair(QString uri)
         throw std::runtime_error("pairing uri expired");
     if (pairings_.contains(topic))
         throw std::runtime_error("pairing already exists");
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+    QPointer<WalletClient> self(this);
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
         co_await openSocket();
+        if (!self)
+            throw std::runtime_error("the client went away");
+    }
     symKeys_.insert(topic, symKey);
     pairings_.insert(topic, Pairing { topic, expiry, QStringLiteral("irn"), false, std::nullopt, std::nullopt });
     save();
@@ -507,7 +517,10 @@ QCoro::Task<Session> WalletClient::approveSession(
     session.optionalNamespaces = proposal.optionalNamespaces;
     session.sessionProperties = properties;
 
+    QPointer<WalletClient> guard(this);
     co_await subscribe(sessionTopic);
+    if (!guard)
+        throw std::runtime_error("the client went away");
     QJsonObject settle { { "relay", QJsonObject { { "protocol", "irn" } } }, { "namespaces", wc::toJson(namespaces) },
         { "controller", QJsonObject { { "publicKey", session.controller }, { "metadata", metadata_.toJson() } } },
         { "expiry", session.expiry }, { "requiredNamespaces", proposal.requiredNamespaces },
@@ -515,7 +528,6 @@ QCoro::Task<Session> WalletClient::approveSession(
     if (properties)
         settle.insert("sessionProperties", *properties);
     const qint64 settleId = QDateTime::currentMSecsSinceEpoch() * 1000 + (nextId_++ % 1000);
-    QPointer<WalletClient> guard(this);
     peerReplies_.insert(settleId, [guard, sessionTopic](const QJsonObject& reply) {
         if (guard && guard->sessions_.contains(sessionTopic) && reply.value("result").toBool()) {
             guard->sessions_[sessionTopic].acknowledged = true;
@@ -544,11 +556,13 @@ QCoro::Task<void> WalletClient::rejectSession(qint64 proposalId, ErrorReason rea
     if (!proposals_.contains(proposalId))
         throw std::runtime_error("no such proposal");
     const QString topic = proposals_.value(proposalId).pairingTopic;
+    QPointer<WalletClient> self(this);
     co_await publish(topic,
         { { "id", proposalId }, { "jsonrpc", "2.0" },
             { "error", QJsonObject { { "code", reason.code }, { "message", reason.message } } } },
         proposeReject, 300);
-    proposals_.remove(proposalId);
+    if (self)
+        self->proposals_.remove(proposalId);
 }
 
 QCoro::Task<void> WalletClient::disconnectSession(QString topic, ErrorReason reason)
@@ -556,13 +570,16 @@ QCoro::Task<void> WalletClient::disconnectSession(QString topic, ErrorReason rea
     if (!sessions_.contains(topic))
         throw std::runtime_error("no such session");
     const qint64 id = QDateTime::currentMSecsSinceEpoch() * 1000 + (nextId_++ % 1000);
+    QPointer<WalletClient> self(this);
     co_await publish(topic,
         { { "id", id }, { "jsonrpc", "2.0" }, { "method", "wc_sessionDelete" },
             { "params", QJsonObject { { "code", reason.code }, { "message", reason.message } } } },
         deleteRequest, 86400);
-    sessions_.remove(topic);
-    privateKeys_.remove(topic);
-    save();
+    if (!self)
+        co_return;
+    self->sessions_.remove(topic);
+    self->privateKeys_.remove(topic);
+    self->save();
 }
 
 QCoro::Task<void> WalletClient::respondSessionRequest(QString topic, QJsonObject response)
