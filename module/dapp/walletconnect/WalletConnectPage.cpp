@@ -295,17 +295,18 @@ void WalletConnectPage::render()
     icon->setObjectName(QStringLiteral("walletConnect.icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    const auto row = [&](const QString& source, const QString& value, const QString& name, int size = 16) {
+    const auto row = [&](const QString& source, const QString& value, const QString& name) {
         // text-check: allow (the wallet catalogue's source keys, passed in below)
         column->addWidget(plainLabel(i18nIn(this, source), theme.secondaryText(), 14, false));
-        column->addWidget(plainLabel(value, theme.mainText(), size, true, name));
+        column->addWidget(plainLabel(value, theme.mainText(), 16, true, name));
         column->addSpacing(8);
     };
     // text-check: allow (the wallet catalogue's source key)
     row(QStringLiteral("应用名称"), meta.value(QStringLiteral("name")).toString(),
         QStringLiteral("walletConnect.name"));
     // text-check: allow (the wallet catalogue's source key)
-    row(QStringLiteral("执行地址"), address_->address, QStringLiteral("walletConnect.address"), 13);
+    row(QStringLiteral("执行地址"), WalletConnectPrompts::breakable(address_->address),
+        QStringLiteral("walletConnect.address"));
     // text-check: allow (the wallet catalogue's source key)
     row(QStringLiteral("链接到"), meta.value(QStringLiteral("url")).toString(), QStringLiteral("walletConnect.url"));
     // text-check: allow (the wallet catalogue's source key)

@@ -7,19 +7,13 @@
 
 #include <QCoroTask>
 
-namespace {
-
-// An address gets places to break (zero-width spaces) so that the alert's
-// label wraps it instead of cutting its ends off.
-QString breakable(const QString& text)
+QString WalletConnectPrompts::breakable(const QString& text)
 {
     QString out;
     for (qsizetype i = 0; i < text.size(); i += 21)
         out += (i ? QStringLiteral("\u200B") : QString()) + text.mid(i, 21);
     return out;
 }
-
-} // namespace
 
 QCoro::Task<bool> WalletConnectPrompts::confirmSession(QWidget* context, QVariantMap peerMeta, QString walletAddress)
 {

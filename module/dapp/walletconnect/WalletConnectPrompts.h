@@ -20,6 +20,10 @@ struct WalletConnectPrompts {
     static QCoro::Task<bool> confirmSend(
         QWidget* context, QString symbol, BigInt fee, QVariantMap tx, QString origin, QString chainName);
 
+    // An address with places to break (zero-width spaces every 21 characters),
+    // so that a label wraps it instead of cutting its ends off.
+    static QString breakable(const QString& text);
+
     // The typed-data signature (r, s, v with v = 27 + recovery id) as hex
     // without "0x": EIP-712 for "eth_signTypedData_v4", the legacy list form
     // for "eth_signTypedData". Throws std::invalid_argument on a bad payload.
