@@ -9,6 +9,7 @@
 #include "kyc/UboHomePage.h"
 #include "launch/LaunchFlowPage.h"
 #include "login/LoginPage.h"
+#include "meeting/MeetingPage.h"
 #include "mine/MineHomePage.h"
 #include "shop/MallHomePage.h"
 #include "voiceroom/VoiceRoomBootstrap.h"
@@ -29,6 +30,8 @@ QWidget* makeHome(const EntrySpec& spec)
         return new finance::FinanceHomePage();
     if (spec.home == QLatin1String("MineHomePage"))
         return new mine::MineHomePage();
+    if (spec.home == QLatin1String("MeetingPage"))
+        return new meeting::MeetingPage(false);
     if (spec.home == QLatin1String("MallHomePage"))
         return new shop::MallHomePage();
     if (spec.home == QLatin1String("_VoiceRoomBootstrap"))
