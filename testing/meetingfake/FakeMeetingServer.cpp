@@ -1,6 +1,7 @@
 #include "FakeMeetingServer.h"
 
 #include "ConferenceToken.h"
+#include "fake_meeting_gifts_json.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 
 namespace fakemeeting {
 namespace {
@@ -31,6 +33,30 @@ Response failure(const QString& error, int status)
 QString str(const QJsonObject& body, const char* key)
 {
     return body.value(QLatin1String(key)).toVariant().toString();
+}
+
+// Adds coins to a user's row and keeps the rows sorted by coins, most first.
+void addToRanking(QJsonArray& rows, const QString& userId, const QString& nickname, qint64 coins, bool isHost)
+{
+    QList<QJsonObject> list;
+    bool found = false;
+    for (const QJsonValue& row : rows) {
+        QJsonObject o = row.toObject();
+        if (o.value(QStringLiteral("userId")).toString() == userId) {
+            o.insert(QStringLiteral("coins"), o.value(QStringLiteral("coins")).toInteger() + coins);
+            found = true;
+        }
+        list.append(o);
+    }
+    if (!found)
+        list.append(QJsonObject { { QStringLiteral("userId"), userId }, { QStringLiteral("nickname"), nickname },
+            { QStringLiteral("coins"), coins }, { QStringLiteral("isHost"), isHost } });
+    std::stable_sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("coins")).toInteger() > b.value(QStringLiteral("coins")).toInteger();
+    });
+    rows = QJsonArray();
+    for (const QJsonObject& o : list)
+        rows.append(o);
 }
 
 } // namespace
@@ -381,7 +407,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         if (!user)
             return refusal;
         const qint64 count = body.value(QStringLiteral("count")).toInteger(1);
-        const qint64 price = body.value(QStringLiteral("price")).toInteger(1);
+        const qint64 price = giftPrice(str(body, "gift_id"));
+        if (price <= 0 || count < 1 || count > 9999)
+            return failure(QStringLiteral("unknown gift or count"), 400);
         const qint64 cost = count * price;
         if (coins(*user) < cost)
             return Response::json(QJsonDocument(QJsonObject { { QStringLiteral("success"), false },
@@ -395,6 +423,10 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         if (!receiver.isEmpty())
             coins_[receiver] += cost;
         room.totalGiftCoins += cost;
+        addToRanking(room.giftSentRankings, *user, str(body, "nickname"), cost, *user == room.hostId);
+        if (!receiver.isEmpty())
+            addToRanking(
+                room.giftReceivedRankings, receiver, str(body, "receiver_nickname"), cost, receiver == room.hostId);
         push(id, QStringLiteral("gift_sent"),
             QJsonObject { { QStringLiteral("id"), room.nextGiftId++ }, { QStringLiteral("userId"), *user },
                 { QStringLiteral("nickname"), str(body, "nickname") }, { QStringLiteral("receiverId"), receiver },
@@ -525,17 +557,36 @@ Response FakeMeetingServer::handleUpload(const Request& request)
     return failure(QStringLiteral("no file part"), 400);
 }
 
+qint64 FakeMeetingServer::giftPrice(const QString& giftId)
+{
+    static const QHash<QString, qint64> prices = [] {
+        QHash<QString, qint64> table;
+        for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray(kFakeMeetingGiftsJson)).array())
+            table.insert(row[QStringLiteral("id")].toString(), row[QStringLiteral("price")].toInteger());
+        return table;
+    }();
+    return prices.value(giftId, 0);
+}
+
 Response FakeMeetingServer::handleCoins(const Request& request, const QStringList& parts)
 {
     const QString uid = parts.value(2);
     if (parts.value(3) == QLatin1String("claim-daily") && request.method == "POST") {
+        if (claimed_.contains(uid))
+            return Response::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("success"), false },
+                                  { QStringLiteral("error"), QStringLiteral("今日已领取") },
+                                  { QStringLiteral("data"), QJsonObject { { QStringLiteral("coins"), coins(uid) } } } })
+                    .toJson(QJsonDocument::Compact),
+                409);
+        claimed_.insert(uid);
         coins_[uid] += 200;
         return envelope(QJsonObject { { QStringLiteral("coins"), coins(uid) } });
     }
     if (request.method != "GET")
         return failure(QStringLiteral("not found"), 404);
-    return envelope(
-        QJsonObject { { QStringLiteral("coins"), coins(uid) }, { QStringLiteral("dailyClaimable"), true } });
+    return envelope(QJsonObject {
+        { QStringLiteral("coins"), coins(uid) }, { QStringLiteral("dailyClaimable"), !claimed_.contains(uid) } });
 }
 
 Response FakeMeetingServer::conferaToken(const QJsonObject& body)

@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QWebSocket;
 class QWebSocketServer;
@@ -84,6 +85,12 @@ public:
     // Coins of a user's wallet (the coin endpoint answers 200 with them).
     void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
     qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
+    // The daily grant: 200 coins, once until newDay(); a second claim is
+    // answered 409 with the balance.
+    void newDay() { claimed_.clear(); }
+    // The price of a gift as the server charges it (the catalogue's price;
+    // unknown gifts are refused with 400). The client's own word is never used.
+    static qint64 giftPrice(const QString& giftId);
 
     // The answer of the recharge-config route (the whole envelope).
     void setRechargeConfig(const QJsonObject& answer) { rechargeConfig_ = answer; }
@@ -146,6 +153,7 @@ private:
     QHash<QString, Room> rooms_;
     QHash<QString, QString> tokens_; // token -> user id
     QHash<QString, qint64> coins_;
+    QSet<QString> claimed_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
     QStringList calls_;
