@@ -4,8 +4,11 @@
 #include "fake_meeting_gifts_json.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
+#include <QMediaPlayer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
@@ -186,6 +189,15 @@ Response FakeMeetingServer::handle(const Request& request)
     for (const QByteArray& part : target.split('/')) {
         if (!part.isEmpty())
             parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part)));
+    }
+    // Uploaded files are served back where the upload said they are.
+    if (parts.value(0) == QLatin1String("media") && request.method == "GET") {
+        const int index = parts.value(1).toInt();
+        if (index < 1 || index > uploads_.size())
+            return failure(QStringLiteral("not found"), 404);
+        const fakehttp::FormPart& part = uploads_[index - 1];
+        return Response::make(
+            200, part.body, part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType);
     }
     if (parts.value(0) != QLatin1String("api"))
         return failure(QStringLiteral("not found"), 404);
@@ -512,7 +524,43 @@ Response FakeMeetingServer::handleBgm(
         return failure(QStringLiteral("not found"), 404);
     }
     push(room.meetingId, QStringLiteral("bgm_state_changed"), state());
+    if (action == QLatin1String("start"))
+        loadMusic(room.meetingId, str(body, "url"));
     return envelope(state());
+}
+
+void FakeMeetingServer::loadMusic(const QString& meetingId, const QString& url)
+{
+    // The music is opened with the media player, as the real server's room
+    // participant would; its length reaches the room once it is known.
+    delete music_;
+    music_ = new QMediaPlayer(this);
+    connect(music_, &QMediaPlayer::durationChanged, this, [this, meetingId, url](qint64 ms) {
+        if (ms <= 0 || !rooms_.contains(meetingId))
+            return;
+        QJsonObject& bgm = rooms_[meetingId].bgm;
+        if (bgm.value(QStringLiteral("url")).toString() != url)
+            return;
+        bgm.insert(QStringLiteral("duration"), ms / 1000.0);
+        push(meetingId, QStringLiteral("bgm_state_changed"), bgm);
+    });
+    // The player reads an uploaded file from disk: it may open its source on
+    // this thread, which also serves the HTTP address.
+    QUrl source(url);
+    const QString prefix = QStringLiteral("http://127.0.0.1:%1/media/").arg(port());
+    if (url.startsWith(prefix)) {
+        const int index = url.mid(prefix.size()).section(QLatin1Char('/'), 0, 0).toInt();
+        if (index >= 1 && index <= uploads_.size()) {
+            if (!mediaDir_)
+                mediaDir_ = std::make_unique<QTemporaryDir>();
+            const QString path = mediaDir_->filePath(QStringLiteral("upload-%1").arg(index));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(uploads_[index - 1].body);
+            source = QUrl::fromLocalFile(path);
+        }
+    }
+    music_->setSource(source);
 }
 
 Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObject& body)

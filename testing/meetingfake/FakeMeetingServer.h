@@ -21,7 +21,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
+#include <memory>
 
+class QMediaPlayer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -139,6 +142,7 @@ private:
     // The acting user when it is the room's host ("host_id" names the claim).
     std::optional<QString> hostActor(
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
+    void loadMusic(const QString& meetingId, const QString& url);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -159,6 +163,8 @@ private:
     QStringList calls_;
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
+    QPointer<QMediaPlayer> music_;
+    std::unique_ptr<QTemporaryDir> mediaDir_;
     bool requireToken_ = false;
     bool conferaTokenEnabled_ = true;
     QByteArray conferaTokenSecret_;

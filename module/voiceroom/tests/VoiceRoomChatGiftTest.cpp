@@ -16,12 +16,8 @@ using testsupport::runUntil;
 
 namespace {
 
-struct Member {
-    roomtest::FakeNative native;
-    std::unique_ptr<VoiceRoomPageState> page;
+struct Member : roomtest::Member {
     std::unique_ptr<VoiceRoomChat> chat;
-    QStringList snacks;
-    QList<VoiceRoomGiftEvent> gifts;
 
     QStringList chatLines() const
     {
@@ -49,21 +45,8 @@ protected:
     std::unique_ptr<Member> join(const QString& userId, const QString& nickname)
     {
         auto member = std::make_unique<Member>();
-        VoiceRoomPageState::Args args;
-        args.meeting.meetingId = QStringLiteral("r1");
-        args.meeting.roomId = QStringLiteral("room-r1");
-        args.userId = userId;
-        args.nickname = nickname;
-        args.apiBaseUrl = server.apiBaseUrl();
-        args.authToken = server.issueToken(userId);
-        member->page = std::make_unique<VoiceRoomPageState>(args, &member->native);
+        roomtest::joinRoom(member.get(), server, userId, nickname);
         member->chat = std::make_unique<VoiceRoomChat>(member->page.get());
-        Member* raw = member.get();
-        QObject::connect(
-            raw->page.get(), &VoiceRoomPageState::message, [raw](const QString& text) { raw->snacks.append(text); });
-        raw->page->giftOverlayController().attach(raw, [raw](const VoiceRoomGiftEvent& e) { raw->gifts.append(e); });
-        raw->page->start();
-        EXPECT_TRUE(runUntil([raw] { return raw->page->_snapshot && raw->page->_wsConnected; }));
         return member;
     }
 
