@@ -2,6 +2,7 @@
 
 #include "MainApp.h"
 #include "WalletAssetScreens.h"
+#include "dapp/dappbrowser/DappOpenTab.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
@@ -67,15 +68,6 @@ QWidget* messagePage(const QString& name, const QString& title, const QString& m
     auto* page = new QWidget;
     fillMessagePage(page, name, title, message);
     return page;
-}
-
-// A tab whose page is not built yet: its class name, centred, with no bar.
-QWidget* tabPlaceholder(const QString& screen)
-{
-    auto* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::callout),
-        nullptr, Qt::AlignCenter, QStringLiteral("walletMain.") + screen);
-    label->setText(screen);
-    return label;
 }
 
 } // namespace
@@ -161,6 +153,27 @@ QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
     return page;
 }
 
+// The discover tab's stand-in: it opens an address in the single-tab dapp
+// browser on the wallet's own navigator.
+static QWidget* buildDappOpenTab(WalletHandler* walletHandler, std::shared_ptr<QPointer<WalletMainPage>> main)
+{
+    ChainService* chains = &WalletEngine::current().chainService();
+    DappOpenTab::Ports ports;
+    ports.account = [walletHandler] { return walletHandler->state().account; };
+    ports.chain = [walletHandler] { return walletHandler->state().chain; };
+    ports.chains = [chains] { return chains->ChainList(); };
+    ports.open = [main](const DappOpenTab::Target& target) {
+        for (QWidget* w = *main; w; w = w->parentWidget()) {
+            if (auto* app = qobject_cast<MainApp*>(w)) {
+                app->pushNamed(QStringLiteral("/dapp_browser"),
+                    RouteArguments::list({ target.url, target.chain, target.account, target.address }));
+                return;
+            }
+        }
+    };
+    return new DappOpenTab(std::move(ports));
+}
+
 QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
 {
     // The records tab reads the wallet's scope from the root app above the page.
@@ -172,7 +185,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:
-            return tabPlaceholder(QStringLiteral("DappPage"));
+            return WalletAssetScreens::discoverTab(walletHandler);
         default:
             break;
         }

@@ -1,5 +1,13 @@
 #include "WalletRouteProviders.h"
 
+#include "dapp/dappbrowser/DappBrowserPage.h"
+#include "dapp/provider/DappWalletServices.h"
+#include "dapp/browser/BrowserPage.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/screens/Utils.h"
+
+#include <QDesktopServices>
+
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -16,6 +24,7 @@
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 namespace {
@@ -147,9 +156,34 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         page->setProperty("walletScreen", plan.route.screen);
         return page;
     }
-    if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
-        return named(new DappBrowserProvider(
-                         scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
+    if (route == QLatin1String("/dapp_browser")) {
+        // The page keeps its web view for its life: its state changes redraw
+        // its bar, never rebuild the page.
+        ChainService* chains = &chainServiceProvider(scope.get());
+        auto handler = std::make_shared<DappBrowserHandler>(
+            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
+            *plan.account, plan.address);
+        auto* page = new DappBrowserPage(handler, makeDappWallet(scope.get(), handler));
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
+    }
+    if (route == QLatin1String("/global_browser")) {
+        // The browser's models live as long as the route, across the page's rebuilds.
+        DaoManager& dao = WalletEngine::current().daoManager();
+        browser::BrowserScope::Services services;
+        services.openExternal = [](const QUrl& url) {
+            return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url);
+        };
+        auto browserScope = std::make_shared<browser::BrowserScope>(
+            std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
+        return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,
+                         screenOf<DappBrowserHandler>(plan,
+                             [browserScope, url = plan.text](DappBrowserHandler& handler) -> QWidget* {
+                                 browserScope->setHandler(&handler);
+                                 return new browser::BrowserPage(browserScope, url);
+                             })),
             plan);
+    }
     return nullptr;
 }

@@ -3,11 +3,19 @@
 // nothing else in the tree links the engine.
 #include "veneer/WebSurface.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QPointer>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -34,6 +42,67 @@ private:
     std::function<bool(const QUrl&)> allows_;
 };
 
+// The app's end of the page's message relay. Only the relay script of the
+// app's own world reaches it; page scripts post window messages instead.
+class ScriptRelay : public QObject {
+    Q_OBJECT
+public:
+    ScriptRelay(QStringList handlers, std::function<void(const QString&, const QString&, const QString&)> deliver,
+        QObject* parent)
+        : QObject(parent)
+        , handlers_(std::move(handlers))
+        , deliver_(std::move(deliver))
+    {
+    }
+
+    Q_INVOKABLE void post(const QString& handler, const QString& origin, const QString& body)
+    {
+        if (handlers_.contains(handler) && deliver_)
+            deliver_(handler, origin, body);
+    }
+
+private:
+    QStringList handlers_;
+    std::function<void(const QString&, const QString&, const QString&)> deliver_;
+};
+
+// Runs in the app's own world of the main frame: takes the window messages
+// this window posts to itself for a listed handler and hands them to the
+// relay with the document's origin. Messages from other windows (frames,
+// openers) are dropped.
+QString relayScript(const QStringList& handlers)
+{
+    const QString names
+        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlers)).toJson(QJsonDocument::Compact));
+    return QStringLiteral(R"JS((function () {
+  var names = %1, queue = [], relay = null;
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    relay = channel.objects.tolvanaRelay;
+    queue.forEach(function (m) { relay.post(m[0], m[1], m[2]); });
+    queue = [];
+  });
+  window.addEventListener('message', function (event) {
+    var data = event.data;
+    if (event.source !== window || !data || typeof data !== 'object') return;
+    if (names.indexOf(data.tolvanaHandler) < 0 || typeof data.body !== 'string') return;
+    var message = [data.tolvanaHandler, window.location.origin, data.body];
+    if (relay) relay.post(message[0], message[1], message[2]); else queue.push(message);
+  });
+})();)JS")
+        .arg(names);
+}
+
+QWebEngineScript documentScript(const QString& name, const QString& source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
 class EnginePage : public QWebEnginePage {
 public:
     EnginePage(
@@ -49,7 +118,8 @@ protected:
     {
         return !handlers_.navigation || handlers_.navigation(url, isMainFrame);
     }
-    QWebEnginePage* createWindow(WebWindowType) override
+    QWebEnginePage* createWindow(WebWindowType) override;
+    QWebEnginePage* sameWindow()
     {
         if (handlers_.newWindow)
             handlers_.newWindow();
@@ -66,13 +136,18 @@ protected:
     {
         return handlers_.confirm ? handlers_.confirm(message) : QWebEnginePage::javaScriptConfirm(origin, message);
     }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (handlers_.console)
+            handlers_.console(message);
+    }
 
 private:
     const WebSurface::Handlers& handlers_;
     bool newWindowsStayHere_;
 };
 
-void apply(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
+void setWebAttribute(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
 {
     if (value)
         settings->setAttribute(attribute, *value);
@@ -98,22 +173,34 @@ public:
         }
         view_ = new QWebEngineView(this);
         page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
-        QWebEngineSettings* s = page_->settings();
-        apply(s, QWebEngineSettings::JavascriptEnabled, settings.scripts);
-        apply(s, QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
-        apply(s, QWebEngineSettings::PlaybackRequiresUserGesture, settings.playbackNeedsGesture);
-        apply(s, QWebEngineSettings::LocalStorageEnabled, settings.localStorage);
-        apply(s, QWebEngineSettings::LocalContentCanAccessFileUrls, settings.localContentReachesFiles);
-        apply(s, QWebEngineSettings::LocalContentCanAccessRemoteUrls, settings.localContentReachesRemote);
-        apply(s, QWebEngineSettings::PluginsEnabled, settings.plugins);
-        apply(s, QWebEngineSettings::PdfViewerEnabled, settings.pdfViewer);
-        apply(s, QWebEngineSettings::AutoLoadIconsForPage, settings.pageIcons);
-        if (settings.minimumFontSize)
-            s->setFontSize(QWebEngineSettings::MinimumFontSize, *settings.minimumFontSize);
-        if (settings.background.isValid())
-            page_->setBackgroundColor(settings.background);
+        applySettings(settings);
+        for (const UserScript& script : settings.userScripts)
+            page_->scripts().insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
+        if (!settings.scriptHandlers.isEmpty()) {
+            QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+            if (channelScript.open(QIODevice::ReadOnly)) {
+                auto* channel = new QWebChannel(page_);
+                channel->registerObject(QStringLiteral("tolvanaRelay"),
+                    new ScriptRelay(
+                        settings.scriptHandlers,
+                        [this](const QString& handler, const QString& origin, const QString& body) {
+                            if (handlers_.scriptMessage)
+                                handlers_.scriptMessage(handler, origin, body);
+                        },
+                        channel));
+                page_->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+                page_->scripts().insert(documentScript(QStringLiteral("tolvana.webchannel"),
+                    QString::fromUtf8(channelScript.readAll()), QWebEngineScript::ApplicationWorld));
+                page_->scripts().insert(documentScript(QStringLiteral("tolvana.relay"),
+                    relayScript(settings.scriptHandlers), QWebEngineScript::ApplicationWorld));
+            }
+        }
         view_->setPage(page_);
         layout->addWidget(view_);
+        connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+            if (handlers_.title)
+                handlers_.title(title);
+        });
 
         connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
             if (handlers_.loading)
@@ -122,6 +209,22 @@ public:
         connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
             if (handlers_.progress)
                 handlers_.progress(percent);
+        });
+        connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+            if (handlers_.titleChanged)
+                handlers_.titleChanged(title);
+        });
+        connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            if (handlers_.urlChanged)
+                handlers_.urlChanged(url);
+        });
+        connect(page_, &QWebEnginePage::iconUrlChanged, this, [this](const QUrl& url) {
+            if (handlers_.iconChanged)
+                handlers_.iconChanged(url);
+        });
+        connect(page_, &QWebEnginePage::windowCloseRequested, this, [this] {
+            if (handlers_.closeRequested)
+                handlers_.closeRequested();
         });
         connect(page_, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
@@ -151,6 +254,68 @@ public:
     QUrl url() const override { return page_->url(); }
     QString title() const override { return page_->title(); }
     void runJavaScript(const QString& script) override { page_->runJavaScript(script); }
+    void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        page_->runJavaScript(script, QWebEngineScript::MainWorld, [done = std::move(done)](const QVariant& result) {
+            if (done)
+                done(result);
+        });
+    }
+    void setUserScript(const UserScript& script) override
+    {
+        QWebEngineScriptCollection& scripts = page_->scripts();
+        for (const QWebEngineScript& old : scripts.find(script.name))
+            scripts.remove(old);
+        scripts.insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
+    }
+
+    void addDocumentStartScript(const QString& name, const QString& source) override
+    {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(false);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        page_->scripts().insert(script);
+    }
+    void evaluate(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        QPointer<EngineSurface> self(this);
+        page_->runJavaScript(script, [self, done = std::move(done)](const QVariant& result) {
+            if (self && done)
+                done(result);
+        });
+    }
+    bool canGoBack() const override { return page_->history()->canGoBack(); }
+    void back() override { page_->triggerAction(QWebEnginePage::Back); }
+    void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
+    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+    QUrl iconUrl() const override { return page_->iconUrl(); }
+    void find(const QString& text, bool backward) override
+    {
+        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    }
+    QImage snapshot() override { return view_->grab().toImage(); }
+    EnginePage* page() const { return page_; }
+    void apply(const Settings& settings) override { applySettings(settings); }
+    void applySettings(const Settings& settings)
+    {
+        QWebEngineSettings* s = page_->settings();
+        setWebAttribute(s, QWebEngineSettings::JavascriptEnabled, settings.scripts);
+        setWebAttribute(s, QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
+        setWebAttribute(s, QWebEngineSettings::PlaybackRequiresUserGesture, settings.playbackNeedsGesture);
+        setWebAttribute(s, QWebEngineSettings::LocalStorageEnabled, settings.localStorage);
+        setWebAttribute(s, QWebEngineSettings::LocalContentCanAccessFileUrls, settings.localContentReachesFiles);
+        setWebAttribute(s, QWebEngineSettings::LocalContentCanAccessRemoteUrls, settings.localContentReachesRemote);
+        setWebAttribute(s, QWebEngineSettings::PluginsEnabled, settings.plugins);
+        setWebAttribute(s, QWebEngineSettings::PdfViewerEnabled, settings.pdfViewer);
+        setWebAttribute(s, QWebEngineSettings::AutoLoadIconsForPage, settings.pageIcons);
+        if (settings.minimumFontSize)
+            s->setFontSize(QWebEngineSettings::MinimumFontSize, *settings.minimumFontSize);
+        if (settings.background.isValid())
+            page_->setBackgroundColor(settings.background);
+    }
 
 private:
     static Load loadOf(const QWebEngineLoadingInfo& info)
@@ -184,6 +349,15 @@ private:
     EnginePage* page_ = nullptr;
 };
 
+QWebEnginePage* EnginePage::createWindow(WebWindowType)
+{
+    if (!handlers_.openWindow)
+        return sameWindow();
+    // Every page is made by this library, so the one handed back is ours.
+    auto* surface = static_cast<EngineSurface*>(handlers_.openWindow());
+    return surface ? surface->page() : nullptr;
+}
+
 } // namespace
 
 extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
@@ -198,3 +372,5 @@ extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
     }
     return new EngineSurface(*settings, std::move(*handlers), parent);
 }
+
+#include "WebEngineSurface.moc"
