@@ -103,8 +103,6 @@ public:
     bool _isLive() const;
     std::optional<VoiceRoomSeat> _mySeat() const;
     QString _myId() const { return userId_; }
-    QString nickname() const { return nickname_; }
-    QString avatar() const { return avatar_; }
     QString meetingId() const { return args_.meeting.meetingId.value_or(QString()); }
 
     // Snapshot, seats and exit.

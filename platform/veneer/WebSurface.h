@@ -97,7 +97,6 @@ public:
         std::function<void(const QString& title)> titleChanged;
         std::function<void(const QUrl& url)> urlChanged;
         std::function<void(const QUrl& iconUrl)> iconChanged;
-        std::function<void(const QString& message)> console;
         std::function<void()> closeRequested;
         // A page for a window the page opened; null refuses the window. The
         // page returned is made by create() and shows what the opener asked.
