@@ -82,6 +82,14 @@ public:
     // Makes a meeting require this password (empty: none).
     void setMeetingPassword(const QString& meetingId, const QString& password);
 
+    // Where rooms made through the API stream to and play from: a room's push
+    // address is "<rtmpBase>/<id>" and its playlist "<hlsBase>/<id>.m3u8".
+    void setStreamBases(const QString& hlsBase, const QString& rtmpBase)
+    {
+        hlsBase_ = hlsBase;
+        rtmpBase_ = rtmpBase;
+    }
+
     // A token naming the user; requests that carry it act as that user.
     QString issueToken(const QString& userId);
     // Whether requests without a valid token are refused (401).
@@ -173,6 +181,8 @@ private:
     QList<fakehttp::FormPart> uploads_;
     QPointer<QMediaPlayer> music_;
     std::unique_ptr<QTemporaryDir> mediaDir_;
+    QString hlsBase_;
+    QString rtmpBase_;
     bool requireToken_ = false;
     bool conferaTokenEnabled_ = true;
     QByteArray conferaTokenSecret_;
