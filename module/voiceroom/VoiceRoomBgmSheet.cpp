@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -288,6 +289,54 @@ void VoiceRoomBgmSheet::refresh()
     pause_->setEnabled(buttons.pause);
     resume_->setEnabled(buttons.resume);
     stop_->setEnabled(buttons.stop);
+}
+
+VoiceRoomBgmStatusIcon::VoiceRoomBgmStatusIcon(VoiceRoomPageState* page, QWidget* parent)
+    : QWidget(parent)
+    , page_(page)
+{
+    setObjectName(QStringLiteral("voiceRoomBgm.icon"));
+    setFixedSize(28, 28);
+    if (page)
+        connect(page, &VoiceRoomPageState::changed, this, qOverload<>(&QWidget::update));
+}
+
+QColor VoiceRoomBgmStatusIcon::colour() const
+{
+    const QString status = page_ && page_->_snapshot ? page_->_snapshot->bgm.status : QString();
+    if (status == QLatin1String("playing"))
+        return palette::voiceRoomB::bgmViolet;
+    if (status == QLatin1String("paused"))
+        return palette::voiceRoomB::bgmAmber;
+    if (status == QLatin1String("error"))
+        return palette::voiceRoomB::bgmRed;
+    return palette::voiceRoomB::bgmGrey;
+}
+
+bool VoiceRoomBgmStatusIcon::musicOff() const
+{
+    const QString status = page_ && page_->_snapshot ? page_->_snapshot->bgm.status : QString();
+    return status == QLatin1String("paused") || status == QLatin1String("error");
+}
+
+void VoiceRoomBgmStatusIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor tint = colour();
+    tint.setAlphaF(0.18f);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
+    QFont f = p.font();
+    f.setPixelSize(16);
+    p.setFont(f);
+    p.setPen(colour());
+    p.drawText(rect(), Qt::AlignCenter, QStringLiteral("♪"));
+    if (musicOff()) {
+        p.setPen(QPen(colour(), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8, 8), QPointF(20, 20));
+    }
 }
 
 void openVoiceRoomBgm(VoiceRoomPageState* page, QWidget* context)

@@ -64,6 +64,21 @@ private:
     QPushButton* stop_;
 };
 
+// The header's music icon: the room's music state at a glance.
+class VoiceRoomBgmStatusIcon : public QWidget {
+    Q_OBJECT
+public:
+    explicit VoiceRoomBgmStatusIcon(VoiceRoomPageState* page, QWidget* parent = nullptr);
+    QColor colour() const;
+    bool musicOff() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<VoiceRoomPageState> page_;
+};
+
 // The host's music entry: the sheet over `context`.
 void openVoiceRoomBgm(VoiceRoomPageState* page, QWidget* context);
 

@@ -60,6 +60,8 @@ void installVoiceRoomPanels(VoiceRoomPageHooks& hooks)
     hooks.openBackgrounds = [](VoiceRoomPage& page) { openVoiceRoomBackgroundPicker(&page.state(), &page); };
     hooks.openGiftPanel = [](VoiceRoomPage& page) { openVoiceRoomGiftPanel(&page.state(), &page); };
     hooks.openRecharge = [](VoiceRoomPage& page) { openVoiceRoomRecharge(&page.state(), &page); };
+    hooks.musicIcon
+        = [](VoiceRoomPage& page, QWidget* parent) { return new VoiceRoomBgmStatusIcon(&page.state(), parent); };
     hooks.backgroundLayer
         = [](VoiceRoomPage& page, QWidget* parent) { return new VoiceRoomBackgroundLayer(&page.state(), parent); };
     hooks.chatOverlay

@@ -87,6 +87,8 @@ TEST(RoomMusic, TheHostsMusicReachesTheListenersAndOnlyTheHostCommandsIt)
         ASSERT_TRUE(time.runUntil([m] { return bgmIsPlaying(m->page->_snapshot->bgm); }));
         EXPECT_EQ(bgmDisplayTitle(m->page->_snapshot->bgm), QStringLiteral("晚风 tone.wav"));
     }
+    VoiceRoomBgmStatusIcon annIcon(ann.page.get());
+    EXPECT_EQ(annIcon.colour(), QColor(0x7C, 0x3A, 0xED)) << "violet while playing";
     // The server's media player opened the file: its length reaches the room.
     ASSERT_TRUE(time.runUntil([&] { return ann.page->_snapshot->bgm.duration.has_value(); }, 1000));
     EXPECT_NEAR(*ann.page->_snapshot->bgm.duration, 1.0, 0.05);
@@ -103,6 +105,8 @@ TEST(RoomMusic, TheHostsMusicReachesTheListenersAndOnlyTheHostCommandsIt)
     ASSERT_TRUE(time.runUntil([&] { return bgmIsPaused(sheet->shown()); }));
     EXPECT_TRUE(sheet->findChild<QPushButton*>(QStringLiteral("voiceRoomBgm.resume"))->isEnabled());
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("voiceRoomBgm.status"))->text(), QStringLiteral("已暂停"));
+    EXPECT_TRUE(time.runUntil([&] { return annIcon.musicOff(); }));
+    EXPECT_EQ(annIcon.colour(), QColor(0xF5, 0x9E, 0x0B)) << "amber while paused";
     testsupport::screenshot(&stage, "voice-room-music");
 }
 
