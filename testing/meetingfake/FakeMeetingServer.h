@@ -21,7 +21,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
+#include <memory>
 
+class QMediaPlayer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -104,6 +107,12 @@ public:
     // Coins of a user's wallet (the coin endpoint answers 200 with them).
     void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
     qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
+    // The daily grant: 200 coins, once until newDay(); a second claim is
+    // answered 409 with the balance.
+    void newDay() { claimed_.clear(); }
+    // The price of a gift as the server charges it (the catalogue's price;
+    // unknown gifts are refused with 400). The client's own word is never used.
+    static qint64 giftPrice(const QString& giftId);
 
     // A recording of the room (the meeting's "room_id"): listed by
     // "/recordings?room_id=" in the order added, at most "limit" of them, and
@@ -169,6 +178,7 @@ private:
     // The acting user when it is the room's host ("host_id" names the claim).
     std::optional<QString> hostActor(
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
+    void loadMusic(const QString& meetingId, const QString& url);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -183,11 +193,14 @@ private:
     QHash<QString, Room> rooms_;
     QHash<QString, QString> tokens_; // token -> user id
     QHash<QString, qint64> coins_;
+    QSet<QString> claimed_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
     QStringList calls_;
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
+    QPointer<QMediaPlayer> music_;
+    std::unique_ptr<QTemporaryDir> mediaDir_;
     QString hlsBase_;
     QString rtmpBase_;
     bool requireToken_ = false;

@@ -126,7 +126,7 @@ TEST_F(MeetingApi, CoinsClaimsAndGiftsReadTheirStructuredAnswers)
     EXPECT_EQ(poor.error, "金币余额不足");
     const VoiceRoomGiftSendResult sent = QCoro::waitFor(client->sendVoiceRoomGift(gift));
     EXPECT_TRUE(sent.success);
-    EXPECT_EQ(sent.coins, 6);
+    EXPECT_EQ(sent.coins, 2) << "the server charges its own price of a flower";
 }
 
 TEST_F(MeetingApi, AnUnreachableServerKeepsTheSeatAndLogsTheFailure)
