@@ -619,10 +619,6 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
     const QString id = QStringLiteral("m%1").arg(++serial_);
     Room& room = createRoom(id, *host, str(body, "host_name"));
     room.meetingName = str(body, "name");
-    if (!hlsBase_.isEmpty())
-        room.hlsStreamUrl = hlsBase_ + QLatin1Char('/') + id + QStringLiteral(".m3u8");
-    if (!rtmpBase_.isEmpty())
-        room.rtmpPushUrl = rtmpBase_ + QLatin1Char('/') + id;
     QJsonObject record = body;
     record.insert(QStringLiteral("meeting_id"), id);
     record.insert(QStringLiteral("id"), id);

@@ -88,14 +88,6 @@ public:
     // Makes a meeting require this password (empty: none).
     void setMeetingPassword(const QString& meetingId, const QString& password);
 
-    // Where rooms made through the API stream to and play from: a room's push
-    // address is "<rtmpBase>/<id>" and its playlist "<hlsBase>/<id>.m3u8".
-    void setStreamBases(const QString& hlsBase, const QString& rtmpBase)
-    {
-        hlsBase_ = hlsBase;
-        rtmpBase_ = rtmpBase;
-    }
-
     // A token naming the user; requests that carry it act as that user.
     QString issueToken(const QString& userId);
     // Whether requests without a valid token are refused (401).
@@ -204,8 +196,6 @@ private:
     QString hlsBase_;
     QString rtmpBase_;
     bool requireToken_ = false;
-    QString hlsBase_;
-    QString rtmpBase_;
     bool conferaTokenEnabled_ = true;
     QByteArray conferaTokenSecret_;
     bool refuseSockets_ = false;
