@@ -14,6 +14,7 @@
 #include "wallet/screens/WalletToasts.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -97,7 +98,6 @@ DappBrowserPage::DappBrowserPage(
     chain_ = new QPushButton(bar);
     chain_->setObjectName(QStringLiteral("dappBrowser.chain"));
     chain_->setFlat(true);
-    chain_->setMaximumWidth(96);
     chain_->setStyleSheet(kit::textStyle(kit::CTheme::of(this).mainText(), kit::FontSize::body)
         + QStringLiteral(" border: none; background: transparent;"));
     connect(chain_, &QPushButton::clicked, this, [self] {
@@ -167,7 +167,12 @@ void DappBrowserPage::refresh()
 {
     const DappBrowser& state = handler_->state();
     title_->setText(DappBrowserLogic::barTitle(state));
-    chain_->setText(state.chainBean ? state.chainBean->chainName : QString());
+    // One line, cut with an ellipsis past 96 points.
+    const QString name = state.chainBean ? state.chainBean->chainName : QString();
+    const QFontMetrics metrics(chain_->font());
+    chain_->setText(metrics.elidedText(name, Qt::ElideRight, 88));
+    chain_->setToolTip(name);
+    chain_->setFixedWidth(std::min(96, metrics.horizontalAdvance(chain_->text()) + 8));
     loadingLine_->setValue(progress_);
     loadingLine_->setVisible(DappBrowserLogic::showsLoadingLine(progress_));
 }

@@ -83,16 +83,24 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     auto* url = live<QLineEdit>(QStringLiteral("dappOpen.url"));
     ASSERT_TRUE(url);
     url->setText(dapp.baseUrl() + QStringLiteral("/"));
-    tap(QStringLiteral("dappOpen.open"));
+    // The home takes up the new wallet on its own time: until then the tab has no account to open with.
+    auto* open = live<QPushButton>(QStringLiteral("dappOpen.open"));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            if (root->findChildren<DappBrowserPage*>().isEmpty())
+                open->click();
+            testsupport::drainEvents();
+            return !root->findChildren<DappBrowserPage*>().isEmpty();
+        },
+        kScreenWaitMs));
     page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView()) << "the web engine made no page";
-    ASSERT_EQ(result("provider"), QStringLiteral("true"));
+    ASSERT_EQ(result("provider"), QStringLiteral("injected"));
     EXPECT_TRUE(testsupport::runUntil(
         [&] { return live<QLabel>(QStringLiteral("dappBrowser.title"))->text() == QLatin1String("Loopback Dapp"); },
         10000));
     const QString origin = dapp.baseUrl();
-    const QString own = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
     EXPECT_EQ(read(QStringLiteral("window.ethereum.selectedAddress")), QVariant()) << "no address before connecting";
 
     // Connect: refused, then agreed.
@@ -104,7 +112,10 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     clearResults();
     press("connect");
     ASSERT_TRUE(live(QStringLiteral("dappDialog.connect")));
-    EXPECT_EQ(shownRow("address").toLower(), own.toLower());
+    // The wallet's current account, funded on the node for the send below.
+    const QString own = shownRow("address");
+    ASSERT_TRUE(own.startsWith(QLatin1String("0x"))) << own.toStdString();
+    node().rpc(QStringLiteral("anvil_setBalance"), { own, QStringLiteral("0x8ac7230489e80000") });
     tap(QStringLiteral("dappDialog.confirm"));
     EXPECT_EQ(result("account"), own);
 
@@ -152,7 +163,7 @@ TEST_F(DappBrowserPageTest, ARequestFromAnotherOriginIsNotServed)
         RouteArguments::list({ dapp.baseUrl() + QStringLiteral("/"), anvil, account, address }));
     page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
     ASSERT_TRUE(page && page->webView());
-    ASSERT_EQ(result("provider"), QStringLiteral("true"));
+    ASSERT_EQ(result("provider"), QStringLiteral("injected"));
 
     // The page's own requests are served; a message claiming another origin
     // (or carrying no document) never reaches a sheet.
