@@ -151,16 +151,20 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         return page;
     }
     if (route == QLatin1String("/dapp_browser")) {
-        // The page keeps its web view for its life: its state changes redraw
-        // its bar, never rebuild the page.
-        ChainService* chains = &chainServiceProvider(scope.get());
-        auto handler = std::make_shared<DappBrowserHandler>(
-            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
-            *plan.account, plan.address);
-        auto* page = new DappBrowserPage(handler, makeDappWallet(scope.get(), handler));
-        page->setProperty("walletRoute", plan.route.route);
-        page->setProperty("walletScreen", plan.route.screen);
-        return page;
+        // The page keeps its web view for its life: the handler's changes
+        // redraw its bar, never rebuild the page.
+        auto builder = [plan](const std::shared_ptr<const brindle::ProviderScope>& scope,
+                           DappBrowserHandler& handler) -> QWidget* {
+            // The provider owns the handler and outlives its page.
+            std::shared_ptr<DappBrowserHandler> shared(&handler, [](DappBrowserHandler*) { });
+            auto* page = new DappBrowserPage(shared, makeDappWallet(scope.get(), shared));
+            page->setProperty("walletRoute", plan.route.route);
+            page->setProperty("walletScreen", plan.route.screen);
+            return page;
+        };
+        return named(new DappBrowserProvider(
+                         scope, plan.text, plan.chain, *plan.account, plan.address, std::move(builder), false),
+            plan);
     }
     if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
         return named(new DappBrowserProvider(
