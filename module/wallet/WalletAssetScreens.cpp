@@ -1,5 +1,6 @@
 #include "WalletAssetScreens.h"
 
+#include "dapp/discover/DappPage.h"
 #include "MainApp.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
@@ -20,6 +21,9 @@
 #include "wallet/screens/TokenListPage.h"
 #include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/MarketService.h"
+#include "wallet/screens/Utils.h"
+#include "wallet/data/api/ServiceAPi.h"
+#include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 #include <QVBoxLayout>
@@ -145,6 +149,24 @@ QWidget* WalletAssetScreens::homeTab(WalletHandler* walletHandler, SelectedTab* 
         = [](const QString& text, int coinType) { return WalletCoreLink::isValidAddress(text, coinType); };
     ports.showChainTag = ServiceApiSettings::fromConfig().env == QLatin1String("dev");
     auto* page = new HomePage(*walletHandler, std::move(ports));
+    *holder = page;
+    return page;
+}
+
+QWidget* WalletAssetScreens::discoverTab(WalletHandler* walletHandler)
+{
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    discover::DappPage::Ports ports;
+    ports.screen = portsFrom(holder);
+    const std::weak_ptr<veneer::EngineContext> engine = walletengine::current();
+    ports.fetch = [engine]() -> QCoro::Task<std::optional<QJsonValue>> {
+        return walletengine::within(engine, [] { return WalletEngine::current().api().getDappData(); });
+    };
+    ports.openExternal = [holder](const QString& url) {
+        if (*holder)
+            Utils::launchURL(*holder, url);
+    };
+    auto* page = new discover::DappPage(walletHandler, std::move(ports));
     *holder = page;
     return page;
 }

@@ -18,6 +18,8 @@ class WalletHandler;
 struct WalletAssetScreens {
     // The home tab over the root's handler.
     static QWidget* homeTab(WalletHandler* walletHandler, SelectedTab* selected);
+    // The discover tab: the dapp directory, opening dapps in the browser.
+    static QWidget* discoverTab(WalletHandler* walletHandler);
     // The records tab over the root's handler; an empty view until the home's
     // start has chosen a wallet and a chain.
     static QWidget* recordsTab(

@@ -185,7 +185,7 @@ QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
         case 1:
             return new SwapPage(walletHandler, [walletHandler] { return buildBridgePage(walletHandler); });
         case 2:
-            return buildDappOpenTab(walletHandler, self);
+            return WalletAssetScreens::discoverTab(walletHandler);
         default:
             break;
         }

@@ -2,6 +2,12 @@
 
 #include "dapp/dappbrowser/DappBrowserPage.h"
 #include "dapp/provider/DappWalletServices.h"
+#include "dapp/browser/BrowserPage.h"
+#include "wallet/data/db/DaoManager.h"
+#include "wallet/screens/Utils.h"
+
+#include <QDesktopServices>
+
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -166,9 +172,22 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
                          scope, plan.text, plan.chain, *plan.account, plan.address, std::move(builder), false),
             plan);
     }
-    if (route == QLatin1String("/dapp_browser") || route == QLatin1String("/global_browser"))
-        return named(new DappBrowserProvider(
-                         scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
+    if (route == QLatin1String("/global_browser")) {
+        // The browser's models live as long as the route, across the page's rebuilds.
+        DaoManager& dao = WalletEngine::current().daoManager();
+        browser::BrowserScope::Services services;
+        services.openExternal = [](const QUrl& url) {
+            return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url);
+        };
+        auto browserScope = std::make_shared<browser::BrowserScope>(
+            std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
+        return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,
+                         screenOf<DappBrowserHandler>(plan,
+                             [browserScope, url = plan.text](DappBrowserHandler& handler) -> QWidget* {
+                                 browserScope->setHandler(&handler);
+                                 return new browser::BrowserPage(browserScope, url);
+                             })),
             plan);
+    }
     return nullptr;
 }

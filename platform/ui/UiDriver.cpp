@@ -300,6 +300,8 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Backspace"), { Qt::Key_Backspace, {} } },
         { QStringLiteral("Escape"), { Qt::Key_Escape, {} } },
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
+        { QStringLiteral("Up"), { Qt::Key_Up, {} } },
+        { QStringLiteral("Down"), { Qt::Key_Down, {} } },
     };
     const auto it = keys.find(name);
     if (it == keys.end())

@@ -18,7 +18,7 @@
 //                                       first (a long press); a name of no widget may
 //                                       name an entry of an open menu
 //   type        {name, within?, text, clear?}  focus, then one key press per character
-//   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab"
+//   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Down"
 //   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
 //                                       points to the side (a page turn)
 //   list        {within?}               the visible named widgets: name, class, text

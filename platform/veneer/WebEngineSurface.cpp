@@ -11,6 +11,8 @@
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QPointer>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -116,7 +118,8 @@ protected:
     {
         return !handlers_.navigation || handlers_.navigation(url, isMainFrame);
     }
-    QWebEnginePage* createWindow(WebWindowType) override
+    QWebEnginePage* createWindow(WebWindowType) override;
+    QWebEnginePage* sameWindow()
     {
         if (handlers_.newWindow)
             handlers_.newWindow();
@@ -144,7 +147,7 @@ private:
     bool newWindowsStayHere_;
 };
 
-void apply(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
+void setWebAttribute(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
 {
     if (value)
         settings->setAttribute(attribute, *value);
@@ -170,20 +173,7 @@ public:
         }
         view_ = new QWebEngineView(this);
         page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
-        QWebEngineSettings* s = page_->settings();
-        apply(s, QWebEngineSettings::JavascriptEnabled, settings.scripts);
-        apply(s, QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
-        apply(s, QWebEngineSettings::PlaybackRequiresUserGesture, settings.playbackNeedsGesture);
-        apply(s, QWebEngineSettings::LocalStorageEnabled, settings.localStorage);
-        apply(s, QWebEngineSettings::LocalContentCanAccessFileUrls, settings.localContentReachesFiles);
-        apply(s, QWebEngineSettings::LocalContentCanAccessRemoteUrls, settings.localContentReachesRemote);
-        apply(s, QWebEngineSettings::PluginsEnabled, settings.plugins);
-        apply(s, QWebEngineSettings::PdfViewerEnabled, settings.pdfViewer);
-        apply(s, QWebEngineSettings::AutoLoadIconsForPage, settings.pageIcons);
-        if (settings.minimumFontSize)
-            s->setFontSize(QWebEngineSettings::MinimumFontSize, *settings.minimumFontSize);
-        if (settings.background.isValid())
-            page_->setBackgroundColor(settings.background);
+        applySettings(settings);
         for (const UserScript& script : settings.userScripts)
             page_->scripts().insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
         if (!settings.scriptHandlers.isEmpty()) {
@@ -219,6 +209,22 @@ public:
         connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
             if (handlers_.progress)
                 handlers_.progress(percent);
+        });
+        connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
+            if (handlers_.titleChanged)
+                handlers_.titleChanged(title);
+        });
+        connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+            if (handlers_.urlChanged)
+                handlers_.urlChanged(url);
+        });
+        connect(page_, &QWebEnginePage::iconUrlChanged, this, [this](const QUrl& url) {
+            if (handlers_.iconChanged)
+                handlers_.iconChanged(url);
+        });
+        connect(page_, &QWebEnginePage::windowCloseRequested, this, [this] {
+            if (handlers_.closeRequested)
+                handlers_.closeRequested();
         });
         connect(page_, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, QWebEnginePage::Feature feature) {
@@ -263,6 +269,54 @@ public:
         scripts.insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
     }
 
+    void addDocumentStartScript(const QString& name, const QString& source) override
+    {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(false);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        page_->scripts().insert(script);
+    }
+    void evaluate(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        QPointer<EngineSurface> self(this);
+        page_->runJavaScript(script, [self, done = std::move(done)](const QVariant& result) {
+            if (self && done)
+                done(result);
+        });
+    }
+    bool canGoBack() const override { return page_->history()->canGoBack(); }
+    void back() override { page_->triggerAction(QWebEnginePage::Back); }
+    void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
+    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+    QUrl iconUrl() const override { return page_->iconUrl(); }
+    void find(const QString& text, bool backward) override
+    {
+        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+    }
+    QImage snapshot() override { return view_->grab().toImage(); }
+    EnginePage* page() const { return page_; }
+    void apply(const Settings& settings) override { applySettings(settings); }
+    void applySettings(const Settings& settings)
+    {
+        QWebEngineSettings* s = page_->settings();
+        setWebAttribute(s, QWebEngineSettings::JavascriptEnabled, settings.scripts);
+        setWebAttribute(s, QWebEngineSettings::JavascriptCanOpenWindows, settings.scriptsOpenWindows);
+        setWebAttribute(s, QWebEngineSettings::PlaybackRequiresUserGesture, settings.playbackNeedsGesture);
+        setWebAttribute(s, QWebEngineSettings::LocalStorageEnabled, settings.localStorage);
+        setWebAttribute(s, QWebEngineSettings::LocalContentCanAccessFileUrls, settings.localContentReachesFiles);
+        setWebAttribute(s, QWebEngineSettings::LocalContentCanAccessRemoteUrls, settings.localContentReachesRemote);
+        setWebAttribute(s, QWebEngineSettings::PluginsEnabled, settings.plugins);
+        setWebAttribute(s, QWebEngineSettings::PdfViewerEnabled, settings.pdfViewer);
+        setWebAttribute(s, QWebEngineSettings::AutoLoadIconsForPage, settings.pageIcons);
+        if (settings.minimumFontSize)
+            s->setFontSize(QWebEngineSettings::MinimumFontSize, *settings.minimumFontSize);
+        if (settings.background.isValid())
+            page_->setBackgroundColor(settings.background);
+    }
+
 private:
     static Load loadOf(const QWebEngineLoadingInfo& info)
     {
@@ -294,6 +348,15 @@ private:
     QWebEngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
 };
+
+QWebEnginePage* EnginePage::createWindow(WebWindowType)
+{
+    if (!handlers_.openWindow)
+        return sameWindow();
+    // Every page is made by this library, so the one handed back is ours.
+    auto* surface = static_cast<EngineSurface*>(handlers_.openWindow());
+    return surface ? surface->page() : nullptr;
+}
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QList>
 #include <QStringList>
+#include <QImage>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
@@ -91,6 +92,17 @@ public:
         // the posting document's as it serialises it ("https://a.example",
         // "http://127.0.0.1:8080", "null").
         std::function<void(const QString& handler, const QString& origin, const QString& body)> scriptMessage;
+        // What a browser tab follows: the page's title, address and icon
+        // as they change, its console lines, and its own close request.
+        std::function<void(const QString& title)> titleChanged;
+        std::function<void(const QUrl& url)> urlChanged;
+        std::function<void(const QUrl& iconUrl)> iconChanged;
+        std::function<void(const QString& message)> console;
+        std::function<void()> closeRequested;
+        // A page for a window the page opened; null refuses the window. The
+        // page returned is made by create() and shows what the opener asked.
+        // Takes the place of newWindow and newWindowsStayHere when set.
+        std::function<WebSurface*()> openWindow;
     };
 
     // The page, or null with the reason in error when the engine's library
@@ -121,6 +133,24 @@ public:
     // a port other than the scheme's default for http(s) and ws(s);
     // "file://" for files; "null" for the rest.
     static QString originOf(const QUrl& url);
+
+    // What a browser tab does with its page. A script added here runs at
+    // document start in the main frame of every page loaded afterwards, in
+    // the page's own world, in the order added.
+    virtual void addDocumentStartScript(const QString& name, const QString& source) = 0;
+    // The script's result (an invalid value when it gives none) on the main thread.
+    virtual void evaluate(const QString& script, std::function<void(const QVariant& result)> done) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual void stop() = 0;
+    virtual QUrl iconUrl() const = 0;
+    // Highlights the matches of text (none for an empty text).
+    virtual void find(const QString& text, bool backward) = 0;
+    // The page as shown now.
+    virtual QImage snapshot() = 0;
+    // Applies the settings to the live page (the profile stays as made).
+    virtual void apply(const Settings& settings) = 0;
 
 protected:
     explicit WebSurface(QWidget* parent);

@@ -40,6 +40,14 @@ HttpServer::HttpServer(QObject* parent)
 
 HttpServer::~HttpServer() = default;
 
+void HttpServer::closeStalled()
+{
+    const QList<QPointer<QTcpSocket>> stalled = std::exchange(stalled_, {});
+    for (const QPointer<QTcpSocket>& socket : stalled)
+        if (socket)
+            socket->abort();
+}
+
 bool HttpServer::listen(quint16 port, const QHostAddress& address)
 {
     return server_.listen(address, port);
@@ -196,6 +204,7 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     case Failure::Stall:
         // Keep reading nothing more from this connection; the client gives up on its own.
         buffers_.remove(socket);
+        stalled_.append(socket);
         return;
     case Failure::None:
         break;
@@ -228,6 +237,7 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     }
     if (response.failure == Failure::Stall) {
         buffers_.remove(socket);
+        stalled_.append(socket);
         return;
     }
     if (response.failure == Failure::Http500) {

@@ -90,6 +90,9 @@ public:
     void releaseAnswers(const QString& path);
     // Answers on path being held back now.
     int heldCount(const QString& path) const { return held_.value(path).size(); }
+    // Closes the connections that a Stall left open, so their clients see
+    // the connection end instead of waiting for their own time-outs.
+    void closeStalled();
 
     // Requests received on path (all paths when empty), failed ones included.
     int requestCount(const QString& path = {}) const;
@@ -131,6 +134,7 @@ private:
     QHash<QString, QList<Held>> held_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Request> requests_;
+    QList<QPointer<QTcpSocket>> stalled_;
 };
 
 } // namespace fakehttp

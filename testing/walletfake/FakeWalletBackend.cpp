@@ -1,6 +1,7 @@
 #include "FakeWalletBackend.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 
@@ -20,6 +21,40 @@ FakeWalletBackend::FakeWalletBackend(fakehttp::HttpServer& server, QString secre
 {
     for (const QString& path : { kBanners, kDapps, kTxList, kRates, kSaveAddress, kStaticTables })
         server.route("POST", path, [this, path](const fakehttp::Request& r) { return handle(path, r); });
+}
+
+QJsonObject FakeWalletBackend::sampleDapps(const QString& baseUrl)
+{
+    const QString demo = baseUrl + QStringLiteral("/dapp/demo");
+    const QString second = baseUrl + QStringLiteral("/dapp/second");
+    const QString icon = baseUrl + QStringLiteral("/static/dapp.png");
+    return QJsonObject {
+        { "bannerList", QJsonArray { QJsonObject { { "bannerId", 1 }, { "imgUrl", icon }, { "url", demo } } } },
+        { "findList",
+            QJsonArray {
+                QJsonObject { { "findId", 1 }, { "projectName", "Demo Swap" }, { "icon", icon },
+                    { "applicationDesc", "A loopback dapp" }, { "applicationUrl", demo }, { "labelType", "DeFi" },
+                    { "projectType", "DeFi" }, { "isPopular", "1" } },
+                QJsonObject { { "find_id", 2 }, { "project_name", "Second Page" }, { "icon", icon },
+                    { "application_url", second }, { "project_type", "DeFi" }, { "is_popular", "0" } },
+            } },
+    };
+}
+
+void FakeWalletBackend::serveDappPages()
+{
+    for (const char* name : { "demo", "second" }) {
+        const QString title = name == QLatin1String("demo") ? QStringLiteral("Demo Dapp") : QStringLiteral("Second Page");
+        server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title](const fakehttp::Request&) {
+            const QString page = QStringLiteral(
+                "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                "<body style=\"font-family:sans-serif;padding:24px\"><h1>%1</h1>"
+                "<p id=\"wallet\">A page served on loopback.</p><a id=\"next\" href=\"/dapp/second\">Next</a>"
+                "</body></html>")
+                                     .arg(title);
+            return fakehttp::Response::make(200, page.toUtf8(), "text/html; charset=utf-8");
+        });
+    }
 }
 
 void FakeWalletBackend::setAnswer(const QString& path, Answer answer, int times)

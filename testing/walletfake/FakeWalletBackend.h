@@ -71,6 +71,12 @@ public:
     // The hosts the tables name: see SampleHosts.
     static QJsonObject sampleTables(const QString& rpcUrl, qint64 networkId, const QString& tokenContract,
         const SampleHosts& hosts = SampleHosts());
+    // A small dapp directory whose dapps are the two pages this server shows
+    // under "/dapp/" (see serveDappPages): a banner, a popular entry and a
+    // "DeFi" group, all on baseUrl.
+    static QJsonObject sampleDapps(const QString& baseUrl);
+    // Serves "/dapp/demo" and "/dapp/second": small pages with a title.
+    void serveDappPages();
 
 private:
     fakehttp::Response handle(const QString& path, const fakehttp::Request& request);

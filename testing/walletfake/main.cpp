@@ -52,6 +52,8 @@ int main(int argc, char** argv)
         hosts.tronRpc = parser.value(tronOption);
     backend.setStaticTables(
         fakewallet::FakeWalletBackend::sampleTables(parser.value(rpcOption), 31337, parser.value(tokenOption), hosts));
+    backend.setDappData(fakewallet::FakeWalletBackend::sampleDapps(server.baseUrl()));
+    backend.serveDappPages();
     std::printf("wallet back end at %s\n", qPrintable(server.baseUrl()));
     std::fflush(stdout);
     if (parser.isSet(configOption)) {

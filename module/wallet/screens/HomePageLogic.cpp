@@ -85,10 +85,10 @@ HomePageLogic::BannerTarget HomePageLogic::bannerTarget(const BannerBean& banner
 }
 
 std::optional<HomePageLogic::DappTarget> HomePageLogic::dappTarget(
-    const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account)
+    const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account, qint64 firstNetwork)
 {
     for (const auto& [family, network] :
-        { std::pair<qint64, qint64> { 60, 56 }, std::pair<qint64, qint64> { 501, 101 } }) {
+        { std::pair<qint64, qint64> { 60, firstNetwork }, std::pair<qint64, qint64> { 501, 101 } }) {
         for (const std::shared_ptr<ChainBean>& chain : chains) {
             if (!chain || chain->chainId != family || chain->networkId != network)
                 continue;

@@ -62,8 +62,9 @@ struct HomePageLogic {
         std::shared_ptr<ChainBean> chain;
         std::shared_ptr<AddressBean> address;
     };
-    static std::optional<DappTarget> dappTarget(
-        const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account);
+    // The first EVM chain of network firstNetwork, else Solana, on which the account has an address.
+    static std::optional<DappTarget> dappTarget(const QList<std::shared_ptr<ChainBean>>& chains,
+        const std::optional<AccountBean>& account, qint64 firstNetwork = 56);
 
     // The total line: the currency mark, a blank, the total or "0.00".
     static QString totalText(const QString& mark, const std::optional<QString>& total);

@@ -1,0 +1,65 @@
+#include "BrowserActions.h"
+
+#include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/UrlInputDialog.h"
+#include "kit/BottomSheets.h"
+#include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
+#include "shell/AppStrings.h"
+#include "shell/ShellContext.h"
+#include "shell/Navigator.h"
+#include "shell/PushAndWait.h"
+#include "wallet/screens/BottomActionSheetAction.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace browser::actions {
+
+void openTab(const std::shared_ptr<BrowserScope>& scope, const QUrl& url, bool incognito)
+{
+    scope->windowModel()->addTab(BrowserTab::of(WebViewModel::withUrl(url, incognito)));
+}
+
+QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope)
+{
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
+    const QVariant result = co_await shell::pushAndWait(navigator, new UrlInputDialog(initial));
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());
+}
+
+QString text(const QWidget* context, const QString& key)
+{
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    return engine ? engine.run([&] { return shell::S().text(key); }) : key;
+}
+
+QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(12);
+    if (icon)
+        row->addWidget(icon);
+    QLabel* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::headline),
+        content, Qt::AlignLeft | Qt::AlignVCenter);
+    label->setText(text);
+    row->addWidget(label, 1);
+    auto* action = new BottomActionSheetAction({}, content);
+    action->setObjectName(name);
+    QObject::connect(action, &QAbstractButton::clicked, action, [action, index] { kit::CustomPop::pop(action, index); });
+    return action;
+}
+
+QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, int marked, QString title)
+{
+    const QVariant result = co_await kit::showBottomSelectWidget(context, rows, marked, title);
+    if (!result.isValid())
+        co_return std::nullopt;
+    co_return result.toInt();
+}
+
+} // namespace browser::actions

@@ -1,0 +1,416 @@
+#include "BrowserBars.h"
+
+#include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/BrowserAddress.h"
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/Palette.h"
+#include "veneer/WebSurface.h"
+#include "wallet/context/dapp/DappBrowserHandler.h"
+#include "wallet/screens/WalletText.h"
+#include "wallet/screens/WrapperImage.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace browser {
+
+namespace {
+
+struct Language {
+    const char* code;
+    const char* label;
+    // Shown through the wallet's texts; the last two as they stand.
+    bool walletText;
+};
+
+// text-check: allow (the wallet catalogue's source keys)
+const Language kLanguages[] = { { "original", "原始语言", true }, { "zh-CN", "中文", true }, { "en", "English", true },
+    // text-check: allow (the wallet catalogue's source keys)
+    { "ja", "日本語", true }, { "ko", "한국어", true }, { "vi", "Tiếng Việt", false }, { "th", "ไทย", false } };
+
+QPushButton* iconButton(const QString& glyph, const QString& name, QWidget* parent)
+{
+    auto* b = new QPushButton(glyph, parent);
+    b->setObjectName(name);
+    b->setFlat(true);
+    b->setFixedSize(32, 32);
+    b->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::title3));
+    return b;
+}
+
+QByteArray jpegOf(const QImage& image)
+{
+    QByteArray bytes;
+    if (image.isNull())
+        return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 20);
+    return bytes;
+}
+
+} // namespace
+
+TabCounter::TabCounter(QWidget* parent)
+    : QPushButton(parent)
+{
+    setFixedSize(32, 32);
+    setFlat(true);
+    hold_.setSingleShot(true);
+    hold_.setInterval(500);
+    connect(&hold_, &QTimer::timeout, this, [this] {
+        held_ = true;
+        setDown(false);
+        emit longPressed();
+    });
+    connect(this, &QPushButton::pressed, this, [this] {
+        held_ = false;
+        hold_.start();
+    });
+    connect(this, &QPushButton::released, this, [this] { hold_.stop(); });
+}
+
+void TabCounter::setCount(int count)
+{
+    setText(QString::number(count));
+    update();
+}
+
+void TabCounter::paintEvent(QPaintEvent*)
+{
+    // A bordered box with the count in bold; a held press does not count as a tap.
+    if (held_ && !isDown())
+        held_ = false;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(5, 5, -5, -5);
+    painter.setPen(QPen(kit::CTheme::defaultTheme().mainText(), 2));
+    painter.drawRoundedRect(box, 5, 5);
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(kit::FontSize::footnote);
+    painter.setFont(f);
+    painter.drawText(box, Qt::AlignCenter, text());
+}
+
+WebViewTabAppBar::WebViewTabAppBar(std::shared_ptr<BrowserScope> scope, QWidget* page, QWidget* parent)
+    : QWidget(parent)
+    , scope_(std::move(scope))
+    , page_(page)
+    , layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("browser.bar"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void WebViewTabAppBar::build()
+{
+    if (bar_) {
+        bar_->hide();
+        bar_->deleteLater();
+    }
+    homeShown_ = scope_->browserModel()->getSettings().homePageEnabled;
+    QPointer<WebViewTabAppBar> self(this);
+
+    auto* title = new kit::DecoratedBox;
+    title->setDecoration(kit::DecorationFactory::inputDecoration());
+    title->setFixedHeight(40);
+    // The box takes the bar's width between its leading control and its actions.
+    title->setMinimumWidth(homeShown_ ? 120 : 170);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(title);
+    row->setContentsMargins(10, 0, 4, 0);
+    address_ = new QPushButton(title);
+    address_->setObjectName(QStringLiteral("browser.address"));
+    address_->setFlat(true);
+    address_->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::subhead)
+        + QStringLiteral(" text-align: left;"));
+    address_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    connect(address_, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = openAddress(self); });
+    row->addWidget(address_, 1);
+    QPushButton* translate = iconButton(QStringLiteral("\u6587"), QStringLiteral("browser.translate"), title);
+    translate->setFixedSize(24, 24);
+    translate->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::footnote));
+    connect(translate, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = chooseLanguage(self); });
+    row->addWidget(translate);
+
+    counter_ = new TabCounter;
+    counter_->setObjectName(QStringLiteral("browser.tabCounter"));
+    connect(counter_, &QPushButton::clicked, this, [this] { openTabViewer(); });
+    connect(counter_, &TabCounter::longPressed, this, [this] { showTabMenu(); });
+    QPushButton* reload = iconButton(QStringLiteral("\u27F3"), QStringLiteral("browser.reload"), nullptr);
+    connect(reload, &QPushButton::clicked, this, [this] {
+        if (auto model = scope_->windowModel()->currentTabModel(); model && model->controller)
+            model->controller->reload();
+    });
+    auto* network = new QPushButton;
+    network->setObjectName(QStringLiteral("browser.network"));
+    network->setFlat(true);
+    network->setFixedSize(32, 32);
+    auto* networkRow = new QHBoxLayout(network);
+    networkRow->setContentsMargins(4, 4, 4, 4);
+    network_ = network;
+    networkIcon_ = QString();
+    connect(network, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = chooseNetwork(self); });
+    auto* gap = new QWidget;
+    gap->setFixedWidth(8);
+
+    kit::AppBarOptions options;
+    options.titleChild = title;
+    options.actions = { counter_, reload, network, gap };
+    if (homeShown_) {
+        QPushButton* home = iconButton(QStringLiteral("\u2302"), QStringLiteral("browser.home"), nullptr);
+        connect(home, &QPushButton::clicked, this, [this] {
+            const QUrl homeUrl(scope_->browserModel()->getSettings().homeAddress());
+            auto model = scope_->windowModel()->currentTabModel();
+            if (model && model->controller)
+                model->controller->load(homeUrl);
+            else
+                addNewTab();
+        });
+        options.leading = home;
+        options.leadingWidth = 130;
+    }
+    bar_ = kit::BaseUIUtils::makeAppbar(page_ ? page_.data() : this, options);
+    layout_->addWidget(bar_);
+    refresh();
+}
+
+void WebViewTabAppBar::refresh()
+{
+    if (scope_->browserModel()->getSettings().homePageEnabled != homeShown_) {
+        build();
+        return;
+    }
+    const WebViewModel& current = *scope_->webViewModel();
+    const QString shown = current.title() && !current.title()->isEmpty()
+        ? *current.title()
+        : (current.url() ? current.url()->toString() : QString());
+    address_->setText(shown);
+    address_->setToolTip(shown);
+    counter_->setCount(int(scope_->windowModel()->webViewTabs().size()));
+    DappBrowserHandler* handler = scope_->handler();
+    const QString icon = handler && handler->state().chainBean ? handler->state().chainBean->chainIcon : QString();
+    if (icon != networkIcon_ || network_->findChildren<WrapperImage*>().isEmpty()) {
+        networkIcon_ = icon;
+        qDeleteAll(network_->findChildren<WrapperImage*>());
+        auto* image = new WrapperImage(icon, 24, 24, Qt::KeepAspectRatio, Qt::AlignCenter, network_);
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        network_->layout()->addWidget(image);
+    }
+}
+
+void WebViewTabAppBar::addNewTab(bool incognito)
+{
+    actions::openTab(scope_, QUrl(scope_->browserModel()->getSettings().homeAddress()), incognito);
+}
+
+void WebViewTabAppBar::openTabViewer()
+{
+    WindowModel& window = *scope_->windowModel();
+    if (window.webViewTabs().isEmpty())
+        return;
+    if (std::shared_ptr<WebViewModel> model = window.currentTabModel(); model && model->controller) {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const QByteArray shot = jpegOf(model->controller->snapshot());
+        model->screenshot = shot.isEmpty() ? std::nullopt : std::optional<QByteArray>(shot);
+    }
+    scope_->browserModel()->setShowTabScroller(true);
+}
+
+void WebViewTabAppBar::showTabMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("browser.tabMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* close = menu->addAction(QStringLiteral("Close tabs"));
+    close->setObjectName(QStringLiteral("browser.tabMenu.closeTabs"));
+    QAction* add = menu->addAction(QStringLiteral("New tab"));
+    add->setObjectName(QStringLiteral("browser.tabMenu.newTab"));
+    QAction* incognito = menu->addAction(QStringLiteral("New incognito tab"));
+    incognito->setObjectName(QStringLiteral("browser.tabMenu.newIncognitoTab"));
+    QPointer<WebViewTabAppBar> self(this);
+    connect(close, &QAction::triggered, this, [self] {
+        if (self)
+            self->scope_->windowModel()->closeAllTabs();
+    });
+    connect(add, &QAction::triggered, this, [self] {
+        if (self)
+            self->addNewTab();
+    });
+    connect(incognito, &QAction::triggered, this, [self] {
+        if (self)
+            self->addNewTab(true);
+    });
+    menu->popup(counter_->mapToGlobal(QPoint(0, counter_->height())));
+}
+
+QCoro::Task<void> WebViewTabAppBar::openAddress(QPointer<WebViewTabAppBar> self)
+{
+    if (!self)
+        co_return;
+    std::shared_ptr<BrowserScope> scope = self->scope_;
+    const std::optional<QUrl> current = scope->webViewModel()->url();
+    const std::optional<QUrl> url
+        = co_await actions::askAddress(self, current ? current->toString() : QString(), scope);
+    if (!url)
+        co_return;
+    if (std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel(); model && model->controller)
+        model->controller->load(*url);
+}
+
+QCoro::Task<void> WebViewTabAppBar::chooseLanguage(QPointer<WebViewTabAppBar> self)
+{
+    if (!self || !self->scope_->handler())
+        co_return;
+    std::shared_ptr<BrowserScope> scope = self->scope_;
+    const std::optional<QString> chosen = scope->handler()->state().translateLang;
+    QList<QWidget*> rows;
+    int marked = 0;
+    int i = 0;
+    for (const Language& l : kLanguages) {
+        const QString label = l.walletText ? i18nIn(self, QString::fromUtf8(l.label)) : QString::fromUtf8(l.label);
+        if (chosen && *chosen == QLatin1String(l.code))
+            marked = i;
+        rows << actions::sheetRow(label, QStringLiteral("browser.language.") + QLatin1String(l.code), i);
+        ++i;
+    }
+    const std::optional<int> picked
+        = co_await actions::pickRow(self, rows, marked, i18nIn(self, QStringLiteral("切换语言")));
+    if (!picked || !scope->handler())
+        co_return;
+    const QString code = QLatin1String(kLanguages[*picked].code);
+    std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
+    scope->handler()->setTranslateLang(code);
+    if (model && model->controller) {
+        // The code comes from the list above, never from the page.
+        model->controller->runJavaScript(QStringLiteral(
+            "document.cookie = 'googtrans=/auto/%1; path=/'; setTimeout(function () { location.reload(); }, 1000);")
+                .arg(code));
+    }
+}
+
+QCoro::Task<void> WebViewTabAppBar::chooseNetwork(QPointer<WebViewTabAppBar> self)
+{
+    if (!self || !self->scope_->handler())
+        co_return;
+    std::shared_ptr<BrowserScope> scope = self->scope_;
+    DappBrowserHandler* handler = scope->handler();
+    QList<std::shared_ptr<ChainBean>> evm;
+    for (const std::shared_ptr<ChainBean>& chain : handler->getChainList())
+        if (chain && chain->chainId == 60)
+            evm << chain;
+    QList<QWidget*> rows;
+    int marked = -1;
+    for (int i = 0; i < evm.size(); ++i) {
+        if (handler->state().chainBean && handler->state().chainBean->cId == evm[i]->cId)
+            marked = i;
+        rows << actions::sheetRow(evm[i]->chainName, QStringLiteral("browser.network.%1").arg(i), i,
+            new WrapperImage(evm[i]->chainIcon, 24, 24));
+    }
+    const std::optional<int> picked
+        = co_await actions::pickRow(self, rows, marked, i18nIn(self, QStringLiteral("切换网络")));
+    if (!picked || !scope->handler())
+        co_return;
+    std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
+    scope->handler()->changeChain(evm[*picked]);
+    if (model && model->controller) {
+        model->controller->load(model->controller->url());
+        scope->services().provider->reconfigure(model->controller, *scope->handler());
+    }
+}
+
+TabViewerAppBar::TabViewerAppBar(
+    std::shared_ptr<BrowserScope> scope, QWidget* page, std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent)
+    , scope_(std::move(scope))
+{
+    setObjectName(QStringLiteral("browser.viewer.bar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<TabViewerAppBar> self(this);
+    QPushButton* add = iconButton(QStringLiteral("+"), QStringLiteral("browser.viewer.add"), nullptr);
+    connect(add, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = askAndAdd(self); });
+    counter_ = new TabCounter;
+    counter_->setObjectName(QStringLiteral("browser.viewer.counter"));
+    connect(counter_, &QPushButton::clicked, this, [this] {
+        BrowserModel& browser = *scope_->browserModel();
+        if (scope_->windowModel()->webViewTabs().isEmpty())
+            browser.setShowTabScroller(false);
+        else
+            browser.setShowTabScroller(!browser.showTabScroller());
+    });
+    QPushButton* more = iconButton(QStringLiteral("\u22EE"), QStringLiteral("browser.viewer.menu"), nullptr);
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("browser.viewer.menuList"));
+    QAction* newTab = menu_->addAction(QString());
+    newTab->setObjectName(QStringLiteral("browser.viewer.newTab"));
+    closeAll_ = menu_->addAction(QString());
+    closeAll_->setObjectName(QStringLiteral("browser.viewer.closeAll"));
+    QAction* settings = menu_->addAction(QString());
+    settings->setObjectName(QStringLiteral("browser.viewer.settings"));
+    connect(more, &QPushButton::clicked, this, [this, more, newTab, settings] {
+        newTab->setText(i18nIn(this, QStringLiteral("新建标签页")));
+        closeAll_->setText(i18nIn(this, QStringLiteral("关闭所有标签页")));
+        settings->setText(actions::text(this, QStringLiteral("browser.settings")));
+        closeAll_->setEnabled(!scope_->windowModel()->webViewTabs().isEmpty());
+        menu_->popup(more->mapToGlobal(QPoint(0, more->height())));
+    });
+    // The choice runs after the menu has closed.
+    connect(newTab, &QAction::triggered, this, [self] {
+        QTimer::singleShot(300, self, [self] { [[maybe_unused]] QCoro::Task<void> t = askAndAdd(self); });
+    });
+    connect(closeAll_, &QAction::triggered, this, [self] {
+        QTimer::singleShot(300, self, [self] {
+            if (self)
+                self->closeAllTabs();
+        });
+    });
+    connect(settings, &QAction::triggered, this, [openSettings] {
+        if (openSettings)
+            openSettings();
+    });
+    kit::AppBarOptions options;
+    options.leading = add;
+    options.leadingWidth = 56;
+    options.actions = { counter_, more };
+    layout->addWidget(kit::BaseUIUtils::makeAppbar(page, options));
+    refresh();
+}
+
+void TabViewerAppBar::refresh()
+{
+    counter_->setCount(int(scope_->windowModel()->webViewTabs().size()));
+}
+
+void TabViewerAppBar::addNewTab(const QUrl& url)
+{
+    scope_->browserModel()->setShowTabScroller(false);
+    actions::openTab(scope_, url);
+}
+
+void TabViewerAppBar::closeAllTabs()
+{
+    scope_->browserModel()->setShowTabScroller(false);
+    scope_->windowModel()->closeAllTabs();
+}
+
+QCoro::Task<void> TabViewerAppBar::askAndAdd(QPointer<TabViewerAppBar> self)
+{
+    if (!self)
+        co_return;
+    std::shared_ptr<BrowserScope> scope = self->scope_;
+    const std::optional<QUrl> url = co_await actions::askAddress(self, QString(), scope);
+    if (!url || !self)
+        co_return;
+    self->addNewTab(*url);
+}
+
+} // namespace browser

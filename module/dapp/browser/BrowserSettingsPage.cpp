@@ -1,0 +1,297 @@
+#include "BrowserSettingsPage.h"
+
+#include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/WebViewSettings.h"
+#include "kit/BaseUIUtils.h"
+#include "kit/KitWidgets.h"
+#include "kit/Palette.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace browser {
+
+namespace {
+
+QLabel* label(const QString& text, int size, const QColor& color, QWidget* parent, int weight = 0)
+{
+    QLabel* l = kit::plainLabel(kit::textStyle(color, size, weight), parent, Qt::AlignLeft | Qt::AlignVCenter);
+    l->setText(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+// A row: its title and subtitle at the start, the control at the end.
+QWidget* settingRow(const QString& title, const QString& subtitle, QWidget* control, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 8, 16, 8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(label(title, kit::FontSize::body, kit::CTheme::defaultTheme().mainText(), row));
+    if (!subtitle.isEmpty())
+        texts->addWidget(label(subtitle, kit::FontSize::footnote, kit::CTheme::defaultTheme().secondaryText(), row));
+    line->addLayout(texts, 1);
+    if (control) {
+        control->setParent(row);
+        line->addWidget(control, 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+} // namespace
+
+BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QWidget* parent)
+    : QWidget(parent)
+    , scope_(std::move(scope))
+{
+    setObjectName(QStringLiteral("browserSettings"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, palette::white);
+    setPalette(p);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* more = new QPushButton(QStringLiteral("\u22EE"));
+    more->setObjectName(QStringLiteral("browserSettings.menu"));
+    more->setFlat(true);
+    more->setFixedSize(32, 32);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("browserSettings.menuList"));
+    QAction* resetBrowser = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetBrowser")));
+    resetBrowser->setObjectName(QStringLiteral("browserSettings.resetBrowser"));
+    QAction* resetWebView = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetWebView")));
+    resetWebView->setObjectName(QStringLiteral("browserSettings.resetWebView"));
+    connect(resetBrowser, &QAction::triggered, this, [this] { resetBrowserSettings(); });
+    connect(resetWebView, &QAction::triggered, this, [this] { resetWebViewSettings(); });
+    connect(more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    kit::AppBarOptions bar;
+    bar.title = actions::text(this, QStringLiteral("browser.settings"));
+    bar.actions = { more };
+    column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    list_ = new QWidget(scroll);
+    rows_ = new QVBoxLayout(list_);
+    rows_->setContentsMargins(0, 0, 0, 16);
+    rows_->setSpacing(0);
+    scroll->setWidget(list_);
+    column->addWidget(scroll, 1);
+
+    QPointer<BrowserSettingsPage> self(this);
+    auto again = [self] {
+        if (self)
+            self->scheduleRebuild();
+    };
+    listeners_[0] = scope_->browserModel()->addListener(again);
+    listeners_[1] = scope_->windowModel()->addListener(again);
+    listeners_[2] = scope_->webViewModel()->addListener(again);
+    rebuild();
+}
+
+BrowserSettingsPage::~BrowserSettingsPage()
+{
+    scope_->browserModel()->removeListener(listeners_[0]);
+    scope_->windowModel()->removeListener(listeners_[1]);
+    scope_->webViewModel()->removeListener(listeners_[2]);
+}
+
+void BrowserSettingsPage::scheduleRebuild()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    QPointer<BrowserSettingsPage> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->pending_ = false;
+        self->rebuild();
+    });
+}
+
+void BrowserSettingsPage::rebuild()
+{
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QColor text = kit::CTheme::defaultTheme().mainText();
+    const BrowserSettings settings = scope_->browserModel()->getSettings();
+    auto header = [&](const QString& key) {
+        QLabel* h = label(actions::text(this, key), kit::FontSize::callout, text, list_, 600);
+        h->setContentsMargins(16, 16, 16, 4);
+        rows_->addWidget(h);
+    };
+    header(QStringLiteral("browser.settings.general"));
+
+    auto* engines = new QComboBox;
+    engines->setObjectName(QStringLiteral("browserSettings.searchEngine"));
+    for (const SearchEngineModel& e : searchEngineList())
+        engines->addItem(e.name);
+    engines->setCurrentIndex(qMax(0, searchEngineIndex(settings.searchEngine)));
+    connect(engines, &QComboBox::activated, this, [this](int index) {
+        BrowserSettings copy = scope_->browserModel()->getSettings();
+        copy.searchEngine = searchEngineList().at(index);
+        scope_->browserModel()->updateSettings(copy);
+    });
+    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.searchEngine")),
+        settings.searchEngine.name, engines, list_));
+
+    auto* homeOn = new QCheckBox(actions::text(this,
+        settings.homePageEnabled ? QStringLiteral("browser.settings.on") : QStringLiteral("browser.settings.off")));
+    homeOn->setObjectName(QStringLiteral("browserSettings.homePageOn"));
+    homeOn->setChecked(settings.homePageEnabled);
+    connect(homeOn, &QCheckBox::toggled, this, [this](bool on) {
+        BrowserSettings copy = scope_->browserModel()->getSettings();
+        copy.homePageEnabled = on;
+        scope_->browserModel()->updateSettings(copy);
+    });
+    const QString homeSubtitle = !settings.homePageEnabled
+        ? actions::text(this, QStringLiteral("browser.settings.off"))
+        : (settings.customUrlHomePage.isEmpty() ? actions::text(this, QStringLiteral("browser.settings.on"))
+                                                : settings.customUrlHomePage);
+    rows_->addWidget(settingRow(
+        actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
+    auto* homeUrl = new QLineEdit(settings.customUrlHomePage);
+    homeUrl->setObjectName(QStringLiteral("browserSettings.homePageUrl"));
+    homeUrl->setPlaceholderText(actions::text(this, QStringLiteral("browser.settings.customUrl")));
+    homeUrl->setEnabled(settings.homePageEnabled);
+    homeUrl->setMinimumWidth(180);
+    connect(homeUrl, &QLineEdit::returnPressed, this, [this, homeUrl] {
+        BrowserSettings copy = scope_->browserModel()->getSettings();
+        copy.customUrlHomePage = homeUrl->text();
+        scope_->browserModel()->updateSettings(copy);
+    });
+    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.customUrl")), {}, homeUrl, list_));
+
+    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.userAgent")),
+        WebViewSettings::defaultUserAgent(), nullptr, list_));
+    auto* debugging = new QCheckBox;
+    debugging->setObjectName(QStringLiteral("browserSettings.debugging"));
+    debugging->setChecked(settings.debuggingEnabled);
+    connect(debugging, &QCheckBox::toggled, this, [this](bool on) { setDebugging(on); });
+    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.debugging")),
+        actions::text(this, QStringLiteral("browser.settings.debuggingNote")), debugging, list_));
+    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.package")),
+        QStringLiteral("Package Name: %1\nVersion: %2\nBuild Number: %3")
+            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
+                QCoreApplication::applicationVersion()),
+        nullptr, list_));
+
+    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
+    if (tab) {
+        header(QStringLiteral("browser.settings.webView"));
+        for (const WebViewSettingRow& row : WebViewSettings::currentWebViewRows()) {
+            const QJsonValue shown = WebViewSettings::shown(tab->settings, row);
+            QWidget* control = nullptr;
+            const QString name = QStringLiteral("browserSettings.") + row.setting;
+            const QString setting = row.setting;
+            if (row.kind == QLatin1String("switch")) {
+                auto* box = new QCheckBox;
+                box->setChecked(shown.toBool());
+                connect(box, &QCheckBox::toggled, this, [this, setting](bool on) { writeSetting(setting, on); });
+                control = box;
+            } else {
+                auto* field = new QLineEdit(shown.isDouble() ? QString::number(shown.toInt()) : shown.toString());
+                field->setMinimumWidth(row.kind == QLatin1String("number") ? 50 : 180);
+                const bool number = row.kind == QLatin1String("number");
+                connect(field, &QLineEdit::returnPressed, this, [this, setting, field, number] {
+                    if (!number) {
+                        writeSetting(setting, field->text());
+                        return;
+                    }
+                    bool ok = false;
+                    const int value = field->text().toInt(&ok);
+                    if (ok)
+                        writeSetting(setting, value);
+                });
+                control = field;
+            }
+            control->setObjectName(name);
+            const QString subtitle = row.setting == QLatin1String("userAgent") && !shown.toString().isEmpty()
+                ? shown.toString()
+                : row.subtitle;
+            rows_->addWidget(settingRow(row.label, subtitle, control, list_));
+        }
+    }
+    rows_->addStretch(1);
+}
+
+void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue& value)
+{
+    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
+    if (!tab)
+        return;
+    if (tab->settings)
+        tab->settings->insert(setting, value);
+    if (tab->controller) {
+        tab->controller->apply(
+            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+    } else {
+        tab->settings.reset();
+    }
+    scope_->windowModel()->saveInfo();
+    scheduleRebuild();
+}
+
+void BrowserSettingsPage::setDebugging(bool on)
+{
+    BrowserSettings copy = scope_->browserModel()->getSettings();
+    copy.debuggingEnabled = on;
+    scope_->browserModel()->updateSettings(copy);
+    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
+    if (!tab)
+        return;
+    if (tab->settings)
+        tab->settings->insert(QStringLiteral("isInspectable"), on);
+    if (tab->controller)
+        tab->controller->apply(
+            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+    scope_->windowModel()->saveInfo();
+}
+
+void BrowserSettingsPage::resetBrowserSettings()
+{
+    scope_->browserModel()->updateSettings(BrowserSettings());
+    scope_->browserModel()->save();
+}
+
+void BrowserSettingsPage::resetWebViewSettings()
+{
+    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
+    if (tab) {
+        if (tab->controller) {
+            QJsonObject fresh = WebViewSettings::defaults();
+            fresh.insert(QStringLiteral("incognito"), tab->isIncognitoMode());
+            fresh.insert(QStringLiteral("useOnDownloadStart"), true);
+            fresh.insert(QStringLiteral("allowsLinkPreview"), false);
+            tab->controller->apply(WebViewSettings::surfaceSettings(fresh, tab->isIncognitoMode()));
+            tab->settings = fresh;
+        } else {
+            tab->settings.reset();
+        }
+    }
+    scope_->browserModel()->save();
+    scheduleRebuild();
+}
+
+} // namespace browser

@@ -1,0 +1,260 @@
+#include "WebViewTab.h"
+
+#include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/WebViewSettings.h"
+#include "kit/Toast.h"
+#include "os/Log.h"
+#include "veneer/WebSurface.h"
+#include "wallet/context/dapp/DappBrowserHandler.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace browser {
+
+namespace {
+
+// Keeps the mirror in step when the model is the current tab's.
+void keepMirror(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
+{
+    const std::shared_ptr<WebViewModel>& mirror = scope->webViewModel();
+    if (mirror->tabIndex() == model->tabIndex())
+        mirror->updateWithValue(*model);
+}
+
+bool isCurrent(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
+{
+    return scope->windowModel()->currentTabModel() == model;
+}
+
+QByteArray jpegOf(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 20);
+    return bytes;
+}
+
+// What the web view's events do to the tab's model. The surface owns it.
+struct TabEvents {
+    std::weak_ptr<WebViewModel> model;
+    std::weak_ptr<BrowserScope> scope;
+    QPointer<veneer::WebSurface> surface;
+    bool closeRequested = false;
+
+    template <class F> void with(F&& f)
+    {
+        std::shared_ptr<WebViewModel> m = model.lock();
+        std::shared_ptr<BrowserScope> s = scope.lock();
+        if (m && s)
+            f(m, s);
+    }
+};
+
+void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::Load& load)
+{
+    events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+        using Status = veneer::WebSurface::LoadStatus;
+        if (load.status == Status::Started) {
+            m->setIsSecure(address::urlIsSecure(load.url));
+            m->setUrl(load.url);
+            m->setLoaded(false);
+            if (isCurrent(m, s))
+                keepMirror(m, s);
+            else if (m->needsInitialLoad && events->surface)
+                events->surface->stop();
+            s->windowModel()->notifyListeners();
+            return;
+        }
+        if (load.status == Status::Failed && !load.httpStatus) {
+            // An error of the page itself: the error page in its place.
+            if (events->surface) {
+                events->surface->setHtml(address::errorPage(load.url, load.errorString), load.url);
+            }
+            m->setUrl(load.url);
+            m->setIsSecure(false);
+            keepMirror(m, s);
+            return;
+        }
+        if (load.status == Status::Stopped)
+            return; // a cancellation changes nothing
+        m->setUrl(load.url);
+        m->setFavicon(std::nullopt);
+        m->setLoaded(true);
+        if (veneer::WebSurface* page = events->surface) {
+            m->setTitle(page->title());
+            if (page->iconUrl().isValid())
+                m->setFavicon(Favicon { page->iconUrl(), std::nullopt, std::nullopt, std::nullopt });
+        }
+        if (isCurrent(m, s)) {
+            m->needsInitialLoad = false;
+            keepMirror(m, s);
+            if (events->surface)
+                m->screenshot = jpegOf(events->surface->snapshot());
+        }
+        s->windowModel()->notifyListeners();
+    });
+}
+
+veneer::WebSurface::Handlers handlersFor(const std::shared_ptr<TabEvents>& events)
+{
+    veneer::WebSurface::Handlers h;
+    h.loading = [events](const veneer::WebSurface::Load& load) { loaded(events, load); };
+    h.progress = [events](int percent) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            m->setProgress(percent / 100.0);
+            keepMirror(m, s);
+        });
+    };
+    h.titleChanged = [events](const QString& title) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            m->setTitle(title);
+            keepMirror(m, s);
+            s->windowModel()->notifyListeners();
+        });
+    };
+    h.urlChanged = [events](const QUrl& url) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            if (url.isEmpty())
+                return;
+            m->setUrl(url);
+            keepMirror(m, s);
+            s->windowModel()->notifyListeners();
+        });
+    };
+    h.iconChanged = [events](const QUrl& icon) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            if (!icon.isValid())
+                return;
+            // One icon per page here: a page's declared icon wins over none.
+            if (!m->favicon())
+                m->setFavicon(Favicon { icon, std::nullopt, std::nullopt, std::nullopt });
+            keepMirror(m, s);
+        });
+    };
+    h.console = [](const QString& message) { Log::debug(QStringLiteral("WebView Console: ") + message); };
+    h.navigation = [events](const QUrl& url, bool) {
+        if (!address::isForeignScheme(url))
+            return true;
+        bool handed = false;
+        events->with([&](const std::shared_ptr<WebViewModel>&, const std::shared_ptr<BrowserScope>& s) {
+            if (s->services().openExternal)
+                handed = s->services().openExternal(url);
+        });
+        return !handed;
+    };
+    h.openWindow = [events]() -> veneer::WebSurface* {
+        veneer::WebSurface* made = nullptr;
+        events->with([&](const std::shared_ptr<WebViewModel>&, const std::shared_ptr<BrowserScope>& s) {
+            static int nextWindowId = 1;
+            WebViewModel::Values v;
+            v.url = QUrl(QStringLiteral("about:blank"));
+            v.windowId = nextWindowId++;
+            auto model = std::make_shared<WebViewModel>(std::move(v));
+            made = WebViewTab::surfaceFor(model, s, true);
+            s->windowModel()->addTab(BrowserTab::of(model));
+        });
+        return made;
+    };
+    h.closeRequested = [events] {
+        if (events->closeRequested)
+            return;
+        events->closeRequested = true;
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            if (m->tabIndex())
+                s->windowModel()->closeTab(*m->tabIndex());
+        });
+    };
+    // Camera, microphone and the like stay unanswered: the page asks again
+    // through its own prompt rather than the tab granting anything.
+    return h;
+}
+
+} // namespace
+
+veneer::WebSurface* WebViewTab::surfaceFor(
+    const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope, bool blank)
+{
+    if (auto* existing = qobject_cast<veneer::WebSurface*>(model->keepAlive->view()))
+        return existing;
+    const BrowserSettings browserSettings = scope->browserModel()->getSettings();
+    QJsonObject record = model->settings.value_or(WebViewSettings::defaults());
+    WebViewSettings::writeTabOptions(record, browserSettings.debuggingEnabled);
+    model->settings = record;
+    veneer::WebSurface::Settings settings = WebViewSettings::surfaceSettings(record, model->isIncognitoMode());
+
+    auto events = std::make_shared<TabEvents>();
+    events->model = model;
+    events->scope = scope;
+    QString error;
+    veneer::WebSurface* surface = veneer::WebSurface::create(settings, handlersFor(events), nullptr, &error);
+    if (!surface) {
+        Log::warn(QStringLiteral("【Browser】no web view: ") + error);
+        return nullptr;
+    }
+    events->surface = surface;
+    surface->setObjectName(QStringLiteral("browser.webView"));
+    model->keepAlive->hold(surface);
+    model->controller = surface;
+    if (DappBrowserHandler* handler = scope->handler()) {
+        int n = 0;
+        for (const QString& script : scope->services().provider->documentStartScripts(*handler))
+            surface->addDocumentStartScript(QStringLiteral("provider%1").arg(n++), script);
+        scope->services().provider->attach(surface, *handler);
+    }
+    keepMirror(model, scope);
+    if (!blank)
+        surface->load(model->url().value_or(QUrl(QStringLiteral("about:blank"))));
+    return surface;
+}
+
+WebViewTab::WebViewTab(BrowserTab tab, std::shared_ptr<BrowserScope> scope, QWidget* parent)
+    : QWidget(parent)
+    , tab_(std::move(tab))
+    , scope_(std::move(scope))
+{
+    setObjectName(QStringLiteral("browser.tab"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (veneer::WebSurface* page = surfaceFor(tab_.model, scope_)) {
+        layout->addWidget(page);
+        page->show();
+    } else {
+        layout->addWidget(veneer::WebSurface::unavailableNotice(QString(), this));
+    }
+}
+
+WebViewTab::~WebViewTab()
+{
+    // The web view outlives its view: it waits off screen for the tab to show again.
+    if (QWidget* page = tab_.model->keepAlive->view(); page && page->parent() == this) {
+        page->hide();
+        page->setParent(nullptr);
+    }
+}
+
+veneer::WebSurface* WebViewTab::surface() const
+{
+    return qobject_cast<veneer::WebSurface*>(tab_.model->keepAlive->view());
+}
+
+void WebViewTab::onShowTab()
+{
+    if (!tab_.model->needsInitialLoad)
+        return;
+    tab_.model->needsInitialLoad = false;
+    if (veneer::WebSurface* page = surface())
+        page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
+}
+
+} // namespace browser

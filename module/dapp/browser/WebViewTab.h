@@ -1,0 +1,44 @@
+#pragma once
+// One browser tab on screen: its web view (made the first time the tab shows
+// and kept alive by the tab model's keep-alive handle while the tab is off
+// screen), with the wallet provider injected into every page. The web view's
+// events keep the tab's model, and the window's mirror when the tab is
+// current, up to date. Only the current tab's view exists; the web view
+// leaves the view when the view goes. Named "browser.tab".
+#include "dapp/browser/BrowserScope.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace veneer {
+class WebSurface;
+}
+
+namespace browser {
+
+class WebViewTab : public QWidget {
+    Q_OBJECT
+public:
+    WebViewTab(BrowserTab tab, std::shared_ptr<BrowserScope> scope, QWidget* parent = nullptr);
+    ~WebViewTab() override;
+
+    const BrowserTab& tab() const { return tab_; }
+    // Completes a first load that was stopped while the tab was off screen.
+    void onShowTab();
+    bool isCurrentTab(const WebViewModel& mirror) const { return mirror.tabIndex() == tab_.model->tabIndex(); }
+    // The web view, made on first use; null when the engine cannot make one.
+    veneer::WebSurface* surface() const;
+
+    // The tab's web view for `model`, made when it has none yet, loading the
+    // model's address unless `blank` (a window a page opened fills it).
+    static veneer::WebSurface* surfaceFor(
+        const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope, bool blank = false);
+
+private:
+    BrowserTab tab_;
+    std::shared_ptr<BrowserScope> scope_;
+};
+
+} // namespace browser

@@ -1,0 +1,129 @@
+// The multi-tab browser through the real program on the local world: from
+// the wallet's discover tab a loopback dapp opens in the browser, a second
+// tab is added from the tab viewer, the search engine is changed; after a
+// restart the same dapp brings back both tabs and the setting.
+#include "JourneyApp.h"
+#include "harness/LocalWorldTest.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using journeys::JourneyApp;
+
+namespace {
+
+class DappBrowserJourney : public testsupport::LocalWorldTest {
+protected:
+    void TearDown() override
+    {
+        if (!app_)
+            return;
+        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
+        if (HasFailure())
+            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
+    }
+
+    bool must(bool done)
+    {
+        EXPECT_TRUE(done) << app_->error().toStdString();
+        return done;
+    }
+
+    // The program started on the home folder, logged in.
+    bool started(const QString& journey, bool firstStart)
+    {
+        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
+        JourneyApp& app = *app_;
+        if (!must(app.start()))
+            return false;
+        if (firstStart && !must(app.tap("onboarding.skipButton")))
+            return false;
+        if (!app.waitFor("financeHeader", 15000)) {
+            return must(app.type("login.emailField", QStringLiteral("demo@tolvana.app")))
+                && must(app.tap("login.sendCodeButton"))
+                && must(app.type("login.codeField", QStringLiteral("123456"))) && must(app.tap("login.loginButton"))
+                && must(app.waitFor("financeHeader"));
+        }
+        return true;
+    }
+
+    // From the finance home to the wallet's discover tab.
+    bool discoverTab(bool importWallet)
+    {
+        JourneyApp& app = *app_;
+        if (!must(app.tap("financeHeader.web3Tab")))
+            return false;
+        if (importWallet) {
+            const QString mnemonic = world().manifest().value("demoWallet").toObject().value("mnemonic").toString();
+            if (!must(app.tap("intro.import")) || !must(app.type("importPage.secret", mnemonic))
+                || !must(app.type("importPage.password", QStringLiteral("123456")))
+                || !must(app.type("importPage.repeat", QStringLiteral("123456")))
+                || !must(app.tap("importPage.confirm")))
+                return false;
+        }
+        return must(app.waitFor("walletHome")) && must(app.tap("walletMain.tab2"))
+            && must(app.waitFor("discover.group0.item0"));
+    }
+
+    QTemporaryDir home_;
+    std::unique_ptr<JourneyApp> app_;
+};
+
+} // namespace
+
+TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
+{
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser"), true));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(discoverTab(true));
+    ASSERT_TRUE(app.shot("discover"));
+
+    // The directory's dapp opens in the browser, on its loopback page.
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(app.shot("browser"));
+
+    // A second tab from the tab viewer, through the URL dialog.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
+    ASSERT_TRUE(app.shot("tab-viewer"));
+    ASSERT_TRUE(must(app.tap("browser.viewer.add")));
+    ASSERT_TRUE(must(app.waitFor("urlInput.field")));
+    const QJsonObject manifest = world().manifest();
+    const QString second = manifest[QStringLiteral("servers")][QStringLiteral("wallet")][QStringLiteral("addresses")][0]
+                               .toString()
+        + QStringLiteral("/dapp/second");
+    ASSERT_TRUE(must(app.type("urlInput.field", second)));
+    ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app.waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+
+    // A browser setting: the next search engine.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.menu")));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
+    ASSERT_TRUE(must(app.waitFor("browserSettings.searchEngine")));
+    ASSERT_TRUE(app.shot("settings"));
+    ASSERT_TRUE(must(app.key("browserSettings.searchEngine", QStringLiteral("Down"))));
+    ASSERT_TRUE(must(app.waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitFor("browser.viewer.grid")));
+    ASSERT_TRUE(must(app.stop()));
+
+    // After a restart the same dapp brings back both tabs, the last one current.
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-again"), false));
+    ASSERT_TRUE(discoverTab(false));
+    ASSERT_TRUE(must(app_->tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app_->waitFor("browser.page")));
+    ASSERT_TRUE(must(app_->waitForText("browser.tabCounter", [](const QString& t) { return t == "2"; })));
+    ASSERT_TRUE(must(app_->waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
+    ASSERT_TRUE(must(app_->tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app_->tap("browser.viewer.menu")));
+    ASSERT_TRUE(must(app_->tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
+    EXPECT_TRUE(must(app_->waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
+    ASSERT_TRUE(app_->shot("settings-after-restart"));
+    EXPECT_TRUE(app_->stop());
+}
