@@ -13,6 +13,7 @@
 #include "mine/MineHomePage.h"
 #include "shop/MallHomePage.h"
 #include "voiceroom/VoiceRoomBootstrap.h"
+#include "voiceroom/VoiceRoomPage.h"
 
 namespace shell {
 

@@ -197,10 +197,6 @@ public:
         }
         view_->setPage(page_);
         layout->addWidget(view_);
-        connect(page_, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
-            if (handlers_.title)
-                handlers_.title(title);
-        });
 
         connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
             if (handlers_.loading)

@@ -85,7 +85,6 @@ public:
         // A feature the page asks for (camera, microphone, ...): true grants,
         // false denies. Without it the request stays unanswered.
         std::function<bool(const QUrl& origin, int feature, bool capture)> feature;
-        std::function<void(const QString& title)> title;
         // A line the page writes to its console.
         std::function<void(const QString& message)> console;
         // A message posted to one of Settings::scriptHandlers; `origin` is
@@ -93,11 +92,10 @@ public:
         // "http://127.0.0.1:8080", "null").
         std::function<void(const QString& handler, const QString& origin, const QString& body)> scriptMessage;
         // What a browser tab follows: the page's title, address and icon
-        // as they change, its console lines, and its own close request.
+        // as they change, and its own close request.
         std::function<void(const QString& title)> titleChanged;
         std::function<void(const QUrl& url)> urlChanged;
         std::function<void(const QUrl& iconUrl)> iconChanged;
-        std::function<void(const QString& message)> console;
         std::function<void()> closeRequested;
         // A page for a window the page opened; null refuses the window. The
         // page returned is made by create() and shows what the opener asked.

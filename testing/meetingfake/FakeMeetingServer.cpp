@@ -83,7 +83,17 @@ Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hos
     room.roomId = QStringLiteral("room-") + meetingId;
     room.hostId = hostId;
     room.seats.append(seat(0, hostId, hostName.isEmpty() ? hostId : hostName, QStringLiteral("host")));
+    if (!hlsBase_.isEmpty())
+        room.hlsStreamUrl = hlsBase_ + QLatin1Char('/') + meetingId + QStringLiteral(".m3u8");
+    if (!rtmpBase_.isEmpty())
+        room.rtmpPushUrl = rtmpBase_ + QLatin1Char('/') + meetingId;
     return room;
+}
+
+void FakeMeetingServer::setStreamBases(const QString& hlsBase, const QString& rtmpBase)
+{
+    hlsBase_ = hlsBase;
+    rtmpBase_ = rtmpBase;
 }
 
 QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)
@@ -161,6 +171,12 @@ Response FakeMeetingServer::handle(const Request& request)
         if (!part.isEmpty())
             parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part)));
     }
+    if (parts.value(0) == QLatin1String("media") && parts.size() == 2 && request.method == "GET") {
+        const auto file = media_.find(parts.value(1));
+        if (file == media_.end())
+            return failure(QStringLiteral("not found"), 404);
+        return Response::make(200, file->second, file->first);
+    }
     if (parts.value(0) != QLatin1String("api"))
         return failure(QStringLiteral("not found"), 404);
     parts.removeFirst();
@@ -190,6 +206,8 @@ Response FakeMeetingServer::handle(const Request& request)
         return Response::json(QJsonDocument(rechargeConfig_).toJson(QJsonDocument::Compact), 200);
     if (path == QLatin1String("/meetings") && request.method == "POST")
         return createMeeting(request, body);
+    if (path == QLatin1String("/recordings") && request.method == "GET")
+        return listRecordings(request);
     if (path == QLatin1String("/participants/join") && request.method == "POST")
         return joinParticipant(request, body);
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
@@ -651,7 +669,8 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
         return envelope(stream);
     }
     if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
-        return envelope(QJsonObject { { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") } });
+        return envelope(QJsonObject {
+            { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") && room.streamReady } });
     return failure(QStringLiteral("not found"), 404);
 }
 
@@ -668,6 +687,10 @@ QJsonObject FakeMeetingServer::publicRecord(const Room& room) const
         if (!record.contains(it.key()))
             record.insert(it.key(), it.value());
     }
+    // The stream's state is the room's, whatever the meeting was made with.
+    record.insert(QStringLiteral("live_status"), room.liveStatus);
+    if (!room.hlsStreamUrl.isEmpty())
+        record.insert(QStringLiteral("hls_stream_url"), room.hlsStreamUrl);
     return record;
 }
 
@@ -749,6 +772,37 @@ bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
         }
     }
     return false;
+}
+
+QString FakeMeetingServer::addRecording(const QString& roomId, const QString& name, const QByteArray& file,
+    const QByteArray& contentType, qint64 createdAtMs)
+{
+    media_.insert(name, { contentType, file });
+    Recording recording;
+    recording.roomId = roomId;
+    recording.url = QStringLiteral("http://127.0.0.1:%1/media/%2").arg(port()).arg(name);
+    recording.createdAt = createdAtMs;
+    recordings_.append(recording);
+    return recording.url;
+}
+
+Response FakeMeetingServer::listRecordings(const Request& request) const
+{
+    const QString roomId = request.query.queryItemValue(QStringLiteral("room_id"), QUrl::FullyDecoded);
+    bool limited = false;
+    const int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&limited);
+    QJsonArray list;
+    for (const Recording& recording : recordings_) {
+        if (recording.roomId != roomId)
+            continue;
+        if (limited && list.size() >= limit)
+            break;
+        QJsonObject item { { QStringLiteral("recording_url"), recording.url } };
+        if (recording.createdAt > 0)
+            item.insert(QStringLiteral("created_at"), recording.createdAt);
+        list.append(item);
+    }
+    return envelope(list);
 }
 
 bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& head)

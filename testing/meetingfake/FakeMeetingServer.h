@@ -35,6 +35,9 @@ struct Room {
     QString liveStatus = QStringLiteral("idle");
     QString hlsStreamUrl;
     QString rtmpPushUrl; // answered with a started stream when set
+    // Whether the stream status route reports a live stream as playable yet
+    // (a webinar's picture takes a while after the start).
+    bool streamReady = true;
     bool hostOnline = true;
     bool chatMuted = false;
     QString bgColor;
@@ -69,6 +72,9 @@ public:
     QString apiBaseUrl() const;
     fakehttp::HttpServer& http() { return http_; }
 
+    // Every room made from now on streams to "<rtmpBase>/<id>" and plays from
+    // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses).
+    void setStreamBases(const QString& hlsBase, const QString& rtmpBase);
     // A room with its host on seat 0.
     Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
     Room& room(const QString& meetingId) { return rooms_[meetingId]; }
@@ -91,6 +97,12 @@ public:
     void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
     qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
 
+    // A recording of the room (the meeting's "room_id"): listed by
+    // "/recordings?room_id=" in the order added, at most "limit" of them, and
+    // its file served at "/media/<name>" with the given content type.
+    // Returns the recording's address.
+    QString addRecording(const QString& roomId, const QString& name, const QByteArray& file,
+        const QByteArray& contentType, qint64 createdAtMs);
     // The answer of the recharge-config route (the whole envelope).
     void setRechargeConfig(const QJsonObject& answer) { rechargeConfig_ = answer; }
     // Files received by the media upload, in order.
@@ -131,6 +143,14 @@ private:
     QJsonObject publicRecord(const Room& room) const;
     fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
+    fakehttp::Response listRecordings(const fakehttp::Request& request) const;
+    struct Recording {
+        QString roomId;
+        QString url;
+        qint64 createdAt = 0;
+    };
+    QList<Recording> recordings_;
+    QHash<QString, QPair<QByteArray, QByteArray>> media_; // name -> content type, bytes
     fakehttp::Response verifyPassword(const fakehttp::Request& request, Room& room, const QJsonObject& body);
     // Whether a user may see a private meeting: its host, an invitee or a participant.
     static bool canSee(const Room& room, const QString& userId);
@@ -161,6 +181,8 @@ private:
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
     bool requireToken_ = false;
+    QString hlsBase_;
+    QString rtmpBase_;
     bool conferaTokenEnabled_ = true;
     QByteArray conferaTokenSecret_;
     bool refuseSockets_ = false;

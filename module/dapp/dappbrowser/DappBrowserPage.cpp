@@ -132,7 +132,7 @@ DappBrowserPage::DappBrowserPage(
             self->setProgress(percent);
     };
     handlers.console = [](const QString& message) { Log::debug(QStringLiteral(" console:======> \n") + message); };
-    handlers.title = [self](const QString& title) {
+    handlers.titleChanged = [self](const QString& title) {
         if (!self)
             return;
         self->handler_->setTitle(title);
