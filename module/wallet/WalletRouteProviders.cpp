@@ -1,13 +1,9 @@
 #include "WalletRouteProviders.h"
 
-#include "dapp/dappbrowser/DappBrowserPage.h"
-#include "dapp/provider/DappWalletServices.h"
 #include "dapp/browser/BrowserPage.h"
-#include "wallet/data/db/DaoManager.h"
-#include "wallet/screens/Utils.h"
-
-#include <QDesktopServices>
-
+#include "dapp/dappbrowser/DappBrowserPage.h"
+#include "dapp/dappbrowser/DappWalletProvider.h"
+#include "dapp/provider/DappWalletServices.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -19,13 +15,17 @@
 #include "wallet/context/manager/WalletManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/data/db/DaoManager.h"
 #include "wallet/pages/manage/ManagePages.h"
 #include "wallet/screens/AddressBookPage.h"
+#include "wallet/screens/Utils.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
+
+#include <QDesktopServices>
 
 namespace {
 
@@ -176,9 +176,9 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         // The browser's models live as long as the route, across the page's rebuilds.
         DaoManager& dao = WalletEngine::current().daoManager();
         browser::BrowserScope::Services services;
-        services.openExternal = [](const QUrl& url) {
-            return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url);
-        };
+        services.openExternal
+            = [](const QUrl& url) { return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url); };
+        services.provider = std::make_shared<DappWalletProvider>(scope);
         auto browserScope = std::make_shared<browser::BrowserScope>(
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
         return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,

@@ -1,8 +1,6 @@
-// The single-tab dapp browser opened from the wallet's discover tab over the
-// real wallet (database, back-end fake, the local EVM node) and a real web
-// page: the loopback dapp page connects, has a message signed that it checks
-// itself and sends a transaction the node mines, through the injected
-// provider and the confirmation sheets, with the user's cancel and confirm.
+// The single-tab dapp browser ("/dapp_browser") over the real wallet (database, back-end fake, the local EVM node) and
+// a real web page: the loopback dapp page connects, has a message signed that it checks itself and sends a transaction
+// the node mines, through the injected provider and the confirmation sheets, with the user's cancel and confirm.
 #include "dapp/dappbrowser/DappBrowserPage.h"
 
 #include "AppScreensFixture.h"
@@ -12,7 +10,6 @@
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace wallettest;
@@ -34,7 +31,7 @@ protected:
     QVariant read(const QString& expression)
     {
         std::optional<QVariant> out;
-        page->webView()->runJavaScript(expression, [&out](const QVariant& v) { out = v; });
+        page->webView()->evaluate(expression, [&out](const QVariant& v) { out = v; });
         testsupport::runUntil([&] { return out.has_value(); }, 5000);
         return out.value_or(QVariant());
     }
@@ -62,6 +59,24 @@ protected:
         return label ? label->property("value").toString() : QString();
     }
 
+    // "/dapp_browser" at the loopback page on the node's chain ("Anvil").
+    DappBrowserPage* openBrowser(const AccountBean& account)
+    {
+        for (const auto& c : in([] { return WalletEngine::current().chainService().chains(); }))
+            if (c->chainName == QLatin1String("Anvil"))
+                anvil = c;
+        std::shared_ptr<AddressBean> address;
+        for (const auto& a : *account.addresses)
+            if (anvil && a->cId == anvil->cId)
+                address = a;
+        if (!anvil || !address)
+            return nullptr;
+        app->pushNamed(QStringLiteral("/dapp_browser"),
+            RouteArguments::list({ dapp.baseUrl() + QStringLiteral("/"), anvil, account, address }));
+        return live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    }
+
+    std::shared_ptr<ChainBean> anvil;
     fakehttp::HttpServer pages;
     fakedapp::FakeDappPage dapp { pages };
     DappBrowserPage* page = nullptr;
@@ -78,22 +93,8 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     const AccountBean account = nodeWallet(app);
     app->rebuildHome();
 
-    // The discover tab opens the address in the dapp browser.
-    tap(QStringLiteral("walletMain.tab2"));
-    auto* url = live<QLineEdit>(QStringLiteral("dappOpen.url"));
-    ASSERT_TRUE(url);
-    url->setText(dapp.baseUrl() + QStringLiteral("/"));
-    // The home takes up the new wallet on its own time: until then the tab has no account to open with.
-    auto* open = live<QPushButton>(QStringLiteral("dappOpen.open"));
-    ASSERT_TRUE(testsupport::runUntil(
-        [&] {
-            if (root->findChildren<DappBrowserPage*>().isEmpty())
-                open->click();
-            testsupport::drainEvents();
-            return !root->findChildren<DappBrowserPage*>().isEmpty();
-        },
-        kScreenWaitMs));
-    page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    // The wallet's address on the node's chain, as a browser opens the route with it.
+    page = openBrowser(account);
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView()) << "the web engine made no page";
     ASSERT_EQ(result("provider"), QStringLiteral("injected"));
@@ -150,18 +151,7 @@ TEST_F(DappBrowserPageTest, ARequestFromAnotherOriginIsNotServed)
     ASSERT_TRUE(app);
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
     const AccountBean account = nodeWallet(app);
-    std::shared_ptr<ChainBean> anvil;
-    std::shared_ptr<AddressBean> address;
-    for (const auto& c : in([] { return WalletEngine::current().chainService().chains(); }))
-        if (c->chainName == QLatin1String("Anvil"))
-            anvil = c;
-    for (const auto& a : *account.addresses)
-        if (anvil && a->cId == anvil->cId)
-            address = a;
-    ASSERT_TRUE(anvil && address);
-    app->pushNamed(QStringLiteral("/dapp_browser"),
-        RouteArguments::list({ dapp.baseUrl() + QStringLiteral("/"), anvil, account, address }));
-    page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    page = openBrowser(account);
     ASSERT_TRUE(page && page->webView());
     ASSERT_EQ(result("provider"), QStringLiteral("injected"));
 
