@@ -2,6 +2,7 @@
 
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/dappbrowser/DappBrowserPage.h"
+#include "dapp/dappbrowser/DappWalletProvider.h"
 #include "dapp/provider/DappWalletServices.h"
 #include "dapp/walletconnect/WalletConnectPage.h"
 #include "shell/ShellContext.h"
@@ -157,16 +158,20 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         return page;
     }
     if (route == QLatin1String("/dapp_browser")) {
-        // The page keeps its web view for its life: its state changes redraw
-        // its bar, never rebuild the page.
-        ChainService* chains = &chainServiceProvider(scope.get());
-        auto handler = std::make_shared<DappBrowserHandler>(
-            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
-            *plan.account, plan.address);
-        auto* page = new DappBrowserPage(handler, makeDappWallet(scope.get(), handler));
-        page->setProperty("walletRoute", plan.route.route);
-        page->setProperty("walletScreen", plan.route.screen);
-        return page;
+        // The page keeps its web view for its life: the handler's changes
+        // redraw its bar, never rebuild the page.
+        auto builder = [plan](const std::shared_ptr<const brindle::ProviderScope>& scope,
+                           DappBrowserHandler& handler) -> QWidget* {
+            // The provider owns the handler and outlives its page.
+            std::shared_ptr<DappBrowserHandler> shared(&handler, [](DappBrowserHandler*) { });
+            auto* page = new DappBrowserPage(shared, makeDappWallet(scope.get(), shared));
+            page->setProperty("walletRoute", plan.route.route);
+            page->setProperty("walletScreen", plan.route.screen);
+            return page;
+        };
+        return named(new DappBrowserProvider(
+                         scope, plan.text, plan.chain, *plan.account, plan.address, std::move(builder), false),
+            plan);
     }
     if (route == QLatin1String("/global_browser")) {
         // The browser's models live as long as the route, across the page's rebuilds.
@@ -174,6 +179,7 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         browser::BrowserScope::Services services;
         services.openExternal
             = [](const QUrl& url) { return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url); };
+        services.provider = std::make_shared<DappWalletProvider>(scope);
         auto browserScope = std::make_shared<browser::BrowserScope>(
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
         return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,

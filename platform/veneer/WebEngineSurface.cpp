@@ -4,15 +4,16 @@
 #include "veneer/WebSurface.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QPointer>
-#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -47,23 +48,23 @@ private:
 class ScriptRelay : public QObject {
     Q_OBJECT
 public:
-    ScriptRelay(QStringList handlers, std::function<void(const QString&, const QString&, const QString&)> deliver,
-        QObject* parent)
+    using Receive = std::function<void(const QString& origin, const QString& body)>;
+    explicit ScriptRelay(QObject* parent)
         : QObject(parent)
-        , handlers_(std::move(handlers))
-        , deliver_(std::move(deliver))
     {
     }
+    void add(const QString& name, Receive receive) { receivers_.insert(name, std::move(receive)); }
+    QStringList names() const { return receivers_.keys(); }
 
     Q_INVOKABLE void post(const QString& handler, const QString& origin, const QString& body)
     {
-        if (handlers_.contains(handler) && deliver_)
-            deliver_(handler, origin, body);
+        const auto receiver = receivers_.constFind(handler);
+        if (receiver != receivers_.constEnd() && *receiver)
+            (*receiver)(origin, body);
     }
 
 private:
-    QStringList handlers_;
-    std::function<void(const QString&, const QString&, const QString&)> deliver_;
+    QHash<QString, Receive> receivers_;
 };
 
 // Runs in the app's own world of the main frame: takes the window messages
@@ -147,7 +148,8 @@ private:
     bool newWindowsStayHere_;
 };
 
-void setWebAttribute(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
+void setWebAttribute(
+    QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
 {
     if (value)
         settings->setAttribute(attribute, *value);
@@ -174,27 +176,6 @@ public:
         view_ = new QWebEngineView(this);
         page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
         applySettings(settings);
-        for (const UserScript& script : settings.userScripts)
-            page_->scripts().insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
-        if (!settings.scriptHandlers.isEmpty()) {
-            QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-            if (channelScript.open(QIODevice::ReadOnly)) {
-                auto* channel = new QWebChannel(page_);
-                channel->registerObject(QStringLiteral("tolvanaRelay"),
-                    new ScriptRelay(
-                        settings.scriptHandlers,
-                        [this](const QString& handler, const QString& origin, const QString& body) {
-                            if (handlers_.scriptMessage)
-                                handlers_.scriptMessage(handler, origin, body);
-                        },
-                        channel));
-                page_->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-                page_->scripts().insert(documentScript(QStringLiteral("tolvana.webchannel"),
-                    QString::fromUtf8(channelScript.readAll()), QWebEngineScript::ApplicationWorld));
-                page_->scripts().insert(documentScript(QStringLiteral("tolvana.relay"),
-                    relayScript(settings.scriptHandlers), QWebEngineScript::ApplicationWorld));
-            }
-        }
         view_->setPage(page_);
         layout->addWidget(view_);
 
@@ -250,30 +231,34 @@ public:
     QUrl url() const override { return page_->url(); }
     QString title() const override { return page_->title(); }
     void runJavaScript(const QString& script) override { page_->runJavaScript(script); }
-    void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override
-    {
-        page_->runJavaScript(script, QWebEngineScript::MainWorld, [done = std::move(done)](const QVariant& result) {
-            if (done)
-                done(result);
-        });
-    }
-    void setUserScript(const UserScript& script) override
-    {
-        QWebEngineScriptCollection& scripts = page_->scripts();
-        for (const QWebEngineScript& old : scripts.find(script.name))
-            scripts.remove(old);
-        scripts.insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
-    }
 
     void addDocumentStartScript(const QString& name, const QString& source) override
     {
-        QWebEngineScript script;
-        script.setName(name);
-        script.setSourceCode(source);
-        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        script.setRunsOnSubFrames(false);
-        script.setWorldId(QWebEngineScript::MainWorld);
-        page_->scripts().insert(script);
+        QWebEngineScriptCollection& scripts = page_->scripts();
+        for (const QWebEngineScript& old : scripts.find(name))
+            scripts.remove(old);
+        scripts.insert(documentScript(name, source, QWebEngineScript::MainWorld));
+    }
+    void addScriptHandler(
+        const QString& name, std::function<void(const QString& origin, const QString& body)> receive) override
+    {
+        if (!relay_) {
+            QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+            if (!channelScript.open(QIODevice::ReadOnly))
+                return;
+            auto* channel = new QWebChannel(page_);
+            relay_ = new ScriptRelay(channel);
+            channel->registerObject(QStringLiteral("tolvanaRelay"), relay_);
+            page_->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+            page_->scripts().insert(documentScript(QStringLiteral("tolvana.webchannel"),
+                QString::fromUtf8(channelScript.readAll()), QWebEngineScript::ApplicationWorld));
+        }
+        relay_->add(name, std::move(receive));
+        QWebEngineScriptCollection& scripts = page_->scripts();
+        for (const QWebEngineScript& old : scripts.find(QStringLiteral("tolvana.relay")))
+            scripts.remove(old);
+        scripts.insert(documentScript(
+            QStringLiteral("tolvana.relay"), relayScript(relay_->names()), QWebEngineScript::ApplicationWorld));
     }
     void evaluate(const QString& script, std::function<void(const QVariant&)> done) override
     {
@@ -343,6 +328,7 @@ private:
     QWebEngineProfile* profile_ = nullptr;
     QWebEngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
+    ScriptRelay* relay_ = nullptr;
 };
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType)

@@ -1,9 +1,9 @@
 // The dapp provider through the real program on the local world: the demo
 // wallet imported, the loopback dapp page opened from the wallet's discover
-// tab in the dapp browser, where the page connects, has a message signed that
-// it checks itself and sends 0.01 ETH that the local node mines, each after
-// the user's answer on the sheet naming the page's origin (one send refused
-// first).
+// tab in the browser, where the page moves the browser to the local EVM
+// network, connects, has a message signed that it checks itself and sends
+// 0.01 ETH that the local node mines, each after the user's answer on the
+// sheet naming the page's origin (one send refused first).
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
@@ -36,7 +36,8 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     ASSERT_TRUE(must(app.waitFor("intro.import")));
     ASSERT_TRUE(must(app.tap("intro.import")));
     ASSERT_TRUE(must(app.waitFor("importPage.secret")));
-    ASSERT_TRUE(must(app.type("importPage.secret", manifest[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())));
+    ASSERT_TRUE(must(
+        app.type("importPage.secret", manifest[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())));
     ASSERT_TRUE(must(app.type("importPage.password", QStringLiteral("123456"))));
     ASSERT_TRUE(must(app.type("importPage.repeat", QStringLiteral("123456"))));
     ASSERT_TRUE(must(app.tap("importPage.confirm")));
@@ -44,15 +45,19 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     const boost::multiprecision::cpp_int before
         = journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD"));
 
-    // The discover tab opens the page in the dapp browser.
+    // The discover tab opens the page in the browser; the page asks for the
+    // local EVM network (31337) before anything else.
     ASSERT_TRUE(must(app.tap("walletMain.tab2")));
-    ASSERT_TRUE(must(app.waitFor("dappOpen.url")));
-    ASSERT_TRUE(must(app.type("dappOpen.url", page + QStringLiteral("/#auto"))));
-    ASSERT_TRUE(app.shot("discover"));
-    ASSERT_TRUE(must(app.tap("dappOpen.open")));
-    ASSERT_TRUE(must(app.waitFor("DappBrowserPage")));
+    ASSERT_TRUE(must(app.waitFor("discover.address")));
+    ASSERT_TRUE(must(app.type("discover.address", page + QStringLiteral("/#auto:0x7a69"))));
+    ASSERT_TRUE(must(app.tap("discover.go")));
+    ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(must(app.waitFor("dappDialog.switchChain")));
+    EXPECT_EQ(app.text("dappDialog.origin"), page);
+    ASSERT_TRUE(app.shot("switch"));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
 
-    // Connect, as the page asks at once.
+    // Connect, as the page asks next.
     ASSERT_TRUE(must(app.waitFor("dappDialog.connect")));
     EXPECT_EQ(app.text("dappDialog.origin"), page);
     ASSERT_TRUE(app.shot("connect"));
@@ -63,10 +68,9 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     EXPECT_EQ(app.text("dappDialog.origin"), page);
     ASSERT_TRUE(app.shot("sign"));
     ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
-    ASSERT_TRUE(must(app.waitForText("dappBrowser.title", [](const QString& t) {
-        return t.contains(QLatin1String("verified")) || t.contains(QLatin1String("error"));
-    })));
-    EXPECT_EQ(app.text("dappBrowser.title"), QStringLiteral("Loopback Dapp: verified"));
+    ASSERT_TRUE(must(app.waitForText("browser.address",
+        [](const QString& t) { return t.contains(QLatin1String("verified")) || t.contains(QLatin1String("error")); })));
+    EXPECT_EQ(app.text("browser.address"), QStringLiteral("Loopback Dapp: verified"));
 
     // The transaction: refused once, then sent and mined.
     ASSERT_TRUE(must(app.waitFor("dappDialog.sendTran")));
@@ -74,13 +78,12 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     ASSERT_TRUE(app.shot("send"));
     ASSERT_TRUE(must(app.tap("dappDialog.cancel")));
     ASSERT_TRUE(must(app.waitForText(
-        "dappBrowser.title", [](const QString& t) { return t.contains(QLatin1String("send refused")); })));
+        "browser.address", [](const QString& t) { return t.contains(QLatin1String("send refused")); })));
     ASSERT_TRUE(must(app.waitFor("dappDialog.sendTran")));
     ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
-    ASSERT_TRUE(must(app.waitForText("dappBrowser.title", [](const QString& t) {
-        return t.endsWith(QLatin1String("mined")) || t.endsWith(QLatin1String("error"));
-    })));
-    EXPECT_EQ(app.text("dappBrowser.title"), QStringLiteral("Loopback Dapp: mined"));
+    ASSERT_TRUE(must(app.waitForText("browser.address",
+        [](const QString& t) { return t.endsWith(QLatin1String("mined")) || t.endsWith(QLatin1String("error")); })));
+    EXPECT_EQ(app.text("browser.address"), QStringLiteral("Loopback Dapp: mined"));
     ASSERT_TRUE(app.shot("mined"));
     EXPECT_EQ(journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD")) - before,
         boost::multiprecision::cpp_int("10000000000000000"))

@@ -1,6 +1,7 @@
 #include "DappBrowserPage.h"
 
 #include "DappBrowserLogic.h"
+#include "DappWalletProvider.h"
 #include "dapp/provider/DappProviderBridge.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -14,6 +15,7 @@
 #include "wallet/screens/WalletToasts.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -97,7 +99,6 @@ DappBrowserPage::DappBrowserPage(
     chain_ = new QPushButton(bar);
     chain_->setObjectName(QStringLiteral("dappBrowser.chain"));
     chain_->setFlat(true);
-    chain_->setMaximumWidth(96);
     chain_->setStyleSheet(kit::textStyle(kit::CTheme::of(this).mainText(), kit::FontSize::body)
         + QStringLiteral(" border: none; background: transparent;"));
     connect(chain_, &QPushButton::clicked, this, [self] {
@@ -143,17 +144,15 @@ DappBrowserPage::DappBrowserPage(
             Log::debug(QStringLiteral("onLoadStop: ") + load.url.toString());
     };
     const DappBrowser& state = handler_->state();
-    const QString address = handler_->address() ? handler_->address()->address : QString();
-    // The address reaches a site only once the user connects it.
-    bridge_->prepare(settings, handlers,
-        state.chainBean
-            ? InjectJs::Config { QString(), InjectJs::chainIdOf(state.chainBean->networkId), state.chainBean->rpcUrl }
-            : InjectJs::Config {});
     QString error;
     web_ = veneer::WebSurface::create(settings, std::move(handlers), this, &error);
     if (web_) {
         web_->setObjectName(QStringLiteral("dappBrowser.web"));
-        bridge_->attach(web_);
+        // The address reaches a site only once the user connects it.
+        bridge_->install(web_,
+            state.chainBean ? InjectJs::Config { QString(), InjectJs::chainIdOf(state.chainBean->networkId),
+                                  state.chainBean->rpcUrl }
+                            : InjectJs::Config {});
         column->addWidget(web_, 1);
         web_->load(QUrl::fromUserInput(state.URL.value_or(QString())));
     } else {
@@ -167,7 +166,12 @@ void DappBrowserPage::refresh()
 {
     const DappBrowser& state = handler_->state();
     title_->setText(DappBrowserLogic::barTitle(state));
-    chain_->setText(state.chainBean ? state.chainBean->chainName : QString());
+    // One line, cut with an ellipsis past 96 points.
+    const QString name = state.chainBean ? state.chainBean->chainName : QString();
+    const QFontMetrics metrics(chain_->font());
+    chain_->setText(metrics.elidedText(name, Qt::ElideRight, 88));
+    chain_->setToolTip(name);
+    chain_->setFixedWidth(std::min(96, metrics.horizontalAdvance(chain_->text()) + 8));
     loadingLine_->setValue(progress_);
     loadingLine_->setVisible(DappBrowserLogic::showsLoadingLine(progress_));
 }
@@ -227,7 +231,7 @@ QCoro::Task<void> DappBrowserPage::chooseChain()
     self->handler_->changeChain(chain);
     self->refresh();
     // The reloaded page and the open one both get the new chain's configuration.
-    self->bridge_->injectJs(InjectJs::Config { QString(), InjectJs::chainIdOf(chain->networkId), chain->rpcUrl });
+    self->bridge_->injectJs(DappWalletProvider::configOf(*self->handler_));
     self->reload();
 }
 
@@ -235,16 +239,6 @@ QCoro::Task<QString> DappBrowserPage::dispatch(QPointer<DappBrowserPage> page, Q
 {
     if (!page)
         co_return QString();
-    DappBrowserHandler& handler = *page->handler_;
-    const QString network = request.value(QStringLiteral("network")).toString();
-    const std::shared_ptr<AddressBean> address
-        = DappBrowserLogic::addressFor(network, handler.account(), handler.state().chainBean, handler.getChainList());
-    if (!address) {
-        // The page's request stays unanswered.
-        WalletToasts::showFailToast(page, i18nIn(page, QStringLiteral("不支持该链")));
-        co_return QString();
-    }
-    DappRequestContext context { std::move(request), std::move(origin), QPointer<QWidget>(page.data()),
-        handler.state().chainBean, address };
-    co_return co_await DAppFun::requestWallet(std::move(context), page->wallet_, page->session_);
+    co_return co_await DappWalletProvider::serve(QPointer<QWidget>(page.data()), page->handler_, page->wallet_,
+        page->session_, std::move(request), std::move(origin));
 }

@@ -63,7 +63,8 @@ void addRow(QVBoxLayout* column, QWidget* context, QWidget* parent, const Row& r
     value->setText(breakable(row.value));
     value->setProperty("value", row.value);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (!row.scrolls) {
+    // Short values need no box of their own.
+    if (!row.scrolls || row.value.size() <= 120) {
         column->addWidget(value);
         return;
     }

@@ -168,8 +168,14 @@ QCoro::Task<QString> DAppFun::requestWallet(
                 close();
                 if (!confirmed(answer))
                     co_return reply.error(QStringLiteral("error"));
+                // A plain transfer carries no call data and may leave the sender out.
+                QVariantMap transaction = params;
+                if (!present(transaction, "data"))
+                    transaction.insert(QStringLiteral("data"), QStringLiteral("0x"));
+                if (!present(transaction, "from"))
+                    transaction.insert(QStringLiteral("from"), address->address);
                 const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
-                const QString hash = co_await wallet->sendSignTransaction(chain->cId, key, params);
+                const QString hash = co_await wallet->sendSignTransaction(chain->cId, key, transaction);
                 co_return reply.text(hash);
             } catch (const std::exception& e) {
                 Log::error(QStringLiteral("DApp transaction failed: ") + QString::fromUtf8(e.what()));

@@ -24,12 +24,11 @@
 #include <QPointer>
 #include <QSet>
 #include <QVariantMap>
+#include <QWidget>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QWidget;
 
 // What the dispatcher uses of the wallet. The app fills it from the wallet's
 // services and the browser's handler; tests fill it with their own.

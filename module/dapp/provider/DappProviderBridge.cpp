@@ -12,22 +12,25 @@ DappProviderBridge::DappProviderBridge(Dispatch dispatch, QObject* parent)
 {
 }
 
-void DappProviderBridge::prepare(
-    veneer::WebSurface::Settings& settings, veneer::WebSurface::Handlers& handlers, const InjectJs::Config& config)
+void DappProviderBridge::install(veneer::WebSurface* surface, const InjectJs::Config& config)
 {
-    settings.userScripts.append(InjectJs::initialScripts(config));
-    if (!settings.scriptHandlers.contains(handlerName()))
-        settings.scriptHandlers.append(handlerName());
-    QPointer<DappProviderBridge> self(this);
-    handlers.scriptMessage = [self](const QString& handler, const QString& origin, const QString& body) {
-        if (self && handler == handlerName())
-            self->receive(origin, body);
-    };
+    if (!surface)
+        return;
+    for (const InjectJs::Script& script : InjectJs::initialScripts(config))
+        surface->addDocumentStartScript(script.name, script.source);
+    attach(surface);
 }
 
 void DappProviderBridge::attach(veneer::WebSurface* surface)
 {
     surface_ = surface;
+    if (!surface)
+        return;
+    QPointer<DappProviderBridge> self(this);
+    surface->addScriptHandler(handlerName(), [self](const QString& origin, const QString& body) {
+        if (self)
+            self->receive(origin, body);
+    });
 }
 
 void DappProviderBridge::injectJs(const InjectJs::Config& config)
@@ -35,7 +38,7 @@ void DappProviderBridge::injectJs(const InjectJs::Config& config)
     if (!surface_)
         return;
     const QString script = InjectJs::init(config);
-    surface_->setUserScript({ InjectJs::configScriptName(), script });
+    surface_->addDocumentStartScript(InjectJs::configScriptName(), script);
     surface_->runJavaScript(script);
 }
 

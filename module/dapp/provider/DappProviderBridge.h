@@ -9,10 +9,9 @@
 // (same origin, same provider instance); otherwise it is dropped. Used by the
 // single-tab dapp browser and the browser's tabs. Main thread.
 //
-//   auto* bridge = new DappProviderBridge(dispatch, owner);
-//   bridge->prepare(settings, handlers, InjectJs::configOf(address, chain));
-//   surface = veneer::WebSurface::create(settings, std::move(handlers), parent);
-//   bridge->attach(surface);
+//   surface = veneer::WebSurface::create(settings, handlers, parent);
+//   auto* bridge = new DappProviderBridge(dispatch, surface);
+//   bridge->install(surface, InjectJs::configOf(address, chain)); // before the first load
 #include "dapp/provider/InjectJs.h"
 #include "veneer/WebSurface.h"
 
@@ -35,11 +34,10 @@ public:
 
     explicit DappProviderBridge(Dispatch dispatch, QObject* parent = nullptr);
 
-    // Adds the provider scripts for `config` and the handler to the settings
-    // and handlers of a page about to be made (the handlers' own scriptMessage
-    // is replaced).
-    void prepare(
-        veneer::WebSurface::Settings& settings, veneer::WebSurface::Handlers& handlers, const InjectJs::Config& config);
+    // The provider scripts for `config` and the handler, for the pages the
+    // surface loads from now on.
+    void install(veneer::WebSurface* surface, const InjectJs::Config& config);
+    // The handler alone (the scripts put in by the caller).
     void attach(veneer::WebSurface* surface);
     veneer::WebSurface* surface() const { return surface_; }
 

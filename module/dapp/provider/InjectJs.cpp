@@ -49,9 +49,9 @@ InjectJs::Config InjectJs::configOf(const QString& address, const ChainBean& cha
     return Config { address, chainIdOf(chain.networkId), chain.rpcUrl };
 }
 
-QList<veneer::WebSurface::UserScript> InjectJs::initialScripts(const Config& config)
+QList<InjectJs::Script> InjectJs::initialScripts(const Config& config)
 {
-    QList<veneer::WebSurface::UserScript> scripts;
+    QList<Script> scripts;
     int i = 0;
     for (const QString& text : DappJs::jsScripts())
         scripts.append({ QStringLiteral("dapp.provider.%1").arg(i++), text });

@@ -3,7 +3,6 @@
 // configuration that tells the provider the wallet address it may show, the
 // chain id and the chain's node. Values go into the scripts as JSON literals,
 // so no address, node or id can break out into code of its own.
-#include "veneer/WebSurface.h"
 
 #include <QList>
 #include <QString>
@@ -33,8 +32,12 @@ struct InjectJs {
     static QString chainIdOf(qint64 networkId);
     // The configuration of a chain for an address.
     static Config configOf(const QString& address, const ChainBean& chain);
+    struct Script {
+        QString name;
+        QString source;
+    };
     // Every provider script, then the configuration: a page's initial user scripts.
-    static QList<veneer::WebSurface::UserScript> initialScripts(const Config& config);
+    static QList<Script> initialScripts(const Config& config);
     // The name of the configuration among them, replaced after a chain switch.
     static QString configScriptName();
 };

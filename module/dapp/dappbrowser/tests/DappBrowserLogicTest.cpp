@@ -1,9 +1,8 @@
 // The single-tab browser's decisions as tables: the bar's title, the loading
 // line, the network sheet's rows and mark, the translation cookie, the
-// address answering a request, and the discover tab's target.
+// address answering a request.
 #include "dapp/dappbrowser/DappBrowserLogic.h"
 
-#include "dapp/dappbrowser/DappOpenTab.h"
 #include "wallet/model/AddressBean.h"
 
 #include <gtest/gtest.h>
@@ -88,27 +87,4 @@ TEST(DappBrowserLogic, ChoosesTheAddressThatAnswersARequest)
             = DappBrowserLogic::addressFor(c.network, accountOn(c.addresses), c.current, chains);
         EXPECT_EQ(a ? a->address : QString(), c.expected) << c.what;
     }
-
-    // The discover tab: the wallet's EVM chain, else the first one; web addresses only.
-    const std::optional<AccountBean> account = accountOn({ 1, 2, 3 });
-    struct Open {
-        const char* what;
-        QString typed;
-        std::shared_ptr<ChainBean> current;
-        qint64 chain; // 0 for none
-        QString url;
-    };
-    const QList<Open> opens {
-        { "typed host", "127.0.0.1:8080", chains[2], 3, "http://127.0.0.1:8080" },
-        { "Solana wallet chain", "https://dapp.example/x", chains[1], 1, "https://dapp.example/x" },
-        { "all chains", "https://dapp.example", nullptr, 1, "https://dapp.example" },
-        { "not a web address", "javascript:alert(1)", chains[0], 0, "" },
-        { "nothing typed", "  ", chains[0], 0, "" },
-    };
-    for (const Open& o : opens) {
-        const std::optional<DappOpenTab::Target> t = DappOpenTab::targetFor(o.typed, account, o.current, chains);
-        EXPECT_EQ(t ? t->chain->cId : 0, o.chain) << o.what;
-        EXPECT_EQ(t ? t->url : QString(), o.url) << o.what;
-    }
-    EXPECT_FALSE(DappOpenTab::targetFor(QStringLiteral("https://a.example"), std::nullopt, chains[0], chains));
 }

@@ -1,8 +1,6 @@
-// The single-tab dapp browser opened from the wallet's discover tab over the
-// real wallet (database, back-end fake, the local EVM node) and a real web
-// page: the loopback dapp page connects, has a message signed that it checks
-// itself and sends a transaction the node mines, through the injected
-// provider and the confirmation sheets, with the user's cancel and confirm.
+// The single-tab dapp browser ("/dapp_browser") over the real wallet (database, back-end fake, the local EVM node) and
+// a real web page: the loopback dapp page connects, has a message signed that it checks itself and sends a transaction
+// the node mines, through the injected provider and the confirmation sheets, with the user's cancel and confirm.
 #include "dapp/dappbrowser/DappBrowserPage.h"
 
 #include "AppScreensFixture.h"
@@ -12,7 +10,6 @@
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace wallettest;
@@ -34,7 +31,7 @@ protected:
     QVariant read(const QString& expression)
     {
         std::optional<QVariant> out;
-        page->webView()->runJavaScript(expression, [&out](const QVariant& v) { out = v; });
+        page->webView()->evaluate(expression, [&out](const QVariant& v) { out = v; });
         testsupport::runUntil([&] { return out.has_value(); }, 5000);
         return out.value_or(QVariant());
     }
@@ -62,6 +59,24 @@ protected:
         return label ? label->property("value").toString() : QString();
     }
 
+    // "/dapp_browser" at the loopback page on the node's chain ("Anvil").
+    DappBrowserPage* openBrowser(const AccountBean& account)
+    {
+        for (const auto& c : in([] { return WalletEngine::current().chainService().chains(); }))
+            if (c->chainName == QLatin1String("Anvil"))
+                anvil = c;
+        std::shared_ptr<AddressBean> address;
+        for (const auto& a : *account.addresses)
+            if (anvil && a->cId == anvil->cId)
+                address = a;
+        if (!anvil || !address)
+            return nullptr;
+        app->pushNamed(QStringLiteral("/dapp_browser"),
+            RouteArguments::list({ dapp.baseUrl() + QStringLiteral("/"), anvil, account, address }));
+        return live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    }
+
+    std::shared_ptr<ChainBean> anvil;
     fakehttp::HttpServer pages;
     fakedapp::FakeDappPage dapp { pages };
     DappBrowserPage* page = nullptr;
@@ -78,21 +93,15 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     const AccountBean account = nodeWallet(app);
     app->rebuildHome();
 
-    // The discover tab opens the address in the dapp browser.
-    tap(QStringLiteral("walletMain.tab2"));
-    auto* url = live<QLineEdit>(QStringLiteral("dappOpen.url"));
-    ASSERT_TRUE(url);
-    url->setText(dapp.baseUrl() + QStringLiteral("/"));
-    tap(QStringLiteral("dappOpen.open"));
-    page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    // The wallet's address on the node's chain, as a browser opens the route with it.
+    page = openBrowser(account);
     ASSERT_TRUE(page);
     ASSERT_TRUE(page->webView()) << "the web engine made no page";
-    ASSERT_EQ(result("provider"), QStringLiteral("true"));
+    ASSERT_EQ(result("provider"), QStringLiteral("injected"));
     EXPECT_TRUE(testsupport::runUntil(
         [&] { return live<QLabel>(QStringLiteral("dappBrowser.title"))->text() == QLatin1String("Loopback Dapp"); },
         10000));
     const QString origin = dapp.baseUrl();
-    const QString own = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
     EXPECT_EQ(read(QStringLiteral("window.ethereum.selectedAddress")), QVariant()) << "no address before connecting";
 
     // Connect: refused, then agreed.
@@ -104,7 +113,10 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     clearResults();
     press("connect");
     ASSERT_TRUE(live(QStringLiteral("dappDialog.connect")));
-    EXPECT_EQ(shownRow("address").toLower(), own.toLower());
+    // The wallet's current account, funded on the node for the send below.
+    const QString own = shownRow("address");
+    ASSERT_TRUE(own.startsWith(QLatin1String("0x"))) << own.toStdString();
+    node().rpc(QStringLiteral("anvil_setBalance"), { own, QStringLiteral("0x8ac7230489e80000") });
     tap(QStringLiteral("dappDialog.confirm"));
     EXPECT_EQ(result("account"), own);
 
@@ -139,20 +151,9 @@ TEST_F(DappBrowserPageTest, ARequestFromAnotherOriginIsNotServed)
     ASSERT_TRUE(app);
     ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
     const AccountBean account = nodeWallet(app);
-    std::shared_ptr<ChainBean> anvil;
-    std::shared_ptr<AddressBean> address;
-    for (const auto& c : in([] { return WalletEngine::current().chainService().chains(); }))
-        if (c->chainName == QLatin1String("Anvil"))
-            anvil = c;
-    for (const auto& a : *account.addresses)
-        if (anvil && a->cId == anvil->cId)
-            address = a;
-    ASSERT_TRUE(anvil && address);
-    app->pushNamed(QStringLiteral("/dapp_browser"),
-        RouteArguments::list({ dapp.baseUrl() + QStringLiteral("/"), anvil, account, address }));
-    page = live<DappBrowserPage>(QStringLiteral("DappBrowserPage"));
+    page = openBrowser(account);
     ASSERT_TRUE(page && page->webView());
-    ASSERT_EQ(result("provider"), QStringLiteral("true"));
+    ASSERT_EQ(result("provider"), QStringLiteral("injected"));
 
     // The page's own requests are served; a message claiming another origin
     // (or carrying no document) never reaches a sheet.

@@ -294,7 +294,7 @@ TEST(DappReplyScripts, KeepEveryValueALiteral)
         QStringLiteral("0xab"), QStringLiteral("0x1"), QStringLiteral("http://n\"});alert(1);({\"a\":\""));
     EXPECT_FALSE(config.contains(QLatin1String("__NIMBO_CONFIG__")));
     EXPECT_TRUE(config.contains(QLatin1String("\"rpcUrl\":\"http://n\\\"});alert(1);({\\\"a\\\":\\\"\"")));
-    const QList<veneer::WebSurface::UserScript> scripts = InjectJs::initialScripts({ QString(), "0x1", "http://n" });
+    const QList<InjectJs::Script> scripts = InjectJs::initialScripts({ QString(), "0x1", "http://n" });
     ASSERT_EQ(scripts.size(), DappJs::jsScripts().size() + 1);
     EXPECT_EQ(scripts.last().name, InjectJs::configScriptName());
 }

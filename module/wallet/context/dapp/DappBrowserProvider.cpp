@@ -7,15 +7,15 @@
 
 DappBrowserProvider::DappBrowserProvider(std::shared_ptr<const brindle::ProviderScope> scope, QString url,
     std::shared_ptr<ChainBean> chain, AccountBean account, std::shared_ptr<AddressBean> address, Builder builder,
-    QWidget* parent)
+    bool rebuildsPage, QWidget* parent)
     : BrindleHandlerProviderWidget(
           scope, dappBrowserHandlerProvider(),
-          [scope, url, chain, account, address](
+          [scope, url, chain, account, address, rebuildsPage](
               brindle::RebuildScheduler* scheduler) -> std::shared_ptr<DappBrowserHandler> {
               ChainService* chains = &chainServiceProvider(scope.get());
               return std::make_shared<DappBrowserHandler>(
-                  DappBrowserHandler::makeStore(url, chain, scheduler), [chains] { return chains->ChainList(); },
-                  account, address);
+                  DappBrowserHandler::makeStore(url, chain, rebuildsPage ? scheduler : nullptr),
+                  [chains] { return chains->ChainList(); }, account, address);
           },
           std::move(builder), parent)
 {
