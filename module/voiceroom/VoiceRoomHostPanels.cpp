@@ -252,6 +252,11 @@ void VoiceRoomHostRequests::setRequests(const QList<SpeakerRequest>& requests)
         rows_->addWidget(row);
         shown_.append(row);
     }
+    // Shown now, not on the next turn of the event loop, so that the panel
+    // is measured and placed with its rows.
+    for (QWidget* w : std::as_const(shown_))
+        w->show();
+    rows_->activate();
     adjustSize();
 }
 

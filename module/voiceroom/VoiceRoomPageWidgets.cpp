@@ -180,8 +180,15 @@ void RoomOverlay::place()
     setGeometry(room->rect());
     const int width = atBottom_ ? room->width() : room->width() - 72;
     card_->setFixedWidth(width);
-    card_->adjustSize();
-    const int height = std::min(card_->sizeHint().height(), room->height() - 40);
+    // Widgets added to a shown card show only on the next turn of the event
+    // loop; until then the layout counts them as absent.
+    for (QWidget* child : card_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+    body_->activate();
+    const int wanted = body_->hasHeightForWidth() ? body_->totalHeightForWidth(width) : body_->totalSizeHint().height();
+    const int height = std::min(wanted, room->height() - 40);
     card_->resize(width, height);
     card_->move(atBottom_ ? 0 : 36, atBottom_ ? room->height() - height : (room->height() - height) / 2);
 }

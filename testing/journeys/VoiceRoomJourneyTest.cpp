@@ -22,13 +22,21 @@ void openMeetings(JourneyApp& app)
     ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
 }
 
-// Enters the room from its card among all meetings.
+// Enters the room from its card among all meetings, reloading the list until
+// the room has begun (it starts within the minute it was made in).
 void enterRoom(JourneyApp& app)
 {
     ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
-    const int row = app.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
-        return text.contains(kRoom) && parts.contains(QLatin1String("join"));
-    });
+    int row = -1;
+    for (int attempt = 0; attempt < 20 && row < 0; ++attempt) {
+        ASSERT_TRUE(app.tap("meeting.refresh")) << app.error().toStdString();
+        row = app.waitForRow(
+            "meeting.list",
+            [](const QString& text, const QStringList& parts) {
+                return text.contains(kRoom) && parts.contains(QLatin1String("join"));
+            },
+            5000);
+    }
     ASSERT_GE(row, 0) << app.error().toStdString();
     ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
     ASSERT_TRUE(app.waitFor("seat0")) << app.error().toStdString();
