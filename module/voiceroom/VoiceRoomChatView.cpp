@@ -176,7 +176,6 @@ VoiceRoomChatOverlay::VoiceRoomChatOverlay(VoiceRoomPageState* page, QWidget* pa
     , list_(new QListView(this))
 {
     setObjectName(QStringLiteral("voiceRoomChat.overlay"));
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     setAttribute(Qt::WA_NoSystemBackground);
     list_->setObjectName(QStringLiteral("voiceRoomChat.list"));
     list_->setModel(model_);
@@ -220,6 +219,8 @@ void VoiceRoomChatOverlay::refresh()
         = page_ && page_->_snapshot ? page_->_snapshot->messages : QList<VoiceRoomMessage>();
     model_->setMessages(messages, page_ ? page_->_snapshot : std::nullopt);
     list_->setVisible(!messages.isEmpty());
+    // With nothing to show the layer lets every touch through to the room.
+    setAttribute(Qt::WA_TransparentForMouseEvents, messages.isEmpty());
     // The overflow is known once the list has laid its rows out.
     QTimer::singleShot(0, this, &VoiceRoomChatOverlay::refreshOverflow);
 }

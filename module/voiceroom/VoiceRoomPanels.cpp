@@ -9,13 +9,15 @@
 #include "VoiceRoomListeners.h"
 #include "VoiceRoomPage.h"
 #include "VoiceRoomPlayerDelay.h"
+#include "VoiceRoomPlayerRecovery.h"
 #include "VoiceRoomRecharge.h"
 
 namespace voiceroom {
 namespace {
 
 // The listener's player slot: measures how far the stream runs behind the
-// room once its address is known (once per player).
+// room once its address is known (once per player), and recovers from
+// audio interruptions.
 class ListeningDelayProbe : public QWidget {
 public:
     ListeningDelayProbe(VoiceRoomPageState* state, QWidget* parent)
@@ -25,6 +27,10 @@ public:
         setObjectName(QStringLiteral("voiceRoomPlayer.delayProbe"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(state, &VoiceRoomPageState::changed, this, [this] { measure(); });
+        // Interruptions reported by the host end in a restart or a rebuild.
+        auto* recovery = new VoiceRoomPlayerRecovery(state, {}, this);
+        connect(state, &VoiceRoomPageState::audienceInterruption, recovery,
+            [recovery](bool ended, bool resume) { recovery->onInterruption(ended, resume); });
         measure();
     }
 

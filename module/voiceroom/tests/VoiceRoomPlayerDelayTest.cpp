@@ -5,6 +5,7 @@
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "voiceroom/VoiceRoomPageState.h"
+#include "voiceroom/VoiceRoomPlayerRecovery.h"
 
 #include <QCoroTask>
 #include <gtest/gtest.h>
@@ -115,4 +116,70 @@ TEST(HlsDelay, MeasuresOncePerPlayerFollowingTheMasterPlaylist)
         EXPECT_EQ(other->_hlsDelayMs, VoiceRoomPageState::kDefaultHlsDelayMs) << path;
         EXPECT_TRUE(other->_hlsDelayMeasured) << path;
     }
+}
+
+TEST(ListenerRecovery, ErrorsRebuildThreeTimesAtMostAndInterruptionsRestartOrRebuild)
+{
+    testsupport::VirtualTime time;
+    fakemeeting::FakeMeetingServer server;
+    ASSERT_TRUE(server.listen());
+    fakemeeting::Room& room
+        = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
+    room.liveStatus = QStringLiteral("live");
+    room.hlsStreamUrl = QStringLiteral("http://127.0.0.1:9/live/r1/index.m3u8");
+    roomtest::Member ann;
+    roomtest::joinRoom(&ann, server, QStringLiteral("ann"), QStringLiteral("Ann"));
+    ASSERT_TRUE(ann.page->_isListener() && ann.page->_isLive());
+    int restarts = 0;
+    bool restartWorks = true;
+    VoiceRoomPlayerRecovery recovery(ann.page.get(), [&] {
+        ++restarts;
+        return restartWorks;
+    });
+    const auto rebuilds = [&] { return ann.page->_audiencePlayerGeneration; };
+    const int start = rebuilds();
+    const auto settle = [&](qint64 ms) {
+        time.advance(ms);
+        time.advance(400); // the rebuild's own short waits
+        testsupport::drainEvents();
+    };
+
+    // Errors: rebuilds 5, 10 and 15 s after them, then no more.
+    const qint64 delays[] = { 5000, 10000, 15000 };
+    for (int i = 0; i < 3; ++i) {
+        recovery.onStateChanged(false, false, true);
+        ASSERT_TRUE(recovery.retryPending());
+        time.advance(delays[i] - 1);
+        EXPECT_EQ(rebuilds(), start + i) << "not before " << delays[i] << " ms";
+        settle(1);
+        EXPECT_EQ(rebuilds(), start + i + 1);
+    }
+    recovery.onStateChanged(false, false, true);
+    EXPECT_FALSE(recovery.retryPending()) << "three attempts in all";
+    // Playing resets the chain: the next error waits 5 s again.
+    recovery.onStateChanged(true, false, false);
+    EXPECT_EQ(recovery.retryCount(), 0);
+    recovery.onStateChanged(false, false, true);
+    settle(5000);
+    EXPECT_EQ(rebuilds(), start + 4);
+    recovery.onStateChanged(true, false, false);
+
+    // An interruption: a restart from the live edge that plays needs no rebuild...
+    auto began = recovery.onInterruption(false, true);
+    EXPECT_TRUE(ann.page->_audienceBuffering);
+    auto ended = recovery.onInterruption(true, true);
+    settle(VoiceRoomPlayerRecovery::kSettleMs);
+    EXPECT_EQ(restarts, 1);
+    recovery.onStateChanged(true, false, false);
+    settle(VoiceRoomPlayerRecovery::kVerifyMs);
+    EXPECT_EQ(rebuilds(), start + 4);
+    // ...one that stays silent, or fails at once, falls back to a rebuild.
+    auto silent = recovery.onInterruption(true, false);
+    recovery.onStateChanged(false, true, false);
+    settle(VoiceRoomPlayerRecovery::kSettleMs + VoiceRoomPlayerRecovery::kVerifyMs);
+    EXPECT_EQ(rebuilds(), start + 5);
+    restartWorks = false;
+    auto failed = recovery.onInterruption(true, true);
+    settle(VoiceRoomPlayerRecovery::kSettleMs);
+    EXPECT_EQ(rebuilds(), start + 6);
 }
