@@ -1,11 +1,6 @@
 #include "WalletRouteProviders.h"
 
 #include "dapp/browser/BrowserPage.h"
-#include "wallet/data/db/DaoManager.h"
-#include "wallet/screens/Utils.h"
-
-#include <QDesktopServices>
-
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -17,12 +12,16 @@
 #include "wallet/context/manager/WalletManagerProvider.h"
 #include "wallet/context/setup/WalletSetupProvider.h"
 #include "wallet/context/transfer/WalletTransferProvider.h"
+#include "wallet/data/db/DaoManager.h"
 #include "wallet/pages/manage/ManagePages.h"
 #include "wallet/screens/AddressBookPage.h"
+#include "wallet/screens/Utils.h"
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
 #include "wallet/service/sdk/WalletEngine.h"
+
+#include <QDesktopServices>
 
 namespace {
 
@@ -157,9 +156,8 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         // The browser's models live as long as the route, across the page's rebuilds.
         DaoManager& dao = WalletEngine::current().daoManager();
         browser::BrowserScope::Services services;
-        services.openExternal = [](const QUrl& url) {
-            return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url);
-        };
+        services.openExternal
+            = [](const QUrl& url) { return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url); };
         auto browserScope = std::make_shared<browser::BrowserScope>(
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
         return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,

@@ -4,11 +4,11 @@
 #include "veneer/WebSurface.h"
 
 #include <QOpenGLContext>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QPointer>
-#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -82,7 +82,8 @@ private:
     bool newWindowsStayHere_;
 };
 
-void setWebAttribute(QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
+void setWebAttribute(
+    QWebEngineSettings* settings, QWebEngineSettings::WebAttribute attribute, std::optional<bool> value)
 {
     if (value)
         settings->setAttribute(attribute, *value);

@@ -6,9 +6,9 @@
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "shell/AppStrings.h"
-#include "shell/ShellContext.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
+#include "shell/ShellContext.h"
 #include "wallet/screens/BottomActionSheetAction.h"
 
 #include <QHBoxLayout>
@@ -50,7 +50,8 @@ QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* 
     row->addWidget(label, 1);
     auto* action = new BottomActionSheetAction({}, content);
     action->setObjectName(name);
-    QObject::connect(action, &QAbstractButton::clicked, action, [action, index] { kit::CustomPop::pop(action, index); });
+    QObject::connect(
+        action, &QAbstractButton::clicked, action, [action, index] { kit::CustomPop::pop(action, index); });
     return action;
 }
 

@@ -16,8 +16,7 @@ namespace browser::actions {
 // A new tab at the address, made current.
 void openTab(const std::shared_ptr<BrowserScope>& scope, const QUrl& url, bool incognito = false);
 // The address for what the user typed in the URL dialog; none when closed.
-QCoro::Task<std::optional<QUrl>> askAddress(
-    QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope);
+QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope);
 // The sheet's tapped row: labels shown in order, the marked one checked.
 QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, int marked, QString title);
 // The browser's own catalogue text (module/shell/data/app-strings-dapp-b.json)

@@ -76,7 +76,8 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     resetWebView->setObjectName(QStringLiteral("browserSettings.resetWebView"));
     connect(resetBrowser, &QAction::triggered, this, [this] { resetBrowserSettings(); });
     connect(resetWebView, &QAction::triggered, this, [this] { resetWebViewSettings(); });
-    connect(more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    connect(
+        more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     kit::AppBarOptions bar;
     bar.title = actions::text(this, QStringLiteral("browser.settings"));
     bar.actions = { more };
@@ -169,8 +170,8 @@ void BrowserSettingsPage::rebuild()
         ? actions::text(this, QStringLiteral("browser.settings.off"))
         : (settings.customUrlHomePage.isEmpty() ? actions::text(this, QStringLiteral("browser.settings.on"))
                                                 : settings.customUrlHomePage);
-    rows_->addWidget(settingRow(
-        actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
+    rows_->addWidget(
+        settingRow(actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
     auto* homeUrl = new QLineEdit(settings.customUrlHomePage);
     homeUrl->setObjectName(QStringLiteral("browserSettings.homePageUrl"));
     homeUrl->setPlaceholderText(actions::text(this, QStringLiteral("browser.settings.customUrl")));
@@ -244,8 +245,8 @@ void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue&
     if (tab->settings)
         tab->settings->insert(setting, value);
     if (tab->controller) {
-        tab->controller->apply(
-            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+        tab->controller->apply(WebViewSettings::surfaceSettings(
+            tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
     } else {
         tab->settings.reset();
     }
@@ -264,8 +265,8 @@ void BrowserSettingsPage::setDebugging(bool on)
     if (tab->settings)
         tab->settings->insert(QStringLiteral("isInspectable"), on);
     if (tab->controller)
-        tab->controller->apply(
-            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+        tab->controller->apply(WebViewSettings::surfaceSettings(
+            tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
     scope_->windowModel()->saveInfo();
 }
 

@@ -187,7 +187,8 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
         Qt::AlignCenter, QStringLiteral("urlInput.empty"));
     column->addWidget(empty_, 1);
 
-    connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { clearText_->setVisible(!text.isEmpty()); });
+    connect(field_, &QLineEdit::textChanged, this,
+        [this](const QString& text) { clearText_->setVisible(!text.isEmpty()); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { handleSubmit(field_->text()); });
     retranslate();
     showHistory();

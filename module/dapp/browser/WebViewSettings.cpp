@@ -1,6 +1,7 @@
 #include "WebViewSettings.h"
 
 #include "dapp/browser/generated/webview_tab_options_json.h"
+#include "kit/Palette.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +45,7 @@ veneer::WebSurface::Settings WebViewSettings::surfaceSettings(const QJsonObject&
     s.pageIcons = true;
     if (record.value("minimumFontSize").isDouble())
         s.minimumFontSize = record.value("minimumFontSize").toInt();
-    s.background = flag(record, "transparentBackground").value_or(false) ? QColor(Qt::transparent) : QColor(Qt::white);
+    s.background = flag(record, "transparentBackground").value_or(false) ? QColor(Qt::transparent) : palette::white;
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/WebViewSettings.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
 #include "veneer/WebSurface.h"
@@ -222,7 +223,7 @@ WebViewTab::WebViewTab(BrowserTab tab, std::shared_ptr<BrowserScope> scope, QWid
     setObjectName(QStringLiteral("browser.tab"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Window, palette::white);
     setPalette(p);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

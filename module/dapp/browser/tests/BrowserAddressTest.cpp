@@ -1,4 +1,5 @@
 #include "dapp/browser/BrowserAddress.h"
+
 #include "dapp/browser/UrlHistory.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ TEST(BrowserAddress, SecuritySchemesIconsAndTheErrorPage)
     EXPECT_FALSE(address::isForeignScheme(QUrl("javascript:void(0)")));
     EXPECT_FALSE(address::isForeignScheme(QUrl("https://a.test")));
 
-    EXPECT_EQ(address::iconFor(std::nullopt, QUrl("https://a.test:8443/x/y?q")), QUrl("https://a.test:8443/favicon.ico"));
+    EXPECT_EQ(
+        address::iconFor(std::nullopt, QUrl("https://a.test:8443/x/y?q")), QUrl("https://a.test:8443/favicon.ico"));
     EXPECT_EQ(address::iconFor(QUrl("https://a.test/i.png"), QUrl("https://b.test/")), QUrl("https://a.test/i.png"));
     EXPECT_EQ(address::iconFor(std::nullopt, QUrl("about:blank")), std::nullopt);
 

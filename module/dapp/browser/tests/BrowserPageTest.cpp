@@ -1,9 +1,10 @@
 // The browser page over real web views: pages served on loopback, the tab's
 // model kept in step with its page, back handling, and the page opened again
 // on the same database as after a restart.
+#include "dapp/browser/BrowserPage.h"
+
 #include "BrowserFixture.h"
 #include "dapp/browser/BrowserActions.h"
-#include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/WebViewTab.h"
 #include "httpfake/HttpServer.h"
 #include "veneer/WebSurface.h"
@@ -22,11 +23,14 @@ protected:
         BrowserFixture::SetUp();
         for (const char* name : { "a", "b" }) {
             const QString title = QStringLiteral("Page ") + QString::fromLatin1(name).toUpper();
-            server.route("GET", QStringLiteral("/") + QLatin1String(name), [title](const fakehttp::Request&) -> fakehttp::Response {
-                return fakehttp::Response::make(200,
-                    QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>").arg(title).toUtf8(),
-                    "text/html");
-            });
+            server.route("GET", QStringLiteral("/") + QLatin1String(name),
+                [title](const fakehttp::Request&) -> fakehttp::Response {
+                    return fakehttp::Response::make(200,
+                        QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>")
+                            .arg(title)
+                            .toUtf8(),
+                        "text/html");
+                });
         }
         ASSERT_TRUE(server.listen(0));
     }
