@@ -1,6 +1,7 @@
 #include "WebViewTab.h"
 
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/WebViewSettings.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
@@ -17,6 +18,9 @@
 namespace browser {
 
 namespace {
+
+// Set on a web view whose first load was stopped while its tab was off screen.
+constexpr char kStoppedInBackground[] = "browserStoppedInBackground";
 
 // Keeps the mirror in step when the model is the current tab's.
 void keepMirror(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
@@ -68,8 +72,10 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
             m->setLoaded(false);
             if (isCurrent(m, s))
                 keepMirror(m, s);
-            else if (m->needsInitialLoad && events->surface)
+            else if (m->needsInitialLoad && events->surface) {
                 events->surface->stop();
+                events->surface->setProperty(kStoppedInBackground, true);
+            }
             s->windowModel()->notifyListeners();
             return;
         }
@@ -172,6 +178,12 @@ veneer::WebSurface::Handlers handlersFor(const std::shared_ptr<TabEvents>& event
                 s->windowModel()->closeTab(*m->tabIndex());
         });
     };
+    h.longPress = [events](const veneer::WebSurface::Press& press) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            if (events->surface) [[maybe_unused]]
+                QCoro::Task<void> t = LongPressAlertDialog::open(events->surface, s, m, press);
+        });
+    };
     // Camera, microphone and the like stay unanswered: the page asks again
     // through its own prompt rather than the tab granting anything.
     return h;
@@ -254,8 +266,12 @@ void WebViewTab::onShowTab()
     if (!tab_.model->needsInitialLoad)
         return;
     tab_.model->needsInitialLoad = false;
-    if (veneer::WebSurface* page = surface())
-        page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
+    // Only a load stopped in the background starts again: one under way goes on.
+    veneer::WebSurface* page = surface();
+    if (!page || !page->property(kStoppedInBackground).toBool())
+        return;
+    page->setProperty(kStoppedInBackground, false);
+    page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
 }
 
 } // namespace browser
