@@ -55,6 +55,10 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
 {
     setObjectName(QStringLiteral("longPress"));
     setFixedWidth(320);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, palette::white);
+    setPalette(p);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(0);
@@ -86,6 +90,10 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
     case LongPress::Kind::Link: {
         header(LongPress::linkIcon(press_), 30,
             press_.linkText.trimmed().isEmpty() ? QStringLiteral("Link") : press_.linkText, press_.linkUrl.toString());
+        QLabel* previewTitle = kit::plainLabel(kit::textStyle(main, kit::FontSize::body), this, Qt::AlignCenter);
+        previewTitle->setText(QStringLiteral("Link Preview"));
+        previewTitle->setContentsMargins(0, 8, 0, 8);
+        column->addWidget(previewTitle);
         // The preview: a page of its own that keeps nothing, shown once it is half loaded.
         auto* previewBox = new QWidget(this);
         previewBox->setObjectName(QStringLiteral("longPress.preview"));
@@ -169,10 +177,6 @@ QCoro::Task<void> LongPressAlertDialog::open(QWidget* context, std::shared_ptr<B
         co_return;
     shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
     auto* dialog = new LongPressAlertDialog(std::move(scope), std::move(webViewModel), std::move(press));
-    dialog->setAutoFillBackground(true);
-    QPalette p = dialog->palette();
-    p.setColor(QPalette::Window, palette::white);
-    dialog->setPalette(p);
     co_await kit::presentOverlay(navigator, dialog, false, 0);
 }
 
