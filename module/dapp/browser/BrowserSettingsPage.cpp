@@ -28,6 +28,9 @@ QLabel* label(const QString& text, int size, const QColor& color, QWidget* paren
     QLabel* l = kit::plainLabel(kit::textStyle(color, size, weight), parent, Qt::AlignLeft | Qt::AlignVCenter);
     l->setText(text);
     l->setWordWrap(true);
+    // Long words (a user agent) are cut rather than widening the page.
+    l->setMinimumWidth(1);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -104,6 +107,7 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget(scroll);
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 16);
@@ -176,6 +180,7 @@ void BrowserSettingsPage::rebuild()
 
     auto* engines = new QComboBox;
     engines->setObjectName(QStringLiteral("browserSettings.searchEngine"));
+    engines->setFixedWidth(120);
     for (const SearchEngineModel& e : searchEngineList())
         engines->addItem(e.name);
     engines->setCurrentIndex(qMax(0, searchEngineIndex(settings.searchEngine)));
@@ -206,7 +211,7 @@ void BrowserSettingsPage::rebuild()
     homeUrl->setObjectName(QStringLiteral("browserSettings.homePageUrl"));
     homeUrl->setPlaceholderText(actions::text(this, QStringLiteral("browser.settings.customUrl")));
     homeUrl->setEnabled(settings.homePageEnabled);
-    homeUrl->setMinimumWidth(180);
+    homeUrl->setFixedWidth(150);
     connect(homeUrl, &QLineEdit::returnPressed, this, [this, homeUrl] {
         BrowserSettings copy = scope_->browserModel()->getSettings();
         copy.customUrlHomePage = homeUrl->text();

@@ -1,7 +1,8 @@
 // The settings page over the models: browser-wide settings, the current
 // tab's web view settings in the three lists, and the two resets.
-#include "BrowserFixture.h"
 #include "dapp/browser/BrowserSettingsPage.h"
+
+#include "BrowserFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
