@@ -1,5 +1,6 @@
 #include "companions/GroupQRVeneerViewController.h"
 
+#include "app/VeneerContainerViewController.h"
 #include "app/VeneerEngineManager.h"
 #include "companions/CompanionRecords.h"
 #include "companions/ForwardTargetVeneerViewController.h"
@@ -325,4 +326,33 @@ void GroupQRVeneerViewController::addMethods(VeneerMethodTable& table)
     table.add(QStringLiteral("close"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
     table.add(
         QStringLiteral("onBackPressed"), [this](const QVariantMap&, MethodReply& reply) { answerAndClose(reply); });
+}
+
+void GroupQRVeneerViewController::viewWillAppear(bool animated)
+{
+    CompanionHost::viewWillAppear(animated);
+    shownIn_ = navigationController();
+}
+
+void GroupQRVeneerViewController::viewDidDisappear(bool animated)
+{
+    CompanionHost::viewDidDisappear(animated);
+    if (isBeingPoppedOrDismissed())
+        restorePreviousVeneerFullscreenIfNeeded();
+}
+
+void GroupQRVeneerViewController::restorePreviousVeneerFullscreenIfNeeded()
+{
+    // The screen may be gone by then: only its navigation stack is asked.
+    const QPointer<NavigationController> nav = shownIn_;
+    DispatchQueue::main().after(kRestoreFullscreenDelayMs, [nav] {
+        if (!nav)
+            return;
+        const QList<ViewController*> stack = nav->viewControllers();
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+            if (auto* container = qobject_cast<VeneerContainerViewController*>(*it)) {
+                container->forceTabBarHiddenIfInSubPage();
+                return;
+            }
+    });
 }

@@ -15,6 +15,9 @@
 #include "im/base/GroupEntity.h"
 
 #include <QImage>
+#include <QPointer>
+
+class NavigationController;
 
 class GroupQRVeneerViewController : public CompanionHost {
     Q_OBJECT
@@ -47,10 +50,18 @@ public:
     std::shared_ptr<GroupEntity> currentAvailableGroupInfo();
     QString resolveSharedByName() const;
 
+    // After the screen was popped or dismissed: a moment later the nearest
+    // tab container under it hides the tab bar again when its screen is in a
+    // sub page.
+    void restorePreviousVeneerFullscreenIfNeeded();
+
 protected:
     void addMethods(VeneerMethodTable& table) override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    static constexpr qint64 kRestoreFullscreenDelayMs = 50;
     using CompanionHost::CompanionHost;
     static GroupQRVeneerViewController* make();
     bool invitationIsAcceptable() const;
@@ -66,4 +77,5 @@ private:
     QString groupId_ = QStringLiteral("");
     QString sharedByUid_ = QStringLiteral("");
     int joinBy_ = 0;
+    QPointer<NavigationController> shownIn_;
 };

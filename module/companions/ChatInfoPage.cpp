@@ -52,12 +52,16 @@ ChatInfoPage::ChatInfoPage(const ChatInfoValues& values, std::function<void()> o
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
     const QColor accent = CompanionLook::get().accent;
-    QVBoxLayout* column = startColumn();
+    // The top bar and the gaps between the white blocks share the page's grey.
+    QVBoxLayout* column = startColumn({}, theme.lightGrey());
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("chatInfo.body"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    body->setStyleSheet(QStringLiteral("#chatInfo\\.body { background: %1; }").arg(kit::css(theme.lightGrey())));
     auto* blocks = new QVBoxLayout(body);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(10);

@@ -140,7 +140,7 @@ QString CompanionPage::errorText(const veneer::MethodResponse& response)
     return shellapi::describeFailure(response);
 }
 
-QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions)
+QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions, const QColor& barColour)
 {
     const kit::ThemeColorData& theme = kit::CTheme::of(this);
     back_ = new QPushButton(QStringLiteral("‹"), this);
@@ -156,6 +156,7 @@ QWidget* CompanionPage::makeTitleBar(QList<QWidget*> actions)
     options.leadingWidth = 80;
     options.titleChild = title_;
     options.actions = std::move(actions);
+    options.backgroundColor = barColour;
     return kit::BaseUIUtils::makeAppbar(this, options);
 }
 
@@ -174,12 +175,12 @@ QLineEdit* CompanionPage::makeSearchField(const QString& name)
     return field;
 }
 
-QVBoxLayout* CompanionPage::startColumn(QList<QWidget*> actions)
+QVBoxLayout* CompanionPage::startColumn(QList<QWidget*> actions, const QColor& barColour)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(makeTitleBar(std::move(actions)));
+    column->addWidget(makeTitleBar(std::move(actions), barColour));
     return column;
 }
 

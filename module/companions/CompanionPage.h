@@ -68,10 +68,11 @@ protected:
 
     // The title bar: a back arrow ("<screen>.back") running handleBack, the
     // centred title ("<screen>.title") and the given actions at the end.
-    QWidget* makeTitleBar(QList<QWidget*> actions = {});
+    // The bar takes barColour when given, else the theme's white.
+    QWidget* makeTitleBar(QList<QWidget*> actions = {}, const QColor& barColour = {});
     QLineEdit* makeSearchField(const QString& name);
     // The page's column: the title bar (with the given actions) on top.
-    QVBoxLayout* startColumn(QList<QWidget*> actions = {});
+    QVBoxLayout* startColumn(QList<QWidget*> actions = {}, const QColor& barColour = {});
     // A search field "<screen>.search" on its strip, added to the column.
     QLineEdit* addSearchStrip(QVBoxLayout* column);
     // The page's list "<screen>.list", filling the column; it repaints when an avatar arrives.

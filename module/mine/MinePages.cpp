@@ -3,25 +3,13 @@
 #include "companions/MyQrCardPage.h"
 #include "companions/OwnProfilePage.h"
 #include "kyc/KycPage.h"
+#include "meeting/MeetingPage.h"
 #include "mine/CustomerServicePage.h"
 #include "mine/InvitePosterPage.h"
-#include "shell/PlaceholderPage.h"
 #include "shop/AddressManagePage.h"
 #include "shop/MyOrdersPage.h"
 
 namespace mine {
-namespace {
-
-QWidget* placeholder(const QString& home, const QVariantMap& arguments)
-{
-    auto* page = new shell::PlaceholderPage(home, home);
-    for (auto it = arguments.begin(); it != arguments.end(); ++it)
-        page->setProperty(it.key().toUtf8().constData(), it.value());
-    return page;
-}
-
-} // namespace
-
 QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
 {
     switch (page) {
@@ -37,7 +25,7 @@ QWidget* makeMinePage(MinePage page, const QVariantMap& arguments)
     case MinePage::kyc:
         return new kyc::KycPage(arguments.value(QStringLiteral("isKycVerified")).toBool());
     case MinePage::meetings:
-        return placeholder(QStringLiteral("MeetingPage"), arguments);
+        return new meeting::MeetingPage(arguments.value(QStringLiteral("onlyMine")).toBool());
     case MinePage::orders:
         return new shop::MyOrdersPage();
     case MinePage::addresses:

@@ -425,6 +425,37 @@ QCoro::Task<bool> MeetingApiService::joinMeeting(QString avatar, QString nicknam
     co_return succeeded(co_await _post(QStringLiteral("/participants/join"), requestBody));
 }
 
+QCoro::Task<bool> MeetingApiService::joinMeeting(
+    QString avatar, QString nickname, QString roomId, QString userId, std::optional<QString> password)
+{
+    QJsonObject requestBody = object({ { QStringLiteral("room_id"), roomId }, { QStringLiteral("user_id"), userId },
+        { QStringLiteral("nickname"), nickname }, { QStringLiteral("avatar"), avatar } });
+    if (password)
+        requestBody.insert(QStringLiteral("password"), *password);
+    co_return succeeded(co_await _post(QStringLiteral("/participants/join"), requestBody));
+}
+
+QCoro::Task<MeetingApiService::PasswordCheck> MeetingApiService::checkMeetingPassword(
+    QString meetingId, QString userId, QString password)
+{
+    const QString path = QStringLiteral("/meetings/") + seg(meetingId) + QStringLiteral("/verify-password");
+    const QJsonObject requestBody
+        = object({ { QStringLiteral("user_id"), userId }, { QStringLiteral("password"), password } });
+    const Raw raw = co_await send("POST", path, compact(requestBody), kTimeoutMs);
+    if (raw.transportError) {
+        Log::warn(kApiTag + QStringLiteral("POST ") + path + QStringLiteral(" 失败: ") + raw.error);
+        co_return PasswordCheck::failed;
+    }
+    if (raw.status == 401 || raw.status == 403)
+        co_return PasswordCheck::refused;
+    const std::optional<QJsonObject> answer = raw.object();
+    if (raw.status != 200 || !answer) {
+        Log::warn(kApiTag + QStringLiteral("POST ") + path + QStringLiteral(" 失败: status %1").arg(raw.status));
+        co_return PasswordCheck::failed;
+    }
+    co_return succeeded(answer) ? PasswordCheck::accepted : PasswordCheck::refused;
+}
+
 QCoro::Task<QList<RecordingItem>> MeetingApiService::fetchRecordings(QString roomId)
 {
     const auto reply
@@ -626,7 +657,7 @@ QCoro::Task<std::optional<MeetingInfo>> MeetingApiService::createMeeting(CreateM
         { QStringLiteral("password"), QString() }, { QStringLiteral("show_to_public"), meeting.showToPublic },
         { QStringLiteral("meeting_type"), meeting.meetingType } });
     if (!meeting.showToPublic && !meeting.invitees.isEmpty())
-        body.insert(QStringLiteral("invitees"), QJsonArray::fromStringList(meeting.invitees));
+        body.insert(QStringLiteral("invitees"), meeting.invitees);
     const auto reply = co_await _post(QStringLiteral("/meetings"), body);
     if (!succeeded(reply) || !reply->value(QStringLiteral("data")).isObject())
         co_return std::nullopt;

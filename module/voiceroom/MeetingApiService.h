@@ -11,6 +11,7 @@
 #include "VoiceRoomRecords.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -74,6 +75,15 @@ public:
     QCoro::Task<MeetingFetchResult> fetchMeetingDetail(QString meetingId);
     QCoro::Task<bool> deleteMeeting(QString meetingId, QString hostId);
     QCoro::Task<bool> joinMeeting(QString avatar, QString nickname, QString roomId, QString userId);
+    // The same report carrying the password the server accepted before, which
+    // it checks again; the password is never logged.
+    QCoro::Task<bool> joinMeeting(
+        QString avatar, QString nickname, QString roomId, QString userId, std::optional<QString> password);
+    // The server's check of a meeting's password (POST
+    // "/meetings/<id>/verify-password"): refused on 401 or 403 or a reply
+    // whose "success" is false, failed when no answer could be read.
+    enum class PasswordCheck { accepted, refused, failed };
+    QCoro::Task<PasswordCheck> checkMeetingPassword(QString meetingId, QString userId, QString password);
     QCoro::Task<QList<RecordingItem>> fetchRecordings(QString roomId);
     QCoro::Task<std::optional<StreamStatus>> getStreamStatus(QString meetingId);
     QCoro::Task<bool> requestSeat(QString meetingId, QString userId, QString nickname, QString avatar);
@@ -105,7 +115,7 @@ public:
         qint64 startTime = 0; // ms since the epoch
         bool showToPublic = true;
         std::optional<QString> description;
-        QStringList invitees; // sent only for a private meeting
+        QJsonArray invitees; // sent only for a private meeting
         QString meetingType = QStringLiteral("interactive");
     };
     QCoro::Task<std::optional<MeetingInfo>> createMeeting(CreateMeetingRequest request);

@@ -177,8 +177,9 @@ std::optional<QString> VoiceRoomPageState::_userIdForPid(const QString& particip
             continue;
         if (!p.jwtId.isEmpty())
             return p.jwtId;
+        // An address that starts with its at sign names nobody.
         const int at = p.email.indexOf(QLatin1Char('@'));
-        if (at >= 0)
+        if (at > 0)
             return p.email.left(at);
         return std::nullopt;
     }
@@ -425,12 +426,28 @@ void VoiceRoomPageState::onConferenceJoined()
     _conferenceAudioOn = true;
     _hostAudioConnecting = false;
     _speakerAudioConnecting = false;
-    _roomStarting = false;
     rebuild();
     _syncMuteStateFromNative();
-    _refreshConferaParticipants(true);
+    afterJoined();
+}
+
+// The rest of a join, once the participants are known: the seat heartbeat of
+// a guest, the host's synchronisation, and a start that waited for the audio.
+QCoro::Task<void> VoiceRoomPageState::afterJoined()
+{
+    QPointer<VoiceRoomPageState> self(this);
+    co_await _refreshConferaParticipants(true);
+    if (!self)
+        co_return;
     if (_isSpeaker() && !_isHost())
         _startSpeakerHeartbeat();
+    if (_isHost())
+        _startConferaSyncTimer();
+    if (_roomStarting && mounted_) {
+        _roomStarting = false;
+        rebuild();
+        _autoStartStreamAfterJoin();
+    }
 }
 
 void VoiceRoomPageState::_reportJoinIfListener()

@@ -45,6 +45,7 @@ VoiceRoomPageState::VoiceRoomPageState(Args args, VoiceRoomNative* native, Voice
             _hlsUrl = trimmed;
     }
     snapshotTimer_.setCallback([this] { _loadSnapshot(); });
+    _nowMs = Clock::current().nowMs();
 }
 
 VoiceRoomPageState::~VoiceRoomPageState()
@@ -88,6 +89,14 @@ void VoiceRoomPageState::start()
     _connectVoiceRoomWs();
     snapshotTimer_.start(kSnapshotIntervalMs, true);
     _listenerJoinReported = false;
+    _nowMs = Clock::current().nowMs();
+    clockTimer_.setCallback([this] {
+        if (!mounted_)
+            return;
+        _nowMs = Clock::current().nowMs();
+        rebuild();
+    });
+    clockTimer_.start(1000, true);
 }
 
 void VoiceRoomPageState::dispose()
@@ -101,8 +110,11 @@ void VoiceRoomPageState::dispose()
     nativeCall(QStringLiteral("clearKeepScreenOn"));
     for (Timer* timer : { &snapshotTimer_, &snapshotRefreshTimer_, &liveHoldTimer_, &wsReconnectTimer_, &wsHealthTimer_,
              &wsPingTimer_, &systemNoticeCleanupTimer_, &audioDecayTimer_, &audioJoinTimeout_, &speakerHeartbeatTimer_,
-             &conferaSyncTimer_ })
+             &conferaSyncTimer_, &clockTimer_ })
         timer->stop();
+    for (const auto& timer : std::as_const(_joiningTimeouts))
+        timer->stop();
+    _joiningTimeouts.clear();
     ++wsGeneration_;
     if (ws_) {
         ws_->disconnect(this);

@@ -48,6 +48,27 @@ struct VoiceRoomConferaParticipantInfo {
     bool isSystemBot() const;
 };
 
+// A confirmation the room asks of its screen before an action with effects.
+struct VoiceRoomDialog {
+    enum class Accent { Pink, Red, Blue, Green };
+    enum class Kind { Action, Kick };
+    Kind kind = Kind::Action;
+    Accent accent = Accent::Pink;
+    QString icon; // a short glyph for the badge
+    QString title;
+    QString message; // Kick: the guest's name
+    QString confirmLabel;
+    bool destructive = false;
+    QString hint;
+};
+
+// The screen's side of the confirmations: true only when the person confirmed.
+class VoiceRoomPrompter {
+public:
+    virtual ~VoiceRoomPrompter() = default;
+    virtual QCoro::Task<bool> confirm(VoiceRoomDialog dialog) = 0;
+};
+
 class VoiceRoomPageState : public QObject {
     Q_OBJECT
 public:
@@ -137,6 +158,60 @@ public:
     // The native side reports that this device joined the conference audio.
     void onConferenceJoined();
 
+    // Native calls into the room ("onBackPressed", "onVoiceRoomEvent"); the
+    // answer goes back to the host (null for other methods).
+    QCoro::Task<QVariant> _onNativeMethodCall(QString method, QVariant arguments);
+    void _markConferaSessionActiveFromNativeSignal();
+    void _startConferaSyncTimer();
+    QCoro::Task<void> _performConferaSync();
+    void _kickIntruders(const QStringList& userIds);
+    void _applyAudioLevelsBatch(const QString& json);
+    std::optional<VoiceRoomConferaParticipantInfo> _participantInfoForSeat(
+        const std::optional<VoiceRoomSeat>& seat) const;
+    static QString _normConferaKey(const QString& text) { return text.trimmed().toLower(); }
+    bool _seatMutedByConfera(const std::optional<VoiceRoomSeat>& seat) const;
+    QCoro::Task<void> _kickSpeaker(QString userId);
+    QCoro::Task<void> _confirmAndShowConferaUI();
+    static QString developerUserId();
+
+    // Starting and stopping the room (host).
+    QCoro::Task<void> _startRoom();
+    QCoro::Task<void> _autoStartStreamAfterJoin();
+    QCoro::Task<void> _stopRoom();
+    void _reconnectHostAudio();
+
+    // Host controls and speaker requests.
+    QCoro::Task<void> _toggleChatMuted();
+    QCoro::Task<void> _clearAllMessages();
+    QCoro::Task<void> _confirmKickSpeaker(VoiceRoomSeat seat);
+    QCoro::Task<void> _muteUser(QString userId);
+    QCoro::Task<void> _applyToSpeak();
+    QCoro::Task<void> _cancelApply();
+    QCoro::Task<void> _approveRequest(QString userId);
+    QCoro::Task<void> _rejectRequest(QString userId);
+
+    // Leaving, minimising and the seat grid's inputs.
+    QCoro::Task<void> _handleBackRequest() { return _minimizeVoiceRoom(); }
+    QCoro::Task<void> _minimizeVoiceRoom();
+    QCoro::Task<void> _confirmAndExitVoiceRoom();
+    QString _hostAvatarUrl() const;
+    QString roomTitle() const;
+    bool _hostInMeeting() const;
+    bool _isHostAudioConnecting() const;
+    const MeetingInfo& meeting() const { return args_.meeting; }
+    QString nickname() const { return nickname_; }
+    QString avatar() const { return avatar_; }
+    void setPrompter(std::shared_ptr<VoiceRoomPrompter> prompter) { prompter_ = std::move(prompter); }
+    // Runs a refresh of the host's open action sheet after every change.
+    std::function<void()> _hostMoreSheetRefresh;
+    qint64 _nowMs = 0;
+    bool _togglingChatMute = false;
+    bool _clearingMessages = false;
+    bool _bgmActionBusy = false;
+    std::optional<qint64> _lastMinimizeAt;
+    std::optional<qint64> _lastAudioLevelReportAt;
+    bool joiningTimerRunning(const QString& userId) const { return _joiningTimeouts.contains(userId); }
+
     // The audience player, page side.
     void _stopAudiencePlayback();
     QCoro::Task<void> _hardRebuildAudienceAudioPlayer(bool quickRecovery);
@@ -221,7 +296,20 @@ signals:
     void scrollChatRequested(bool always);
 
 private:
-    void rebuild() { emit changed(); }
+    void rebuild()
+    {
+        emit changed();
+        if (_hostMoreSheetRefresh)
+            _hostMoreSheetRefresh();
+    }
+    QCoro::Task<bool> ask(VoiceRoomDialog dialog);
+    QCoro::Task<void> conferenceTerminated(bool muted);
+    QCoro::Task<void> participantJoined(QVariantMap arguments);
+    QCoro::Task<void> participantLeft(QString participantId);
+    QCoro::Task<void> conferaSyncTick();
+    QCoro::Task<void> afterJoined();
+    std::optional<QString> userIdOfParticipant(const VoiceRoomConferaParticipantInfo& p, bool skipSelf) const;
+    void clearJoining(const QString& userId);
     bool isSelfId(const QString& userId) const { return !userId.isEmpty() && userId == userId_; }
     void afterDelay(qint64 ms, std::function<void()> fn);
     void runForListeners(std::function<void()> fn);
@@ -267,6 +355,9 @@ private:
     Timer audioJoinTimeout_;
     Timer speakerHeartbeatTimer_;
     Timer conferaSyncTimer_;
+    Timer clockTimer_;
+    QHash<QString, std::shared_ptr<Timer>> _joiningTimeouts;
+    std::shared_ptr<VoiceRoomPrompter> prompter_;
 
     QWebSocket* ws_ = nullptr;
     quint64 wsGeneration_ = 0;

@@ -1,5 +1,7 @@
 #include "WalletRouteProviders.h"
 
+#include "dapp/dappbrowser/DappBrowserPage.h"
+#include "dapp/provider/DappWalletServices.h"
 #include "dapp/browser/BrowserPage.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
@@ -19,6 +21,7 @@
 #include "wallet/screens/WalletCreatePage.h"
 #include "wallet/screens/WalletImportPage.h"
 #include "wallet/screens/WalletSecurityScreen.h"
+#include "wallet/service/sdk/WalletDependencies.h"
 #include "wallet/service/sdk/WalletEngine.h"
 
 #include <QDesktopServices>
@@ -152,6 +155,18 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
         page->setProperty("walletScreen", plan.route.screen);
         return page;
     }
+    if (route == QLatin1String("/dapp_browser")) {
+        // The page keeps its web view for its life: its state changes redraw
+        // its bar, never rebuild the page.
+        ChainService* chains = &chainServiceProvider(scope.get());
+        auto handler = std::make_shared<DappBrowserHandler>(
+            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
+            *plan.account, plan.address);
+        auto* page = new DappBrowserPage(handler, makeDappWallet(scope.get(), handler));
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
+    }
     if (route == QLatin1String("/global_browser")) {
         // The browser's models live as long as the route, across the page's rebuilds.
         DaoManager& dao = WalletEngine::current().daoManager();
@@ -168,9 +183,5 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
                              })),
             plan);
     }
-    if (route == QLatin1String("/dapp_browser"))
-        return named(new DappBrowserProvider(
-                         scope, plan.text, plan.chain, *plan.account, plan.address, pageOf<DappBrowserHandler>(plan)),
-            plan);
     return nullptr;
 }

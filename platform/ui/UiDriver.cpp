@@ -300,6 +300,7 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Backspace"), { Qt::Key_Backspace, {} } },
         { QStringLiteral("Escape"), { Qt::Key_Escape, {} } },
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
+        { QStringLiteral("Up"), { Qt::Key_Up, {} } },
         { QStringLiteral("Down"), { Qt::Key_Down, {} } },
     };
     const auto it = keys.find(name);

@@ -3,9 +3,13 @@
 // nothing else in the tree links the engine.
 #include "veneer/WebSurface.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -38,6 +42,67 @@ public:
 private:
     std::function<bool(const QUrl&)> allows_;
 };
+
+// The app's end of the page's message relay. Only the relay script of the
+// app's own world reaches it; page scripts post window messages instead.
+class ScriptRelay : public QObject {
+    Q_OBJECT
+public:
+    ScriptRelay(QStringList handlers, std::function<void(const QString&, const QString&, const QString&)> deliver,
+        QObject* parent)
+        : QObject(parent)
+        , handlers_(std::move(handlers))
+        , deliver_(std::move(deliver))
+    {
+    }
+
+    Q_INVOKABLE void post(const QString& handler, const QString& origin, const QString& body)
+    {
+        if (handlers_.contains(handler) && deliver_)
+            deliver_(handler, origin, body);
+    }
+
+private:
+    QStringList handlers_;
+    std::function<void(const QString&, const QString&, const QString&)> deliver_;
+};
+
+// Runs in the app's own world of the main frame: takes the window messages
+// this window posts to itself for a listed handler and hands them to the
+// relay with the document's origin. Messages from other windows (frames,
+// openers) are dropped.
+QString relayScript(const QStringList& handlers)
+{
+    const QString names
+        = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(handlers)).toJson(QJsonDocument::Compact));
+    return QStringLiteral(R"JS((function () {
+  var names = %1, queue = [], relay = null;
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    relay = channel.objects.tolvanaRelay;
+    queue.forEach(function (m) { relay.post(m[0], m[1], m[2]); });
+    queue = [];
+  });
+  window.addEventListener('message', function (event) {
+    var data = event.data;
+    if (event.source !== window || !data || typeof data !== 'object') return;
+    if (names.indexOf(data.tolvanaHandler) < 0 || typeof data.body !== 'string') return;
+    var message = [data.tolvanaHandler, window.location.origin, data.body];
+    if (relay) relay.post(message[0], message[1], message[2]); else queue.push(message);
+  });
+})();)JS")
+        .arg(names);
+}
+
+QWebEngineScript documentScript(const QString& name, const QString& source, quint32 world)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
 
 class EnginePage : public QWebEnginePage {
 public:
@@ -111,6 +176,27 @@ public:
         view_ = new QWebEngineView(this);
         page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
         applySettings(settings);
+        for (const UserScript& script : settings.userScripts)
+            page_->scripts().insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
+        if (!settings.scriptHandlers.isEmpty()) {
+            QFile channelScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+            if (channelScript.open(QIODevice::ReadOnly)) {
+                auto* channel = new QWebChannel(page_);
+                channel->registerObject(QStringLiteral("tolvanaRelay"),
+                    new ScriptRelay(
+                        settings.scriptHandlers,
+                        [this](const QString& handler, const QString& origin, const QString& body) {
+                            if (handlers_.scriptMessage)
+                                handlers_.scriptMessage(handler, origin, body);
+                        },
+                        channel));
+                page_->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+                page_->scripts().insert(documentScript(QStringLiteral("tolvana.webchannel"),
+                    QString::fromUtf8(channelScript.readAll()), QWebEngineScript::ApplicationWorld));
+                page_->scripts().insert(documentScript(QStringLiteral("tolvana.relay"),
+                    relayScript(settings.scriptHandlers), QWebEngineScript::ApplicationWorld));
+            }
+        }
         view_->setPage(page_);
         layout->addWidget(view_);
 
@@ -183,6 +269,20 @@ public:
     QUrl url() const override { return page_->url(); }
     QString title() const override { return page_->title(); }
     void runJavaScript(const QString& script) override { page_->runJavaScript(script); }
+    void runJavaScript(const QString& script, std::function<void(const QVariant&)> done) override
+    {
+        page_->runJavaScript(script, QWebEngineScript::MainWorld, [done = std::move(done)](const QVariant& result) {
+            if (done)
+                done(result);
+        });
+    }
+    void setUserScript(const UserScript& script) override
+    {
+        QWebEngineScriptCollection& scripts = page_->scripts();
+        for (const QWebEngineScript& old : scripts.find(script.name))
+            scripts.remove(old);
+        scripts.insert(documentScript(script.name, script.source, QWebEngineScript::MainWorld));
+    }
 
     void addDocumentStartScript(const QString& name, const QString& source) override
     {
@@ -287,3 +387,5 @@ extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
     }
     return new EngineSurface(*settings, std::move(*handlers), parent);
 }
+
+#include "WebEngineSurface.moc"

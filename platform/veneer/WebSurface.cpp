@@ -59,6 +59,25 @@ WebSurface* WebSurface::create(const Settings& settings, Handlers handlers, QWid
     return surface;
 }
 
+QString WebSurface::originOf(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("file"))
+        return QStringLiteral("file://");
+    const bool secure = scheme == QLatin1String("https") || scheme == QLatin1String("wss");
+    if (!secure && scheme != QLatin1String("http") && scheme != QLatin1String("ws"))
+        return QStringLiteral("null");
+    if (url.host().isEmpty())
+        return QStringLiteral("null");
+    const int port = url.port();
+    const bool defaultPort = port == -1 || port == (secure ? 443 : 80);
+    // Hosts print as the page prints them: IPv6 in brackets, names in lower case.
+    const QString host = url.host(QUrl::FullyEncoded).toLower();
+    const QString shownHost = host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return scheme + QStringLiteral("://") + shownHost
+        + (defaultPort ? QString() : QLatin1Char(':') + QString::number(port));
+}
+
 QWidget* WebSurface::unavailableNotice(const QString& text, QWidget* parent)
 {
     auto* notice = new QWidget(parent);

@@ -8,6 +8,8 @@
 #include "veneer/VeneerExport.h"
 
 #include <QColor>
+#include <QList>
+#include <QStringList>
 #include <QImage>
 #include <QUrl>
 #include <QVariant>
@@ -20,6 +22,13 @@ namespace veneer {
 class VENEER_EXPORT WebSurface : public QWidget {
     Q_OBJECT
 public:
+    // A script run in the page's own world when each main-frame document is
+    // created, before the page's scripts (never in sub-frames).
+    struct UserScript {
+        QString name;
+        QString source;
+    };
+
     // Anything not set keeps the engine's own default.
     struct Settings {
         // A profile of its own that keeps nothing on disk, instead of the
@@ -39,6 +48,14 @@ public:
         QColor background;
         // A page meant for a new window loads in this one; false refuses it.
         bool newWindowsStayHere = true;
+        // In this order, in every main-frame document.
+        QList<UserScript> userScripts;
+        // Names the page may post messages to:
+        //   window.postMessage({ tolvanaHandler: name, body: text }, "*")
+        // from its main frame. A script of the app's own world, which the
+        // page cannot reach, relays them with the posting document's origin
+        // (see Handlers::scriptMessage); other windows' messages are ignored.
+        QStringList scriptHandlers;
     };
 
     enum class LoadStatus { Started, Succeeded, Stopped, Failed };
@@ -78,12 +95,17 @@ public:
         // A feature the page asks for (camera, microphone, ...): true grants,
         // false denies. Without it the request stays unanswered.
         std::function<bool(const QUrl& origin, int feature, bool capture)> feature;
+        // A line the page writes to its console.
+        std::function<void(const QString& message)> console;
+        // A message posted to one of Settings::scriptHandlers; `origin` is
+        // the posting document's as it serialises it ("https://a.example",
+        // "http://127.0.0.1:8080", "null").
+        std::function<void(const QString& handler, const QString& origin, const QString& body)> scriptMessage;
         // What a browser tab follows: the page's title, address and icon
-        // as they change, its console lines, and its own close request.
+        // as they change, and its own close request.
         std::function<void(const QString& title)> titleChanged;
         std::function<void(const QUrl& url)> urlChanged;
         std::function<void(const QUrl& iconUrl)> iconChanged;
-        std::function<void(const QString& message)> console;
         std::function<void()> closeRequested;
         // A page for a window the page opened; null refuses the window. The
         // page returned is made by create() and shows what the opener asked.
@@ -111,6 +133,17 @@ public:
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
     virtual void runJavaScript(const QString& script) = 0;
+    // Runs `script` in the page's own world and hands its result to `done`
+    // (an invalid value when it has none or the page went first).
+    virtual void runJavaScript(const QString& script, std::function<void(const QVariant& result)> done) = 0;
+    // Adds a user script, or replaces the one of that name, for the
+    // documents created from now on.
+    virtual void setUserScript(const UserScript& script) = 0;
+
+    // The origin of `url` as a page's script serialises it: scheme, host and
+    // a port other than the scheme's default for http(s) and ws(s);
+    // "file://" for files; "null" for the rest.
+    static QString originOf(const QUrl& url);
 
     // What a browser tab does with its page. A script added here runs at
     // document start in the main frame of every page loaded afterwards, in

@@ -30,6 +30,8 @@ FaultProxy::FaultProxy(AnvilNode& node)
     : node_(node)
 {
     server_.route("POST", QStringLiteral("/"), [this](const fakehttp::Request& r) { return handle(r); });
+    // Dapp pages read the chain from the node themselves.
+    server_.allowAnyOrigin();
 }
 
 bool FaultProxy::listen()

@@ -63,6 +63,12 @@ FakeFileServlets::FakeFileServlets(HttpServer& server, FakeImRest* rest)
     });
     server.route("GET", kBase + QStringLiteral("BinaryDownloader"), [this](const Request& r) {
         const auto it = binaries_.constFind(r.query.queryItemValue("file_name", QUrl::FullyDecoded));
+        // A profile's photos and voice introductions are shown like its
+        // avatar: the app's profile pages load them by their address alone.
+        const QString action = r.query.queryItemValue("action");
+        const bool profileAction = action == QLatin1String("photo_d") || action == QLatin1String("pvoice_d");
+        if (profileAction && it != binaries_.constEnd() && profileMedia_.contains(it.key()))
+            return Response::make(200, it->first, "application/octet-stream");
         return it == binaries_.constEnd() ? serve(r, nullptr, {}) : serve(r, &it->first, it->second);
     });
     // A short video as the chunk uploads left it, whole, by its MD5.
@@ -161,7 +167,7 @@ Response FakeFileServlets::upload(const QString& servlet, const Request& request
             : rest_                                  ? rest_->uidForToken(auth)
                                                      : QString();
         const QString name = u.fields.value("file_name", u.fileName);
-        binaries_.insert(name, { u.data, {} });
+        putProfileMedia(name, u.data);
         const bool photo = servlet == QLatin1String("MyPhotoUploder");
         if (photo)
             binaries_.insert(QStringLiteral("th_") + name, { thumbnailOf(u.data), {} });

@@ -9,6 +9,7 @@
 #include "MultipartForm.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace fakehttp {
 
@@ -66,6 +67,13 @@ public:
     {
         binaries_.insert(fileName, { content, suggestedName });
     }
+    // A profile photo or voice introduction: served by "BinaryDownloader"
+    // for its file_name with or without a token, like an avatar.
+    void putProfileMedia(const QString& fileName, const QByteArray& content)
+    {
+        binaries_.insert(fileName, { content, {} });
+        profileMedia_.insert(fileName);
+    }
 
 private:
     struct Partial {
@@ -92,6 +100,7 @@ private:
     QHash<QString, QList<int>> arrivals_;
     QHash<QString, QByteArray> avatars_;
     QHash<QString, QPair<QByteArray, QString>> binaries_;
+    QSet<QString> profileMedia_;
     bool ignoreSkip_ = false;
 };
 

@@ -40,6 +40,14 @@ HttpServer::HttpServer(QObject* parent)
 
 HttpServer::~HttpServer() = default;
 
+void HttpServer::closeStalled()
+{
+    const QList<QPointer<QTcpSocket>> stalled = std::exchange(stalled_, {});
+    for (const QPointer<QTcpSocket>& socket : stalled)
+        if (socket)
+            socket->abort();
+}
+
 bool HttpServer::listen(quint16 port, const QHostAddress& address)
 {
     return server_.listen(address, port);
@@ -196,16 +204,31 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     case Failure::Stall:
         // Keep reading nothing more from this connection; the client gives up on its own.
         buffers_.remove(socket);
+        stalled_.append(socket);
         return;
     case Failure::None:
         break;
     }
 
     const bool keepAlive = request.header("connection").toLower() != "close";
+    if (anyOrigin_ && request.method == "OPTIONS") {
+        Response preflight = Response::text({}, 204);
+        preflight.headers
+            = { { "Access-Control-Allow-Origin", "*" }, { "Access-Control-Allow-Methods", "GET, POST, OPTIONS" },
+                  { "Access-Control-Allow-Headers",
+                      request.header("access-control-request-headers").isEmpty()
+                          ? QByteArray("Content-Type")
+                          : request.header("access-control-request-headers") },
+                  { "Access-Control-Max-Age", "600" } };
+        send(socket, preflight, keepAlive);
+        return;
+    }
     const auto handler = routes_.constFind(QString::fromLatin1(request.method) + u' ' + request.path);
-    const Response response = handler != routes_.constEnd() ? (*handler)(request)
-        : fallback_                                         ? fallback_(request)
-                                                            : Response::text("not found", 404);
+    Response response = handler != routes_.constEnd() ? (*handler)(request)
+        : fallback_                                   ? fallback_(request)
+                                                      : Response::text("not found", 404);
+    if (anyOrigin_)
+        response.headers.append(qMakePair(QByteArray("Access-Control-Allow-Origin"), QByteArray("*")));
     emit requestHandled(request.path);
     if (response.failure == Failure::Drop) {
         buffers_.remove(socket);
@@ -214,6 +237,7 @@ void HttpServer::dispatch(QTcpSocket* socket, const Request& request)
     }
     if (response.failure == Failure::Stall) {
         buffers_.remove(socket);
+        stalled_.append(socket);
         return;
     }
     if (response.failure == Failure::Http500) {

@@ -70,6 +70,9 @@ public:
     QString baseUrl() const;
 
     void route(const QByteArray& method, const QString& path, Handler handler);
+    // Answers web pages of any origin, as public JSON-RPC nodes do: every
+    // answer allows any origin, and a preflight (OPTIONS) is answered at once.
+    void allowAnyOrigin() { anyOrigin_ = true; }
     // Answers the requests that no route matches (404 without one).
     void setFallback(Handler handler) { fallback_ = std::move(handler); }
     // Offered every new connection with its first bytes (peeked, not read);
@@ -87,6 +90,9 @@ public:
     void releaseAnswers(const QString& path);
     // Answers on path being held back now.
     int heldCount(const QString& path) const { return held_.value(path).size(); }
+    // Closes the connections that a Stall left open, so their clients see
+    // the connection end instead of waiting for their own time-outs.
+    void closeStalled();
 
     // Requests received on path (all paths when empty), failed ones included.
     int requestCount(const QString& path = {}) const;
@@ -116,6 +122,7 @@ private:
     QTcpServer server_;
     QHash<QString, Handler> routes_; // "METHOD path"
     Handler fallback_;
+    bool anyOrigin_ = false;
     std::function<bool(QTcpSocket*, const QByteArray&)> taker_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, int> delays_;
@@ -127,6 +134,7 @@ private:
     QHash<QString, QList<Held>> held_;
     QHash<QTcpSocket*, QByteArray> buffers_;
     QList<Request> requests_;
+    QList<QPointer<QTcpSocket>> stalled_;
 };
 
 } // namespace fakehttp

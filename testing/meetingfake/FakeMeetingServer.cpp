@@ -376,6 +376,23 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         push(id, QStringLiteral("new_message"), message);
         return envelope(message, 201);
     }
+    if (what == QLatin1String("messages") && method == "DELETE") {
+        const auto host = hostActor(request, body, room, &refusal);
+        if (!host)
+            return refusal;
+        room.messages.clear();
+        push(id, QStringLiteral("messages_cleared"), QJsonObject());
+        return envelope(QJsonObject());
+    }
+    if (what == QLatin1String("chat-permission") && method == "PUT") {
+        const auto host = hostActor(request, body, room, &refusal);
+        if (!host)
+            return refusal;
+        room.chatMuted = body.value(QStringLiteral("muted")).toBool();
+        push(
+            id, QStringLiteral("chat_permission_changed"), QJsonObject { { QStringLiteral("muted"), room.chatMuted } });
+        return envelope(QJsonObject());
+    }
     if (what == QLatin1String("gifts") && method == "POST") {
         const auto user = actor(request, str(body, "user_id"), &refusal);
         if (!user)
@@ -491,6 +508,17 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
         return refusal;
     if (host->isEmpty() || str(body, "name").isEmpty())
         return failure(QStringLiteral("name and host required"), 400);
+    // A meeting lasts from one minute to a day and starts no more than a
+    // year ahead (0 stands for no start time).
+    const QJsonValue start = body.value(QStringLiteral("start_time"));
+    const QJsonValue minutes = body.value(QStringLiteral("duration"));
+    const qint64 yearMs = 366LL * 24 * 3600 * 1000;
+    if (!start.isDouble() || start.toDouble() < 0 || start.toDouble() != double(qint64(start.toDouble()))
+        || start.toDouble() > double(QDateTime::currentMSecsSinceEpoch() + yearMs))
+        return failure(QStringLiteral("invalid start_time"), 400);
+    if (!minutes.isDouble() || minutes.toDouble() < 1 || minutes.toDouble() > 1440
+        || minutes.toDouble() != double(qint64(minutes.toDouble())))
+        return failure(QStringLiteral("invalid duration"), 400);
     const QString id = QStringLiteral("m%1").arg(++serial_);
     Room& room = createRoom(id, *host, str(body, "host_name"));
     room.meetingName = str(body, "name");
@@ -501,7 +529,12 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
     record.insert(QStringLiteral("host_id"), *host);
     record.insert(QStringLiteral("status"), 0);
     record.insert(QStringLiteral("create_time"), QDateTime::currentMSecsSinceEpoch());
+    const QString password = str(body, "password");
+    record.remove(QStringLiteral("password"));
+    record.insert(QStringLiteral("require_password"), false);
     room.record = record;
+    if (body.value(QStringLiteral("require_password")).toBool() && !password.isEmpty())
+        setMeetingPassword(id, password);
     return envelope(publicRecord(room), 201);
 }
 
@@ -572,9 +605,15 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
 {
     const QString id = parts.value(1);
     if (parts.size() == 1 && request.method == "GET") {
+        // A user's list holds the public meetings and the private ones the
+        // user hosts, was invited to or joined; without a user, every meeting.
+        const QString user = request.query.queryItemValue(QStringLiteral("user_id"), QUrl::FullyDecoded);
         QJsonArray list;
-        for (const Room& room : std::as_const(rooms_))
-            list.append(publicRecord(room));
+        for (const Room& room : std::as_const(rooms_)) {
+            const bool isPublic = room.record.value(QStringLiteral("show_to_public")).toBool(true);
+            if (user.isEmpty() || isPublic || canSee(room, user))
+                list.append(publicRecord(room));
+        }
         return envelope(list);
     }
     if (!rooms_.contains(id))
@@ -582,6 +621,8 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
     Room& room = rooms_[id];
     if (parts.size() == 2 && request.method == "DELETE")
         return deleteMeeting(request, room);
+    if (parts.size() == 3 && parts.value(2) == QLatin1String("verify-password") && request.method == "POST")
+        return verifyPassword(request, room, body);
     if (parts.size() == 2 && request.method == "GET" && !room.record.isEmpty())
         return envelope(publicRecord(room));
     if (parts.size() == 2 && request.method == "GET")
@@ -656,6 +697,11 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
     for (Room& room : rooms_) {
         if (room.roomId != roomId)
             continue;
+        // The host, and whoever gave the password here or to verify-password
+        // before (the app checks it there, then joins), may come in.
+        if (!room.password.isEmpty() && str(body, "password") != room.password && room.hostId != *user
+            && !room.passwordVerified.contains(*user))
+            return failure(QStringLiteral("wrong password"), 403);
         QJsonArray participants = room.record.value(QStringLiteral("participants")).toArray();
         for (const QJsonValue& p : std::as_const(participants)) {
             if (p.toObject().value(QStringLiteral("user_id")).toString() == *user)
@@ -671,6 +717,38 @@ Response FakeMeetingServer::joinParticipant(const Request& request, const QJsonO
         return envelope(QJsonObject());
     }
     return failure(QStringLiteral("meeting not found"), 404);
+}
+
+Response FakeMeetingServer::verifyPassword(const Request& request, Room& room, const QJsonObject& body)
+{
+    Response refusal;
+    const auto user = actor(request, str(body, "user_id"), &refusal);
+    if (!user)
+        return refusal;
+    if (!room.password.isEmpty() && str(body, "password") != room.password)
+        return failure(QStringLiteral("wrong password"), 403);
+    room.passwordVerified.insert(*user);
+    return envelope(QJsonObject());
+}
+
+void FakeMeetingServer::setMeetingPassword(const QString& meetingId, const QString& password)
+{
+    Room& r = rooms_[meetingId];
+    r.password = password;
+    r.record.insert(QStringLiteral("require_password"), !password.isEmpty());
+}
+
+bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
+{
+    if (room.hostId == userId)
+        return true;
+    for (const QString& list : { QStringLiteral("invitees"), QStringLiteral("participants") }) {
+        for (const QJsonValue& p : room.record.value(list).toArray()) {
+            if (p.toObject().value(QStringLiteral("user_id")).toString() == userId)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& head)

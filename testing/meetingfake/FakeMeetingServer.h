@@ -7,9 +7,9 @@
 //
 // Who acts is taken from the bearer token when one is sent (tokens come from
 // issueToken), and host actions (approve, reject, stop the stream, mute or
-// free another's seat) are refused with 403 unless the acting user hosts the
-// room. Failure switches: failNext answers a path with a chosen status and
-// body; the HTTP server's own switches drop, stall or delay; the socket side
+// free another's seat, clear or mute the chat) are refused with 403 unless the
+// acting user hosts the room. Failure switches: failNext answers a path with a
+// chosen status and body; the HTTP server's own switches drop, stall or delay; the socket side
 // can refuse connections, close them, go silent, or send raw frames.
 #include "httpfake/HttpServer.h"
 #include "httpfake/MultipartForm.h"
@@ -20,6 +20,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QWebSocket;
 class QWebSocketServer;
@@ -40,6 +41,8 @@ struct Room {
     QString bgImage;
     QJsonObject bgm; // the music's state as the snapshot reports it; empty: idle
     QJsonObject record; // the meeting as created, when made through the API
+    QString password; // checked by verify-password and the join; never sent back
+    QSet<QString> passwordVerified; // users that gave the password to verify-password
     QList<QJsonObject> seats; // snake_case seat objects
     QList<QJsonObject> listeners; // {"user_id", "nickname", "avatar"}
     QList<QJsonObject> messages;
@@ -72,6 +75,9 @@ public:
     bool hasRoom(const QString& meetingId) const { return rooms_.contains(meetingId); }
     static QJsonObject seat(
         int index, const QString& userId, const QString& nickname, const QString& role = QStringLiteral("speaker"));
+
+    // Makes a meeting require this password (empty: none).
+    void setMeetingPassword(const QString& meetingId, const QString& password);
 
     // A token naming the user; requests that carry it act as that user.
     QString issueToken(const QString& userId);
@@ -125,6 +131,9 @@ private:
     QJsonObject publicRecord(const Room& room) const;
     fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
+    fakehttp::Response verifyPassword(const fakehttp::Request& request, Room& room, const QJsonObject& body);
+    // Whether a user may see a private meeting: its host, an invitee or a participant.
+    static bool canSee(const Room& room, const QString& userId);
     QJsonObject snapshotJson(const Room& room, const QString& forUser) const;
     // The acting user: the token's, else the id the request names.
     std::optional<QString> actor(

@@ -9,6 +9,8 @@ NodeFront::NodeFront(QString nodeUrl)
     : nodeUrl_(std::move(nodeUrl))
 {
     server_.setFallback([this](const fakehttp::Request& request) { return forward(request); });
+    // Dapp pages read the chain from the node themselves.
+    server_.allowAnyOrigin();
 }
 
 bool NodeFront::listen(quint16 port)

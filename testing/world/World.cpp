@@ -285,6 +285,7 @@ bool World::start(int timeoutMs)
         &add(QStringLiteral("bridge"), QStringLiteral("tolvana-fake-bridge"), { QStringLiteral("0") }, http),
         &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
         &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), {}, at("web app")),
+        &add(QStringLiteral("dapppage"), QStringLiteral("tolvana-fake-dapppage"), {}, at("dapp page")),
         &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
         &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), node("sui"), at("Sui node")),
         &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),

@@ -126,7 +126,7 @@ TEST(MineHome, OpensEachEntryFullScreenAndReloadsAfterTheProfile)
     const struct {
         const char* row;
         const char* page;
-    } entries[] = { { "mine.kycRow", "KycPage" }, { "mine.meetingsRow", "placeholder_MeetingPage" },
+    } entries[] = { { "mine.kycRow", "KycPage" }, { "mine.meetingsRow", "MeetingPage" },
         { "mine.ordersRow", "MyOrdersPage" }, { "mine.addressesRow", "AddressManagePage" },
         { "mine.serviceRow", "CustomerServicePage" }, { "mine.inviteBanner", "InvitePosterPage" } };
     // The verification state comes with the finance account's reply, which

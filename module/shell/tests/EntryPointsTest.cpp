@@ -232,32 +232,24 @@ TEST(EntryPoints, MineEngineAnswersBackOnTheMeetingChannelThroughItsRouter)
     EXPECT_EQ(host.call(QStringLiteral("com.oru.chat/mine"), QStringLiteral("onBackPressed"))->value, QVariant(false));
 }
 
-TEST(EntryPoints, APlaceholderHomeGoesBackThroughItsHost)
+TEST(EntryPoints, TheMeetingHomeGoesBackThroughItsHost)
 {
-    const struct {
-        const char* entry;
-        const char* channel;
-    } cases[] = { { "meetingMain", "com.oru.chat/meeting" } };
-    for (const auto& c : cases) {
-        testsupport::VirtualTime time;
-        veneer::Engine engine(QString::fromLatin1(c.entry) + QStringLiteral("_engine"));
-        FakeHost host(engine);
-        QVariantMap prefs;
-        host.servePreferences(kFinance, &prefs);
-        host.serveValue(QString::fromLatin1(c.channel), QStringLiteral("onBackPressed"), true);
-        ASSERT_TRUE(engine.run(QString::fromLatin1(c.entry))) << c.entry;
-        time.advance(100);
-        QWidget* page = engine.view()->findChild<QWidget*>(QStringLiteral("placeholder_") + c.entry);
-        ASSERT_TRUE(page) << c.entry << ": still a placeholder home";
-        auto* title = page->findChild<QLabel*>(QStringLiteral("appBar.title"));
-        ASSERT_TRUE(title) << c.entry;
-        EXPECT_EQ(title->text(), QString::fromLatin1(c.entry)) << "it says what it is";
-        auto* back = page->findChild<QAbstractButton*>(QStringLiteral("appBar.back"));
-        ASSERT_TRUE(back) << c.entry;
-        back->click();
-        EXPECT_TRUE(testsupport::runUntil([&] {
-            return host.methods(QString::fromLatin1(c.channel)).contains("onBackPressed");
-        })) << c.entry
-            << ": the host is asked to take the screen away";
-    }
+    // The meeting engine's home has no route to pop: its back asks the host
+    // to close the screen.
+    testsupport::VirtualTime time;
+    veneer::Engine engine(QStringLiteral("meetingMain_engine"));
+    FakeHost host(engine);
+    QVariantMap prefs;
+    host.servePreferences(kFinance, &prefs);
+    const QString channel = QStringLiteral("com.oru.chat/meeting");
+    host.serveValue(channel, QStringLiteral("close"), true);
+    ASSERT_TRUE(engine.run(QStringLiteral("meetingMain")));
+    time.advance(100);
+    QWidget* page = engine.view()->findChild<QWidget*>(QStringLiteral("MeetingPage"));
+    ASSERT_TRUE(page) << "the meeting list is the entry's home";
+    auto* back = page->findChild<QAbstractButton*>(QStringLiteral("meeting.back"));
+    ASSERT_TRUE(back);
+    back->click();
+    EXPECT_TRUE(testsupport::runUntil([&] { return host.methods(channel).contains("close"); }))
+        << "the host is asked to take the screen away";
 }

@@ -128,3 +128,31 @@ TEST(FakeFileServlets, BigFilesAreServedFromTheOffset)
     EXPECT_EQ(beyond->status, 416);
     EXPECT_EQ(anonymous->status, 401);
 }
+
+TEST(FakeFileServlets, ProfileMediaIsServedByAddressAndChatFilesOnlyWithAToken)
+{
+    HttpServer server;
+    ASSERT_TRUE(server.listen());
+    FakeFileServlets files(server);
+    files.acceptToken("t", "7");
+    files.putProfileMedia("p.jpg", "PHOTO");
+    files.putBinary("c.jpg", "CHAT");
+    QNetworkAccessManager nam;
+    const QString base = server.baseUrl() + "/sparrowtalk-pro/BinaryDownloader?user_uid=7&file_name=";
+
+    auto photo = send(nam, "GET", base + "p.jpg&action=photo_d", {});
+    auto voice = send(nam, "GET", base + "p.jpg&action=pvoice_d", {});
+    auto chatAsProfile = send(nam, "GET", base + "c.jpg&action=photo_d", {});
+    auto chatImage = send(nam, "GET", base + "c.jpg&action=image_d", {});
+    auto chatImageWithToken = send(nam, "GET", base + "c.jpg&action=image_d", "t");
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        return photo->done && voice->done && chatAsProfile->done && chatImage->done && chatImageWithToken->done;
+    }));
+    EXPECT_EQ(photo->status, 200);
+    EXPECT_EQ(photo->body, "PHOTO");
+    EXPECT_EQ(voice->status, 200);
+    EXPECT_EQ(chatAsProfile->status, 401) << "a chat file is not a profile's to show";
+    EXPECT_EQ(chatImage->status, 401);
+    EXPECT_EQ(chatImageWithToken->status, 200);
+    EXPECT_EQ(chatImageWithToken->body, "CHAT");
+}

@@ -201,8 +201,8 @@ TEST_F(WorldTest, EveryHostTheAppKnowsPointsAtLoopback)
 TEST_F(WorldTest, EveryServerAnswers)
 {
     const QJsonObject servers = world().manifest().value("servers").toObject();
-    const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "tron", "sui",
-        "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
+    const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "dapppage",
+        "tron", "sui", "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
     const QStringList started = servers.keys();
     EXPECT_EQ(QSet<QString>(started.begin(), started.end()), QSet<QString>(expected.begin(), expected.end()));
     for (auto it = servers.begin(); it != servers.end(); ++it) {

@@ -156,15 +156,20 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_EQ(api.meetings().size(), 2);
     EXPECT_EQ(listener.calls, 2);
 
-    // Joining twice adds the participant once; listeners hear of both.
+    // The meeting asks for a password: the server keeps out a guest who never
+    // gave it. Its host comes in, and joining twice adds the participant
+    // once; listeners hear of both joins.
     const QString room = detail.meeting->roomId();
-    EXPECT_EQ(join(room, QStringLiteral("9")).meeting, detail.meeting);
-    EXPECT_EQ(join(room, QStringLiteral("9")).meeting, detail.meeting);
+    join(room, QStringLiteral("9"));
+    EXPECT_TRUE(detail.meeting->participants().isEmpty());
+    const int heard = listener.calls;
+    EXPECT_EQ(join(room, QStringLiteral("42")).meeting, detail.meeting);
+    EXPECT_EQ(join(room, QStringLiteral("42")).meeting, detail.meeting);
     ASSERT_EQ(detail.meeting->participants().size(), 1);
     EXPECT_EQ(detail.meeting->participants()[0]->avatar(), "http://a/b.png");
-    EXPECT_EQ(listener.calls, 4);
+    EXPECT_EQ(listener.calls, heard + 2);
     EXPECT_FALSE(join(QStringLiteral("nowhere"), QStringLiteral("9")).meeting);
-    EXPECT_EQ(listener.calls, 4);
+    EXPECT_EQ(listener.calls, heard + 2);
 
     // Only the host deletes; the server's refusal text comes back.
     const auto refused = remove(created->meetingId(), QStringLiteral("7"));
@@ -178,7 +183,7 @@ TEST_F(MeetingAPIManagerTest, CreateListDetailJoinAndDeleteKeepTheCache)
     EXPECT_TRUE(deleted.success);
     EXPECT_FALSE(deleted.error);
     EXPECT_FALSE(api.getMeetingWithId(created->meetingId()));
-    EXPECT_EQ(listener.calls, 5);
+    EXPECT_EQ(listener.calls, heard + 3);
     const auto deletes
         = server.requestsTo(QStringLiteral("DELETE"), QStringLiteral("/meetings/") + created->meetingId());
     ASSERT_EQ(deletes.size(), 2);

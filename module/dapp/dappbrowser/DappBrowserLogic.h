@@ -1,0 +1,36 @@
+#pragma once
+// The single-tab dapp browser's decisions, apart from its widgets: what the
+// bar shows, when the loading line shows, the network sheet's rows, the
+// translation choices, and which address record answers a request.
+#include "wallet/model/AccountBean.h"
+#include "wallet/model/ChainBean.h"
+#include "wallet/model/state/DappBrowser.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+struct DappBrowserLogic {
+    struct Language {
+        QString text; // shown as written, in its own language
+        QString code; // the translation cookie's target
+    };
+
+    // The state's title, or its address while there is no title.
+    static QString barTitle(const DappBrowser& state);
+    // The loading line shows below 90 percent.
+    static bool showsLoadingLine(int progress) { return progress < 90; }
+    // The EVM chains of the catalogue, in order.
+    static QList<std::shared_ptr<ChainBean>> evmChains(const QList<std::shared_ptr<ChainBean>>& chains);
+    // The row of `current` among `rows` (by chain key), -1 when it is not one.
+    static int selectedRow(const QList<std::shared_ptr<ChainBean>>& rows, const std::shared_ptr<ChainBean>& current);
+    static const QList<Language>& languages();
+    // The script that sets the translation cookie "googtrans" to "/auto/<code>"
+    // for the page and reloads it a second later.
+    static QString translateScript(const QString& code);
+    // The address record that answers a request of `network`: the account's
+    // address on the Solana chain (coin 501, network 101) for "solana",
+    // otherwise on the browser's chain; null when the account has none.
+    static std::shared_ptr<AddressBean> addressFor(const QString& network, const AccountBean& account,
+        const std::shared_ptr<ChainBean>& current, const QList<std::shared_ptr<ChainBean>>& chains);
+};

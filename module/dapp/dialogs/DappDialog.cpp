@@ -1,0 +1,232 @@
+#include "DappDialog.h"
+
+#include "kit/CustomPop.h"
+#include "kit/KitWidgets.h"
+#include "kit/Palette.h"
+#include "kit/SubmitButton.h"
+#include "kit/ThemeColorData.h"
+#include "wallet/screens/SecondaryButton.h"
+#include "wallet/screens/WalletDialogs.h"
+#include "wallet/screens/WalletText.h"
+#include "wallet/utils/AmountFormatter.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+using BigInt = DappDialog::BigInt;
+
+struct Row {
+    QString caption; // translated
+    QString value; // shown as given
+    QString name;
+    bool scrolls = false; // in a box of at most 200 points
+};
+
+void addDivider(QVBoxLayout* column, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setStyleSheet(palette::sheet(QStringLiteral("background: @grey93; border: none;")));
+    column->addSpacing(8);
+    column->addWidget(line);
+    column->addSpacing(8);
+}
+
+// Long values without blanks (addresses, hex) may break anywhere; the label
+// keeps the exact value for readers.
+QString breakable(const QString& value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); i += 24)
+        out += (i ? QStringLiteral("\u200B") : QString()) + value.mid(i, 24);
+    return out;
+}
+
+void addRow(QVBoxLayout* column, QWidget* context, QWidget* parent, const Row& row)
+{
+    const kit::ThemeColorData& theme = kit::CTheme::of(context);
+    const QString name = QStringLiteral("dappDialog.") + row.name;
+    auto* caption = kit::plainLabel(kit::textStyle(theme.secondaryText(), kit::FontSize::subhead), parent,
+        Qt::AlignLeft, name + QStringLiteral(".caption"));
+    caption->setText(row.caption);
+    column->addWidget(caption);
+    column->addSpacing(4);
+    auto* value = kit::plainLabel(
+        kit::textStyle(theme.mainText(), kit::FontSize::body, 500), parent, Qt::AlignLeft | Qt::AlignTop, name);
+    value->setWordWrap(true);
+    value->setText(breakable(row.value));
+    value->setProperty("value", row.value);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (!row.scrolls) {
+        column->addWidget(value);
+        return;
+    }
+    auto* box = new QScrollArea(parent);
+    box->setObjectName(name + QStringLiteral(".box"));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setWidgetResizable(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    box->setWidget(value);
+    box->setMaximumHeight(200);
+    // Short texts take their own height; long ones scroll inside the 200 points.
+    const int width = 390 - 16 - 30;
+    box->setMinimumHeight(std::min(200, value->heightForWidth(width)));
+    column->addWidget(box);
+}
+
+QCoro::Task<QVariant> showSheet(QWidget* context, QString kind, QString title, DappRequester requester, QList<Row> rows)
+{
+    QList<Row> all;
+    all.append(Row { i18nIn(context, QStringLiteral("网站")), requester.origin, QStringLiteral("origin") });
+    if (!requester.chainName.isEmpty())
+        all.append(Row { i18nIn(context, QStringLiteral("网络")), requester.chainName, QStringLiteral("network") });
+    all.append(rows);
+
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("dappDialog.") + kind);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const Row& row : all) {
+        addRow(column, context, body, row);
+        addDivider(column, body);
+    }
+    column->addSpacing(10);
+    auto* buttons = new QHBoxLayout();
+    buttons->setSpacing(10);
+    QPointer<QWidget> sheet(body);
+    auto* cancel = new SecondaryButton(
+        i18nIn(context, QStringLiteral("取消")),
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, false);
+        },
+        body);
+    cancel->setObjectName(QStringLiteral("dappDialog.cancel"));
+    kit::SubmitButton* ok = kit::primarySubmitButton(
+        [sheet] {
+            if (sheet)
+                kit::CustomPop::pop(sheet, true);
+        },
+        i18nIn(context, QStringLiteral("确认")), body);
+    ok->setObjectName(QStringLiteral("dappDialog.confirm"));
+    ok->setFixedHeight(40);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(ok, 1);
+    column->addLayout(buttons);
+    co_return co_await showBottomDialog(context, body, title);
+}
+
+// A quantity as a dapp writes it: "0x" hexadecimal or decimal digits.
+std::optional<BigInt> quantity(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return BigInt(0);
+    try {
+        if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+            const QString digits = t.mid(2);
+            if (digits.isEmpty())
+                return BigInt(0);
+            for (QChar c : digits) {
+                if (!isxdigit(c.unicode()) || c.unicode() > 127)
+                    return std::nullopt;
+            }
+            return BigInt(QStringLiteral("0x%1").arg(digits).toStdString());
+        }
+        for (QChar c : t) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+        }
+        return BigInt(t.toStdString());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString DappDialog::feeText(const BigInt& fee, const QString& symbol)
+{
+    return AmountFormatter(6, 18, fee).formatString(true) + QLatin1Char(' ') + symbol;
+}
+
+QString DappDialog::amountText(const QVariantMap& params, const QString& symbol)
+{
+    const std::optional<BigInt> value = quantity(params.value(QStringLiteral("value")).toString());
+    if (!value || *value < 0)
+        return {};
+    return AmountFormatter(18, 18, *value).formatString(true) + QLatin1Char(' ') + symbol;
+}
+
+QString DappDialog::callData(const QVariantMap& params)
+{
+    const QString data = params.value(QStringLiteral("data")).toString();
+    return data.isEmpty() ? QStringLiteral("(Transfer)") : data;
+}
+
+QString DappDialog::tokenContract(const QVariantMap& token)
+{
+    for (const char* key : { "contract", "address" }) {
+        const QVariant v = token.value(QLatin1String(key));
+        if (v.isValid() && !v.isNull())
+            return v.toString();
+    }
+    return token.value(QStringLiteral("options")).toMap().value(QStringLiteral("address")).toString();
+}
+
+QCoro::Task<QVariant> DappDialog::showSign(QWidget* context, QString text, DappRequester requester)
+{
+    Row row { i18nIn(context, QStringLiteral("待签名内容")), text, QStringLiteral("text"), true };
+    return showSheet(
+        context, QStringLiteral("sign"), i18nIn(context, QStringLiteral("验证签名")), std::move(requester), { row });
+}
+
+QCoro::Task<QVariant> DappDialog::showSendTran(
+    QWidget* context, QString symbol, BigInt fee, QVariantMap params, DappRequester requester)
+{
+    QList<Row> rows;
+    rows.append(Row { i18nIn(context, QStringLiteral("发送地址")), params.value(QStringLiteral("from")).toString(),
+        QStringLiteral("from") });
+    rows.append(Row { i18nIn(context, QStringLiteral("合约地址")), params.value(QStringLiteral("to")).toString(),
+        QStringLiteral("to") });
+    rows.append(Row { i18nIn(context, QStringLiteral("金额")), amountText(params, symbol), QStringLiteral("amount") });
+    rows.append(Row { i18nIn(context, QStringLiteral("签名内容")), callData(params), QStringLiteral("data"), true });
+    // The caption carries its space, as the wallet's transfer sheet has it.
+    rows.append(Row {
+        i18nIn(context, QStringLiteral("预估矿工费")), i18nIn(context, feeText(fee, symbol)), QStringLiteral("fee") });
+    return showSheet(
+        context, QStringLiteral("sendTran"), i18nIn(context, QStringLiteral("合约调用")), std::move(requester), rows);
+}
+
+QCoro::Task<QVariant> DappDialog::showAddToken(QWidget* context, QVariantMap token, DappRequester requester)
+{
+    QList<Row> rows;
+    rows.append(Row { i18nIn(context, QStringLiteral("合约地址")), tokenContract(token), QStringLiteral("contract") });
+    rows.append(Row { i18nIn(context, QStringLiteral("币种名称")), token.value(QStringLiteral("symbol")).toString(),
+        QStringLiteral("symbol") });
+    rows.append(Row { i18nIn(context, QStringLiteral("精度")), token.value(QStringLiteral("decimals")).toString(),
+        QStringLiteral("decimals") });
+    return showSheet(
+        context, QStringLiteral("addToken"), i18nIn(context, QStringLiteral("添加币种")), std::move(requester), rows);
+}
+
+QCoro::Task<QVariant> DappDialog::showConnect(QWidget* context, QString address, DappRequester requester)
+{
+    Row row { i18nIn(context, QStringLiteral("钱包地址")), address, QStringLiteral("address") };
+    return showSheet(
+        context, QStringLiteral("connect"), i18nIn(context, QStringLiteral("连接钱包")), std::move(requester), { row });
+}
+
+QCoro::Task<QVariant> DappDialog::showSwitchChain(QWidget* context, DappRequester requester)
+{
+    return showSheet(
+        context, QStringLiteral("switchChain"), i18nIn(context, QStringLiteral("切换网络")), std::move(requester), {});
+}

@@ -1,0 +1,91 @@
+#include "DappProviderBridge.h"
+
+#include "dapp/provider/DappReply.h"
+#include "os/Log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+DappProviderBridge::DappProviderBridge(Dispatch dispatch, QObject* parent)
+    : QObject(parent)
+    , dispatch_(std::move(dispatch))
+{
+}
+
+void DappProviderBridge::prepare(
+    veneer::WebSurface::Settings& settings, veneer::WebSurface::Handlers& handlers, const InjectJs::Config& config)
+{
+    settings.userScripts.append(InjectJs::initialScripts(config));
+    if (!settings.scriptHandlers.contains(handlerName()))
+        settings.scriptHandlers.append(handlerName());
+    QPointer<DappProviderBridge> self(this);
+    handlers.scriptMessage = [self](const QString& handler, const QString& origin, const QString& body) {
+        if (self && handler == handlerName())
+            self->receive(origin, body);
+    };
+}
+
+void DappProviderBridge::attach(veneer::WebSurface* surface)
+{
+    surface_ = surface;
+}
+
+void DappProviderBridge::injectJs(const InjectJs::Config& config)
+{
+    if (!surface_)
+        return;
+    const QString script = InjectJs::init(config);
+    surface_->setUserScript({ InjectJs::configScriptName(), script });
+    surface_->runJavaScript(script);
+}
+
+QString DappProviderBridge::currentOrigin() const
+{
+    return surface_ ? veneer::WebSurface::originOf(surface_->url()) : QString();
+}
+
+void DappProviderBridge::receive(const QString& origin, const QString& body)
+{
+    if (!surface_ || origin.isEmpty() || origin != currentOrigin()) {
+        Log::info(QStringLiteral("DApp request dropped: not from the page's origin ") + origin);
+        return;
+    }
+    const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8());
+    if (!doc.isObject()) {
+        Log::info(QStringLiteral("DApp request dropped: not a JSON object"));
+        return;
+    }
+    QVariantMap request = doc.object().toVariantMap();
+    const QString documentId = request.value(QStringLiteral("documentId")).toString();
+    if (documentId.isEmpty()) {
+        Log::info(QStringLiteral("DApp request dropped: no document id"));
+        return;
+    }
+    queue_.push_back(Pending { std::move(request), origin, documentId });
+    if (!draining_) [[maybe_unused]]
+        QCoro::Task<void> task = drain();
+}
+
+QCoro::Task<void> DappProviderBridge::drain()
+{
+    QPointer<DappProviderBridge> self(this);
+    draining_ = true;
+    while (self && !queue_.empty()) {
+        Pending next = std::move(queue_.front());
+        queue_.pop_front();
+        QString reply;
+        try {
+            reply = co_await dispatch_(next.request, next.origin);
+        } catch (const std::exception& e) {
+            Log::error(QStringLiteral("DApp request failed: ") + QString::fromUtf8(e.what()));
+        }
+        if (!self)
+            co_return;
+        Log::info(QStringLiteral("DApp callback: ") + reply);
+        // Only the document that asked hears the answer.
+        if (!reply.isEmpty() && surface_ && currentOrigin() == next.origin)
+            surface_->runJavaScript(DappReply::forDocument(reply, next.origin, next.documentId));
+    }
+    if (self)
+        draining_ = false;
+}

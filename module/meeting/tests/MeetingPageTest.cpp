@@ -1,0 +1,299 @@
+#include "MeetingScreen.h"
+#include "shell/LanguageService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace meetingtest;
+
+namespace {
+
+struct MeetingPageTest : ::testing::Test {
+    testsupport::VirtualTime time;
+    fakemeeting::FakeMeetingServer server;
+
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+    void TearDown() override { Config::instance().reload(); }
+    bool until(const std::function<bool()>& cond, int rounds = 400) { return time.runUntil(cond, rounds); }
+
+    // A meeting made on the server as another client would make it.
+    QString seed(const QString& name, const QString& host, qint64 startOffsetMs, bool showToPublic = true,
+        const QString& type = QStringLiteral("interactive"))
+    {
+        voiceroom::MeetingApiService api(server.apiBaseUrl());
+        voiceroom::MeetingApiService::CreateMeetingRequest form;
+        form.name = name;
+        form.hostId = host;
+        form.hostName = host + QStringLiteral("-name");
+        form.startTime = time.clock().nowMs() + startOffsetMs;
+        form.showToPublic = showToPublic;
+        form.meetingType = type;
+        const auto made = QCoro::waitFor(api.createMeeting(form));
+        EXPECT_TRUE(made);
+        return made ? made->meetingId.value_or(QString()) : QString();
+    }
+    QJsonObject lastBody(const QString& method, const QString& path)
+    {
+        const auto requests = server.requestsTo(method, path);
+        return requests.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(requests.last().body).object();
+    }
+};
+
+} // namespace
+
+TEST_F(MeetingPageTest, SchedulesAPrivateMeetingWithInviteesAndAPublicOneWithout)
+{
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.host.serveValue(kMeeting, QStringLiteral("getFriends"),
+        QVariantMap { { "friends",
+            QVariantList { QVariantMap { { "uid", "f1" }, { "remarkName", "Boss" }, { "nickname", "Bo" } },
+                QVariantMap { { "uid", "f2" }, { "nickname", "Cleo" }, { "avatarUrl", "" } } } } });
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+    EXPECT_EQ(s.page->model()->row(0)->type, meeting::MeetingRow::Type::empty);
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-list-empty"));
+
+    tap(s.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    tap(s.find<QPushButton>("scheduleSheet.create"));
+    EXPECT_EQ(s.toastText(), "Please enter a meeting name") << "the sheet stays without a name";
+    ASSERT_NE(s.find<QWidget>("scheduleSheet"), nullptr);
+    s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("  Design review "));
+    tap(s.find<QPushButton>("scheduleSheet.duration90"));
+    tap(s.find<QWidget>("scheduleSheet.type.webinar"));
+    tap(s.find<QWidget>("scheduleSheet.invite"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("friendPicker") != nullptr; }));
+    auto* list = s.find<QListView>("friendPicker.list");
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    for (int row : { 1, 0 })
+        testsupport::tap(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+    EXPECT_EQ(s.find<QPushButton>("friendPicker.confirm")->text(), QStringLiteral("确认(2)"));
+    tap(s.find<QPushButton>("friendPicker.confirm"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet.invitee.f2") != nullptr; }));
+    EXPECT_NE(s.find<QWidget>("scheduleSheet.invitee.f1"), nullptr);
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-create-sheet"));
+    tap(s.find<QPushButton>("scheduleSheet.create"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Meeting created"; }));
+    const QJsonObject sent = lastBody("POST", "/meetings");
+    EXPECT_EQ(sent.value("name").toString(), "Design review");
+    EXPECT_EQ(sent.value("duration").toInt(), 90);
+    EXPECT_EQ(sent.value("meeting_type").toString(), "webinar");
+    EXPECT_FALSE(sent.value("show_to_public").toBool());
+    const QJsonArray invitees = sent.value("invitees").toArray();
+    ASSERT_EQ(invitees.size(), 2);
+    EXPECT_EQ(invitees[0].toObject().value("user_id").toString(), "f2") << "in the order they were picked";
+    EXPECT_EQ(invitees[1].toObject().value("nickname").toString(), "Boss") << "sent under the remark name";
+
+    // A private meeting shows only under "My Meetings".
+    ASSERT_TRUE(until([&] { return !s.page->isRefreshing() && !s.page->sections().upcoming.isEmpty(); }));
+    const QString privateId = *s.page->sections().upcoming.first().meetingId;
+    EXPECT_EQ(s.rowOf(privateId), -1);
+    tap(s.find<QPushButton>("meeting.myTab"));
+    EXPECT_GE(s.rowOf(privateId), 0);
+
+    // A public meeting goes without the invitees chosen before the switch.
+    tap(s.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    s.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Town hall"));
+    tap(s.find<QWidget>("scheduleSheet.invite"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("friendPicker") != nullptr; }));
+    list = s.find<QListView>("friendPicker.list");
+    testsupport::tap(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    tap(s.find<QPushButton>("friendPicker.confirm"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet.invitee.f1") != nullptr; }));
+    tap(s.find<QWidget>("scheduleSheet.public"));
+    EXPECT_TRUE(s.find<QWidget>("scheduleSheet.invite")->isHidden());
+    tap(s.find<QPushButton>("scheduleSheet.create"));
+    ASSERT_TRUE(until([&] { return server.requestsTo("POST", "/meetings").size() == 2; }));
+    EXPECT_TRUE(lastBody("POST", "/meetings").value("show_to_public").toBool());
+    EXPECT_FALSE(lastBody("POST", "/meetings").contains("invitees"));
+}
+
+TEST_F(MeetingPageTest, ThePasswordIsCheckedByTheServerBeforeTheMediaSheet)
+{
+    const QString id = seed(QStringLiteral("Board"), QStringLiteral("boss"), -60'000);
+    server.setMeetingPassword(id, QStringLiteral("s3cret"));
+    testsupport::LogCapture log;
+    MeetingScreen s(server, QStringLiteral("u1"), QString());
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return s.rowOf(id) >= 0; }));
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-list"));
+    s.tapRow(s.rowOf(id), true);
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("passwordDialog") != nullptr; }));
+    s.find<QLineEdit>("passwordDialog.field")->setText(QStringLiteral("guess"));
+    tap(s.find<QPushButton>("passwordDialog.confirm"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Wrong password"; }));
+    EXPECT_NE(s.find<QWidget>("passwordDialog"), nullptr) << "a refused password keeps the dialog open";
+    s.find<QLineEdit>("passwordDialog.field")->setText(QStringLiteral("s3cret"));
+    tap(s.find<QPushButton>("passwordDialog.confirm"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-join-settings"));
+    EXPECT_EQ(s.find<QLabel>("mediaSheet.camera.state")->text(), "Off");
+    tap(s.find<QWidget>("mediaSheet.microphone.switch"));
+    tap(s.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return !s.calls("launchMeeting").isEmpty(); }));
+    const QVariantMap launch = s.calls("launchMeeting").last().arguments.toMap();
+    EXPECT_EQ(launch.value("meetingId"), id);
+    EXPECT_EQ(launch.value("isHost"), false);
+    EXPECT_EQ(launch.value("enableCamera"), false);
+    EXPECT_EQ(launch.value("enableMic"), true);
+    EXPECT_FALSE(launch.value("roomId").toString().isEmpty());
+    // The join report carried the accepted password and the fallback name; the
+    // server holds the participant.
+    const QJsonObject report = lastBody("POST", "/participants/join");
+    EXPECT_EQ(report.value("nickname").toString(), "User u1");
+    EXPECT_EQ(report.value("password").toString(), "s3cret");
+    EXPECT_EQ(server.room(id).record.value("participants").toArray().size(), 1);
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cret"))) << "never logged: " << line.toStdString();
+
+    // The server checks a password a join carries, and the check itself.
+    voiceroom::MeetingApiService api(server.apiBaseUrl());
+    const QString room = server.room(id).roomId;
+    EXPECT_FALSE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("guess"))));
+    EXPECT_TRUE(QCoro::waitFor(api.joinMeeting("", "Eve", room, "eve", QStringLiteral("s3cret"))));
+    using Check = voiceroom::MeetingApiService::PasswordCheck;
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral(""))), Check::refused);
+    server.failNext(QStringLiteral("/meetings/") + id + QStringLiteral("/verify-password"), 500);
+    EXPECT_EQ(QCoro::waitFor(api.checkMeetingPassword(id, "eve", QStringLiteral("s3cret"))), Check::failed);
+}
+
+TEST_F(MeetingPageTest, AQuickMeetingJoinsAsHostWithoutAPassword)
+{
+    MeetingScreen s(server, QStringLiteral("u7"), QString());
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("zh")); });
+    s.open(true);
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+    tap(s.find<QPushButton>("meeting.quick"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
+    EXPECT_EQ(lastBody("POST", "/meetings").value("name").toString(), "用户u7的会议");
+    EXPECT_EQ(s.find<QLabel>("mediaSheet.camera.state")->text(), "已关闭");
+    tap(s.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return !s.calls("launchMeeting").isEmpty(); }));
+    const QVariantMap launch = s.calls("launchMeeting").last().arguments.toMap();
+    EXPECT_EQ(launch.value("isHost"), true);
+    EXPECT_EQ(launch.value("enableCamera"), false);
+    EXPECT_EQ(launch.value("enableMic"), false);
+    ASSERT_TRUE(until([&] { return !s.page->sections().ongoing.isEmpty(); })) << "the launch reloads the lists";
+}
+
+TEST_F(MeetingPageTest, TypedIdsOpenVoiceRoomsAtOnceAndMeetingsThroughTheirDetail)
+{
+    const QString meetingId = seed(QStringLiteral("Sync"), QStringLiteral("boss"), 3'600'000);
+    const QString roomId = seed(QStringLiteral("Lounge"), QStringLiteral("boss"), -60'000, true, "voice_room");
+    MeetingScreen s(server, QStringLiteral("u1"), QString());
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+
+    const auto join = [&](const QString& typed) {
+        tap(s.find<QPushButton>("meeting.join"));
+        EXPECT_TRUE(until([&] { return s.find<QWidget>("joinSheet") != nullptr; }));
+        s.find<QLineEdit>("joinSheet.id")->setText(typed);
+        tap(s.find<QPushButton>("joinSheet.join"));
+    };
+    join(QStringLiteral("   "));
+    EXPECT_EQ(s.toastText(), "Please enter meeting ID");
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-join-sheet"));
+    s.find<QLineEdit>("joinSheet.id")
+        ->setText(QStringLiteral(" ") + roomId.left(1) + QStringLiteral(" ") + roomId.mid(1));
+    tap(s.find<QPushButton>("joinSheet.join"));
+    ASSERT_TRUE(until([&] { return !s.calls("openVoiceRoom").isEmpty(); }));
+    const QVariantMap open = s.calls("openVoiceRoom").last().arguments.toMap();
+    EXPECT_EQ(open.value("meeting").toMap().value("meeting_id"), roomId);
+    EXPECT_EQ(open.value("nickname"), QString());
+    EXPECT_TRUE(s.calls("launchMeeting").isEmpty());
+
+    join(meetingId);
+    ASSERT_TRUE(until([&] { return s.root->top()->objectName().endsWith(QLatin1String("MeetingDetailPage")); }))
+        << "a typed conference opens its detail, never the conference";
+    s.root->pop();
+    ASSERT_TRUE(until([&] { return s.root->top() == s.page; }));
+
+    join(QStringLiteral("nope"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Meeting not found, please check the ID"; }));
+
+    s.voiceRoomActive = true;
+    const int opened = int(s.calls("openVoiceRoom").size());
+    join(roomId);
+    ASSERT_TRUE(until([&] { return s.toastText() == QStringLiteral("请先恢复或关闭当前最小化语音房"); }));
+    EXPECT_EQ(s.calls("openVoiceRoom").size(), opened);
+}
+
+TEST_F(MeetingPageTest, OnlyTheHostDeletesAndTheHostsNoticeReloads)
+{
+    const QString own = seed(QStringLiteral("Mine"), QStringLiteral("u1"), 3'600'000);
+    const QString others = seed(QStringLiteral("Theirs"), QStringLiteral("boss"), 3'600'000);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return s.rowOf(own) >= 0 && s.rowOf(others) >= 0; }));
+    s.page->longPress(s.rowOf(others));
+    time.advance(100);
+    EXPECT_EQ(s.find<QWidget>("meetingActions"), nullptr) << "a long press on another's meeting does nothing";
+
+    // The host's "meetingDeleted" reaches the page through the router and reloads.
+    const int loads = int(server.requestsTo("GET", "/meetings").size());
+    const auto answer = s.host.call(kMeeting, QStringLiteral("meetingDeleted"));
+    ASSERT_TRUE(answer && answer->isSuccess());
+    EXPECT_EQ(answer->value, QVariant());
+    ASSERT_TRUE(until([&] { return server.requestsTo("GET", "/meetings").size() == loads + 1; }));
+
+    s.page->longPress(s.rowOf(own));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("meetingActions") != nullptr; }));
+    tap(s.find<QPushButton>("meetingActions.delete"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("deleteDialog") != nullptr; }));
+    EXPECT_EQ(s.find<QLabel>("deleteDialog.text")->text(), "Are you sure you want to delete \"Mine\"?");
+    tap(s.find<QPushButton>("deleteDialog.delete"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Meeting deleted"; }));
+    ASSERT_TRUE(until([&] { return s.rowOf(own) < 0; }));
+    EXPECT_FALSE(server.hasRoom(own));
+
+    // The server refuses a delete by anyone but the host.
+    voiceroom::MeetingApiService api(server.apiBaseUrl());
+    EXPECT_FALSE(QCoro::waitFor(api.deleteMeeting(others, QStringLiteral("u1"))));
+    EXPECT_TRUE(server.hasRoom(others));
+}
+
+TEST_F(MeetingPageTest, TwoUsersMeetInOneMeeting)
+{
+    MeetingScreen ann(server, QStringLiteral("ann"), QStringLiteral("Ann"), QStringLiteral("meeting_a"));
+    MeetingScreen bob(server, QStringLiteral("bob"), QStringLiteral("Bob"), QStringLiteral("meeting_b"));
+    for (MeetingScreen* s : { &ann, &bob }) {
+        s->inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+        s->open();
+    }
+    ASSERT_TRUE(until([&] { return !ann.page->isLoading() && !bob.page->isLoading(); }));
+    tap(ann.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return ann.find<QWidget>("scheduleSheet") != nullptr; }));
+    ann.find<QLineEdit>("scheduleSheet.name")->setText(QStringLiteral("Pairing"));
+    tap(ann.find<QWidget>("scheduleSheet.public"));
+    tap(ann.find<QPushButton>("scheduleSheet.create"));
+    ASSERT_TRUE(until([&] { return ann.toastText() == "Meeting created"; }));
+    time.advance(120'000); // the start passes
+    tap(bob.find<QPushButton>("meeting.refresh"));
+    ASSERT_TRUE(until([&] { return !bob.page->isRefreshing() && bob.page->sections().ongoing.size() == 1; }));
+    const QString meetingId = *bob.page->sections().ongoing.first().meetingId;
+    bob.tapRow(bob.rowOf(meetingId), true);
+    ASSERT_TRUE(until([&] { return bob.find<QWidget>("mediaSheet") != nullptr; }));
+    tap(bob.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return !bob.calls("launchMeeting").isEmpty(); }));
+    EXPECT_EQ(bob.calls("launchMeeting").last().arguments.toMap().value("isHost"), false);
+
+    tap(ann.find<QPushButton>("meeting.refresh"));
+    ASSERT_TRUE(until([&] {
+        return !ann.page->isRefreshing() && ann.page->sections().ongoing.size() == 1
+            && ann.page->sections().ongoing.first().participants.size() == 1;
+    })) << "Ann sees Bob in her meeting";
+    EXPECT_EQ(ann.page->sections().ongoing.first().participants.first().nickname, "Bob");
+    ann.tapRow(ann.rowOf(meetingId), true);
+    ASSERT_TRUE(until([&] { return ann.find<QWidget>("mediaSheet") != nullptr; }));
+    tap(ann.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return !ann.calls("launchMeeting").isEmpty(); }));
+    EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("isHost"), true);
+    EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("roomId"),
+        bob.calls("launchMeeting").last().arguments.toMap().value("roomId"));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The home screen of the voice-room engine: asks the host for the room and the
+// user ("getInitialData" on the voice-room channel), shows a spinner until they
+// arrive and then the room screen in its place. It also serves the host's calls
+// into the room ("onBackPressed", "onVoiceRoomEvent") on the same channel.
+// A failed or malformed answer leaves the spinner; the host's window lets
+// the person leave.
+#include "VoiceRoomNative.h"
+#include "VoiceRoomPageHooks.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+#include <memory>
+
+namespace veneer {
+class BinaryMessenger;
+}
+
+namespace voiceroom {
+
+class VoiceRoomPage;
+
+class VoiceRoomBootstrap : public QWidget {
+    Q_OBJECT
+public:
+    explicit VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidget* parent = nullptr);
+    VoiceRoomPage* page() const { return page_; }
+
+private:
+    QCoro::Task<void> _loadInitialData();
+    void showRoom(const QVariantMap& data);
+
+    veneer::BinaryMessenger* messenger_;
+    std::shared_ptr<VoiceRoomNative> native_;
+    QWidget* spinner_ = nullptr;
+    QPointer<VoiceRoomPage> page_;
+};
+
+// Whether the host runs a voice room (minimised or not): "isVoiceRoomActive"
+// on the meeting channel; false on any failure or other answer.
+struct VoiceRoomNativeState {
+    static QCoro::Task<bool> isVoiceRoomActive(veneer::BinaryMessenger* messenger);
+};
+
+} // namespace voiceroom

@@ -1,0 +1,11 @@
+#include "VoiceRoomPageHooks.h"
+
+namespace voiceroom {
+
+VoiceRoomPageHooks& defaultVoiceRoomPageHooks()
+{
+    static VoiceRoomPageHooks hooks;
+    return hooks;
+}
+
+} // namespace voiceroom

@@ -1,0 +1,81 @@
+// Meetings through the real program: Ada opens the meeting list from the Mine
+// tab, schedules a public meeting that starts now, and Bob, on a program of
+// his own, finds it among all meetings and joins it; Ada then sees him in it.
+#include "JourneyFixture.h"
+
+#include <gtest/gtest.h>
+
+using journeys::JourneyApp;
+
+namespace {
+
+using MeetingJourney = journeys::Journey;
+
+void openMeetings(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.meetingsRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.meetingsRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
+}
+
+} // namespace
+
+TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
+{
+    if (!startLoggedIn("meeting-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    openMeetings(ada);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.shot("meeting-list"));
+
+    // The schedule sheet: a public meeting whose start is turned back to now.
+    ASSERT_TRUE(ada.tap("meeting.schedule")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("scheduleSheet.name")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.type("scheduleSheet.name", QStringLiteral("Journey sync"))) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.startTime")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dateTimePicker.wheel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.key("dateTimePicker.wheel", "Down")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("dateTimePicker.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("dateTimePicker.wheel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.public")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("schedule-sheet"));
+    ASSERT_TRUE(ada.tap("scheduleSheet.create")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
+    ASSERT_GE(ada.waitForRow("meeting.list", journeys::holding(QStringLiteral("Journey sync"))), 0)
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("meeting-created"));
+
+    // Bob finds it among all meetings, ongoing, and joins with the camera off.
+    JourneyApp& bob = launchAnother("meeting-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.tap("meeting.allTab")) << bob.error().toStdString();
+    const int row = bob.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
+        return text.contains(QLatin1String("Journey sync")) && parts.contains(QLatin1String("join"));
+    });
+    ASSERT_GE(row, 0) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("meeting-listed"));
+    ASSERT_TRUE(bob.tapRow("meeting.list", row, "join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("mediaSheet.microphone.switch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("join-settings"));
+    ASSERT_TRUE(bob.tap("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitGone("mediaSheet.join")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("joined"));
+
+    // Ada's list, reloaded, shows one participant in her meeting.
+    ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
+    ASSERT_GE(ada.waitForRow("meeting.list",
+                  [](const QString& text, const QStringList&) {
+                      return text.startsWith(QLatin1String("Journey sync")) && text.endsWith(QLatin1String("\n1"));
+                  }),
+        0)
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("participant-seen"));
+}
