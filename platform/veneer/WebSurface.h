@@ -8,9 +8,9 @@
 #include "veneer/VeneerExport.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QStringList>
-#include <QImage>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>

@@ -292,6 +292,8 @@ QCoro::Task<void> WebViewTabAppBar::chooseLanguage(QPointer<WebViewTabAppBar> se
     const QString code = QLatin1String(kLanguages[*picked].code);
     std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
     scope->handler()->setTranslateLang(code);
+    if (self)
+        self->refresh();
     if (model && model->controller) {
         // The code comes from the list above, never from the page.
         model->controller->runJavaScript(QStringLiteral(
@@ -325,9 +327,12 @@ QCoro::Task<void> WebViewTabAppBar::chooseNetwork(QPointer<WebViewTabAppBar> sel
     std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
     scope->handler()->changeChain(evm[*picked]);
     if (model && model->controller) {
+        // The reloaded page and the open one both get the new chain's configuration.
+        scope->services().provider->reconfigure(model->controller);
         model->controller->load(model->controller->url());
-        scope->services().provider->reconfigure(model->controller, *scope->handler());
     }
+    if (self)
+        self->refresh();
 }
 
 TabViewerAppBar::TabViewerAppBar(

@@ -7,7 +7,6 @@
 #include "kit/Toast.h"
 #include "os/Log.h"
 #include "veneer/WebSurface.h"
-#include "wallet/context/dapp/DappBrowserHandler.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -205,8 +204,12 @@ veneer::WebSurface* WebViewTab::surfaceFor(
     auto events = std::make_shared<TabEvents>();
     events->model = model;
     events->scope = scope;
+    veneer::WebSurface::Handlers handlers = handlersFor(events);
+    // The wallet's provider in every page of the tab.
+    const std::function<void(veneer::WebSurface*)> attach = scope->services().provider->prepare(settings, handlers);
     QString error;
-    veneer::WebSurface* surface = veneer::WebSurface::create(settings, handlersFor(events), nullptr, &error);
+    veneer::WebSurface* surface = veneer::WebSurface::create(settings, std::move(handlers), nullptr, &error);
+    attach(surface);
     if (!surface) {
         Log::warn(QStringLiteral("【Browser】no web view: ") + error);
         return nullptr;
@@ -215,12 +218,6 @@ veneer::WebSurface* WebViewTab::surfaceFor(
     surface->setObjectName(QStringLiteral("browser.webView"));
     model->keepAlive->hold(surface);
     model->controller = surface;
-    if (DappBrowserHandler* handler = scope->handler()) {
-        int n = 0;
-        for (const QString& script : scope->services().provider->documentStartScripts(*handler))
-            surface->addDocumentStartScript(QStringLiteral("provider%1").arg(n++), script);
-        scope->services().provider->attach(surface, *handler);
-    }
     keepMirror(model, scope);
     if (!blank)
         surface->load(model->url().value_or(QUrl(QStringLiteral("about:blank"))));
