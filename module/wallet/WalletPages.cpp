@@ -2,7 +2,6 @@
 
 #include "MainApp.h"
 #include "WalletAssetScreens.h"
-#include "dapp/dappbrowser/DappOpenTab.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/ThemeColorData.h"
@@ -151,27 +150,6 @@ QWidget* WalletPages::buildBridgePage(WalletHandler* walletHandler)
     });
     page->loadChains();
     return page;
-}
-
-// The discover tab's stand-in: it opens an address in the single-tab dapp
-// browser on the wallet's own navigator.
-static QWidget* buildDappOpenTab(WalletHandler* walletHandler, std::shared_ptr<QPointer<WalletMainPage>> main)
-{
-    ChainService* chains = &WalletEngine::current().chainService();
-    DappOpenTab::Ports ports;
-    ports.account = [walletHandler] { return walletHandler->state().account; };
-    ports.chain = [walletHandler] { return walletHandler->state().chain; };
-    ports.chains = [chains] { return chains->ChainList(); };
-    ports.open = [main](const DappOpenTab::Target& target) {
-        for (QWidget* w = *main; w; w = w->parentWidget()) {
-            if (auto* app = qobject_cast<MainApp*>(w)) {
-                app->pushNamed(QStringLiteral("/dapp_browser"),
-                    RouteArguments::list({ target.url, target.chain, target.account, target.address }));
-                return;
-            }
-        }
-    };
-    return new DappOpenTab(std::move(ports));
 }
 
 QWidget* WalletPages::buildMainPage(WalletHandler* walletHandler)
