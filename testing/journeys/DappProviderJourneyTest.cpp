@@ -36,7 +36,8 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     ASSERT_TRUE(must(app.waitFor("intro.import")));
     ASSERT_TRUE(must(app.tap("intro.import")));
     ASSERT_TRUE(must(app.waitFor("importPage.secret")));
-    ASSERT_TRUE(must(app.type("importPage.secret", manifest[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())));
+    ASSERT_TRUE(must(
+        app.type("importPage.secret", manifest[QStringLiteral("demoWallet")][QStringLiteral("mnemonic")].toString())));
     ASSERT_TRUE(must(app.type("importPage.password", QStringLiteral("123456"))));
     ASSERT_TRUE(must(app.type("importPage.repeat", QStringLiteral("123456"))));
     ASSERT_TRUE(must(app.tap("importPage.confirm")));
@@ -63,9 +64,8 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     EXPECT_EQ(app.text("dappDialog.origin"), page);
     ASSERT_TRUE(app.shot("sign"));
     ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
-    ASSERT_TRUE(must(app.waitForText("dappBrowser.title", [](const QString& t) {
-        return t.contains(QLatin1String("verified")) || t.contains(QLatin1String("error"));
-    })));
+    ASSERT_TRUE(must(app.waitForText("dappBrowser.title",
+        [](const QString& t) { return t.contains(QLatin1String("verified")) || t.contains(QLatin1String("error")); })));
     EXPECT_EQ(app.text("dappBrowser.title"), QStringLiteral("Loopback Dapp: verified"));
 
     // The transaction: refused once, then sent and mined.
@@ -77,9 +77,8 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
         "dappBrowser.title", [](const QString& t) { return t.contains(QLatin1String("send refused")); })));
     ASSERT_TRUE(must(app.waitFor("dappDialog.sendTran")));
     ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
-    ASSERT_TRUE(must(app.waitForText("dappBrowser.title", [](const QString& t) {
-        return t.endsWith(QLatin1String("mined")) || t.endsWith(QLatin1String("error"));
-    })));
+    ASSERT_TRUE(must(app.waitForText("dappBrowser.title",
+        [](const QString& t) { return t.endsWith(QLatin1String("mined")) || t.endsWith(QLatin1String("error")); })));
     EXPECT_EQ(app.text("dappBrowser.title"), QStringLiteral("Loopback Dapp: mined"));
     ASSERT_TRUE(app.shot("mined"));
     EXPECT_EQ(journeys::evmBalance(manifest, QStringLiteral("0x000000000000000000000000000000000000dEaD")) - before,

@@ -40,7 +40,8 @@ QCoro::Task<QString> dispatch(std::weak_ptr<DappBrowserHandler> weak, std::share
 
 } // namespace
 
-WalletBridgeProvider::WalletBridgeProvider(std::shared_ptr<DappBrowserHandler> handler, std::shared_ptr<DappWallet> wallet)
+WalletBridgeProvider::WalletBridgeProvider(
+    std::shared_ptr<DappBrowserHandler> handler, std::shared_ptr<DappWallet> wallet)
     : handler_(std::move(handler))
     , wallet_(std::move(wallet))
     , session_(std::make_shared<DappSession>())
@@ -52,11 +53,10 @@ std::function<void(veneer::WebSurface*)> WalletBridgeProvider::prepare(
 {
     // The bridge answers its own page: it learns the page once made.
     auto page = std::make_shared<QPointer<veneer::WebSurface>>();
-    auto* bridge = new DappProviderBridge(
-        [weak = std::weak_ptr<DappBrowserHandler>(handler_), wallet = wallet_, session = session_, page](
-            QVariantMap request, QString origin) {
-            return dispatch(weak, wallet, session, *page, std::move(request), std::move(origin));
-        });
+    auto* bridge = new DappProviderBridge([weak = std::weak_ptr<DappBrowserHandler>(handler_), wallet = wallet_,
+                                              session = session_, page](QVariantMap request, QString origin) {
+        return dispatch(weak, wallet, session, *page, std::move(request), std::move(origin));
+    });
     bridge->prepare(settings, handlers, configOf(*handler_));
     return [bridge, page](veneer::WebSurface* made) {
         if (!made) {
