@@ -1,5 +1,6 @@
 #include "meeting/MeetingCreateSheet.h"
 
+#include "companions/Avatar.h"
 #include "finance/FinanceText.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
@@ -16,10 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace meeting {
@@ -55,6 +58,61 @@ QPushButton* textButton(const QString& text, const QString& name, const QColor& 
         QStringLiteral("QPushButton { border: none; font-size: 15px; color: %1; }").arg(finance::rgba(color)));
     return button;
 }
+
+constexpr int kAvatarRole = Qt::UserRole + 1;
+constexpr int kSelectedRole = Qt::UserRole + 2;
+
+// A friend of the picker: the check mark, the picture (or the first letter of
+// the name, "?" without one) and the shown name.
+class FriendRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return { 0, 56 }; }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = option.rect;
+        const bool selected = index.data(kSelectedRole).toBool();
+        const QRectF check(r.left() + 8, r.center().y() - 11, 22, 22);
+        p->setPen(QPen(selected ? kBlue : QColor(palette::coolGrey84), 2));
+        p->setBrush(selected ? QBrush(kBlue) : Qt::NoBrush);
+        p->drawEllipse(check);
+        if (selected) {
+            p->setPen(QPen(QColor(palette::white), 2));
+            p->drawLine(
+                QPointF(check.left() + 6, check.center().y()), QPointF(check.center().x() - 1, check.bottom() - 6));
+            p->drawLine(
+                QPointF(check.center().x() - 1, check.bottom() - 6), QPointF(check.right() - 5, check.top() + 7));
+        }
+        const QString name = index.data(Qt::DisplayRole).toString();
+        const QString url = index.data(kAvatarRole).toString();
+        auto* view = qobject_cast<const QWidget*>(option.widget);
+        companions::AvatarPainter::paint(*p, QRectF(r.left() + 42, r.center().y() - 18, 36, 36), view, url,
+            name.isEmpty() ? QStringLiteral("?") : name, url.isEmpty() ? QString() : QStringLiteral("meeting:") + url,
+            false, 0);
+        QFont font = p->font();
+        font.setPixelSize(15);
+        p->setFont(font);
+        p->setPen(kText);
+        p->drawText(r.adjusted(90, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
+            option.fontMetrics.elidedText(name, Qt::ElideRight, r.width() - 98));
+        p->restore();
+    }
+};
+
+// The date-time wheel: its arrows turn the minutes, however it got the focus.
+class MinuteWheel : public QDateTimeEdit {
+public:
+    using QDateTimeEdit::QDateTimeEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QDateTimeEdit::focusInEvent(event);
+        setCurrentSection(QDateTimeEdit::MinuteSection);
+    }
+};
 
 QString meetingText(const QWidget* context, const QString& key)
 {
@@ -294,10 +352,11 @@ QCoro::Task<std::optional<qint64>> showDateTimePicker(QWidget* context, qint64 s
     header->addStretch();
     header->addWidget(confirm);
     column->addLayout(header);
-    auto* wheel = new QDateTimeEdit(sheet);
+    auto* wheel = new MinuteWheel(sheet);
     wheel->setObjectName(QStringLiteral("dateTimePicker.wheel"));
     wheel->setDisplayFormat(QStringLiteral("yyyy-MM-dd  HH:mm"));
-    wheel->setMinimumDateTime(QDateTime::fromMSecsSinceEpoch(now));
+    // The wheel turns in whole minutes, from the current one on.
+    wheel->setMinimumDateTime(QDateTime::fromMSecsSinceEpoch(now - now % 60'000));
     wheel->setMaximumDateTime(QDateTime::fromMSecsSinceEpoch(now + MeetingCreate::kPickerRangeMs));
     wheel->setDateTime(QDateTime::fromMSecsSinceEpoch(MeetingCreate::pickerStart(startMs, now)));
     wheel->setCurrentSection(QDateTimeEdit::MinuteSection);
@@ -357,7 +416,7 @@ QCoro::Task<std::optional<QList<InviteeFriend>>> showFriendPicker(
     list->setUniformItemSizes(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setFrameShape(QFrame::NoFrame);
-    list->setStyleSheet(QStringLiteral("QListView { font-size: 15px; } QListView::item { padding: 10px 4px; }"));
+    list->setItemDelegate(new FriendRowDelegate(list));
     column->addWidget(list, 1);
     QLabel* empty = textLabel(meetingText(context, QStringLiteral("meeting.pickerEmpty")), kGrey, 14, 400, sheet);
     empty->setObjectName(QStringLiteral("friendPicker.empty"));
@@ -370,10 +429,9 @@ QCoro::Task<std::optional<QList<InviteeFriend>>> showFriendPicker(
         *shown = MeetingCreate::search(friends, text);
         model->clear();
         for (const InviteeFriend& f : *shown) {
-            const QString initial = f.name.isEmpty() ? QStringLiteral("?") : f.name.left(1).toUpper();
-            auto* item
-                = new QStandardItem((selected->contains(f.userId) ? QStringLiteral("◉  ") : QStringLiteral("○  "))
-                    + initial + QStringLiteral("  ") + f.name);
+            auto* item = new QStandardItem(f.name);
+            item->setData(f.avatarUrl, kAvatarRole);
+            item->setData(selected->contains(f.userId), kSelectedRole);
             model->appendRow(item);
         }
     };

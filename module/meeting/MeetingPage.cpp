@@ -1,6 +1,7 @@
 #include "meeting/MeetingPage.h"
 
 #include "api/HostCall.h"
+#include "companions/Avatar.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/FinanceLook.h"
@@ -302,7 +303,7 @@ private:
         p->setPen(accent);
         p->drawText(QRect(left, card.top() + 36, right - left, 18), Qt::AlignLeft | Qt::AlignVCenter, status);
         const QString hostName = m.hostName.value_or(QString()).isEmpty() ? s.unknown() : *m.hostName;
-        drawLetterAvatar(p, QRect(left, card.top() + 58, 18, 18), hostName);
+        drawAvatar(p, QRect(left, card.top() + 58, 18, 18), m.hostAvatar, m.hostName.value_or(QString()));
         setFont(p, 12, 400);
         p->setPen(kGrey);
         const QString hostLine = hostName + (m.requirePassword ? QStringLiteral("  🔒") : QString());
@@ -315,7 +316,8 @@ private:
             int px = left;
             const int py = card.top() + 84;
             for (int i = 0; i < people.avatars; ++i) {
-                drawLetterAvatar(p, QRect(px, py, 22, 22), m.participants[i].nickname.value_or(QString()));
+                drawAvatar(
+                    p, QRect(px, py, 22, 22), m.participants[i].avatar, m.participants[i].nickname.value_or(QString()));
                 px += 16;
             }
             px += 10;
@@ -345,17 +347,16 @@ private:
         }
     }
 
-    static void drawLetterAvatar(QPainter* p, const QRect& r, const QString& name)
+    // A network picture (an http address) cut to a circle over the letter
+    // tile of the name ("?" without one).
+    void drawAvatar(QPainter* p, const QRect& r, const std::optional<QString>& url, const QString& name) const
     {
-        p->setPen(QPen(QColor(palette::white), 1.5));
-        p->setBrush(tinted(kBlue, 60));
-        p->drawEllipse(r);
-        QFont font = p->font();
-        font.setPixelSize(std::max(8, int(r.height() * 0.42)));
-        font.setWeight(QFont::DemiBold);
-        p->setFont(font);
-        p->setPen(kBlue);
-        p->drawText(r, Qt::AlignCenter, name.isEmpty() ? QStringLiteral("?") : name.left(1).toUpper());
+        const QString address = url.value_or(QString());
+        const bool network = address.startsWith(QLatin1String("http"));
+        p->save();
+        companions::AvatarPainter::paint(*p, QRectF(r), page_->list(), network ? address : QString(), name,
+            network ? QStringLiteral("meeting:") + address : QString(), false, 0);
+        p->restore();
     }
 
     MeetingPage* page_;
@@ -473,6 +474,8 @@ MeetingPage::MeetingPage(bool initialMyMeetings, QWidget* parent)
     list_->viewport()->installEventFilter(new LongPressFilter(list_, this));
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { onRowClicked(index); });
     column->addWidget(list_, 1);
+    connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, list_->viewport(),
+        [viewport = list_->viewport()] { viewport->update(); });
     pull_ = new PullToRefresh(list_, [self = QPointer<MeetingPage>(this)] {
         if (self)
             self->loadMeetings();

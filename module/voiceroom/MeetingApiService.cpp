@@ -690,10 +690,13 @@ QCoro::Task<MeetingApiService::StreamStartResult> MeetingApiService::startStream
         result.error = raw.error;
         co_return result;
     }
-    Log::info(kApiTag + QStringLiteral("startStream HTTP ") + QString::number(raw.status) + QStringLiteral(": ")
-        + QString::fromUtf8(raw.body));
+    // A started stream's reply carries its push address with the stream key:
+    // only a refusal's body is logged.
     const std::optional<QJsonObject> reply = raw.object();
-    if (raw.status == 200 && succeeded(reply)) {
+    const bool started = raw.status == 200 && succeeded(reply);
+    Log::info(kApiTag + QStringLiteral("startStream HTTP ") + QString::number(raw.status)
+        + (started ? QString() : QStringLiteral(": ") + QString::fromUtf8(raw.body)));
+    if (started) {
         result.info = StreamInfo::fromJson(dataOf(*reply));
         Log::info(kApiTag + QStringLiteral("startStream hls_play_url=") + result.info->hlsPlayUrl);
         co_return result;

@@ -55,6 +55,11 @@ VoiceRoomBootstrap::VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidg
     _loadInitialData();
 }
 
+VoiceRoomPage* VoiceRoomBootstrap::page() const
+{
+    return page_;
+}
+
 QCoro::Task<void> VoiceRoomBootstrap::_loadInitialData()
 {
     QPointer<VoiceRoomBootstrap> self(this);

@@ -26,7 +26,7 @@ class VoiceRoomBootstrap : public QWidget {
     Q_OBJECT
 public:
     explicit VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidget* parent = nullptr);
-    VoiceRoomPage* page() const { return page_; }
+    VoiceRoomPage* page() const;
 
 private:
     QCoro::Task<void> _loadInitialData();

@@ -24,6 +24,8 @@ protected:
 
 private:
     void onQueueChanged();
+    // Who gave what to whom, at the bottom left.
+    void paintRibbon(QPainter& p, const VoiceRoomGiftEvent& event, const VoiceRoomGift& gift);
 
     VoiceRoomGiftOverlayController* controller_;
     VoiceRoomGiftQueue queue_;

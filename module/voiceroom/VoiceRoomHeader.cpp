@@ -31,6 +31,36 @@ QPushButton* squareButton(const QString& name, const QString& glyph, const QColo
     return button;
 }
 
+// The picture-in-picture mark of the minimise button: a frame with a small
+// filled window in its lower right corner.
+class PipButton : public QPushButton {
+public:
+    explicit PipButton(QWidget* parent)
+        : QPushButton(parent)
+    {
+        setObjectName(QStringLiteral("minimizeButton"));
+        setFixedSize(32, 32);
+        setCursor(Qt::PointingHandCursor);
+        setFlat(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(palette::black, 0.35));
+        p.drawRoundedRect(rect(), 10, 10);
+        p.setPen(QPen(palette::white, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(8, 10, 16, 12), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette::white);
+        p.drawRoundedRect(QRectF(15, 15.5, 7, 5), 1, 1);
+    }
+};
+
 } // namespace
 
 HeaderStatus headerStatusOf(const VoiceRoomPageState& s)
@@ -100,7 +130,7 @@ VoiceRoomHeader::VoiceRoomHeader(QWidget* parent)
     , listeners_(new VoiceRoomListenerChip(this))
     , musicSlot_(new QHBoxLayout)
     , statusChip_(new QPushButton(this))
-    , minimize_(squareButton(QStringLiteral("minimizeButton"), QStringLiteral("⧉"), palette::white, this))
+    , minimize_(new PipButton(this))
     , exit_(squareButton(QStringLiteral("exitButton"), QStringLiteral("✕"), palette::voiceRoom::red, this))
 {
     setObjectName(QStringLiteral("roomHeader"));

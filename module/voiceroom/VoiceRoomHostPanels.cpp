@@ -220,7 +220,8 @@ void VoiceRoomHostRequests::setRequests(const QList<SpeakerRequest>& requests)
     headRow->addStretch(1);
     rows_->addWidget(head);
     shown_.append(head);
-    for (const SpeakerRequest& r : requests) {
+    for (int i = 0; i < requests.size(); ++i) {
+        const SpeakerRequest& r = requests[i];
         const QString name = r.nickname.value_or(QString()).isEmpty() ? r.userId : *r.nickname;
         auto* row = new QWidget(this);
         auto* line = new QHBoxLayout(row);
@@ -232,13 +233,13 @@ void VoiceRoomHostRequests::setRequests(const QList<SpeakerRequest>& requests)
         label->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 13px;")));
         line->addWidget(label, 1);
         auto* reject = new QPushButton(str("voiceroomPage.reject"), row);
-        reject->setObjectName(QStringLiteral("reject.") + r.userId);
+        reject->setObjectName(QStringLiteral("requestPanel.reject%1").arg(i));
         reject->setFlat(true);
         reject->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; border: none; font-size: 13px; padding: 4px 8px; }")
                 .arg(palette::voiceRoom::greyBlue.name()));
         auto* approve = new QPushButton(str("voiceroomPage.approve"), row);
-        approve->setObjectName(QStringLiteral("approve.") + r.userId);
+        approve->setObjectName(QStringLiteral("requestPanel.approve%1").arg(i));
         approve->setStyleSheet(
             QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 12px; border: none;"
                            " font-size: 13px; padding: 4px 12px; }")

@@ -1,7 +1,8 @@
 #pragma once
 // The host's controls: the entries of the host's action sheet and of the
 // sheet for one guest (decided without widgets), the sheet entry tile, and the
-// panel of pending requests to speak with approve and reject.
+// panel of pending requests to speak with approve and reject (rows in the
+// requests' order: "requestPanel.approve<i>", "requestPanel.reject<i>").
 #include "VoiceRoomRecords.h"
 
 #include <QColor>

@@ -11,6 +11,7 @@
 #include "shell/AppStrings.h"
 
 #include <QCoroSignal>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +170,11 @@ VoiceRoomPage::VoiceRoomPage(Args args, std::shared_ptr<VoiceRoomNative> native,
     connect(state_, &VoiceRoomPageState::message, this, &VoiceRoomPage::showSnack);
     refresh();
     state_->start();
+    // Back in the foreground: the room catches up (socket, snapshot, mute state).
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
+        if (appState == Qt::ApplicationActive)
+            state_->onAppResumed();
+    });
 }
 
 VoiceRoomPage::~VoiceRoomPage()
@@ -190,6 +196,8 @@ void VoiceRoomPage::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     header_ = new VoiceRoomHeader(frame_);
+    if (hooks_.musicIcon)
+        header_->musicSlot()->addWidget(hooks_.musicIcon(*this, header_));
     column->addWidget(header_);
     body_ = new QWidget(frame_);
     body_->setObjectName(QStringLiteral("roomBody"));

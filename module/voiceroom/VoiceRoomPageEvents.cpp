@@ -97,10 +97,11 @@ QCoro::Task<QVariant> VoiceRoomPageState::_onNativeMethodCall(QString method, QV
         co_await participantJoined(args);
     } else if (type == QLatin1String("participantLeft")) {
         co_await participantLeft(text(args, "participantId"));
-    } else if (type == QLatin1String("livePlaybackInterrupted")
-        || type == QLatin1String("livePlaybackInterruptionEnded")) {
-        // The listener's player follows the platform's audio session itself.
-        Log::info(QStringLiteral("【VoiceRoom】") + type);
+    } else if (type == QLatin1String("livePlaybackInterrupted")) {
+        emit audienceInterruption(false, false);
+    } else if (type == QLatin1String("livePlaybackInterruptionEnded")) {
+        const QVariant resume = args.value(QStringLiteral("shouldResume"));
+        emit audienceInterruption(true, !(resume.typeId() == QMetaType::Bool && !resume.toBool()));
     }
     if (!self)
         co_return QVariant();

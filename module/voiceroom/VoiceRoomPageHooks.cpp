@@ -1,10 +1,16 @@
 #include "VoiceRoomPageHooks.h"
 
+#include "VoiceRoomPanels.h"
+
 namespace voiceroom {
 
 VoiceRoomPageHooks& defaultVoiceRoomPageHooks()
 {
-    static VoiceRoomPageHooks hooks;
+    static VoiceRoomPageHooks hooks = [] {
+        VoiceRoomPageHooks panels;
+        installVoiceRoomPanels(panels);
+        return panels;
+    }();
     return hooks;
 }
 

@@ -32,6 +32,9 @@ struct VoiceRoomPageHooks {
     Action openGiftPanel; // the gift button
     Action openRecharge; // the coin sheet (from the gift panel)
 
+    // The music icon in the header, before the status chip.
+    Layer musicIcon;
+
     // Layers, bottom up.
     Layer backgroundLayer; // under everything: colour, preset animation or image
     Layer chatOverlay; // along the bottom of the body, over the seats

@@ -294,6 +294,9 @@ signals:
     // The chat list should scroll to its end: always (true) or only when the
     // reader is near it (false).
     void scrollChatRequested(bool always);
+    // The platform interrupted the listener's playback (ended false), or the
+    // interruption ended (ended true; resume: the platform asks to go on).
+    void audienceInterruption(bool ended, bool resume);
 
 private:
     void rebuild()

@@ -4,6 +4,7 @@
 #include "dapp/browser/WalletBridgeProvider.h"
 #include "dapp/dappbrowser/DappBrowserPage.h"
 #include "dapp/provider/DappWalletServices.h"
+#include "dapp/walletconnect/WalletConnectPage.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletAssetScreens.h"
 #include "wallet/WalletPages.h"
@@ -185,6 +186,12 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
         browserScope->setHandler(handler);
         auto* page = new browser::BrowserPage(browserScope, plan.text);
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
+    }
+    if (route == QLatin1String("/wallet_connect")) {
+        auto* page = new WalletConnectPage(plan.text, plan.chain, plan.address, *plan.account, ports.privateKeyOf);
         page->setProperty("walletRoute", plan.route.route);
         page->setProperty("walletScreen", plan.route.screen);
         return page;

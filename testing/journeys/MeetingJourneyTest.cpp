@@ -2,22 +2,16 @@
 // tab, schedules a public meeting that starts now, and Bob, on a program of
 // his own, finds it among all meetings and joins it; Ada then sees him in it.
 #include "JourneyFixture.h"
+#include "MeetingSteps.h"
 
 #include <gtest/gtest.h>
 
 using journeys::JourneyApp;
+using journeys::openMeetings;
 
 namespace {
 
 using MeetingJourney = journeys::Journey;
-
-void openMeetings(JourneyApp& app)
-{
-    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("mine.meetingsRow")) << app.error().toStdString();
-    ASSERT_TRUE(app.tap("mine.meetingsRow")) << app.error().toStdString();
-    ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
-}
 
 } // namespace
 
@@ -32,17 +26,9 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     ASSERT_TRUE(ada.shot("meeting-list"));
 
     // The schedule sheet: a public meeting whose start is turned back to now.
-    ASSERT_TRUE(ada.tap("meeting.schedule")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("scheduleSheet.name")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.type("scheduleSheet.name", QStringLiteral("Journey sync"))) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("scheduleSheet.startTime")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitFor("dateTimePicker.wheel")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.key("dateTimePicker.wheel", "Down")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("dateTimePicker.confirm")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.waitGone("dateTimePicker.wheel")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.tap("scheduleSheet.public")) << ada.error().toStdString();
-    ASSERT_TRUE(ada.shot("schedule-sheet"));
-    ASSERT_TRUE(ada.tap("scheduleSheet.create")) << ada.error().toStdString();
+    journeys::scheduleMeetingNow(ada, QStringLiteral("Journey sync"));
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
     ASSERT_GE(ada.waitForRow("meeting.list", journeys::holding(QStringLiteral("Journey sync"))), 0)
         << ada.error().toStdString();
@@ -73,7 +59,8 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
     ASSERT_GE(ada.waitForRow("meeting.list",
                   [](const QString& text, const QStringList&) {
-                      return text.startsWith(QLatin1String("Journey sync")) && text.endsWith(QLatin1String("\n1"));
+                      return text.startsWith(QLatin1String("Journey sync"))
+                          && (text.endsWith(QLatin1String("\n1")) || text.endsWith(QStringLiteral("\n1人")));
                   }),
         0)
         << ada.error().toStdString();

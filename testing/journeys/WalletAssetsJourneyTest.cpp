@@ -4,47 +4,14 @@
 // runtime, a coin's page, the token list and the records tab, which invites a
 // first deposit while the wallet has no stored transaction.
 #include "JourneyApp.h"
-#include "harness/LocalWorldTest.h"
+#include "JourneyFixture.h"
 
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
-
-using journeys::JourneyApp;
 
 namespace {
 
-class WalletAssetJourney : public testsupport::LocalWorldTest {
-protected:
-    void TearDown() override
-    {
-        if (!app_)
-            return;
-        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-        if (HasFailure())
-            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
-    }
-
-    // The program started and logged in to its finance home.
-    JourneyApp* loggedIn(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        JourneyApp& app = *app_;
-        const auto step = [&](bool done) {
-            EXPECT_TRUE(done) << app.error().toStdString();
-            return done;
-        };
-        const bool ready = step(app.start()) && step(app.tap("onboarding.skipButton"))
-            && step(app.type("login.emailField", QStringLiteral("demo@tolvana.app")))
-            && step(app.tap("login.sendCodeButton")) && step(app.type("login.codeField", QStringLiteral("123456")))
-            && step(app.tap("login.loginButton")) && step(app.waitFor("financeHeader"));
-        return ready ? &app : nullptr;
-    }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
-};
+class WalletAssetJourney : public journeys::Journey { };
 
 // A row of `symbol` that shows more than `least` of it.
 JourneyApp::RowTest holding(const QString& symbol, double least)
@@ -59,9 +26,8 @@ JourneyApp::RowTest holding(const QString& symbol, double least)
 
 TEST_F(WalletAssetJourney, TheImportedWalletsHomeShowsTheNodesBalancesAndItsCoinTokensAndRecords)
 {
-    JourneyApp* started = loggedIn(QStringLiteral("wallet-assets"));
-    ASSERT_TRUE(started);
-    JourneyApp& app = *started;
+    ASSERT_TRUE(startLoggedIn(QStringLiteral("wallet-assets")));
+    JourneyApp& app = *app_;
     const QString mnemonic = world().manifest().value("demoWallet").toObject().value("mnemonic").toString();
     ASSERT_FALSE(mnemonic.isEmpty());
 

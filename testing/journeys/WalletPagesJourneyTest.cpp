@@ -1,18 +1,20 @@
 // The wallet's own pages through the real program on the local world: the
 // demo wallet imported, its receive code read back from the screen, a
-// transfer on the local EVM node from the transfer page, a network added
+// transfer on the local EVM node and one on the local Solana runtime from
+// the transfer page, each then listed among the records, a network added
 // once its node answered (and refused for a node of a network the wallet
 // already has), and the wallet deleted behind its password.
 #include "AnvilNode.h"
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
-#include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,55 +28,91 @@ using BigInt = boost::multiprecision::cpp_int;
 
 const QString kRecipient = QStringLiteral("0x70997970C51812dc3A010C7d01b50e0d17dc79C8");
 const QString kPassword = QStringLiteral("123456");
+// A fresh account of the Solana runtime: 32 bytes, none of them its keys'.
+const QString kSolanaRecipient = QStringLiteral("USxhdMQhkMoYC52vEK6giwuQeu2F5SWuXeqS3EeyidB");
 
-class WalletPagesJourney : public testsupport::LocalWorldTest {
+class WalletPagesJourney : public journeys::Journey {
 protected:
-    void TearDown() override
-    {
-        if (!app_)
-            return;
-        EXPECT_EQ(app_->outsideAttempts(), QStringList()) << "what the program tried to reach off loopback";
-        if (HasFailure())
-            std::cerr << "The program said:\n" << app_->output().right(6000).toStdString() << std::endl;
-    }
-    // The program on the world, logged in on the finance tab.
-    JourneyApp* startLoggedIn(const QString& journey)
-    {
-        app_ = std::make_unique<JourneyApp>(journey, world().configPath(), home_.path());
-        JourneyApp& app = *app_;
-        [&] {
-            ASSERT_TRUE(app.start()) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("onboarding.skipButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.tap("onboarding.skipButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("login.emailField")) << app.error().toStdString();
-            ASSERT_TRUE(app.type("login.emailField", QStringLiteral("demo@tolvana.app")));
-            ASSERT_TRUE(app.tap("login.sendCodeButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.type("login.codeField", QStringLiteral("123456")));
-            ASSERT_TRUE(app.tap("login.loginButton")) << app.error().toStdString();
-            ASSERT_TRUE(app.waitFor("financeHeader")) << app.error().toStdString();
-        }();
-        return ::testing::Test::HasFatalFailure() ? nullptr : &app;
-    }
-    // The world's EVM node, asked directly.
-    QJsonValue nodeCall(const QString& method, const QJsonArray& params)
-    {
-        return journeys::evmNodeCall(world().manifest(), method, params);
-    }
     BigInt balanceOf(const QString& address) { return journeys::evmBalance(world().manifest(), address); }
     QString evmUrl() { return journeys::evmNodeUrl(world().manifest()); }
-
-    QTemporaryDir home_;
-    std::unique_ptr<JourneyApp> app_;
+    // What the address holds on the world's Solana runtime, in lamports (-1 when it does not answer).
+    qint64 lamportsOf(const QString& address)
+    {
+        const QJsonValue value = solanaCall(QStringLiteral("getBalance"), { address })[QStringLiteral("value")];
+        return value.isDouble() ? qint64(value.toDouble()) : -1;
+    }
+    // From the home's send action: the coin whose row holds `coin`, `amount`
+    // to `to`, confirmed with the password; ends on the sent transfer's
+    // detail, back on the home. Shots "transfer-<shot>" and on.
+    static void sendFromTransferPage(
+        JourneyApp& app, const QString& coin, const QString& amount, const QString& to, const QString& shot)
+    {
+        const auto must = [&](bool done) {
+            return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
+        };
+        // As a person does: the coin's balance is on the home before the send.
+        const auto holdsCoin
+            = [&](const QString& text, const QStringList&) { return text.contains(coin, Qt::CaseInsensitive); };
+        ASSERT_GE(app.waitForRow(QStringLiteral("walletHome.assets"), holdsCoin), 0) << app.error().toStdString();
+        ASSERT_TRUE(must(app.tap("walletHome.send")));
+        const int row = app.waitForRow(QStringLiteral("selectCoin.list"), holdsCoin);
+        ASSERT_GE(row, 0) << app.error().toStdString();
+        ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), row)));
+        // The page is drawn anew once the fee is estimated: what is typed before that would not show.
+        ASSERT_TRUE(must(app.waitForText(
+            "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
+        ASSERT_TRUE(must(app.type("transfer.amount", amount)));
+        ASSERT_TRUE(must(app.type("transfer.recipient", to)));
+        ASSERT_TRUE(app.shot(QStringLiteral("transfer-") + shot));
+        ASSERT_TRUE(must(app.tap("transfer.confirm")));
+        ASSERT_TRUE(must(app.waitFor("transfer.password")));
+        ASSERT_TRUE(must(app.type("transfer.password", kPassword)));
+        ASSERT_TRUE(must(app.tap("transfer.password.confirm")));
+        ASSERT_TRUE(must(app.waitFor("confirm.ok")));
+        ASSERT_TRUE(app.shot(QStringLiteral("transfer-confirm-") + shot));
+        ASSERT_TRUE(must(app.tap("confirm.ok")));
+        ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
+        ASSERT_TRUE(app.shot(QStringLiteral("transfer-sent-") + shot));
+        ASSERT_TRUE(must(app.tap("appBar.back")));
+    }
+    // The records tab lists a transfer of `moved` ("1.25 ETH") to `to`; back on the home.
+    static void expectListed(JourneyApp& app, const QString& to, const QString& moved, const QString& shot)
+    {
+        ASSERT_TRUE(app.tap("walletHome.records")) << app.error().toStdString();
+        ASSERT_GE(app.waitForRow(QStringLiteral("transactionList.list"),
+                      [&](const QString& row, const QStringList&) {
+                          return row.contains(to, Qt::CaseInsensitive) && row.contains(moved);
+                      }),
+            0)
+            << app.error().toStdString();
+        ASSERT_TRUE(app.shot(QStringLiteral("records-") + shot));
+        ASSERT_TRUE(app.tap("walletMain.tab0")) << app.error().toStdString();
+    }
+    // The world's Solana runtime asked directly: the call's result (undefined when it did not answer).
+    QJsonValue solanaCall(const QString& method, const QJsonArray& params)
+    {
+        const QString url
+            = world()
+                  .manifest()[QStringLiteral("servers")][QStringLiteral("solana")][QStringLiteral("addresses")][0]
+                  .toString();
+        QNetworkAccessManager network;
+        QNetworkRequest request { QUrl(url) };
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QJsonObject ask { { "jsonrpc", "2.0" }, { "id", 1 }, { "method", method }, { "params", params } };
+        std::unique_ptr<QNetworkReply> reply(network.post(request, QJsonDocument(ask).toJson()));
+        if (!testsupport::runUntil([&] { return reply->isFinished(); }, 10000))
+            return QJsonValue::Undefined;
+        return QJsonDocument::fromJson(reply->readAll())[QStringLiteral("result")];
+    }
 };
 
 } // namespace
 
 TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
 {
-    JourneyApp* started = startLoggedIn(QStringLiteral("walletpages"));
-    if (!started)
+    if (!startLoggedIn(QStringLiteral("walletpages")))
         return;
-    JourneyApp& app = *started;
+    JourneyApp& app = *app_;
     const auto must = [&](bool done) {
         return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << app.error().toStdString();
     };
@@ -112,33 +150,28 @@ TEST_F(WalletPagesJourney, ReceiveSendAddANetworkAndDeleteTheWallet)
     EXPECT_EQ(codes.first().text, shownAddress) << "the code holds the address alone";
     ASSERT_TRUE(must(app.tap("appBar.back")));
 
-    // Send 1.25 ETH on the local node from the transfer page.
+    // Send 1.25 ETH on the local node from the transfer page; it is listed among the records.
     const BigInt before = balanceOf(kRecipient);
-    ASSERT_TRUE(must(app.tap("walletHome.send")));
-    const int eth = app.waitForRow(QStringLiteral("selectCoin.list"), [](const QString& text, const QStringList&) {
-        return text.contains(QLatin1String("eth"), Qt::CaseInsensitive);
-    });
-    ASSERT_GE(eth, 0) << app.error().toStdString();
-    ASSERT_TRUE(must(app.tapRow(QStringLiteral("selectCoin.list"), eth)));
-    // The page is drawn anew once the fee is estimated: what is typed before that would not show.
-    ASSERT_TRUE(must(app.waitForText(
-        "transfer.fee", [](const QString& fee) { return fee.section(QLatin1Char(' '), 0, 0).toDouble() > 0; })));
-    ASSERT_TRUE(must(app.type("transfer.amount", QStringLiteral("1.25"))));
-    ASSERT_TRUE(must(app.type("transfer.recipient", kRecipient)));
-    ASSERT_TRUE(app.shot("transfer"));
-    ASSERT_TRUE(must(app.tap("transfer.confirm")));
-    ASSERT_TRUE(must(app.waitFor("transfer.password")));
-    ASSERT_TRUE(must(app.type("transfer.password", kPassword)));
-    ASSERT_TRUE(must(app.tap("transfer.password.confirm")));
-    ASSERT_TRUE(must(app.waitFor("confirm.ok")));
-    ASSERT_TRUE(app.shot("transfer-confirm"));
-    ASSERT_TRUE(must(app.tap("confirm.ok")));
-    ASSERT_TRUE(must(app.waitFor("TranInfoPage")));
-    ASSERT_TRUE(app.shot("transfer-sent"));
+    sendFromTransferPage(app, QStringLiteral("eth"), QStringLiteral("1.25"), kRecipient, QStringLiteral("eth"));
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1250000000000000000"); }, 20000))
         << "1.25 ETH arrived on the node";
-    ASSERT_TRUE(must(app.tap("appBar.back")));
+    expectListed(app, kRecipient, QStringLiteral("1.25 ETH"), QStringLiteral("eth"));
+    if (HasFatalFailure())
+        return;
+
+    // Send 0.5 SOL on the local Solana runtime, its recent fees those of a busy network; it is listed too.
+    solanaCall(QStringLiteral("test_setPriorityFees"), QJsonArray { QJsonValue(QJsonArray { 0, 1000 }) });
+    sendFromTransferPage(app, QStringLiteral("sol"), QStringLiteral("0.5"), kSolanaRecipient, QStringLiteral("sol"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(testsupport::runUntil([&] { return lamportsOf(kSolanaRecipient) == 500'000'000; }, 20000))
+        << "0.5 SOL arrived on the runtime";
+    expectListed(app, kSolanaRecipient, QStringLiteral("0.50 SOL"), QStringLiteral("sol"));
+    if (HasFatalFailure())
+        return;
 
     // A network by its node: the world's node is a network the wallet has; a node of its own is added.
     evmnode::AnvilNode other;

@@ -1,14 +1,19 @@
 #include "FakeMeetingServer.h"
 
 #include "ConferenceToken.h"
+#include "fake_meeting_gifts_json.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
+#include <QMediaPlayer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <algorithm>
 
 namespace fakemeeting {
 namespace {
@@ -31,6 +36,30 @@ Response failure(const QString& error, int status)
 QString str(const QJsonObject& body, const char* key)
 {
     return body.value(QLatin1String(key)).toVariant().toString();
+}
+
+// Adds coins to a user's row and keeps the rows sorted by coins, most first.
+void addToRanking(QJsonArray& rows, const QString& userId, const QString& nickname, qint64 coins, bool isHost)
+{
+    QList<QJsonObject> list;
+    bool found = false;
+    for (const QJsonValue& row : rows) {
+        QJsonObject o = row.toObject();
+        if (o.value(QStringLiteral("userId")).toString() == userId) {
+            o.insert(QStringLiteral("coins"), o.value(QStringLiteral("coins")).toInteger() + coins);
+            found = true;
+        }
+        list.append(o);
+    }
+    if (!found)
+        list.append(QJsonObject { { QStringLiteral("userId"), userId }, { QStringLiteral("nickname"), nickname },
+            { QStringLiteral("coins"), coins }, { QStringLiteral("isHost"), isHost } });
+    std::stable_sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("coins")).toInteger() > b.value(QStringLiteral("coins")).toInteger();
+    });
+    rows = QJsonArray();
+    for (const QJsonObject& o : list)
+        rows.append(o);
 }
 
 } // namespace
@@ -83,7 +112,17 @@ Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hos
     room.roomId = QStringLiteral("room-") + meetingId;
     room.hostId = hostId;
     room.seats.append(seat(0, hostId, hostName.isEmpty() ? hostId : hostName, QStringLiteral("host")));
+    if (!hlsBase_.isEmpty())
+        room.hlsStreamUrl = hlsBase_ + QLatin1Char('/') + meetingId + QStringLiteral(".m3u8");
+    if (!rtmpBase_.isEmpty())
+        room.rtmpPushUrl = rtmpBase_ + QLatin1Char('/') + meetingId;
     return room;
+}
+
+void FakeMeetingServer::setStreamBases(const QString& hlsBase, const QString& rtmpBase)
+{
+    hlsBase_ = hlsBase;
+    rtmpBase_ = rtmpBase;
 }
 
 QJsonObject FakeMeetingServer::seat(int index, const QString& userId, const QString& nickname, const QString& role)
@@ -161,6 +200,20 @@ Response FakeMeetingServer::handle(const Request& request)
         if (!part.isEmpty())
             parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part)));
     }
+    // Recordings by their name; uploaded files by their number, where the
+    // upload said they are.
+    if (parts.value(0) == QLatin1String("media") && parts.size() == 2 && request.method == "GET") {
+        const auto file = media_.find(parts.value(1));
+        if (file != media_.end())
+            return Response::make(200, file->second, file->first);
+        bool numbered = false;
+        const int index = parts.value(1).toInt(&numbered);
+        if (!numbered || index < 1 || index > uploads_.size())
+            return failure(QStringLiteral("not found"), 404);
+        const fakehttp::FormPart& part = uploads_[index - 1];
+        return Response::make(
+            200, part.body, part.contentType.isEmpty() ? QByteArray("application/octet-stream") : part.contentType);
+    }
     if (parts.value(0) != QLatin1String("api"))
         return failure(QStringLiteral("not found"), 404);
     parts.removeFirst();
@@ -190,6 +243,8 @@ Response FakeMeetingServer::handle(const Request& request)
         return Response::json(QJsonDocument(rechargeConfig_).toJson(QJsonDocument::Compact), 200);
     if (path == QLatin1String("/meetings") && request.method == "POST")
         return createMeeting(request, body);
+    if (path == QLatin1String("/recordings") && request.method == "GET")
+        return listRecordings(request);
     if (path == QLatin1String("/participants/join") && request.method == "POST")
         return joinParticipant(request, body);
     if (parts.value(0) == QLatin1String("voice-rooms") && parts.size() >= 3)
@@ -398,7 +453,9 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         if (!user)
             return refusal;
         const qint64 count = body.value(QStringLiteral("count")).toInteger(1);
-        const qint64 price = body.value(QStringLiteral("price")).toInteger(1);
+        const qint64 price = giftPrice(str(body, "gift_id"));
+        if (price <= 0 || count < 1 || count > 9999)
+            return failure(QStringLiteral("unknown gift or count"), 400);
         const qint64 cost = count * price;
         if (coins(*user) < cost)
             return Response::json(QJsonDocument(QJsonObject { { QStringLiteral("success"), false },
@@ -412,6 +469,10 @@ Response FakeMeetingServer::handleRoom(const Request& request, const QStringList
         if (!receiver.isEmpty())
             coins_[receiver] += cost;
         room.totalGiftCoins += cost;
+        addToRanking(room.giftSentRankings, *user, str(body, "nickname"), cost, *user == room.hostId);
+        if (!receiver.isEmpty())
+            addToRanking(
+                room.giftReceivedRankings, receiver, str(body, "receiver_nickname"), cost, receiver == room.hostId);
         push(id, QStringLiteral("gift_sent"),
             QJsonObject { { QStringLiteral("id"), room.nextGiftId++ }, { QStringLiteral("userId"), *user },
                 { QStringLiteral("nickname"), str(body, "nickname") }, { QStringLiteral("receiverId"), receiver },
@@ -497,7 +558,43 @@ Response FakeMeetingServer::handleBgm(
         return failure(QStringLiteral("not found"), 404);
     }
     push(room.meetingId, QStringLiteral("bgm_state_changed"), state());
+    if (action == QLatin1String("start"))
+        loadMusic(room.meetingId, str(body, "url"));
     return envelope(state());
+}
+
+void FakeMeetingServer::loadMusic(const QString& meetingId, const QString& url)
+{
+    // The music is opened with the media player, as the real server's room
+    // participant would; its length reaches the room once it is known.
+    delete music_;
+    music_ = new QMediaPlayer(this);
+    connect(music_, &QMediaPlayer::durationChanged, this, [this, meetingId, url](qint64 ms) {
+        if (ms <= 0 || !rooms_.contains(meetingId))
+            return;
+        QJsonObject& bgm = rooms_[meetingId].bgm;
+        if (bgm.value(QStringLiteral("url")).toString() != url)
+            return;
+        bgm.insert(QStringLiteral("duration"), ms / 1000.0);
+        push(meetingId, QStringLiteral("bgm_state_changed"), bgm);
+    });
+    // The player reads an uploaded file from disk: it may open its source on
+    // this thread, which also serves the HTTP address.
+    QUrl source(url);
+    const QString prefix = QStringLiteral("http://127.0.0.1:%1/media/").arg(port());
+    if (url.startsWith(prefix)) {
+        const int index = url.mid(prefix.size()).section(QLatin1Char('/'), 0, 0).toInt();
+        if (index >= 1 && index <= uploads_.size()) {
+            if (!mediaDir_)
+                mediaDir_ = std::make_unique<QTemporaryDir>();
+            const QString path = mediaDir_->filePath(QStringLiteral("upload-%1").arg(index));
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(uploads_[index - 1].body);
+            source = QUrl::fromLocalFile(path);
+        }
+    }
+    music_->setSource(source);
 }
 
 Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObject& body)
@@ -522,6 +619,10 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
     const QString id = QStringLiteral("m%1").arg(++serial_);
     Room& room = createRoom(id, *host, str(body, "host_name"));
     room.meetingName = str(body, "name");
+    if (!hlsBase_.isEmpty())
+        room.hlsStreamUrl = hlsBase_ + QLatin1Char('/') + id + QStringLiteral(".m3u8");
+    if (!rtmpBase_.isEmpty())
+        room.rtmpPushUrl = rtmpBase_ + QLatin1Char('/') + id;
     QJsonObject record = body;
     record.insert(QStringLiteral("meeting_id"), id);
     record.insert(QStringLiteral("id"), id);
@@ -558,17 +659,36 @@ Response FakeMeetingServer::handleUpload(const Request& request)
     return failure(QStringLiteral("no file part"), 400);
 }
 
+qint64 FakeMeetingServer::giftPrice(const QString& giftId)
+{
+    static const QHash<QString, qint64> prices = [] {
+        QHash<QString, qint64> table;
+        for (const QJsonValue& row : QJsonDocument::fromJson(QByteArray(kFakeMeetingGiftsJson)).array())
+            table.insert(row[QStringLiteral("id")].toString(), row[QStringLiteral("price")].toInteger());
+        return table;
+    }();
+    return prices.value(giftId, 0);
+}
+
 Response FakeMeetingServer::handleCoins(const Request& request, const QStringList& parts)
 {
     const QString uid = parts.value(2);
     if (parts.value(3) == QLatin1String("claim-daily") && request.method == "POST") {
+        if (claimed_.contains(uid))
+            return Response::json(
+                QJsonDocument(QJsonObject { { QStringLiteral("success"), false },
+                                  { QStringLiteral("error"), QStringLiteral("今日已领取") },
+                                  { QStringLiteral("data"), QJsonObject { { QStringLiteral("coins"), coins(uid) } } } })
+                    .toJson(QJsonDocument::Compact),
+                409);
+        claimed_.insert(uid);
         coins_[uid] += 200;
         return envelope(QJsonObject { { QStringLiteral("coins"), coins(uid) } });
     }
     if (request.method != "GET")
         return failure(QStringLiteral("not found"), 404);
-    return envelope(
-        QJsonObject { { QStringLiteral("coins"), coins(uid) }, { QStringLiteral("dailyClaimable"), true } });
+    return envelope(QJsonObject {
+        { QStringLiteral("coins"), coins(uid) }, { QStringLiteral("dailyClaimable"), !claimed_.contains(uid) } });
 }
 
 Response FakeMeetingServer::conferaToken(const QJsonObject& body)
@@ -651,7 +771,8 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
         return envelope(stream);
     }
     if (parts.value(2) == QLatin1String("stream") && parts.value(3) == QLatin1String("status"))
-        return envelope(QJsonObject { { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") } });
+        return envelope(QJsonObject {
+            { QStringLiteral("is_live"), room.liveStatus == QLatin1String("live") && room.streamReady } });
     return failure(QStringLiteral("not found"), 404);
 }
 
@@ -668,6 +789,10 @@ QJsonObject FakeMeetingServer::publicRecord(const Room& room) const
         if (!record.contains(it.key()))
             record.insert(it.key(), it.value());
     }
+    // The stream's state is the room's, whatever the meeting was made with.
+    record.insert(QStringLiteral("live_status"), room.liveStatus);
+    if (!room.hlsStreamUrl.isEmpty())
+        record.insert(QStringLiteral("hls_stream_url"), room.hlsStreamUrl);
     return record;
 }
 
@@ -749,6 +874,37 @@ bool FakeMeetingServer::canSee(const Room& room, const QString& userId)
         }
     }
     return false;
+}
+
+QString FakeMeetingServer::addRecording(const QString& roomId, const QString& name, const QByteArray& file,
+    const QByteArray& contentType, qint64 createdAtMs)
+{
+    media_.insert(name, { contentType, file });
+    Recording recording;
+    recording.roomId = roomId;
+    recording.url = QStringLiteral("http://127.0.0.1:%1/media/%2").arg(port()).arg(name);
+    recording.createdAt = createdAtMs;
+    recordings_.append(recording);
+    return recording.url;
+}
+
+Response FakeMeetingServer::listRecordings(const Request& request) const
+{
+    const QString roomId = request.query.queryItemValue(QStringLiteral("room_id"), QUrl::FullyDecoded);
+    bool limited = false;
+    const int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt(&limited);
+    QJsonArray list;
+    for (const Recording& recording : recordings_) {
+        if (recording.roomId != roomId)
+            continue;
+        if (limited && list.size() >= limit)
+            break;
+        QJsonObject item { { QStringLiteral("recording_url"), recording.url } };
+        if (recording.createdAt > 0)
+            item.insert(QStringLiteral("created_at"), recording.createdAt);
+        list.append(item);
+    }
+    return envelope(list);
 }
 
 bool FakeMeetingServer::takeConnection(QTcpSocket* socket, const QByteArray& head)

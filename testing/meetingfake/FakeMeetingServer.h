@@ -21,7 +21,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
+#include <memory>
 
+class QMediaPlayer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -35,6 +38,9 @@ struct Room {
     QString liveStatus = QStringLiteral("idle");
     QString hlsStreamUrl;
     QString rtmpPushUrl; // answered with a started stream when set
+    // Whether the stream status route reports a live stream as playable yet
+    // (a webinar's picture takes a while after the start).
+    bool streamReady = true;
     bool hostOnline = true;
     bool chatMuted = false;
     QString bgColor;
@@ -69,6 +75,9 @@ public:
     QString apiBaseUrl() const;
     fakehttp::HttpServer& http() { return http_; }
 
+    // Every room made from now on streams to "<rtmpBase>/<id>" and plays from
+    // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses).
+    void setStreamBases(const QString& hlsBase, const QString& rtmpBase);
     // A room with its host on seat 0.
     Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
     Room& room(const QString& meetingId) { return rooms_[meetingId]; }
@@ -78,6 +87,14 @@ public:
 
     // Makes a meeting require this password (empty: none).
     void setMeetingPassword(const QString& meetingId, const QString& password);
+
+    // Where rooms made through the API stream to and play from: a room's push
+    // address is "<rtmpBase>/<id>" and its playlist "<hlsBase>/<id>.m3u8".
+    void setStreamBases(const QString& hlsBase, const QString& rtmpBase)
+    {
+        hlsBase_ = hlsBase;
+        rtmpBase_ = rtmpBase;
+    }
 
     // A token naming the user; requests that carry it act as that user.
     QString issueToken(const QString& userId);
@@ -90,7 +107,19 @@ public:
     // Coins of a user's wallet (the coin endpoint answers 200 with them).
     void setCoins(const QString& userId, qint64 coins) { coins_[userId] = coins; }
     qint64 coins(const QString& userId) const { return coins_.value(userId, 0); }
+    // The daily grant: 200 coins, once until newDay(); a second claim is
+    // answered 409 with the balance.
+    void newDay() { claimed_.clear(); }
+    // The price of a gift as the server charges it (the catalogue's price;
+    // unknown gifts are refused with 400). The client's own word is never used.
+    static qint64 giftPrice(const QString& giftId);
 
+    // A recording of the room (the meeting's "room_id"): listed by
+    // "/recordings?room_id=" in the order added, at most "limit" of them, and
+    // its file served at "/media/<name>" with the given content type.
+    // Returns the recording's address.
+    QString addRecording(const QString& roomId, const QString& name, const QByteArray& file,
+        const QByteArray& contentType, qint64 createdAtMs);
     // The answer of the recharge-config route (the whole envelope).
     void setRechargeConfig(const QJsonObject& answer) { rechargeConfig_ = answer; }
     // Files received by the media upload, in order.
@@ -131,6 +160,14 @@ private:
     QJsonObject publicRecord(const Room& room) const;
     fakehttp::Response deleteMeeting(const fakehttp::Request& request, Room& room);
     fakehttp::Response joinParticipant(const fakehttp::Request& request, const QJsonObject& body);
+    fakehttp::Response listRecordings(const fakehttp::Request& request) const;
+    struct Recording {
+        QString roomId;
+        QString url;
+        qint64 createdAt = 0;
+    };
+    QList<Recording> recordings_;
+    QHash<QString, QPair<QByteArray, QByteArray>> media_; // name -> content type, bytes
     fakehttp::Response verifyPassword(const fakehttp::Request& request, Room& room, const QJsonObject& body);
     // Whether a user may see a private meeting: its host, an invitee or a participant.
     static bool canSee(const Room& room, const QString& userId);
@@ -141,6 +178,7 @@ private:
     // The acting user when it is the room's host ("host_id" names the claim).
     std::optional<QString> hostActor(
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
+    void loadMusic(const QString& meetingId, const QString& url);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -155,12 +193,19 @@ private:
     QHash<QString, Room> rooms_;
     QHash<QString, QString> tokens_; // token -> user id
     QHash<QString, qint64> coins_;
+    QSet<QString> claimed_;
     QHash<QString, FailureRule> failures_;
     QHash<QString, QList<QPointer<QWebSocket>>> sockets_; // meeting id -> sockets
     QStringList calls_;
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
+    QPointer<QMediaPlayer> music_;
+    std::unique_ptr<QTemporaryDir> mediaDir_;
+    QString hlsBase_;
+    QString rtmpBase_;
     bool requireToken_ = false;
+    QString hlsBase_;
+    QString rtmpBase_;
     bool conferaTokenEnabled_ = true;
     QByteArray conferaTokenSecret_;
     bool refuseSockets_ = false;

@@ -1,7 +1,8 @@
 // The meeting server fake on its own, for scripts/run: one demo voice room.
 //   tolvana-fake-meeting [port [hls-base rtmp-base]]
-// With the live server's addresses, the room's stream is pushed to
-// "<rtmp-base>/demo" and played from "<hls-base>/demo.m3u8".
+// With the live server's addresses, every meeting's stream is pushed to
+// "<rtmp-base>/<id>" and played from "<hls-base>/<id>.m3u8"; the demo room's
+// under "demo".
 #include "FakeMeetingServer.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         return 1;
     fakemeeting::Room& room = server.createRoom(QStringLiteral("demo"), QStringLiteral("host"), QStringLiteral("Host"));
     if (argc > 3) {
+        server.setStreamBases(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         room.hlsStreamUrl = QString::fromLocal8Bit(argv[2]) + QStringLiteral("/demo.m3u8");
         room.rtmpPushUrl = QString::fromLocal8Bit(argv[3]) + QStringLiteral("/demo");
     }

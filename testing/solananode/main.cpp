@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     try {
         for (const world::Funding& f : program.fundings())
             node.airdrop(f.address, f.amount.toLongLong());
+        // Recent priority fees as a live cluster reports them: the wallet
+        // prices a transfer from them and refuses to guess without any.
+        node.setPriorityFees({ 0, 1000 });
     } catch (const std::exception& e) {
         return world::FakeProgram::fail(QStringLiteral("the node refused the funding: ") + QString::fromUtf8(e.what()));
     }

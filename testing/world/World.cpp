@@ -286,6 +286,8 @@ bool World::start(int timeoutMs)
         &add(QStringLiteral("update"), QStringLiteral("tolvana-fake-update"), {}, at("update server")),
         &add(QStringLiteral("webapp"), QStringLiteral("tolvana-fake-kycpage"), {}, at("web app")),
         &add(QStringLiteral("dapppage"), QStringLiteral("tolvana-fake-dapppage"), {}, at("dapp page")),
+        &add(QStringLiteral("wcrelay"), QStringLiteral("tolvana-fake-wcrelay"), {},
+            QStringLiteral("WalletConnect relay at (ws://[^\\s]+)\\r?\\n")),
         &add(QStringLiteral("tron"), QStringLiteral("tolvana-fake-tron"), node("tron"), at("Tron node")),
         &add(QStringLiteral("sui"), QStringLiteral("tolvana-fake-sui"), node("sui"), at("Sui node")),
         &add(QStringLiteral("bitcoin"), QStringLiteral("tolvana-fake-bitcoin"), node("bitcoin"),
@@ -432,6 +434,9 @@ QJsonObject World::config() const
         { "wallet.identiconBaseUrl", wallet + QStringLiteral("/identicon") },
         { "wallet.bitcoin.explorerBaseUrl", url(QStringLiteral("bitcoin"), 2) },
         { "wallet.bridge.host", url(QStringLiteral("bridge")) },
+        // Dapps on other devices reach the wallet through the loopback relay.
+        { "walletConnect.relayUrl", url(QStringLiteral("wcrelay")) },
+        { "walletConnect.projectId", "loopback" },
         // Switched off in the app; pointed here all the same.
         { "wallet.lifi.host", url(QStringLiteral("bridge")) },
         { "wallet.web.url", webApp },

@@ -1,4 +1,5 @@
 #include "MeetingScreen.h"
+#include "meeting/MeetingCreateSheet.h"
 #include "shell/LanguageService.h"
 
 #include <QJsonArray>
@@ -70,6 +71,7 @@ TEST_F(MeetingPageTest, SchedulesAPrivateMeetingWithInviteesAndAPublicOneWithout
     for (int row : { 1, 0 })
         testsupport::tap(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
     EXPECT_EQ(s.find<QPushButton>("friendPicker.confirm")->text(), QStringLiteral("确认(2)"));
+    testsupport::screenshot(&s.window, QStringLiteral("meeting-friend-picker"));
     tap(s.find<QPushButton>("friendPicker.confirm"));
     ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet.invitee.f2") != nullptr; }));
     EXPECT_NE(s.find<QWidget>("scheduleSheet.invitee.f1"), nullptr);
@@ -296,4 +298,81 @@ TEST_F(MeetingPageTest, TwoUsersMeetInOneMeeting)
     EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("isHost"), true);
     EXPECT_EQ(ann.calls("launchMeeting").last().arguments.toMap().value("roomId"),
         bob.calls("launchMeeting").last().arguments.toMap().value("roomId"));
+}
+
+TEST_F(MeetingPageTest, TheWheelChangesTheStartOnlyWhenTurnedAndConfirmed)
+{
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return !s.page->isLoading(); }));
+    tap(s.find<QPushButton>("meeting.schedule"));
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("scheduleSheet") != nullptr; }));
+    auto* sheet = dynamic_cast<meeting::ScheduleSheet*>(s.find<QWidget>("scheduleSheet"));
+    ASSERT_NE(sheet, nullptr);
+    const qint64 start = sheet->form().startMs;
+    EXPECT_EQ(start, time.clock().nowMs() + 60'000) << "a fresh sheet starts a minute ahead";
+
+    const auto pick = [&](bool turn, const char* close) {
+        tap(s.find<QWidget>("scheduleSheet.startTime"));
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker.wheel") != nullptr; }));
+        if (turn) {
+            // As a keyboard reaches it: through its focus proxy, focused by the program.
+            QWidget* target = s.find<QWidget>("dateTimePicker.wheel");
+            while (target->focusProxy())
+                target = target->focusProxy();
+            target->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(target, Qt::Key_Down);
+        }
+        tap(s.find<QWidget>(QLatin1String(close)));
+        ASSERT_TRUE(until([&] { return s.find<QWidget>("dateTimePicker") == nullptr; }));
+    };
+    pick(false, "dateTimePicker.confirm");
+    EXPECT_EQ(sheet->form().startMs, start) << "confirming an unturned wheel keeps the start";
+    pick(true, "dateTimePicker.cancel");
+    EXPECT_EQ(sheet->form().startMs, start);
+    pick(true, "dateTimePicker.confirm");
+    EXPECT_EQ(sheet->form().startMs, start - 60'000) << "one minute back, down to the current minute";
+}
+
+TEST_F(MeetingPageTest, TheServerRefusesStartsAndDurationsOutOfRange)
+{
+    voiceroom::MeetingApiService api(server.apiBaseUrl());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 day = 24 * 3600 * 1000LL;
+    const struct {
+        qint64 start;
+        qint64 minutes;
+        bool accepted;
+    } cases[]
+        = { { now, 1, true }, { now, 1440, true }, { now + 365 * day, 60, true }, { 0, 60, true }, { now, 0, false },
+              { now, -30, false }, { now, 1441, false }, { -1, 60, false }, { now + 400 * day, 60, false } };
+    for (const auto& c : cases) {
+        voiceroom::MeetingApiService::CreateMeetingRequest form;
+        form.name = QStringLiteral("Range");
+        form.hostId = QStringLiteral("u1");
+        form.startTime = c.start;
+        form.duration = c.minutes;
+        EXPECT_EQ(QCoro::waitFor(api.createMeeting(form)).has_value(), c.accepted) << c.start << " " << c.minutes;
+    }
+}
+
+TEST_F(MeetingPageTest, AMeetingWithoutARoomIsNotReportedAndItsRefusedLaunchIsShown)
+{
+    const qint64 start = time.clock().nowMs() - 60'000;
+    const QByteArray list = QStringLiteral(R"({"success":true,"data":[{"meeting_id":"x1","name":"Roomless",)"
+                                           R"("start_time":%1,"duration":60,"host_id":"boss"}]})")
+                                .arg(start)
+                                .toUtf8();
+    server.failNext(QStringLiteral("/meetings"), 200, list);
+    MeetingScreen s(server, QStringLiteral("u1"), QStringLiteral("Ann"));
+    s.inEngine([] { shell::ShellContext::languageService().syncLanguage(QStringLiteral("en")); });
+    s.open();
+    ASSERT_TRUE(until([&] { return s.rowOf(QStringLiteral("x1")) >= 0; }));
+    s.tapRow(s.rowOf(QStringLiteral("x1")), true);
+    ASSERT_TRUE(until([&] { return s.find<QWidget>("mediaSheet") != nullptr; }));
+    tap(s.find<QPushButton>("mediaSheet.join"));
+    ASSERT_TRUE(until([&] { return s.toastText() == "Failed to launch meeting"; }));
+    EXPECT_EQ(s.calls("launchMeeting").last().arguments.toMap().value("roomId"), QString());
+    EXPECT_TRUE(server.requestsTo("POST", "/participants/join").isEmpty()) << "no room, no report";
 }

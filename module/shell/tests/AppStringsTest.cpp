@@ -32,10 +32,11 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
     // the shop's (171), the finance payment and account pages' (63), the voice
     // room's (38, with its gifts), the cloud tab's (21), the identity web
     // page's (12), three single ones (the moments date, the image picker's
-    // title, the label colon), and the wallet's eleven that read the same in
-    // every language.
-    EXPECT_EQ(
-        keys.size(), 336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11);
+    // title, the label colon), the wallet's eleven that read the same in
+    // every language, and the voice room's chat, gift, coin, music and
+    // background texts (120).
+    EXPECT_EQ(keys.size(),
+        336 + 52 + 115 + 35 + 30 + 9 + 44 + 28 + 34 + 33 + 16 + 30 + 7 + 171 + 63 + 38 + 21 + 12 + 3 + 11 + 120);
     // Entries whose English text is deliberately empty.
     const QStringList emptyInEnglish { "feeNoticeText2", "times", "year" };
     for (const char* code : { "zh", "en", "ja", "ko" }) {

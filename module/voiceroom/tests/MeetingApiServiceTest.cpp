@@ -126,7 +126,7 @@ TEST_F(MeetingApi, CoinsClaimsAndGiftsReadTheirStructuredAnswers)
     EXPECT_EQ(poor.error, "金币余额不足");
     const VoiceRoomGiftSendResult sent = QCoro::waitFor(client->sendVoiceRoomGift(gift));
     EXPECT_TRUE(sent.success);
-    EXPECT_EQ(sent.coins, 6);
+    EXPECT_EQ(sent.coins, 2) << "the server charges its own price of a flower";
 }
 
 TEST_F(MeetingApi, AnUnreachableServerKeepsTheSeatAndLogsTheFailure)
@@ -194,11 +194,13 @@ TEST_F(MeetingApi, StreamStartGivesThePlayAddressOrTheTextToShow)
 {
     testsupport::LogCapture log;
     server.room(QStringLiteral("r1")).hlsStreamUrl = QStringLiteral("http://127.0.0.1/live/r1.m3u8");
+    server.room(QStringLiteral("r1")).rtmpPushUrl = QStringLiteral("rtmp://127.0.0.1/live/r1?key=k-secret-77");
     client->setAuthToken(server.issueToken(QStringLiteral("host")));
     const auto started = QCoro::waitFor(client->startStream(QStringLiteral("r1"), QStringLiteral("host")));
     ASSERT_TRUE(started.info);
     EXPECT_EQ(started.info->hlsPlayUrl, "http://127.0.0.1/live/r1.m3u8");
-    EXPECT_FALSE(started.info->rtmpPushUrl);
+    EXPECT_TRUE(started.info->rtmpPushUrl);
+    EXPECT_FALSE(log.contains(QStringLiteral("k-secret-77"))) << "the stream key stays out of the log";
     EXPECT_EQ(server.room(QStringLiteral("r1")).liveStatus, "live");
     EXPECT_TRUE(log.contains(QStringLiteral("【MeetingAPI】startStream hls_play_url=http://127.0.0.1/live/r1.m3u8")));
 

@@ -1,12 +1,17 @@
 #pragma once
 // Helpers the voice-room tests share: a recording native side and a
 // recording audience player.
+#include "FakeMeetingServer.h"
+#include "harness/TestSupport.h"
 #include "voiceroom/VoiceRoomAudience.h"
+#include "voiceroom/VoiceRoomGift.h"
 #include "voiceroom/VoiceRoomNative.h"
+#include "voiceroom/VoiceRoomPageState.h"
 
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace roomtest {
 
@@ -40,5 +45,35 @@ struct FakeAudience : voiceroom::VoiceRoomAudience {
         co_return;
     }
 };
+
+// One member of a room on its own client: its page state, the snacks it
+// showed and the gift events its overlay was handed.
+struct Member {
+    FakeNative native;
+    std::unique_ptr<voiceroom::VoiceRoomPageState> page;
+    QStringList snacks;
+    QList<voiceroom::VoiceRoomGiftEvent> gifts;
+};
+
+// Opens room r1 for the user and waits for its snapshot and socket.
+inline void joinRoom(
+    Member* member, fakemeeting::FakeMeetingServer& server, const QString& userId, const QString& nickname)
+{
+    voiceroom::VoiceRoomPageState::Args args;
+    args.meeting.meetingId = QStringLiteral("r1");
+    args.meeting.roomId = QStringLiteral("room-r1");
+    args.userId = userId;
+    args.nickname = nickname;
+    args.apiBaseUrl = server.apiBaseUrl();
+    args.authToken = server.issueToken(userId);
+    member->page = std::make_unique<voiceroom::VoiceRoomPageState>(args, &member->native);
+    Member* raw = member;
+    QObject::connect(raw->page.get(), &voiceroom::VoiceRoomPageState::message, raw->page.get(),
+        [raw](const QString& text) { raw->snacks.append(text); });
+    raw->page->giftOverlayController().attach(
+        raw, [raw](const voiceroom::VoiceRoomGiftEvent& e) { raw->gifts.append(e); });
+    raw->page->start();
+    testsupport::runUntil([raw] { return raw->page->_snapshot && raw->page->_wsConnected; });
+}
 
 } // namespace roomtest

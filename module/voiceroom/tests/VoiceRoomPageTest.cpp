@@ -136,7 +136,7 @@ TEST_F(VoiceRoomScreen, HostAndListenerSeeTheirOwnControlsAndASeatTaken)
         time.advance(100);
         return shown(host.get(), QStringLiteral("requestPanel"));
     }));
-    find<QPushButton>(host.get(), QStringLiteral("approve.ann"))->click();
+    find<QPushButton>(host.get(), QStringLiteral("requestPanel.approve0"))->click();
     ASSERT_TRUE(runUntil([&] {
         time.advance(100);
         return ann->state()._isSpeaker();

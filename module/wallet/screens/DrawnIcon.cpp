@@ -87,15 +87,10 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
         }
         break;
     }
-    case Kind::approve: {
+    case Kind::approve:
         p.drawEllipse(r);
-        QPainterPath tick;
-        tick.moveTo(r.left() + r.width() * 0.28, r.center().y());
-        tick.lineTo(r.left() + r.width() * 0.45, r.top() + r.height() * 0.68);
-        tick.lineTo(r.left() + r.width() * 0.74, r.top() + r.height() * 0.34);
-        p.drawPath(tick);
+        p.drawPath(DrawnIcon::tick(r));
         break;
-    }
     case Kind::ban:
         p.drawEllipse(r);
         p.drawLine(QPointF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.2),
@@ -106,22 +101,41 @@ void paintKind(QPainter& p, DrawnIcon::Kind kind, const QRectF& box, const QColo
 
 } // namespace
 
-DrawnIcon::DrawnIcon(Kind kind, int size, QColor color, QWidget* parent)
+DrawnSquare::DrawnSquare(int size, QColor color, QWidget* parent)
     : QWidget(parent)
-    , kind_(kind)
     , color_(color)
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QWidget* DrawnIcon::iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent)
+DrawnIcon::DrawnIcon(Kind kind, int size, QColor color, QWidget* parent)
+    : DrawnSquare(size, color, parent)
+    , kind_(kind)
+{
+}
+
+QWidget* DrawnIcon::assetOr(const QString& path, int size, QWidget* parent, const std::function<QWidget*()>& drawn)
 {
     QWidget* icon = PImage::exists(path)
         ? static_cast<QWidget*>(new PImage(path, size, size, std::nullopt, Qt::KeepAspectRatio, parent))
-        : static_cast<QWidget*>(new DrawnIcon(kind, size, color, parent));
+        : drawn();
     icon->setProperty("assetPath", path);
     return icon;
+}
+
+QWidget* DrawnIcon::iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent)
+{
+    return assetOr(path, size, parent, [&] { return new DrawnIcon(kind, size, color, parent); });
+}
+
+QPainterPath DrawnIcon::tick(const QRectF& r)
+{
+    QPainterPath tick;
+    tick.moveTo(r.left() + r.width() * 0.28, r.center().y());
+    tick.lineTo(r.left() + r.width() * 0.45, r.top() + r.height() * 0.68);
+    tick.lineTo(r.left() + r.width() * 0.74, r.top() + r.height() * 0.34);
+    return tick;
 }
 
 QPixmap DrawnIcon::strengthPicture(int level, int size)

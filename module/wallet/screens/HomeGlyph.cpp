@@ -1,6 +1,6 @@
 #include "HomeGlyph.h"
 
-#include "PImage.h"
+#include "DrawnIcon.h"
 #include "kit/Palette.h"
 
 #include <QPainter>
@@ -8,21 +8,14 @@
 #include <QtMath>
 
 HomeGlyph::HomeGlyph(Kind kind, int size, QColor color, QWidget* parent)
-    : QWidget(parent)
+    : DrawnSquare(size, color, parent)
     , kind_(kind)
-    , color_(color)
 {
-    setFixedSize(size, size);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 QWidget* HomeGlyph::iconOrDrawn(const QString& path, Kind kind, int size, QColor color, QWidget* parent)
 {
-    QWidget* icon = PImage::exists(path)
-        ? static_cast<QWidget*>(new PImage(path, size, size, std::nullopt, Qt::KeepAspectRatio, parent))
-        : static_cast<QWidget*>(new HomeGlyph(kind, size, color, parent));
-    icon->setProperty("assetPath", path);
-    return icon;
+    return DrawnIcon::assetOr(path, size, parent, [&] { return new HomeGlyph(kind, size, color, parent); });
 }
 
 void HomeGlyph::paintEvent(QPaintEvent*)
@@ -121,13 +114,9 @@ void HomeGlyph::paintEvent(QPaintEvent*)
             p.setPen(Qt::NoPen);
             p.setBrush(color_);
             p.drawEllipse(r);
-            QPainterPath tick;
-            tick.moveTo(r.left() + r.width() * 0.25, c.y());
-            tick.lineTo(c.x() - r.width() * 0.05, r.bottom() - r.height() * 0.28);
-            tick.lineTo(r.right() - r.width() * 0.22, r.top() + r.height() * 0.3);
             p.setPen(QPen(palette::white, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
-            p.drawPath(tick);
+            p.drawPath(DrawnIcon::tick(r));
         } else {
             p.drawEllipse(r);
         }

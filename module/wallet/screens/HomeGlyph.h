@@ -3,11 +3,13 @@
 // pictures when the build has no asset files: settings, all chains, close,
 // the down arrow, send, receive, records, search, token edit, information,
 // add, and the check boxes of the token list. `iconOrDrawn` takes the asset
-// when it exists and carries its path in the property "assetPath".
-#include <QColor>
-#include <QWidget>
+// when it exists and carries its path in the property "assetPath", as the
+// wallet's other drawn icons do.
+#include "DrawnIcon.h"
 
-class HomeGlyph : public QWidget {
+#include <QColor>
+
+class HomeGlyph : public DrawnSquare {
 public:
     enum class Kind {
         settings,
@@ -34,5 +36,4 @@ protected:
 
 private:
     Kind kind_;
-    QColor color_;
 };

@@ -499,6 +499,10 @@ QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
     const QString text = co_await self->ports_.scan(self);
     if (!self)
         co_return;
+    if (HomePageLogic::isWalletConnectUri(text)) {
+        self->openWalletConnect(text);
+        co_return;
+    }
     try {
         const Wallet& state = self->handler_.state();
         if (!state.account || !state.chain)
@@ -540,6 +544,28 @@ QCoro::Task<void> HomePage::scanFlow(QPointer<HomePage> self)
             // text-check: allow (the wallet catalogue's source key)
             self->ports_.screen.toast(QStringLiteral("识别失败"), QVariant());
     }
+}
+
+void HomePage::openWalletConnect(const QString& uri)
+{
+    const Wallet& state = handler_.state();
+    const QList<std::shared_ptr<ChainBean>> chains
+        = ports_.chains ? ports_.chains->chains() : QList<std::shared_ptr<ChainBean>>();
+    const std::optional<HomePageLogic::DappTarget> target
+        = HomePageLogic::walletConnectTarget(chains, state.account, state.chain);
+    if (!target || !state.account) {
+        if (ports_.screen.toast)
+            // text-check: allow (the wallet catalogue's source key)
+            ports_.screen.toast(QStringLiteral("当前钱包无可用地址"), QVariant());
+        return;
+    }
+    if (!ports_.screen.openRoute)
+        return;
+    runDetached(ports_.screen
+                    .openRoute(QStringLiteral("/wallet_connect"),
+                        RouteArguments::list({ uri.trimmed(), target->chain, *state.account, target->address }))
+                    .then([](const QVariant&) { }),
+        QStringLiteral("wallet connect page"));
 }
 
 void HomePage::receive()

@@ -55,6 +55,8 @@ public:
     void pickChain();
     void openWalletManager();
     void scan();
+    // Opens the WalletConnect page on a scanned connection text.
+    void openWalletConnect(const QString& uri);
     void send();
     void receive();
     void openTokens();

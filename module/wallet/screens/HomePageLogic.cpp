@@ -100,6 +100,35 @@ std::optional<HomePageLogic::DappTarget> HomePageLogic::dappTarget(
     return std::nullopt;
 }
 
+bool HomePageLogic::isWalletConnectUri(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.startsWith(QLatin1String("wc:")) && t.contains(QLatin1Char('@'));
+}
+
+std::optional<HomePageLogic::DappTarget> HomePageLogic::walletConnectTarget(
+    const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account,
+    const std::shared_ptr<ChainBean>& current)
+{
+    if (current && current->chainId == 60) {
+        if (std::shared_ptr<AddressBean> address = addressOn(account, current->cId))
+            return DappTarget { current, address };
+    }
+    std::optional<DappTarget> first;
+    for (const std::shared_ptr<ChainBean>& chain : chains) {
+        if (!chain || chain->chainId != 60)
+            continue;
+        std::shared_ptr<AddressBean> address = addressOn(account, chain->cId);
+        if (!address)
+            continue;
+        if (chain->networkId == 56)
+            return DappTarget { chain, address };
+        if (!first)
+            first = DappTarget { chain, address };
+    }
+    return first;
+}
+
 QString HomePageLogic::totalText(const QString& mark, const std::optional<QString>& total)
 {
     return mark + QLatin1Char(' ') + (total ? *total : QStringLiteral("0.00"));

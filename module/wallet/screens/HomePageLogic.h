@@ -66,6 +66,13 @@ struct HomePageLogic {
     static std::optional<DappTarget> dappTarget(const QList<std::shared_ptr<ChainBean>>& chains,
         const std::optional<AccountBean>& account, qint64 firstNetwork = 56);
 
+    // A WalletConnect connection text: "wc:" first, an "@" somewhere.
+    static bool isWalletConnectUri(const QString& text);
+    // Where a WalletConnect session is served: the current chain when it is
+    // an EVM chain the account has an address on, else the dapp default.
+    static std::optional<DappTarget> walletConnectTarget(const QList<std::shared_ptr<ChainBean>>& chains,
+        const std::optional<AccountBean>& account, const std::shared_ptr<ChainBean>& current);
+
     // The total line: the currency mark, a blank, the total or "0.00".
     static QString totalText(const QString& mark, const std::optional<QString>& total);
 

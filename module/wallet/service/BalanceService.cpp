@@ -5,6 +5,7 @@
 #include "wallet/core/AddressFormatter.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/data/db/DbError.h"
 #include "wallet/service/ChainService.h"
 #include "wallet/service/WhenAll.h"
 #include "wallet/utils/AmountFormatter.h"
@@ -67,11 +68,22 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         line.balanceId = row.balanceId();
         lines << line;
     }
+    // The tokens of all token rows in one read; a row whose token is gone fails the read as before.
+    QList<qint64> tokenIds;
+    for (const Balance& row : rows)
+        if (row.tokenId() != -1)
+            tokenIds << row.tokenId();
+    QHash<qint64, Token> tokens;
+    for (const Token& token : co_await daoManager_.tokenDao().getTokenListById(tokenIds))
+        tokens.insert(token.tokenId(), token);
+    alive.check();
     for (const Balance& row : rows) {
         if (row.tokenId() == -1)
             continue;
-        const Token token = co_await daoManager_.tokenDao().getToken(row.tokenId());
-        alive.check();
+        const auto found = tokens.constFind(row.tokenId());
+        if (found == tokens.cend())
+            throw DbError(DbError::Kind::NotFound, QStringLiteral("no token with id %1").arg(row.tokenId()));
+        const Token& token = *found;
         AssetBean line;
         line.balanceId = row.balanceId();
         line.cId = row.cId();
@@ -80,9 +92,8 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         const QString logo = token.logoUrl();
         if (logo.isEmpty() || logo == QLatin1String("1")) {
             const std::shared_ptr<ChainBean> chain = requireChain(chainService_, row.cId());
-            const QString contract = chain->chainId == ChainBean::kEvm
-                ? AddressFormatter::toEIP55(token.contractAddress())
-                : token.contractAddress();
+            const QString contract
+                = chain->chainId == ChainBean::kEvm ? checksummed(token.contractAddress()) : token.contractAddress();
             line.logo = QString(chain->_iconUrl).replace(QStringLiteral("$address"), contract);
         } else {
             line.logo = logo;
@@ -101,6 +112,14 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
     if (isFilter)
         lines.removeIf([](const AssetBean& l) { return l.status != 1; });
     co_return lines;
+}
+
+QString BalanceService::checksummed(const QString& contract)
+{
+    auto found = checksummed_.constFind(contract);
+    if (found == checksummed_.cend())
+        found = checksummed_.insert(contract, AddressFormatter::toEIP55(contract));
+    return *found;
 }
 
 QCoro::Task<void> BalanceService::init()

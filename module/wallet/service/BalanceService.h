@@ -2,13 +2,14 @@
 // Turns a wallet's stored balance rows into the balance lines the wallet
 // screens list, starts the refresh of a wallet's balances from the chains and
 // gives a user-added network its address and balance rows. Keeps no balances
-// of its own. One per engine (balanceService()); main thread only. Its
-// coroutines end with an error when the engine deletes the service meanwhile.
+// of its own (only the checksummed form of the token contracts it has shown). One per engine (balanceService()); main
+// thread only. Its coroutines end with an error when the engine deletes the service meanwhile.
 #include "wallet/core/ServiceLife.h"
 #include "wallet/model/AccountBean.h"
 #include "wallet/model/AssetBean.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 
 class Chain;
@@ -31,9 +32,13 @@ public:
     QCoro::Task<void> addCustomizeChain(Chain chain);
 
 private:
+    // The EIP-55 form of an EVM contract address, made once per contract.
+    QString checksummed(const QString& contract);
+
     DaoManager& daoManager_;
     ChainService& chainService_;
     ServiceLife life_;
+    QHash<QString, QString> checksummed_;
 };
 
 // The account service's view of the balance lines.

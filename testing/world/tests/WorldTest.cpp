@@ -202,7 +202,7 @@ TEST_F(WorldTest, EveryServerAnswers)
 {
     const QJsonObject servers = world().manifest().value("servers").toObject();
     const QStringList expected { "im", "imrest", "geocoder", "conference", "bridge", "update", "webapp", "dapppage",
-        "tron", "sui", "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
+        "wcrelay", "tron", "sui", "bitcoin", "evm", "solana", "rtmp", "finance", "wallet", "meeting" };
     const QStringList started = servers.keys();
     EXPECT_EQ(QSet<QString>(started.begin(), started.end()), QSet<QString>(expected.begin(), expected.end()));
     for (auto it = servers.begin(); it != servers.end(); ++it) {
@@ -259,6 +259,11 @@ TEST_F(WorldTest, TheDemoWalletHoldsCoinsOnEveryChain)
         EXPECT_FALSE(balance.isEmpty() || balance == QLatin1String("0") || balance == QLatin1String("0x0"))
             << c.chain << " " << owner.toStdString() << ": " << balance.toStdString();
     }
+    // The Solana runtime reports recent priority fees, which a transfer is priced from.
+    const QJsonArray fees = rpc(address(QStringLiteral("solana")), "getRecentPrioritizationFees", { QJsonArray() })
+                                .value("result")
+                                .toArray();
+    EXPECT_FALSE(fees.isEmpty()) << "a SOL transfer in the world needs recent fees";
 }
 
 // Every address in a JSON value that names a server ("...://...").

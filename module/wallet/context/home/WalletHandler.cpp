@@ -16,8 +16,59 @@
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/utils/SpUtil.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <algorithm>
+
+namespace {
+
+// What the home's order of lines reads of a line.
+struct OrderKeys {
+    const AssetBean* line = nullptr;
+    std::optional<qint64> chainOrder; // none: the chain is not in the catalogue
+    double valuation = 0;
+    QString amountText;
+    double amount = 0;
+};
+
+OrderKeys orderKeysOf(const AssetBean& line, const ChainService& chains)
+{
+    OrderKeys keys;
+    keys.line = &line;
+    if (const auto chain = chains.chainOf(line.cId))
+        keys.chainOrder = chain->orderBy;
+    keys.valuation = kit::Common::safeParesDouble(line.valuation);
+    keys.amountText = line.amount->formatString();
+    keys.amount = kit::Common::safeParesDouble(line.amount->formatString(true));
+    return keys;
+}
+
+// The coin before its tokens, USDT first, then the larger order value, the
+// chain's order, the larger value, the larger amount, the older row.
+int compareOrder(const OrderKeys& x, const OrderKeys& y)
+{
+    const AssetBean& a = *x.line;
+    const AssetBean& b = *y.line;
+    if (a.isToken() != b.isToken())
+        return a.isToken() ? 1 : -1;
+    if (a.symbol == QLatin1String("USDT"))
+        return -1;
+    if (b.symbol == QLatin1String("USDT"))
+        return 1;
+    if (a.orderBy != b.orderBy)
+        return a.orderBy > b.orderBy ? -1 : 1;
+    if (x.chainOrder && y.chainOrder && *x.chainOrder != *y.chainOrder)
+        return *x.chainOrder < *y.chainOrder ? -1 : 1;
+    if (a.valuation != b.valuation && x.valuation != y.valuation)
+        return x.valuation > y.valuation ? -1 : 1;
+    if (x.amountText != y.amountText && x.amount != y.amount)
+        return x.amount > y.amount ? -1 : 1;
+    const qint64 ia = a.balanceId.value_or(999);
+    const qint64 ib = b.balanceId.value_or(999);
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+} // namespace
 
 namespace {
 
@@ -155,55 +206,43 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     stillOpen(alive);
     const QList<StaticTableCoin> coins
         = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
+    // A line's coin: the first of the table with its name, letter case aside.
+    QHash<QString, std::optional<QString>> coinIdByName;
+    for (const StaticTableCoin& c : coins)
+        if (c.logicName && !coinIdByName.contains(c.logicName->toLower()))
+            coinIdByName.insert(c.logicName->toLower(), c.coinId);
     base::Decimal total;
     for (AssetBean& line : lines) {
-        auto coin = std::find_if(coins.begin(), coins.end(),
-            [&](const StaticTableCoin& c) { return c.logicName && c.logicName->toLower() == line.name.toLower(); });
-        if (coin == coins.end() || !coin->coinId)
+        const auto coin = coinIdByName.constFind(line.name.toLower());
+        if (coin == coinIdByName.cend() || !*coin)
             continue;
+        const QString& coinId = **coin;
         walletengine::within(engine_, [&] {
-            line.price = ports_.marketService.getSymbolPrice(*coin->coinId);
+            line.price = ports_.marketService.getSymbolPrice(coinId);
             line.valuation = ports_.marketService.getSymbolValution(
-                *coin->coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals).toString());
+                coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals).toString());
         });
         total += base::Decimal::parse(line.valuation).value_or(base::Decimal());
     }
+    // What the order reads of a line is read once per line, not once per comparison.
+    QList<OrderKeys> keyed;
+    keyed.reserve(lines.size());
+    for (const AssetBean& line : lines)
+        keyed << orderKeysOf(line, ports_.chainService);
     std::stable_sort(
-        lines.begin(), lines.end(), [this](const AssetBean& a, const AssetBean& b) { return sortAsset(a, b) < 0; });
-    store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), lines });
+        keyed.begin(), keyed.end(), [](const OrderKeys& a, const OrderKeys& b) { return compareOrder(a, b) < 0; });
+    QList<AssetBean> sorted;
+    sorted.reserve(keyed.size());
+    for (const OrderKeys& k : keyed)
+        sorted << *k.line;
+    store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), sorted });
     if (refreshGoesOn)
         store->dispatch(UpdatingBalance());
 }
 
 int WalletHandler::sortAsset(const AssetBean& a, const AssetBean& b) const
 {
-    if (a.isToken() != b.isToken())
-        return a.isToken() ? 1 : -1;
-    if (a.symbol == QLatin1String("USDT"))
-        return -1;
-    if (b.symbol == QLatin1String("USDT"))
-        return 1;
-    if (a.orderBy != b.orderBy)
-        return a.orderBy > b.orderBy ? -1 : 1;
-    const auto chainA = ports_.chainService.chainOf(a.cId);
-    const auto chainB = ports_.chainService.chainOf(b.cId);
-    if (chainA && chainB && chainA->orderBy != chainB->orderBy)
-        return chainA->orderBy < chainB->orderBy ? -1 : 1;
-    if (a.valuation != b.valuation) {
-        const double va = kit::Common::safeParesDouble(a.valuation);
-        const double vb = kit::Common::safeParesDouble(b.valuation);
-        if (va != vb)
-            return va > vb ? -1 : 1;
-    }
-    if (a.amount->formatString() != b.amount->formatString()) {
-        const double aa = kit::Common::safeParesDouble(a.amount->formatString(true));
-        const double ab = kit::Common::safeParesDouble(b.amount->formatString(true));
-        if (aa != ab)
-            return aa > ab ? -1 : 1;
-    }
-    const qint64 ia = a.balanceId.value_or(999);
-    const qint64 ib = b.balanceId.value_or(999);
-    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    return compareOrder(orderKeysOf(a, ports_.chainService), orderKeysOf(b, ports_.chainService));
 }
 
 QCoro::Task<AccountBean> WalletHandler::changeType(int type)

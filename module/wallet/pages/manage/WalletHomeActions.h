@@ -8,8 +8,9 @@
 #include <memory>
 
 struct WalletHomeActions {
-    // The coin picker's networks: the wallet's, by their order, "all" (-1)
-    // first; a network the catalogue lacks sorts last, or is left out.
+    // The coin picker's networks: the wallet's (each once), by their order,
+    // "all" (-1) first; a network the catalogue lacks sorts last, or is left
+    // out. The home's chain picker lists them alike.
     static QList<qint64> pickerChainIds(
         QList<qint64> ids, const std::function<std::shared_ptr<ChainBean>(qint64)>& chainOf, bool dropUnknown);
 };

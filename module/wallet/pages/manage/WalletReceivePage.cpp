@@ -65,8 +65,10 @@ WalletReceivePage::WalletReceivePage(
     body->addWidget(pictures, 0, Qt::AlignHCenter);
     body->addWidget(screenparts::label(titleText(asset, chain.get()), 18, theme.mainText(), this,
         QStringLiteral("receive.title"), 600, Qt::AlignCenter));
-    QLabel* note = screenparts::label(i18n(QStringLiteral("仅支持接受")) + QStringLiteral(" (")
-            + (chain ? chain->chainName : QString()) + QStringLiteral(")") + i18n(QStringLiteral("网络资产")),
+    // The catalogue's texts carry blanks of their own: one blank on each side of the network's name.
+    QLabel* note = screenparts::label(i18n(QStringLiteral("仅支持接受")).trimmed() + QStringLiteral(" (")
+            + (chain ? chain->chainName : QString()) + QStringLiteral(") ")
+            + i18n(QStringLiteral("网络资产")).trimmed(),
         13, theme.secondaryText(), this, QStringLiteral("receive.note"), 0, Qt::AlignCenter);
     note->setWordWrap(true);
     body->addWidget(note);

@@ -276,6 +276,18 @@ TEST_F(AssetScreensTest, RecordsShowOneRowPerTransactionAndTheCoinPageItsCoinOnl
     EXPECT_TRUE(live(QStringLiteral("coinInfo.title")));
     EXPECT_EQ(live<QLabel>(QStringLiteral("coinInfo.title.subtitle"))->text(), QStringLiteral("Anvil"));
     testsupport::screenshot(app, QStringLiteral("wallet-coin-info"));
+    useEnglish(true);
+    EXPECT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* page = live<CoinInfoPage>(QStringLiteral("coinInfo"));
+            return page && page->model()
+                && page->model()->data(page->model()->index(0), TranListModel::TitleRole).toString()
+                == shown(QStringLiteral("转账"));
+        },
+        4000))
+        << "the page is drawn again in English";
+    testsupport::screenshot(app, QStringLiteral("wallet-coin-info-en"));
+    useEnglish(false);
     tap(QStringLiteral("appBar.back"));
     ASSERT_TRUE(gone(QStringLiteral("coinInfo")));
     leave(app, finished);

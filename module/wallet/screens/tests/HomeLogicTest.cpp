@@ -171,6 +171,36 @@ TEST(HomePageLogic, ADappBannerTakesTheBscAddressElseTheSolanaOne)
     EXPECT_EQ(HomePageLogic::totalText(QStringLiteral("¥"), QStringLiteral("12.30")), QStringLiteral("¥ 12.30"));
 }
 
+TEST(HomePageLogic, AWalletConnectCodeOpensOnTheCurrentEvmChainElseTheBscOne)
+{
+    for (const char* text : { "wc:abc@2?relay-protocol=irn&symKey=00", "  wc:t@1?bridge=x&key=y " })
+        EXPECT_TRUE(HomePageLogic::isWalletConnectUri(QLatin1String(text))) << text;
+    for (const char* text : { "wc:abc", "ethereum:0xabc@1", "WC:abc@1" })
+        EXPECT_FALSE(HomePageLogic::isWalletConnectUri(QLatin1String(text))) << text;
+
+    struct Case {
+        QList<qint64> accountChains;
+        qint64 current; // 0 for none
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        { { 1, 2, 3 }, 1, 1 }, // the current EVM chain
+        { { 1, 2, 3 }, 3, 2 }, // Solana is current: the BSC one
+        { { 1, 3 }, 3, 1 }, // no BSC address: the first EVM one
+        { { 1, 2 }, 2, 2 }, { { 3, 4 }, 3, std::nullopt }, // no EVM address at all
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<ChainBean> current;
+        for (const auto& ch : kChains)
+            if (ch->cId == c.current)
+                current = ch;
+        const auto target = HomePageLogic::walletConnectTarget(kChains, accountOn(c.accountChains), current);
+        EXPECT_EQ(target ? std::optional<qint64>(target->chain->cId) : std::nullopt, c.expected) << c.current;
+        if (target)
+            EXPECT_EQ(target->address->cId, target->chain->cId);
+    }
+}
+
 TEST(TranRows, OneRowPerTransactionShowingTheTokenMovement)
 {
     const QList<TranBean> records {

@@ -4,6 +4,7 @@
 // fault proxy) as the EVM chain of the chain configuration. Module calls run
 // inside the engine; their continuations run outside it, as in the app.
 #include "EvmTestNode.h"
+#include "WalletTestWorld.h"
 #include "harness/EngineTestSupport.h"
 #include "harness/TestSupport.h"
 #include "os/Config.h"
@@ -32,17 +33,6 @@
 
 namespace wallettest {
 
-inline const QString kSecret = QStringLiteral("Mn4Bv7Cx1Za9Sd3Fg6Hj2Kl8Qw5Er0Ty4Ui7Op1As9Df3Gh6Jk2Lz8Xc5Vb0Nm4Q");
-inline const QString kColumnKey = QStringLiteral("Zm9yLXRlc3RzLW9ubHktMzJjaGFyc3h5");
-
-inline QJsonObject chainEntry(const QString& name, int family, const QString& networkId, const QString& rpcUrl,
-    const QString& symbol, int decimals, const QString& path)
-{
-    return QJsonObject { { "name", name }, { "rpcURL", rpcUrl }, { "chainId", family }, { "symbol", symbol },
-        { "decimals", decimals }, { "networkId", networkId }, { "bip44Path", path },
-        { "icon", name + QStringLiteral(".png") }, { "iconURL", QStringLiteral("https://icons.test/$address.png") } };
-}
-
 // The chain's own coin held at `address`, with no balance yet: the asset a transfer of the coin starts from.
 inline AssetBean nativeAsset(const ChainBean& chain, const AddressBean& address)
 {
@@ -63,12 +53,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(server.listen());
-        Keychain::standard().set(SecureKeyManager::kKeychainEntry, kColumnKey);
-        Config& config = Config::instance();
-        config.set(QStringLiteral("wallet.env"), QStringLiteral("puv"));
-        config.set(QStringLiteral("wallet.backend.testBaseUrl"), server.baseUrl());
-        config.set(QStringLiteral("wallet.backend.signSecret"), kSecret);
-        config.set(QStringLiteral("wallet.assetDir"), Paths::home());
+        configureWallet(server.baseUrl());
         // Three EVM networks on the one node and a Tron row: the shape of a real table.
         writeChainConfig(QJsonArray {
             chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(),
@@ -80,22 +65,14 @@ protected:
             chainEntry(QStringLiteral("TRON"), 195, QStringLiteral("728126428"), QStringLiteral("http://127.0.0.1:1"),
                 QStringLiteral("TRX"), 6, QStringLiteral("m/44'/195'/0'/0/0")),
         });
-        in([this] {
-            WalletEngine::current().setToast([this](const QString& text) { toasts << text; });
-            WalletEngine::current().secureKeyManager().initializeNow();
-            setAppBridge(std::make_shared<NimboWalletAppBridge>());
-        });
+        in([this] { startEngine([this](const QString& text) { toasts << text; }); });
     }
 
     void TearDown() override { Config::instance().reload(); }
 
     void writeChainConfig(const QJsonArray& chains, const QString& folder = QStringLiteral("json"))
     {
-        const QString dir = QDir(Paths::home()).filePath(QStringLiteral("assets/") + folder + QStringLiteral("/chain"));
-        QDir().mkpath(dir);
-        QFile file(QDir(dir).filePath(QStringLiteral("chain.json")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(chains).toJson());
+        ASSERT_TRUE(wallettest::writeChainConfig(chains, folder));
     }
 
     WalletEngine& core()

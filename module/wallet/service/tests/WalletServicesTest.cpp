@@ -324,6 +324,36 @@ TEST_F(ServicesTest, WalletWithoutBalanceRowsListsPlaceholders)
     EXPECT_FALSE(lines[0].balanceId.has_value());
 }
 
+TEST_F(ServicesTest, EveryTokenRowOfTheWalletBecomesALineOfItsToken)
+{
+    startChains();
+    const QList<std::shared_ptr<ChainBean>> chains = core().chainService().chains();
+    const SeededWallet seeded = await(in([&] { return seedWallet(core().daoManager(), chains, 3); }));
+    ASSERT_EQ(seeded.tokens, 3 * chains.size());
+    const auto linesOf = [&] { return await(in([&] { return core().balanceService().getCache(seeded.accountId); })); };
+    QList<AssetBean> lines = linesOf();
+    ASSERT_EQ(lines.size(), 4 * chains.size()) << "each chain's coin and its three tokens";
+    const auto token = std::find_if(lines.cbegin(), lines.cend(),
+        [&](const AssetBean& l) { return l.cId == chains.first()->cId && l.isToken() && l.orderBy == 1; });
+    ASSERT_NE(token, lines.cend());
+    const Token row = await(in([&] { return core().daoManager().tokenDao().getToken(token->tokenId); }));
+    EXPECT_EQ(token->name, row.tokenName());
+    EXPECT_EQ(token->symbol, row.tokenName().toUpper());
+    EXPECT_EQ(token->contractAddress, row.contractAddress());
+    EXPECT_EQ(token->amount->decimals, 6);
+    EXPECT_EQ(token->amount->value, 2000000);
+    EXPECT_TRUE(token->logo.startsWith(QLatin1String("https://icons.test/0x"))) << token->logo.toStdString();
+
+    // A balance row whose token is gone fails the read rather than showing a line without its token.
+    const qint64 gone = token->tokenId;
+    await(in([&] {
+        return core().daoManager().database().run<bool>([gone](Connection& c) {
+            return c.execute(QStringLiteral("DELETE FROM tokens WHERE token_id = ?"), { gone }) > 0;
+        });
+    }));
+    EXPECT_THROW(linesOf(), DbError);
+}
+
 TEST_F(ServicesTest, ChainCatalogueSeedsOnceAndFollowsChanges)
 {
     ChainService& chains = core().chainService();

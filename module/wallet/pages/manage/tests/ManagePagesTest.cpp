@@ -3,8 +3,11 @@
 // page moves the balance on the node; the receive QR code reads back as the
 // address; a network is added only once its node answered with a network id
 // the wallet does not have; a wallet is deleted only with its password, and
-// the settings then give way to the intro.
+// the settings then give way to the intro. A transfer on a Solana network of
+// the local Solana runtime arrives there and is listed among the records.
 #include "AppScreensFixture.h"
+#include "ChainTestAccount.h"
+#include "SolanaNode.h"
 #include "harness/TestSupport.h"
 #include "media/QrCode.h"
 #include "wallet/context/home/WalletHandler.h"
@@ -14,6 +17,8 @@
 #include "wallet/pages/manage/WalletReceivePage.h"
 #include "wallet/screens/Input.h"
 #include "wallet/screens/TranInfoPage.h"
+#include "wallet/screens/TranListModel.h"
+#include "wallet/screens/TransactionListPage.h"
 #include "wallet/service/sdk/WalletDependencies.h"
 
 #include <QLabel>
@@ -36,6 +41,9 @@ protected:
         AppScreensTest::SetUp();
         if (HasFatalFailure())
             return;
+        beforeOpening();
+        if (HasFatalFailure())
+            return;
         app = open(finished);
         ASSERT_TRUE(app);
         ASSERT_TRUE(testsupport::runUntil([&] { return app->navigator()->depth() == 1; }, 4000));
@@ -51,6 +59,8 @@ protected:
                 from = a;
         ASSERT_TRUE(from);
     }
+    // The chain table is still to be read: a fixture may write its own.
+    virtual void beforeOpening() { }
     void useLanguage(const QString& key)
     {
         AppScreensTest::useLanguage(key);
@@ -60,13 +70,25 @@ protected:
     {
         in([&] { return app->pushNamed(route, args); });
     }
+    // Types into the wallet's input or the plain field of that name, whichever the page has.
     void typeInto(const QString& name, const QString& text)
     {
-        if (auto* input = live<Input>(name)) {
+        Input* input = nullptr;
+        QLineEdit* field = nullptr;
+        testsupport::runUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const QList<Input*> inputs = root->findChildren<Input*>(name);
+                const QList<QLineEdit*> fields = root->findChildren<QLineEdit*>(name);
+                input = inputs.size() == 1 ? inputs.first() : nullptr;
+                field = fields.size() == 1 ? fields.first() : nullptr;
+                return input || field;
+            },
+            kScreenWaitMs);
+        if (input) {
             input->setText(text);
             return;
         }
-        auto* field = live<QLineEdit>(name);
         ASSERT_TRUE(field) << name.toStdString();
         field->setText(text);
     }
@@ -108,6 +130,45 @@ protected:
     std::shared_ptr<AddressBean> from;
 };
 
+// The wallet with a Solana network on the local Solana runtime besides the EVM node.
+class SolanaTransferTest : public ManagePagesTest {
+public:
+    static void SetUpTestSuite()
+    {
+        ManagePagesTest::SetUpTestSuite();
+        solana_ = std::make_unique<solananode::SolanaNode>();
+        if (!solana_->start())
+            startError_ = solana_->error();
+    }
+    static void TearDownTestSuite()
+    {
+        solana_.reset();
+        ManagePagesTest::TearDownTestSuite();
+    }
+
+protected:
+    void beforeOpening() override
+    {
+        ASSERT_TRUE(startError_.isEmpty()) << "no local Solana node: " << startError_.toStdString();
+        writeChainConfig(QJsonArray {
+            chainEntry(QStringLiteral("Anvil"), 60, QString::number(evmnode::AnvilNode::kChainId), proxy().url(),
+                QStringLiteral("ETH"), 18, QStringLiteral("m/44'/60'/0'/0/0")),
+            chainEntry(QStringLiteral("Solana"), 501, QStringLiteral("101"), solana_->url(), QStringLiteral("SOL"), 9,
+                QStringLiteral("m/44'/501'/0'/0'")),
+        });
+    }
+    qint64 lamportsOf(const QString& address)
+    {
+        return qint64(solana_->rpc(QStringLiteral("getBalance"), QJsonArray { address })
+                .toObject()
+                .value(QStringLiteral("value"))
+                .toDouble());
+    }
+
+    static inline std::unique_ptr<solananode::SolanaNode> solana_;
+    static inline QString startError_;
+};
+
 } // namespace
 
 TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
@@ -140,7 +201,7 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     typeInto(QStringLiteral("transfer.amount"), QStringLiteral("1.5"));
     tap(QStringLiteral("transfer.confirm"));
     EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
-    EXPECT_FALSE(live(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
+    EXPECT_TRUE(absent(QStringLiteral("transfer.password"))) << "no password asked for a refused transfer";
 
     // A good one: the password (a wrong one first), the confirmation, the node.
     typeInto(QStringLiteral("transfer.recipient"), kRecipient);
@@ -157,7 +218,7 @@ TEST_F(ManagePagesTest, ATransferTypedOnThePageMovesTheBalanceOnTheNode)
     EXPECT_EQ(live<QLabel>(QStringLiteral("confirm.amount"))->text(), QStringLiteral("1.5 ETH"));
     tap(QStringLiteral("confirm.ok"));
     ASSERT_TRUE(live(QStringLiteral("TranInfoPage"))) << "the detail takes the transfer page's place";
-    EXPECT_FALSE(live(QStringLiteral("WalletTransferPage")));
+    EXPECT_TRUE(gone(QStringLiteral("WalletTransferPage")));
     node().rpc(QStringLiteral("anvil_mine"), QJsonArray { 1 });
     EXPECT_TRUE(
         testsupport::runUntil([&] { return balanceOf(kRecipient) - before == BigInt("1500000000000000000"); }, 15000))
@@ -189,6 +250,9 @@ TEST_F(ManagePagesTest, TheReceiveCodeReadsBackAsTheAddress)
         },
         4000));
     EXPECT_NE(shown(QStringLiteral("收款")), QStringLiteral("收款"));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("receive.note"))->text(),
+        shown(QStringLiteral("仅支持接受")).trimmed() + QStringLiteral(" (Anvil) ") + shown(QStringLiteral("网络资产")))
+        << "one blank on each side of the network";
     testsupport::screenshot(app, QStringLiteral("wallet-receive-en"));
     leave(app, finished);
 }
@@ -360,5 +424,81 @@ TEST_F(ManagePagesTest, AWalletIsDeletedOnlyWithItsPasswordAndTheIntroFollows)
     ASSERT_TRUE(gone(QStringLiteral("WalletManagerPage")));
     ASSERT_TRUE(gone(QStringLiteral("SettingPage")));
     ASSERT_TRUE(live(QStringLiteral("intro.create")));
+    leave(app, finished);
+}
+
+TEST_F(SolanaTransferTest, ASolanaTransferTypedOnThePageArrivesAndIsListed)
+{
+    constexpr qint64 kSol = 1'000'000'000;
+    std::shared_ptr<ChainBean> solana;
+    for (const auto& c : deps->chainService->chains())
+        if (c->chainId == 501)
+            solana = c;
+    ASSERT_TRUE(solana);
+    std::shared_ptr<AddressBean> payer;
+    for (const auto& a : *account.addresses)
+        if (a->cId == solana->cId)
+            payer = a;
+    ASSERT_TRUE(payer);
+    solana_->airdrop(payer->address, 2 * kSol);
+    // A busy network's recent fees, as a live node reports them.
+    solana_->setPriorityFees({ 0, 1000 });
+    app->rebuildHome();
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return app->homeHandler() && app->homeHandler()->state().account.has_value(); }, 8000));
+
+    AssetBean asset = nativeAsset(*solana, *payer);
+    asset.amount = std::make_shared<AmountFormatter>(AmountFormatter::of(2 * kSol, 9));
+    push(QStringLiteral("/transfer"), RouteArguments::list({ solana, asset, payer }));
+    ASSERT_TRUE(live(QStringLiteral("WalletTransferPage")));
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            auto* fee = live<QLabel>(QStringLiteral("transfer.fee"));
+            return fee && fee->text().section(QLatin1Char(' '), 0, 0).toDouble() > 0;
+        },
+        15000))
+        << "the runtime's fee";
+    EXPECT_TRUE(live<QLabel>(QStringLiteral("transfer.fee"))->text().endsWith(QLatin1String(" SOL")));
+    useLanguage(QStringLiteral("en_US"));
+    testsupport::drainEvents(5);
+    testsupport::screenshot(app, QStringLiteral("wallet-transfer-en"));
+    useLanguage(QStringLiteral("zh_CN"));
+
+    // An EVM address is no Solana recipient; a Solana one is.
+    typeInto(QStringLiteral("transfer.amount"), QStringLiteral("0.25"));
+    typeInto(QStringLiteral("transfer.recipient"), kRecipient);
+    tap(QStringLiteral("transfer.confirm"));
+    EXPECT_EQ(nextToast(), shown(QStringLiteral("转账地址输入错误")));
+    const QString recipient = chaintest::newAccount(501).address;
+    typeInto(QStringLiteral("transfer.recipient"), recipient);
+    testsupport::screenshot(app, QStringLiteral("wallet-transfer-sol"));
+    tap(QStringLiteral("transfer.confirm"));
+    typeInto(QStringLiteral("transfer.password"), QString::fromLatin1(kPassword));
+    tap(QStringLiteral("transfer.password.confirm"));
+    ASSERT_TRUE(live(QStringLiteral("confirm.ok")));
+    EXPECT_EQ(live<QLabel>(QStringLiteral("confirm.amount"))->text(), QStringLiteral("0.25 SOL"));
+    tap(QStringLiteral("confirm.ok"));
+    ASSERT_TRUE(live(QStringLiteral("TranInfoPage")));
+    EXPECT_TRUE(testsupport::runUntil([&] { return lamportsOf(recipient) == kSol / 4; }, 15000))
+        << "exactly 0.25 SOL arrived";
+
+    // The records list it, to the recipient, in SOL.
+    tap(QStringLiteral("appBar.back"));
+    ASSERT_TRUE(gone(QStringLiteral("TranInfoPage")));
+    tap(QStringLiteral("walletHome.records"));
+    TransactionListPage* records = nullptr;
+    const auto listed = [&] {
+        records = live<TransactionListPage>(QStringLiteral("transactionList"));
+        if (!records || !records->model())
+            return false;
+        TranListModel* model = records->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->data(model->index(row), TranListModel::PartyRole).toString() == recipient
+                && model->data(model->index(row), TranListModel::SymbolRole).toString() == QLatin1String("SOL"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testsupport::runUntil(listed, 15000)) << "the transfer is among the records";
+    testsupport::screenshot(app, QStringLiteral("wallet-records-sol"));
     leave(app, finished);
 }

@@ -1,0 +1,84 @@
+#include "WalletConnectRequestParser.h"
+
+#include "wallet/model/AccountBean.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QVariantList listOf(const QVariant& params)
+{
+    return params.typeId() == QMetaType::QVariantList || params.typeId() == QMetaType::QStringList ? params.toList()
+                                                                                                   : QVariantList();
+}
+
+bool isMap(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+} // namespace
+
+std::optional<QString> WalletConnectRequestParser::_toContent(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (isMap(value))
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
+    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
+    if (value.typeId() == QMetaType::Double && value.toDouble() == double(qint64(value.toDouble())))
+        return QString::number(qint64(value.toDouble()));
+    return value.toString();
+}
+
+std::optional<qint64> WalletConnectRequestParser::extractSwitchChainId(const QVariant& params)
+{
+    const QVariantList list = listOf(params);
+    if (list.isEmpty() || !isMap(list.first()))
+        return std::nullopt;
+    const std::optional<QString> text = _toContent(list.first().toMap().value(QStringLiteral("chainId")));
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = text->startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text->mid(2).toLongLong(&ok, 16)
+                                                                                 : text->toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+std::optional<QString> WalletConnectRequestParser::extractSignContent(const QString& method, const QVariant& params)
+{
+    const QVariantList list = listOf(params);
+    if (list.isEmpty())
+        return std::nullopt;
+    const QString m = method.trimmed();
+    if (m == QLatin1String("personal_sign"))
+        return _toContent(list.first());
+    if (m == QLatin1String("eth_sign") || m == QLatin1String("eth_signTypedData")
+        || m == QLatin1String("eth_signTypedData_v4"))
+        return list.size() >= 2 ? _toContent(list.at(1)) : std::nullopt;
+    return _toContent(list.first());
+}
+
+std::optional<QVariantMap> WalletConnectRequestParser::extractTransactionParams(const QVariant& params)
+{
+    const QVariantList list = listOf(params);
+    if (list.isEmpty() || !isMap(list.first()))
+        return std::nullopt;
+    const QVariantMap tx = list.first().toMap();
+    const std::optional<QString> to = _toContent(tx.value(QStringLiteral("to")));
+    if (!to || to->isEmpty())
+        return std::nullopt;
+    return tx;
+}
+
+bool supportsWalletConnectAccount(const AccountBean& account)
+{
+    return account.walletType.value_or(QString()).toLower() != QLatin1String("multisig");
+}

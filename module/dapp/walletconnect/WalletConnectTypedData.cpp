@@ -1,0 +1,257 @@
+// Typed-data hashing and signing for WalletConnectPrompts::signTypedData.
+#include "WalletConnectPrompts.h"
+#include "wallet/core/Keccak256.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+#include <secp256k1.h>
+#include <secp256k1_recovery.h>
+#include <stdexcept>
+
+namespace {
+
+using BigInt = boost::multiprecision::cpp_int;
+
+[[noreturn]] void bad(const std::string& why)
+{
+    throw std::invalid_argument(why);
+}
+
+QByteArray hexData(QString text)
+{
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        text = text.mid(2);
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]*$"));
+    if (!hex.match(text).hasMatch() || text.size() % 2)
+        bad("not hexadecimal: " + text.toStdString());
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+BigInt numberOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return BigInt(qint64(value.toDouble()));
+    if (value.isBool())
+        return value.toBool() ? 1 : 0;
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        bad("a number is missing");
+    try {
+        if (text.startsWith(QLatin1String("-")))
+            return -BigInt(text.mid(1).toStdString());
+        return BigInt(text.toStdString());
+    } catch (const std::exception&) {
+        bad("not a number: " + text.toStdString());
+    }
+}
+
+// Big-endian, two's complement over `bytes` bytes.
+QByteArray fixed(BigInt n, int bytes)
+{
+    if (n < 0)
+        n += BigInt(1) << (8 * bytes);
+    QByteArray out(bytes, '\0');
+    for (int i = bytes - 1; i >= 0 && n > 0; --i) {
+        out[i] = char(static_cast<unsigned>(n & 0xff));
+        n >>= 8;
+    }
+    return out;
+}
+
+int sizeAfter(const QString& type, const QString& prefix, int fallback)
+{
+    const QString digits = type.mid(prefix.size());
+    return digits.isEmpty() ? fallback : digits.toInt();
+}
+
+class Eip712 {
+public:
+    explicit Eip712(const QJsonObject& types)
+        : types_(types)
+    {
+    }
+
+    QByteArray hashStruct(const QString& type, const QJsonObject& data) const
+    {
+        return Keccak256::hash(encodeData(type, data));
+    }
+
+private:
+    QJsonArray fieldsOf(const QString& type) const
+    {
+        if (!types_.value(type).isArray())
+            bad("unknown type " + type.toStdString());
+        return types_.value(type).toArray();
+    }
+
+    static QString baseOf(const QString& type)
+    {
+        const qsizetype bracket = type.indexOf(QLatin1Char('['));
+        return bracket < 0 ? type : type.left(bracket);
+    }
+
+    void dependencies(const QString& type, QSet<QString>& found) const
+    {
+        const QString base = baseOf(type);
+        if (found.contains(base) || !types_.contains(base))
+            return;
+        found.insert(base);
+        for (const QJsonValue& field : fieldsOf(base))
+            dependencies(field.toObject().value(QStringLiteral("type")).toString(), found);
+    }
+
+    QString encodeType(const QString& primary) const
+    {
+        QSet<QString> found;
+        dependencies(primary, found);
+        found.remove(primary);
+        QStringList ordered(found.begin(), found.end());
+        ordered.sort();
+        ordered.prepend(primary);
+        QString out;
+        for (const QString& type : ordered) {
+            QStringList members;
+            for (const QJsonValue& field : fieldsOf(type)) {
+                const QJsonObject f = field.toObject();
+                members << f.value(QStringLiteral("type")).toString() + QLatin1Char(' ')
+                        + f.value(QStringLiteral("name")).toString();
+            }
+            out += type + QLatin1Char('(') + members.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        return out;
+    }
+
+    QByteArray encodeData(const QString& type, const QJsonObject& data) const
+    {
+        QByteArray out = Keccak256::hash(encodeType(type).toUtf8());
+        for (const QJsonValue& field : fieldsOf(type)) {
+            const QJsonObject f = field.toObject();
+            out += encodeField(f.value(QStringLiteral("type")).toString(), data.value(f.value("name").toString()));
+        }
+        return out;
+    }
+
+    QByteArray encodeField(const QString& type, const QJsonValue& value) const
+    {
+        if (types_.contains(type))
+            return value.isNull() || value.isUndefined() ? QByteArray(32, '\0') : hashStruct(type, value.toObject());
+        if (type.endsWith(QLatin1Char(']'))) {
+            const QString item = type.left(type.lastIndexOf(QLatin1Char('[')));
+            QByteArray packed;
+            for (const QJsonValue& v : value.toArray())
+                packed += encodeField(item, v);
+            return Keccak256::hash(packed);
+        }
+        if (type == QLatin1String("string"))
+            return Keccak256::hash(value.toString().toUtf8());
+        if (type == QLatin1String("bytes"))
+            return Keccak256::hash(hexData(value.toString()));
+        if (type == QLatin1String("bool"))
+            return fixed(value.isBool() ? BigInt(value.toBool() ? 1 : 0) : numberOf(value), 32);
+        if (type == QLatin1String("address")) {
+            const QByteArray address = hexData(value.toString());
+            if (address.size() != 20)
+                bad("bad address");
+            return QByteArray(12, '\0') + address;
+        }
+        if (type.startsWith(QLatin1String("uint")) || type.startsWith(QLatin1String("int")))
+            return fixed(numberOf(value), 32);
+        if (type.startsWith(QLatin1String("bytes"))) {
+            const QByteArray bytes = hexData(value.toString());
+            if (bytes.size() > 32)
+                bad("bytesN too long");
+            return bytes + QByteArray(32 - bytes.size(), '\0');
+        }
+        bad("unsupported type " + type.toStdString());
+    }
+
+    QJsonObject types_;
+};
+
+// Solidity's tight packing of one value.
+QByteArray packed(const QString& type, const QJsonValue& value)
+{
+    if (type == QLatin1String("string"))
+        return value.toString().toUtf8();
+    if (type == QLatin1String("bytes"))
+        return hexData(value.toString());
+    if (type == QLatin1String("bool"))
+        return QByteArray(1, value.toBool() ? '\1' : '\0');
+    if (type == QLatin1String("address")) {
+        const QByteArray a = hexData(value.toString());
+        if (a.size() != 20)
+            bad("bad address");
+        return a;
+    }
+    if (type.startsWith(QLatin1String("uint")))
+        return fixed(numberOf(value), sizeAfter(type, QStringLiteral("uint"), 256) / 8);
+    if (type.startsWith(QLatin1String("int")))
+        return fixed(numberOf(value), sizeAfter(type, QStringLiteral("int"), 256) / 8);
+    if (type.startsWith(QLatin1String("bytes")))
+        return hexData(value.toString()).leftJustified(sizeAfter(type, QStringLiteral("bytes"), 32), '\0', true);
+    bad("unsupported type " + type.toStdString());
+}
+
+} // namespace
+
+QByteArray WalletConnectPrompts::typedDataDigest(const QString& method, const QString& content)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(content.toUtf8(), &error);
+    if (method == QLatin1String("eth_signTypedData_v4")) {
+        if (error.error != QJsonParseError::NoError || !doc.isObject())
+            bad("typed data payload is invalid");
+        const QJsonObject data = doc.object();
+        const Eip712 encoder(data.value(QStringLiteral("types")).toObject());
+        const QString primary = data.value(QStringLiteral("primaryType")).toString();
+        QByteArray digest = QByteArray("\x19\x01", 2)
+            + encoder.hashStruct(QStringLiteral("EIP712Domain"), data.value(QStringLiteral("domain")).toObject());
+        if (primary != QLatin1String("EIP712Domain"))
+            digest += encoder.hashStruct(primary, data.value(QStringLiteral("message")).toObject());
+        return Keccak256::hash(digest);
+    }
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        bad("legacy typed data payload is invalid");
+    QByteArray schema;
+    QByteArray values;
+    for (const QJsonValue& entry : doc.array()) {
+        const QJsonObject e = entry.toObject();
+        if (!e.contains(QStringLiteral("type")) || !e.contains(QStringLiteral("name")) || !e.contains("value"))
+            bad("legacy typed data payload is invalid");
+        const QString type = e.value(QStringLiteral("type")).toString();
+        schema += (type + QLatin1Char(' ') + e.value(QStringLiteral("name")).toString()).toUtf8();
+        values += packed(type, e.value(QStringLiteral("value")));
+    }
+    return Keccak256::hash(Keccak256::hash(schema) + Keccak256::hash(values));
+}
+
+QString WalletConnectPrompts::signTypedData(const QString& method, const QString& content, const PrivateKey& key)
+{
+    return signDigest(typedDataDigest(method, content), key);
+}
+
+QString WalletConnectPrompts::signDigest(const QByteArray& digest, const PrivateKey& key)
+{
+    if (digest.size() != 32)
+        throw std::invalid_argument("a digest is 32 bytes");
+    QByteArray secret = key.data();
+    if (secret.size() != 32)
+        throw std::invalid_argument("no signing key");
+    static secp256k1_context* context = secp256k1_context_create(SECP256K1_CONTEXT_SIGN);
+    secp256k1_ecdsa_recoverable_signature sig;
+    const bool signedOk
+        = secp256k1_ecdsa_sign_recoverable(context, &sig, reinterpret_cast<const unsigned char*>(digest.constData()),
+            reinterpret_cast<const unsigned char*>(secret.constData()), nullptr, nullptr);
+    secret.fill('\0');
+    if (!signedOk)
+        throw std::invalid_argument("signing failed");
+    unsigned char compact[64];
+    int recovery = 0;
+    secp256k1_ecdsa_recoverable_signature_serialize_compact(context, compact, &recovery, &sig);
+    QByteArray out(reinterpret_cast<const char*>(compact), 64);
+    out.append(char(27 + recovery));
+    return QString::fromLatin1(out.toHex());
+}

@@ -1,0 +1,203 @@
+// The version 2 service with our wallet client against the public dapp
+// client, both on the loopback relay: pairing, the session approved with the
+// wallet's namespace, a personal signature the dapp verifies, answers by
+// id, refusals and disconnects with their codes.
+#include "WcNodeDapp.h"
+#include "WcRelayFake.h"
+#include "dapp/walletconnect/WalletConnectPrompts.h"
+#include "dapp/walletconnect/WalletConnectV2Service.h"
+#include "harness/TestSupport.h"
+#include "wallet/core/Keccak256.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A well-known test key and its address.
+const QString kKey = QStringLiteral("ac0974bec39a17e36ba4a6b4d238ff944bacb478cbed5efcae784d7bf4f2ff80");
+const QString kAddress = QStringLiteral("0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
+
+struct Wallet {
+    std::unique_ptr<WalletConnectV2Service> service;
+    QList<QVariantMap> messages;
+    QList<WalletConnectLifecycleEvent> events;
+    QList<QVariantMap> states;
+};
+
+std::unique_ptr<Wallet> walletFor(const QString& uri, const QUrl& relay, const QString& store)
+{
+    auto w = std::make_unique<Wallet>();
+    w->service = std::make_unique<WalletConnectV2Service>(kAddress, 56, uri);
+    w->service->setClientFactory([relay, store](wc::Metadata metadata) {
+        return std::make_unique<wc::WalletClient>(QStringLiteral("loopback"), metadata, relay, store);
+    });
+    Wallet* raw = w.get();
+    w->service->setStateSink([raw](QVariantMap state) -> QCoro::Task<void> {
+        raw->states << state;
+        co_return;
+    });
+    QObject::connect(
+        w->service.get(), &WalletConnectClient::message, [raw](const QVariantMap& m) { raw->messages << m; });
+    QObject::connect(w->service.get(), &WalletConnectClient::lifecycle,
+        [raw](const WalletConnectLifecycleEvent& e) { raw->events << e; });
+    return w;
+}
+
+QString personalSignature(const QString& messageHex)
+{
+    const QByteArray message = QByteArray::fromHex(messageHex.mid(2).toLatin1());
+    const QByteArray digest = Keccak256::hash("\x19"
+                                              "Ethereum Signed Message:\n"
+        + QByteArray::number(message.size()) + message);
+    return QStringLiteral("0x") + WalletConnectPrompts::signDigest(digest, PrivateKey::fromHex(kKey));
+}
+
+bool has(const QList<WalletConnectLifecycleEvent>& events, WalletConnectLifecycleType type)
+{
+    return std::any_of(
+        events.begin(), events.end(), [type](const WalletConnectLifecycleEvent& e) { return e.type == type; });
+}
+
+TEST(WalletConnectV2, ServesTheDappClientFromPairingToDisconnect)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    WcNodeDapp dapp;
+    QString error;
+    ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
+
+    // Pairing and the proposal.
+    dapp.send({ { "cmd", "connect" } });
+    const std::optional<QJsonObject> uriLine = dapp.next("uri");
+    ASSERT_TRUE(uriLine && uriLine->contains("uri")) << dapp.errors().toStdString();
+    const QString uri = uriLine->value("uri").toString();
+    EXPECT_TRUE(uri.startsWith("wc:") && uri.contains("@2?") && uri.contains("symKey=")) << uri.toStdString();
+    std::unique_ptr<Wallet> wallet = walletFor(uri, relay.url(), QStringLiteral("wc.test.approve"));
+    QCoro::waitFor(wallet->service->connect());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    const QVariantMap proposal = wallet->messages.takeFirst();
+    EXPECT_EQ(proposal.value("method").toString(), QStringLiteral("wc_sessionRequest"));
+    const QVariantMap peerMeta = proposal.value("params").toList().value(0).toMap().value("peerMeta").toMap();
+    EXPECT_EQ(peerMeta.value("name").toString(), QStringLiteral("Loopback Dapp"));
+    EXPECT_EQ(peerMeta.value("url").toString(), QStringLiteral("https://dapp.example"));
+
+    // Approved: the dapp sees the wallet's account and its methods.
+    QCoro::waitFor(wallet->service->approveSession(true, { kAddress }, 56));
+    const std::optional<QJsonObject> approved = dapp.next("approved");
+    ASSERT_TRUE(approved && approved->contains("approved"))
+        << approved.value_or(QJsonObject()).value("failure").toString().toStdString();
+    const QJsonObject eip155 = approved->value("approved").toObject().value("eip155").toObject();
+    EXPECT_EQ(eip155.value("accounts").toArray(), QJsonArray { QStringLiteral("eip155:56:") + kAddress });
+    for (const QString& m : WalletConnectV2Service::kMethods)
+        EXPECT_TRUE(eip155.value("methods").toArray().contains(m)) << m.toStdString();
+    EXPECT_EQ(approved->value("peer").toObject().value("name").toString(), QStringLiteral("Nimbo Wallet"));
+    EXPECT_TRUE(has(wallet->events, WalletConnectLifecycleType::sessionApproved));
+    ASSERT_FALSE(wallet->states.isEmpty());
+    EXPECT_EQ(wallet->states.last().value("sessions").toList().size(), 1);
+    EXPECT_FALSE(QJsonDocument::fromVariant(wallet->states.last()).toJson().contains(kKey.toLatin1()));
+
+    // A personal signature the dapp checks against the account.
+    dapp.send({ { "cmd", "request" }, { "method", "personal_sign" },
+        { "params", QJsonArray { "0x48656c6c6f2c20646170702e", "$account" } } });
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    const QVariantMap sign = wallet->messages.takeFirst();
+    EXPECT_EQ(sign.value("method").toString(), QStringLiteral("personal_sign"));
+    EXPECT_EQ(sign.value("chainId").toString(), QStringLiteral("eip155:56"));
+    const QString message = sign.value("params").toList().value(0).toString();
+    QCoro::waitFor(wallet->service->request(personalSignature(message), sign.value("id").toLongLong()));
+    const std::optional<QJsonObject> signedLine = dapp.next("result");
+    ASSERT_TRUE(signedLine && signedLine->contains("result"));
+    EXPECT_TRUE(signedLine->value("verified").toBool()) << "the dapp recovers the wallet's address";
+
+    // A refusal without a message, then one with.
+    for (const std::optional<QString>& reason :
+        { std::optional<QString>(), std::optional<QString>("send transaction failed") }) {
+        dapp.send({ { "cmd", "request" }, { "method", "eth_sendTransaction" },
+            { "params",
+                QJsonArray { QJsonObject { { "from", "$account" }, { "to", kAddress }, { "value", "0x1" } } } } });
+        ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+        QCoro::waitFor(wallet->service->rejectRequest(reason, wallet->messages.takeFirst().value("id").toLongLong()));
+        const std::optional<QJsonObject> refused = dapp.next("error");
+        ASSERT_TRUE(refused && refused->contains("error"));
+        EXPECT_EQ(refused->value("error").toObject().value("code").toInt(), 4001);
+        EXPECT_EQ(refused->value("error").toObject().value("message").toString(),
+            reason.value_or(QStringLiteral("Reject by the user")));
+    }
+    // Nothing pending: nothing is sent.
+    const auto before = relay.published().size();
+    QCoro::waitFor(wallet->service->request(QStringLiteral("0x00")));
+    EXPECT_EQ(relay.published().size(), before);
+
+    // The wallet ends the session: the dapp hears of it.
+    QCoro::waitFor(wallet->service->killSession());
+    const std::optional<QJsonObject> deleted = dapp.next("deleted");
+    ASSERT_TRUE(deleted && deleted->contains("deleted"));
+    EXPECT_EQ(deleted->value("deleted").toString(), approved->value("topic").toString());
+    EXPECT_FALSE(wallet->service->currentSession());
+}
+
+TEST(WalletConnectV2, ARefusedProposalAndADappThatLeaves)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    WcNodeDapp dapp;
+    QString error;
+    ASSERT_TRUE(dapp.start(relay.url(), error)) << error.toStdString();
+
+    // Refused: the dapp's approval fails with the rejection code.
+    dapp.send({ { "cmd", "connect" } });
+    std::optional<QJsonObject> uriLine = dapp.next("uri");
+    ASSERT_TRUE(uriLine && uriLine->contains("uri")) << dapp.errors().toStdString();
+    std::unique_ptr<Wallet> refusing = walletFor(uriLine->value("uri").toString(), relay.url(), "wc.test.refuse");
+    QCoro::waitFor(refusing->service->connect());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !refusing->messages.isEmpty(); }, 30000));
+    QCoro::waitFor(refusing->service->approveSession(false, {}, 56));
+    const std::optional<QJsonObject> rejected = dapp.next("rejected");
+    ASSERT_TRUE(rejected && rejected->contains("rejected"));
+    EXPECT_EQ(rejected->value("rejected").toObject().value("code").toInt(), 5000);
+    EXPECT_TRUE(has(refusing->events, WalletConnectLifecycleType::sessionRejected));
+    // No proposal pending: a second answer sends nothing.
+    const auto before = relay.published().size();
+    QCoro::waitFor(refusing->service->approveSession(true, {}, 56));
+    EXPECT_EQ(relay.published().size(), before);
+
+    // Approved, then the dapp leaves: the wallet hears the topic.
+    dapp.send({ { "cmd", "connect" } });
+    uriLine = dapp.next("uri");
+    ASSERT_TRUE(uriLine && uriLine->contains("uri"));
+    std::unique_ptr<Wallet> wallet = walletFor(uriLine->value("uri").toString(), relay.url(), "wc.test.leave");
+    QCoro::waitFor(wallet->service->connect());
+    ASSERT_TRUE(testsupport::runUntil([&] { return !wallet->messages.isEmpty(); }, 30000));
+    QCoro::waitFor(wallet->service->approveSession(true, {}, 56));
+    const std::optional<QJsonObject> approved = dapp.next("approved");
+    ASSERT_TRUE(approved && approved->contains("approved"));
+    dapp.send({ { "cmd", "disconnect" } });
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return has(wallet->events, WalletConnectLifecycleType::disconnected); }, 30000));
+    EXPECT_EQ(wallet->events.last().topic, approved->value("topic").toString());
+    EXPECT_FALSE(wallet->service->currentSession());
+
+    // Detached: later events reach nobody.
+    QCoro::waitFor(wallet->service->disconnect());
+    const auto events = wallet->events.size();
+    QCoro::waitFor(wallet->service->killSession());
+    EXPECT_EQ(wallet->events.size(), events);
+}
+
+TEST(WalletConnectV2, TheFallbackNamespaceNamesTheWalletsChainAndAddress)
+{
+    WalletConnectV2Service service(QStringLiteral("0xA"), 56, QStringLiteral("wc:t@2?symKey=00"));
+    EXPECT_EQ(service.caip2(), QStringLiteral("eip155:56"));
+    const wc::Namespaces namespaces = service._buildFallbackNamespaces();
+    ASSERT_EQ(namespaces.keys(), QStringList { "eip155" });
+    const wc::Namespace& ns = namespaces.value("eip155");
+    EXPECT_EQ(ns.accounts, QStringList { "eip155:56:0xA" });
+    EXPECT_EQ(ns.methods, WalletConnectV2Service::kMethods);
+    EXPECT_EQ(ns.events, (QStringList { "accountsChanged", "chainChanged" }));
+    EXPECT_FALSE(ns.chains.has_value());
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The live stream section of the detail page, the host's push page and the
+// live player, against the meeting server fake and a fake host.
+#include "MeetingDetailScreen.h"
+#include "meeting/LiveStreamPage.h"
+#include "meeting/LiveStreamPlayer.h"
+
+#include <QSlider>
+
+using namespace detailtest;
+
+namespace {
+
+const QString kPush = QStringLiteral("rtmp://127.0.0.1:1935/live/k1");
+const QString kHls = QStringLiteral("http://127.0.0.1:9/hls/k1.m3u8");
+
+fakemeeting::Room& liveMeeting(
+    DetailScreen& screen, const QString& id, const QString& type = QStringLiteral("interactive"))
+{
+    fakemeeting::Room& room = screen.addMeeting(
+        id, QStringLiteral("host1"), -60'000, QJsonObject { { "meeting_type", type }, { "hls_stream_url", kHls } });
+    room.rtmpPushUrl = kPush;
+    room.hlsStreamUrl = kHls;
+    return room;
+}
+
+} // namespace
+
+TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
+{
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("m1"));
+    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m1"), QStringLiteral("host1"));
+    EXPECT_FALSE(screen.find<QPushButton>("meetingDetail.watch")->isVisibleTo(page));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("startLiveStream")).first().arguments.toMap(),
+        (QVariantMap { { "rtmpUrl", kPush }, { "title", "Design review" } }));
+    EXPECT_EQ(screen.text("meetingDetail.pushUrl"), kPush);
+    // The record turns live with the server's next answer.
+    screen.time.advance(meeting::MeetingDetailPage::kRefreshMs);
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.stopStream"); }));
+    EXPECT_EQ(screen.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-live-host"));
+
+    screen.tap("meetingDetail.stopStream");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("直播已结束"); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("stopLiveStream")).size(), 1);
+    EXPECT_EQ(screen.server.room("m1").liveStatus, QStringLiteral("stopped"));
+    EXPECT_FALSE(page->streamInfo().has_value());
+}
+
+TEST(MeetingDetailLive, OnlyTheHostMayStartAndARefusalShowsTheServersText)
+{
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("m2"));
+    screen.open(QStringLiteral("m2"), QStringLiteral("host1"));
+    screen.server.failNext(QStringLiteral("/meetings/m2/stream/start"), 403,
+        QByteArray(R"({"success":false,"error":"Exception: only the host may stream"})"));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return !screen.toastText().isEmpty(); }));
+    EXPECT_EQ(screen.toastText(), QStringLiteral("开播失败: only the host may stream"));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("startLiveStream")).isEmpty());
+    EXPECT_TRUE(screen.shown<QPushButton>("meetingDetail.startStream")->isEnabled());
+    // The server itself refuses a stream start by anybody but the host.
+    voiceroom::MeetingApiService api(screen.server.apiBaseUrl());
+    std::optional<voiceroom::MeetingApiService::StreamStartResult> byGuest;
+    [](voiceroom::MeetingApiService* api,
+        std::optional<voiceroom::MeetingApiService::StreamStartResult>* out) -> QCoro::Task<void> {
+        *out = co_await api->startStream(QStringLiteral("m2"), QStringLiteral("guest"));
+    }(&api, &byGuest);
+    ASSERT_TRUE(screen.until([&] { return byGuest.has_value(); }));
+    EXPECT_FALSE(byGuest->info.has_value());
+    EXPECT_EQ(screen.server.room("m2").liveStatus, QStringLiteral("idle"));
+}
+
+TEST(MeetingDetailLive, ANativeRefusalOpensThePushPageWhichFollowsThePublisher)
+{
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("m3"));
+    screen.host.serve(kMeeting, QStringLiteral("startLiveStream"), [](const QVariant&, veneer::MethodReply reply) {
+        reply.error(QStringLiteral("NO_PUBLISHER"), QStringLiteral("no camera"));
+    });
+    screen.open(QStringLiteral("m3"), QStringLiteral("host1"));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return screen.root->top()->objectName() == QStringLiteral("LiveStreamPage"); }));
+    auto* live = static_cast<meeting::LiveStreamPage*>(screen.root->top());
+    EXPECT_EQ(screen.text("liveHost.pushUrl"), kPush);
+    EXPECT_EQ(screen.text("liveHost.status"), QStringLiteral("将使用前置摄像头直播"));
+
+    // Choices before the start go with it; the start's failure offers a new try.
+    screen.tap("liveHost.micToggle");
+    const int before = int(screen.callsOf(QStringLiteral("startLiveStream")).size());
+    screen.tap("liveHost.start");
+    ASSERT_TRUE(screen.until([&] { return live->model().state == meeting::LiveState::error; }));
+    const auto starts = screen.callsOf(QStringLiteral("startLiveStream"));
+    ASSERT_EQ(starts.size(), before + 1);
+    EXPECT_EQ(starts.last().arguments.toMap(),
+        (QVariantMap {
+            { "rtmpUrl", kPush }, { "title", "Design review" }, { "useFrontCamera", true }, { "muted", true } }));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("muteLive")).isEmpty());
+    EXPECT_EQ(screen.text("liveHost.status"), QStringLiteral("启动失败: NO_PUBLISHER: no camera"));
+
+    screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
+    screen.tap("liveHost.start");
+    ASSERT_TRUE(screen.until([&] { return live->model().state == meeting::LiveState::connecting; }));
+    ASSERT_TRUE(screen.until([&] { return screen.liveSink.has_value(); }));
+    screen.liveSink->success(QVariantMap { { "type", "connected" } });
+    ASSERT_TRUE(screen.until([&] { return live->model().state == meeting::LiveState::live; }));
+    screen.time.advance(75'000);
+    EXPECT_EQ(screen.text("liveHost.badge"), QStringLiteral("LIVE · 01:15"));
+    screen.liveSink->success(QVariantMap { { "type", "bitrate" }, { "kbps", 2500 } });
+    ASSERT_TRUE(
+        screen.until([&] { return screen.text("liveHost.status") == QStringLiteral("2.5 Mbps · 前置摄像头"); }));
+    screen.tap("liveHost.micToggle");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("unmuteLive")).isEmpty(); }));
+    screen.liveSink->success(QVariantMap { { "type", "connected" } }); // a second connection starts the clock anew
+    ASSERT_TRUE(screen.until([&] { return live->model().elapsed == 0; }));
+    screen.time.advance(1000);
+    EXPECT_EQ(live->model().elapsed, 1);
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-live-host"));
+
+    const int refreshes = int(screen.server.calls().count(QStringLiteral("GET /meetings/m3")));
+    screen.liveSink->success(QVariantMap { { "type", "disconnected" } });
+    ASSERT_TRUE(screen.until([&] { return screen.root->top()->objectName() == QStringLiteral("MeetingDetailPage"); }));
+    ASSERT_TRUE(
+        screen.until([&] { return screen.server.calls().count(QStringLiteral("GET /meetings/m3")) > refreshes; }));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("stopLiveStream")).isEmpty()); // leaving does not stop the push
+}
+
+TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
+{
+    DetailScreen screen;
+    fakemeeting::Room& room = liveMeeting(screen, QStringLiteral("m4"));
+    room.liveStatus = QStringLiteral("live");
+    meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m4"), QStringLiteral("guest"));
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.watch"); }));
+    EXPECT_FALSE(screen.find<QPushButton>("meetingDetail.startStream")->isVisibleTo(page));
+    EXPECT_TRUE(screen.shown<QPushButton>("meetingDetail.observer"));
+    screen.tap("meetingDetail.watch");
+    ASSERT_EQ(screen.root->top()->objectName(), QStringLiteral("LiveStreamPlayer"));
+    screen.root->pop();
+
+    // An observer joins with camera and microphone off and reports nothing to the server.
+    screen.tap("meetingDetail.observer");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("launchMeeting")).isEmpty(); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("launchMeeting")).first().arguments.toMap(),
+        (QVariantMap { { "roomId", "room-m4" }, { "meetingName", "Design review" }, { "isHost", false },
+            { "meetingId", "m4" }, { "enableCamera", false }, { "enableMic", false }, { "isObserver", true } }));
+    EXPECT_FALSE(screen.server.calls().contains(QStringLiteral("POST /participants/join")));
+    screen.host.serve(kMeeting, QStringLiteral("launchMeeting"),
+        [](const QVariant&, veneer::MethodReply reply) { reply.error(QStringLiteral("INVALID_ROOM")); });
+    screen.tap("meetingDetail.observer");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("加入观看失败，请重试"); }));
+
+    fakemeeting::Room& webinar = liveMeeting(screen, QStringLiteral("w1"), QStringLiteral("webinar"));
+    webinar.liveStatus = QStringLiteral("live"); // the record says live,
+    webinar.streamReady = false; // the picture is not there yet
+    screen.root->pop();
+    page = screen.open(QStringLiteral("w1"), QStringLiteral("guest"));
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.webFallback"); }));
+    EXPECT_FALSE(screen.find<QPushButton>("meetingDetail.watch")->isVisibleTo(page));
+    screen.tap("meetingDetail.webFallback");
+    ASSERT_TRUE(screen.until([&] { return screen.find<QLabel>("streamWaiting.text"); }));
+    // Closing the dialog by hand does not end the wait.
+    screen.tap("streamWaiting.cancel");
+    ASSERT_TRUE(screen.until([&] { return !screen.find<QWidget>("streamWaiting"); }));
+    screen.time.advance(3000);
+    screen.until([&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")) == 1; });
+    screen.time.advance(3000);
+    screen.until([&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")) == 2; });
+    webinar.streamReady = true;
+    screen.time.advance(3000);
+    ASSERT_TRUE(screen.until([&] { return screen.root->top()->objectName() == QStringLiteral("LiveStreamPlayer"); }));
+    EXPECT_EQ(screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")), 3);
+
+    // A stream that never turns playable: the wait gives up after 120 s.
+    screen.root->pop();
+    webinar.streamReady = false;
+    screen.tap("meetingDetail.webFallback");
+    ASSERT_TRUE(screen.until([&] { return screen.find<QLabel>("streamWaiting.text"); }));
+    screen.time.advance(9000);
+    ASSERT_TRUE(
+        screen.until([&] { return screen.text("streamWaiting.text").endsWith(QStringLiteral("（已等待 9 秒）")); }));
+    const QString timeout = QStringLiteral("直播连接超时，请确认您已在会议室内后重试");
+    for (int polls = 1; polls <= 40 && screen.toastText() != timeout; ++polls) {
+        const auto asked
+            = [&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")); };
+        const qsizetype before = asked();
+        screen.time.advance(3500); // the next poll waits 3 s from the answer to the last
+        screen.until([&] { return asked() > before || screen.toastText() == timeout; });
+    }
+    EXPECT_EQ(screen.toastText(), timeout);
+    EXPECT_EQ(screen.find<QWidget>("streamWaiting"), nullptr);
+    EXPECT_EQ(screen.root->top()->objectName(), QStringLiteral("MeetingDetailPage"));
+}
+
+TEST(MeetingDetailLive, AWebinarHostWhoIsNotInTheRoomYetJoinsInstead)
+{
+    DetailScreen screen;
+    liveMeeting(screen, QStringLiteral("w2"), QStringLiteral("webinar"));
+    screen.open(QStringLiteral("w2"), QStringLiteral("host1"));
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("liveStartDialog.goJoin"); }));
+    screen.tap("liveStartDialog.goJoin");
+    ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("launchMeeting")).isEmpty(); }));
+    const QVariantMap launch = screen.callsOf(QStringLiteral("launchMeeting")).first().arguments.toMap();
+    EXPECT_EQ(launch.value("enableCamera"), false);
+    EXPECT_EQ(launch.value("enableMic"), false);
+    EXPECT_EQ(launch.value("isHost"), true);
+    EXPECT_FALSE(screen.server.calls().contains(QStringLiteral("POST /meetings/w2/stream/start")));
+
+    screen.tap("meetingDetail.startStream");
+    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("liveStartDialog.alreadyIn"); }));
+    screen.tap("liveStartDialog.alreadyIn");
+    ASSERT_TRUE(screen.until([&] { return screen.toastText() == QStringLiteral("直播已开始，观众可开始收看"); }));
+    EXPECT_TRUE(screen.callsOf(QStringLiteral("startLiveStream")).isEmpty());
+}
+
+TEST(LiveStreamPlayer, AFailedStartShowsTheErrorAndReloadKeepsFitAndRotation)
+{
+    DetailScreen screen;
+    screen.host.serve(kMeeting, QStringLiteral("prepareLivePlaybackAudio"),
+        [](const QVariant&, veneer::MethodReply reply) { reply.error(QStringLiteral("NO_AUDIO")); });
+    auto* player = screen.inEngine(
+        [] { return new meeting::LiveStreamPlayer(QStringLiteral("no address"), QStringLiteral("直播")); });
+    screen.root->push(player);
+    ASSERT_TRUE(screen.until([&] { return player->model().errorMessage.has_value(); }));
+    EXPECT_EQ(screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size(), 1);
+    EXPECT_TRUE(screen.find<QWidget>("livePlayer.error")->isVisibleTo(player));
+    EXPECT_FALSE(screen.find<QWidget>("livePlayer.connecting")->isVisibleTo(player));
+    EXPECT_EQ(screen.text("livePlayer.source"), QStringLiteral("源 1280 x 720"));
+
+    screen.tap("livePlayer.zoomIn");
+    screen.tap("livePlayer.zoomIn");
+    EXPECT_EQ(screen.text("livePlayer.zoom"), QStringLiteral("1.5x"));
+    screen.tap("livePlayer.zoomPanelButton");
+    EXPECT_EQ(screen.find<QSlider>("livePlayer.slider")->value(), 2);
+    screen.find<QSlider>("livePlayer.slider")->setValue(12);
+    EXPECT_DOUBLE_EQ(player->model().zoom, 4.0);
+    screen.tap("livePlayer.zoomIn");
+    EXPECT_DOUBLE_EQ(player->model().zoom, 4.0);
+    screen.tap("livePlayer.rotate");
+    screen.tap("livePlayer.fit");
+    EXPECT_EQ(screen.text("livePlayer.orientation"), QStringLiteral("旋转 90°"));
+    EXPECT_EQ(screen.text("livePlayer.fitPill"), QStringLiteral("铺满裁切"));
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-live-player-error"));
+
+    screen.tap("livePlayer.reload");
+    EXPECT_DOUBLE_EQ(player->model().zoom, 1.0);
+    EXPECT_EQ(player->model().quarterTurns, 1);
+    EXPECT_EQ(player->model().fitMode, meeting::PlayerFitMode::cover);
+    ASSERT_TRUE(screen.until([&] { return screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size() == 2; }));
+}

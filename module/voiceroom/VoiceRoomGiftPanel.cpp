@@ -1,0 +1,369 @@
+#include "VoiceRoomGiftPanel.h"
+
+#include "ClockDelay.h"
+#include "VoiceRoomPageState.h"
+#include "VoiceRoomRecharge.h"
+#include "VoiceRoomSheet.h"
+#include "kit/Palette.h"
+#include "shell/AppStrings.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace voiceroom {
+namespace {
+
+QString text(const char* key)
+{
+    return shell::S().text(QLatin1String("voiceroom.b.") + QLatin1String(key));
+}
+
+QLabel* labelStylesheet(const QString& content, const QString& style, QWidget* parent)
+{
+    auto* l = new QLabel(content, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setStyleSheet(palette::sheet(style));
+    return l;
+}
+
+// A tile takes a tap anywhere outside its send button.
+class GiftTile : public QWidget {
+public:
+    GiftTile(std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent)
+        , onTap_(std::move(onTap))
+    {
+        setAttribute(Qt::WA_StyledBackground);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && onTap_)
+            onTap_();
+    }
+
+private:
+    std::function<void()> onTap_;
+};
+
+} // namespace
+
+VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent)
+    : QWidget(parent)
+    , page_(page)
+{
+    setObjectName(QStringLiteral("voiceRoomGift.panel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(palette::sheet(
+        QStringLiteral("#voiceRoomGift\\.panel { background: @voiceRoomB.panel; border-top-left-radius: 18px; "
+                       "border-top-right-radius: 18px; }")));
+    QList<VoiceRoomGiftRecipient> recipients;
+    if (page && page->_snapshot)
+        recipients = page->_buildGiftRecipients(*page->_snapshot);
+    model_ = new VoiceRoomGiftPanelModel(page, recipients, defaultRecipientId(recipients), this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 8, 12, 12);
+    column->setSpacing(8);
+
+    // Handle and close.
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    auto* handle = new QWidget(this);
+    handle->setFixedSize(36, 4);
+    handle->setStyleSheet(palette::sheet(QStringLiteral("background: @whiteAlpha24; border-radius: 2px;")));
+    top->addWidget(handle);
+    top->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("✕"), this);
+    close->setObjectName(QStringLiteral("voiceRoomGift.close"));
+    close->setFixedSize(28, 28);
+    close->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { color: @whiteAlpha59; border: none; font-size: 16px; }")));
+    connect(close, &QPushButton::clicked, this, [this] { closeVoiceRoomSheet(this); });
+    top->addWidget(close);
+    column->addLayout(top);
+
+    // Recipients.
+    if (!recipients.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(labelStylesheet(
+            QStringLiteral("🎁 ") + text("giveTo"), QStringLiteral("color: @whiteAlpha75; font-size: 12px;"), this));
+        auto* strip = new QWidget;
+        auto* chips = new QHBoxLayout(strip);
+        chips->setContentsMargins(0, 0, 0, 0);
+        chips->setSpacing(6);
+        for (const VoiceRoomGiftRecipient& r : recipients) {
+            const QString name = r.nickname.isEmpty() ? text("someone") : r.nickname;
+            auto* chip = new QPushButton(r.isHost ? text("hostMark") + QStringLiteral(" · ") + name : name, strip);
+            chip->setObjectName(QStringLiteral("voiceRoomGift.recipient.") + r.userId);
+            chip->setMaximumWidth(110);
+            connect(chip, &QPushButton::clicked, this, [this, id = r.userId] { model_->selectRecipient(id); });
+            chips->addWidget(chip);
+            chips_.insert(r.userId, chip);
+        }
+        chips->addStretch(1);
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidget(strip);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setFixedHeight(34);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        row->addWidget(scroll, 1);
+        column->addLayout(row);
+    }
+
+    // Tabs: only the first section is open.
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(18);
+    const char* tabKeys[] = { "tabPopular", "tabClassic", "tabLuxury", "tabPrivilege" };
+    for (int i = 0; i < 4; ++i) {
+        auto* tab = new QPushButton(text(tabKeys[i]), this);
+        tab->setObjectName(QStringLiteral("voiceRoomGift.tab%1").arg(i));
+        tab->setStyleSheet(palette::sheet(i == 0
+                ? QStringLiteral("QPushButton { color: @white; font-weight: bold; border: none; "
+                                 "border-bottom: 2px solid @white; font-size: 14px; padding-bottom: 4px; }")
+                : QStringLiteral("QPushButton { color: @whiteAlpha50; border: none; font-size: 14px; "
+                                 "padding-bottom: 6px; }")));
+        if (i > 0)
+            connect(tab, &QPushButton::clicked, this, [this] { model_->showInlineError(text("tabSoon")); });
+        tabs->addWidget(tab);
+    }
+    tabs->addStretch(1);
+    column->addLayout(tabs);
+
+    // The catalogue, four a row.
+    auto* grid = new QGridLayout;
+    grid->setSpacing(5);
+    int index = 0;
+    for (const VoiceRoomGift& gift : voiceRoomGiftCatalog()) {
+        QWidget* tile = makeTile(gift);
+        grid->addWidget(tile, index / 4, index % 4);
+        ++index;
+    }
+    column->addLayout(grid);
+
+    error_ = labelStylesheet(QString(),
+        QStringLiteral("color: @voiceRoomB.shortRed; background: @voiceRoomB.errorTint; "
+                       "border: 1px solid @voiceRoomB.errorBorder; border-radius: 8px; "
+                       "padding: 6px 8px; font-size: 12px;"),
+        this);
+    error_->setObjectName(QStringLiteral("voiceRoomGift.error"));
+    error_->setWordWrap(true);
+    column->addWidget(error_);
+
+    // Send bar.
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    balance_ = labelStylesheet(QString(), QString(), this);
+    balance_->setObjectName(QStringLiteral("voiceRoomGift.balance"));
+    bar->addWidget(balance_);
+    refresh_ = new QPushButton(QStringLiteral("⟳"), this);
+    refresh_->setObjectName(QStringLiteral("voiceRoomGift.refresh"));
+    refresh_->setFixedSize(26, 26);
+    refresh_->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: @voiceRoomB.balanceGold; background: @whiteAlpha11; border: none; "
+                       "border-radius: 13px; font-size: 14px; }")));
+    connect(refresh_, &QPushButton::clicked, this, [this] { refreshCoins(); });
+    bar->addWidget(refresh_);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    priceLine_ = labelStylesheet(QString(), QStringLiteral("color: @white; font-size: 12px;"), this);
+    priceLine_->setAlignment(Qt::AlignRight);
+    hint_ = labelStylesheet(QString(), QString(), this);
+    hint_->setAlignment(Qt::AlignRight);
+    lines->addWidget(priceLine_);
+    lines->addWidget(hint_);
+    bar->addLayout(lines, 1);
+    recharge_ = new QPushButton(text("recharge"), this);
+    recharge_->setObjectName(QStringLiteral("voiceRoomGift.recharge"));
+    recharge_->setFixedHeight(30);
+    connect(recharge_, &QPushButton::clicked, this, [this] {
+        if (onRecharge)
+            onRecharge();
+    });
+    bar->addWidget(recharge_);
+    column->addLayout(bar);
+
+    connect(model_, &VoiceRoomGiftPanelModel::changed, this, &VoiceRoomGiftPanel::refresh);
+    if (page) {
+        // The notifiers outlive the sheet: their listeners hold it weakly.
+        page->_myCoins.addListener([self = QPointer(this)](const qint64&) {
+            if (self)
+                self->refresh();
+        });
+    }
+    refresh();
+}
+
+QWidget* VoiceRoomGiftPanel::makeTile(const VoiceRoomGift& gift)
+{
+    auto* tile = new GiftTile([this, id = gift.id] { model_->selectGift(id); }, this);
+    tile->setObjectName(QStringLiteral("voiceRoomGift.tile.") + gift.id);
+    tile->setFixedHeight(96);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(4, 6, 4, 6);
+    column->setSpacing(2);
+    auto* emoji = new QLabel(gift.emoji, tile);
+    emoji->setAlignment(Qt::AlignCenter);
+    emoji->setStyleSheet(QStringLiteral("font-size: 28px; background: transparent; border: none;"));
+    emoji->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(emoji);
+    auto* name = new QLabel(shell::S().text(gift.name), tile);
+    name->setObjectName(QStringLiteral("name"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    auto* price = new QLabel(QStringLiteral("● ") + QString::number(gift.price), tile);
+    price->setObjectName(QStringLiteral("price"));
+    price->setAlignment(Qt::AlignCenter);
+    price->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(price);
+    if (gift.premium) {
+        auto* badge = labelStylesheet(text("luxuryBadge"),
+            QStringLiteral("color: @white; font-size: 9px; border-radius: 4px; padding: 0 3px; "
+                           "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 @voiceRoomB.pink, "
+                           "stop:1 @orange61);"),
+            tile);
+        badge->adjustSize();
+        badge->move(3, 3);
+        badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    tiles_.insert(gift.id, tile);
+    return tile;
+}
+
+void VoiceRoomGiftPanel::refresh()
+{
+    const VoiceRoomGift& selected = model_->selectedGift();
+    // The send button lives in the selected tile.
+    if (!send_) {
+        send_ = new QPushButton(this);
+        send_->setObjectName(QStringLiteral("voiceRoomGift.send"));
+        send_->setFixedHeight(22);
+        connect(send_, &QPushButton::clicked, this, [this] { model_->send(); });
+    }
+    for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
+        const std::optional<VoiceRoomGift> gift = voiceRoomGiftById(it.key());
+        const bool on = it.key() == selected.id;
+        QWidget* tile = it.value();
+        auto* price = tile->findChild<QLabel*>(QStringLiteral("price"));
+        auto* name = tile->findChild<QLabel*>(QStringLiteral("name"));
+        const QString main = gift->color.name();
+        QColor tint = gift->color;
+        tint.setAlpha(40);
+        tile->setStyleSheet(on
+                ? QStringLiteral("#%1 { background: %2; border: 1.5px solid %3; border-radius: 10px; }")
+                      .arg(QString(tile->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\.")),
+                          tint.name(QColor::HexArgb), main)
+                : palette::sheet(QStringLiteral("#%1 { background: @whiteAlpha11; border: 1px solid "
+                                                "@whiteAlpha11; border-radius: 10px; }")
+                          .arg(QString(tile->objectName()).replace(QLatin1Char('.'), QStringLiteral("\\.")))));
+        name->setStyleSheet(palette::sheet(on
+                ? QStringLiteral(
+                      "color: @white; font-weight: bold; font-size: 12px; border: none; background: transparent;")
+                : QStringLiteral("color: @whiteAlpha59; font-size: 12px; border: none; background: transparent;")));
+        price->setStyleSheet(palette::sheet(
+            QStringLiteral("color: @voiceRoomB.coinGold; font-size: 11px; border: none; background: transparent;")));
+        price->setVisible(!on);
+        if (on) {
+            auto* layout = static_cast<QVBoxLayout*>(tile->layout());
+            if (send_->parentWidget() != tile) {
+                send_->setParent(tile);
+                layout->addWidget(send_);
+            }
+            send_->show();
+        }
+    }
+    const QString combo = model_->comboActive() && model_->comboCount() > 1
+        ? QStringLiteral(" x%1").arg(model_->comboCount())
+        : QString();
+    send_->setText((model_->comboActive() ? text("giveAgain") : text("give")) + combo);
+    QColor accent = selected.secondaryColor;
+    if (accent == QColor(palette::white))
+        accent = selected.color;
+    send_->setStyleSheet(QStringLiteral("QPushButton { color: %3; font-size: 11px; font-weight: bold; border: none; "
+                                        "border-radius: 11px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                                        "stop:0 %1, stop:1 %2); }")
+            .arg(selected.color.name(), accent.name(), QColor(palette::white).name()));
+
+    for (auto it = chips_.cbegin(); it != chips_.cend(); ++it) {
+        const bool on = model_->selectedRecipient() && model_->selectedRecipient()->userId == it.key();
+        it.value()->setStyleSheet(palette::sheet(on
+                ? QStringLiteral("QPushButton { color: @white; font-weight: bold; background: @whiteAlpha20; "
+                                 "border: 1px solid @voiceRoomB.coinGold; border-radius: 14px; padding: 4px 10px; "
+                                 "font-size: 12px; }")
+                : QStringLiteral("QPushButton { color: @whiteAlpha59; background: @whiteAlpha11; border: 1px solid "
+                                 "transparent; border-radius: 14px; padding: 4px 10px; font-size: 12px; }")));
+    }
+
+    error_->setText(model_->errorText());
+    error_->setVisible(!model_->errorText().isEmpty());
+
+    const qint64 coins = model_->coins();
+    const bool isShort = model_->short_();
+    balance_->setText(QStringLiteral("🪙 ") + (coins < 0 ? text("noBalance") : formatCoins(coins)));
+    balance_->setStyleSheet(palette::sheet(isShort
+            ? QStringLiteral("color: @voiceRoomB.shortRed; background: @voiceRoomB.errorTint; border: 1px solid "
+                             "@voiceRoomB.shortRed; border-radius: 12px; padding: 3px 8px; font-size: 12px;")
+            : QStringLiteral("color: @voiceRoomB.balanceGold; background: @voiceRoomB.amberTint; border: 1px solid "
+                             "@voiceRoomB.coinGold; border-radius: 12px; padding: 3px 8px; font-size: 12px;")));
+    priceLine_->setText(text("priceEach").arg(shell::S().text(selected.name)).arg(selected.price));
+    hint_->setText(isShort ? text("shortHint") : text("comboHint"));
+    hint_->setStyleSheet(palette::sheet(isShort ? QStringLiteral("color: @voiceRoomB.shortRed; font-size: 11px;")
+                                                : QStringLiteral("color: @whiteAlpha50; font-size: 11px;")));
+    recharge_->setStyleSheet(palette::sheet(isShort
+            ? QStringLiteral(
+                  "QPushButton { color: @voiceRoomB.panel; font-weight: bold; border: none; border-radius: 15px; "
+                  "padding: 0 14px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                  "stop:0 @voiceRoomB.balanceGold, stop:1 @voiceRoomB.amber); }")
+            : QStringLiteral("QPushButton { color: @voiceRoomB.coinGold; border: 1px solid @voiceRoomB.coinGold; "
+                             "border-radius: 15px; padding: 0 14px; background: transparent; }")));
+}
+
+QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
+{
+    if (refreshing_ || !page_)
+        co_return;
+    QPointer<VoiceRoomGiftPanel> self(this);
+    refreshing_ = true;
+    refresh_->setEnabled(false);
+    co_await page_->_refreshMyCoins(false);
+    if (!self)
+        co_return;
+    co_await clockDelay(400);
+    if (!self)
+        co_return;
+    refreshing_ = false;
+    refresh_->setEnabled(true);
+}
+
+void openVoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* context)
+{
+    if (!page || page->meetingId().isEmpty() || !page->_snapshot)
+        return;
+    if (!page->_isLive()) {
+        emit page->message(text("notLiveGift"));
+        return;
+    }
+    page->_refreshMyCoins(false);
+    auto* panel = new VoiceRoomGiftPanel(page);
+    QPointer<VoiceRoomPageState> guard(page);
+    QPointer<QWidget> where(context);
+    panel->onRecharge = [guard, where] {
+        if (guard && where)
+            openVoiceRoomRecharge(guard, where);
+    };
+    showVoiceRoomSheet(context, panel);
+}
+
+} // namespace voiceroom

@@ -1,0 +1,166 @@
+#pragma once
+// Our WalletConnect version 2 wallet client: pairs with a "wc:" URI, talks
+// JSON-RPC with the relay over a WebSocket (irn_subscribe, irn_publish,
+// irn_subscription), settles sessions with the x25519-agreed key and
+// answers the dapp's requests. Its keys, pairings and sessions are kept in
+// the keychain (never in plain preferences), under one entry per store name.
+// Events come as signals. Main thread only.
+#include <QCoroTask>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QWebSocket;
+
+namespace wc {
+
+struct Metadata {
+    QString name;
+    QString description;
+    QString url;
+    QStringList icons;
+    std::optional<QString> verifyUrl;
+    std::optional<QJsonObject> redirect; // {"native", "universal", "linkMode"}
+
+    QJsonObject toJson() const;
+    static Metadata fromJson(const QJsonObject& json);
+};
+
+struct Namespace {
+    std::optional<QStringList> chains;
+    QStringList accounts;
+    QStringList methods;
+    QStringList events;
+};
+using Namespaces = QMap<QString, Namespace>;
+QJsonObject toJson(const Namespaces& namespaces);
+Namespaces namespacesFrom(const QJsonObject& json);
+
+struct ErrorReason {
+    int code = 0;
+    QString message;
+};
+
+struct Pairing {
+    QString topic;
+    qint64 expiry = 0;
+    QString relayProtocol = QStringLiteral("irn");
+    bool active = false;
+    std::optional<QStringList> methods;
+    std::optional<Metadata> peerMetadata;
+    QJsonObject toJson() const;
+};
+
+struct Session {
+    QString topic;
+    QString pairingTopic;
+    QString relayProtocol = QStringLiteral("irn");
+    qint64 expiry = 0;
+    bool acknowledged = false;
+    QString controller; // the controller's public key, hex
+    Namespaces namespaces;
+    QString selfPublicKey;
+    Metadata selfMetadata;
+    QString peerPublicKey;
+    Metadata peerMetadata;
+    std::optional<QJsonObject> requiredNamespaces;
+    std::optional<QJsonObject> optionalNamespaces;
+    std::optional<QJsonObject> sessionProperties;
+    QJsonObject toJson() const;
+    static Session fromJson(const QJsonObject& json);
+};
+
+struct Proposal {
+    qint64 id = 0;
+    QString pairingTopic;
+    QString proposerPublicKey;
+    Metadata proposer;
+    QJsonObject requiredNamespaces;
+    QJsonObject optionalNamespaces;
+    std::optional<QJsonObject> sessionProperties;
+    // From the registered accounts and methods; absent when they cannot meet the request.
+    std::optional<Namespaces> generatedNamespaces;
+};
+
+struct SessionRequest {
+    qint64 id = 0;
+    QString topic;
+    QString method;
+    QString chainId;
+    QJsonValue params;
+};
+
+class WalletClient : public QObject {
+    Q_OBJECT
+public:
+    // `relayUrl`: ws:// or wss://; `store`: the keychain entry of this client.
+    WalletClient(QString projectId, Metadata metadata, QUrl relayUrl,
+        QString store = QStringLiteral("walletconnect.v2"), QObject* parent = nullptr);
+    ~WalletClient() override;
+
+    // Opens the relay socket and subscribes to the stored topics. Idempotent.
+    QCoro::Task<void> init();
+    void registerAccount(const QString& chain, const QString& address);
+    void registerRequestHandler(const QString& chain, const QString& method);
+
+    QList<Session> activeSessions() const;
+    QList<Pairing> pairings() const;
+
+    // Fails for an invalid or expired URI, or one already paired.
+    QCoro::Task<void> pair(QString uri);
+    QCoro::Task<Session> approveSession(
+        qint64 proposalId, Namespaces namespaces, std::optional<QJsonObject> properties);
+    QCoro::Task<void> rejectSession(qint64 proposalId, ErrorReason reason);
+    QCoro::Task<void> disconnectSession(QString topic, ErrorReason reason);
+    // `response`: {"id", "jsonrpc", "result"} or {"id", "jsonrpc", "error"}.
+    QCoro::Task<void> respondSessionRequest(QString topic, QJsonObject response);
+
+signals:
+    void sessionProposal(const wc::Proposal& proposal);
+    void sessionProposalError(const wc::ErrorReason& error);
+    void sessionConnect(const wc::Session& session);
+    void sessionDelete(const QString& topic);
+    void sessionRequest(const wc::SessionRequest& request);
+
+private:
+    QCoro::Task<void> openSocket();
+    QCoro::Task<QJsonValue> relayCall(QString method, QJsonObject params);
+    QCoro::Task<void> subscribe(QString topic);
+    QCoro::Task<void> publish(QString topic, QJsonObject payload, int tag, qint64 ttl);
+    void onRelayText(const QString& text);
+    void onMessage(const QString& topic, const QString& message);
+    void onRequest(const QString& topic, const QJsonObject& request);
+    QCoro::Task<void> respond(QString topic, qint64 id, QJsonValue result, int tag);
+    std::optional<Namespaces> generate(const QJsonObject& required, const QJsonObject& optional) const;
+    void load();
+    void save() const;
+
+    QString projectId_;
+    Metadata metadata_;
+    QUrl relayUrl_;
+    QString store_;
+    QPointer<QWebSocket> socket_;
+    qint64 nextId_ = 0;
+    QHash<qint64, std::function<void(QJsonObject)>> waiting_; // relay replies by id
+    QHash<QString, QByteArray> symKeys_; // topic to key
+    QHash<QString, QByteArray> privateKeys_; // session topic to our x25519 private key
+    QMap<QString, Pairing> pairings_;
+    QMap<QString, Session> sessions_;
+    QHash<qint64, Proposal> proposals_;
+    QHash<qint64, std::function<void(QJsonObject)>> peerReplies_; // dapp replies by request id
+    QMap<QString, QStringList> accounts_; // chain to addresses
+    QMap<QString, QStringList> methods_; // chain to methods
+};
+
+} // namespace wc
+
+Q_DECLARE_METATYPE(wc::Proposal)
+Q_DECLARE_METATYPE(wc::ErrorReason)
+Q_DECLARE_METATYPE(wc::Session)
+Q_DECLARE_METATYPE(wc::SessionRequest)

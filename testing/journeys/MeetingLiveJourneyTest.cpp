@@ -1,0 +1,134 @@
+// A live stream through the real program: Ada schedules a public meeting that
+// starts now, opens its detail page from the meeting list and goes live (the
+// program pushes over RTMP to the world's live server); Bob, on a program of
+// his own, opens the same meeting's detail page and watches the stream in the
+// in-app HLS player until its picture shows.
+#include "JourneyFixture.h"
+#include "MeetingSteps.h"
+
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using journeys::JourneyApp;
+
+namespace {
+
+using MeetingLiveJourney = journeys::Journey;
+
+void openAllMeetings(JourneyApp& app)
+{
+    journeys::openMeetings(app);
+    if (!::testing::Test::HasFatalFailure())
+        ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+}
+
+// Opens the detail page of the listed meeting of that name.
+void openDetail(JourneyApp& app, const QString& name)
+{
+    const int row = app.waitForRow("meeting.list", journeys::holding(name));
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("meeting.list", row)) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("meetingDetail.name")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitForText("meetingDetail.name", [&](const QString& text) { return text == name; }))
+        << app.error().toStdString();
+}
+
+bool visible(JourneyApp& app, const QString& name)
+{
+    return app.find(name).value(QStringLiteral("visible")).toBool();
+}
+
+// The world's configuration with a picture for the host's camera (the
+// machine has none): the path of the new configuration, empty on failure.
+QString withCameraPicture(const QString& worldConfig, const QString& folder)
+{
+    QImage picture(640, 360, QImage::Format_RGB32);
+    picture.fill(QColor(20, 60, 140));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(200, 100, 240, 160), QColor(240, 180, 40));
+    painter.end();
+    const QString picturePath = folder + QStringLiteral("/camera.png");
+    QFile in(worldConfig);
+    if (!picture.save(picturePath) || !in.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
+    config.insert(QStringLiteral("media.cameraFile"), picturePath);
+    const QString path = folder + QStringLiteral("/config-camera.json");
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(config).toJson()) < 0)
+        return {};
+    return path;
+}
+
+} // namespace
+
+TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser)
+{
+    const QString name = QStringLiteral("Live review");
+    QTemporaryDir folder;
+    const QString config = withCameraPicture(world().configPath(), folder.path());
+    ASSERT_FALSE(config.isEmpty());
+    app_ = std::make_unique<JourneyApp>(QStringLiteral("meeting-live-ada"), config, home_.path());
+    JourneyApp& ada = *app_;
+    if (!startLoggedIn(ada, QStringLiteral("ada@tolvana.app")))
+        return;
+    openAllMeetings(ada);
+    if (HasFatalFailure())
+        return;
+
+    // A public meeting whose start is turned back to now.
+    journeys::scheduleMeetingNow(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.tap("meeting.allTab")) << ada.error().toStdString();
+
+    // Ada hosts it: her detail page offers the stream's start.
+    openDetail(ada, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitFor("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("detail-host"));
+    ASSERT_TRUE(ada.tap("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.pushUrl")) << ada.error().toStdString();
+    EXPECT_TRUE(ada.text("meetingDetail.pushUrl").startsWith(QLatin1String("rtmp://127.0.0.1")));
+    ASSERT_TRUE(ada.shot("detail-live"));
+
+    // Bob watches it.
+    JourneyApp& bob = launchAnother("meeting-live-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openAllMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    openDetail(bob, name);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitFor("meetingDetail.watch")) << bob.error().toStdString();
+    EXPECT_FALSE(visible(bob, "meetingDetail.startStream"));
+    ASSERT_TRUE(bob.shot("detail-viewer"));
+    ASSERT_TRUE(bob.tap("meetingDetail.watch")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
+    // Connecting, then entering, then the stream's picture. The live server
+    // writes its first playlist a few seconds into the push: a player opened
+    // before that fails its start, and the viewer reloads it.
+    bool playing = false;
+    for (int attempt = 0; attempt < 8 && !playing; ++attempt) {
+        if (visible(bob, "livePlayer.error")) {
+            ASSERT_TRUE(bob.shot("player-not-yet"));
+            ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
+        }
+        playing = bob.waitGone("livePlayer.connecting", 15000) && !visible(bob, "livePlayer.error")
+            && bob.waitGone("livePlayer.entering", 15000) && !visible(bob, "livePlayer.error");
+    }
+    ASSERT_TRUE(playing) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("livePlayer.source", [](const QString& text) { return !text.isEmpty(); }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("player"));
+
+    // Ada stops the stream; the record no longer says live.
+    ASSERT_TRUE(ada.tap("meetingDetail.stopStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("meetingDetail.startStream")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("stopped"));
+}

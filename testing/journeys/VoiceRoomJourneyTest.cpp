@@ -1,0 +1,111 @@
+// A voice room through the real program: Ada makes a voice room from the
+// meeting list (Mine tab), enters it and starts its live from the host sheet;
+// Bob, on a program of his own, enters it as a listener, asks for a seat, and
+// takes it once Ada lets him on from her request panel.
+#include "JourneyFixture.h"
+
+#include <gtest/gtest.h>
+
+using journeys::JourneyApp;
+
+namespace {
+
+using VoiceRoomJourney = journeys::Journey;
+
+const QString kRoom = QStringLiteral("Journey room");
+
+void openMeetings(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("tabItem4")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("mine.meetingsRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.tap("mine.meetingsRow")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("meeting.list")) << app.error().toStdString();
+}
+
+// Enters the room from its card among all meetings.
+void enterRoom(JourneyApp& app)
+{
+    ASSERT_TRUE(app.tap("meeting.allTab")) << app.error().toStdString();
+    const int row = app.waitForRow("meeting.list", [](const QString& text, const QStringList& parts) {
+        return text.contains(kRoom) && parts.contains(QLatin1String("join"));
+    });
+    ASSERT_GE(row, 0) << app.error().toStdString();
+    ASSERT_TRUE(app.tapRow("meeting.list", row, "join")) << app.error().toStdString();
+    ASSERT_TRUE(app.waitFor("seat0")) << app.error().toStdString();
+}
+
+} // namespace
+
+TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
+{
+    if (!startLoggedIn("voiceroom-ada", QStringLiteral("ada@tolvana.app")))
+        return;
+    JourneyApp& ada = *app_;
+    openMeetings(ada);
+    if (HasFatalFailure())
+        return;
+
+    // A public voice room that starts now.
+    ASSERT_TRUE(ada.tap("meeting.schedule")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("scheduleSheet.name")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.type("scheduleSheet.name", kRoom)) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.startTime")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dateTimePicker.wheel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.key("dateTimePicker.wheel", "Down")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("dateTimePicker.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("dateTimePicker.wheel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.type.voice_room")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.public")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.tap("scheduleSheet.create")) << ada.error().toStdString();
+    enterRoom(ada);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(ada.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("未开播"); }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("room-entered"));
+
+    // The host sheet starts the live: the dialog, the conference, the stream.
+    ASSERT_TRUE(ada.tap("moreButton")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("sheetEntry.startLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("host-sheet"));
+    ASSERT_TRUE(ada.tap("sheetEntry.startLive")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitFor("dialog.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("start-dialog"));
+    ASSERT_TRUE(ada.tap("dialog.confirm")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("LIVE"); }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("live"));
+
+    // Bob enters as a listener and asks for the second seat.
+    JourneyApp& bob = launchAnother("voiceroom-bob");
+    if (!startLoggedIn(bob, QStringLiteral("bob@tolvana.app")))
+        return;
+    openMeetings(bob);
+    if (HasFatalFailure())
+        return;
+    enterRoom(bob);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(bob.waitGone("micButton")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t != QStringLiteral("未开播"); }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("listening"));
+    ASSERT_TRUE(bob.tap("seat1")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("dialog.confirm")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.tap("dialog.confirm")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("cancelApplyChip")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("request-sent"));
+
+    // Ada lets him on; he holds the seat and gets the guest's controls.
+    ASSERT_TRUE(ada.waitFor("requestPanel.approve0")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.shot("request-panel"));
+    ASSERT_TRUE(ada.tap("requestPanel.approve0")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitGone("requestPanel")) << ada.error().toStdString();
+    ASSERT_TRUE(ada.waitForText("guestCount", [](const QString& t) { return t == QStringLiteral("2 位嘉宾"); }))
+        << ada.error().toStdString();
+    ASSERT_TRUE(bob.waitFor("leaveSeatButton")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("guestCount", [](const QString& t) { return t == QStringLiteral("2 位嘉宾"); }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.shot("seat-taken"));
+    ASSERT_TRUE(ada.shot("seat-taken"));
+}
