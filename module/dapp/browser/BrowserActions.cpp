@@ -5,6 +5,7 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
@@ -28,6 +29,14 @@ QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, s
     if (!result.isValid())
         co_return std::nullopt;
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());
+}
+
+void whitePage(QWidget* page)
+{
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, palette::white);
+    page->setPalette(p);
 }
 
 QString text(const QWidget* context, const QString& key)

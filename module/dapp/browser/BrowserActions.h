@@ -22,6 +22,8 @@ QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, 
 // The browser's own catalogue text (module/shell/data/app-strings-dapp-b.json)
 // in the language of the engine `context` belongs to.
 QString text(const QWidget* context, const QString& key);
+// Paints the page's whole area in the theme's white.
+void whitePage(QWidget* page);
 // A sheet row showing text that closes the sheet with its index when tapped.
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon = nullptr);
 

@@ -26,10 +26,7 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     , url_(url)
 {
     setObjectName(QStringLiteral("browser.page"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     layers_ = new QStackedWidget(this);

@@ -55,10 +55,7 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
 {
     setObjectName(QStringLiteral("longPress"));
     setFixedWidth(320);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "WebViewTab.h"
 
+#include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/WebViewSettings.h"
@@ -230,10 +231,7 @@ WebViewTab::WebViewTab(BrowserTab tab, std::shared_ptr<BrowserScope> scope, QWid
     , scope_(std::move(scope))
 {
     setObjectName(QStringLiteral("browser.tab"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (veneer::WebSurface* page = surfaceFor(tab_.model, scope_)) {
