@@ -1,7 +1,7 @@
 #include "WalletAssetScreens.h"
 
-#include "dapp/discover/DappPage.h"
 #include "MainApp.h"
+#include "dapp/discover/DappPage.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
 #include "wallet/WalletPages.h"
@@ -11,6 +11,7 @@
 #include "wallet/context/records/TransactionListProvider.h"
 #include "wallet/context/token/CoinInfoProvider.h"
 #include "wallet/context/token/TokenListProvider.h"
+#include "wallet/data/api/ServiceAPi.h"
 #include "wallet/data/api/ServiceApiSettings.h"
 #include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/data/remote/rpc/WalletCoreLink.h"
@@ -20,9 +21,8 @@
 #include "wallet/screens/MutilCoinPage.h"
 #include "wallet/screens/TokenListPage.h"
 #include "wallet/screens/TransactionListPage.h"
-#include "wallet/service/MarketService.h"
 #include "wallet/screens/Utils.h"
-#include "wallet/data/api/ServiceAPi.h"
+#include "wallet/service/MarketService.h"
 #include "wallet/service/sdk/EngineScope.h"
 #include "wallet/service/sdk/WalletEngine.h"
 

@@ -1,6 +1,7 @@
 #include "WalletRouteProviders.h"
 
 #include "dapp/browser/BrowserPage.h"
+#include "dapp/browser/WalletBridgeProvider.h"
 #include "dapp/dappbrowser/DappBrowserPage.h"
 #include "dapp/dappbrowser/DappWalletProvider.h"
 #include "dapp/provider/DappWalletServices.h"
@@ -174,21 +175,26 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
             plan);
     }
     if (route == QLatin1String("/global_browser")) {
-        // The browser's models live as long as the route, across the page's rebuilds.
+        // The browser's models and its handler live as long as the route; the
+        // page keeps its tabs' web views, its state changes redraw its bars.
+        ChainService* chains = &chainServiceProvider(scope.get());
+        auto handler = std::make_shared<DappBrowserHandler>(
+            DappBrowserHandler::makeStore(plan.text, plan.chain), [chains] { return chains->ChainList(); },
+            *plan.account, plan.address);
         DaoManager& dao = WalletEngine::current().daoManager();
         browser::BrowserScope::Services services;
+        services.provider
+            = std::make_shared<browser::WalletBridgeProvider>(handler, makeDappWallet(scope.get(), handler));
         services.openExternal
             = [](const QUrl& url) { return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url); };
         services.provider = std::make_shared<DappWalletProvider>(scope);
         auto browserScope = std::make_shared<browser::BrowserScope>(
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
-        return named(new DappBrowserProvider(scope, plan.text, plan.chain, *plan.account, plan.address,
-                         screenOf<DappBrowserHandler>(plan,
-                             [browserScope, url = plan.text](DappBrowserHandler& handler) -> QWidget* {
-                                 browserScope->setHandler(&handler);
-                                 return new browser::BrowserPage(browserScope, url);
-                             })),
-            plan);
+        browserScope->setHandler(handler);
+        auto* page = new browser::BrowserPage(browserScope, plan.text);
+        page->setProperty("walletRoute", plan.route.route);
+        page->setProperty("walletScreen", plan.route.screen);
+        return page;
     }
     if (route == QLatin1String("/wallet_connect")) {
         auto* page = new WalletConnectPage(plan.text, plan.chain, plan.address, *plan.account, ports.privateKeyOf);

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -199,6 +200,23 @@ public:
             if (handlers_.iconChanged)
                 handlers_.iconChanged(url);
         });
+        if (handlers_.longPress) {
+            view_->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(view_, &QWidget::customContextMenuRequested, this, [this] {
+                const QWebEngineContextMenuRequest* request = view_->lastContextMenuRequest();
+                if (!request)
+                    return;
+                Press press;
+                const bool image = request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage;
+                const bool link = request->linkUrl().isValid() && !request->linkUrl().isEmpty();
+                press.hitType = image && link ? 8 : link ? 7 : image ? 5 : 0;
+                press.linkUrl = request->linkUrl();
+                press.linkText = request->linkText();
+                press.mediaUrl = request->mediaUrl();
+                if (press.hitType != 0)
+                    handlers_.longPress(press);
+            });
+        }
         connect(page_, &QWebEnginePage::windowCloseRequested, this, [this] {
             if (handlers_.closeRequested)
                 handlers_.closeRequested();

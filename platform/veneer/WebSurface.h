@@ -54,6 +54,16 @@ public:
         QString errorString;
     };
 
+    // What a long press hit: hitType 5 an image, 7 a link, 8 an image in a
+    // link (0 anything else), with the link's address and text and the
+    // image's source.
+    struct Press {
+        int hitType = 0;
+        QUrl linkUrl;
+        QString linkText;
+        QUrl mediaUrl;
+    };
+
     // Empty handlers leave the engine's default behaviour.
     struct Handlers {
         // Whether the page may go to url; false refuses it.
@@ -81,6 +91,9 @@ public:
         // page returned is made by create() and shows what the opener asked.
         // Takes the place of newWindow and newWindowsStayHere when set.
         std::function<WebSurface*()> openWindow;
+        // A long press (the context menu) on a link or an image: the
+        // engine's own menu does not show.
+        std::function<void(const Press& press)> longPress;
     };
 
     // The page, or null with the reason in error when the engine's library

@@ -42,9 +42,8 @@ protected:
             return false;
         if (!app.waitFor("financeHeader", 15000)) {
             return must(app.type("login.emailField", QStringLiteral("demo@tolvana.app")))
-                && must(app.tap("login.sendCodeButton"))
-                && must(app.type("login.codeField", QStringLiteral("123456"))) && must(app.tap("login.loginButton"))
-                && must(app.waitFor("financeHeader"));
+                && must(app.tap("login.sendCodeButton")) && must(app.type("login.codeField", QStringLiteral("123456")))
+                && must(app.tap("login.loginButton")) && must(app.waitFor("financeHeader"));
         }
         return true;
     }
@@ -92,10 +91,10 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(app.shot("tab-viewer"));
     ASSERT_TRUE(must(app.tap("browser.viewer.add")));
     ASSERT_TRUE(must(app.waitFor("urlInput.field")));
-    const QJsonObject manifest = world().manifest();
-    const QString second = manifest[QStringLiteral("servers")][QStringLiteral("wallet")][QStringLiteral("addresses")][0]
-                               .toString()
-        + QStringLiteral("/dapp/second");
+    const QJsonObject servers = world().manifest().value(QStringLiteral("servers")).toObject();
+    const QString wallet
+        = servers.value(QStringLiteral("wallet")).toObject().value(QStringLiteral("addresses"))[0].toString();
+    const QString second = wallet + QStringLiteral("/dapp/second");
     ASSERT_TRUE(must(app.type("urlInput.field", second)));
     ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));

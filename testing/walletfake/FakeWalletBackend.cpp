@@ -44,7 +44,8 @@ QJsonObject FakeWalletBackend::sampleDapps(const QString& baseUrl)
 void FakeWalletBackend::serveDappPages()
 {
     for (const char* name : { "demo", "second" }) {
-        const QString title = name == QLatin1String("demo") ? QStringLiteral("Demo Dapp") : QStringLiteral("Second Page");
+        const QString title
+            = name == QLatin1String("demo") ? QStringLiteral("Demo Dapp") : QStringLiteral("Second Page");
         server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title](const fakehttp::Request&) {
             const QString page = QStringLiteral(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"

@@ -5,10 +5,11 @@
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
+#include "kit/Palette.h"
 #include "shell/AppStrings.h"
-#include "shell/ShellContext.h"
 #include "shell/Navigator.h"
 #include "shell/PushAndWait.h"
+#include "shell/ShellContext.h"
 #include "wallet/screens/BottomActionSheetAction.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,14 @@ QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, s
     if (!result.isValid())
         co_return std::nullopt;
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());
+}
+
+void whitePage(QWidget* page)
+{
+    page->setAutoFillBackground(true);
+    QPalette p = page->palette();
+    p.setColor(QPalette::Window, palette::white);
+    page->setPalette(p);
 }
 
 QString text(const QWidget* context, const QString& key)
@@ -50,7 +59,8 @@ QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* 
     row->addWidget(label, 1);
     auto* action = new BottomActionSheetAction({}, content);
     action->setObjectName(name);
-    QObject::connect(action, &QAbstractButton::clicked, action, [action, index] { kit::CustomPop::pop(action, index); });
+    QObject::connect(
+        action, &QAbstractButton::clicked, action, [action, index] { kit::CustomPop::pop(action, index); });
     return action;
 }
 

@@ -16,13 +16,14 @@ namespace browser::actions {
 // A new tab at the address, made current.
 void openTab(const std::shared_ptr<BrowserScope>& scope, const QUrl& url, bool incognito = false);
 // The address for what the user typed in the URL dialog; none when closed.
-QCoro::Task<std::optional<QUrl>> askAddress(
-    QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope);
+QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, std::shared_ptr<BrowserScope> scope);
 // The sheet's tapped row: labels shown in order, the marked one checked.
 QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, int marked, QString title);
 // The browser's own catalogue text (module/shell/data/app-strings-dapp-b.json)
 // in the language of the engine `context` belongs to.
 QString text(const QWidget* context, const QString& key);
+// Paints the page's whole area in the theme's white.
+void whitePage(QWidget* page);
 // A sheet row showing text that closes the sheet with its index when tapped.
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon = nullptr);
 

@@ -132,12 +132,14 @@ void WebViewTabAppBar::build()
     address_->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::subhead)
         + QStringLiteral(" text-align: left;"));
     address_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    connect(address_, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = openAddress(self); });
+    connect(
+        address_, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = openAddress(self); });
     row->addWidget(address_, 1);
     QPushButton* translate = iconButton(QStringLiteral("\u6587"), QStringLiteral("browser.translate"), title);
     translate->setFixedSize(24, 24);
     translate->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::footnote));
-    connect(translate, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = chooseLanguage(self); });
+    connect(translate, &QPushButton::clicked, this,
+        [self] { [[maybe_unused]] QCoro::Task<void> t = chooseLanguage(self); });
     row->addWidget(translate);
 
     counter_ = new TabCounter;
@@ -157,7 +159,8 @@ void WebViewTabAppBar::build()
     networkRow->setContentsMargins(4, 4, 4, 4);
     network_ = network;
     networkIcon_ = QString();
-    connect(network, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = chooseNetwork(self); });
+    connect(
+        network, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = chooseNetwork(self); });
     auto* gap = new QWidget;
     gap->setFixedWidth(8);
 
@@ -289,6 +292,8 @@ QCoro::Task<void> WebViewTabAppBar::chooseLanguage(QPointer<WebViewTabAppBar> se
     const QString code = QLatin1String(kLanguages[*picked].code);
     std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
     scope->handler()->setTranslateLang(code);
+    if (self)
+        self->refresh();
     if (model && model->controller) {
         // The code comes from the list above, never from the page.
         model->controller->runJavaScript(QStringLiteral(
@@ -322,9 +327,12 @@ QCoro::Task<void> WebViewTabAppBar::chooseNetwork(QPointer<WebViewTabAppBar> sel
     std::shared_ptr<WebViewModel> model = scope->windowModel()->currentTabModel();
     scope->handler()->changeChain(evm[*picked]);
     if (model && model->controller) {
+        // The reloaded page and the open one both get the new chain's configuration.
+        scope->services().provider->reconfigure(model->controller);
         model->controller->load(model->controller->url());
-        scope->services().provider->reconfigure(model->controller, *scope->handler());
     }
+    if (self)
+        self->refresh();
 }
 
 TabViewerAppBar::TabViewerAppBar(
@@ -364,9 +372,8 @@ TabViewerAppBar::TabViewerAppBar(
         menu_->popup(more->mapToGlobal(QPoint(0, more->height())));
     });
     // The choice runs after the menu has closed.
-    connect(newTab, &QAction::triggered, this, [self] {
-        QTimer::singleShot(300, self, [self] { [[maybe_unused]] QCoro::Task<void> t = askAndAdd(self); });
-    });
+    connect(newTab, &QAction::triggered, this,
+        [self] { QTimer::singleShot(300, self, [self] { [[maybe_unused]] QCoro::Task<void> t = askAndAdd(self); }); });
     connect(closeAll_, &QAction::triggered, this, [self] {
         QTimer::singleShot(300, self, [self] {
             if (self)

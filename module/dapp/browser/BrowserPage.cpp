@@ -26,10 +26,7 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     , url_(url)
 {
     setObjectName(QStringLiteral("browser.page"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     layers_ = new QStackedWidget(this);
@@ -56,8 +53,8 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     emptyBox->setObjectName(QStringLiteral("browser.empty"));
     auto* emptyColumn = new QVBoxLayout(emptyBox);
     emptyColumn->setContentsMargins(40, 0, 40, 0);
-    emptyColumn->addWidget(new kit::UnusualStatusView(i18nIn(this, QStringLiteral("暂无数据")),
-        i18nIn(this, QStringLiteral("新标签页")),
+    emptyColumn->addWidget(new kit::UnusualStatusView(
+        i18nIn(this, QStringLiteral("暂无数据")), i18nIn(this, QStringLiteral("新标签页")),
         [self] {
             if (!self)
                 return;
@@ -79,10 +76,13 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     viewerPage->setObjectName(QStringLiteral("browser.viewer"));
     auto* viewerColumn = new QVBoxLayout(viewerPage);
     viewerColumn->setContentsMargins(0, 0, 0, 0);
-    viewerBar_ = new TabViewerAppBar(scope_, this, [self] {
-        if (self)
-            self->openSettings();
-    }, viewerPage);
+    viewerBar_ = new TabViewerAppBar(
+        scope_, this,
+        [self] {
+            if (self)
+                self->openSettings();
+        },
+        viewerPage);
     viewerColumn->addWidget(viewerBar_);
     viewer_ = new TabViewer(
         scope_->windowModel(),
@@ -128,8 +128,8 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
         scope_->started = true;
         // After the first frame (the empty window).
         QTimer::singleShot(0, this, [self, url = url_] {
-            if (self)
-                [[maybe_unused]] QCoro::Task<void> t = startUp(self, self->scope_, url);
+            if (self) [[maybe_unused]]
+                QCoro::Task<void> t = startUp(self, self->scope_, url);
         });
     } else {
         ready_ = true;
@@ -254,7 +254,8 @@ void BrowserPage::openSettings()
         return;
     // Built in the engine, so that its texts are in the engine's language.
     const std::shared_ptr<BrowserScope> scope = scope_;
-    navigator->push(engine ? engine.run([&] { return new BrowserSettingsPage(scope); }) : new BrowserSettingsPage(scope));
+    navigator->push(
+        engine ? engine.run([&] { return new BrowserSettingsPage(scope); }) : new BrowserSettingsPage(scope));
 }
 
 } // namespace browser

@@ -33,9 +33,10 @@ public:
     const std::shared_ptr<WebViewModel>& webViewModel() const { return mirror_; }
     const Services& services() const { return services_; }
 
-    // The route's handler; null in tests of the browser alone.
-    DappBrowserHandler* handler() const { return handler_; }
-    void setHandler(DappBrowserHandler* handler) { handler_ = handler; }
+    // The route's handler (chain, account, address, translation language);
+    // null in tests of the browser alone.
+    DappBrowserHandler* handler() const { return handler_.get(); }
+    void setHandler(std::shared_ptr<DappBrowserHandler> handler) { handler_ = std::move(handler); }
 
     // The page's start-up (restore, then the first address) runs once per route.
     bool started = false;
@@ -48,7 +49,7 @@ private:
     std::shared_ptr<BrowserModel> browser_;
     std::shared_ptr<WebViewModel> mirror_;
     std::shared_ptr<WindowModel> window_;
-    DappBrowserHandler* handler_ = nullptr;
+    std::shared_ptr<DappBrowserHandler> handler_;
     bool disposed_ = false;
 };
 

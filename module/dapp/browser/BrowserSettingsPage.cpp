@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,9 @@ QLabel* label(const QString& text, int size, const QColor& color, QWidget* paren
     QLabel* l = kit::plainLabel(kit::textStyle(color, size, weight), parent, Qt::AlignLeft | Qt::AlignVCenter);
     l->setText(text);
     l->setWordWrap(true);
+    // Long words (a user agent) are cut rather than widening the page.
+    l->setMinimumWidth(1);
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return l;
 }
 
@@ -56,10 +60,7 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     , scope_(std::move(scope))
 {
     setObjectName(QStringLiteral("browserSettings"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -76,16 +77,34 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     resetWebView->setObjectName(QStringLiteral("browserSettings.resetWebView"));
     connect(resetBrowser, &QAction::triggered, this, [this] { resetBrowserSettings(); });
     connect(resetWebView, &QAction::triggered, this, [this] { resetWebViewSettings(); });
-    connect(more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    connect(
+        more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
     kit::AppBarOptions bar;
     bar.title = actions::text(this, QStringLiteral("browser.settings"));
     bar.actions = { more };
     column->addWidget(kit::BaseUIUtils::makeAppbar(this, bar));
 
+    auto* tabs = new QWidget(this);
+    auto* tabRow = new QHBoxLayout(tabs);
+    tabRow->setContentsMargins(8, 0, 8, 0);
+    const QStringList tabNames { actions::text(this, QStringLiteral("browser.settings.crossPlatform")),
+        QStringLiteral("Android"), QStringLiteral("iOS") };
+    for (int i = 0; i < tabNames.size(); ++i) {
+        auto* tab = new QPushButton(tabNames[i], tabs);
+        tab->setObjectName(QStringLiteral("browserSettings.tab%1").arg(i));
+        tab->setFlat(true);
+        tab->setCheckable(true);
+        tab->setAutoExclusive(true);
+        tab->setChecked(i == 0);
+        connect(tab, &QPushButton::clicked, this, [this, i] { showTab(i); });
+        tabRow->addWidget(tab, 1);
+    }
+    column->addWidget(tabs);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget(scroll);
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 16);
@@ -136,15 +155,29 @@ void BrowserSettingsPage::rebuild()
     }
     const QColor text = kit::CTheme::defaultTheme().mainText();
     const BrowserSettings settings = scope_->browserModel()->getSettings();
-    auto header = [&](const QString& key) {
-        QLabel* h = label(actions::text(this, key), kit::FontSize::callout, text, list_, 600);
+    auto title = [&](const QString& shown) {
+        QLabel* h = label(shown, kit::FontSize::callout, text, list_, 600);
         h->setContentsMargins(16, 16, 16, 4);
         rows_->addWidget(h);
     };
+    auto header = [&](const QString& key) { title(actions::text(this, key)); };
+    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
+    if (tab_ > 0) {
+        // The platform lists: empty while no tab is open.
+        const WebViewSettingList& list = tab_ == 1 ? WebViewSettings::androidList() : WebViewSettings::iosList();
+        if (tab) {
+            title(list.title);
+            // The iOS rows apply without reading the web view's settings back.
+            addWebViewRows(list.rows, tab, tab_ == 1);
+        }
+        rows_->addStretch(1);
+        return;
+    }
     header(QStringLiteral("browser.settings.general"));
 
     auto* engines = new QComboBox;
     engines->setObjectName(QStringLiteral("browserSettings.searchEngine"));
+    engines->setFixedWidth(120);
     for (const SearchEngineModel& e : searchEngineList())
         engines->addItem(e.name);
     engines->setCurrentIndex(qMax(0, searchEngineIndex(settings.searchEngine)));
@@ -169,13 +202,13 @@ void BrowserSettingsPage::rebuild()
         ? actions::text(this, QStringLiteral("browser.settings.off"))
         : (settings.customUrlHomePage.isEmpty() ? actions::text(this, QStringLiteral("browser.settings.on"))
                                                 : settings.customUrlHomePage);
-    rows_->addWidget(settingRow(
-        actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
+    rows_->addWidget(
+        settingRow(actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
     auto* homeUrl = new QLineEdit(settings.customUrlHomePage);
     homeUrl->setObjectName(QStringLiteral("browserSettings.homePageUrl"));
     homeUrl->setPlaceholderText(actions::text(this, QStringLiteral("browser.settings.customUrl")));
     homeUrl->setEnabled(settings.homePageEnabled);
-    homeUrl->setMinimumWidth(180);
+    homeUrl->setFixedWidth(150);
     connect(homeUrl, &QLineEdit::returnPressed, this, [this, homeUrl] {
         BrowserSettings copy = scope_->browserModel()->getSettings();
         copy.customUrlHomePage = homeUrl->text();
@@ -197,46 +230,71 @@ void BrowserSettingsPage::rebuild()
                 QCoreApplication::applicationVersion()),
         nullptr, list_));
 
-    const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
     if (tab) {
         header(QStringLiteral("browser.settings.webView"));
-        for (const WebViewSettingRow& row : WebViewSettings::currentWebViewRows()) {
-            const QJsonValue shown = WebViewSettings::shown(tab->settings, row);
-            QWidget* control = nullptr;
-            const QString name = QStringLiteral("browserSettings.") + row.setting;
-            const QString setting = row.setting;
-            if (row.kind == QLatin1String("switch")) {
-                auto* box = new QCheckBox;
-                box->setChecked(shown.toBool());
-                connect(box, &QCheckBox::toggled, this, [this, setting](bool on) { writeSetting(setting, on); });
-                control = box;
-            } else {
-                auto* field = new QLineEdit(shown.isDouble() ? QString::number(shown.toInt()) : shown.toString());
-                field->setMinimumWidth(row.kind == QLatin1String("number") ? 50 : 180);
-                const bool number = row.kind == QLatin1String("number");
-                connect(field, &QLineEdit::returnPressed, this, [this, setting, field, number] {
-                    if (!number) {
-                        writeSetting(setting, field->text());
-                        return;
-                    }
-                    bool ok = false;
-                    const int value = field->text().toInt(&ok);
-                    if (ok)
-                        writeSetting(setting, value);
-                });
-                control = field;
-            }
-            control->setObjectName(name);
-            const QString subtitle = row.setting == QLatin1String("userAgent") && !shown.toString().isEmpty()
-                ? shown.toString()
-                : row.subtitle;
-            rows_->addWidget(settingRow(row.label, subtitle, control, list_));
-        }
+        addWebViewRows(WebViewSettings::currentWebViewRows(), tab);
     }
     rows_->addStretch(1);
 }
 
-void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue& value)
+void BrowserSettingsPage::showTab(int index)
+{
+    tab_ = index;
+    if (auto* button = findChild<QPushButton*>(QStringLiteral("browserSettings.tab%1").arg(index)))
+        button->setChecked(true);
+    rebuild();
+}
+
+void BrowserSettingsPage::addWebViewRows(
+    const QList<WebViewSettingRow>& rows, const std::shared_ptr<WebViewModel>& tab, bool reread)
+{
+    for (const WebViewSettingRow& row : rows) {
+        const QJsonValue shown = WebViewSettings::shown(tab->settings, row);
+        QWidget* control = nullptr;
+        const QString setting = row.setting;
+        if (row.kind == QLatin1String("switch")) {
+            auto* box = new QCheckBox;
+            box->setChecked(shown.toBool());
+            connect(box, &QCheckBox::toggled, this,
+                [this, setting, reread](bool on) { writeSetting(setting, on, reread); });
+            control = box;
+        } else if (row.kind == QLatin1String("dropdown")) {
+            auto* options = new QComboBox;
+            options->setPlaceholderText(row.hint);
+            options->addItems(row.options);
+            options->setCurrentIndex(int(row.options.indexOf(shown.toString())));
+            connect(options, &QComboBox::activated, this, [this, setting, reread, list = row.options](int index) {
+                writeSetting(setting, list.value(index), reread);
+            });
+            control = options;
+        } else {
+            QString initial = shown.isDouble() ? QString::number(shown.toDouble()) : shown.toString();
+            if (shown.isArray()) {
+                QStringList names;
+                for (const QJsonValue& v : shown.toArray())
+                    names << v.toString();
+                initial = names.join(QStringLiteral(", "));
+            }
+            auto* field = new QLineEdit(initial);
+            const bool narrow = row.kind == QLatin1String("number") || row.kind == QLatin1String("decimal");
+            field->setFixedWidth(narrow ? 50 : 130);
+            if (row.kind == QLatin1String("colour"))
+                field->setPlaceholderText(QStringLiteral("Pick a color!"));
+            connect(field, &QLineEdit::returnPressed, this, [this, row, field, reread] {
+                if (const std::optional<QJsonValue> value = row.fromText(field->text()))
+                    writeSetting(row.setting, *value, reread);
+            });
+            control = field;
+        }
+        control->setObjectName(QStringLiteral("browserSettings.") + row.setting);
+        const QString subtitle = row.setting == QLatin1String("userAgent") && !shown.toString().isEmpty()
+            ? shown.toString()
+            : row.subtitle;
+        rows_->addWidget(settingRow(row.label, subtitle, control, list_));
+    }
+}
+
+void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue& value, bool reread)
 {
     const std::shared_ptr<WebViewModel> tab = scope_->windowModel()->currentTabModel();
     if (!tab)
@@ -244,9 +302,9 @@ void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue&
     if (tab->settings)
         tab->settings->insert(setting, value);
     if (tab->controller) {
-        tab->controller->apply(
-            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
-    } else {
+        tab->controller->apply(WebViewSettings::surfaceSettings(
+            tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+    } else if (reread) {
         tab->settings.reset();
     }
     scope_->windowModel()->saveInfo();
@@ -264,8 +322,8 @@ void BrowserSettingsPage::setDebugging(bool on)
     if (tab->settings)
         tab->settings->insert(QStringLiteral("isInspectable"), on);
     if (tab->controller)
-        tab->controller->apply(
-            WebViewSettings::surfaceSettings(tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
+        tab->controller->apply(WebViewSettings::surfaceSettings(
+            tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
     scope_->windowModel()->saveInfo();
 }
 

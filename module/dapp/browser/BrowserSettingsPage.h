@@ -6,8 +6,10 @@
 // the models at every refresh. Named "browserSettings"; its controls
 // "browserSettings.searchEngine", ".homePage", ".homePageOn", ".homePageUrl",
 // ".debugging", ".menu" (entries ".resetBrowser", ".resetWebView") and one
-// per web view setting, "browserSettings.<setting>".
+// per web view setting, "browserSettings.<setting>"; its three tabs
+// (cross-platform, Android, iOS) "browserSettings.tab0" to "tab2".
 #include "dapp/browser/BrowserScope.h"
+#include "dapp/browser/WebViewSettings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -24,18 +26,26 @@ public:
 
     void resetBrowserSettings();
     void resetWebViewSettings();
-    // Writes one web view setting of the current tab, applies it and saves the window.
-    void writeSetting(const QString& setting, const QJsonValue& value);
+    // Writes one web view setting of the current tab, applies it and saves
+    // the window. With reread the record is then the web view's own: none
+    // while the tab has no web view yet.
+    void writeSetting(const QString& setting, const QJsonValue& value, bool reread = true);
     void setDebugging(bool on);
+
+    // Shows the tab: 0 cross-platform, 1 Android, 2 iOS.
+    void showTab(int index);
 
 private:
     void rebuild();
+    void addWebViewRows(
+        const QList<WebViewSettingRow>& rows, const std::shared_ptr<WebViewModel>& tab, bool reread = true);
     void scheduleRebuild();
 
     std::shared_ptr<BrowserScope> scope_;
     QWidget* list_;
     QVBoxLayout* rows_;
     int listeners_[3] = { 0, 0, 0 };
+    int tab_ = 0;
     bool pending_ = false;
 };
 

@@ -124,13 +124,15 @@ void TabCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         painter->setFont(small);
         painter->drawText(icon, Qt::AlignCenter, QUrl(iconUrl).host().left(1).toUpper());
     }
-    const QRect texts(icon.right() + 6, header.top() + 4, closeRect(card).left() - icon.right() - 8, header.height() - 8);
+    const QRect texts(
+        icon.right() + 6, header.top() + 4, closeRect(card).left() - icon.right() - 8, header.height() - 8);
     QFont font = option.font;
     font.setPixelSize(kit::FontSize::footnote);
     painter->setFont(font);
     painter->setPen(strong);
     const QFontMetrics fm(font);
-    painter->drawText(QRect(texts.left(), texts.top(), texts.width(), texts.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(QRect(texts.left(), texts.top(), texts.width(), texts.height() / 2),
+        Qt::AlignLeft | Qt::AlignVCenter,
         fm.elidedText(index.data(TabListModel::TitleRole).toString(), Qt::ElideRight, texts.width()));
     painter->setPen(soft);
     font.setPixelSize(kit::FontSize::badge);
@@ -149,7 +151,8 @@ void TabCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!shot.isEmpty() && image.loadFromData(shot)) {
         // Covers the area, aligned top centre.
         const QImage scaled = image.scaled(body.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        painter->drawImage(body.topLeft(), scaled, QRect((scaled.width() - body.width()) / 2, 0, body.width(), body.height()));
+        painter->drawImage(
+            body.topLeft(), scaled, QRect((scaled.width() - body.width()) / 2, 0, body.width(), body.height()));
     }
     painter->restore();
 }

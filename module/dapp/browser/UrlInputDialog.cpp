@@ -1,5 +1,6 @@
 #include "UrlInputDialog.h"
 
+#include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
 #include "dapp/browser/UrlHistory.h"
 #include "kit/CustomPop.h"
@@ -104,10 +105,7 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
     : TranslatedPage(parent)
 {
     setObjectName(QStringLiteral("urlInput"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, palette::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -187,7 +185,8 @@ UrlInputDialog::UrlInputDialog(const QString& initialUrl, QWidget* parent)
         Qt::AlignCenter, QStringLiteral("urlInput.empty"));
     column->addWidget(empty_, 1);
 
-    connect(field_, &QLineEdit::textChanged, this, [this](const QString& text) { clearText_->setVisible(!text.isEmpty()); });
+    connect(field_, &QLineEdit::textChanged, this,
+        [this](const QString& text) { clearText_->setVisible(!text.isEmpty()); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { handleSubmit(field_->text()); });
     retranslate();
     showHistory();

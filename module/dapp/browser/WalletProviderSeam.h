@@ -1,36 +1,35 @@
 #pragma once
-// Where a browser tab meets the wallet's injected provider: the scripts that
-// run at document start in every page (the provider and its configuration
-// for the handler's address and chain), and the hook-up of the page's wallet
-// requests to the wallet. The wallet's dapp bridge implements it; without
-// it pages get no provider. UI thread only.
-#include <QStringList>
+// Where a browser tab meets the wallet's injected provider: a page about to
+// be made gets the provider's scripts and message handler, and once made is
+// tied to the wallet's request dispatch; after a chain switch the open page
+// gets the new configuration. WalletBridgeProvider is the wallet's; without
+// one, pages get no provider. UI thread only.
+#include "veneer/WebSurface.h"
 
-class DappBrowserHandler;
-
-namespace veneer {
-class WebSurface;
-}
+#include <functional>
 
 namespace browser {
 
 class WalletProviderSeam {
 public:
     virtual ~WalletProviderSeam() = default;
-    // In order, before the page's own scripts.
-    virtual QStringList documentStartScripts(DappBrowserHandler& handler) = 0;
-    // Called once per web view, when it is made; requests are answered in
-    // that web view only.
-    virtual void attach(veneer::WebSurface* page, DappBrowserHandler& handler) = 0;
+    // Readies the settings and handlers of a page about to be made; the
+    // step returned ties the page (null when none could be made) to the wallet.
+    virtual std::function<void(veneer::WebSurface* page)> prepare(
+        veneer::WebSurface::Settings& settings, veneer::WebSurface::Handlers& handlers)
+        = 0;
     // After a chain switch: the configuration again, in the page as it is.
-    virtual void reconfigure(veneer::WebSurface* page, DappBrowserHandler& handler) = 0;
+    virtual void reconfigure(veneer::WebSurface* page) = 0;
 };
 
 class NoWalletProvider : public WalletProviderSeam {
 public:
-    QStringList documentStartScripts(DappBrowserHandler&) override { return {}; }
-    void attach(veneer::WebSurface*, DappBrowserHandler&) override { }
-    void reconfigure(veneer::WebSurface*, DappBrowserHandler&) override { }
+    std::function<void(veneer::WebSurface*)> prepare(
+        veneer::WebSurface::Settings&, veneer::WebSurface::Handlers&) override
+    {
+        return [](veneer::WebSurface*) { };
+    }
+    void reconfigure(veneer::WebSurface*) override { }
 };
 
 } // namespace browser

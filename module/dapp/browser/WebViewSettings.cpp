@@ -1,6 +1,8 @@
 #include "WebViewSettings.h"
 
+#include "dapp/browser/generated/webview_platform_settings_json.h"
 #include "dapp/browser/generated/webview_tab_options_json.h"
+#include "kit/Palette.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +46,7 @@ veneer::WebSurface::Settings WebViewSettings::surfaceSettings(const QJsonObject&
     s.pageIcons = true;
     if (record.value("minimumFontSize").isDouble())
         s.minimumFontSize = record.value("minimumFontSize").toInt();
-    s.background = flag(record, "transparentBackground").value_or(false) ? QColor(Qt::transparent) : QColor(Qt::white);
+    s.background = flag(record, "transparentBackground").value_or(false) ? QColor(Qt::transparent) : palette::white;
     return s;
 }
 
@@ -53,18 +55,67 @@ QString WebViewSettings::defaultUserAgent()
     return table().value("userAgent").toString();
 }
 
+namespace {
+QList<WebViewSettingRow> rowsOf(const QJsonArray& array)
+{
+    QList<WebViewSettingRow> list;
+    for (const QJsonValue& v : array) {
+        const QJsonObject o = v.toObject();
+        WebViewSettingRow row { o.value("setting").toString(), o.value("label").toString(), o.value("kind").toString(),
+            o.value("absent"), o.value("subtitle").toString() };
+        for (const QJsonValue& option : o.value("options").toArray())
+            row.options << option.toString();
+        row.hint = o.value("hint").toString();
+        row.trim = o.value("trim").toBool();
+        list.append(row);
+    }
+    return list;
+}
+
+WebViewSettingList listOf(const char* name)
+{
+    const QJsonObject list = QJsonDocument::fromJson(QByteArray(kWebviewPlatformSettingsJson))
+                                 .object()
+                                 .value(QLatin1String(name))
+                                 .toObject();
+    return { list.value("title").toString(), rowsOf(list.value("rows").toArray()) };
+}
+} // namespace
+
+std::optional<QJsonValue> WebViewSettingRow::fromText(const QString& text) const
+{
+    bool ok = false;
+    if (kind == QLatin1String("number")) {
+        const int value = text.toInt(&ok);
+        return ok ? std::optional<QJsonValue>(value) : std::nullopt;
+    }
+    if (kind == QLatin1String("decimal")) {
+        const double value = text.toDouble(&ok);
+        return ok ? std::optional<QJsonValue>(value) : std::nullopt;
+    }
+    if (kind == QLatin1String("multi"))
+        return QJsonValue(QJsonArray::fromStringList(text.split(QStringLiteral(", "), Qt::SkipEmptyParts)));
+    if (setting == QLatin1String("mediaType") && text.isEmpty())
+        return QJsonValue(QJsonValue::Null);
+    return QJsonValue(trim ? text.trimmed() : text);
+}
+
 const QList<WebViewSettingRow>& WebViewSettings::currentWebViewRows()
 {
-    static const QList<WebViewSettingRow> rows = [] {
-        QList<WebViewSettingRow> list;
-        for (const QJsonValue& v : table().value("currentWebViewRows").toArray()) {
-            const QJsonObject o = v.toObject();
-            list.append({ o.value("setting").toString(), o.value("label").toString(), o.value("kind").toString(),
-                o.value("absent"), o.value("subtitle").toString() });
-        }
-        return list;
-    }();
+    static const QList<WebViewSettingRow> rows = rowsOf(table().value("currentWebViewRows").toArray());
     return rows;
+}
+
+const WebViewSettingList& WebViewSettings::androidList()
+{
+    static const WebViewSettingList list = listOf("android");
+    return list;
+}
+
+const WebViewSettingList& WebViewSettings::iosList()
+{
+    static const WebViewSettingList list = listOf("ios");
+    return list;
 }
 
 QJsonValue WebViewSettings::shown(const std::optional<QJsonObject>& record, const WebViewSettingRow& row)

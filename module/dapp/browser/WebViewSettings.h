@@ -8,17 +8,32 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace browser {
 
 struct WebViewSettingRow {
     QString setting;
     QString label;
-    // "switch", "number" or "text".
+    // "switch", "number" (whole), "decimal", "text", "dropdown", "colour" or
+    // "multi" (names joined by ", ").
     QString kind;
     // The value shown while the record lacks the option.
     QJsonValue absent;
     QString subtitle;
+    QStringList options;
+    QString hint;
+    // Text written with surrounding white space removed.
+    bool trim = false;
+    // The value a submitted text writes: none when it does not parse (a
+    // number) or makes the option absent (an empty media type).
+    std::optional<QJsonValue> fromText(const QString& text) const;
+};
+
+struct WebViewSettingList {
+    QString title;
+    QList<WebViewSettingRow> rows;
 };
 
 struct WebViewSettings {
@@ -28,6 +43,8 @@ struct WebViewSettings {
     static void writeTabOptions(QJsonObject& record, bool debuggingEnabled);
     static veneer::WebSurface::Settings surfaceSettings(const QJsonObject& record, bool incognito);
     static const QList<WebViewSettingRow>& currentWebViewRows();
+    static const WebViewSettingList& androidList();
+    static const WebViewSettingList& iosList();
     // The user agent every tab's web view announces.
     static QString defaultUserAgent();
     // The option's value, or the row's value for an absent one.

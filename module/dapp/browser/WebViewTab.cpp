@@ -1,11 +1,13 @@
 #include "WebViewTab.h"
 
+#include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/WebViewSettings.h"
+#include "kit/Palette.h"
 #include "kit/Toast.h"
 #include "os/Log.h"
 #include "veneer/WebSurface.h"
-#include "wallet/context/dapp/DappBrowserHandler.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -16,6 +18,9 @@
 namespace browser {
 
 namespace {
+
+// Set on a web view whose first load was stopped while its tab was off screen.
+constexpr char kStoppedInBackground[] = "browserStoppedInBackground";
 
 // Keeps the mirror in step when the model is the current tab's.
 void keepMirror(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
@@ -67,8 +72,10 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
             m->setLoaded(false);
             if (isCurrent(m, s))
                 keepMirror(m, s);
-            else if (m->needsInitialLoad && events->surface)
+            else if (m->needsInitialLoad && events->surface) {
                 events->surface->stop();
+                events->surface->setProperty(kStoppedInBackground, true);
+            }
             s->windowModel()->notifyListeners();
             return;
         }
@@ -171,6 +178,12 @@ veneer::WebSurface::Handlers handlersFor(const std::shared_ptr<TabEvents>& event
                 s->windowModel()->closeTab(*m->tabIndex());
         });
     };
+    h.longPress = [events](const veneer::WebSurface::Press& press) {
+        events->with([&](const std::shared_ptr<WebViewModel>& m, const std::shared_ptr<BrowserScope>& s) {
+            if (events->surface) [[maybe_unused]]
+                QCoro::Task<void> t = LongPressAlertDialog::open(events->surface, s, m, press);
+        });
+    };
     // Camera, microphone and the like stay unanswered: the page asks again
     // through its own prompt rather than the tab granting anything.
     return h;
@@ -192,8 +205,12 @@ veneer::WebSurface* WebViewTab::surfaceFor(
     auto events = std::make_shared<TabEvents>();
     events->model = model;
     events->scope = scope;
+    veneer::WebSurface::Handlers handlers = handlersFor(events);
+    // The wallet's provider in every page of the tab.
+    const std::function<void(veneer::WebSurface*)> attach = scope->services().provider->prepare(settings, handlers);
     QString error;
-    veneer::WebSurface* surface = veneer::WebSurface::create(settings, handlersFor(events), nullptr, &error);
+    veneer::WebSurface* surface = veneer::WebSurface::create(settings, std::move(handlers), nullptr, &error);
+    attach(surface);
     if (!surface) {
         Log::warn(QStringLiteral("【Browser】no web view: ") + error);
         return nullptr;
@@ -202,12 +219,6 @@ veneer::WebSurface* WebViewTab::surfaceFor(
     surface->setObjectName(QStringLiteral("browser.webView"));
     model->keepAlive->hold(surface);
     model->controller = surface;
-    if (DappBrowserHandler* handler = scope->handler()) {
-        int n = 0;
-        for (const QString& script : scope->services().provider->documentStartScripts(*handler))
-            surface->addDocumentStartScript(QStringLiteral("provider%1").arg(n++), script);
-        scope->services().provider->attach(surface, *handler);
-    }
     keepMirror(model, scope);
     if (!blank)
         surface->load(model->url().value_or(QUrl(QStringLiteral("about:blank"))));
@@ -220,10 +231,7 @@ WebViewTab::WebViewTab(BrowserTab tab, std::shared_ptr<BrowserScope> scope, QWid
     , scope_(std::move(scope))
 {
     setObjectName(QStringLiteral("browser.tab"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    actions::whitePage(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (veneer::WebSurface* page = surfaceFor(tab_.model, scope_)) {
@@ -253,8 +261,12 @@ void WebViewTab::onShowTab()
     if (!tab_.model->needsInitialLoad)
         return;
     tab_.model->needsInitialLoad = false;
-    if (veneer::WebSurface* page = surface())
-        page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
+    // Only a load stopped in the background starts again: one under way goes on.
+    veneer::WebSurface* page = surface();
+    if (!page || !page->property(kStoppedInBackground).toBool())
+        return;
+    page->setProperty(kStoppedInBackground, false);
+    page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
 }
 
 } // namespace browser

@@ -56,8 +56,8 @@ DappPage::DappPage(WalletHandler* walletHandler, Ports ports, QWidget* parent)
     box->setFixedHeight(36);
     auto* inBox = new QHBoxLayout(box);
     inBox->setContentsMargins(12, 0, 12, 0);
-    inBox->addWidget(label(QStringLiteral("\u2315"), kit::FontSize::callout,
-        kit::CTheme::defaultTheme().secondaryText(), box));
+    inBox->addWidget(
+        label(QStringLiteral("\u2315"), kit::FontSize::callout, kit::CTheme::defaultTheme().secondaryText(), box));
     field_ = new QLineEdit(box);
     field_->setObjectName(QStringLiteral("discover.address"));
     field_->setFrame(false);
@@ -132,13 +132,16 @@ void DappPage::show(const DappEntity& entity)
         QStringList pictures;
         for (const BannerBean& b : banners)
             pictures << text(b.json, "imgUrl", "img_url");
-        auto* carousel = new DiscoverCarousel(pictures, 23.0 / 12.0, 15, [self, banners](int index) {
-            if (!self)
-                return;
-            const QString url = text(banners.value(index).json, "url");
-            if (url.startsWith(QLatin1String("http")))
-                self->open(url, 56);
-        }, body_);
+        auto* carousel = new DiscoverCarousel(
+            pictures, 23.0 / 12.0, 15,
+            [self, banners](int index) {
+                if (!self)
+                    return;
+                const QString url = text(banners.value(index).json, "url");
+                if (url.startsWith(QLatin1String("http")))
+                    self->open(url, 56);
+            },
+            body_);
         carousel->setObjectName(QStringLiteral("discover.banners"));
         column_->addWidget(carousel);
     }
@@ -193,7 +196,8 @@ void DappPage::show(const DappEntity& entity)
 
     const int itemWidth = (390 - 60) / 4;
     int g = 0;
-    for (const auto& [type, entries] : entity.byProjectType.value_or(QList<std::pair<QString, QList<DappChainEntity>>>())) {
+    for (const auto& [type, entries] :
+        entity.byProjectType.value_or(QList<std::pair<QString, QList<DappChainEntity>>>())) {
         auto* section = new QWidget(body_);
         auto* sectionColumn = new QVBoxLayout(section);
         sectionColumn->setContentsMargins(15, 0, 15, 25);
@@ -208,19 +212,22 @@ void DappPage::show(const DappEntity& entity)
                 const QString banner = text(e.json, "bannerImg", "banner_img");
                 pictures << (banner.isEmpty() ? text(e.json, "icon") : banner);
             }
-            auto* games = new DiscoverCarousel(pictures, 115.0 / 24.0, 0, [self, entries](int index) {
-                if (!self)
-                    return;
-                const QJsonObject json = entries.value(index).json;
-                const QString url = text(json, "applicationUrl", "application_url");
-                if (url.startsWith(QLatin1String("http"))) {
-                    Log::info(QStringLiteral("url_type:") + text(json, "urlType", "url_type"));
-                    self->open(url, 56);
-                    return;
-                }
-                [[maybe_unused]] QCoro::Task<QVariant> alert = DialogUtil::showAlertWithColorfulBg(
-                    self, i18nIn(self, QStringLiteral("好的")), i18nIn(self, QStringLiteral("即将上线")));
-            }, section);
+            auto* games = new DiscoverCarousel(
+                pictures, 115.0 / 24.0, 0,
+                [self, entries](int index) {
+                    if (!self)
+                        return;
+                    const QJsonObject json = entries.value(index).json;
+                    const QString url = text(json, "applicationUrl", "application_url");
+                    if (url.startsWith(QLatin1String("http"))) {
+                        Log::info(QStringLiteral("url_type:") + text(json, "urlType", "url_type"));
+                        self->open(url, 56);
+                        return;
+                    }
+                    [[maybe_unused]] QCoro::Task<QVariant> alert = DialogUtil::showAlertWithColorfulBg(
+                        self, i18nIn(self, QStringLiteral("好的")), i18nIn(self, QStringLiteral("即将上线")));
+                },
+                section);
             games->setObjectName(groupName + QStringLiteral(".games"));
             sectionColumn->addWidget(games);
         } else {
@@ -257,7 +264,8 @@ void DappPage::show(const DappEntity& entity)
 
 void DappPage::tapEntry(const QJsonObject& entry, bool itemRow)
 {
-    const std::optional<QString> url = field(entry, QStringLiteral("applicationUrl"), QStringLiteral("application_url"));
+    const std::optional<QString> url
+        = field(entry, QStringLiteral("applicationUrl"), QStringLiteral("application_url"));
     switch (itemTap(url, field(entry, QStringLiteral("urlType"), QStringLiteral("url_type")), itemRow)) {
     case Tap::Nothing:
         return;
@@ -289,7 +297,8 @@ QCoro::Task<void> DappPage::startDapp(
         co_await ports.prepare();
     if (!context || !walletHandler)
         co_return;
-    const std::optional<Target> found = target(walletHandler->getChainList(), walletHandler->state().account, firstNetwork);
+    const std::optional<Target> found
+        = target(walletHandler->getChainList(), walletHandler->state().account, firstNetwork);
     if (!found) {
         if (ports.screen.toast)
             // text-check: allow (the wallet catalogue's source key)

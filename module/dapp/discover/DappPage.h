@@ -42,8 +42,8 @@ public:
     // The directory, or none when the request or the reading fails (logged).
     static QCoro::Task<std::optional<DappEntity>> fetchData(Ports ports);
     // Opens the browser at the URL; firstNetwork 1 here, 56 from the banners.
-    static QCoro::Task<void> startDapp(QPointer<QWidget> context, QString url, WalletHandler* walletHandler,
-        Ports ports, qint64 firstNetwork);
+    static QCoro::Task<void> startDapp(
+        QPointer<QWidget> context, QString url, WalletHandler* walletHandler, Ports ports, qint64 firstNetwork);
 
 private:
     static QCoro::Task<void> load(QPointer<DappPage> self);

@@ -61,10 +61,15 @@ QSize DiscoverCarousel::sizeHint() const
 
 void DiscoverCarousel::paintEvent(QPaintEvent*)
 {
+    // The pictures sit on a rounded card (seen while one loads or fails).
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette::lightGrey);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(margin_, 0, -margin_, 0), 12, 12);
     if (count() < 2)
         return;
     // The page bars, 8 above the bottom, the current one dark.
-    QPainter painter(this);
     const int bar = 10;
     const int space = 2;
     const int total = count() * (bar + space);

@@ -21,9 +21,8 @@ std::optional<QString> field(const QJsonObject& record, const QString& camel, co
             return QString::number(v.toDouble(), 'g', 17);
         if (v.isBool())
             return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        return QString::fromUtf8(
-            v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
-                        : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                             : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
     }
     return std::nullopt;
 }

@@ -30,8 +30,8 @@ struct Target {
 };
 // The first chain of (60, firstNetwork) with an address of the account on
 // it, else Solana (501, 101) likewise; none without either.
-std::optional<Target> target(const QList<std::shared_ptr<ChainBean>>& chains,
-    const std::optional<AccountBean>& account, qint64 firstNetwork);
+std::optional<Target> target(
+    const QList<std::shared_ptr<ChainBean>>& chains, const std::optional<AccountBean>& account, qint64 firstNetwork);
 
 // The web search the forward button opens (its host is ours to choose).
 inline const QString kSearchAddress = QStringLiteral("https://www.google.com/search?q=");

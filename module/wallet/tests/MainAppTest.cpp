@@ -1,6 +1,8 @@
 #include "wallet/MainApp.h"
 
 #include "MainAppFixture.h"
+#include "dapp/browser/BrowserPage.h"
+#include "dapp/dappbrowser/DappBrowserPage.h"
 #include "kit/BottomSheets.h"
 #include "kit/SubmitButton.h"
 #include "shell/EntryStart.h"
@@ -277,13 +279,17 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
         ASSERT_TRUE(one);
         EXPECT_EQ(one->state().accountBean, account) << route.toStdString();
     }
-    for (const QString& route : { QStringLiteral("/dapp_browser"), QStringLiteral("/global_browser") }) {
-        auto* dapp = providerOf<DappBrowserProvider>(
-            push(route, RouteArguments::list({ QStringLiteral("https://dapp.example"), chain, account, address })),
-            useDappBrowser, 0);
-        ASSERT_TRUE(dapp);
-        EXPECT_EQ(dapp->state().title, QStringLiteral("https://dapp.example"));
-    }
+    // The browsers keep their handler for the page's life, without a provider that rebuilds them.
+    const RouteArguments dappArguments
+        = RouteArguments::list({ QStringLiteral("https://dapp.example"), chain, account, address });
+    auto* single = qobject_cast<DappBrowserPage*>(push(QStringLiteral("/dapp_browser"), dappArguments));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->handler().state().title, QStringLiteral("https://dapp.example"));
+    auto* multi = qobject_cast<browser::BrowserPage*>(push(QStringLiteral("/global_browser"), dappArguments));
+    ASSERT_TRUE(multi);
+    ASSERT_TRUE(multi->scope()->handler());
+    EXPECT_EQ(multi->scope()->handler()->state().title, QStringLiteral("https://dapp.example"));
+    EXPECT_EQ(multi->scope()->handler()->state().chainBean, chain);
 
     // "/" builds the home now that a wallet exists; so does the home at the bottom when rebuilt.
     QWidget* pushedHome = push(QStringLiteral("/"));

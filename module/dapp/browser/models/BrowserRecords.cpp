@@ -3,7 +3,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <cmath>
-#include <cmath>
 
 namespace browser::records {
 

@@ -1,4 +1,6 @@
 #include "dapp/browser/BrowserAddress.h"
+
+#include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/UrlHistory.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,8 @@ TEST(BrowserAddress, SecuritySchemesIconsAndTheErrorPage)
     EXPECT_FALSE(address::isForeignScheme(QUrl("javascript:void(0)")));
     EXPECT_FALSE(address::isForeignScheme(QUrl("https://a.test")));
 
-    EXPECT_EQ(address::iconFor(std::nullopt, QUrl("https://a.test:8443/x/y?q")), QUrl("https://a.test:8443/favicon.ico"));
+    EXPECT_EQ(
+        address::iconFor(std::nullopt, QUrl("https://a.test:8443/x/y?q")), QUrl("https://a.test:8443/favicon.ico"));
     EXPECT_EQ(address::iconFor(QUrl("https://a.test/i.png"), QUrl("https://b.test/")), QUrl("https://a.test/i.png"));
     EXPECT_EQ(address::iconFor(std::nullopt, QUrl("about:blank")), std::nullopt);
 
@@ -72,4 +75,30 @@ TEST(UrlHistory, KeepsTheNewestTwentyWithoutRepeats)
     EXPECT_EQ(history.count("https://5.test"), 1);
     EXPECT_EQ(UrlHistory::forget(history, "https://5.test").size(), 19);
     EXPECT_EQ(UrlHistory::remember(history, QString()), history);
+}
+
+TEST(LongPress, LinksAndImagesGetTheirEntries)
+{
+    using veneer::WebSurface;
+    struct Case {
+        WebSurface::Press press;
+        LongPress::Kind kind;
+        QString copied;
+    };
+    const QList<Case> cases {
+        { { 8, QUrl("https://a.test/x"), "A", QUrl("https://a.test/i.png") }, LongPress::Kind::Link,
+            "https://a.test/x" },
+        { { 7, QUrl("https://a.test/x"), "", QUrl() }, LongPress::Kind::Link, "https://a.test/x" },
+        { { 5, QUrl(), "", QUrl("https://a.test/i.png") }, LongPress::Kind::Image, "https://a.test/i.png" },
+        { { 0, QUrl(), "", QUrl() }, LongPress::Kind::None, "" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LongPress::kind(c.press), c.kind) << c.press.hitType;
+        EXPECT_EQ(LongPress::copyText(c.press), c.copied) << c.press.hitType;
+    }
+    // An image inside a link shows the image; a plain link its site's icon.
+    EXPECT_EQ(LongPress::linkIcon(cases[0].press), QUrl("https://a.test/i.png"));
+    EXPECT_EQ(LongPress::linkIcon(cases[1].press), QUrl("https://a.test/favicon.ico"));
+    EXPECT_EQ(LongPress::imageSearch(QUrl("https://a.test/i.png?s=1")),
+        "http://www.google.com/searchbyimage?image_url=https://a.test/i.png?s=1");
 }

@@ -38,8 +38,8 @@ class BrowserFixture : public walletdbtest::WalletDbTest {
 protected:
     std::shared_ptr<CountingStore> store()
     {
-        return std::make_shared<CountingStore>(std::make_shared<DaoBrowserStore>(
-            manager().browserDao(), manager().browserWindowsDao()));
+        return std::make_shared<CountingStore>(
+            std::make_shared<DaoBrowserStore>(manager().browserDao(), manager().browserWindowsDao()));
     }
     std::shared_ptr<BrowserScope> scope(std::shared_ptr<BrowserStore> s = {}, BrowserScope::Services services = {})
     {

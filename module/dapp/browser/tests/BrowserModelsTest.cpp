@@ -19,8 +19,8 @@ void storeWindow(DaoManager& m, const QJsonObject& window, bool plain = false)
 
 QJsonObject storedTab(int index, const QString& url)
 {
-    return QJsonObject { { "tabIndex", index }, { "url", url }, { "title", "stored " + url }, { "favicon", QJsonValue() },
-        { "progress", 1.0 }, { "isDesktopMode", false }, { "isIncognitoMode", index == 1 },
+    return QJsonObject { { "tabIndex", index }, { "url", url }, { "title", "stored " + url },
+        { "favicon", QJsonValue() }, { "progress", 1.0 }, { "isDesktopMode", false }, { "isIncognitoMode", index == 1 },
         { "javaScriptConsoleHistory", QJsonValue() }, { "isSecure", true }, { "settings", QJsonValue() },
         { "createdTime", "2024-05-01T09:30:00.250" }, { "lastOpenedTime", "not a date" } };
 }

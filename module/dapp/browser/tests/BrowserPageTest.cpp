@@ -1,13 +1,18 @@
 // The browser page over real web views: pages served on loopback, the tab's
 // model kept in step with its page, back handling, and the page opened again
 // on the same database as after a restart.
+#include "dapp/browser/BrowserPage.h"
+
 #include "BrowserFixture.h"
 #include "dapp/browser/BrowserActions.h"
-#include "dapp/browser/BrowserPage.h"
+#include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/WebViewTab.h"
 #include "httpfake/HttpServer.h"
 #include "veneer/WebSurface.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QStackedWidget>
 
 using namespace browsertest;
@@ -22,11 +27,14 @@ protected:
         BrowserFixture::SetUp();
         for (const char* name : { "a", "b" }) {
             const QString title = QStringLiteral("Page ") + QString::fromLatin1(name).toUpper();
-            server.route("GET", QStringLiteral("/") + QLatin1String(name), [title](const fakehttp::Request&) -> fakehttp::Response {
-                return fakehttp::Response::make(200,
-                    QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>").arg(title).toUtf8(),
-                    "text/html");
-            });
+            server.route("GET", QStringLiteral("/") + QLatin1String(name),
+                [title](const fakehttp::Request&) -> fakehttp::Response {
+                    return fakehttp::Response::make(200,
+                        QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>")
+                            .arg(title)
+                            .toUtf8(),
+                        "text/html");
+                });
         }
         ASSERT_TRUE(server.listen(0));
     }
@@ -109,4 +117,22 @@ TEST_F(BrowserPageTest, OpeningAgainBringsBackTheTabsAndAddsOnlyAnotherSite)
         EXPECT_EQ(urls(*s->windowModel()), (QStringList { at("/a"), at("/b"), elsewhere }));
         EXPECT_EQ(s->windowModel()->currentTabIndex(), 2);
     }
+}
+
+TEST_F(BrowserPageTest, ALongPressedLinkShowsItsPreviewAndOpensInANewTab)
+{
+    auto s = scope();
+    const veneer::WebSurface::Press press { 7, QUrl(at("/b")), QStringLiteral("to B"), QUrl() };
+    auto dialog = std::make_unique<LongPressAlertDialog>(s, WebViewModel::withUrl(QUrl(at("/a"))), press);
+    dialog->show();
+    EXPECT_FALSE(dialog->isLinkPreviewReady());
+    ASSERT_TRUE(testsupport::runUntil([&] { return dialog->isLinkPreviewReady(); }, 30000));
+    EXPECT_FALSE(dialog->findChild<QWidget*>("longPress.previewSpinner")->isVisible());
+    testsupport::screenshot(dialog.get(), "dapp-browser-long-press");
+
+    dialog->findChild<QPushButton*>("longPress.copyLink")->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), at("/b"));
+    dialog->findChild<QPushButton*>("longPress.openNewIncognitoTab")->click();
+    ASSERT_EQ(urls(*s->windowModel()), (QStringList { at("/b") }));
+    EXPECT_TRUE(s->windowModel()->currentTabModel()->isIncognitoMode());
 }

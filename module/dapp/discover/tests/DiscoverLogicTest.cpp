@@ -1,4 +1,5 @@
 #include "dapp/discover/DiscoverLogic.h"
+
 #include "wallet/model/DappEntity.h"
 
 #include <QJsonArray>
