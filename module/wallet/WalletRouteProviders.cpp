@@ -3,7 +3,6 @@
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/WalletBridgeProvider.h"
 #include "dapp/dappbrowser/DappBrowserPage.h"
-#include "dapp/dappbrowser/DappWalletProvider.h"
 #include "dapp/provider/DappWalletServices.h"
 #include "dapp/walletconnect/WalletConnectPage.h"
 #include "shell/ShellContext.h"
@@ -187,7 +186,6 @@ QWidget* WalletRouteProviders::build(const WalletRoutePlan& plan,
             = std::make_shared<browser::WalletBridgeProvider>(handler, makeDappWallet(scope.get(), handler));
         services.openExternal
             = [](const QUrl& url) { return Utils::isLaunchable(url.toString()) && QDesktopServices::openUrl(url); };
-        services.provider = std::make_shared<DappWalletProvider>(scope);
         auto browserScope = std::make_shared<browser::BrowserScope>(
             std::make_shared<browser::DaoBrowserStore>(dao.browserDao(), dao.browserWindowsDao()), services);
         browserScope->setHandler(handler);
