@@ -1,5 +1,6 @@
 #include "meeting/MeetingDetailPage.h"
 
+#include "companions/Avatar.h"
 #include "companions/CompanionDialog.h"
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
@@ -223,6 +224,8 @@ void MeetingDetailPage::build()
     sections->addWidget(noParticipants_);
     participantList_ = new FittedList(
         QStringLiteral("meetingDetail.participants"), new ParticipantModel, new ParticipantDelegate, surface);
+    connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, participantList_->viewport(),
+        [this] { participantList_->viewport()->update(); });
     sections->addWidget(participantList_);
     sections->addWidget(divider(surface));
 
