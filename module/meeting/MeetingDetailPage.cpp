@@ -1,10 +1,12 @@
 #include "meeting/MeetingDetailPage.h"
 
+#include "companions/Avatar.h"
 #include "companions/CompanionDialog.h"
 #include "finance/FinanceCalls.h"
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
+#include "meeting/MeetingDetailLists.h"
 #include "meeting/MeetingDetailParts.h"
 #include "meeting/MeetingTimeTexts.h"
 #include "meeting/VideoPlayerPage.h"
@@ -27,6 +29,7 @@
 namespace meeting {
 
 using namespace detailparts;
+using namespace detaillists;
 
 namespace {
 
@@ -216,10 +219,13 @@ void MeetingDetailPage::build()
     participantsHeader->addStretch();
     participantsHeader->addWidget(refreshParticipants_);
     sections->addLayout(participantsHeader);
-    participantList_ = new QWidget(surface);
-    participantRows_ = new QVBoxLayout(participantList_);
-    participantRows_->setContentsMargins(0, 0, 0, 0);
-    participantRows_->setSpacing(8);
+    noParticipants_ = textLabel(QStringLiteral("meetingDetail.noParticipants"), 13, 400, palette::grey60, surface);
+    noParticipants_->setAlignment(Qt::AlignCenter);
+    sections->addWidget(noParticipants_);
+    participantList_ = new FittedList(
+        QStringLiteral("meetingDetail.participants"), new ParticipantModel, new ParticipantDelegate, surface);
+    connect(&companions::AvatarCache::of(this), &companions::AvatarCache::pictureReady, participantList_->viewport(),
+        [this] { participantList_->viewport()->update(); });
     sections->addWidget(participantList_);
     sections->addWidget(divider(surface));
 
@@ -230,7 +236,7 @@ void MeetingDetailPage::build()
     live->setContentsMargins(0, 0, 0, 0);
     live->setSpacing(10);
     auto* liveHeader = new QHBoxLayout;
-    liveDot_ = textLabel(QStringLiteral("meetingDetail.liveDot"), 10, 400, palette::grey60, liveSection_);
+    liveDot_ = new TweenDot(QStringLiteral("meetingDetail.liveDot"), 10, palette::grey60, liveSection_);
     liveTitle_ = sectionTitle(QStringLiteral("meetingDetail.liveTitle"), liveSection_);
     liveBadge_ = pill(QStringLiteral("meetingDetail.liveBadge"), palette::red55, liveSection_);
     liveHeader->addWidget(liveDot_);
@@ -301,10 +307,9 @@ void MeetingDetailPage::build()
     noRecordings_ = textLabel(QStringLiteral("meetingDetail.noRecordings"), 13, 400, palette::grey60, surface);
     noRecordings_->setAlignment(Qt::AlignCenter);
     sections->addWidget(noRecordings_);
-    recordingList_ = new QWidget(surface);
-    recordingRows_ = new QVBoxLayout(recordingList_);
-    recordingRows_->setContentsMargins(0, 0, 0, 0);
-    recordingRows_->setSpacing(6);
+    recordingList_ = new FittedList(
+        QStringLiteral("meetingDetail.recordings"), new RecordingModel, new RecordingDelegate, surface);
+    connect(recordingList_, &FittedList::tapped, this, [this](int row) { openRecording(row); });
     sections->addWidget(recordingList_);
     body->addWidget(surface);
 
@@ -425,34 +430,18 @@ void MeetingDetailPage::renderParticipants()
         return;
     shownParticipants_ = _meeting.participants;
     participantsShown_ = true;
-    clearRows(participantRows_);
-    if (_meeting.participants.isEmpty()) {
-        QLabel* empty
-            = textLabel(QStringLiteral("meetingDetail.noParticipants"), 13, 400, palette::grey60, participantList_);
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setText(QStringLiteral("👥 ") + s.noParticipants());
-        participantRows_->addWidget(empty);
-        return;
+    const bool empty = _meeting.participants.isEmpty();
+    noParticipants_->setText(QStringLiteral("👥 ") + s.noParticipants());
+    noParticipants_->setVisible(empty);
+    participantList_->setVisible(!empty);
+    QList<ParticipantRow> rows;
+    for (const voiceroom::Participant& p : _meeting.participants) {
+        const QString address = p.avatar.value_or(QString());
+        const bool picture = address.startsWith(QLatin1String("http"));
+        rows.append({ p.nickname && !p.nickname->isEmpty() ? *p.nickname : s.unknown(), picture ? address : QString(),
+            MeetingDetailRules::avatarLetter(p.nickname), p.isHost ? s.host() : QString() });
     }
-    for (int i = 0; i < _meeting.participants.size(); ++i) {
-        const voiceroom::Participant& p = _meeting.participants.at(i);
-        auto* row = new QWidget(participantList_);
-        row->setObjectName(QStringLiteral("meetingDetail.participant%1").arg(i));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QWidget* picture
-            = avatar(QStringLiteral("meetingDetail.participantAvatar"), p.avatar.value_or(QString()), p.nickname, row);
-        QLabel* name = textLabel(QStringLiteral("meetingDetail.participantName"), 14, 400, palette::text, row);
-        name->setText(p.nickname && !p.nickname->isEmpty() ? *p.nickname : s.unknown());
-        layout->addWidget(picture);
-        layout->addWidget(name, 1);
-        if (p.isHost) {
-            QLabel* chip = hostChip(QStringLiteral("meetingDetail.participantHost"), row);
-            chip->setText(s.host());
-            layout->addWidget(chip);
-        }
-        participantRows_->addWidget(row);
-    }
+    static_cast<ParticipantModel*>(participantList_->model())->setRows(std::move(rows));
 }
 
 void MeetingDetailPage::renderLiveSection()
@@ -465,9 +454,12 @@ void MeetingDetailPage::renderLiveSection()
     const bool hls = _meeting.hlsStreamUrl && !_meeting.hlsStreamUrl->isEmpty();
     const bool webinar = _meeting.isWebinar();
     const bool host = isHost();
-    liveDot_->setText(QStringLiteral("●"));
-    liveDot_->setStyleSheet(palette::sheet(streaming ? QStringLiteral("color: @red55; font-size: 10px;")
-                                                     : QStringLiteral("color: @grey60; font-size: 10px;")));
+    const QColor dot = streaming ? palette::red55 : palette::grey60;
+    if (liveDotSet_)
+        liveDot_->setColour(dot);
+    else
+        liveDot_->jumpTo(dot);
+    liveDotSet_ = true;
     liveTitle_->setText(streaming ? t("detailLive.titleLive") : t("detailLive.title"));
     liveTitle_->setStyleSheet(
         palette::sheet(streaming ? QStringLiteral("color: @red55; font-size: 15px; font-weight: 600;")
@@ -506,38 +498,10 @@ void MeetingDetailPage::renderRecordings()
     recordingsLoadingLabel_->setVisible(recordingsLoading_);
     noRecordings_->setVisible(!recordingsLoading_ && recordings_.isEmpty());
     recordingList_->setVisible(!recordingsLoading_ && !recordings_.isEmpty());
-    clearRows(recordingRows_);
-    for (int i = 0; i < recordings_.size(); ++i) {
-        auto* row = new QPushButton(recordingList_);
-        row->setObjectName(QStringLiteral("meetingDetail.recording%1").arg(i));
-        row->setFixedHeight(56);
-        row->setStyleSheet(palette::sheet(QStringLiteral(
-            "QPushButton { background: @coolGrey97; border: none; border-radius: 10px; text-align: left; }")));
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(12, 6, 12, 6);
-        QLabel* icon = textLabel(QStringLiteral("meetingDetail.recordingIcon"), 14, 400, palette::accent, row);
-        icon->setText(QStringLiteral("▶"));
-        icon->setFixedSize(32, 32);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(
-            icon->styleSheet() + palette::sheet(QStringLiteral("background: @blue52Alpha10; border-radius: 8px;")));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel* title = textLabel(QStringLiteral("meetingDetail.recordingTitle"), 14, 500, palette::text, row);
-        title->setText(MeetingDetailRules::recordingTitle(i, s));
-        QLabel* time = textLabel(QStringLiteral("meetingDetail.recordingTime"), 12, 400, palette::grey60, row);
-        time->setText(recordings_.at(i).formattedTime());
-        texts->addWidget(title);
-        texts->addWidget(time);
-        layout->addWidget(icon);
-        layout->addLayout(texts, 1);
-        layout->addWidget(textLabel(QStringLiteral("meetingDetail.recordingChevron"), 16, 400, palette::grey60, row));
-        row->findChildren<QLabel*>().last()->setText(QStringLiteral("›"));
-        for (QLabel* label : row->findChildren<QLabel*>())
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(row, &QPushButton::clicked, this, [this, i] { openRecording(i); });
-        recordingRows_->addWidget(row);
-    }
+    QList<RecordingRow> rows;
+    for (int i = 0; i < recordings_.size(); ++i)
+        rows.append({ MeetingDetailRules::recordingTitle(i, s), recordings_.at(i).formattedTime() });
+    static_cast<RecordingModel*>(recordingList_->model())->setRows(std::move(rows));
 }
 
 void MeetingDetailPage::openRecording(int position)

@@ -27,6 +27,13 @@ class QVBoxLayout;
 
 namespace meeting {
 
+namespace detaillists {
+class FittedList;
+}
+namespace detailparts {
+class TweenDot;
+}
+
 class MeetingDetailPage : public shell::TranslatedPage<QWidget> {
 public:
     static inline const QString kMeetingChannel = QStringLiteral("com.oru.chat/meeting");
@@ -130,10 +137,11 @@ private:
     QLabel* participantsTitle_ = nullptr;
     QLabel* participantCount_ = nullptr;
     QPushButton* refreshParticipants_ = nullptr;
-    QWidget* participantList_ = nullptr;
-    QVBoxLayout* participantRows_ = nullptr;
+    QLabel* noParticipants_ = nullptr;
+    detaillists::FittedList* participantList_ = nullptr;
     QWidget* liveSection_ = nullptr;
-    QLabel* liveDot_ = nullptr;
+    detailparts::TweenDot* liveDot_ = nullptr;
+    bool liveDotSet_ = false;
     QLabel* liveTitle_ = nullptr;
     QLabel* liveBadge_ = nullptr;
     QPushButton* startStream_ = nullptr;
@@ -150,8 +158,7 @@ private:
     QPushButton* refreshRecordings_ = nullptr;
     QLabel* recordingsLoadingLabel_ = nullptr;
     QLabel* noRecordings_ = nullptr;
-    QWidget* recordingList_ = nullptr;
-    QVBoxLayout* recordingRows_ = nullptr;
+    detaillists::FittedList* recordingList_ = nullptr;
     QPushButton* delete_ = nullptr;
     QList<voiceroom::Participant> shownParticipants_;
     bool participantsShown_ = false;

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QPushButton>
 
 namespace meeting::detailparts {
@@ -190,13 +191,61 @@ InfoRow infoRow(const QString& name, QWidget* parent)
     return info;
 }
 
-void clearRows(QLayout* layout)
+TweenDot::TweenDot(const QString& name, int px, const QColor& colour, QWidget* parent)
+    : QWidget(parent)
+    , px_(px)
+    , shown_(colour)
+    , target_(colour)
+    , tween_(new QVariantAnimation(this))
 {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            delete widget;
-        delete item;
-    }
+    setObjectName(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    tween_->setObjectName(name + QStringLiteral(".tween"));
+    tween_->setDuration(kTweenMs);
+    connect(tween_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        shown_ = value.value<QColor>();
+        update();
+    });
+}
+
+void TweenDot::setColour(const QColor& colour)
+{
+    if (colour == target_)
+        return;
+    target_ = colour;
+    tween_->stop();
+    tween_->setStartValue(shown_);
+    tween_->setEndValue(colour);
+    tween_->start();
+}
+
+void TweenDot::jumpTo(const QColor& colour)
+{
+    tween_->stop();
+    target_ = colour;
+    shown_ = colour;
+    update();
+}
+
+QFont TweenDot::glyphFont() const
+{
+    QFont glyph = font();
+    glyph.setPixelSize(px_);
+    return glyph;
+}
+
+QSize TweenDot::sizeHint() const
+{
+    const QFontMetrics metrics(glyphFont());
+    return { metrics.horizontalAdvance(QStringLiteral("●")), metrics.height() };
+}
+
+void TweenDot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setFont(glyphFont());
+    painter.setPen(shown_);
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("●"));
 }
 
 } // namespace meeting::detailparts

@@ -6,11 +6,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QVariantAnimation>
+#include <QWidget>
 #include <optional>
 
 class QHBoxLayout;
 class QLabel;
-class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -46,7 +47,30 @@ struct InfoRow {
 // Named "<name>Row", "<name>Label" and "<name>".
 InfoRow infoRow(const QString& name, QWidget* parent);
 
-// Deletes every widget of a layout.
-void clearRows(QLayout* layout);
+// A small "●" whose colour changes over 600 ms from the one shown to a new
+// one. The tween is a child named "<name>.tween".
+class TweenDot : public QWidget {
+public:
+    static constexpr int kTweenMs = 600;
+    TweenDot(const QString& name, int px, const QColor& colour, QWidget* parent);
+    // Tweens to the colour (nothing when it is the one aimed at already).
+    void setColour(const QColor& colour);
+    // Shows the colour at once.
+    void jumpTo(const QColor& colour);
+    QColor shown() const { return shown_; }
+    QColor target() const { return target_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont glyphFont() const;
+
+    int px_;
+    QColor shown_;
+    QColor target_;
+    QVariantAnimation* tween_;
+};
 
 } // namespace meeting::detailparts

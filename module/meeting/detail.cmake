@@ -10,6 +10,7 @@ set(MEETING_DETAIL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPlayer.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPlayer.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPlayerModel.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPlayerModel.h
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailJoin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailLists.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailLists.h
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailLive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailPage.cpp ${CMAKE_CURRENT_LIST_DIR}/MeetingDetailPage.h

@@ -3,8 +3,12 @@
 #include "MeetingDetailScreen.h"
 #include "meeting/LiveStreamPage.h"
 #include "meeting/LiveStreamPlayer.h"
+#include "meeting/MeetingDetailParts.h"
 
+#include <QGestureEvent>
+#include <QPinchGesture>
 #include <QSlider>
+#include <QVariantAnimation>
 
 using namespace detailtest;
 
@@ -32,6 +36,13 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
     screen.host.serveValue(kMeeting, QStringLiteral("startLiveStream"), QVariant());
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m1"), QStringLiteral("host1"));
     EXPECT_FALSE(screen.find<QPushButton>("meetingDetail.watch")->isVisibleTo(page));
+    auto* dot = screen.find<meeting::detailparts::TweenDot>("meetingDetail.liveDot");
+    auto* tween = screen.find<QVariantAnimation>("meetingDetail.liveDot.tween");
+    ASSERT_NE(dot, nullptr);
+    ASSERT_NE(tween, nullptr);
+    // The page opens with the dot in its colour; no tween runs.
+    EXPECT_EQ(dot->shown(), palette::grey60);
+    EXPECT_NE(tween->state(), QAbstractAnimation::Running);
     screen.tap("meetingDetail.startStream");
     ASSERT_TRUE(screen.until([&] { return !screen.callsOf(QStringLiteral("startLiveStream")).isEmpty(); }));
     EXPECT_EQ(screen.callsOf(QStringLiteral("startLiveStream")).first().arguments.toMap(),
@@ -41,6 +52,15 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
     screen.time.advance(meeting::MeetingDetailPage::kRefreshMs);
     ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.stopStream"); }));
     EXPECT_EQ(screen.text("meetingDetail.liveTitle"), QStringLiteral("直播中"));
+    // The dot turns red over 600 ms.
+    EXPECT_EQ(dot->target(), palette::red55);
+    EXPECT_EQ(tween->startValue().value<QColor>(), palette::grey60);
+    EXPECT_EQ(tween->duration(), 600);
+    tween->setCurrentTime(300);
+    EXPECT_NE(dot->shown(), palette::grey60);
+    EXPECT_NE(dot->shown(), palette::red55);
+    tween->setCurrentTime(600);
+    EXPECT_EQ(dot->shown(), palette::red55);
     testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-live-host"));
 
     screen.tap("meetingDetail.stopStream");
@@ -48,6 +68,7 @@ TEST(MeetingDetailLive, TheHostGoesLiveThroughTheNativeHostAndStops)
     EXPECT_EQ(screen.callsOf(QStringLiteral("stopLiveStream")).size(), 1);
     EXPECT_EQ(screen.server.room("m1").liveStatus, QStringLiteral("stopped"));
     EXPECT_FALSE(page->streamInfo().has_value());
+    EXPECT_EQ(dot->target(), palette::grey60);
 }
 
 TEST(MeetingDetailLive, OnlyTheHostMayStartAndARefusalShowsTheServersText)
@@ -251,4 +272,54 @@ TEST(LiveStreamPlayer, AFailedStartShowsTheErrorAndReloadKeepsFitAndRotation)
     EXPECT_EQ(player->model().quarterTurns, 1);
     EXPECT_EQ(player->model().fitMode, meeting::PlayerFitMode::cover);
     ASSERT_TRUE(screen.until([&] { return screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size() == 2; }));
+}
+
+TEST(LiveStreamPlayer, APinchOnThePictureZoomsWithinTheLimits)
+{
+    DetailScreen screen;
+    auto* player
+        = screen.inEngine([] { return new meeting::LiveStreamPlayer(QStringLiteral("no address"), QString()); });
+    screen.root->push(player);
+    QWidget* picture = screen.find<QWidget>("livePlayer.picture");
+    ASSERT_NE(picture, nullptr);
+    struct Case {
+        double scale;
+        QString shown;
+    };
+    for (const Case& c : { Case { 2.0, QStringLiteral("2.0x") }, Case { 9.0, QStringLiteral("4.0x") },
+             Case { 0.2, QStringLiteral("1.0x") }, Case { 1.5, QStringLiteral("1.5x") } }) {
+        QPinchGesture pinch;
+        pinch.setTotalScaleFactor(c.scale);
+        QGestureEvent event({ &pinch });
+        QCoreApplication::sendEvent(picture, &event);
+        EXPECT_EQ(screen.text("livePlayer.zoom"), c.shown) << c.scale;
+    }
+    EXPECT_DOUBLE_EQ(player->model().zoom, 1.5);
+}
+
+TEST(LiveStreamPlayer, ANewAddressStartsThePlayerOver)
+{
+    DetailScreen screen;
+    auto* player
+        = screen.inEngine([] { return new meeting::LiveStreamPlayer(QStringLiteral("no address"), QString()); });
+    screen.root->push(player);
+    ASSERT_TRUE(screen.until([&] { return player->model().errorMessage.has_value(); }));
+    screen.tap("livePlayer.zoomIn");
+    screen.tap("livePlayer.rotate");
+    screen.tap("livePlayer.fit");
+    EXPECT_EQ(screen.text("livePlayer.orientation"), QStringLiteral("旋转 90°"));
+
+    player->setUrl(kHls);
+    EXPECT_FALSE(player->model().errorMessage.has_value());
+    EXPECT_FALSE(screen.find<QWidget>("livePlayer.error")->isVisibleTo(player));
+    EXPECT_TRUE(screen.find<QWidget>("livePlayer.connecting")->isVisibleTo(player));
+    EXPECT_EQ(screen.text("livePlayer.zoom"), QStringLiteral("1.0x"));
+    EXPECT_NE(screen.text("livePlayer.orientation"), QStringLiteral("旋转 90°"));
+    EXPECT_EQ(player->model().fitMode, meeting::PlayerFitMode::contain);
+    ASSERT_TRUE(screen.until([&] { return screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size() == 2; }));
+
+    // The same address again changes nothing.
+    player->setUrl(kHls);
+    screen.time.advance(500);
+    EXPECT_EQ(screen.callsOf(QStringLiteral("prepareLivePlaybackAudio")).size(), 2);
 }

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace detailtest;
 
@@ -29,15 +31,10 @@ TEST(MeetingDetailPage, HostSeesTheMeetingSharesItAndDeletesIt)
     EXPECT_EQ(screen.text("meetingDetail.duration"), QStringLiteral("1 hours"));
     EXPECT_TRUE(screen.find<QWidget>("meetingDetail.passwordRow")->isVisibleTo(page));
     EXPECT_EQ(screen.text("meetingDetail.participantCount"), QStringLiteral("2"));
-    const auto names = page->findChildren<QLabel*>(QStringLiteral("meetingDetail.participantName"));
-    ASSERT_EQ(names.size(), 2);
-    EXPECT_EQ(names.at(1)->text(), QStringLiteral("Unknown"));
     // A picture address that is not "http" shows the letter circle.
-    const auto avatars = page->findChildren<QWidget*>(QStringLiteral("meetingDetail.participantAvatar"));
-    ASSERT_EQ(avatars.size(), 2);
-    EXPECT_EQ(qobject_cast<QLabel*>(avatars.at(0)), nullptr);
-    ASSERT_NE(qobject_cast<QLabel*>(avatars.at(1)), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel*>(avatars.at(1))->text(), QStringLiteral("?"));
+    EXPECT_EQ(screen.rows("meetingDetail.participants"),
+        (QStringList { QStringLiteral("Hanna\nHost"), QStringLiteral("?\nUnknown") }));
+    EXPECT_FALSE(screen.find<QLabel>("meetingDetail.noParticipants")->isVisibleTo(page));
     EXPECT_EQ(screen.shown<QPushButton>("meetingDetail.primaryAction")->text(), QStringLiteral("▶ Join Now"));
 
     // The clock moves the status on its own.
@@ -154,18 +151,17 @@ TEST(MeetingDetailPage, RecordingsAreListedInTheServersOrderAndOpenThePlayer)
     screen.server.addRecording(room.roomId, QStringLiteral("r2.mp4"), QByteArray("mp4"), "video/mp4", 0);
     screen.server.addRecording(QStringLiteral("other"), QStringLiteral("r3.mp4"), QByteArray("mp4"), "video/mp4", at);
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m4"), QStringLiteral("guest"));
-    ASSERT_TRUE(screen.until([&] { return page->findChildren<QLabel*>("meetingDetail.recordingTitle").size() == 2; }));
+    ASSERT_TRUE(screen.until([&] { return screen.rows("meetingDetail.recordings").size() == 2; }));
     EXPECT_TRUE(screen.server.calls().contains(QStringLiteral("GET /recordings")));
-    const auto titles = page->findChildren<QLabel*>(QStringLiteral("meetingDetail.recordingTitle"));
-    const auto times = page->findChildren<QLabel*>(QStringLiteral("meetingDetail.recordingTime"));
-    EXPECT_EQ(titles.at(0)->text(), QStringLiteral("录制记录 1"));
-    EXPECT_EQ(titles.at(1)->text(), QStringLiteral("录制记录 2"));
-    EXPECT_EQ(times.at(0)->text(), QStringLiteral("2026/03/07 09:05"));
-    EXPECT_EQ(times.at(1)->text(), QString());
+    EXPECT_EQ(screen.rows("meetingDetail.recordings"),
+        (QStringList { QStringLiteral("录制记录 1\n2026/03/07 09:05"), QStringLiteral("录制记录 2") }));
     EXPECT_FALSE(screen.find<QLabel>("meetingDetail.liveNotStarted")->isVisibleTo(page)); // ended: no live section
     EXPECT_EQ(screen.text("meetingDetail.endedBox"), QStringLiteral("会议已结束"));
+    QScrollBar* scroll = screen.find<QScrollArea>("meetingDetail.scroll")->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    testsupport::screenshot(&screen.window, QStringLiteral("meeting-detail-recordings"));
 
-    screen.tap("meetingDetail.recording0");
+    screen.tapRow("meetingDetail.recordings", 0);
     auto* player = qobject_cast<QWidget*>(screen.root->top());
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->objectName(), QStringLiteral("VideoPlayerPage"));
@@ -183,8 +179,8 @@ TEST(MeetingDetailPage, ARecordingPlaysFromTheServersMediaFile)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     screen.server.addRecording(room.roomId, QStringLiteral("r1.webm"), file.readAll(), "video/webm", 0);
     meeting::MeetingDetailPage* page = screen.open(QStringLiteral("m5"), QStringLiteral("guest"));
-    ASSERT_TRUE(screen.until([&] { return screen.shown<QPushButton>("meetingDetail.recording0"); }));
-    screen.tap("meetingDetail.recording0");
+    ASSERT_TRUE(screen.until([&] { return screen.rows("meetingDetail.recordings").size() == 1; }));
+    screen.tapRow("meetingDetail.recordings", 0);
     auto* player = dynamic_cast<meeting::VideoPlayerPage*>(screen.root->top());
     ASSERT_NE(player, nullptr);
     ASSERT_NE(player->surface(), nullptr) << "no web view on this machine";

@@ -12,6 +12,7 @@
 #include "shell/LanguageService.h"
 #include "shell/Navigator.h"
 #include "shell/ShellContext.h"
+#include "ui/DrawnRows.h"
 #include "ui/Toast.h"
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
@@ -19,6 +20,7 @@
 
 #include <QDateTime>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -82,7 +84,7 @@ struct DetailScreen {
             { "start_time", time.clock().nowMs() + startOffsetMs }, { "duration", 60 },
             { "meeting_type", "interactive" }, { "live_status", "idle" },
             { "participants",
-                QJsonArray { QJsonObject { { "user_id", hostId }, { "nickname", "Hanna" }, { "is_host", 1 },
+                QJsonArray { QJsonObject { { "user_id", hostId }, { "nickname", "Hanna" }, { "is_host", true },
                                  { "avatar", "http://127.0.0.1:9/hanna.png" } },
                     QJsonObject { { "user_id", "u9" }, { "nickname", "" }, { "avatar", "file:///tmp/u9.png" } } } } };
         for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -119,6 +121,23 @@ struct DetailScreen {
     {
         auto* label = find<QLabel>(name);
         return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
+    }
+    // The rows of a list as a person reads them.
+    QStringList rows(const QString& name) const
+    {
+        QStringList out;
+        auto* view = find<QListView>(name);
+        auto* drawn = view ? dynamic_cast<DrawnRows*>(view->itemDelegate()) : nullptr;
+        for (int row = 0; drawn && row < view->model()->rowCount(); ++row)
+            out.append(drawn->rowText(view->model()->index(row, 0)));
+        return out;
+    }
+    void tapRow(const QString& name, int row)
+    {
+        auto* view = find<QListView>(name);
+        ASSERT_NE(view, nullptr) << name.toStdString();
+        ASSERT_TRUE(view->isVisibleTo(&window)) << name.toStdString();
+        testsupport::tap(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
     }
     bool until(const std::function<bool()>& cond, int rounds = 400) { return time.runUntil(cond, rounds); }
     static void tap(QWidget* widget)
