@@ -279,10 +279,12 @@ TEST_F(MainAppTest, FeatureRoutesBuildTheirProviderAndRunTheirStartOnce)
         ASSERT_TRUE(one);
         EXPECT_EQ(one->state().accountBean, account) << route.toStdString();
     }
-    // The browsers keep their handler for the page's life, without a provider that rebuilds them.
+    // The browsers keep their handler for the page's life: the single-tab
+    // browser's provider holds its page without rebuilding it.
     const RouteArguments dappArguments
         = RouteArguments::list({ QStringLiteral("https://dapp.example"), chain, account, address });
-    auto* single = qobject_cast<DappBrowserPage*>(push(QStringLiteral("/dapp_browser"), dappArguments));
+    QWidget* singleTop = push(QStringLiteral("/dapp_browser"), dappArguments);
+    auto* single = singleTop->findChild<DappBrowserPage*>();
     ASSERT_TRUE(single);
     EXPECT_EQ(single->handler().state().title, QStringLiteral("https://dapp.example"));
     auto* multi = qobject_cast<browser::BrowserPage*>(push(QStringLiteral("/global_browser"), dappArguments));
