@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cstring>
+#include <type_traits>
 
 extern "C" {
 #include <opencore-amrnb/interf_dec.h>
@@ -21,6 +23,42 @@ namespace {
 
 constexpr int kPcmBytesPerFrame = kSamplesPerFrame * 2;
 constexpr int kMode122 = 7;
+
+// The codec's functions, from its library opened at the first voice converted
+// (the program starts without it); null members when it cannot be opened.
+struct Codec {
+    decltype(&Encoder_Interface_init) encoderInit = nullptr;
+    decltype(&Encoder_Interface_Encode) encode = nullptr;
+    decltype(&Encoder_Interface_exit) encoderExit = nullptr;
+    decltype(&Decoder_Interface_init) decoderInit = nullptr;
+    decltype(&Decoder_Interface_Decode) decode = nullptr;
+    decltype(&Decoder_Interface_exit) decoderExit = nullptr;
+    bool canEncode() const { return encoderInit && encode && encoderExit; }
+    bool canDecode() const { return decoderInit && decode && decoderExit; }
+};
+
+const Codec& codec()
+{
+    static const Codec c = [] {
+        Codec out;
+        QLibrary library(QStringLiteral("opencore-amrnb"), 0);
+        if (!library.load()) {
+            Log::error(QStringLiteral("【AmrWavConverter】AMR-NB codec unavailable: %1").arg(library.errorString()));
+            return out;
+        }
+        auto take = [&library](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+        };
+        take(out.encoderInit, "Encoder_Interface_init");
+        take(out.encode, "Encoder_Interface_Encode");
+        take(out.encoderExit, "Encoder_Interface_exit");
+        take(out.decoderInit, "Decoder_Interface_init");
+        take(out.decode, "Decoder_Interface_Decode");
+        take(out.decoderExit, "Decoder_Interface_exit");
+        return out;
+    }();
+    return c;
+}
 
 quint32 bigEndian32(const QByteArray& data, qsizetype at)
 {
@@ -88,18 +126,21 @@ std::optional<QString> pcmDataToAmrFile(const QByteArray& pcm, int channels, int
     const int frameBytes = channels * bitsPerSample / 8 * kSamplesPerFrame;
     if (frameBytes <= 0)
         return std::nullopt;
+    const Codec& amrnb = codec();
+    if (!amrnb.canEncode())
+        return std::nullopt;
     QByteArray amr = kAmrMagic;
-    void* encoder = Encoder_Interface_init(0);
+    void* encoder = amrnb.encoderInit(0);
     qint16 samples[kSamplesPerFrame];
     unsigned char frame[64];
     int durationMs = 0;
     for (qsizetype at = 0; at + frameBytes <= pcm.size(); at += frameBytes) {
         readPcmFrame(pcm.constData() + at, channels, bitsPerSample, samples);
-        const int n = Encoder_Interface_Encode(encoder, Mode(kMode122), samples, frame, 0);
+        const int n = amrnb.encode(encoder, Mode(kMode122), samples, frame, 0);
         amr.append(reinterpret_cast<const char*>(frame), n);
         durationMs += 20;
     }
-    Encoder_Interface_exit(encoder);
+    amrnb.encoderExit(encoder);
     FileTool::tryCreateDirs(toDir);
     if (!QFileInfo(toDir).isDir())
         return std::nullopt;
@@ -214,13 +255,16 @@ std::optional<QByteArray> amrDataToWavData(const QByteArray& input, QString* err
     const int size = readFirstAmrFrame(amr, at, frame);
     if (size == 0)
         return refuse(QStringLiteral("damaged AMR-NB file: its first frame cannot be read"));
+    const Codec& amrnb = codec();
+    if (!amrnb.canDecode())
+        return refuse(QStringLiteral("no AMR-NB decoder on this machine"));
     const uchar header = frame[0];
-    void* decoder = Decoder_Interface_init();
+    void* decoder = amrnb.decoderInit();
     QByteArray pcm;
     qint16 samples[kSamplesPerFrame];
     int frames = 0;
     auto decode = [&] {
-        Decoder_Interface_Decode(decoder, frame, samples, 0);
+        amrnb.decode(decoder, frame, samples, 0);
         for (qint16 sample : samples) {
             char b[2];
             qToLittleEndian(sample, b);
@@ -235,7 +279,7 @@ std::optional<QByteArray> amrDataToWavData(const QByteArray& input, QString* err
         decode();
         at += used;
     }
-    Decoder_Interface_exit(decoder);
+    amrnb.decoderExit(decoder);
     QByteArray wav;
     wav.reserve(48 + pcm.size());
     appendWavHeader(wav, frames);

@@ -3,13 +3,11 @@
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 
+#include <QLibrary>
 #include <QPointer>
 #include <QTimer>
-
-#ifdef TOLVANA_HAS_POSITIONING
-#include <QGeoPositionInfoSource>
-#endif
 
 namespace maps {
 namespace {
@@ -68,61 +66,33 @@ public:
     void stop() override { }
 };
 
-#ifdef TOLVANA_HAS_POSITIONING
-class SystemPositionProvider : public PositionProvider {
+// Stands in for the machine's positioning service when its library cannot be
+// opened.
+class NoPositionProvider : public PositionProvider {
 public:
-    SystemPositionProvider()
-        : source_(QGeoPositionInfoSource::createDefaultSource(nullptr))
-    {
-    }
-    ~SystemPositionProvider() override { delete source_; }
-    AuthorizationStatus authorizationStatus() const override
-    {
-        return source_ ? AuthorizationStatus::AuthorizedWhenInUse : AuthorizationStatus::Restricted;
-    }
+    AuthorizationStatus authorizationStatus() const override { return AuthorizationStatus::Restricted; }
     void requestAuthorization(std::function<void(AuthorizationStatus)> answer) override
     {
         if (answer)
             answer(authorizationStatus());
     }
-    void requestLocation(Answer answer) override
-    {
-        if (!source_) {
-            answer({}, QStringLiteral("no positioning service"));
-            return;
-        }
-        QObject::disconnect(source_, nullptr, nullptr, nullptr);
-        QObject::connect(
-            source_, &QGeoPositionInfoSource::positionUpdated, source_, [this, answer](const QGeoPositionInfo& info) {
-                QObject::disconnect(source_, nullptr, nullptr, nullptr);
-                const auto c = GeoCoordinate::make(info.coordinate().latitude(), info.coordinate().longitude());
-                if (!c) {
-                    answer({}, QStringLiteral("position unknown"));
-                    return;
-                }
-                answer({ Location { *c, info.attribute(QGeoPositionInfo::HorizontalAccuracy),
-                           info.timestamp().toMSecsSinceEpoch() } },
-                    {});
-            });
-        QObject::connect(source_, &QGeoPositionInfoSource::errorOccurred, source_,
-            [this, answer](QGeoPositionInfoSource::Error error) {
-                QObject::disconnect(source_, nullptr, nullptr, nullptr);
-                answer({}, QStringLiteral("positioning error %1").arg(int(error)));
-            });
-        source_->requestUpdate(30000);
-    }
-    void stop() override
-    {
-        if (source_) {
-            QObject::disconnect(source_, nullptr, nullptr, nullptr);
-            source_->stopUpdates();
-        }
-    }
-
-private:
-    QGeoPositionInfoSource* source_;
+    void requestLocation(Answer answer) override { answer({}, QStringLiteral("no positioning service")); }
+    void stop() override { }
 };
-#endif
+
+// The machine's positioning service, from a library of the bundle folder
+// opened here at first use (the program starts without Qt Positioning).
+std::unique_ptr<PositionProvider> systemProvider()
+{
+    using Create = PositionProvider* (*)();
+    static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_positioning.so"));
+    const auto create = reinterpret_cast<Create>(library.resolve("tolvana_position_provider_create"));
+    if (!create) {
+        Log::error(QStringLiteral("[Location] no positioning service: ") + library.errorString());
+        return std::make_unique<NoPositionProvider>();
+    }
+    return std::unique_ptr<PositionProvider>(create());
+}
 
 } // namespace
 
@@ -135,10 +105,8 @@ std::unique_ptr<PositionProvider> LocationManager::makeProvider()
 {
     if (factory())
         return factory()();
-#ifdef TOLVANA_HAS_POSITIONING
     if (Config::instance().string(QStringLiteral("maps.position.source")) == QLatin1String("system"))
-        return std::make_unique<SystemPositionProvider>();
-#endif
+        return systemProvider();
     return std::make_unique<ConfiguredPositionProvider>();
 }
 

@@ -1,10 +1,11 @@
 #include "media/QrCode.h"
 
+#include "os/Log.h"
+#include "os/Paths.h"
+
+#include <QLibrary>
 #include <QPainter>
 #include <qrencode.h>
-
-#define ZX_USE_UTF8 1
-#include <ZXing/ReadBarcode.h>
 
 namespace media {
 
@@ -57,18 +58,17 @@ QList<DecodedCode> decodeQrCodes(const QImage& picture)
 {
     if (picture.isNull())
         return {};
-    const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(
-        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    QList<DecodedCode> found;
-    for (const ZXing::Result& result : ZXing::ReadBarcodes(view, hints)) {
-        if (!result.isValid())
-            continue;
-        found.append({ QString::fromStdString(result.text()), picture });
+    // The reader is a library of its own, opened at the first picture read
+    // (the program starts without the barcode library).
+    using Decode = void (*)(const QImage* picture, QList<DecodedCode>* found);
+    static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_qr_reader.so"));
+    const auto decode = reinterpret_cast<Decode>(library.resolve("tolvana_qr_decode"));
+    if (!decode) {
+        Log::error(QStringLiteral("[QrCode] no QR reader: ") + library.errorString());
+        return {};
     }
+    QList<DecodedCode> found;
+    decode(&picture, &found);
     return found;
 }
 

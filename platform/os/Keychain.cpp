@@ -2,11 +2,11 @@
 
 #include "Log.h"
 #include "Paths.h"
-#include "SecretServiceKeychain.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLibrary>
 #include <QMutexLocker>
 #include <atomic>
 #include <fcntl.h>
@@ -32,6 +32,34 @@ QString keyOf(const QString& service, const QString& account)
 {
     return service + QLatin1Char('\x1f') + account;
 }
+
+// What stands in when the keyring's library cannot be opened: no secure
+// store answers, as on a desktop without a keyring.
+class NoKeychain : public Keychain {
+public:
+    using Keychain::get;
+    using Keychain::lookup;
+    using Keychain::remove;
+    using Keychain::set;
+    std::optional<QString> get(const QString&, const QString&) override { return std::nullopt; }
+    bool set(const QString&, const QString&, const QString&) override { return false; }
+    bool remove(const QString&, const QString&) override { return false; }
+    Lookup lookup(const QString&, const QString&) override { return { Status::Unavailable, {} }; }
+};
+
+// The keyring's entries of the home, from the keyring library of the bundle
+// folder, opened here at first use and kept open for the life of the process.
+std::unique_ptr<Keychain> keyringOf(const QString& home, const QString& legacyFile)
+{
+    using Create = Keychain* (*)(const QString* home, const QString* legacyFile);
+    static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_keyring.so"));
+    const auto create = reinterpret_cast<Create>(library.resolve("tolvana_keyring_create"));
+    if (!create) {
+        Log::error(QStringLiteral("[Keychain] no keyring: ") + library.errorString());
+        return std::make_unique<NoKeychain>();
+    }
+    return std::unique_ptr<Keychain>(create(&home, &legacyFile));
+}
 }
 
 Keychain& Keychain::standard()
@@ -49,7 +77,7 @@ Keychain& Keychain::standard()
             Paths::keychain(); // the owner-only folder
             slot.store = std::make_unique<FileKeychain>(file);
         } else {
-            slot.store = std::make_unique<SecretServiceKeychain>(home, file);
+            slot.store = keyringOf(home, file);
         }
         slot.of = of;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The protected credential store: texts kept by (service, account). Secrets go
 // here, never into UserDefaults or a log. The standard store is the desktop's
-// keyring through the Secret Service (SecretServiceKeychain). The owner-only
+// keyring through the Secret Service (SecretServiceKeychain, in a library of
+// its own opened at first use). The owner-only
 // file of the current home (FileKeychain) keeps its key beside the data it
 // protects, so it is used only when chosen explicitly: TOLVANA_KEYCHAIN=file
 // (the test main sets it). Tests may install any store with setStandard().

@@ -248,3 +248,11 @@ bool SecretServiceKeychain::remove(const QString& service, const QString& accoun
         return !e.error;
     }).value_or(false);
 }
+
+// The library's one entry point, found by name when the standard keychain is
+// first asked for.
+extern "C" __attribute__((visibility("default"))) Keychain* tolvana_keyring_create(
+    const QString* home, const QString* legacyFile)
+{
+    return new SecretServiceKeychain(*home, *legacyFile);
+}

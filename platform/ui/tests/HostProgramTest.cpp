@@ -52,8 +52,8 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 }
 
 // The libraries of features the first screen does not show (video decoding,
-// the live push, the web engine) are opened when first used, not while the
-// program starts.
+// the live push, the web engine, the keyring, positioning, reading QR codes,
+// the voice codec) are opened when first used, not while the program starts.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
 {
     if (!isBuilt())
@@ -66,9 +66,10 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the maps list the program's libraries";
-    for (const char* library :
-        { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp", "libhost_live_push",
-            "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view" })
+    for (const char* library : { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp",
+             "libhost_live_push", "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets",
+             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning",
+             "libtolvana_positioning", "libZXing", "libtolvana_qr_reader", "libopencore-amrnb" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
