@@ -4,6 +4,7 @@
 // backdrop; a tap outside or their own close button closes them.
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
+#include "shell/Navigator.h"
 
 #include <QWidget>
 
@@ -11,7 +12,12 @@ namespace voiceroom {
 
 inline void showVoiceRoomSheet(QWidget* context, QWidget* content)
 {
-    kit::presentOverlay(kit::CustomPop::rootNavigator(context), content, true, 0);
+    // The engine's root navigator; in the room's own engine, the navigator
+    // the room page stands in.
+    shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
+    for (QWidget* w = context; !navigator && w; w = w->parentWidget())
+        navigator = dynamic_cast<shell::Navigator*>(w);
+    kit::presentOverlay(navigator, content, true, 0);
 }
 
 inline void closeVoiceRoomSheet(QWidget* content)

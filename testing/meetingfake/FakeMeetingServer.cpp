@@ -200,10 +200,10 @@ Response FakeMeetingServer::handle(const Request& request)
         if (!part.isEmpty())
             parts.append(QString::fromUtf8(QByteArray::fromPercentEncoding(part)));
     }
-    // Recordings by their name; uploaded files by their number, where the
-    // upload said they are.
-    if (parts.value(0) == QLatin1String("media") && parts.size() == 2 && request.method == "GET") {
-        const auto file = media_.find(parts.value(1));
+    // Recordings by their name ("/media/<name>"); uploaded files by their
+    // number, where the upload said they are ("/media/<n>/<file name>").
+    if (parts.value(0) == QLatin1String("media") && parts.size() >= 2 && request.method == "GET") {
+        const auto file = parts.size() == 2 ? media_.find(parts.value(1)) : media_.end();
         if (file != media_.end())
             return Response::make(200, file->second, file->first);
         bool numbered = false;
