@@ -124,7 +124,8 @@ private:
 class Thumb : public QWidget {
 public:
     static constexpr qint64 kLongPressMs = 500;
-    Thumb(const QString& url, bool marked, std::function<void()> onTap, std::function<void()> onLongPress, QWidget* parent)
+    Thumb(const QString& url, bool marked, std::function<void()> onTap, std::function<void()> onLongPress,
+        QWidget* parent)
         : QWidget(parent)
         , onTap_(std::move(onTap))
         , onLongPress_(std::move(onLongPress))
@@ -304,8 +305,8 @@ VoiceRoomBackgroundPicker::VoiceRoomBackgroundPicker(
 
     if (history.isEmpty())
         return;
-    heading(
-        text("bgHistoryTitle"), palette::sheet(QStringLiteral("color: @whiteAlpha86; font-size: 14px; font-weight: bold;")));
+    heading(text("bgHistoryTitle"),
+        palette::sheet(QStringLiteral("color: @whiteAlpha86; font-size: 14px; font-weight: bold;")));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
     for (int n = 0; n < history.size(); ++n) {
@@ -328,8 +329,7 @@ QCoro::Task<void> VoiceRoomBackgroundPicker::confirmDelete(QString url)
     QPointer<VoiceRoomPageState> page = page_;
     // The room page the sheet was opened over.
     QPointer<QWidget> context = page ? qobject_cast<QWidget*>(page->parent()) : nullptr;
-    const QVariant answer
-        = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(this), deleteDialog(), false, 0);
+    const QVariant answer = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(this), deleteDialog(), false, 0);
     if (!answer.toBool())
         co_return;
     auto history = VoiceRoomBgHistoryService::instance();

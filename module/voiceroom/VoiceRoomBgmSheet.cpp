@@ -136,8 +136,8 @@ VoiceRoomBgmSheet::VoiceRoomBgmSheet(VoiceRoomBgmControl* control, QWidget* pare
     historyBox_ = new QWidget(this);
     historyBox_->setObjectName(QStringLiteral("voiceRoomBgm.history"));
     historyBox_->setAttribute(Qt::WA_StyledBackground);
-    historyBox_->setStyleSheet(palette::sheet(QStringLiteral(
-        "#voiceRoomBgm\\.history { background: @whiteAlpha11; border-radius: 12px; }")));
+    historyBox_->setStyleSheet(
+        palette::sheet(QStringLiteral("#voiceRoomBgm\\.history { background: @whiteAlpha11; border-radius: 12px; }")));
     auto* historyColumn = new QVBoxLayout(historyBox_);
     historyColumn->setContentsMargins(12, 10, 12, 10);
     historyColumn->setSpacing(6);
@@ -158,7 +158,8 @@ VoiceRoomBgmSheet::VoiceRoomBgmSheet(VoiceRoomBgmControl* control, QWidget* pare
     historyScroll_->setWidgetResizable(true);
     historyScroll_->setFrameShape(QFrame::NoFrame);
     historyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    historyScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    historyScroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     historyColumn->addWidget(historyScroll_);
     column->addWidget(historyBox_);
 
@@ -429,15 +430,15 @@ QWidget* VoiceRoomBgmSheet::historyRow(int index, const VoiceRoomBgmHistoryItem&
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(6);
-    const QString small = palette::sheet(QStringLiteral(
-        "QPushButton { color: @white; background: @whiteAlpha11; border: none; border-radius: 8px; padding: 4px 10px; } "
-        "QPushButton:disabled { color: @whiteAlpha35; }"));
+    const QString small = palette::sheet(QStringLiteral("QPushButton { color: @white; background: @whiteAlpha11; "
+                                                        "border: none; border-radius: 8px; padding: 4px 10px; } "
+                                                        "QPushButton:disabled { color: @whiteAlpha35; }"));
     if (renamingUrl_ && *renamingUrl_ == item.url) {
         auto* field = new QLineEdit(renameText_, row);
         field->setObjectName(QStringLiteral("voiceRoomBgm.renameField"));
         field->setPlaceholderText(text("bgmRenameHint"));
-        field->setStyleSheet(palette::sheet(QStringLiteral(
-            "QLineEdit { background: @whiteAlpha11; color: @white; border: none; border-radius: 8px; padding: 6px; }")));
+        field->setStyleSheet(palette::sheet(QStringLiteral("QLineEdit { background: @whiteAlpha11; color: @white; "
+                                                           "border: none; border-radius: 8px; padding: 6px; }")));
         field->selectAll();
         connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { renameText_ = t; });
         line->addWidget(field, 1);
@@ -472,13 +473,13 @@ QWidget* VoiceRoomBgmSheet::historyRow(int index, const VoiceRoomBgmHistoryItem&
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     const QString shownName = (chosen ? QStringLiteral("✓ ") : QString()) + item.effectiveDisplayName();
     name->setText(name->fontMetrics().elidedText(shownName, Qt::ElideRight, 220));
-    name->setStyleSheet(palette::sheet(chosen ? QStringLiteral("color: @voiceRoomB.bgmGreen; font-size: 13px; font-weight: bold;")
-                                              : QStringLiteral("color: @white; font-size: 13px;")));
+    name->setStyleSheet(
+        palette::sheet(chosen ? QStringLiteral("color: @voiceRoomB.bgmGreen; font-size: 13px; font-weight: bold;")
+                              : QStringLiteral("color: @white; font-size: 13px;")));
     auto* below = new QLabel(pick);
     below->setTextFormat(Qt::PlainText);
     below->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QString second
-        = item.hasRenamedDisplayName() ? text("bgmHistoryOriginal") + item.originalFilename : item.url;
+    const QString second = item.hasRenamedDisplayName() ? text("bgmHistoryOriginal") + item.originalFilename : item.url;
     below->setText(below->fontMetrics().elidedText(second, Qt::ElideRight, 220));
     below->setStyleSheet(palette::sheet(QStringLiteral("color: @whiteAlpha59; font-size: 11px;")));
     texts->addWidget(name);

@@ -91,9 +91,11 @@ public:
     }
     QCoro::Task<std::optional<QString>> read(QString key, QString* error) override
     {
-        const QVariantMap args { { QStringLiteral("key"), key }, { QStringLiteral("defaultValue"), QStringLiteral("[]") },
+        const QVariantMap args { { QStringLiteral("key"), key },
+            { QStringLiteral("defaultValue"), QStringLiteral("[]") },
             { QStringLiteral("type"), QStringLiteral("string") } };
-        const veneer::MethodResponse response = co_await shellapi::callHost(channel_, QStringLiteral("getPreference"), args);
+        const veneer::MethodResponse response
+            = co_await shellapi::callHost(channel_, QStringLiteral("getPreference"), args);
         if (!response.isSuccess()) {
             *error = shellapi::describeFailure(response);
             co_return std::nullopt;
@@ -218,8 +220,8 @@ QList<VoiceRoomBgmHistoryItem> decode(const QString& stored, qint64 now, QString
         if (!item.url.isEmpty())
             items.append(item);
     }
-    std::stable_sort(items.begin(), items.end(),
-        [](const auto& a, const auto& b) { return a.lastUsedAt > b.lastUsedAt; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& a, const auto& b) { return a.lastUsedAt > b.lastUsedAt; });
     return items.mid(0, kMax);
 }
 
@@ -275,8 +277,8 @@ bool rename(QList<VoiceRoomBgmHistoryItem>& items, const QString& rawUrl, const 
     if (url.isEmpty() || at == items.end())
         return false;
     *at = at->copyWith(name.trimmed(), now);
-    std::stable_sort(items.begin(), items.end(),
-        [](const auto& a, const auto& b) { return a.lastUsedAt > b.lastUsedAt; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const auto& a, const auto& b) { return a.lastUsedAt > b.lastUsedAt; });
     return true;
 }
 
@@ -316,8 +318,8 @@ QString encode(const QList<VoiceRoomBgHistoryItem>& items)
 {
     QJsonArray array;
     for (const VoiceRoomBgHistoryItem& item : items)
-        array.append(QJsonObject { { QStringLiteral("url"), item.url },
-            { QStringLiteral("createdAt"), double(item.createdAt) } });
+        array.append(QJsonObject {
+            { QStringLiteral("url"), item.url }, { QStringLiteral("createdAt"), double(item.createdAt) } });
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 

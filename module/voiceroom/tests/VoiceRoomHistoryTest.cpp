@@ -1,12 +1,13 @@
 // The device-local histories of the room's music addresses and uploaded
 // background pictures: their list rules, the stored text, and the music
 // sheet's and the background picker's use of them.
+#include "voiceroom/VoiceRoomHistory.h"
+
 #include "RoomTestSupport.h"
 #include "voiceroom/VoiceRoomBackground.h"
 #include "voiceroom/VoiceRoomBackgroundPicker.h"
 #include "voiceroom/VoiceRoomBgm.h"
 #include "voiceroom/VoiceRoomBgmSheet.h"
-#include "voiceroom/VoiceRoomHistory.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -57,16 +58,18 @@ TEST(RoomHistory, MusicListRules)
 {
     // Recording: names fall back from the file to the address; a known
     // address moves to the front with its first time kept; 20 at most.
-    QList<Item> list = bgmhistory::record({}, QStringLiteral(" http://h/m/%E6%99%9A%E9%A3%8E.mp3 "), std::nullopt,
-        std::nullopt, 100);
+    QList<Item> list = bgmhistory::record(
+        {}, QStringLiteral(" http://h/m/%E6%99%9A%E9%A3%8E.mp3 "), std::nullopt, std::nullopt, 100);
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].url, QStringLiteral("http://h/m/%E6%99%9A%E9%A3%8E.mp3"));
     EXPECT_EQ(list[0].displayName, QStringLiteral("晚风.mp3"));
     EXPECT_EQ(list[0].originalFilename, QStringLiteral("晚风.mp3"));
-    list = bgmhistory::record(list, QStringLiteral("http://h/b.mp3"), QStringLiteral("B"), QStringLiteral("b.mp3"), 200);
-    list = bgmhistory::record(list, QStringLiteral("http://h/m/%E6%99%9A%E9%A3%8E.mp3"), QStringLiteral(" 夜 "),
-        std::nullopt, 300);
-    EXPECT_EQ(urls(list), QStringList({ QStringLiteral("http://h/m/%E6%99%9A%E9%A3%8E.mp3"), QStringLiteral("http://h/b.mp3") }));
+    list
+        = bgmhistory::record(list, QStringLiteral("http://h/b.mp3"), QStringLiteral("B"), QStringLiteral("b.mp3"), 200);
+    list = bgmhistory::record(
+        list, QStringLiteral("http://h/m/%E6%99%9A%E9%A3%8E.mp3"), QStringLiteral(" 夜 "), std::nullopt, 300);
+    EXPECT_EQ(urls(list),
+        QStringList({ QStringLiteral("http://h/m/%E6%99%9A%E9%A3%8E.mp3"), QStringLiteral("http://h/b.mp3") }));
     EXPECT_EQ(list[0].createdAt, 100);
     EXPECT_EQ(list[0].lastUsedAt, 300);
     EXPECT_EQ(list[0].displayName, QStringLiteral("夜"));
@@ -79,7 +82,8 @@ TEST(RoomHistory, MusicListRules)
     EXPECT_EQ(list.last().url, QStringLiteral("http://h/5.mp3"));
 
     // Renaming re-sorts by use; an unknown address changes nothing.
-    QList<Item> small = bgmhistory::record({}, QStringLiteral("http://h/a.mp3"), std::nullopt, QStringLiteral("a.mp3"), 1);
+    QList<Item> small
+        = bgmhistory::record({}, QStringLiteral("http://h/a.mp3"), std::nullopt, QStringLiteral("a.mp3"), 1);
     small = bgmhistory::record(small, QStringLiteral("http://h/b.mp3"), std::nullopt, QStringLiteral("b.mp3"), 2);
     EXPECT_FALSE(bgmhistory::rename(small, QStringLiteral("http://h/none.mp3"), QStringLiteral("x"), 3));
     ASSERT_TRUE(bgmhistory::rename(small, QStringLiteral(" http://h/a.mp3 "), QStringLiteral(" 开场 "), 3));
@@ -87,12 +91,14 @@ TEST(RoomHistory, MusicListRules)
     EXPECT_EQ(small[0].effectiveDisplayName(), QStringLiteral("开场"));
     EXPECT_TRUE(small[0].hasRenamedDisplayName());
     EXPECT_FALSE(small[1].hasRenamedDisplayName());
-    EXPECT_EQ(urls(bgmhistory::remove(small, QStringLiteral(" http://h/a.mp3"))), QStringList { QStringLiteral("http://h/b.mp3") });
+    EXPECT_EQ(urls(bgmhistory::remove(small, QStringLiteral(" http://h/a.mp3"))),
+        QStringList { QStringLiteral("http://h/b.mp3") });
 
     // Names shown when none was kept.
     const std::pair<Item, const char*> names[] = {
         { Item { QStringLiteral("http://h/x/song%20one.mp3"), {}, {}, 0, 0 }, "song one.mp3" },
-        { Item { QStringLiteral("http://h/x.mp3"), QStringLiteral("  "), QStringLiteral(" orig.mp3 "), 0, 0 }, "orig.mp3" },
+        { Item { QStringLiteral("http://h/x.mp3"), QStringLiteral("  "), QStringLiteral(" orig.mp3 "), 0, 0 },
+            "orig.mp3" },
         { Item { QStringLiteral("plain%20name"), {}, {}, 0, 0 }, "plain name" },
         { Item { QStringLiteral(" "), {}, {}, 0, 0 }, "未命名音频" },
     };
@@ -150,13 +156,16 @@ TEST(RoomHistory, TheMusicSheetListsPicksRenamesAndDeletes)
     forgetHistories();
     fakemeeting::FakeMeetingServer server;
     ASSERT_TRUE(server.listen());
-    fakemeeting::Room& room = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
+    fakemeeting::Room& room
+        = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
     room.liveStatus = QStringLiteral("live");
     roomtest::Member host;
     roomtest::joinRoom(&host, server, QStringLiteral("host"), QStringLiteral("Hostess"));
     auto history = VoiceRoomBgmHistoryService::instance();
     QCoro::waitFor(history->recordUrl(QStringLiteral("http://127.0.0.1:9/m/rain.mp3"), std::nullopt, std::nullopt));
-    QCoro::waitFor(history->recordUploadedMedia({ QStringLiteral("http://127.0.0.1:9/m/u1.mp3"), QStringLiteral("海浪.mp3") }));
+    time.advance(1000);
+    QCoro::waitFor(
+        history->recordUploadedMedia({ QStringLiteral("http://127.0.0.1:9/m/u1.mp3"), QStringLiteral("海浪.mp3") }));
 
     VoiceRoomBgmControl control(host.page.get());
     QWidget stage;
@@ -181,9 +190,12 @@ TEST(RoomHistory, TheMusicSheetListsPicksRenamesAndDeletes)
     qobject_cast<QPushButton*>(find(QStringLiteral("voiceRoomBgm.renameSave")))->click();
     EXPECT_TRUE(sheet->findChild<QLineEdit*>(QStringLiteral("voiceRoomBgm.renameField")));
     sheet->findChild<QLineEdit*>(QStringLiteral("voiceRoomBgm.renameField"))->setText(QStringLiteral(" 雨夜 "));
+    time.advance(1000);
     qobject_cast<QPushButton*>(find(QStringLiteral("voiceRoomBgm.renameSave")))->click();
-    ASSERT_TRUE(time.runUntil([&] { return !sheet->findChild<QLineEdit*>(QStringLiteral("voiceRoomBgm.renameField")); }));
-    ASSERT_TRUE(time.runUntil([&] { return sheet->historyItems()[0].effectiveDisplayName() == QStringLiteral("雨夜"); }));
+    ASSERT_TRUE(
+        time.runUntil([&] { return !sheet->findChild<QLineEdit*>(QStringLiteral("voiceRoomBgm.renameField")); }));
+    ASSERT_TRUE(
+        time.runUntil([&] { return sheet->historyItems()[0].effectiveDisplayName() == QStringLiteral("雨夜"); }));
     EXPECT_EQ(sheet->selectedTitle(), QStringLiteral("雨夜"));
     EXPECT_TRUE(sheet->historyItems()[0].hasRenamedDisplayName());
     const int height = sheet->sizeHint().height();
@@ -195,7 +207,8 @@ TEST(RoomHistory, TheMusicSheetListsPicksRenamesAndDeletes)
     ASSERT_TRUE(time.runUntil([&] { return sheet->historyItems().size() == 1; }));
     EXPECT_EQ(url(), QStringLiteral("http://127.0.0.1:9/m/rain.mp3"));
     EXPECT_TRUE(sheet->selectedTitle().isEmpty());
-    EXPECT_EQ(urls(QCoro::waitFor(history->loadHistory())), QStringList { QStringLiteral("http://127.0.0.1:9/m/u1.mp3") });
+    EXPECT_EQ(
+        urls(QCoro::waitFor(history->loadHistory())), QStringList { QStringLiteral("http://127.0.0.1:9/m/u1.mp3") });
     forgetHistories();
 }
 
