@@ -309,6 +309,7 @@ VoiceRoomBackgroundPicker::VoiceRoomBackgroundPicker(
         palette::sheet(QStringLiteral("color: @whiteAlpha86; font-size: 14px; font-weight: bold;")));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
+    grid->setAlignment(Qt::AlignLeft);
     for (int n = 0; n < history.size(); ++n) {
         const QString url = history.at(n).url;
         const bool marked = image && *image == url;

@@ -353,7 +353,12 @@ std::shared_ptr<VoiceRoomBgmHistoryService> VoiceRoomBgmHistoryService::instance
 
 QCoro::Task<QList<VoiceRoomBgmHistoryItem>> VoiceRoomBgmHistoryService::loadHistory()
 {
-    auto store = store_;
+    return load(store_);
+}
+
+QCoro::Task<QList<VoiceRoomBgmHistoryItem>> VoiceRoomBgmHistoryService::load(
+    std::shared_ptr<VoiceRoomPreferences> store)
+{
     QString error;
     const std::optional<QString> stored = co_await store->read(QString::fromLatin1(kKey), &error);
     QList<VoiceRoomBgmHistoryItem> items;
@@ -367,10 +372,11 @@ QCoro::Task<QList<VoiceRoomBgmHistoryItem>> VoiceRoomBgmHistoryService::loadHist
 QCoro::Task<void> VoiceRoomBgmHistoryService::recordUrl(
     QString url, std::optional<QString> displayName, std::optional<QString> originalFilename)
 {
+    auto store = store_;
     if (url.trimmed().isEmpty())
         co_return;
-    const QList<VoiceRoomBgmHistoryItem> items = co_await loadHistory();
-    co_await _saveHistory(bgmhistory::record(items, url, displayName, originalFilename, nowMs()));
+    const QList<VoiceRoomBgmHistoryItem> items = co_await load(store);
+    co_await _saveHistory(store, bgmhistory::record(items, url, displayName, originalFilename, nowMs()));
 }
 
 QCoro::Task<void> VoiceRoomBgmHistoryService::recordUploadedMedia(MeetingUploadedMedia media)
@@ -381,24 +387,26 @@ QCoro::Task<void> VoiceRoomBgmHistoryService::recordUploadedMedia(MeetingUploade
 
 QCoro::Task<void> VoiceRoomBgmHistoryService::renameItem(QString url, QString displayName)
 {
+    auto store = store_;
     if (url.trimmed().isEmpty())
         co_return;
-    QList<VoiceRoomBgmHistoryItem> items = co_await loadHistory();
+    QList<VoiceRoomBgmHistoryItem> items = co_await load(store);
     if (bgmhistory::rename(items, url, displayName, nowMs()))
-        co_await _saveHistory(items);
+        co_await _saveHistory(store, items);
 }
 
 QCoro::Task<void> VoiceRoomBgmHistoryService::deleteItem(QString url)
 {
+    auto store = store_;
     if (url.trimmed().isEmpty())
         co_return;
-    const QList<VoiceRoomBgmHistoryItem> items = co_await loadHistory();
-    co_await _saveHistory(bgmhistory::remove(items, url));
+    const QList<VoiceRoomBgmHistoryItem> items = co_await load(store);
+    co_await _saveHistory(store, bgmhistory::remove(items, url));
 }
 
-QCoro::Task<void> VoiceRoomBgmHistoryService::_saveHistory(QList<VoiceRoomBgmHistoryItem> items)
+QCoro::Task<void> VoiceRoomBgmHistoryService::_saveHistory(
+    std::shared_ptr<VoiceRoomPreferences> store, QList<VoiceRoomBgmHistoryItem> items)
 {
-    auto store = store_;
     const QString error = co_await store->write(QString::fromLatin1(kKey), bgmhistory::encode(items));
     if (!error.isEmpty())
         Log::warn(kBgmTag + QStringLiteral("save failed: ") + error);
@@ -416,7 +424,11 @@ std::shared_ptr<VoiceRoomBgHistoryService> VoiceRoomBgHistoryService::instance()
 
 QCoro::Task<QList<VoiceRoomBgHistoryItem>> VoiceRoomBgHistoryService::loadHistory()
 {
-    auto store = store_;
+    return load(store_);
+}
+
+QCoro::Task<QList<VoiceRoomBgHistoryItem>> VoiceRoomBgHistoryService::load(std::shared_ptr<VoiceRoomPreferences> store)
+{
     QString error;
     const std::optional<QString> stored = co_await store->read(QString::fromLatin1(kKey), &error);
     QList<VoiceRoomBgHistoryItem> items;
@@ -429,23 +441,25 @@ QCoro::Task<QList<VoiceRoomBgHistoryItem>> VoiceRoomBgHistoryService::loadHistor
 
 QCoro::Task<void> VoiceRoomBgHistoryService::recordUrl(QString url)
 {
+    auto store = store_;
     if (url.trimmed().isEmpty())
         co_return;
-    const QList<VoiceRoomBgHistoryItem> items = co_await loadHistory();
-    co_await _save(bghistory::record(items, url, nowMs()));
+    const QList<VoiceRoomBgHistoryItem> items = co_await load(store);
+    co_await _save(store, bghistory::record(items, url, nowMs()));
 }
 
 QCoro::Task<void> VoiceRoomBgHistoryService::deleteItem(QString url)
 {
+    auto store = store_;
     if (url.trimmed().isEmpty())
         co_return;
-    const QList<VoiceRoomBgHistoryItem> items = co_await loadHistory();
-    co_await _save(bghistory::remove(items, url));
+    const QList<VoiceRoomBgHistoryItem> items = co_await load(store);
+    co_await _save(store, bghistory::remove(items, url));
 }
 
-QCoro::Task<void> VoiceRoomBgHistoryService::_save(QList<VoiceRoomBgHistoryItem> items)
+QCoro::Task<void> VoiceRoomBgHistoryService::_save(
+    std::shared_ptr<VoiceRoomPreferences> store, QList<VoiceRoomBgHistoryItem> items)
 {
-    auto store = store_;
     const QString error = co_await store->write(QString::fromLatin1(kKey), bghistory::encode(items));
     if (!error.isEmpty())
         Log::warn(kBgTag + QStringLiteral("save failed: ") + error);

@@ -89,7 +89,10 @@ public:
     QCoro::Task<void> deleteItem(QString url);
 
 private:
-    QCoro::Task<void> _saveHistory(QList<VoiceRoomBgmHistoryItem> items);
+    // Static, so that an operation never reaches back into the service after a wait.
+    static QCoro::Task<QList<VoiceRoomBgmHistoryItem>> load(std::shared_ptr<VoiceRoomPreferences> store);
+    static QCoro::Task<void> _saveHistory(
+        std::shared_ptr<VoiceRoomPreferences> store, QList<VoiceRoomBgmHistoryItem> items);
     std::shared_ptr<VoiceRoomPreferences> store_;
 };
 
@@ -104,7 +107,8 @@ public:
     QCoro::Task<void> deleteItem(QString url);
 
 private:
-    QCoro::Task<void> _save(QList<VoiceRoomBgHistoryItem> items);
+    static QCoro::Task<QList<VoiceRoomBgHistoryItem>> load(std::shared_ptr<VoiceRoomPreferences> store);
+    static QCoro::Task<void> _save(std::shared_ptr<VoiceRoomPreferences> store, QList<VoiceRoomBgHistoryItem> items);
     std::shared_ptr<VoiceRoomPreferences> store_;
 };
 
