@@ -166,9 +166,8 @@ void VoiceRoomBackgroundLayer::refresh()
     update();
 }
 
-QCoro::Task<void> VoiceRoomBackgroundLayer::loadImage(QString url)
+QCoro::Task<QImage> fetchVoiceRoomImage(QString url)
 {
-    QPointer<VoiceRoomBackgroundLayer> self(this);
     QNetworkAccessManager manager;
     QNetworkRequest request { QUrl(url) };
     request.setTransferTimeout(15000);
@@ -179,10 +178,18 @@ QCoro::Task<void> VoiceRoomBackgroundLayer::loadImage(QString url)
     });
     co_await reply;
     reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        co_return QImage();
+    co_return QImage::fromData(reply->readAll());
+}
+
+QCoro::Task<void> VoiceRoomBackgroundLayer::loadImage(QString url)
+{
+    QPointer<VoiceRoomBackgroundLayer> self(this);
+    const QImage image = co_await fetchVoiceRoomImage(url);
     if (!self || url != imageUrl_)
         co_return;
-    const QImage image = QImage::fromData(reply->readAll());
-    if (reply->error() != QNetworkReply::NoError || image.isNull())
+    if (image.isNull())
         co_return; // the colour stays under it
     image_ = image;
     update();

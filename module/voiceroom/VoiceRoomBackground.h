@@ -41,6 +41,8 @@ QColor parseBgColor(const std::optional<QString>& value);
 // Changes the room's background at once on this page and asks the server;
 // "更换背景失败" when it refuses (the next snapshot brings its values back).
 // A colour or preset also clears the image; an image keeps the colour.
+// A picture from the network, null when it cannot be had (at most 20 MB).
+QCoro::Task<QImage> fetchVoiceRoomImage(QString url);
 QCoro::Task<void> applyVoiceRoomBackground(
     QPointer<VoiceRoomPageState> page, std::optional<QString> url, std::optional<QString> bgColor);
 

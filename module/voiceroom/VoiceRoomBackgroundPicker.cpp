@@ -5,13 +5,16 @@
 #include "VoiceRoomPageState.h"
 #include "VoiceRoomSheet.h"
 #include "kit/Palette.h"
+#include "os/Timer.h"
 #include "shell/AppStrings.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -115,9 +118,118 @@ private:
     std::function<void()> onTap_;
 };
 
+// An uploaded picture: the network image filling its square (a broken
+// picture mark until it loads, or when it cannot); a tap applies it, a press
+// held for half a second asks to forget it.
+class Thumb : public QWidget {
+public:
+    static constexpr qint64 kLongPressMs = 500;
+    Thumb(const QString& url, bool marked, std::function<void()> onTap, std::function<void()> onLongPress,
+        QWidget* parent)
+        : QWidget(parent)
+        , onTap_(std::move(onTap))
+        , onLongPress_(std::move(onLongPress))
+    {
+        setFixedSize(104, 104);
+        if (marked)
+            new Mark(this);
+        press_.setCallback([this] {
+            held_ = true;
+            if (onLongPress_)
+                onLongPress_();
+        });
+        load(url);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), 10, 10);
+        p.setClipPath(clip);
+        p.fillRect(rect(), palette::whiteAlpha11);
+        if (image_.isNull()) {
+            p.setPen(palette::whiteAlpha50);
+            QFont f = p.font();
+            f.setPixelSize(22);
+            p.setFont(f);
+            p.drawText(rect(), Qt::AlignCenter, QStringLiteral("⊘"));
+            return;
+        }
+        const QSize scaled = image_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRect(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled), image_);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        held_ = false;
+        press_.start(kLongPressMs, false);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        press_.stop();
+        if (event->button() == Qt::LeftButton && !held_ && rect().contains(event->position().toPoint()) && onTap_)
+            onTap_();
+    }
+
+private:
+    QCoro::Task<void> load(QString url)
+    {
+        QPointer<Thumb> self(this);
+        const QImage image = co_await fetchVoiceRoomImage(url);
+        if (!self)
+            co_return;
+        image_ = image;
+        update();
+    }
+
+    std::function<void()> onTap_, onLongPress_;
+    Timer press_;
+    bool held_ = false;
+    QImage image_;
+};
+
+// "删除背景": yields true for the delete button.
+QWidget* deleteDialog()
+{
+    auto* dialog = new QWidget;
+    dialog->setObjectName(QStringLiteral("voiceRoomBackground.deleteDialog"));
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setFixedWidth(300);
+    dialog->setStyleSheet(palette::sheet(QStringLiteral(
+        "#voiceRoomBackground\\.deleteDialog { background: @voiceRoomB.sheet; border-radius: 14px; } "
+        "QLabel { color: @white; } QPushButton { color: @white; background: @whiteAlpha11; border: none; "
+        "border-radius: 10px; padding: 8px; }")));
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(12);
+    auto* title = new QLabel(text("bgDeleteTitle"), dialog);
+    title->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    column->addWidget(title);
+    auto* body = new QLabel(text("bgDeleteText"), dialog);
+    body->setWordWrap(true);
+    column->addWidget(body);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton(text("bgDeleteCancel"), dialog);
+    cancel->setObjectName(QStringLiteral("voiceRoomBackground.deleteCancel"));
+    auto* confirm = new QPushButton(text("bgDeleteConfirm"), dialog);
+    confirm->setObjectName(QStringLiteral("voiceRoomBackground.deleteConfirm"));
+    confirm->setStyleSheet(palette::sheet(QStringLiteral("color: @voiceRoomB.errorRed;")));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, false); });
+    QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog] { kit::CustomPop::pop(dialog, true); });
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    return dialog;
+}
+
 } // namespace
 
-VoiceRoomBackgroundPicker::VoiceRoomBackgroundPicker(VoiceRoomPageState* page, QWidget* parent)
+VoiceRoomBackgroundPicker::VoiceRoomBackgroundPicker(
+    VoiceRoomPageState* page, QList<VoiceRoomBgHistoryItem> history, QWidget* parent)
     : QWidget(parent)
     , page_(page)
 {
@@ -190,6 +302,44 @@ VoiceRoomBackgroundPicker::VoiceRoomBackgroundPicker(VoiceRoomPageState* page, Q
                                                         "border: 1px dashed @whiteAlpha35; border-radius: 12px; }")));
     connect(upload, &QPushButton::clicked, this, [this] { this->upload(); });
     column->addWidget(upload);
+
+    if (history.isEmpty())
+        return;
+    heading(text("bgHistoryTitle"),
+        palette::sheet(QStringLiteral("color: @whiteAlpha86; font-size: 14px; font-weight: bold;")));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(8);
+    grid->setAlignment(Qt::AlignLeft);
+    for (int n = 0; n < history.size(); ++n) {
+        const QString url = history.at(n).url;
+        const bool marked = image && *image == url;
+        auto* thumb = new Thumb(
+            url, marked, [this, url] { choose(url, std::nullopt); }, [this, url] { confirmDelete(url); }, this);
+        thumb->setObjectName(QStringLiteral("voiceRoomBackground.history%1").arg(n));
+        if (marked)
+            marked_.append(thumb->objectName());
+        grid->addWidget(thumb, n / 3, n % 3);
+    }
+    column->addLayout(grid);
+    heading(text("bgHistoryHint"), palette::sheet(QStringLiteral("color: @whiteAlpha50; font-size: 11px;")));
+}
+
+QCoro::Task<void> VoiceRoomBackgroundPicker::confirmDelete(QString url)
+{
+    QPointer<VoiceRoomBackgroundPicker> self(this);
+    QPointer<VoiceRoomPageState> page = page_;
+    // The room page the sheet was opened over.
+    QPointer<QWidget> context = page ? qobject_cast<QWidget*>(page->parent()) : nullptr;
+    const QVariant answer = co_await kit::presentOverlay(kit::CustomPop::rootNavigator(this), deleteDialog(), false, 0);
+    if (!answer.toBool())
+        co_return;
+    auto history = VoiceRoomBgHistoryService::instance();
+    co_await history->deleteItem(url);
+    if (!page || !page->mounted())
+        co_return;
+    if (self)
+        closeVoiceRoomSheet(self);
+    co_await showVoiceRoomBackgroundPicker(page, context);
 }
 
 QStringList VoiceRoomBackgroundPicker::marked() const
@@ -230,14 +380,26 @@ QCoro::Task<void> uploadVoiceRoomBackground(QPointer<VoiceRoomPageState> page, Q
         emit page->message(text("bgUploadFailed"));
         co_return;
     }
-    co_await applyVoiceRoomBackground(page, *url, std::nullopt);
+    auto history = VoiceRoomBgHistoryService::instance();
+    co_await history->recordUrl(*url);
+    if (page)
+        co_await applyVoiceRoomBackground(page, *url, std::nullopt);
+}
+
+QCoro::Task<void> showVoiceRoomBackgroundPicker(QPointer<VoiceRoomPageState> page, QPointer<QWidget> context)
+{
+    if (!page || page->meetingId().isEmpty() || !page->_isHost())
+        co_return;
+    auto history = VoiceRoomBgHistoryService::instance();
+    QList<VoiceRoomBgHistoryItem> items = co_await history->loadHistory();
+    if (!page || !page->mounted() || !context)
+        co_return;
+    showVoiceRoomSheet(context, new VoiceRoomBackgroundPicker(page, std::move(items)));
 }
 
 void openVoiceRoomBackgroundPicker(VoiceRoomPageState* page, QWidget* context)
 {
-    if (!page || page->meetingId().isEmpty() || !page->_isHost())
-        return;
-    showVoiceRoomSheet(context, new VoiceRoomBackgroundPicker(page));
+    showVoiceRoomBackgroundPicker(page, context);
 }
 
 } // namespace voiceroom

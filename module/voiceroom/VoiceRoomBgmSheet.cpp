@@ -3,6 +3,7 @@
 #include "VoiceRoomPageState.h"
 #include "VoiceRoomSheet.h"
 #include "kit/Palette.h"
+#include "kit/Spinner.h"
 #include "shell/AppStrings.h"
 
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -129,10 +131,43 @@ VoiceRoomBgmSheet::VoiceRoomBgmSheet(VoiceRoomBgmControl* control, QWidget* pare
         buttons->addWidget(b);
     column->addLayout(buttons);
 
+    // The history box: its header, then the empty text or the rows.
+    history_ = VoiceRoomBgmHistoryService::instance();
+    historyBox_ = new QWidget(this);
+    historyBox_->setObjectName(QStringLiteral("voiceRoomBgm.history"));
+    historyBox_->setAttribute(Qt::WA_StyledBackground);
+    historyBox_->setStyleSheet(
+        palette::sheet(QStringLiteral("#voiceRoomBgm\\.history { background: @whiteAlpha11; border-radius: 12px; }")));
+    auto* historyColumn = new QVBoxLayout(historyBox_);
+    historyColumn->setContentsMargins(12, 10, 12, 10);
+    historyColumn->setSpacing(6);
+    auto* historyHeader = new QHBoxLayout;
+    auto* historyTitle = new QLabel(QStringLiteral("⟲ ") + text("bgmHistoryTitle"), historyBox_);
+    historyTitle->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 14px; font-weight: bold;")));
+    historyHeader->addWidget(historyTitle);
+    historyHeader->addStretch(1);
+    historySpinner_ = new kit::Spinner(14, palette::white, historyBox_);
+    historyHeader->addWidget(historySpinner_);
+    historyColumn->addLayout(historyHeader);
+    historyEmpty_ = new QLabel(text("bgmHistoryEmpty"), historyBox_);
+    historyEmpty_->setObjectName(QStringLiteral("voiceRoomBgm.historyEmpty"));
+    historyEmpty_->setWordWrap(true);
+    historyEmpty_->setStyleSheet(palette::sheet(QStringLiteral("color: @whiteAlpha59; font-size: 12px;")));
+    historyColumn->addWidget(historyEmpty_);
+    historyScroll_ = new QScrollArea(historyBox_);
+    historyScroll_->setWidgetResizable(true);
+    historyScroll_->setFrameShape(QFrame::NoFrame);
+    historyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    historyScroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    historyColumn->addWidget(historyScroll_);
+    column->addWidget(historyBox_);
+
     refreshTimer_.setCallback([this] { refreshPanel(); });
     refreshTimer_.start(kRefreshMs);
     refresh();
     refreshPanel();
+    loadHistory();
 }
 
 bool VoiceRoomBgmSheet::busy() const
@@ -180,6 +215,8 @@ QCoro::Task<void> VoiceRoomBgmSheet::startTapped()
         co_return;
     starting_ = false;
     take(state);
+    if (state)
+        co_await rememberPlayedUrl(url);
 }
 
 QCoro::Task<void> VoiceRoomBgmSheet::command(int which)
@@ -217,6 +254,12 @@ QCoro::Task<void> VoiceRoomBgmSheet::uploadTapped()
         selectedTitle_ = media->displayName();
     }
     refresh();
+    if (media) {
+        auto history = history_;
+        co_await history->recordUploadedMedia(*media);
+        if (self)
+            co_await self->loadHistory();
+    }
 }
 
 QCoro::Task<void> VoiceRoomBgmSheet::volumeReleased(double volume)
@@ -289,6 +332,199 @@ void VoiceRoomBgmSheet::refresh()
     pause_->setEnabled(buttons.pause);
     resume_->setEnabled(buttons.resume);
     stop_->setEnabled(buttons.stop);
+}
+
+QCoro::Task<void> VoiceRoomBgmSheet::loadHistory()
+{
+    QPointer<VoiceRoomBgmSheet> self(this);
+    auto history = history_;
+    historyLoading_ = true;
+    refreshHistory();
+    QList<VoiceRoomBgmHistoryItem> items = co_await history->loadHistory();
+    if (!self)
+        co_return;
+    historyItems_ = std::move(items);
+    historyLoading_ = false;
+    refreshHistory();
+}
+
+QCoro::Task<void> VoiceRoomBgmSheet::rememberPlayedUrl(QString url)
+{
+    QPointer<VoiceRoomBgmSheet> self(this);
+    auto history = history_;
+    const QString trimmed = url.trimmed();
+    std::optional<QString> original;
+    for (const VoiceRoomBgmHistoryItem& item : historyItems_)
+        if (item.url == trimmed) {
+            original = item.originalFilename;
+            break;
+        }
+    co_await history->recordUrl(trimmed, selectedTitle_.trimmed(), original);
+    if (self)
+        co_await self->loadHistory();
+}
+
+void VoiceRoomBgmSheet::applyHistoryItem(const VoiceRoomBgmHistoryItem& item)
+{
+    url_->setText(item.url);
+    selectedTitle_ = item.effectiveDisplayName();
+    refresh();
+    refreshHistory();
+}
+
+void VoiceRoomBgmSheet::renameHistoryItem(const VoiceRoomBgmHistoryItem& item)
+{
+    renameText_ = item.effectiveDisplayName();
+    renamingUrl_ = item.url;
+    refreshHistory();
+}
+
+void VoiceRoomBgmSheet::cancelRenameHistoryItem()
+{
+    renameText_.clear();
+    renamingUrl_.reset();
+    refreshHistory();
+}
+
+QCoro::Task<void> VoiceRoomBgmSheet::commitRenameHistoryItem(VoiceRoomBgmHistoryItem item)
+{
+    const QString name = renameText_.trimmed();
+    if (name.isEmpty())
+        co_return;
+    QPointer<VoiceRoomBgmSheet> self(this);
+    auto history = history_;
+    renameSaving_ = true;
+    refreshHistory();
+    co_await history->renameItem(item.url, name);
+    if (!self)
+        co_return;
+    if (url_->text().trimmed() == item.url)
+        selectedTitle_ = name;
+    renameText_.clear();
+    renamingUrl_.reset();
+    renameSaving_ = false;
+    refresh();
+    co_await loadHistory();
+}
+
+QCoro::Task<void> VoiceRoomBgmSheet::deleteHistoryItem(VoiceRoomBgmHistoryItem item)
+{
+    QPointer<VoiceRoomBgmSheet> self(this);
+    auto history = history_;
+    co_await history->deleteItem(item.url);
+    if (!self)
+        co_return;
+    co_await loadHistory();
+    if (!self)
+        co_return;
+    if (url_->text().trimmed() == item.url) {
+        selectedTitle_.clear();
+        refresh();
+    }
+}
+
+QWidget* VoiceRoomBgmSheet::historyRow(int index, const VoiceRoomBgmHistoryItem& item)
+{
+    const QString n = QString::number(index);
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 4, 0, 4);
+    line->setSpacing(6);
+    const QString small = palette::sheet(QStringLiteral("QPushButton { color: @white; background: @whiteAlpha11; "
+                                                        "border: none; border-radius: 8px; padding: 4px 10px; } "
+                                                        "QPushButton:disabled { color: @whiteAlpha35; }"));
+    if (renamingUrl_ && *renamingUrl_ == item.url) {
+        auto* field = new QLineEdit(renameText_, row);
+        field->setObjectName(QStringLiteral("voiceRoomBgm.renameField"));
+        field->setPlaceholderText(text("bgmRenameHint"));
+        field->setStyleSheet(palette::sheet(QStringLiteral("QLineEdit { background: @whiteAlpha11; color: @white; "
+                                                           "border: none; border-radius: 8px; padding: 6px; }")));
+        field->selectAll();
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { renameText_ = t; });
+        line->addWidget(field, 1);
+        auto* cancel = new QPushButton(text("bgmRenameCancel"), row);
+        cancel->setObjectName(QStringLiteral("voiceRoomBgm.renameCancel"));
+        auto* save = new QPushButton(renameSaving_ ? QString() : text("bgmRenameSave"), row);
+        save->setObjectName(QStringLiteral("voiceRoomBgm.renameSave"));
+        for (QPushButton* b : { cancel, save }) {
+            b->setStyleSheet(small);
+            b->setEnabled(!renameSaving_);
+            line->addWidget(b);
+        }
+        if (renameSaving_) {
+            auto* spin = new kit::Spinner(12, palette::white, save);
+            spin->move(8, 6);
+        }
+        connect(cancel, &QPushButton::clicked, this, [this] { cancelRenameHistoryItem(); });
+        connect(save, &QPushButton::clicked, this, [this, item] { commitRenameHistoryItem(item); });
+        QMetaObject::invokeMethod(field, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        return row;
+    }
+    const bool chosen = url_->text().trimmed() == item.url;
+    auto* pick = new QPushButton(row);
+    pick->setObjectName(QStringLiteral("voiceRoomBgm.history") + n);
+    pick->setMinimumHeight(40);
+    pick->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; }"));
+    auto* texts = new QVBoxLayout(pick);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(2);
+    auto* name = new QLabel(pick);
+    name->setTextFormat(Qt::PlainText);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QString shownName = (chosen ? QStringLiteral("✓ ") : QString()) + item.effectiveDisplayName();
+    name->setText(name->fontMetrics().elidedText(shownName, Qt::ElideRight, 220));
+    name->setStyleSheet(
+        palette::sheet(chosen ? QStringLiteral("color: @voiceRoomB.bgmGreen; font-size: 13px; font-weight: bold;")
+                              : QStringLiteral("color: @white; font-size: 13px;")));
+    auto* below = new QLabel(pick);
+    below->setTextFormat(Qt::PlainText);
+    below->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const QString second = item.hasRenamedDisplayName() ? text("bgmHistoryOriginal") + item.originalFilename : item.url;
+    below->setText(below->fontMetrics().elidedText(second, Qt::ElideRight, 220));
+    below->setStyleSheet(palette::sheet(QStringLiteral("color: @whiteAlpha59; font-size: 11px;")));
+    texts->addWidget(name);
+    texts->addWidget(below);
+    connect(pick, &QPushButton::clicked, this, [this, item] { applyHistoryItem(item); });
+    line->addWidget(pick, 1);
+    auto* rename = new QPushButton(QStringLiteral("✎"), row);
+    rename->setObjectName(QStringLiteral("voiceRoomBgm.historyRename") + n);
+    rename->setToolTip(text("bgmHistoryRename"));
+    auto* remove = new QPushButton(QStringLiteral("✕"), row);
+    remove->setObjectName(QStringLiteral("voiceRoomBgm.historyDelete") + n);
+    remove->setToolTip(text("bgmHistoryDelete"));
+    for (QPushButton* b : { rename, remove }) {
+        b->setFixedSize(30, 30);
+        b->setStyleSheet(small);
+        line->addWidget(b);
+    }
+    connect(rename, &QPushButton::clicked, this, [this, item] { renameHistoryItem(item); });
+    connect(remove, &QPushButton::clicked, this, [this, item] { deleteHistoryItem(item); });
+    return row;
+}
+
+void VoiceRoomBgmSheet::refreshHistory()
+{
+    const bool onlySpinner = historyLoading_ && historyItems_.isEmpty();
+    historySpinner_->setVisible(historyLoading_);
+    historyEmpty_->setVisible(!onlySpinner && historyItems_.isEmpty());
+    historyScroll_->setVisible(!historyItems_.isEmpty());
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("voiceRoomBgm.historyRows"));
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(0, 0, 0, 0);
+    list->setSpacing(0);
+    for (int i = 0; i < historyItems_.size(); ++i) {
+        if (i > 0) {
+            auto* divider = new QFrame(rows);
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(palette::sheet(QStringLiteral("background: @whiteAlpha11;")));
+            list->addWidget(divider);
+        }
+        list->addWidget(historyRow(i, historyItems_.at(i)));
+    }
+    list->addStretch(1);
+    historyScroll_->setWidget(rows); // the previous rows go with it
+    historyScroll_->setFixedHeight(std::min(176, rows->sizeHint().height()));
 }
 
 VoiceRoomBgmStatusIcon::VoiceRoomBgmStatusIcon(VoiceRoomPageState* page, QWidget* parent)

@@ -6,7 +6,13 @@
 // "voiceRoomBgm.url", "voiceRoomBgm.upload", "voiceRoomBgm.info",
 // "voiceRoomBgm.volume", "voiceRoomBgm.progress", "voiceRoomBgm.start",
 // "voiceRoomBgm.pause", "voiceRoomBgm.resume", "voiceRoomBgm.stop".
+// Below them the device's music history: "voiceRoomBgm.history" holds a row
+// per address, "voiceRoomBgm.history<i>" (a tap puts it in the address field)
+// with "voiceRoomBgm.historyRename<i>" and "voiceRoomBgm.historyDelete<i>";
+// the row being renamed shows "voiceRoomBgm.renameField",
+// "voiceRoomBgm.renameCancel" and "voiceRoomBgm.renameSave" instead.
 #include "VoiceRoomBgm.h"
+#include "VoiceRoomHistory.h"
 #include "os/Timer.h"
 
 #include <QPointer>
@@ -16,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 
 namespace voiceroom {
@@ -36,12 +43,25 @@ public:
     QCoro::Task<void> volumeReleased(double volume);
     QCoro::Task<void> seekReleased(double seconds);
 
+    // The history as shown, and what its rows do.
+    const QList<VoiceRoomBgmHistoryItem>& historyItems() const { return historyItems_; }
+    QCoro::Task<void> loadHistory();
+    void applyHistoryItem(const VoiceRoomBgmHistoryItem& item);
+    void renameHistoryItem(const VoiceRoomBgmHistoryItem& item);
+    void cancelRenameHistoryItem();
+    QCoro::Task<void> commitRenameHistoryItem(VoiceRoomBgmHistoryItem item);
+    QCoro::Task<void> deleteHistoryItem(VoiceRoomBgmHistoryItem item);
+    const QString& selectedTitle() const { return selectedTitle_; }
+
 private:
     QCoro::Task<void> refreshPanel();
     QCoro::Task<void> command(int which);
     void take(const std::optional<VoiceRoomBgmStatus>& state);
     void refresh();
     bool busy() const;
+    QCoro::Task<void> rememberPlayedUrl(QString url);
+    void refreshHistory();
+    QWidget* historyRow(int index, const VoiceRoomBgmHistoryItem& item);
 
     QPointer<VoiceRoomBgmControl> control_;
     VoiceRoomBgmStatus panel_;
@@ -49,6 +69,11 @@ private:
     QString selectedTitle_;
     bool uploading_ = false, starting_ = false, updatingVolume_ = false, seeking_ = false;
     Timer refreshTimer_;
+    std::shared_ptr<VoiceRoomBgmHistoryService> history_;
+    QList<VoiceRoomBgmHistoryItem> historyItems_;
+    bool historyLoading_ = false, renameSaving_ = false;
+    std::optional<QString> renamingUrl_;
+    QString renameText_;
 
     QLabel* status_;
     QLineEdit* url_;
@@ -62,6 +87,11 @@ private:
     QPushButton* pause_;
     QPushButton* resume_;
     QPushButton* stop_;
+    QWidget* historyBox_;
+    QWidget* historySpinner_;
+    QLabel* historyEmpty_;
+    QScrollArea* historyScroll_;
+    QWidget* historyRows_ = nullptr;
 };
 
 // The header's music icon: the room's music state at a glance.

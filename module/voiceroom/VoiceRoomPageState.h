@@ -95,6 +95,9 @@ public:
     void start();
     void dispose();
     bool mounted() const { return mounted_; }
+    VoiceRoomNative* native() const { return native_; }
+    // The listener's playback, when the page was given one.
+    VoiceRoomAudience* audience() const { return audience_; }
 
     // Roles, derived from the last snapshot on every use.
     bool _isHost() const;

@@ -1,5 +1,6 @@
 #include "VoiceRoomPanels.h"
 
+#include "VoiceRoomAudioPlayback.h"
 #include "VoiceRoomBackground.h"
 #include "VoiceRoomBackgroundPicker.h"
 #include "VoiceRoomBgmSheet.h"
@@ -29,6 +30,8 @@ public:
         connect(state, &VoiceRoomPageState::changed, this, [this] { measure(); });
         // Interruptions reported by the host end in a restart or a rebuild.
         auto* recovery = new VoiceRoomPlayerRecovery(state, {}, this);
+        if (auto* shared = dynamic_cast<VoiceRoomAudioPlayback*>(state->audience()))
+            recovery->setSharedPlayback(shared);
         connect(state, &VoiceRoomPageState::audienceInterruption, recovery,
             [recovery](bool ended, bool resume) { recovery->onInterruption(ended, resume); });
         measure();

@@ -1,6 +1,8 @@
 #include "VoiceRoomPlayerRecovery.h"
 
 #include "ClockDelay.h"
+#include "VoiceRoomAudioPlayback.h"
+#include "VoiceRoomNative.h"
 #include "VoiceRoomPageState.h"
 #include "os/Log.h"
 
@@ -25,6 +27,20 @@ VoiceRoomPlayerRecovery::VoiceRoomPlayerRecovery(
         Log::info(kRetryTag + QStringLiteral("executing retry #%1").arg(retryCount_));
         page_->_hardRebuildAudienceAudioPlayer(true);
     });
+}
+
+void VoiceRoomPlayerRecovery::setSharedPlayback(VoiceRoomAudioPlayback* shared)
+{
+    shared_ = shared;
+    if (!restart_)
+        restart_ = [this] { return shared_ && shared_->restartFromLiveEdge(); };
+}
+
+void VoiceRoomPlayerRecovery::setInterrupted(bool on)
+{
+    interrupted_ = on;
+    if (shared_)
+        shared_->playbackInterrupted = on;
 }
 
 bool VoiceRoomPlayerRecovery::listeningLive() const
@@ -80,19 +96,30 @@ QCoro::Task<void> VoiceRoomPlayerRecovery::onInterruption(bool ended, bool shoul
     if (url.isEmpty())
         co_return;
     QPointer<VoiceRoomPlayerRecovery> self(this);
-    interrupted_ = true;
+    setInterrupted(true);
     if (!ended) {
         markRecovering();
         co_return;
     }
     Log::info(kAudioTag
-        + QStringLiteral("recover after interruption, shouldResume=%1")
-            .arg(shouldResume ? QStringLiteral("true") : QStringLiteral("false")));
+        + QStringLiteral("recover after interruption, shouldResume=%1, hlsUrl=%2")
+            .arg(shouldResume ? QStringLiteral("true") : QStringLiteral("false"), url));
     markRecovering();
     co_await clockDelay(kSettleMs);
     if (!self)
         co_return;
-    interrupted_ = false;
+    if (!page_ || !page_->mounted()) {
+        setInterrupted(false);
+        co_return;
+    }
+    // The host readies its audio session for playback unless the conference
+    // audio holds it; whatever it answers, the restart goes ahead.
+    if (!page_->_conferenceAudioOn && page_->native()) {
+        co_await page_->native()->invoke(QStringLiteral("prepareLivePlaybackAudio"));
+        if (!self)
+            co_return;
+    }
+    setInterrupted(false);
     if (!page_ || !page_->mounted())
         co_return;
     const bool restarted = restart_ && restart_();

@@ -13,6 +13,7 @@
 
 namespace voiceroom {
 
+class VoiceRoomAudioPlayback;
 class VoiceRoomPageState;
 
 class VoiceRoomPlayerRecovery : public QObject {
@@ -25,6 +26,10 @@ public:
 
     // restart: starts the shared stream afresh; false when it could not.
     VoiceRoomPlayerRecovery(VoiceRoomPageState* page, std::function<bool()> restart = {}, QObject* parent = nullptr);
+
+    // The room's shared playback: restarts go to it, and it learns while an
+    // interruption is under way (so that it does not take the silence for a fault).
+    void setSharedPlayback(VoiceRoomAudioPlayback* shared);
 
     // The player's report of its state.
     void onStateChanged(bool playing, bool buffering, bool error);
@@ -39,9 +44,11 @@ private:
     void scheduleRetry();
     bool listeningLive() const;
     void markRecovering();
+    void setInterrupted(bool on);
 
     QPointer<VoiceRoomPageState> page_;
     std::function<bool()> restart_;
+    QPointer<VoiceRoomAudioPlayback> shared_;
     Timer retry_;
     int retryCount_ = 0;
     bool interrupted_ = false;

@@ -4,10 +4,12 @@
 #include "RoomTestSupport.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
+#include "voiceroom/VoiceRoomAudioPlayback.h"
 #include "voiceroom/VoiceRoomPageState.h"
 #include "voiceroom/VoiceRoomPlayerRecovery.h"
 
 #include <QCoroTask>
+#include <QMediaPlayer>
 #include <gtest/gtest.h>
 
 using namespace voiceroom;
@@ -182,4 +184,52 @@ TEST(ListenerRecovery, ErrorsRebuildThreeTimesAtMostAndInterruptionsRestartOrReb
     auto failed = recovery.onInterruption(true, true);
     settle(VoiceRoomPlayerRecovery::kSettleMs);
     EXPECT_EQ(rebuilds(), start + 6);
+}
+
+TEST(ListenerRecovery, AfterAnInterruptionTheHostReadiesPlaybackAndTheSharedStreamRestartsAtTheLiveEdge)
+{
+    testsupport::VirtualTime time;
+    fakemeeting::FakeMeetingServer server;
+    ASSERT_TRUE(server.listen());
+    fakemeeting::Room& room
+        = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
+    room.liveStatus = QStringLiteral("live");
+    room.hlsStreamUrl = QStringLiteral("http://127.0.0.1:9/live/r1/index.m3u8");
+    roomtest::Member ann;
+    roomtest::joinRoom(&ann, server, QStringLiteral("ann"), QStringLiteral("Ann"));
+    VoiceRoomAudioPlayback shared(&ann.native);
+    shared.sharedUrl = room.hlsStreamUrl;
+    VoiceRoomPlayerRecovery recovery(ann.page.get());
+    recovery.setSharedPlayback(&shared);
+
+    // Each case: whether the conference audio holds the session, whether the
+    // host answers the readying call, whether the host is asked, and whether
+    // the shared player is restarted.
+    struct Case {
+        bool conference, hostAnswers, asked;
+    };
+    const Case cases[] = { { false, true, true }, { false, false, true }, { true, true, false } };
+    for (const Case& c : cases) {
+        ann.page->_conferenceAudioOn = c.conference;
+        ann.native.methods.clear();
+        if (c.hostAnswers)
+            ann.native.answers.insert(QStringLiteral("prepareLivePlaybackAudio"), true);
+        else
+            ann.native.answers.remove(QStringLiteral("prepareLivePlaybackAudio"));
+        shared.markState(true, false, false, false);
+        auto began = recovery.onInterruption(false, true);
+        EXPECT_TRUE(shared.playbackInterrupted) << "silence during the interruption is no fault";
+        auto ended = recovery.onInterruption(true, false);
+        time.advance(VoiceRoomPlayerRecovery::kSettleMs - 1);
+        EXPECT_EQ(ann.native.count(QStringLiteral("prepareLivePlaybackAudio")), 0) << "not before the settle wait";
+        EXPECT_TRUE(shared.sharedPlaying);
+        time.advance(1);
+        testsupport::drainEvents();
+        EXPECT_EQ(ann.native.count(QStringLiteral("prepareLivePlaybackAudio")), c.asked ? 1 : 0) << c.conference;
+        EXPECT_FALSE(shared.playbackInterrupted);
+        EXPECT_TRUE(shared.sharedStarting && !shared.sharedPlaying) << "the stream starts afresh";
+        EXPECT_EQ(shared.player()->source(), QUrl(room.hlsStreamUrl));
+        recovery.onStateChanged(true, false, false);
+        time.advance(VoiceRoomPlayerRecovery::kVerifyMs);
+    }
 }
