@@ -316,6 +316,11 @@ QCoro::Task<void> VoiceRoomPageState::_syncMuteStateFromNative()
     const bool muted = mutedValue.typeId() == QMetaType::Bool && mutedValue.toBool();
     if (muted == _selfMuted)
         co_return;
+    co_await _applySelfMute(muted);
+}
+
+QCoro::Task<void> VoiceRoomPageState::_applySelfMute(bool muted)
+{
     _selfMuted = muted;
     rebuild();
     const QString id = meetingId();

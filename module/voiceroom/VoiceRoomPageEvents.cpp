@@ -66,17 +66,8 @@ QCoro::Task<QVariant> VoiceRoomPageState::_onNativeMethodCall(QString method, QV
         markActive();
         const QVariant value = args.value(QStringLiteral("muted"));
         const bool muted = value.typeId() == QMetaType::Bool && value.toBool();
-        if (mounted_) {
-            _selfMuted = muted;
-            rebuild();
-            const QString id = meetingId();
-            if (_canControlSelfMute() && !id.isEmpty()) {
-                if (muted)
-                    co_await api_->muteSeat(id, userId_, userId_);
-                else
-                    co_await api_->unmuteSeat(id, userId_, userId_);
-            }
-        }
+        if (mounted_)
+            co_await _applySelfMute(muted);
     } else if (type == QLatin1String("audioLevelsChanged")) {
         markActive();
         const QVariant levels = args.value(QStringLiteral("levels"));

@@ -152,6 +152,8 @@ public:
     void _stopSpeakerHeartbeat() { speakerHeartbeatTimer_.stop(); }
     QCoro::Task<void> _handleSilentConferaExit();
     QCoro::Task<void> _syncMuteStateFromNative();
+    // Takes the conference's own mute state and reports it for the user's seat.
+    QCoro::Task<void> _applySelfMute(bool muted);
     QCoro::Task<void> _toggleMuteSelf();
     bool _canControlSelfMute() const { return _isHost() || _mySeat().has_value(); }
     void _enterAudio(bool resetRetry = true);
