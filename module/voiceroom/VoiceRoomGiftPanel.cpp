@@ -80,13 +80,7 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     handle->setStyleSheet(palette::sheet(QStringLiteral("background: @whiteAlpha24; border-radius: 2px;")));
     top->addWidget(handle);
     top->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("voiceRoomGift.close"));
-    close->setFixedSize(28, 28);
-    close->setStyleSheet(
-        palette::sheet(QStringLiteral("QPushButton { color: @whiteAlpha59; border: none; font-size: 16px; }")));
-    connect(close, &QPushButton::clicked, this, [this] { closeVoiceRoomSheet(this); });
-    top->addWidget(close);
+    top->addWidget(voiceRoomSheetCloseButton(this, QStringLiteral("voiceRoomGift.close")));
     column->addLayout(top);
 
     // Recipients.

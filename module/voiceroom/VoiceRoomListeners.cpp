@@ -245,13 +245,7 @@ VoiceRoomListenerSheet::VoiceRoomListenerSheet(VoiceRoomPageState* page, QWidget
     heading->setStyleSheet(palette::sheet(QStringLiteral("color: @white; font-size: 16px; font-weight: bold;")));
     title->addWidget(heading);
     title->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("voiceRoomListeners.close"));
-    close->setFixedSize(28, 28);
-    close->setStyleSheet(
-        palette::sheet(QStringLiteral("QPushButton { color: @whiteAlpha59; border: none; font-size: 16px; }")));
-    connect(close, &QPushButton::clicked, this, [this] { closeVoiceRoomSheet(this); });
-    title->addWidget(close);
+    title->addWidget(voiceRoomSheetCloseButton(this, QStringLiteral("voiceRoomListeners.close")));
     column->addLayout(title);
 
     auto* tabRow = new QHBoxLayout;

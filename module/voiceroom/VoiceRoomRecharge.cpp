@@ -40,13 +40,7 @@ VoiceRoomRechargePanel::VoiceRoomRechargePanel(VoiceRoomPageState* page, Recharg
 
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
-    close->setObjectName(QStringLiteral("voiceRoomRecharge.close"));
-    close->setFixedSize(28, 28);
-    close->setStyleSheet(
-        palette::sheet(QStringLiteral("QPushButton { color: @whiteAlpha59; border: none; font-size: 16px; }")));
-    connect(close, &QPushButton::clicked, this, [this] { closeVoiceRoomSheet(this); });
-    top->addWidget(close);
+    top->addWidget(voiceRoomSheetCloseButton(this, QStringLiteral("voiceRoomRecharge.close")));
     column->addLayout(top);
 
     auto* title

@@ -4,8 +4,9 @@
 // backdrop; a tap outside or their own close button closes them.
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
-#include "shell/Navigator.h"
+#include "kit/Palette.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 namespace voiceroom {
@@ -15,14 +16,24 @@ inline void showVoiceRoomSheet(QWidget* context, QWidget* content)
     // The engine's root navigator; in the room's own engine, the navigator
     // the room page stands in.
     shell::Navigator* navigator = kit::CustomPop::rootNavigator(context);
-    for (QWidget* w = context; !navigator && w; w = w->parentWidget())
-        navigator = dynamic_cast<shell::Navigator*>(w);
-    kit::presentOverlay(navigator, content, true, 0);
+    kit::presentOverlay(navigator ? navigator : kit::CustomPop::nearestNavigator(context), content, true, 0);
 }
 
 inline void closeVoiceRoomSheet(QWidget* content)
 {
     kit::CustomPop::pop(content);
+}
+
+// The sheet's "✕" in its top row, named `name`, closing the sheet.
+inline QPushButton* voiceRoomSheetCloseButton(QWidget* sheet, const QString& name)
+{
+    auto* close = new QPushButton(QStringLiteral("✕"), sheet);
+    close->setObjectName(name);
+    close->setFixedSize(28, 28);
+    close->setStyleSheet(
+        palette::sheet(QStringLiteral("QPushButton { color: @whiteAlpha59; border: none; font-size: 16px; }")));
+    QObject::connect(close, &QPushButton::clicked, sheet, [sheet] { closeVoiceRoomSheet(sheet); });
+    return close;
 }
 
 } // namespace voiceroom
