@@ -31,6 +31,15 @@ QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, s
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());
 }
 
+void pushPage(QWidget* context, const std::function<QWidget*()>& make)
+{
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
+    if (!navigator)
+        return;
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    navigator->push(engine ? engine.run(make) : make());
+}
+
 void whitePage(QWidget* page)
 {
     page->setAutoFillBackground(true);
@@ -41,8 +50,7 @@ void whitePage(QWidget* page)
 
 QString text(const QWidget* context, const QString& key)
 {
-    const shell::EngineRef engine = shell::EngineRef::of(context);
-    return engine ? engine.run([&] { return shell::S().text(key); }) : key;
+    return shell::S(context).text(key);
 }
 
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon)

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,6 +23,9 @@ QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, 
 // The browser's own catalogue text (module/shell/data/app-strings-dapp-b.json)
 // in the language of the engine `context` belongs to.
 QString text(const QWidget* context, const QString& key);
+// Pushes the page `make` builds onto the navigator holding `context`; built
+// in the engine of `context`, so that its texts are in the engine's language.
+void pushPage(QWidget* context, const std::function<QWidget*()>& make);
 // Paints the page's whole area in the theme's white.
 void whitePage(QWidget* page);
 // A sheet row showing text that closes the sheet with its index when tapped.
