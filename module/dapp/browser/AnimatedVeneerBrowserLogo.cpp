@@ -26,21 +26,6 @@ const QEasingCurve& elasticOut()
     return curve;
 }
 
-// The circular picture, drawn at twice its size so that it stays sharp when grown.
-QPixmap circularLogo(int size)
-{
-    const int drawn = size * 2;
-    QPixmap out(drawn, drawn);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(0, 0, drawn, drawn));
-    painter.setClipPath(circle);
-    painter.drawPixmap(QRect(0, 0, drawn, drawn), shell::Brand::logo(drawn));
-    return out;
-}
 } // namespace
 
 double AnimatedVeneerBrowserLogo::scaleAt(int ms, int durationMs)
@@ -54,6 +39,23 @@ double AnimatedVeneerBrowserLogo::scaleAt(int ms, int durationMs)
     return kSmallest + (kLargest - kSmallest) * elasticOut().valueForProgress(t);
 }
 
+QPixmap AnimatedVeneerBrowserLogo::circularIcon(int size)
+{
+    const int drawn = size * 2;
+    QPixmap out(drawn, drawn);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(0, 0, drawn, drawn));
+    painter.setClipPath(circle);
+    painter.drawPixmap(QRect(0, 0, drawn, drawn), shell::Brand::logo(drawn));
+    painter.end();
+    out.setDevicePixelRatio(2);
+    return out;
+}
+
 int AnimatedVeneerBrowserLogo::roomFor(int size)
 {
     // The curve overshoots its end by less than 0.3 (its first peak, 0.275).
@@ -64,7 +66,7 @@ AnimatedVeneerBrowserLogo::AnimatedVeneerBrowserLogo(int durationMs, int size, Q
     : QWidget(parent)
     , durationMs_(durationMs)
     , size_(size)
-    , logo_(circularLogo(size))
+    , logo_(circularIcon(size))
     , scale_(scaleAt(0, durationMs))
     , animation_(new QVariantAnimation(this))
 {

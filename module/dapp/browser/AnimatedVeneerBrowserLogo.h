@@ -21,6 +21,9 @@ public:
     static double scaleAt(int ms, int durationMs = 1000);
     // The room the widget takes on each side: the logo at its largest.
     static int roomFor(int size);
+    // The app's icon clipped to a circle `size` points wide, drawn at twice
+    // that so that it stays sharp when grown.
+    static QPixmap circularIcon(int size);
 
     double scale() const { return scale_; }
     bool running() const;

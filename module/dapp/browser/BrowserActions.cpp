@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace browser::actions {
 
@@ -46,6 +47,17 @@ void whitePage(QWidget* page)
     QPalette p = page->palette();
     p.setColor(QPalette::Window, palette::white);
     page->setPalette(p);
+}
+
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    whitePage(content);
+    scroll->setWidget(content);
+    return scroll;
 }
 
 QString text(const QWidget* context, const QString& key)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QWidget;
 
 namespace browser::actions {
@@ -28,6 +29,9 @@ QString text(const QWidget* context, const QString& key);
 void pushPage(QWidget* context, const std::function<QWidget*()>& make);
 // Paints the page's whole area in the theme's white.
 void whitePage(QWidget* page);
+// A frameless area that scrolls `content` (made white) up and down, never
+// sideways; the content takes the area's width.
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
 // A sheet row showing text that closes the sheet with its index when tapped.
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon = nullptr);
 

@@ -1,5 +1,6 @@
 #include "BrowserSettingsPage.h"
 
+#include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/ColourPickerDialog.h"
 #include "dapp/browser/MultiSelectDialog.h"
@@ -9,7 +10,6 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "os/Config.h"
-#include "shell/launch/Brand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -76,19 +75,9 @@ QIcon swatch(const QColor& colour)
 // The app's icon in a circle.
 QLabel* roundLogo(int size, QWidget* parent)
 {
-    QPixmap picture(size * 2, size * 2);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(picture.rect()));
-    painter.setClipPath(circle);
-    painter.drawPixmap(picture.rect(), shell::Brand::logo(size * 2));
-    painter.end();
-    picture.setDevicePixelRatio(2);
     auto* label = new QLabel(parent);
     label->setFixedSize(size, size);
-    label->setPixmap(picture);
+    label->setPixmap(AnimatedVeneerBrowserLogo::circularIcon(size));
     return label;
 }
 
@@ -139,16 +128,12 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
         tabRow->addWidget(tab, 1);
     }
     column->addWidget(tabs);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_ = new QWidget(scroll);
+    list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 16);
     rows_->setSpacing(0);
-    scroll->setWidget(list_);
+    QScrollArea* scroll = actions::verticalScroll(list_, this);
+    scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
     column->addWidget(scroll, 1);
 
     QPointer<BrowserSettingsPage> self(this);

@@ -142,12 +142,7 @@ ColourPickerDialog::ColourPickerDialog(std::function<void(const QColor& colour)>
     actions::whitePage(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    actions::whitePage(content);
+    auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(10, 16, 10, 16);
     column->setSpacing(12);
@@ -185,12 +180,20 @@ ColourPickerDialog::ColourPickerDialog(std::function<void(const QColor& colour)>
         values->addLayout(cell, 1);
     }
     column->addLayout(values);
-    scroll->setWidget(content);
-    outer->addWidget(scroll);
+    outer->addWidget(actions::verticalScroll(content, this));
     // The overlay sizes the dialog by its minimum height: all of the picker,
     // scrolled only on a short screen.
     setMinimumHeight(std::min(content->sizeHint().height(), 560));
     showValues();
+}
+
+void ColourPickerDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it, as a tap outside does.
+    if (event->key() == Qt::Key_Escape)
+        kit::CustomPop::pop(this);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ColourPickerDialog::pickAt(const QPointF& point)

@@ -3,7 +3,7 @@
 // saturation and value under the hue of the slider below it, the picked
 // colour's swatch and its values as RGB, HSV or HSL. It has no buttons:
 // every change of the colour goes to `changed` at once (a drag writes many),
-// and a tap outside closes it. It starts at white. Named "colourPicker"; its
+// and a tap outside (or Escape) closes it. It starts at white. Named "colourPicker"; its
 // parts "colourPicker.palette", "colourPicker.hue", "colourPicker.swatch",
 // "colourPicker.labels" (the RGB/HSV/HSL choice), "colourPicker.name<i>" and
 // "colourPicker.value<i>" for the three values. UI thread only.
@@ -32,6 +32,9 @@ public:
 
     // Shows the dialog over the navigator holding `context`; ends when it closes.
     static QCoro::Task<void> open(QWidget* context, std::function<void(const QColor& colour)> changed);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void changed();

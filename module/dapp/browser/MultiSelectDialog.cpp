@@ -8,12 +8,24 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace browser {
+
+namespace {
+// A tick box that takes a tap anywhere on its row, not only on its box and label.
+class RowCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+} // namespace
 
 MultiSelectDialog::MultiSelectDialog(
     const QString& title, const QList<MultiSelectDialogItem>& items, const QStringList& initial, QWidget* parent)
@@ -32,17 +44,12 @@ MultiSelectDialog::MultiSelectDialog(
     heading->setContentsMargins(20, 0, 20, 0);
     column->addWidget(heading);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget(scroll);
-    actions::whitePage(list);
+    auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(20, 0, 20, 0);
     rows->setSpacing(0);
     for (int i = 0; i < items.size(); ++i) {
-        auto* box = new QCheckBox(items[i].label, list);
+        auto* box = new RowCheckBox(items[i].label, list);
         box->setObjectName(QStringLiteral("multiSelect.item%1").arg(i));
         box->setMinimumHeight(44);
         box->setStyleSheet(kit::textStyle(main, kit::FontSize::body));
@@ -51,8 +58,7 @@ MultiSelectDialog::MultiSelectDialog(
         connect(box, &QCheckBox::toggled, this, [this, value](bool on) { selection_.setChecked(value, on); });
         rows->addWidget(box);
     }
-    scroll->setWidget(list);
-    column->addWidget(scroll, 1);
+    column->addWidget(actions::verticalScroll(list, this), 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 0);
@@ -69,6 +75,15 @@ MultiSelectDialog::MultiSelectDialog(
     // The overlay sizes the dialog by its minimum height: every row, scrolled
     // only on a short screen.
     setMinimumHeight(std::min(list->sizeHint().height() + heading->sizeHint().height() + 100, 560));
+}
+
+void MultiSelectDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels.
+    if (event->key() == Qt::Key_Escape)
+        kit::CustomPop::pop(this);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 QCoro::Task<std::optional<QStringList>> MultiSelectDialog::open(

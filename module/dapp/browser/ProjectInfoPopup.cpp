@@ -1,12 +1,12 @@
 #include "ProjectInfoPopup.h"
 
-#include "os/Config.h"
 #include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/generated/project_info_json.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "os/Config.h"
 
 #include <QBoxLayout>
 #include <QJsonArray>
@@ -44,8 +44,8 @@ QIcon codeIcon(int size, const QColor& colour)
 
 QLabel* text(const QString& shown, QWidget* parent, int size = kit::FontSize::body)
 {
-    QLabel* label = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), size), parent,
-        Qt::AlignCenter);
+    QLabel* label
+        = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), size), parent, Qt::AlignCenter);
     label->setText(shown);
     return label;
 }
@@ -132,8 +132,8 @@ ProjectInfoPopup::ProjectInfoPopup(std::shared_ptr<BrowserScope> scope, QWidget*
     donation->setMinimumHeight(donation->heightForWidth(250));
     list->addWidget(donation, 0, Qt::AlignCenter);
     list->addSpacing(20);
-    auto* back = new QPushButton(QStringLiteral("\u2190  ") + actions::text(this, QStringLiteral("browser.project.back")),
-        this);
+    auto* back = new QPushButton(
+        QStringLiteral("\u2190  ") + actions::text(this, QStringLiteral("browser.project.back")), this);
     back->setObjectName(QStringLiteral("projectInfo.back"));
     back->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::title2));
     connect(back, &QPushButton::clicked, this, [this] { kit::CustomPop::pop(this); });

@@ -3,11 +3,11 @@
 // Detector Types", the colour dialog of the colour rows, and the project page
 // with its links.
 #include "BrowserFixture.h"
+#include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserSettingsPage.h"
 #include "dapp/browser/ColourPickerDialog.h"
 #include "dapp/browser/MultiSelectDialog.h"
 #include "dapp/browser/ProjectInfoPopup.h"
-#include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "os/Config.h"
 #include "shell/Navigator.h"
 
@@ -97,8 +97,11 @@ TEST_F(SettingsDialogs, DataDetectorTypesTakeTheTickedValuesOnlyOnOk)
         (QStringList { "ADDRESS", "ALL", "CALENDAR_EVENT", "FLIGHT_NUMBER", "LINK", "LOOKUP_SUGGESTION", "NONE",
             "PHONE_NUMBER", "SPOTLIGHT_SUGGESTION", "TRACKING_NUMBER" }));
     EXPECT_TRUE(dialog->findChild<QCheckBox*>("multiSelect.item4")->isChecked()) << "LINK, selected before";
-    dialog->findChild<QCheckBox*>("multiSelect.item7")->click();
-    dialog->findChild<QCheckBox*>("multiSelect.item0")->click();
+    // A tap anywhere on a row ticks it, past the end of a short label too.
+    auto* phone = dialog->findChild<QCheckBox*>("multiSelect.item7");
+    QTest::mouseClick(phone, Qt::LeftButton, {}, QPoint(phone->width() - 4, phone->height() / 2));
+    auto* address = dialog->findChild<QCheckBox*>("multiSelect.item0");
+    QTest::mouseClick(address, Qt::LeftButton, {}, QPoint(address->width() - 4, address->height() / 2));
     testsupport::screenshot(&window, "dapp-browser-multi-select");
     dialog->findChild<QPushButton*>("multiSelect.ok")->click();
     ASSERT_TRUE(testsupport::runUntil([&] { return !root->findChild<MultiSelectDialog*>("multiSelect"); }));
