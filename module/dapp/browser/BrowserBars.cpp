@@ -413,12 +413,13 @@ void FindOnPageAppBar::find(FindOnPage::Step step)
 
 void FindOnPageAppBar::close()
 {
-    if (veneer::WebSurface* surface = page()) {
+    // Without a web view (the tab closed meanwhile) there are no matches to
+    // clear, but the bar still goes: it would have no way out otherwise.
+    if (veneer::WebSurface* surface = page())
         surface->find(QString(), false);
-        state_.clear();
-        field_->clear();
-        showCount();
-    }
+    state_.clear();
+    field_->clear();
+    showCount();
     if (hide_)
         hide_();
 }

@@ -77,9 +77,9 @@ private:
     std::function<void()> showFind_;
 };
 
-// The find-on-page bar: works on the current tab's web view, and does
+// The find-on-page bar: works on the current tab's web view; its searches do
 // nothing while the tab has none. The close button clears the matches,
-// empties the field and runs `hide`.
+// empties the field and runs `hide`, with a web view or without.
 class FindOnPageAppBar : public QWidget {
     Q_OBJECT
 public:

@@ -124,6 +124,11 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
         tab->setChecked(i == 0);
+        if (i == 0) {
+            // The cross-platform tab carries the app's icon, small and round.
+            tab->setIcon(QIcon(AnimatedVeneerBrowserLogo::circularIcon(16)));
+            tab->setIconSize(QSize(16, 16));
+        }
         connect(tab, &QPushButton::clicked, this, [this, i] { showTab(i); });
         tabRow->addWidget(tab, 1);
     }

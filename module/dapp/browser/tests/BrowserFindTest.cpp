@@ -2,6 +2,7 @@
 // the matches of the page served on loopback, walks them both ways and
 // gives the tab's bar back when closed.
 #include "BrowserFixture.h"
+#include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserBars.h"
 #include "dapp/browser/BrowserPage.h"
 #include "httpfake/HttpServer.h"
@@ -67,10 +68,23 @@ TEST_F(BrowserFixture, FindOnPageCountsAndWalksTheMatchesOfTheTab)
     field->setText("kiwi");
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_TRUE(shows("0/0")) << count->text().toStdString();
+    // Another tab's page has no matches to count.
+    actions::openTab(s, QUrl("about:blank"));
+    EXPECT_TRUE(shows("")) << count->text().toStdString();
 
     page.findChild<QPushButton*>("browser.find.close")->click();
     EXPECT_FALSE(bar->finding());
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(count->text().isEmpty());
     EXPECT_TRUE(page.findChild<QWidget*>("browser.bar")->isVisible());
+
+    // With every tab closed the arrows do nothing, and the bar still closes.
+    bar->setFinding(true);
+    s->windowModel()->closeAllTabs();
+    field->setText("apple");
+    page.findChild<QPushButton*>("browser.find.next")->click();
+    EXPECT_TRUE(count->text().isEmpty());
+    page.findChild<QPushButton*>("browser.find.close")->click();
+    EXPECT_FALSE(bar->finding());
+    EXPECT_TRUE(field->text().isEmpty());
 }
