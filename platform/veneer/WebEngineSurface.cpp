@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -291,9 +292,14 @@ public:
     void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
     void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
     QUrl iconUrl() const override { return page_->iconUrl(); }
-    void find(const QString& text, bool backward) override
+    void find(const QString& text, bool backward, std::function<void(const FindResult&)> done) override
     {
-        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+        QPointer<EngineSurface> self(this);
+        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+            [self, done = std::move(done)](const QWebEngineFindTextResult& found) {
+                if (self && done)
+                    done(FindResult { found.activeMatch(), found.numberOfMatches() });
+            });
     }
     QImage snapshot() override { return view_->grab().toImage(); }
     EnginePage* page() const { return page_; }

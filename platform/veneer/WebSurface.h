@@ -139,8 +139,16 @@ public:
     virtual void forward() = 0;
     virtual void stop() = 0;
     virtual QUrl iconUrl() const = 0;
-    // Highlights the matches of text (none for an empty text).
-    virtual void find(const QString& text, bool backward) = 0;
+    // Find in page: highlights the matches of text and makes the next one
+    // (the previous one with backward) the active match; asked again for the
+    // same text it moves on from the active one. An empty text clears the
+    // matches. done, when given, gets the outcome on the main thread.
+    struct FindResult {
+        // The active match, from 1; 0 when there is none.
+        int active = 0;
+        int matches = 0;
+    };
+    virtual void find(const QString& text, bool backward, std::function<void(const FindResult& result)> done = {}) = 0;
     // The page as shown now.
     virtual QImage snapshot() = 0;
     // Applies the settings to the live page (the profile stays as made).

@@ -126,3 +126,54 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(app_->shot("settings-after-restart"));
     EXPECT_TRUE(app_->stop());
 }
+
+TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
+{
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-dialogs"), true));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(discoverTab(true));
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+
+    // Find on page, from the menu of a long press on the tab counter.
+    ASSERT_TRUE(must(app.tapRow("browser.tabCounter", -1, {}, 800)));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.tabMenu", "browser.tabMenu.findOnPage")));
+    ASSERT_TRUE(must(app.type("browser.find.field", QStringLiteral("loopback"))));
+    ASSERT_TRUE(must(app.key("browser.find.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; })));
+    ASSERT_TRUE(app.shot("find-on-page"));
+    ASSERT_TRUE(must(app.tap("browser.find.close")));
+    ASSERT_TRUE(must(app.waitFor("browser.address")));
+
+    // The settings page's dialogs: data detector types, a colour, the project page.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.menu")));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
+    ASSERT_TRUE(must(app.tap("browserSettings.tab2")));
+    ASSERT_TRUE(must(app.tap("browserSettings.dataDetectorTypes")));
+    ASSERT_TRUE(must(app.tap("multiSelect.item4")));
+    ASSERT_TRUE(must(app.tap("multiSelect.item7")));
+    ASSERT_TRUE(app.shot("multi-select"));
+    ASSERT_TRUE(must(app.tap("multiSelect.ok")));
+    ASSERT_TRUE(must(app.waitForText(
+        "browserSettings.dataDetectorTypes", [](const QString& t) { return t == "LINK, PHONE_NUMBER"; })));
+    ASSERT_TRUE(must(app.tap("browserSettings.underPageBackgroundColor")));
+    // The palette's middle (149, 119 of 300 by 240): hue 0, saturation and value about a half.
+    ASSERT_TRUE(must(app.tap("colourPicker.palette")));
+    ASSERT_TRUE(must(app.waitForText("colourPicker.value0", [](const QString& t) { return t == "129"; })));
+    ASSERT_TRUE(app.shot("colour-picker"));
+    ASSERT_TRUE(must(app.key("colourPicker.palette", QStringLiteral("Escape"))));
+    ASSERT_TRUE(must(app.waitForText(
+        "browserSettings.underPageBackgroundColor", [](const QString& t) { return t == "#FF814141"; })));
+
+    ASSERT_TRUE(must(app.tap("browserSettings.tab0")));
+    ASSERT_TRUE(must(app.tap("browserSettings.project")));
+    ASSERT_TRUE(must(app.waitFor("projectInfo.link0")));
+    ASSERT_TRUE(app.shot("project-info"));
+    ASSERT_TRUE(must(app.tap("projectInfo.link0")));
+    ASSERT_TRUE(must(app.waitFor("browserSettings.project")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("browser.viewer.counter", [](const QString& t) { return t == "2"; })));
+    EXPECT_TRUE(app.stop());
+}
