@@ -89,12 +89,16 @@ TEST_F(ProviderPage, PublishesTheCosmosAndTonProviders)
         bridge: ['connect', 'restoreConnection', 'send', 'listen'].map(m => typeof window.trustwalletTon.tonconnect[m]),
         device: window.trustwalletTon.tonconnect.deviceInfo,
         walletBrowser: window.trustwalletTon.tonconnect.isWalletBrowser,
-        webstore: typeof window.chrome.webstore }))")).toString().toUtf8()).object();
+        webstore: typeof window.chrome.webstore }))"))
+                                                          .toString()
+                                                          .toUtf8())
+                                  .object();
     EXPECT_TRUE(shown.value("keplr").toBool());
     EXPECT_EQ(shown.value("marks").toVariant().toList(), (QVariantList { true, "extension", "0.12.106", "cosmos" }));
     EXPECT_EQ(shown.value("signers").toVariant().toList(), (QVariantList { "function", "function", "function" }));
     EXPECT_TRUE(shown.value("ton").toBool());
-    EXPECT_EQ(shown.value("bridge").toVariant().toList(), (QVariantList { "function", "function", "function", "function" }));
+    EXPECT_EQ(
+        shown.value("bridge").toVariant().toList(), (QVariantList { "function", "function", "function", "function" }));
     const QJsonObject device = shown.value("device").toObject();
     EXPECT_EQ(device.value("appName").toString(), QStringLiteral("trustwalletTon"));
     EXPECT_EQ(device.value("maxProtocolVersion").toInt(), 2);

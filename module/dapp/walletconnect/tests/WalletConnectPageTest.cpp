@@ -2,8 +2,9 @@
 // recording client in place of the network: the connection text it refuses
 // (missing, not a WalletConnect text), the multi-signature guard, and the
 // stored session an empty connection text falls back to.
-#include "AppScreensFixture.h"
 #include "dapp/walletconnect/WalletConnectPage.h"
+
+#include "AppScreensFixture.h"
 #include "dapp/walletconnect/WalletConnectSessionStorage.h"
 #include "harness/TestSupport.h"
 #include "shell/AppStrings.h"
@@ -118,7 +119,8 @@ TEST_F(WalletConnectPageTest, RefusesAMissingOrForeignTextAndMultiSignatureWalle
 
 TEST_F(WalletConnectPageTest, AnEmptyTextConnectsWithTheStoredSessionAndShowsItsDapp)
 {
-    const QVariantMap meta { { "name", "Stored Dapp" }, { "url", "https://stored.example" }, { "icons", QVariantList() } };
+    const QVariantMap meta { { "name", "Stored Dapp" }, { "url", "https://stored.example" },
+        { "icons", QVariantList() } };
     evmtest::await(in([&] { return WalletConnectSessionStorage::saveSession(meta, kUri); }));
     // The stored text carries the session key: it is not kept as it was given.
     const std::optional<QString> raw = evmtest::await(in([] { return getStringFromLocalStorage("walletConnect"); }));

@@ -29,8 +29,9 @@ TEST(TypedData, DigestsAndSignaturesMatchThePublishedLibrary)
     const QByteArray digest = TypedDataHash::eip712(kGroup);
     EXPECT_EQ(digest.toHex(), QByteArray("c5ca8bb90b52d4e3645386fa2f51f2de7b6942ca272969c10b042ab484706f89"));
     EXPECT_EQ(EoaSigner::signDigest(digest, kKey),
-        QStringLiteral("e83ac8b293e8a281d7577830068a1e7f97fd93ba443a574c2837dbca13efba797e4fb77c74d4d5a7181c5da705d50e60"
-                       "859e53b2c5ed9ac0d1d5a85acaf8ff961c"));
+        QStringLiteral(
+            "e83ac8b293e8a281d7577830068a1e7f97fd93ba443a574c2837dbca13efba797e4fb77c74d4d5a7181c5da705d50e60"
+            "859e53b2c5ed9ac0d1d5a85acaf8ff961c"));
     // The same amount as a decimal text with leading zeros is still decimal.
     QString padded = kGroup;
     padded.replace(QStringLiteral("\"amount\":\"1000"), QStringLiteral("\"amount\":\"0001000"));
@@ -47,7 +48,8 @@ TEST(TypedData, DigestsAndSignaturesMatchThePublishedLibrary)
         R"({"types":{"EIP712Domain":[{"name":"a","type":"address"}]},"domain":{"a":"0x1234"}})" };
     for (const char* bad : badEip712)
         EXPECT_THROW(TypedDataHash::eip712(QString::fromUtf8(bad)), std::invalid_argument) << bad;
-    for (const char* bad : { "{}", R"([{"type":"string","value":"no name"}])", R"([{"type":"fixed","name":"x","value":1}])" })
+    for (const char* bad :
+        { "{}", R"([{"type":"string","value":"no name"}])", R"([{"type":"fixed","name":"x","value":1}])" })
         EXPECT_THROW(TypedDataHash::legacy(QString::fromUtf8(bad)), std::invalid_argument) << bad;
     EXPECT_ANY_THROW(EoaSigner::signDigest(QByteArray(31, '\1'), kKey));
     EXPECT_ANY_THROW(EoaSigner::signDigest(digest, PrivateKey()));
@@ -61,8 +63,8 @@ TEST(TypedData, RecoversTheSignerOfAPersonalMessage)
         "4ebc2c0faeafdbec311c");
     EXPECT_EQ(EoaSigner::personalMessageSigner(message, signature), kAddress);
     // What the wallet signs, it recovers.
-    const QByteArray own = QByteArray::fromHex(
-        EoaSigner::signDigest(EoaSigner::personalMessageHash("typed"), kKey).toLatin1());
+    const QByteArray own
+        = QByteArray::fromHex(EoaSigner::signDigest(EoaSigner::personalMessageHash("typed"), kKey).toLatin1());
     EXPECT_EQ(EoaSigner::personalMessageSigner("typed", own), kAddress);
     EXPECT_ANY_THROW(EoaSigner::personalMessageSigner(message, signature.left(64)));
 }
