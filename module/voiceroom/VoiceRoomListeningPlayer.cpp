@@ -128,11 +128,11 @@ PlayerBarFace playerBarFace(const PlayerBarFlags& f)
         : f.failed               ? QStringLiteral("voiceroom.player.retry")
                                  : QStringLiteral("voiceroom.player.shared");
     face.live = f.playing;
-    face.icon = f.failed  ? PlayerBarFace::Icon::Failed
-        : f.weakNetwork   ? PlayerBarFace::Icon::WeakNetwork
-        : f.buffering     ? PlayerBarFace::Icon::Spinner
-        : f.playing       ? PlayerBarFace::Icon::Waveform
-                          : PlayerBarFace::Icon::Headphones;
+    face.icon = f.failed ? PlayerBarFace::Icon::Failed
+        : f.weakNetwork  ? PlayerBarFace::Icon::WeakNetwork
+        : f.buffering    ? PlayerBarFace::Icon::Spinner
+        : f.playing      ? PlayerBarFace::Icon::Waveform
+                         : PlayerBarFace::Icon::Headphones;
     return face;
 }
 
@@ -220,9 +220,9 @@ void VoiceRoomAudioPlayerBarView::updateFace()
     flags.hasUrl = hasUrl_;
     face_ = playerBarFace(flags);
     title_->setText(str(face_.titleKey));
-    title_->setStyleSheet(palette::sheet(face_.titleRed
-            ? QStringLiteral("color: @voiceRoom.red; font-size: 13px; font-weight: 600;")
-            : QStringLiteral("color: @white; font-size: 13px; font-weight: 600;")));
+    title_->setStyleSheet(
+        palette::sheet(face_.titleRed ? QStringLiteral("color: @voiceRoom.red; font-size: 13px; font-weight: 600;")
+                                      : QStringLiteral("color: @white; font-size: 13px; font-weight: 600;")));
     line_->setText(str(face_.lineKey));
     line_->setCursor(face_.lineRetries ? Qt::PointingHandCursor : Qt::ArrowCursor);
     line_->setStyleSheet(palette::sheet(face_.lineRetries
@@ -267,8 +267,8 @@ void VoiceRoomListeningSlot::refresh()
     auto* shared = dynamic_cast<VoiceRoomAudioPlayback*>(state_->audience());
     if (key && shared) {
         QPointer<VoiceRoomPlayerRecovery> recovery(recovery_);
-        view_ = new VoiceRoomAudioPlayerBarView(shared, state_->_resolvedHlsUrl(), state_->_audienceQuickRecovery,
-            state_->_isLive(),
+        view_ = new VoiceRoomAudioPlayerBarView(
+            shared, state_->_resolvedHlsUrl(), state_->_audienceQuickRecovery, state_->_isLive(),
             [recovery](bool playing, bool buffering, bool error) {
                 if (recovery)
                     recovery->onStateChanged(playing, buffering, error);

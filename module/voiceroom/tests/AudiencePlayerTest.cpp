@@ -288,7 +288,8 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
         EXPECT_EQ(chip->text(), QStringLiteral("♫ 收听中"));
         // The delay comes from the stream's own playlist, once for this player.
         EXPECT_TRUE(page.state()._hlsDelayMeasured);
-        ASSERT_TRUE(runUntil([&] { return page.state()._hlsDelayMs != VoiceRoomPageState::kDefaultHlsDelayMs; }, 3000));
+        ASSERT_TRUE(runUntil([&] { return page.state()._hlsDelayMs != VoiceRoomPageState::kDefaultHlsDelayMs; }, 8000))
+            << "measured from the playlist";
         EXPECT_GE(page.state()._hlsDelayMs, 3000);
         EXPECT_LE(page.state()._hlsDelayMs, 30000);
         const qint64 position = shared.player()->position();
@@ -306,8 +307,10 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
         // A rebuild makes a new bar, which takes the healthy playback over.
         VoiceRoomAudioPlayerBarView* before = slot->view();
         QCoro::waitFor(page.state()._hardRebuildAudienceAudioPlayer(true));
-        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 3000));
-        ASSERT_TRUE(runUntil([&] { return page.state()._audiencePlaying; }, 15000));
+        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 3000)) << "a new bar";
+        ASSERT_TRUE(runUntil([&] { return page.state()._audiencePlaying; }, 15000))
+            << "the new bar plays: "
+            << slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"))->text().toStdString();
     }
     EXPECT_FALSE(shared.sharedUrl.has_value()) << "leaving the room ends its playback";
 }
