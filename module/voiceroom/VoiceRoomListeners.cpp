@@ -264,6 +264,9 @@ VoiceRoomListenerSheet::VoiceRoomListenerSheet(VoiceRoomPageState* page, QWidget
         repaintOnAvatars(list->viewport());
         list->setFrameShape(QFrame::NoFrame);
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Rows fit the sheet's width; the list scrolls by touch, without bars.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, model, [list, model](int value) {
