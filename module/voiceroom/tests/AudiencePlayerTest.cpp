@@ -260,13 +260,7 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
     VoiceRoomAudioPlayback shared(&meetingChannel);
     VoiceRoomPageHooks hooks;
     installVoiceRoomPanels(hooks);
-    VoiceRoomPage::Args args;
-    args.meeting.meetingId = QStringLiteral("r1");
-    args.meeting.roomId = QStringLiteral("room-r1");
-    args.userId = QStringLiteral("ann");
-    args.nickname = QStringLiteral("Ann");
-    args.apiBaseUrl = meeting.apiBaseUrl();
-    args.authToken = meeting.issueToken(args.userId);
+    const auto args = roomtest::roomArgs<VoiceRoomPage::Args>(meeting, QStringLiteral("ann"), QStringLiteral("Ann"));
     {
         VoiceRoomPage page(args, native, &shared, hooks);
         page.resize(390, 844);

@@ -52,13 +52,8 @@ protected:
         line(QStringLiteral("bob"), QString(),
             QStringLiteral("a long comment that wraps over more than one line in "
                            "the bubble, to show how the text flows"));
-        VoiceRoomPageState::Args args;
-        args.meeting.meetingId = QStringLiteral("r1");
-        args.meeting.roomId = QStringLiteral("room-r1");
-        args.userId = QStringLiteral("ann");
-        args.nickname = QStringLiteral("Ann");
-        args.apiBaseUrl = server.apiBaseUrl();
-        args.authToken = server.issueToken(args.userId);
+        const auto args
+            = roomtest::roomArgs<VoiceRoomPageState::Args>(server, QStringLiteral("ann"), QStringLiteral("Ann"));
         page = std::make_unique<VoiceRoomPageState>(args, &native);
         QObject::connect(page.get(), &VoiceRoomPageState::message, [this](const QString& t) { snacks.append(t); });
         page->start();
