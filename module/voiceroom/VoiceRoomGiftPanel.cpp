@@ -1,5 +1,6 @@
 #include "VoiceRoomGiftPanel.h"
 
+#include "ClockAnimation.h"
 #include "ClockDelay.h"
 #include "VoiceRoomPageState.h"
 #include "VoiceRoomPageWidgets.h"
@@ -220,6 +221,69 @@ private:
     qint64 poppedAt_ = 0;
 };
 
+// The balance's refresh button: its arrow turns once in 700 ms, over and
+// over while a refresh runs, once when a gift to the user arrives.
+class RefreshIconButton : public QPushButton {
+public:
+    static constexpr qint64 kTurnMs = 700;
+
+    explicit RefreshIconButton(QWidget* parent)
+        : QPushButton(parent)
+        , spin_(new ClockAnimation(this))
+    {
+        setObjectName(QStringLiteral("voiceRoomGift.refresh"));
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+        connect(spin_, &ClockAnimation::ticked, this, [this] { showAngle(angle()); });
+        connect(spin_, &ClockAnimation::finished, this, [this] {
+            turning_ = false;
+            showAngle(0);
+        });
+        setProperty("angle", 0.0);
+    }
+    void spin(bool repeat)
+    {
+        turning_ = true;
+        spin_->start(kTurnMs, repeat ? ClockAnimation::Mode::Loop : ClockAnimation::Mode::Once);
+    }
+    void stopSpinning()
+    {
+        spin_->stop();
+        turning_ = false;
+        showAngle(0);
+    }
+    bool turning() const { return turning_; }
+    double angle() const { return turning_ ? spin_->value() * 360.0 : 0.0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(palette::white, 0.11));
+        p.drawEllipse(QRectF(rect()));
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(angle());
+        QFont f = font();
+        f.setPixelSize(14);
+        p.setFont(f);
+        p.setPen(palette::voiceRoomB::balanceGold);
+        p.drawText(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), Qt::AlignCenter, QStringLiteral("⟳"));
+    }
+
+private:
+    // The angle drawn, also readable as the property "angle".
+    void showAngle(double angle)
+    {
+        setProperty("angle", angle);
+        update();
+    }
+
+    ClockAnimation* spin_;
+    bool turning_ = false;
+};
+
 // A recipient of the "送给" row: the avatar (with "主" on a host's), the
 // nickname cut at 70 px; the selected one lighter, outlined in gold, its name bold.
 class RecipientChip : public QPushButton {
@@ -390,12 +454,7 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     balance_ = labelStylesheet(QString(), QString(), this);
     balance_->setObjectName(QStringLiteral("voiceRoomGift.balance"));
     bar->addWidget(balance_);
-    refresh_ = new QPushButton(QStringLiteral("⟳"), this);
-    refresh_->setObjectName(QStringLiteral("voiceRoomGift.refresh"));
-    refresh_->setFixedSize(26, 26);
-    refresh_->setStyleSheet(palette::sheet(
-        QStringLiteral("QPushButton { color: @voiceRoomB.balanceGold; background: @whiteAlpha11; border: none; "
-                       "border-radius: 13px; font-size: 14px; }")));
+    refresh_ = new RefreshIconButton(this);
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshCoins(); });
     bar->addWidget(refresh_);
     auto* lines = new QVBoxLayout;
@@ -428,6 +487,11 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
         page->_myCoins.addListener([self = QPointer(this)](const qint64&) {
             if (self)
                 self->refresh();
+        });
+        // A gift to the user: one turn announces the balance that follows.
+        page->_coinRefreshTick.addListener([self = QPointer(this)](const qint64&) {
+            if (self)
+                static_cast<RefreshIconButton*>(self->refresh_)->spin(false);
         });
     }
     refresh();
@@ -580,7 +644,7 @@ QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
         co_return;
     QPointer<VoiceRoomGiftPanel> self(this);
     refreshing_ = true;
-    refresh_->setEnabled(false);
+    static_cast<RefreshIconButton*>(refresh_)->spin(true);
     co_await page_->_refreshMyCoins(false);
     if (!self)
         co_return;
@@ -588,7 +652,7 @@ QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
     if (!self)
         co_return;
     refreshing_ = false;
-    refresh_->setEnabled(true);
+    static_cast<RefreshIconButton*>(refresh_)->stopSpinning();
 }
 
 void openVoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* context)

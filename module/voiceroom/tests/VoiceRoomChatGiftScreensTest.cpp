@@ -29,6 +29,9 @@ using testsupport::runUntil;
 
 namespace {
 
+// One turn of the gift panel's refresh arrow.
+constexpr qint64 RefreshTurnMs = 700;
+
 class RoomLayers : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,6 +187,21 @@ TEST_F(RoomLayers, GiftPanelSendsTheSelectedGiftAndShowsTheBalance)
     time.advance(VoiceRoomGiftPanelModel::kComboWindowMs);
     EXPECT_TRUE(badge->isHidden());
     EXPECT_EQ(send->text(), QStringLiteral("赠送"));
+
+    // The refresh turns while it runs and stops at rest; a gift to Ann turns it once.
+    auto* refresh = find<QPushButton>(QStringLiteral("voiceRoomGift.refresh"));
+    refresh->click();
+    time.advance(RefreshTurnMs / 2);
+    EXPECT_GT(refresh->property("angle").toDouble(), 0.0);
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(50);
+        return refresh->property("angle").toDouble() == 0.0;
+    }));
+    page->_coinRefreshTick.set(page->_coinRefreshTick.value() + 1);
+    time.advance(RefreshTurnMs / 2);
+    EXPECT_GT(refresh->property("angle").toDouble(), 0.0);
+    time.advance(RefreshTurnMs);
+    EXPECT_EQ(refresh->property("angle").toDouble(), 0.0);
 
     find<QPushButton>(QStringLiteral("voiceRoomGift.tab2"))->click();
     EXPECT_EQ(find<QLabel>(QStringLiteral("voiceRoomGift.error"))->text(), QStringLiteral("该分区即将上线，敬请期待"));
