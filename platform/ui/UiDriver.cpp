@@ -430,8 +430,10 @@ bool animating()
     if (!window)
         return false;
     const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
-    return std::any_of(animations.begin(), animations.end(),
-        [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+    // A web page still drawing counts too: its picture is not there yet.
+    return Screenshot::drawing(window)
+        || std::any_of(animations.begin(), animations.end(),
+            [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
 }
 
 // Whether the request's folder may hold our socket: a folder of this user
