@@ -141,8 +141,9 @@ bool BackgroundDownloads::enqueue(const QUrl& url, const QString& directory, con
         // The hidden part goes either way: the kept file is its own link.
         part->remove();
         const QString shownName = result.ok ? QFileInfo(result.path).fileName() : name;
-        Log::info(kTag + (result.ok ? QStringLiteral("arrived: ") + shownName
-                                    : QStringLiteral("failed: %1 (%2)").arg(name, result.error)));
+        Log::info(kTag
+            + (result.ok ? QStringLiteral("arrived: ") + shownName
+                         : QStringLiteral("failed: %1 (%2)").arg(name, result.error)));
         LocalNotificationRequest note;
         note.identifier = QStringLiteral("download:") + (result.ok ? result.path : dir.filePath(name));
         note.title = result.ok ? notice.done : notice.failed;

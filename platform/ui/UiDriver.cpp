@@ -302,6 +302,8 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
         { QStringLiteral("Up"), { Qt::Key_Up, {} } },
         { QStringLiteral("Down"), { Qt::Key_Down, {} } },
+        // The context-menu key: a web page's long press on its focused element.
+        { QStringLiteral("Menu"), { Qt::Key_Menu, {} } },
     };
     const auto it = keys.find(name);
     if (it == keys.end())

@@ -191,6 +191,8 @@ public:
         applySettings(settings);
         view_->setPage(page_);
         layout->addWidget(view_);
+        // Keys given to the surface go to the page.
+        setFocusProxy(view_);
 
         connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
             if (handlers_.loading)

@@ -1,10 +1,14 @@
 // The multi-tab browser through the real program on the local world: from
 // the wallet's discover tab a loopback dapp opens in the browser, a second
 // tab is added from the tab viewer, the search engine is changed; after a
-// restart the same dapp brings back both tabs and the setting.
+// restart the same dapp brings back both tabs and the setting. A page's link
+// is shared from its long press, the members' page asks for a sign-in, and a
+// file the page offers is downloaded.
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
+#include "harness/TestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,4 +129,56 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     EXPECT_TRUE(must(app_->waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
     ASSERT_TRUE(app_->shot("settings-after-restart"));
     EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFromItsLongPress)
+{
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-page"), true));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(discoverTab(true));
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(app.shot("page"));
+
+    // The page's first link, focused from the keyboard, pressed long.
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Tab"))));
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Menu"))));
+    ASSERT_TRUE(must(app.waitFor("longPress.shareLink")));
+    ASSERT_TRUE(must(app.waitGone("longPress.previewSpinner")));
+    ASSERT_TRUE(app.shot("long-press"));
+    ASSERT_TRUE(must(app.tap("longPress.shareLink")));
+    ASSERT_TRUE(must(app.waitGone("longPress")));
+    ASSERT_TRUE(app.shot("link-shared"));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+
+    // The members' page: the server asks for a user name and a password.
+    const QString wallet = world()
+                               .manifest()
+                               .value(QStringLiteral("servers"))
+                               .toObject()
+                               .value(QStringLiteral("wallet"))
+                               .toObject()
+                               .value(QStringLiteral("addresses"))[0]
+                               .toString();
+    auto openAddress = [&](const QString& address) {
+        return must(app.tap("browser.address")) && must(app.type("urlInput.field", address))
+            && must(app.key("urlInput.field", QStringLiteral("Return")));
+    };
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/members")));
+    ASSERT_TRUE(must(app.waitFor("httpAuth.user")));
+    ASSERT_TRUE(must(app.type("httpAuth.user", QStringLiteral("demo"))));
+    ASSERT_TRUE(must(app.type("httpAuth.password", QStringLiteral("members"))));
+    ASSERT_TRUE(app.shot("sign-in"));
+    ASSERT_TRUE(must(app.tap("httpAuth.ok")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Members"; })));
+    ASSERT_TRUE(app.shot("members"));
+
+    // The guide the page offers arrives whole in the app's temporary folder.
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/files/guide.txt")));
+    const QString guide = home_.filePath(QStringLiteral("tmp/guide.txt"));
+    const QByteArray expected = QByteArray("The demo dapp's guide.\n").repeated(64);
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(guide).size() == expected.size(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(testsupport::readFile(guide), expected);
+    ASSERT_TRUE(app.shot("downloaded"));
+    EXPECT_TRUE(app.stop());
 }

@@ -20,8 +20,8 @@ bool queue(QWidget* context, const QUrl& url, const QString& directory, const QS
     const BackgroundDownloads::Notice notice { actions::text(context, QStringLiteral("browser.download.done")),
         actions::text(context, QStringLiteral("browser.download.failed")) };
     QPointer<QWidget> window(context ? context->window() : nullptr);
-    return BackgroundDownloads::instance().enqueue(url, directory, fileName, notice,
-        [window, notice, fileName](const BackgroundDownloads::Result& result) {
+    return BackgroundDownloads::instance().enqueue(
+        url, directory, fileName, notice, [window, notice, fileName](const BackgroundDownloads::Result& result) {
             if (!window || !window->isVisible())
                 return;
             const QString name = result.ok ? result.path.section(QLatin1Char('/'), -1) : fileName;

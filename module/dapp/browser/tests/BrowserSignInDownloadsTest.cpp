@@ -36,8 +36,8 @@ QByteArray payload(int size)
 
 fakehttp::Response page(const QString& title)
 {
-    return fakehttp::Response::make(
-        200, QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>").arg(title).toUtf8(),
+    return fakehttp::Response::make(200,
+        QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>").arg(title).toUtf8(),
         "text/html");
 }
 
@@ -66,9 +66,8 @@ protected:
             r.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"other.bin\""));
             return r;
         });
-        server.route("GET", "/pictures/cat.png", [this](const fakehttp::Request&) {
-            return fakehttp::Response::make(200, file, "image/png");
-        });
+        server.route("GET", "/pictures/cat.png",
+            [this](const fakehttp::Request&) { return fakehttp::Response::make(200, file, "image/png"); });
         server.route("GET", "/missing.png", [](const fakehttp::Request&) { return fakehttp::Response::text("", 404); });
         ASSERT_TRUE(server.listen(0));
     }
@@ -90,7 +89,10 @@ protected:
     {
         return testsupport::runUntil([&] { return s->webViewModel()->title() == title; }, 30000);
     }
-    bool asked() { return testsupport::runUntil([&] { return dialog() != nullptr; }, 30000); }
+    bool asked()
+    {
+        return testsupport::runUntil([&] { return dialog() != nullptr; }, 30000);
+    }
     void answer(const QString& user, const QString& password, const char* button)
     {
         dialog()->findChild<QLineEdit*>("httpAuth.user")->setText(user);
@@ -243,8 +245,7 @@ TEST(BackgroundDownloads, NamesFilesAfterTheAddressKeptInsideTheirFolder)
 
     QString why;
     for (const char* refused : { "file:///etc/passwd", "ftp://a.example/x", "blob:https://a.example/1" })
-        EXPECT_FALSE(
-            BackgroundDownloads::instance().enqueue(QUrl(refused), Paths::temporary(), "x", {}, {}, &why))
+        EXPECT_FALSE(BackgroundDownloads::instance().enqueue(QUrl(refused), Paths::temporary(), "x", {}, {}, &why))
             << refused;
     EXPECT_FALSE(why.isEmpty());
 }
