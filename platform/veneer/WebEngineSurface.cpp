@@ -26,6 +26,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
@@ -263,17 +264,17 @@ public:
     // A load asked for is drawing from now on, before the engine says it started.
     void load(const QUrl& url) override
     {
-        setProperty(kDrawingProperty, true);
+        setDrawing(true);
         page_->load(url);
     }
     void setHtml(const QString& html, const QUrl& baseUrl) override
     {
-        setProperty(kDrawingProperty, true);
+        setDrawing(true);
         page_->setHtml(html, baseUrl);
     }
     void reload() override
     {
-        setProperty(kDrawingProperty, true);
+        setDrawing(true);
         page_->triggerAction(QWebEnginePage::Reload);
     }
     QUrl url() const override { return page_->url(); }
@@ -418,8 +419,30 @@ private:
     // page have run, and a moment for the last one to reach the view.
     void connectDrawing()
     {
-        connect(page_, &QWebEnginePage::loadStarted, this, [this] { setProperty(kDrawingProperty, true); });
+        connect(page_, &QWebEnginePage::loadStarted, this, [this] { setDrawing(true); });
         connect(page_, &QWebEnginePage::loadFinished, this, [this] { awaitFrame(); });
+    }
+    void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) override
+    {
+        if (!property(kDrawingProperty).toBool()) {
+            QTimer::singleShot(0, this, [done = std::move(done)] { done(true); });
+            return;
+        }
+        const int waiter = ++lastWaiter_;
+        drawnWaiters_.insert(waiter, std::move(done));
+        QTimer::singleShot(timeoutMs, this, [this, waiter] {
+            if (auto done = drawnWaiters_.take(waiter))
+                done(false);
+        });
+    }
+    void setDrawing(bool drawing)
+    {
+        setProperty(kDrawingProperty, drawing);
+        if (drawing)
+            return;
+        const QHash<int, std::function<void(bool)>> waiting = std::exchange(drawnWaiters_, {});
+        for (const std::function<void(bool)>& done : waiting)
+            done(true);
     }
     void showEvent(QShowEvent* event) override
     {
@@ -429,7 +452,7 @@ private:
     }
     void awaitFrame()
     {
-        setProperty(kDrawingProperty, true);
+        setDrawing(true);
         const int round = ++frameRound_;
         page_->runJavaScript(QStringLiteral("window.__tolvanaFrame = 0; requestAnimationFrame(function () {"
                                             " requestAnimationFrame(function () { window.__tolvanaFrame = %1; }); });")
@@ -443,7 +466,7 @@ private:
             if (round != frameRound_)
                 return;
             if (tries * kFramePollMs >= kFrameWaitMs) {
-                setProperty(kDrawingProperty, false);
+                setDrawing(false);
                 return;
             }
             QPointer<EngineSurface> self(this);
@@ -457,7 +480,7 @@ private:
                     }
                     QTimer::singleShot(kFrameReachesViewMs, self, [self, round] {
                         if (self && round == self->frameRound_)
-                            self->setProperty(kDrawingProperty, false);
+                            self->setDrawing(false);
                     });
                 });
         });
@@ -521,8 +544,10 @@ private:
     // servers (origin and realm) being asked.
     QHash<QString, Credentials> signInAnswers_;
     QSet<QString> signInAsking_;
-    // Which wait for a drawn frame is the current one.
+    // Which wait for a drawn frame is the current one, and who waits for it.
     int frameRound_ = 0;
+    int lastWaiter_ = 0;
+    QHash<int, std::function<void(bool)>> drawnWaiters_;
 };
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType)

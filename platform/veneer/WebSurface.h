@@ -171,6 +171,9 @@ public:
     virtual void find(const QString& text, bool backward) = 0;
     // The page as shown now.
     virtual QImage snapshot() = 0;
+    // Calls `done` once the page has drawn what it now shows (true), or when
+    // timeoutMs passed first (false); never after the page went.
+    virtual void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) = 0;
     // Applies the settings to the live page (the profile stays as made).
     virtual void apply(const Settings& settings) = 0;
 

@@ -24,6 +24,8 @@ namespace {
 
 // Set on a web view whose first load was stopped while its tab was off screen.
 constexpr char kStoppedInBackground[] = "browserStoppedInBackground";
+// How long a loaded page's picture is waited for.
+constexpr int kScreenshotWaitMs = 1500;
 
 // Keeps the mirror in step when the model is the current tab's.
 void keepMirror(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
@@ -105,8 +107,17 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
         if (isCurrent(m, s)) {
             m->needsInitialLoad = false;
             keepMirror(m, s);
-            if (events->surface)
-                m->screenshot = jpegOf(events->surface->snapshot());
+            // The picture of the page once it has drawn; none when that takes too long.
+            if (QPointer<veneer::WebSurface> page = events->surface) {
+                std::weak_ptr<WebViewModel> model = m;
+                page->whenDrawn(kScreenshotWaitMs, [page, model](bool drawn) {
+                    std::shared_ptr<WebViewModel> tab = model.lock();
+                    if (!tab)
+                        return;
+                    const QByteArray jpeg = drawn && page ? jpegOf(page->snapshot()) : QByteArray();
+                    tab->screenshot = jpeg.isEmpty() ? std::nullopt : std::optional<QByteArray>(jpeg);
+                });
+            }
         }
         s->windowModel()->notifyListeners();
     });

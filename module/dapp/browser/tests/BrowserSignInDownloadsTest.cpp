@@ -1,8 +1,8 @@
 // A tab's sign-in dialog and downloads over real web views and a loopback
 // server: a page behind HTTP Basic authentication loads only with the
 // credentials typed into the dialog, a cancelled sign-in leaves it refused,
-// and a page's download and a long-pressed picture arrive whole in their
-// folders, never over another file.
+// a page's download and a long-pressed picture arrive whole in their
+// folders, never over another file, and a tab's picture shows its page.
 #include "BrowserFixture.h"
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/LongPressAlertDialog.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +174,32 @@ TEST_F(BrowserSignInDownloadsTest, APagesDownloadArrivesWholeInTheTemporaryFolde
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].body, arrived) << "the notification names the file to open";
     EXPECT_EQ(s->webViewModel()->title(), "Home") << "the page stays as it was";
+}
+
+// Pixels dark enough to be the page's heading (the page is black on white).
+static int darkPixels(const QImage& picture)
+{
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 96;
+    return dark;
+}
+
+TEST_F(BrowserSignInDownloadsTest, PicturesOfATabAndOfItsWindowWaitForThePageToDraw)
+{
+    open(at("/home"));
+    ASSERT_TRUE(titled("Home"));
+    // Taken at once: the page's first frame is not drawn yet.
+    const QImage window = testsupport::screenshot(navigator.get(), "dapp-browser-home");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(darkPixels(window.copy(0, 60, window.width(), 200)), 100) << "the page below the bar, not an empty view";
+
+    const std::shared_ptr<WebViewModel> tab = s->windowModel()->currentTabModel();
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab->screenshot.has_value(); }, 30000));
+    const QImage picture = QImage::fromData(*tab->screenshot, "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(darkPixels(picture), 100) << "the tab's picture shows its page";
 }
 
 TEST_F(BrowserSignInDownloadsTest, TheLongPressSharesAndSavesWhatWasPressed)
