@@ -264,17 +264,17 @@ public:
     // A load asked for is drawing from now on, before the engine says it started.
     void load(const QUrl& url) override
     {
-        setDrawing(true);
+        startDrawing();
         page_->load(url);
     }
     void setHtml(const QString& html, const QUrl& baseUrl) override
     {
-        setDrawing(true);
+        startDrawing();
         page_->setHtml(html, baseUrl);
     }
     void reload() override
     {
-        setDrawing(true);
+        startDrawing();
         page_->triggerAction(QWebEnginePage::Reload);
     }
     QUrl url() const override { return page_->url(); }
@@ -419,7 +419,7 @@ private:
     // page have run, and a moment for the last one to reach the view.
     void connectDrawing()
     {
-        connect(page_, &QWebEnginePage::loadStarted, this, [this] { setDrawing(true); });
+        connect(page_, &QWebEnginePage::loadStarted, this, [this] { startDrawing(); });
         connect(page_, &QWebEnginePage::loadFinished, this, [this] { awaitFrame(); });
     }
     void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) override
@@ -450,10 +450,16 @@ private:
         if (!page_->url().isEmpty())
             awaitFrame();
     }
+    // A new page is on its way: waits for the old one's frame end here.
+    void startDrawing()
+    {
+        ++frameRound_;
+        setDrawing(true);
+    }
     void awaitFrame()
     {
-        setDrawing(true);
-        const int round = ++frameRound_;
+        startDrawing();
+        const int round = frameRound_;
         page_->runJavaScript(QStringLiteral("window.__tolvanaFrame = 0; requestAnimationFrame(function () {"
                                             " requestAnimationFrame(function () { window.__tolvanaFrame = %1; }); });")
                                  .arg(round),
