@@ -70,6 +70,13 @@ protected:
             && must(app.waitFor("discover.group0.item0"));
     }
 
+    // The wallet back end's address, which serves the loopback dapps.
+    QString walletServer()
+    {
+        const QJsonObject servers = world().manifest().value(QStringLiteral("servers")).toObject();
+        return servers.value(QStringLiteral("wallet")).toObject().value(QStringLiteral("addresses"))[0].toString();
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
 };
@@ -95,10 +102,7 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(app.shot("tab-viewer"));
     ASSERT_TRUE(must(app.tap("browser.viewer.add")));
     ASSERT_TRUE(must(app.waitFor("urlInput.field")));
-    const QJsonObject servers = world().manifest().value(QStringLiteral("servers")).toObject();
-    const QString wallet
-        = servers.value(QStringLiteral("wallet")).toObject().value(QStringLiteral("addresses"))[0].toString();
-    const QString second = wallet + QStringLiteral("/dapp/second");
+    const QString second = walletServer() + QStringLiteral("/dapp/second");
     ASSERT_TRUE(must(app.type("urlInput.field", second)));
     ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
@@ -152,14 +156,7 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     ASSERT_TRUE(must(app.waitGone("toast")));
 
     // The members' page: the server asks for a user name and a password.
-    const QString wallet = world()
-                               .manifest()
-                               .value(QStringLiteral("servers"))
-                               .toObject()
-                               .value(QStringLiteral("wallet"))
-                               .toObject()
-                               .value(QStringLiteral("addresses"))[0]
-                               .toString();
+    const QString wallet = walletServer();
     auto openAddress = [&](const QString& address) {
         return must(app.tap("browser.address")) && must(app.type("urlInput.field", address))
             && must(app.key("urlInput.field", QStringLiteral("Return")));
