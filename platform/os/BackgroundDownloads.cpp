@@ -85,6 +85,9 @@ QString BackgroundDownloads::safeFileName(const QString& name, const QString& fa
 
 QString BackgroundDownloads::fileNameOf(const QUrl& url, const QString& fallback)
 {
+    // A data address's path is its content, not a name.
+    if (url.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+        return fallback;
     const QString path = url.path(QUrl::FullyEncoded);
     const QString last = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     return safeFileName(QUrl::fromPercentEncoding(last.toUtf8()), fallback);

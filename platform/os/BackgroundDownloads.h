@@ -31,7 +31,8 @@ public:
     // leading dots removed; `fallback` when nothing usable is left.
     static QString safeFileName(const QString& name, const QString& fallback);
     // The name a download of `url` takes: the last part of its path (after
-    // its last "/"), made safe; `fallback` for a path ending in "/".
+    // its last "/"), made safe; `fallback` for a path ending in "/" and for
+    // a data address.
     static QString fileNameOf(const QUrl& url, const QString& fallback);
 
     // Starts fetching `url` (http, https or data) into `directory` (made when

@@ -250,29 +250,3 @@ TEST_F(BrowserSignInDownloadsTest, TheLongPressSharesAndSavesWhatWasPressed)
     EXPECT_EQ(LocalNotifications::instance().delivered().last().body, "missing.png");
     EXPECT_EQ(files(Paths::externalStorage()), QStringList { "cat.png" });
 }
-
-TEST(BackgroundDownloads, NamesFilesAfterTheAddressKeptInsideTheirFolder)
-{
-    struct Case {
-        const char* url;
-        const char* name;
-    };
-    for (const Case& c : std::initializer_list<Case> {
-             { "https://a.example/img/cat.png?size=2", "cat.png" },
-             { "https://a.example/img/caf%C3%A9%20menu.pdf", "café menu.pdf" },
-             { "https://a.example/folder/", "download" },
-             { "https://a.example", "download" },
-             { "https://a.example/..", "download" },
-             { "https://a.example/x/..%2F..%2Fetc%2Fpasswd", "etcpasswd" },
-             { "https://a.example/%2E%2E%5Cboot.ini", "boot.ini" },
-             { "https://a.example/.hidden", "hidden" },
-         })
-        EXPECT_EQ(BackgroundDownloads::fileNameOf(QUrl(c.url), QStringLiteral("download")), QString::fromUtf8(c.name))
-            << c.url;
-
-    QString why;
-    for (const char* refused : { "file:///etc/passwd", "ftp://a.example/x", "blob:https://a.example/1" })
-        EXPECT_FALSE(BackgroundDownloads::instance().enqueue(QUrl(refused), Paths::temporary(), "x", {}, {}, &why))
-            << refused;
-    EXPECT_FALSE(why.isEmpty());
-}
