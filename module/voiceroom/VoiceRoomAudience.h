@@ -13,6 +13,8 @@ public:
     virtual QCoro::Task<void> destroySharedPlayback(bool clearSource) = 0;
     // Asks the current owner of the playback to rebuild it.
     virtual QCoro::Task<void> forceReinitFromNetworkRecovery() = 0;
+    // The room is being left: the playback restarts nothing any more.
+    virtual void markExiting() { }
 };
 
 } // namespace voiceroom

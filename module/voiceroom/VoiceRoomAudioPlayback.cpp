@@ -127,7 +127,7 @@ QCoro::Task<void> VoiceRoomAudioPlayback::forceReinitFromNetworkRecovery()
 
 bool VoiceRoomAudioPlayback::restartFromLiveEdge()
 {
-    if (!sharedUrl || sharedUrl->isEmpty())
+    if (sharedExiting || !sharedUrl || sharedUrl->isEmpty())
         return false;
     QMediaPlayer* current = player();
     current->stop();

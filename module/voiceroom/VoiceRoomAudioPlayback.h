@@ -29,6 +29,7 @@ public:
     QMediaPlayer* player();
     QCoro::Task<void> destroySharedPlayback(bool clearSource = true) override;
     QCoro::Task<void> forceReinitFromNetworkRecovery() override;
+    void markExiting() override { sharedExiting = true; }
     // Restarts at the live edge after an interruption; false when nothing could be played.
     bool restartFromLiveEdge();
     // Single flight, and at most once per 2 s after a success.
@@ -50,6 +51,8 @@ public:
     bool sharedResetting = false;
     bool sharedSubscriptionsReady = false;
     bool playbackInterrupted = false;
+    // The room is being left: no restart, and an ended stream is nobody's news.
+    bool sharedExiting = false;
     std::function<void()> ownerOnPlaybackConfirmed;
     std::function<QCoro::Task<void>()> ownerForceReinit;
 

@@ -76,16 +76,17 @@ void VoiceRoomAudioPlayerBar::subscribe()
     disconnect(errorConnection_);
     QMediaPlayer* player = shared_->player();
     stateConnection_ = connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { onPlayerStateChanged(); });
-    statusConnection_ = connect(
-        player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia && !disposed_ && !shared_->sharedResetting && ownsSharedPlayback()) {
-                shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
-                isPlaying_ = isLoading_ = false;
-                notify();
-                return;
-            }
-            onPlayerStateChanged();
-        });
+    statusConnection_
+        = connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+              if (status == QMediaPlayer::EndOfMedia && !disposed_ && !shared_->sharedResetting
+                  && !shared_->sharedExiting && ownsSharedPlayback()) {
+                  shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
+                  isPlaying_ = isLoading_ = false;
+                  notify();
+                  return;
+              }
+              onPlayerStateChanged();
+          });
     errorConnection_
         = connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
               // Failures while starting are the start's own; later ones take the retry path.

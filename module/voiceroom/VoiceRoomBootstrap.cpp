@@ -1,6 +1,7 @@
 #include "VoiceRoomBootstrap.h"
 
 #include "MeetingInfo.h"
+#include "VoiceRoomAudioPlayback.h"
 #include "VoiceRoomPage.h"
 #include "api/HostCall.h"
 #include "kit/Palette.h"
@@ -38,6 +39,8 @@ VoiceRoomBootstrap::VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidg
     : QWidget(parent)
     , messenger_(messenger)
     , native_(std::make_shared<ChannelVoiceRoomNative>(messenger))
+    , meetingNative_(std::make_shared<ChannelVoiceRoomNative>(messenger, QStringLiteral("com.oru.chat/meeting")))
+    , playback_(new VoiceRoomAudioPlayback(meetingNative_.get(), this))
 {
     setObjectName(QStringLiteral("VoiceRoomBootstrap"));
     setAttribute(Qt::WA_StyledBackground);
@@ -53,6 +56,12 @@ VoiceRoomBootstrap::VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidg
             answer(self ? self->page_ : QPointer<VoiceRoomPage>(), call, std::move(reply));
         });
     _loadInitialData();
+}
+
+VoiceRoomBootstrap::~VoiceRoomBootstrap()
+{
+    // The page stops its playback on the way out: it goes before the playback.
+    delete page_;
 }
 
 VoiceRoomPage* VoiceRoomBootstrap::page() const
@@ -105,7 +114,7 @@ void VoiceRoomBootstrap::showRoom(const QVariantMap& data)
         + QStringLiteral("meetingId=%1 roomId=%2 userId=%3 nickname=%4")
             .arg(meeting->meetingId.value_or(QString()), meeting->roomId.value_or(QString()), args.userId,
                 args.nickname));
-    page_ = new VoiceRoomPage(std::move(args), native_, nullptr, defaultVoiceRoomPageHooks(), this);
+    page_ = new VoiceRoomPage(std::move(args), native_, playback_, defaultVoiceRoomPageHooks(), this);
     delete spinner_;
     spinner_ = nullptr;
     layout()->addWidget(page_);

@@ -20,12 +20,14 @@ class BinaryMessenger;
 
 namespace voiceroom {
 
+class VoiceRoomAudioPlayback;
 class VoiceRoomPage;
 
 class VoiceRoomBootstrap : public QWidget {
     Q_OBJECT
 public:
     explicit VoiceRoomBootstrap(veneer::BinaryMessenger* messenger, QWidget* parent = nullptr);
+    ~VoiceRoomBootstrap() override;
     VoiceRoomPage* page() const;
 
 private:
@@ -34,6 +36,9 @@ private:
 
     veneer::BinaryMessenger* messenger_;
     std::shared_ptr<VoiceRoomNative> native_;
+    std::shared_ptr<VoiceRoomNative> meetingNative_;
+    // The engine's one listener playback; it outlives the room page.
+    VoiceRoomAudioPlayback* playback_ = nullptr;
     QWidget* spinner_ = nullptr;
     QPointer<VoiceRoomPage> page_;
 };

@@ -1,6 +1,8 @@
 #include "VoiceRoomChatView.h"
 
 #include "VoiceRoomPageState.h"
+#include "VoiceRoomPageWidgets.h"
+#include "companions/Avatar.h"
 #include "kit/Palette.h"
 #include "os/Clock.h"
 #include "shell/AppStrings.h"
@@ -65,16 +67,10 @@ int lineLimit(const QFontMetrics& fm)
     return 5 * fm.lineSpacing() + 2;
 }
 
-void drawInitial(QPainter& p, const QRectF& r, const QString& name)
+// A user's picture is cached under the user's key (none without an id).
+QString avatarKey(const QString& userId)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette::voiceRoomB::slate);
-    p.drawEllipse(r);
-    p.setPen(palette::white);
-    QFont f = p.font();
-    f.setPixelSize(int(r.height() * 0.5));
-    p.setFont(f);
-    p.drawText(r, Qt::AlignCenter, name.left(1).toUpper());
+    return userId.isEmpty() ? QString() : companions::userAvatarCacheKey(userId);
 }
 
 } // namespace
@@ -145,7 +141,9 @@ void VoiceRoomChatDelegate::paint(QPainter* p, const QStyleOptionViewItem& optio
     const int textHeight = std::min(int(doc.size().height()), lineLimit(QFontMetrics(option.font)));
     const int bubbleWidth = int(doc.idealWidth()) + 2 * kBubblePad;
     const QRect bubble(r.left() + kAvatar + 6, r.top(), bubbleWidth, textHeight + 2 * kBubblePad - 2);
-    drawInitial(*p, QRectF(r.left(), bubble.bottom() - kAvatar, kAvatar, kAvatar), look.name);
+    const VoiceRoomMessage& message = model->message(index.row());
+    paintRoomAvatar(*p, QRectF(r.left(), bubble.bottom() - kAvatar, kAvatar, kAvatar), option.widget,
+        message.avatar.trimmed(), look.name, avatarKey(message.userId));
     p->setPen(Qt::NoPen);
     p->setBrush(alpha(palette::black, 0.45));
     p->drawRoundedRect(bubble, 14, 14);
@@ -189,6 +187,7 @@ VoiceRoomChatOverlay::VoiceRoomChatOverlay(VoiceRoomPageState* page, QWidget* pa
     list_->setUniformItemSizes(false);
     list_->setResizeMode(QListView::Adjust);
     list_->viewport()->setAutoFillBackground(false);
+    repaintOnAvatars(list_->viewport());
     list_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     if (page) {
         connect(page, &VoiceRoomPageState::changed, this, &VoiceRoomChatOverlay::refresh);
@@ -253,6 +252,7 @@ VoiceRoomSystemNotices::VoiceRoomSystemNotices(VoiceRoomPageState* page, QWidget
     setObjectName(QStringLiteral("voiceRoomChat.notices"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    repaintOnAvatars(this);
     // The fade-out of each notice is drawn from the clock.
     fade_.setCallback([this] {
         if (page_ && !page_->_systemNotices.isEmpty())
@@ -288,8 +288,8 @@ void VoiceRoomSystemNotices::paintEvent(QPaintEvent*)
         p.setBrush(alpha(palette::black, plain ? 0.45 : 0.55));
         p.drawRoundedRect(pill, 15, 15);
         if (!plain)
-            drawInitial(p, QRectF(pill.left() + 4, pill.top() + 4, kAvatar, kAvatar),
-                notice.nickname.isEmpty() ? notice.userId : notice.nickname);
+            paintRoomAvatar(p, QRectF(pill.left() + 4, pill.top() + 4, kAvatar, kAvatar), this, notice.avatar.trimmed(),
+                notice.nickname.isEmpty() ? notice.userId : notice.nickname, avatarKey(notice.userId));
         p.setFont(f);
         p.setPen(plain ? palette::voiceRoomB::noticeText : palette::voiceRoomB::userNoticeText);
         const QRect text = pill.adjusted(textLeft, 0, -10, 0);

@@ -534,8 +534,29 @@ QCoro::Task<void> VoiceRoomPageState::_hardRebuildAudienceAudioPlayer(bool quick
 QCoro::Task<void> VoiceRoomPageState::_destroyAudiencePlaybackBeforeExit()
 {
     resetAudienceFlags(true);
-    if (audience_)
+    if (audience_) {
+        audience_->markExiting();
         co_await audience_->destroySharedPlayback(true);
+    }
+}
+
+QString VoiceRoomPageState::_resolvedHlsUrl() const
+{
+    const QString fromSnapshot = _snapshot ? _snapshot->hlsStreamUrl.value_or(QString()).trimmed() : QString();
+    if (!fromSnapshot.isEmpty())
+        return fromSnapshot;
+    const QString known = _hlsUrl.value_or(QString()).trimmed();
+    if (!known.isEmpty())
+        return known;
+    return args_.meeting.hlsStreamUrl.value_or(QString()).trimmed();
+}
+
+std::optional<QString> VoiceRoomPageState::_audioPlayerKey() const
+{
+    const QString url = _resolvedHlsUrl();
+    if (!_audiencePlayerMounted || !_isListener() || !_isLive() || url.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("voice-room-audio-%1-%2").arg(url).arg(_audiencePlayerGeneration);
 }
 
 } // namespace voiceroom

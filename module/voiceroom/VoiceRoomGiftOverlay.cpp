@@ -1,6 +1,7 @@
 #include "VoiceRoomGiftOverlay.h"
 
 #include "GiftEffectPainters.h"
+#include "VoiceRoomPageWidgets.h"
 #include "kit/Palette.h"
 #include "shell/AppStrings.h"
 
@@ -133,12 +134,12 @@ void VoiceRoomGiftOverlay::paintRibbon(QPainter& p, const VoiceRoomGiftEvent& ev
     p.setBrush(back);
     p.drawRoundedRect(pill, h / 2, h / 2);
     const QRectF avatar(pill.left() + 6, pill.top() + 6, 32, 32);
+    paintSafeAvatar(p, avatar, this, event.avatar, giver, event.userId);
     p.setPen(QPen(palette::whiteAlpha75, 1.5));
-    p.setBrush(palette::voiceRoomB::slate);
+    p.setBrush(Qt::NoBrush);
     p.drawEllipse(avatar);
     p.setPen(palette::white);
     p.setFont(nameFont);
-    p.drawText(avatar, Qt::AlignCenter, giver.left(1).toUpper());
     const double left = avatar.right() + 8;
     p.drawText(QRectF(left, pill.top() + 4, textWidth + 2, 18), Qt::AlignLeft | Qt::AlignVCenter, giver);
     p.setFont(lineFont);

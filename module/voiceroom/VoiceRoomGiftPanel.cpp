@@ -1,16 +1,21 @@
 #include "VoiceRoomGiftPanel.h"
 
+#include "ClockAnimation.h"
 #include "ClockDelay.h"
 #include "VoiceRoomPageState.h"
+#include "VoiceRoomPageWidgets.h"
 #include "VoiceRoomRecharge.h"
 #include "VoiceRoomSheet.h"
 #include "kit/Palette.h"
+#include "os/Clock.h"
 #include "shell/AppStrings.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,6 +26,12 @@ namespace {
 QString text(const char* key)
 {
     return shell::S().text(QLatin1String("voiceroom.b.") + QLatin1String(key));
+}
+
+// For the buttons below, whose own text() hides the one above.
+QString giftText(const char* key)
+{
+    return text(key);
 }
 
 QLabel* labelStylesheet(const QString& content, const QString& style, QWidget* parent)
@@ -50,6 +61,291 @@ protected:
 
 private:
     std::function<void()> onTap_;
+};
+
+// The selected tile's send button: a pill in the gift's colours with its
+// label ("赠送", "再送" while a combo runs, the change cross-fading over
+// 150 ms), a white bar along its bottom that shrinks as the combo window runs
+// out, and a pulse after each tap.
+class InTileSendButton : public QPushButton {
+public:
+    static constexpr qint64 kFadeMs = 150;
+
+    InTileSendButton(VoiceRoomGiftPanelModel* model, QWidget* parent)
+        : QPushButton(parent)
+        , model_(model)
+    {
+        setObjectName(QStringLiteral("voiceRoomGift.send"));
+        setFixedHeight(22);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setLook(const VoiceRoomGift& gift, const QString& label)
+    {
+        main_ = gift.color;
+        accent_ = gift.secondaryColor == QColor(palette::white) ? gift.color : gift.secondaryColor;
+        if (label != text()) {
+            previous_ = text();
+            labelAt_ = Clock::current().nowMs();
+            setText(label);
+        }
+        update();
+    }
+    void pulse()
+    {
+        pulseAt_ = Clock::current().nowMs();
+        update();
+    }
+    bool animating() const
+    {
+        const qint64 now = Clock::current().nowMs();
+        return now - pulseAt_ < VoiceRoomGiftPanelModel::kSendPulseMs || now - labelAt_ < kFadeMs;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qint64 now = Clock::current().nowMs();
+        const double scale = VoiceRoomGiftPanelModel::sendPulseScale(now - pulseAt_);
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(scale, scale);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        const QRectF pill = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QLinearGradient fill(pill.topLeft(), pill.topRight());
+        fill.setColorAt(0, main_);
+        fill.setColorAt(1, accent_);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        const double fade = std::clamp(double(now - labelAt_) / double(kFadeMs), 0.0, 1.0);
+        p.setPen(palette::white);
+        if (fade < 1 && !previous_.isEmpty()) {
+            p.setOpacity(1 - fade);
+            p.drawText(pill, Qt::AlignCenter, previous_);
+        }
+        p.setOpacity(fade < 1 && !previous_.isEmpty() ? fade : 1.0);
+        p.drawText(pill, Qt::AlignCenter, text());
+        p.setOpacity(1);
+        if (model_->comboActive()) {
+            // Anchored on the left, so it shrinks towards it.
+            p.setClipPath([&] {
+                QPainterPath path;
+                path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+                return path;
+            }());
+            p.setBrush(palette::white);
+            p.drawRect(QRectF(pill.left(), pill.bottom() - 2, pill.width() * model_->comboRemaining(), 2));
+        }
+    }
+
+private:
+    VoiceRoomGiftPanelModel* model_;
+    QColor main_;
+    QColor accent_;
+    QString previous_;
+    qint64 labelAt_ = 0;
+    qint64 pulseAt_ = -VoiceRoomGiftPanelModel::kSendPulseMs;
+};
+
+// The combo counter of a tile: "x<count>" on a pill from the gift's colour to
+// orange. It pops (0.3 → 1.3 → 1.0 in 280 ms) when first shown and whenever
+// its count changes.
+class ComboCountBadge : public QWidget {
+public:
+    ComboCountBadge(const QString& giftId, const QColor& color, QWidget* parent)
+        : QWidget(parent)
+        , color_(color)
+    {
+        setObjectName(QStringLiteral("voiceRoomGift.combo.") + giftId);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Room around the pill for its pop.
+        setFixedSize(52, 28);
+        hide();
+    }
+    void setCount(int count)
+    {
+        if (count != count_ || isHidden())
+            poppedAt_ = Clock::current().nowMs();
+        count_ = count;
+        setProperty("text", QStringLiteral("x%1").arg(count));
+        update();
+    }
+    int count() const { return count_; }
+    double scale() const
+    {
+        const double v = std::clamp(
+            double(Clock::current().nowMs() - poppedAt_) / double(VoiceRoomGiftPanelModel::kBadgePopMs), 0.0, 1.0);
+        return VoiceRoomGiftPanelModel::comboBadgeScale(v);
+    }
+    bool animating() const
+    {
+        return isVisible() && Clock::current().nowMs() - poppedAt_ < VoiceRoomGiftPanelModel::kBadgePopMs;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = scale();
+        p.translate(width() / 2.0, height() / 2.0);
+        p.scale(s, s);
+        p.translate(-width() / 2.0, -height() / 2.0);
+        const QRectF pill(QPointF(width() / 2.0 - 18, height() / 2.0 - 9), QSizeF(36, 18));
+        QColor glow = color_;
+        glow.setAlphaF(0.35f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawRoundedRect(pill.adjusted(-2, -1, 2, 2), pill.height() / 2 + 2, pill.height() / 2 + 2);
+        QLinearGradient fill(pill.topLeft(), pill.topRight());
+        fill.setColorAt(0, color_);
+        fill.setColorAt(1, palette::voiceRoomB::comboOrange);
+        p.setBrush(fill);
+        p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        QFont f = font();
+        f.setPixelSize(11);
+        f.setWeight(QFont::Black);
+        p.setFont(f);
+        p.setPen(palette::white);
+        p.drawText(pill, Qt::AlignCenter, QStringLiteral("x%1").arg(count_));
+    }
+
+private:
+    QColor color_;
+    int count_ = 0;
+    qint64 poppedAt_ = 0;
+};
+
+// The balance's refresh button: its arrow turns once in 700 ms, over and
+// over while a refresh runs, once when a gift to the user arrives.
+class RefreshIconButton : public QPushButton {
+public:
+    static constexpr qint64 kTurnMs = 700;
+
+    explicit RefreshIconButton(QWidget* parent)
+        : QPushButton(parent)
+        , spin_(new ClockAnimation(this))
+    {
+        setObjectName(QStringLiteral("voiceRoomGift.refresh"));
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+        connect(spin_, &ClockAnimation::ticked, this, [this] { showAngle(angle()); });
+        connect(spin_, &ClockAnimation::finished, this, [this] {
+            turning_ = false;
+            showAngle(0);
+        });
+        setProperty("angle", 0.0);
+    }
+    void spin(bool repeat)
+    {
+        turning_ = true;
+        spin_->start(kTurnMs, repeat ? ClockAnimation::Mode::Loop : ClockAnimation::Mode::Once);
+    }
+    void stopSpinning()
+    {
+        spin_->stop();
+        turning_ = false;
+        showAngle(0);
+    }
+    bool turning() const { return turning_; }
+    double angle() const { return turning_ ? spin_->value() * 360.0 : 0.0; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(palette::white, 0.11));
+        p.drawEllipse(QRectF(rect()));
+        p.translate(width() / 2.0, height() / 2.0);
+        p.rotate(angle());
+        QFont f = font();
+        f.setPixelSize(14);
+        p.setFont(f);
+        p.setPen(palette::voiceRoomB::balanceGold);
+        p.drawText(QRectF(-width() / 2.0, -height() / 2.0, width(), height()), Qt::AlignCenter, QStringLiteral("⟳"));
+    }
+
+private:
+    // The angle drawn, also readable as the property "angle".
+    void showAngle(double angle)
+    {
+        setProperty("angle", angle);
+        update();
+    }
+
+    ClockAnimation* spin_;
+    bool turning_ = false;
+};
+
+// A recipient of the "送给" row: the avatar (with "主" on a host's), the
+// nickname cut at 70 px; the selected one lighter, outlined in gold, its name bold.
+class RecipientChip : public QPushButton {
+public:
+    RecipientChip(const VoiceRoomGiftRecipient& recipient, QWidget* parent)
+        : QPushButton(parent)
+        , recipient_(recipient)
+    {
+        setObjectName(QStringLiteral("voiceRoomGift.recipient.") + recipient.userId);
+        setCursor(Qt::PointingHandCursor);
+        name_ = recipient.nickname.isEmpty() ? giftText("someone") : recipient.nickname;
+        setText(name_);
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setBold(true);
+        const int nameWidth = std::min(70, QFontMetrics(f).horizontalAdvance(name_));
+        setFixedSize(4 + 24 + 6 + nameWidth + 12, 30);
+        repaintOnAvatars(this);
+    }
+    void setSelected(bool on)
+    {
+        selected_ = on;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(selected_ ? QPen(palette::voiceRoomB::coinGold, 1) : QPen(Qt::transparent));
+        p.setBrush(selected_ ? withAlpha(palette::white, 0.2) : withAlpha(palette::white, 0.07));
+        p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+        const QRectF avatar(4, 3, 24, 24);
+        paintSafeAvatar(p, avatar, this, recipient_.avatar.value_or(QString()), name_, recipient_.userId);
+        if (recipient_.isHost) {
+            const QRectF badge(avatar.right() - 10, avatar.bottom() - 10, 12, 12);
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette::voiceRoomB::amber);
+            p.drawEllipse(badge);
+            QFont small = font();
+            small.setPixelSize(8);
+            small.setBold(true);
+            p.setFont(small);
+            p.setPen(palette::white);
+            p.drawText(badge, Qt::AlignCenter, giftText("hostMark"));
+        }
+        QFont f = font();
+        f.setPixelSize(12);
+        f.setBold(selected_);
+        p.setFont(f);
+        p.setPen(selected_ ? QColor(palette::white) : withAlpha(palette::white, 0.59));
+        const QRectF nameRect(avatar.right() + 6, 0, 70, height());
+        p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeft,
+            QFontMetrics(f).elidedText(name_, Qt::ElideRight, int(nameRect.width())));
+    }
+
+private:
+    VoiceRoomGiftRecipient recipient_;
+    QString name_;
+    bool selected_ = false;
 };
 
 } // namespace
@@ -94,10 +390,7 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
         chips->setContentsMargins(0, 0, 0, 0);
         chips->setSpacing(6);
         for (const VoiceRoomGiftRecipient& r : recipients) {
-            const QString name = r.nickname.isEmpty() ? text("someone") : r.nickname;
-            auto* chip = new QPushButton(r.isHost ? text("hostMark") + QStringLiteral(" · ") + name : name, strip);
-            chip->setObjectName(QStringLiteral("voiceRoomGift.recipient.") + r.userId);
-            chip->setMaximumWidth(110);
+            auto* chip = new RecipientChip(r, strip);
             connect(chip, &QPushButton::clicked, this, [this, id = r.userId] { model_->selectRecipient(id); });
             chips->addWidget(chip);
             chips_.insert(r.userId, chip);
@@ -161,12 +454,7 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     balance_ = labelStylesheet(QString(), QString(), this);
     balance_->setObjectName(QStringLiteral("voiceRoomGift.balance"));
     bar->addWidget(balance_);
-    refresh_ = new QPushButton(QStringLiteral("⟳"), this);
-    refresh_->setObjectName(QStringLiteral("voiceRoomGift.refresh"));
-    refresh_->setFixedSize(26, 26);
-    refresh_->setStyleSheet(palette::sheet(
-        QStringLiteral("QPushButton { color: @voiceRoomB.balanceGold; background: @whiteAlpha11; border: none; "
-                       "border-radius: 13px; font-size: 14px; }")));
+    refresh_ = new RefreshIconButton(this);
     connect(refresh_, &QPushButton::clicked, this, [this] { refreshCoins(); });
     bar->addWidget(refresh_);
     auto* lines = new QVBoxLayout;
@@ -189,11 +477,21 @@ VoiceRoomGiftPanel::VoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* parent
     column->addLayout(bar);
 
     connect(model_, &VoiceRoomGiftPanelModel::changed, this, &VoiceRoomGiftPanel::refresh);
+    connect(model_, &VoiceRoomGiftPanelModel::sendStarted, this, [this] {
+        static_cast<InTileSendButton*>(send_)->pulse();
+        animate();
+    });
+    frames_.setCallback([this] { onFrame(); });
     if (page) {
         // The notifiers outlive the sheet: their listeners hold it weakly.
         page->_myCoins.addListener([self = QPointer(this)](const qint64&) {
             if (self)
                 self->refresh();
+        });
+        // A gift to the user: one turn announces the balance that follows.
+        page->_coinRefreshTick.addListener([self = QPointer(this)](const qint64&) {
+            if (self)
+                static_cast<RefreshIconButton*>(self->refresh_)->spin(false);
         });
     }
     refresh();
@@ -232,6 +530,7 @@ QWidget* VoiceRoomGiftPanel::makeTile(const VoiceRoomGift& gift)
         badge->move(3, 3);
         badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    badges_.insert(gift.id, new ComboCountBadge(gift.id, gift.color, tile));
     tiles_.insert(gift.id, tile);
     return tile;
 }
@@ -241,9 +540,7 @@ void VoiceRoomGiftPanel::refresh()
     const VoiceRoomGift& selected = model_->selectedGift();
     // The send button lives in the selected tile.
     if (!send_) {
-        send_ = new QPushButton(this);
-        send_->setObjectName(QStringLiteral("voiceRoomGift.send"));
-        send_->setFixedHeight(22);
+        send_ = new InTileSendButton(model_, this);
         connect(send_, &QPushButton::clicked, this, [this] { model_->send(); });
     }
     for (auto it = tiles_.cbegin(); it != tiles_.cend(); ++it) {
@@ -277,27 +574,23 @@ void VoiceRoomGiftPanel::refresh()
             }
             send_->show();
         }
+        // The badge rides on the selected tile's top right corner.
+        auto* badge = static_cast<ComboCountBadge*>(badges_.value(it.key()));
+        if (on && model_->showsComboBadge()) {
+            badge->setCount(model_->comboCount());
+            badge->move(tile->width() - badge->width() + 2, 0);
+            badge->show();
+            badge->raise();
+        } else {
+            badge->hide();
+        }
     }
-    const QString combo = model_->comboActive() && model_->comboCount() > 1
-        ? QStringLiteral(" x%1").arg(model_->comboCount())
-        : QString();
-    send_->setText((model_->comboActive() ? text("giveAgain") : text("give")) + combo);
-    QColor accent = selected.secondaryColor;
-    if (accent == QColor(palette::white))
-        accent = selected.color;
-    send_->setStyleSheet(QStringLiteral("QPushButton { color: %3; font-size: 11px; font-weight: bold; border: none; "
-                                        "border-radius: 11px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                        "stop:0 %1, stop:1 %2); }")
-            .arg(selected.color.name(), accent.name(), QColor(palette::white).name()));
+    static_cast<InTileSendButton*>(send_)->setLook(selected, model_->comboActive() ? text("giveAgain") : text("give"));
+    animate();
 
     for (auto it = chips_.cbegin(); it != chips_.cend(); ++it) {
         const bool on = model_->selectedRecipient() && model_->selectedRecipient()->userId == it.key();
-        it.value()->setStyleSheet(palette::sheet(on
-                ? QStringLiteral("QPushButton { color: @white; font-weight: bold; background: @whiteAlpha20; "
-                                 "border: 1px solid @voiceRoomB.coinGold; border-radius: 14px; padding: 4px 10px; "
-                                 "font-size: 12px; }")
-                : QStringLiteral("QPushButton { color: @whiteAlpha59; background: @whiteAlpha11; border: 1px solid "
-                                 "transparent; border-radius: 14px; padding: 4px 10px; font-size: 12px; }")));
+        static_cast<RecipientChip*>(it.value())->setSelected(on);
     }
 
     error_->setText(model_->errorText());
@@ -324,13 +617,34 @@ void VoiceRoomGiftPanel::refresh()
                              "border-radius: 15px; padding: 0 14px; background: transparent; }")));
 }
 
+void VoiceRoomGiftPanel::animate()
+{
+    if (!frames_.isActive())
+        frames_.start(16, true);
+}
+
+void VoiceRoomGiftPanel::onFrame()
+{
+    auto* send = static_cast<InTileSendButton*>(send_);
+    bool running = model_->comboActive() || send->animating();
+    send->update();
+    for (QWidget* badge : std::as_const(badges_)) {
+        if (static_cast<ComboCountBadge*>(badge)->animating()) {
+            badge->update();
+            running = true;
+        }
+    }
+    if (!running)
+        frames_.stop();
+}
+
 QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
 {
     if (refreshing_ || !page_)
         co_return;
     QPointer<VoiceRoomGiftPanel> self(this);
     refreshing_ = true;
-    refresh_->setEnabled(false);
+    static_cast<RefreshIconButton*>(refresh_)->spin(true);
     co_await page_->_refreshMyCoins(false);
     if (!self)
         co_return;
@@ -338,7 +652,7 @@ QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
     if (!self)
         co_return;
     refreshing_ = false;
-    refresh_->setEnabled(true);
+    static_cast<RefreshIconButton*>(refresh_)->stopSpinning();
 }
 
 void openVoiceRoomGiftPanel(VoiceRoomPageState* page, QWidget* context)

@@ -4,9 +4,11 @@
 // with the balance, its refresh and the recharge entry. Decisions live in
 // VoiceRoomGiftPanelModel; this draws them and forwards taps. Object names:
 // "voiceRoomGift.close", "voiceRoomGift.recipient.<uid>", "voiceRoomGift.tab<i>",
-// "voiceRoomGift.tile.<gift id>", "voiceRoomGift.send", "voiceRoomGift.error",
+// "voiceRoomGift.tile.<gift id>", "voiceRoomGift.send", "voiceRoomGift.combo.<gift id>"
+// (the badge "x<count>"), "voiceRoomGift.error",
 // "voiceRoomGift.balance", "voiceRoomGift.refresh", "voiceRoomGift.recharge".
 #include "VoiceRoomGiftSending.h"
+#include "os/Timer.h"
 
 #include <QHash>
 #include <QPointer>
@@ -35,10 +37,15 @@ private:
     void refresh();
     QWidget* makeTile(const VoiceRoomGift& gift);
     QCoro::Task<void> refreshCoins();
+    // Repaints the send button and the badges while they move.
+    void animate();
+    void onFrame();
 
     QPointer<VoiceRoomPageState> page_;
     VoiceRoomGiftPanelModel* model_;
     QHash<QString, QWidget*> tiles_;
+    QHash<QString, QWidget*> badges_; // one combo badge a gift
+    Timer frames_;
     QHash<QString, QPushButton*> chips_;
     QPushButton* send_ = nullptr;
     QLabel* error_ = nullptr;

@@ -3,7 +3,11 @@
 #include "ClockDelay.h"
 #include "VoiceRoomChat.h"
 #include "VoiceRoomPageState.h"
+#include "os/Clock.h"
 #include "shell/AppStrings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace voiceroom {
 namespace {
@@ -185,6 +189,30 @@ VoiceRoomGiftPanelModel::VoiceRoomGiftPanelModel(VoiceRoomPageState* page, QList
     });
 }
 
+double VoiceRoomGiftPanelModel::comboBadgeScale(double v)
+{
+    const double scale = v < 0.5 ? v / 0.5 + 0.3 : 1.3 - (v - 0.5) / 0.5 * 0.3;
+    return std::clamp(scale, 0.0, 1.35);
+}
+
+double VoiceRoomGiftPanelModel::sendPulseScale(qint64 ms)
+{
+    const double t = std::clamp(double(ms) / double(kSendPulseMs), 0.0, 1.0);
+    // Ease-out-back: a little past the end before it settles.
+    constexpr double c1 = 1.70158;
+    constexpr double c3 = c1 + 1;
+    const double eased = 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
+    return 0.88 + 0.12 * eased;
+}
+
+double VoiceRoomGiftPanelModel::comboRemaining() const
+{
+    if (!comboActive_)
+        return 0;
+    const double elapsed = double(Clock::current().nowMs() - comboStartedAt_);
+    return std::clamp(1.0 - elapsed / double(kComboWindowMs), 0.0, 1.0);
+}
+
 qint64 VoiceRoomGiftPanelModel::coins() const
 {
     return page_ ? page_->_myCoins.value() : -1;
@@ -238,6 +266,7 @@ QCoro::Task<void> VoiceRoomGiftPanelModel::send()
         showInlineError(giftShortageMessage(gift_, gift_.price));
         co_return;
     }
+    emit sendStarted();
     const std::optional<QString> failure = co_await sendGift(page_, gift_, 1, recipient_);
     if (!self)
         co_return;
@@ -249,6 +278,7 @@ QCoro::Task<void> VoiceRoomGiftPanelModel::send()
     error_.clear();
     comboActive_ = true;
     ++comboCount_;
+    comboStartedAt_ = Clock::current().nowMs();
     comboTimer_.start(kComboWindowMs, false);
     emit changed();
 }

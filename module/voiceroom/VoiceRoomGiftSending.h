@@ -48,6 +48,14 @@ class VoiceRoomGiftPanelModel : public QObject {
 public:
     static constexpr qint64 kComboWindowMs = 2500;
     static constexpr qint64 kErrorMs = 3500;
+    static constexpr qint64 kBadgePopMs = 280;
+    static constexpr qint64 kSendPulseMs = 180;
+
+    // The combo badge's size while it pops, for its animation value v (0..1):
+    // from 0.3 up to 1.3, settling at 1.0.
+    static double comboBadgeScale(double v);
+    // The send button's size ms after a tap: from 0.88 back to 1.0, overshooting a little.
+    static double sendPulseScale(qint64 ms);
 
     VoiceRoomGiftPanelModel(VoiceRoomPageState* page, QList<VoiceRoomGiftRecipient> recipients,
         std::optional<QString> defaultId, QObject* parent = nullptr);
@@ -57,6 +65,10 @@ public:
     const std::optional<VoiceRoomGiftRecipient>& selectedRecipient() const { return recipient_; }
     bool comboActive() const { return comboActive_; }
     int comboCount() const { return comboCount_; }
+    // The badge "x<count>" on the selected tile: from the second accepted send of a combo.
+    bool showsComboBadge() const { return comboActive_ && comboCount_ > 1; }
+    // What is left of the combo window, 1 right after an accepted send to 0 at its end.
+    double comboRemaining() const;
     QString errorText() const { return error_; }
     // The known balance is below the selected gift's price.
     bool short_() const;
@@ -70,6 +82,8 @@ public:
 
 signals:
     void changed();
+    // A tap sent a gift off (the button pulses).
+    void sendStarted();
 
 private:
     QPointer<VoiceRoomPageState> page_;
@@ -78,6 +92,7 @@ private:
     std::optional<VoiceRoomGiftRecipient> recipient_;
     bool comboActive_ = false;
     int comboCount_ = 0;
+    qint64 comboStartedAt_ = 0;
     QString error_;
     Timer errorTimer_;
     Timer comboTimer_;

@@ -2,7 +2,9 @@
 
 #include "VoiceRoomGiftSending.h"
 #include "VoiceRoomPageState.h"
+#include "VoiceRoomPageWidgets.h"
 #include "VoiceRoomSheet.h"
+#include "companions/Avatar.h"
 #include "kit/Palette.h"
 #include "shell/AppStrings.h"
 
@@ -150,14 +152,8 @@ void VoiceRoomListenerDelegate::paint(QPainter* p, const QStyleOptionViewItem& o
     const int rank = index.row() + 1;
     drawRankBadge(*p, QRectF(r.left() + 16, r.center().y() - 13, 26, 26), rank);
     const QRectF avatar(r.left() + 52, r.center().y() - 21, 42, 42);
-    p->setPen(Qt::NoPen);
-    p->setBrush(palette::voiceRoomB::slate);
-    p->drawEllipse(avatar);
-    QFont f = option.font;
-    f.setPixelSize(17);
-    p->setFont(f);
-    p->setPen(palette::white);
-    p->drawText(avatar, Qt::AlignCenter, row.displayName().left(1).toUpper());
+    paintRoomAvatar(*p, avatar, option.widget, row.avatar.trimmed(), row.displayName(),
+        row.userId.isEmpty() ? QString() : companions::userAvatarCacheKey(row.userId));
 
     // The coin chip at the end.
     int right = r.right() - 16;
@@ -265,8 +261,12 @@ VoiceRoomListenerSheet::VoiceRoomListenerSheet(VoiceRoomPageState* page, QWidget
         list->setObjectName(QStringLiteral("voiceRoomListeners.list%1").arg(i));
         list->setModel(model);
         list->setItemDelegate(new VoiceRoomListenerDelegate(list));
+        repaintOnAvatars(list->viewport());
         list->setFrameShape(QFrame::NoFrame);
         list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // Rows fit the sheet's width; the list scrolls by touch, without bars.
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
         connect(list->verticalScrollBar(), &QScrollBar::valueChanged, model, [list, model](int value) {

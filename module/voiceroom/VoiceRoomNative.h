@@ -23,8 +23,10 @@ public:
 class ChannelVoiceRoomNative : public VoiceRoomNative {
 public:
     static inline const QString kChannel = QStringLiteral("com.oru.chat/voiceroom");
-    explicit ChannelVoiceRoomNative(veneer::BinaryMessenger* messenger)
-        : channel_(messenger, kChannel)
+    // channel: the voice-room channel, or another of the engine's (the
+    // meeting channel, where the shared player readies the audio for playback).
+    explicit ChannelVoiceRoomNative(veneer::BinaryMessenger* messenger, const QString& channel = kChannel)
+        : channel_(messenger, channel)
     {
     }
     QCoro::Task<std::optional<QVariant>> invoke(QString method, QVariant arguments = {}) override;

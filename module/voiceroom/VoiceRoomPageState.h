@@ -218,6 +218,13 @@ public:
     bool joiningTimerRunning(const QString& userId) const { return _joiningTimeouts.contains(userId); }
 
     // The audience player, page side.
+    // The address a listener plays: the snapshot's, else the room's last known
+    // one, else the meeting's (trimmed; empty when none).
+    QString _resolvedHlsUrl() const;
+    // The key of the listener's player bar while the page shows one (a
+    // listener of a live room with an address, the player not torn down); a
+    // new key replaces the bar with a new one.
+    std::optional<QString> _audioPlayerKey() const;
     void _stopAudiencePlayback();
     QCoro::Task<void> _hardRebuildAudienceAudioPlayer(bool quickRecovery);
     QCoro::Task<void> _destroyAudiencePlaybackBeforeExit();
@@ -261,7 +268,9 @@ public:
     bool _audienceBuffering = false;
     bool _audienceError = false;
     bool _audienceQuickRecovery = false;
-    bool _audiencePlayerMounted = false;
+    // The player is part of the page (false while it is torn down, and from
+    // this device joining the conference until the next rebuild).
+    bool _audiencePlayerMounted = true;
     bool _audiencePlaybackDestroyed = false;
     bool _audienceRebuilding = false;
     bool _hlsDelayMeasured = false;

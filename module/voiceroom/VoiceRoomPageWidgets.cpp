@@ -46,8 +46,8 @@ void DefaultAvatarCircle::paint(QPainter& painter, const QRectF& rect, const QSt
     painter.restore();
 }
 
-void paintRoomAvatar(
-    QPainter& painter, const QRectF& rect, QWidget* view, const QString& url, const QString& name, const QString& key)
+void paintRoomAvatar(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+    const QString& name, const QString& key)
 {
     DefaultAvatarCircle::paint(painter, rect, name);
     if (url.isEmpty())
@@ -69,6 +69,19 @@ void paintRoomAvatar(
                            shown.width(), shown.height()),
         picture, QRectF(QPointF(0, 0), size));
     painter.restore();
+}
+
+void paintSafeAvatar(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+    const QString& name, const QString& userId)
+{
+    const QString address = url.trimmed();
+    const QString id = userId.trimmed();
+    if (!address.isEmpty())
+        paintRoomAvatar(painter, rect, view, address, name, QString());
+    else if (!id.isEmpty())
+        paintRoomAvatar(painter, rect, view, companions::userAvatarUrl(id), name, companions::userAvatarCacheKey(id));
+    else
+        DefaultAvatarCircle::paint(painter, rect, name);
 }
 
 void repaintOnAvatars(QWidget* view)

@@ -22,8 +22,12 @@ struct DefaultAvatarCircle {
 
 // The picture of url (from the engine's avatar cache) clipped to a circle
 // over the letter circle, which shows alone while there is no picture.
-void paintRoomAvatar(
-    QPainter& painter, const QRectF& rect, QWidget* view, const QString& url, const QString& name, const QString& key);
+void paintRoomAvatar(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+    const QString& name, const QString& key);
+// The gift views' avatar: the picture at url (trimmed) when there is one, else
+// the user's own picture by id (trimmed), else the letter circle alone.
+void paintSafeAvatar(QPainter& painter, const QRectF& rect, const QWidget* view, const QString& url,
+    const QString& name, const QString& userId);
 // Repaints view whenever the avatar cache brings a picture.
 void repaintOnAvatars(QWidget* view);
 

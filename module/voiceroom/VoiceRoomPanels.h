@@ -1,6 +1,6 @@
 #pragma once
 // Fills the room screen's slots with the chat, listener sheet, music,
-// backgrounds, listening delay, gifts and coins.
+// backgrounds, the listening player, gifts and coins.
 #include "VoiceRoomPageHooks.h"
 
 namespace voiceroom {

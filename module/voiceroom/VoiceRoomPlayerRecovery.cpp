@@ -90,9 +90,7 @@ QCoro::Task<void> VoiceRoomPlayerRecovery::onInterruption(bool ended, bool shoul
 {
     if (!page_ || !listeningLive())
         co_return;
-    const QString url = page_->_snapshot && page_->_snapshot->hlsStreamUrl
-        ? page_->_snapshot->hlsStreamUrl->trimmed()
-        : page_->_hlsUrl.value_or(QString()).trimmed();
+    const QString url = page_->_resolvedHlsUrl();
     if (url.isEmpty())
         co_return;
     QPointer<VoiceRoomPlayerRecovery> self(this);

@@ -73,6 +73,8 @@ void VoiceRoomSeatTile::setTile(const SeatTile& tile)
     tile_ = tile;
     setCursor(tile.tap == SeatTap::None ? Qt::ArrowCursor : Qt::PointingHandCursor);
     setAccessibleName(tile.name);
+    // What the name line reads, for whoever reads the screen by its texts.
+    setProperty("text", tile.name);
     update();
 }
 

@@ -20,7 +20,7 @@
 //   audioMuted {"participantId", "muted"}  (also for one's own microphone)
 //   dominantSpeaker {"participantId"}
 //   audioLevels {"levels"}
-//   participants {"seq", "list"}
+//   participants {"seq", "list"}      everyone in the room, the asker included
 //   chat      {"from", "message", "private"}
 //   commandRefused {"name", "error"}
 //   recordingStatus {"sessionData": {"status", "mode"}}

@@ -71,6 +71,10 @@ QString Paths::temporary()
 {
     return ensure(home() + QStringLiteral("/tmp"));
 }
+QString Paths::externalStorage()
+{
+    return ensure(home() + QStringLiteral("/Downloads"));
+}
 QString Paths::preferences()
 {
     return ensure(home() + QStringLiteral("/Library/Preferences"));

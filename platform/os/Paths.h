@@ -13,6 +13,9 @@ public:
     static QString documents(); // databases and kept files
     static QString caches(); // re-creatable data
     static QString temporary();
+    // What the user keeps of what the app fetched (pictures saved from
+    // pages), in place of a phone's shared external storage.
+    static QString externalStorage();
     static QString preferences(); // user defaults
     static QString keychain(); // the protected credential store
     // The folder of the executables and shared libraries (TOLVANA_BUNDLE overrides).

@@ -7,6 +7,18 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QWidget>
+#include <algorithm>
+
+bool Screenshot::drawing(QWidget* view)
+{
+    if (!view)
+        return false;
+    auto pending = [](const QWidget* w) { return w->isVisible() && w->property(kDrawingProperty).toBool(); };
+    if (pending(view))
+        return true;
+    const QList<QWidget*> parts = view->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), pending);
+}
 
 QImage Screenshot::grab(QWidget* view)
 {

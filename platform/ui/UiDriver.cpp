@@ -302,6 +302,8 @@ QJsonObject key(QWidget* w, const QString& name)
         { QStringLiteral("Tab"), { Qt::Key_Tab, QStringLiteral("\t") } },
         { QStringLiteral("Up"), { Qt::Key_Up, {} } },
         { QStringLiteral("Down"), { Qt::Key_Down, {} } },
+        // The context-menu key: a web page's long press on its focused element.
+        { QStringLiteral("Menu"), { Qt::Key_Menu, {} } },
     };
     const auto it = keys.find(name);
     if (it == keys.end())
@@ -430,8 +432,10 @@ bool animating()
     if (!window)
         return false;
     const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
-    return std::any_of(animations.begin(), animations.end(),
-        [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
+    // A web page still drawing counts too: its picture is not there yet.
+    return Screenshot::drawing(window)
+        || std::any_of(animations.begin(), animations.end(),
+            [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
 }
 
 // Whether the request's folder may hold our socket: a folder of this user

@@ -18,7 +18,8 @@
 //                                       first (a long press); a name of no widget may
 //                                       name an entry of an open menu
 //   type        {name, within?, text, clear?}  focus, then one key press per character
-//   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Down"
+//   key         {name, within?, key}    "Return", "Enter", "Backspace", "Escape", "Tab", "Up",
+//                                       "Down", "Menu" (the context-menu key)
 //   swipe       {name, within?, dx}     a press at the widget's centre and its release dx
 //                                       points to the side (a page turn)
 //   list        {within?}               the visible named widgets: name, class, text
@@ -34,7 +35,8 @@
 //                                       widest line takes), wraps; an item view's rows
 //                                       as {text, row: true}; and the window's size
 //   screenshot  {path}                  the key window as a PNG, once its running
-//                                       animations end (at most two seconds on)
+//                                       animations end and its web pages have drawn
+//                                       (at most two seconds on)
 // A name is a widget's objectName; among several the visible one no other
 // widget covers wins. "within" names an ancestor, found the same way.
 // Main thread only.

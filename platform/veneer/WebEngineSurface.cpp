@@ -3,15 +3,21 @@
 // nothing else in the tree links the engine.
 #include "veneer/WebSurface.h"
 
+#include <QAuthenticator>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -21,10 +27,18 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <utility>
 
 namespace {
 
 using veneer::WebSurface;
+
+// What pictures of a window wait for (ui/Screenshot.h, which this library
+// does not link), and how long a page is waited for.
+constexpr char kDrawingProperty[] = "screenshotPending";
+constexpr int kFramePollMs = 40;
+constexpr int kFrameWaitMs = 3000;
+constexpr int kFrameReachesViewMs = 100;
 
 class RequestGuard : public QWebEngineUrlRequestInterceptor {
 public:
@@ -179,6 +193,8 @@ public:
         applySettings(settings);
         view_->setPage(page_);
         layout->addWidget(view_);
+        // Keys given to the surface go to the page.
+        setFocusProxy(view_);
 
         connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
             if (handlers_.loading)
@@ -232,6 +248,9 @@ public:
                     handlers_.feature(origin, int(feature), capture) ? QWebEnginePage::PermissionGrantedByUser
                                                                      : QWebEnginePage::PermissionDeniedByUser);
             });
+        connectSignIn();
+        connectDownloads();
+        connectDrawing();
     }
 
     ~EngineSurface() override
@@ -243,9 +262,22 @@ public:
         delete view_;
     }
 
-    void load(const QUrl& url) override { page_->load(url); }
-    void setHtml(const QString& html, const QUrl& baseUrl) override { page_->setHtml(html, baseUrl); }
-    void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
+    // A load asked for is drawing from now on, before the engine says it started.
+    void load(const QUrl& url) override
+    {
+        startDrawing();
+        page_->load(url);
+    }
+    void setHtml(const QString& html, const QUrl& baseUrl) override
+    {
+        startDrawing();
+        page_->setHtml(html, baseUrl);
+    }
+    void reload() override
+    {
+        startDrawing();
+        page_->triggerAction(QWebEnginePage::Reload);
+    }
     QUrl url() const override { return page_->url(); }
     QString title() const override { return page_->title(); }
     void runJavaScript(const QString& script) override { page_->runJavaScript(script); }
@@ -291,9 +323,14 @@ public:
     void forward() override { page_->triggerAction(QWebEnginePage::Forward); }
     void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
     QUrl iconUrl() const override { return page_->iconUrl(); }
-    void find(const QString& text, bool backward) override
+    void find(const QString& text, bool backward, std::function<void(const FindResult&)> done) override
     {
-        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
+        QPointer<EngineSurface> self(this);
+        page_->findText(text, backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags(),
+            [self, done = std::move(done)](const QWebEngineFindTextResult& found) {
+                if (self && done)
+                    done(FindResult { found.activeMatch(), found.numberOfMatches() });
+            });
     }
     QImage snapshot() override { return view_->grab().toImage(); }
     EnginePage* page() const { return page_; }
@@ -317,6 +354,174 @@ public:
     }
 
 private:
+    // The engine asks for credentials while the request waits, so an answer
+    // must be there when the signal returns. One that is not is cancelled
+    // for now; once the handler answers, the page loads again and the next
+    // request of that server and realm takes the answer.
+    void connectSignIn()
+    {
+        if (!handlers_.signIn)
+            return;
+        connect(page_, &QWebEnginePage::authenticationRequired, this, [this](const QUrl& url, QAuthenticator* auth) {
+            const QString key = originOf(url) + QLatin1Char('\n') + auth->realm();
+            if (const auto given = signInAnswers_.constFind(key); given != signInAnswers_.constEnd()) {
+                auth->setUser(given->user);
+                auth->setPassword(given->password);
+                signInAnswers_.erase(given);
+                return;
+            }
+            if (signInAsking_.contains(key)) {
+                *auth = QAuthenticator();
+                return;
+            }
+            // An answer dropped unanswered counts as a cancel.
+            struct Answer {
+                QPointer<EngineSurface> surface;
+                QString key;
+                bool given = false;
+                bool inCall = true;
+                std::optional<Credentials> credentials;
+                ~Answer()
+                {
+                    if (!given && surface)
+                        surface->signInAsking_.remove(key);
+                }
+            };
+            auto answer = std::make_shared<Answer>();
+            answer->surface = this;
+            answer->key = key;
+            signInAsking_.insert(key);
+            handlers_.signIn(
+                SignIn { url, url.host(), auth->realm() }, [answer, url](std::optional<Credentials> credentials) {
+                    if (answer->given)
+                        return;
+                    answer->given = true;
+                    answer->credentials = std::move(credentials);
+                    EngineSurface* self = answer->surface;
+                    if (answer->inCall || !self)
+                        return;
+                    self->signInAsking_.remove(answer->key);
+                    if (answer->credentials)
+                        self->retryWith(answer->key, url, *answer->credentials);
+                });
+            answer->inCall = false;
+            if (!answer->given) {
+                *auth = QAuthenticator();
+                return;
+            }
+            signInAsking_.remove(key);
+            if (answer->credentials) {
+                auth->setUser(answer->credentials->user);
+                auth->setPassword(answer->credentials->password);
+            } else {
+                *auth = QAuthenticator();
+            }
+        });
+    }
+    // The page's frames come from its renderer some time after a load
+    // ends, and a page shown again draws anew: until a frame of what it now
+    // shows has been drawn, the surface carries the property pictures wait
+    // for (Screenshot::drawing). Drawn means two animation frames of the
+    // page have run, and a moment for the last one to reach the view.
+    void connectDrawing()
+    {
+        connect(page_, &QWebEnginePage::loadStarted, this, [this] { startDrawing(); });
+        connect(page_, &QWebEnginePage::loadFinished, this, [this] { awaitFrame(); });
+    }
+    void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) override
+    {
+        if (!property(kDrawingProperty).toBool()) {
+            QTimer::singleShot(0, this, [done = std::move(done)] { done(true); });
+            return;
+        }
+        const int waiter = ++lastWaiter_;
+        drawnWaiters_.insert(waiter, std::move(done));
+        QTimer::singleShot(timeoutMs, this, [this, waiter] {
+            if (auto done = drawnWaiters_.take(waiter))
+                done(false);
+        });
+    }
+    void setDrawing(bool drawing)
+    {
+        setProperty(kDrawingProperty, drawing);
+        if (drawing)
+            return;
+        const QHash<int, std::function<void(bool)>> waiting = std::exchange(drawnWaiters_, {});
+        for (const std::function<void(bool)>& done : waiting)
+            done(true);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        WebSurface::showEvent(event);
+        if (!page_->url().isEmpty())
+            awaitFrame();
+    }
+    // A new page is on its way: waits for the old one's frame end here.
+    void startDrawing()
+    {
+        ++frameRound_;
+        setDrawing(true);
+    }
+    void awaitFrame()
+    {
+        startDrawing();
+        const int round = frameRound_;
+        page_->runJavaScript(QStringLiteral("window.__tolvanaFrame = 0; requestAnimationFrame(function () {"
+                                            " requestAnimationFrame(function () { window.__tolvanaFrame = %1; }); });")
+                                 .arg(round),
+            QWebEngineScript::ApplicationWorld);
+        pollFrame(round, 0);
+    }
+    void pollFrame(int round, int tries)
+    {
+        QTimer::singleShot(kFramePollMs, this, [this, round, tries] {
+            if (round != frameRound_)
+                return;
+            if (tries * kFramePollMs >= kFrameWaitMs) {
+                setDrawing(false);
+                return;
+            }
+            QPointer<EngineSurface> self(this);
+            page_->runJavaScript(QStringLiteral("window.__tolvanaFrame"), QWebEngineScript::ApplicationWorld,
+                [self, round, tries](const QVariant& frame) {
+                    if (!self || round != self->frameRound_)
+                        return;
+                    if (frame.toInt() != round) {
+                        self->pollFrame(round, tries + 1);
+                        return;
+                    }
+                    QTimer::singleShot(kFrameReachesViewMs, self, [self, round] {
+                        if (self && round == self->frameRound_)
+                            self->setDrawing(false);
+                    });
+                });
+        });
+    }
+
+    void retryWith(const QString& key, const QUrl& url, const Credentials& credentials)
+    {
+        signInAnswers_.insert(key, credentials);
+        if (url == page_->url() || url == page_->requestedUrl())
+            page_->load(url);
+        else
+            page_->triggerAction(QWebEnginePage::Reload);
+    }
+
+    // Downloads are asked for on the profile, which other pages may share:
+    // this page's own go to its handler and the engine fetches none of them.
+    void connectDownloads()
+    {
+        if (!handlers_.download)
+            return;
+        connect(page_->profile(), &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest* d) {
+            if (d->page() != page_)
+                return;
+            const DownloadRequest request { d->url(), d->suggestedFileName(), d->mimeType() };
+            d->cancel();
+            handlers_.download(request);
+        });
+    }
+
     static Load loadOf(const QWebEngineLoadingInfo& info)
     {
         Load load;
@@ -347,6 +552,14 @@ private:
     QWebEngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
     ScriptRelay* relay_ = nullptr;
+    // Sign-in answers waiting for their server's next request, and the
+    // servers (origin and realm) being asked.
+    QHash<QString, Credentials> signInAnswers_;
+    QSet<QString> signInAsking_;
+    // Which wait for a drawn frame is the current one, and who waits for it.
+    int frameRound_ = 0;
+    int lastWaiter_ = 0;
+    QHash<int, std::function<void(bool)>> drawnWaiters_;
 };
 
 QWebEnginePage* EnginePage::createWindow(WebWindowType)
@@ -365,11 +578,17 @@ extern "C" Q_DECL_EXPORT WebSurface* tolvana_web_surface_create(
 {
     // Opened after the application started, the engine draws through the
     // context the application shares (Qt::AA_ShareOpenGLContexts, set before
-    // it); without one its first page would crash.
-    if (!QOpenGLContext::globalShareContext()) {
-        *error = QStringLiteral("the application shares no OpenGL context (Qt::AA_ShareOpenGLContexts)");
-        return nullptr;
-    }
+    // it). Where no such context can be made (no OpenGL on the machine, as on
+    // a server without a display) pages draw with the software renderer,
+    // chosen before the first page.
+    [[maybe_unused]] static const bool software = [] {
+        const QOpenGLContext* shared = QOpenGLContext::globalShareContext();
+        if (shared && shared->isValid())
+            return false;
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    (void)error;
     return new EngineSurface(*settings, std::move(*handlers), parent);
 }
 

@@ -64,6 +64,25 @@ public:
         QUrl mediaUrl;
     };
 
+    // A server's sign-in request, for the page or one of its parts: the
+    // address asked for, its host and the server's realm.
+    struct SignIn {
+        QUrl url;
+        QString host;
+        QString realm;
+    };
+    struct Credentials {
+        QString user;
+        QString password;
+    };
+    // What a download would fetch: its address, the name the server suggests
+    // (may be empty) and its type.
+    struct DownloadRequest {
+        QUrl url;
+        QString suggestedFileName;
+        QString mimeType;
+    };
+
     // Empty handlers leave the engine's default behaviour.
     struct Handlers {
         // Whether the page may go to url; false refuses it.
@@ -94,6 +113,15 @@ public:
         // A long press (the context menu) on a link or an image: the
         // engine's own menu does not show.
         std::function<void(const Press& press)> longPress;
+        // A server asks for a user name and password (HTTP authentication).
+        // Answer once, at once or later: credentials, or none to cancel. A
+        // later answer loads the page again and gives them to the server
+        // then; the engine keeps them for its session, never on disk. While
+        // one question waits, the same server's others are cancelled.
+        std::function<void(const SignIn& request, std::function<void(std::optional<Credentials>)> answer)> signIn;
+        // A file the page would download. The engine does not fetch it: the
+        // handler decides where it goes.
+        std::function<void(const DownloadRequest& request)> download;
     };
 
     // The page, or null with the reason in error when the engine's library
@@ -139,10 +167,21 @@ public:
     virtual void forward() = 0;
     virtual void stop() = 0;
     virtual QUrl iconUrl() const = 0;
-    // Highlights the matches of text (none for an empty text).
-    virtual void find(const QString& text, bool backward) = 0;
+    // Find in page: highlights the matches of text and makes the next one
+    // (the previous one with backward) the active match; asked again for the
+    // same text it moves on from the active one. An empty text clears the
+    // matches. done, when given, gets the outcome on the main thread.
+    struct FindResult {
+        // The active match, from 1; 0 when there is none.
+        int active = 0;
+        int matches = 0;
+    };
+    virtual void find(const QString& text, bool backward, std::function<void(const FindResult& result)> done = {}) = 0;
     // The page as shown now.
     virtual QImage snapshot() = 0;
+    // Calls `done` once the page has drawn what it now shows (true), or when
+    // timeoutMs passed first (false); never after the page went.
+    virtual void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) = 0;
     // Applies the settings to the live page (the profile stays as made).
     virtual void apply(const Settings& settings) = 0;
 

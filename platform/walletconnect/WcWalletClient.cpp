@@ -1,6 +1,7 @@
 #include "WcWalletClient.h"
 
 #include "WcCrypto.h"
+#include "os/Clock.h"
 #include "os/Keychain.h"
 
 #include <QCoroSignal>
@@ -32,7 +33,7 @@ enum Tag {
 
 qint64 now()
 {
-    return QDateTime::currentSecsSinceEpoch();
+    return Clock::current().nowMs() / 1000;
 }
 
 QString compact(const QJsonObject& o)
@@ -50,6 +51,37 @@ QStringList strings(const QJsonValue& value)
     QStringList out;
     for (const QJsonValue& v : value.toArray())
         out << v.toString();
+    return out;
+}
+
+struct PairingUri {
+    QString topic;
+    QByteArray symKey;
+    qint64 expiry = 0;
+};
+
+// "wc:<topic>@2?symKey=<hex>&relay-protocol=irn&expiryTimestamp=<seconds>"; throws for anything else.
+PairingUri parsePairingUri(QString uri)
+{
+    uri = uri.trimmed();
+    const qsizetype at = uri.indexOf(QLatin1Char('@'));
+    const qsizetype question = uri.indexOf(QLatin1Char('?'));
+    if (!uri.startsWith(QLatin1String("wc:")) || at < 0 || question < at || uri.mid(at + 1, question - at - 1) != "2")
+        throw std::runtime_error("not a version 2 pairing uri");
+    PairingUri out;
+    out.topic = uri.mid(3, at - 3);
+    const QUrlQuery query(uri.mid(question + 1));
+    out.symKey = QByteArray::fromHex(query.queryItemValue(QStringLiteral("symKey")).toLatin1());
+    if (out.topic.isEmpty() || out.symKey.size() != 32)
+        throw std::runtime_error("pairing uri without topic or key");
+    if (query.hasQueryItem(QStringLiteral("relay-protocol"))
+        && query.queryItemValue(QStringLiteral("relay-protocol")) != QLatin1String("irn"))
+        throw std::runtime_error("unknown relay protocol");
+    out.expiry = query.hasQueryItem(QStringLiteral("expiryTimestamp"))
+        ? query.queryItemValue(QStringLiteral("expiryTimestamp")).toLongLong()
+        : now() + 300;
+    if (out.expiry <= now())
+        throw std::runtime_error("pairing uri expired");
     return out;
 }
 
@@ -174,6 +206,8 @@ WalletClient::WalletClient(QString projectId, Metadata metadata, QUrl relayUrl, 
 
 WalletClient::~WalletClient()
 {
+    for (const quint64 timer : std::as_const(proposalTimers_))
+        Clock::current().cancel(timer);
     if (socket_)
         socket_->abort();
 }
@@ -366,8 +400,31 @@ void WalletClient::onRequest(const QString& topic, const QJsonObject& request)
         p.optionalNamespaces = params.value("optionalNamespaces").toObject();
         if (params.value("sessionProperties").isObject())
             p.sessionProperties = params.value("sessionProperties").toObject();
+        p.expiry = params.value("expiryTimestamp").isDouble() ? params.value("expiryTimestamp").toInteger()
+                                                              : now() + kProposalSeconds;
+        if (const std::optional<ErrorReason> reason = unmet(p.requiredNamespaces)) {
+            // Nothing the user could approve: the dapp hears why, at once.
+            [](QPointer<WalletClient> self, QString topic, qint64 id, ErrorReason reason) -> QCoro::Task<void> {
+                try {
+                    if (self)
+                        co_await self->publishProposalError(topic, id, reason);
+                } catch (const std::exception&) {
+                }
+            }(this, topic, id, *reason);
+            emit sessionProposalError(*reason);
+            return;
+        }
+        if (p.expiry <= now()) {
+            emit sessionProposalError({ kExpired, QStringLiteral("Proposal expired") });
+            return;
+        }
         p.generatedNamespaces = generate(p.requiredNamespaces, p.optionalNamespaces);
         proposals_.insert(id, p);
+        QPointer<WalletClient> self(this);
+        proposalTimers_.insert(id, Clock::current().schedule((p.expiry - now()) * 1000, [self, id] {
+            if (self)
+                self->proposalExpired(id);
+        }));
         if (pairings_.contains(topic)) {
             pairings_[topic].peerMetadata = p.proposer;
             pairings_[topic].active = true;
@@ -390,6 +447,49 @@ void WalletClient::onRequest(const QString& topic, const QJsonObject& request)
         // Pings, extensions, events and the like need only an acknowledgement.
         answerTrue(genericResponse);
     }
+}
+
+std::optional<ErrorReason> WalletClient::unmet(const QJsonObject& required) const
+{
+    for (auto it = required.begin(); it != required.end(); ++it) {
+        // A key is a namespace ("eip155") or one chain of it ("eip155:1").
+        const QString key = it.key();
+        if (key.section(QLatin1Char(':'), 0, 0) != QLatin1String("eip155"))
+            return ErrorReason { kUnsupportedNamespaceKey, QStringLiteral("Unsupported namespace key: ") + key };
+        QStringList chains = strings(it->toObject().value("chains"));
+        if (key.contains(QLatin1Char(':')))
+            chains << key;
+        QStringList served;
+        for (const QString& chain : chains) {
+            if (!accounts_.contains(chain) || accounts_.value(chain).isEmpty())
+                return ErrorReason { kUnsupportedChains, QStringLiteral("Unsupported chains: ") + chain };
+            served += methods_.value(chain);
+        }
+        if (chains.isEmpty()) {
+            for (const QStringList& methods : methods_)
+                served += methods;
+        }
+        for (const QString& method : strings(it->toObject().value("methods")))
+            if (!served.contains(method))
+                return ErrorReason { kUnsupportedMethods, QStringLiteral("Unsupported methods: ") + method };
+    }
+    return std::nullopt;
+}
+
+void WalletClient::proposalExpired(qint64 proposalId)
+{
+    proposalTimers_.remove(proposalId);
+    if (!proposals_.remove(proposalId))
+        return;
+    emit sessionProposalError({ kExpired, QStringLiteral("Proposal expired") });
+}
+
+QCoro::Task<void> WalletClient::publishProposalError(QString topic, qint64 proposalId, ErrorReason reason)
+{
+    co_await publish(topic,
+        { { "id", proposalId }, { "jsonrpc", "2.0" },
+            { "error", QJsonObject { { "code", reason.code }, { "message", reason.message } } } },
+        proposeReject, 300);
 }
 
 std::optional<Namespaces> WalletClient::generate(const QJsonObject& required, const QJsonObject& optional) const
@@ -458,26 +558,34 @@ QList<Pairing> WalletClient::pairings() const
 
 QCoro::Task<void> WalletClient::pair(QString uri)
 {
-    uri = uri.trimmed();
-    const qsizetype at = uri.indexOf(QLatin1Char('@'));
-    const qsizetype question = uri.indexOf(QLatin1Char('?'));
-    if (!uri.startsWith(QLatin1String("wc:")) || at < 0 || question < at || uri.mid(at + 1, question - at - 1) != "2")
-        throw std::runtime_error("not a version 2 pairing uri");
-    const QString topic = uri.mid(3, at - 3);
-    const QUrlQuery query(uri.mid(question + 1));
-    const QByteArray symKey = QByteArray::fromHex(query.queryItemValue(QStringLiteral("symKey")).toLatin1());
-    if (topic.isEmpty() || symKey.size() != 32)
-        throw std::runtime_error("pairing uri without topic or key");
-    if (query.hasQueryItem(QStringLiteral("relay-protocol"))
-        && query.queryItemValue(QStringLiteral("relay-protocol")) != QLatin1String("irn"))
-        throw std::runtime_error("unknown relay protocol");
-    const qint64 expiry = query.hasQueryItem(QStringLiteral("expiryTimestamp"))
-        ? query.queryItemValue(QStringLiteral("expiryTimestamp")).toLongLong()
-        : now() + 300;
-    if (expiry <= now())
-        throw std::runtime_error("pairing uri expired");
-    if (pairings_.contains(topic))
-        throw std::runtime_error("pairing already exists");
+    QPointer<WalletClient> self(this);
+    std::optional<QString> topic; // set once this call may have stored the pairing
+    std::string failure;
+    try {
+        const PairingUri parsed = parsePairingUri(uri);
+        if (pairings_.contains(parsed.topic))
+            throw std::runtime_error("pairing already exists");
+        topic = parsed.topic;
+        co_await pairOnRelay(parsed.topic, parsed.symKey, parsed.expiry);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (!self)
+        throw std::runtime_error("the client went away");
+    if (failure.empty())
+        co_return;
+    // Nothing of a pairing that did not come about is kept.
+    if (topic && self->pairings_.remove(*topic)) {
+        self->symKeys_.remove(*topic);
+        self->save();
+    }
+    emit self->sessionProposalError(
+        { kPairingFailed, QStringLiteral("Pairing failed: ") + QString::fromStdString(failure) });
+    throw std::runtime_error(failure);
+}
+
+QCoro::Task<void> WalletClient::pairOnRelay(QString topic, QByteArray symKey, qint64 expiry)
+{
     QPointer<WalletClient> self(this);
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
         co_await openSocket();
@@ -546,6 +654,8 @@ QCoro::Task<Session> WalletClient::approveSession(
     if (!guard)
         throw std::runtime_error("the client went away");
     proposals_.remove(proposalId);
+    if (proposalTimers_.contains(proposalId))
+        Clock::current().cancel(proposalTimers_.take(proposalId));
     sessions_.insert(sessionTopic, session);
     save();
     co_return session;
@@ -557,12 +667,12 @@ QCoro::Task<void> WalletClient::rejectSession(qint64 proposalId, ErrorReason rea
         throw std::runtime_error("no such proposal");
     const QString topic = proposals_.value(proposalId).pairingTopic;
     QPointer<WalletClient> self(this);
-    co_await publish(topic,
-        { { "id", proposalId }, { "jsonrpc", "2.0" },
-            { "error", QJsonObject { { "code", reason.code }, { "message", reason.message } } } },
-        proposeReject, 300);
-    if (self)
-        self->proposals_.remove(proposalId);
+    co_await publishProposalError(topic, proposalId, reason);
+    if (!self)
+        co_return;
+    self->proposals_.remove(proposalId);
+    if (self->proposalTimers_.contains(proposalId))
+        Clock::current().cancel(self->proposalTimers_.take(proposalId));
 }
 
 QCoro::Task<void> WalletClient::disconnectSession(QString topic, ErrorReason reason)

@@ -78,6 +78,7 @@ struct Session {
 
 struct Proposal {
     qint64 id = 0;
+    qint64 expiry = 0; // seconds since 1970; the proposal cannot be answered after it
     QString pairingTopic;
     QString proposerPublicKey;
     Metadata proposer;
@@ -112,7 +113,9 @@ public:
     QList<Session> activeSessions() const;
     QList<Pairing> pairings() const;
 
-    // Fails for an invalid or expired URI, or one already paired.
+    // Fails for an invalid or expired URI, one already paired, or a relay
+    // that cannot be reached; the failure is also raised as a proposal error
+    // and nothing of the pairing is kept.
     QCoro::Task<void> pair(QString uri);
     QCoro::Task<Session> approveSession(
         qint64 proposalId, Namespaces namespaces, std::optional<QJsonObject> properties);
@@ -121,8 +124,20 @@ public:
     // `response`: {"id", "jsonrpc", "result"} or {"id", "jsonrpc", "error"}.
     QCoro::Task<void> respondSessionRequest(QString topic, QJsonObject response);
 
+    // Five minutes, when a proposal names no expiry of its own.
+    static constexpr qint64 kProposalSeconds = 300;
+    // The proposal errors: a failed pairing, a proposal that expired before
+    // it was answered, and one whose required namespaces the wallet cannot
+    // serve (the dapp is told with the same code).
+    static constexpr int kPairingFailed = 5;
+    static constexpr int kExpired = 6;
+    static constexpr int kUnsupportedChains = 5100;
+    static constexpr int kUnsupportedMethods = 5101;
+    static constexpr int kUnsupportedNamespaceKey = 5104;
+
 signals:
     void sessionProposal(const wc::Proposal& proposal);
+    // A pairing or proposal that cannot go on (codes above).
     void sessionProposalError(const wc::ErrorReason& error);
     void sessionConnect(const wc::Session& session);
     void sessionDelete(const QString& topic);
@@ -138,6 +153,11 @@ private:
     void onRequest(const QString& topic, const QJsonObject& request);
     QCoro::Task<void> respond(QString topic, qint64 id, QJsonValue result, int tag);
     std::optional<Namespaces> generate(const QJsonObject& required, const QJsonObject& optional) const;
+    // Why the wallet cannot serve the required namespaces, or nothing when it can.
+    std::optional<ErrorReason> unmet(const QJsonObject& required) const;
+    QCoro::Task<void> pairOnRelay(QString topic, QByteArray symKey, qint64 expiry);
+    QCoro::Task<void> publishProposalError(QString topic, qint64 proposalId, ErrorReason reason);
+    void proposalExpired(qint64 proposalId);
     void load();
     void save() const;
 
@@ -153,6 +173,7 @@ private:
     QMap<QString, Pairing> pairings_;
     QMap<QString, Session> sessions_;
     QHash<qint64, Proposal> proposals_;
+    QHash<qint64, quint64> proposalTimers_; // proposal id to its expiry timer
     QHash<qint64, std::function<void(QJsonObject)>> peerReplies_; // dapp replies by request id
     QMap<QString, QStringList> accounts_; // chain to addresses
     QMap<QString, QStringList> methods_; // chain to methods

@@ -313,6 +313,32 @@ int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, 
     });
 }
 
+int32_t tvwc_message_recover_address(const uint8_t* message, size_t size, const uint8_t* signature,
+    size_t signature_size, int32_t coin_type, char** address_out, TvwcStatus* status)
+{
+    return guarded(status, [&] {
+        initCoinCheck(coin_type);
+        if (coin_type != coin::Ethereum)
+            throw WalletCoreError(
+                ErrorCode::Unsupported, "no message recovery for coin type " + std::to_string(coin_type));
+        if (!message && size)
+            throw WalletCoreError(ErrorCode::InvalidInput, "message is missing");
+        require(signature, "signature");
+        if (signature_size != 65)
+            throw WalletCoreError(
+                ErrorCode::InvalidInput, "a signature is 65 bytes, got " + std::to_string(signature_size));
+        const std::string prefix = "\x19"
+                                   "Ethereum Signed Message:\n"
+            + std::to_string(size);
+        Bytes prefixed(prefix.begin(), prefix.end());
+        if (size)
+            prefixed.insert(prefixed.end(), message, message + size);
+        const Bytes digest = hash::keccak256(prefixed);
+        const Bytes publicKey = secp256k1::recover(Bytes(signature, signature + signature_size), digest);
+        putText(address_out, Coin::address(publicKey, coin_type));
+    });
+}
+
 int32_t tvwc_any_sign(const uint8_t* input, size_t size, int32_t coin_type, TvwcData* output_out, TvwcStatus* status)
 {
     return guarded(status, [&] {

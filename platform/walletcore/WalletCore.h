@@ -111,6 +111,15 @@ TVWC_API bool TWAnyAddressIsValid(const char* address, int32_t coin_type);
 TVWC_API int32_t tvwc_sign_raw(const uint8_t* key, size_t key_size, const uint8_t* data, size_t size, int32_t coin_type,
     TvwcData* signature_out, TvwcStatus* status);
 
+/* The address that signed a message, from its 65-byte signature r ‖ s ‖
+ * recovery id (0 to 3, or 27 to 30). 60: the message is hashed by the
+ * personal-message rule of EIP-191 (Keccak-256 of 0x19, "Ethereum Signed
+ * Message:", a line feed, the message's decimal byte count, then the message)
+ * and the address is EIP-55. Other coin types are TVWC_ERROR_UNSUPPORTED; a
+ * signature that recovers no key is TVWC_ERROR_INVALID_INPUT. */
+TVWC_API int32_t tvwc_message_recover_address(const uint8_t* message, size_t size, const uint8_t* signature,
+    size_t signature_size, int32_t coin_type, char** address_out, TvwcStatus* status);
+
 /* A serialized SigningInput of the coin (60, 501, 784) in, its serialized
  * SigningOutput out. A signing failure is TVWC_OK with the error inside the
  * output; an unknown coin type is TVWC_ERROR_UNKNOWN_COIN with no output. */

@@ -166,10 +166,11 @@ void FakeConferenceServer::handle(Member& m, const QJsonObject& op)
             m.room, { { QStringLiteral("ev"), QStringLiteral("audioLevels") }, { QStringLiteral("levels"), levels } });
         updateDominant(m.room);
     } else if (name == QLatin1String("participants")) {
+        // Everyone in the room, the asker included, as a conference lists its
+        // participants: a host alone in her room is still on the list.
         QJsonArray list;
         for (const Member* other : members(m.room))
-            if (other->participantId != m.participantId)
-                list.append(record(*other));
+            list.append(record(*other));
         sendTo(m,
             { { QStringLiteral("ev"), QStringLiteral("participants") },
                 { QStringLiteral("seq"), op.value(QLatin1String("seq")) }, { QStringLiteral("list"), list } });

@@ -1,8 +1,9 @@
 #pragma once
 // A dapp page on loopback for the dapp browser's tests and scripts/run: "/"
-// connects to the injected provider, signs a message it verifies itself and
-// sends 0.01 of the chain's coin, all through the published ethers library
-// ("/ethers.umd.min.js", served from the pinned test tools). The page keeps
+// connects to the injected provider, signs a message and typed data it verifies
+// itself, has the wallet name a message's signer and sends 0.01 of the chain's
+// coin, all through the published ethers library ("/ethers.umd.min.js", served
+// from the pinned test tools). The page keeps
 // what happened in window.dappResults and in its spans.
 #include "httpfake/HttpServer.h"
 

@@ -78,6 +78,8 @@ QImage screenshot(QWidget* widget, const QString& name)
     drainEvents(5);
     finishAnimations(top);
     drainEvents(5);
+    // Web pages draw from their renderers; a page that never does is saved as it is.
+    runUntil([widget] { return !Screenshot::drawing(widget); }, 5000);
     const QString path = QDir(QStringLiteral(TOLVANA_SCREENSHOT_DIR)).filePath(name + QStringLiteral(".png"));
     if (!Screenshot::saveViewAsPng(widget, path))
         return {};

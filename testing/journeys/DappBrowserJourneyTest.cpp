@@ -1,10 +1,14 @@
 // The multi-tab browser through the real program on the local world: from
 // the wallet's discover tab a loopback dapp opens in the browser, a second
 // tab is added from the tab viewer, the search engine is changed; after a
-// restart the same dapp brings back both tabs and the setting.
+// restart the same dapp brings back both tabs and the setting. A page's link
+// is shared from its long press, the members' page asks for a sign-in, and a
+// file the page offers is downloaded.
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
+#include "harness/TestSupport.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -66,6 +70,13 @@ protected:
             && must(app.waitFor("discover.group0.item0"));
     }
 
+    // The wallet back end's address, which serves the loopback dapps.
+    QString walletServer()
+    {
+        const QJsonObject servers = world().manifest().value(QStringLiteral("servers")).toObject();
+        return servers.value(QStringLiteral("wallet")).toObject().value(QStringLiteral("addresses"))[0].toString();
+    }
+
     QTemporaryDir home_;
     std::unique_ptr<JourneyApp> app_;
 };
@@ -91,10 +102,7 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     ASSERT_TRUE(app.shot("tab-viewer"));
     ASSERT_TRUE(must(app.tap("browser.viewer.add")));
     ASSERT_TRUE(must(app.waitFor("urlInput.field")));
-    const QJsonObject servers = world().manifest().value(QStringLiteral("servers")).toObject();
-    const QString wallet
-        = servers.value(QStringLiteral("wallet")).toObject().value(QStringLiteral("addresses"))[0].toString();
-    const QString second = wallet + QStringLiteral("/dapp/second");
+    const QString second = walletServer() + QStringLiteral("/dapp/second");
     ASSERT_TRUE(must(app.type("urlInput.field", second)));
     ASSERT_TRUE(must(app.key("urlInput.field", QStringLiteral("Return"))));
     ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Second Page"; })));
@@ -125,4 +133,100 @@ TEST_F(DappBrowserJourney, TabsAndSettingsOfTheBrowserOutliveARestart)
     EXPECT_TRUE(must(app_->waitForText("browserSettings.searchEngine", [](const QString& t) { return t == "Yahoo"; })));
     ASSERT_TRUE(app_->shot("settings-after-restart"));
     EXPECT_TRUE(app_->stop());
+}
+
+TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
+{
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-dialogs"), true));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(discoverTab(true));
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitFor("browser.page")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+
+    // Find on page, from the menu of a long press on the tab counter.
+    ASSERT_TRUE(must(app.tapRow("browser.tabCounter", -1, {}, 800)));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.tabMenu", "browser.tabMenu.findOnPage")));
+    ASSERT_TRUE(must(app.type("browser.find.field", QStringLiteral("loopback"))));
+    ASSERT_TRUE(must(app.key("browser.find.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(must(app.waitForText("browser.find.count", [](const QString& t) { return t == "1/1"; })));
+    ASSERT_TRUE(app.shot("find-on-page"));
+    ASSERT_TRUE(must(app.tap("browser.find.close")));
+    ASSERT_TRUE(must(app.waitFor("browser.address")));
+
+    // The settings page's dialogs: data detector types, a colour, the project page.
+    ASSERT_TRUE(must(app.tap("browser.tabCounter")));
+    ASSERT_TRUE(must(app.tap("browser.viewer.menu")));
+    ASSERT_TRUE(must(app.tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
+    ASSERT_TRUE(must(app.tap("browserSettings.tab2")));
+    ASSERT_TRUE(must(app.tap("browserSettings.dataDetectorTypes")));
+    ASSERT_TRUE(must(app.tap("multiSelect.item4")));
+    ASSERT_TRUE(must(app.tap("multiSelect.item7")));
+    ASSERT_TRUE(app.shot("multi-select"));
+    ASSERT_TRUE(must(app.tap("multiSelect.ok")));
+    ASSERT_TRUE(must(app.waitForText(
+        "browserSettings.dataDetectorTypes", [](const QString& t) { return t == "LINK, PHONE_NUMBER"; })));
+    ASSERT_TRUE(must(app.tap("browserSettings.underPageBackgroundColor")));
+    // The palette's middle (149, 119 of 300 by 240): hue 0, saturation and value about a half.
+    ASSERT_TRUE(must(app.tap("colourPicker.palette")));
+    ASSERT_TRUE(must(app.waitForText("colourPicker.value0", [](const QString& t) { return t == "129"; })));
+    ASSERT_TRUE(app.shot("colour-picker"));
+    ASSERT_TRUE(must(app.key("colourPicker.palette", QStringLiteral("Escape"))));
+    ASSERT_TRUE(must(app.waitForText(
+        "browserSettings.underPageBackgroundColor", [](const QString& t) { return t == "#FF814141"; })));
+
+    ASSERT_TRUE(must(app.tap("browserSettings.tab0")));
+    ASSERT_TRUE(must(app.tap("browserSettings.project")));
+    ASSERT_TRUE(must(app.waitFor("projectInfo.link0")));
+    ASSERT_TRUE(app.shot("project-info"));
+    ASSERT_TRUE(must(app.tap("projectInfo.link0")));
+    ASSERT_TRUE(must(app.waitFor("browserSettings.project")));
+    ASSERT_TRUE(must(app.tap("appBar.back")));
+    ASSERT_TRUE(must(app.waitForText("browser.viewer.counter", [](const QString& t) { return t == "2"; })));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFromItsLongPress)
+{
+    ASSERT_TRUE(started(QStringLiteral("dapp-browser-page"), true));
+    JourneyApp& app = *app_;
+    ASSERT_TRUE(discoverTab(true));
+    ASSERT_TRUE(must(app.tap("discover.group0.item0")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Demo Dapp"; })));
+    ASSERT_TRUE(app.shot("page"));
+
+    // The page's first link, focused from the keyboard, pressed long.
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Tab"))));
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Menu"))));
+    ASSERT_TRUE(must(app.waitFor("longPress.shareLink")));
+    ASSERT_TRUE(must(app.waitGone("longPress.previewSpinner")));
+    ASSERT_TRUE(app.shot("long-press"));
+    ASSERT_TRUE(must(app.tap("longPress.shareLink")));
+    ASSERT_TRUE(must(app.waitGone("longPress")));
+    ASSERT_TRUE(app.shot("link-shared"));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+
+    // The members' page: the server asks for a user name and a password.
+    const QString wallet = walletServer();
+    auto openAddress = [&](const QString& address) {
+        return must(app.tap("browser.address")) && must(app.type("urlInput.field", address))
+            && must(app.key("urlInput.field", QStringLiteral("Return")));
+    };
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/members")));
+    ASSERT_TRUE(must(app.waitFor("httpAuth.user")));
+    ASSERT_TRUE(must(app.type("httpAuth.user", QStringLiteral("demo"))));
+    ASSERT_TRUE(must(app.type("httpAuth.password", QStringLiteral("members"))));
+    ASSERT_TRUE(app.shot("sign-in"));
+    ASSERT_TRUE(must(app.tap("httpAuth.ok")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) { return t == "Members"; })));
+    ASSERT_TRUE(app.shot("members"));
+
+    // The guide the page offers arrives whole in the app's temporary folder.
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/files/guide.txt")));
+    const QString guide = home_.filePath(QStringLiteral("tmp/guide.txt"));
+    const QByteArray expected = QByteArray("The demo dapp's guide.\n").repeated(64);
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(guide).size() == expected.size(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(testsupport::readFile(guide), expected);
+    ASSERT_TRUE(app.shot("downloaded"));
+    EXPECT_TRUE(app.stop());
 }

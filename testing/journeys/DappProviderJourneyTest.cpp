@@ -1,9 +1,10 @@
 // The dapp provider through the real program on the local world: the demo
 // wallet imported, the loopback dapp page opened from the wallet's discover
 // tab in the browser, where the page moves the browser to the local EVM
-// network, connects, has a message signed that it checks itself and sends
-// 0.01 ETH that the local node mines, each after the user's answer on the
-// sheet naming the page's origin (one send refused first).
+// network, connects, has a message and typed data signed that it checks
+// itself, has the wallet name the message's signer and sends 0.01 ETH that the
+// local node mines, each after the user's answer on the sheet naming the
+// page's origin (one send refused first).
 #include "JourneyApp.h"
 #include "JourneyFixture.h"
 #include "harness/TestSupport.h"
@@ -71,6 +72,17 @@ TEST_F(DappProviderJourney, TheLoopbackDappConnectsSignsAndSendsThroughTheInject
     ASSERT_TRUE(must(app.waitForText("browser.address",
         [](const QString& t) { return t.contains(QLatin1String("verified")) || t.contains(QLatin1String("error")); })));
     EXPECT_EQ(app.text("browser.address"), QStringLiteral("Loopback Dapp: verified"));
+
+    // Typed data the page checks itself, then the signer of the message,
+    // which the wallet names without asking.
+    ASSERT_TRUE(must(app.waitFor("dappDialog.sign")));
+    EXPECT_EQ(app.text("dappDialog.origin"), page);
+    ASSERT_TRUE(app.shot("typed"));
+    ASSERT_TRUE(must(app.tap("dappDialog.confirm")));
+    ASSERT_TRUE(must(app.waitForText("browser.address", [](const QString& t) {
+        return t.contains(QLatin1String("recovered")) || t.contains(QLatin1String("error"));
+    })));
+    EXPECT_EQ(app.text("browser.address"), QStringLiteral("Loopback Dapp: recovered"));
 
     // The transaction: refused once, then sent and mined.
     ASSERT_TRUE(must(app.waitFor("dappDialog.sendTran")));

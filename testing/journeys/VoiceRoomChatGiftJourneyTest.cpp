@@ -1,7 +1,8 @@
 // Chat, coins and a gift in a voice room through the real program: Ada makes
 // a voice room from the meeting list and starts its live; Bob enters as a
 // listener on a program of his own, writes a comment that both see, claims
-// the day's coins from the coin sheet and gives Ada a gift that both see.
+// the day's coins from the coin sheet and gives Ada a gift that both see, then
+// two more in a row that the gift panel counts as a combo.
 #include "JourneyFixture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,15 @@ TEST_F(VoiceRoomChatGiftJourney, AListenersCommentAndGiftReachTheHost)
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("gift-sent"));
     ASSERT_TRUE(ada.shot("gift-received"));
+    // Two more in a row make a combo: the tile's badge counts them, each paid once.
+    ASSERT_TRUE(bob.tap("voiceRoomGift.send") && bob.tap("voiceRoomGift.send")) << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("voiceRoomGift.balance", [&](const QString& t) { return coins(t) == before - 3; }))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("voiceRoomGift.combo.applause", [](const QString& t) {
+        return t.startsWith(QLatin1Char('x'));
+    })) << bob.error().toStdString();
+    EXPECT_EQ(bob.text("voiceRoomGift.send"), QStringLiteral("再送"));
+    ASSERT_TRUE(bob.shot("gift-combo"));
     ASSERT_TRUE(bob.tap("voiceRoomGift.close") && bob.waitGone("voiceRoomGift.send")) << bob.error().toStdString();
     ASSERT_TRUE(ada.tap("listenerChip") && ada.waitFor("voiceRoomListeners.tab2")) << ada.error().toStdString();
     ASSERT_TRUE(ada.tap("voiceRoomListeners.tab2")) << ada.error().toStdString();

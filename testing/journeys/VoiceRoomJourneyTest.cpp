@@ -1,7 +1,8 @@
 // A voice room through the real program: Ada makes a voice room from the
 // meeting list (Mine tab), enters it and starts its live from the host sheet;
-// Bob, on a program of his own, enters it as a listener, asks for a seat, and
-// takes it once Ada lets him on from her request panel.
+// Bob, on a program of his own, enters it as a listener and hears the room's
+// stream on his player, asks for a seat, and takes it once Ada lets him on
+// from her request panel. Ada keeps her own seat throughout.
 #include "JourneyFixture.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,11 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(bob.waitGone("micButton")) << bob.error().toStdString();
-    ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t != QStringLiteral("未开播"); }))
+    // The room's stream plays on his listening player, and his header says so.
+    ASSERT_TRUE(bob.waitForText(
+        "voiceRoomPlayer.title", [](const QString& t) { return t == QStringLiteral("正在收听直播"); }, 60000))
+        << bob.error().toStdString();
+    ASSERT_TRUE(bob.waitForText("statusChip", [](const QString& t) { return t == QStringLiteral("♫ 收听中"); }))
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("listening"));
     ASSERT_TRUE(bob.tap("seat1")) << bob.error().toStdString();
@@ -116,4 +121,9 @@ TEST_F(VoiceRoomJourney, AHostStartsTheLiveAndAListenerTakesASeat)
         << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("seat-taken"));
     ASSERT_TRUE(ada.shot("seat-taken"));
+    // Long after she went live, Ada's seat still shows her, and her room is live.
+    ASSERT_TRUE(ada.waitForText("seat0", [](const QString& t) {
+        return !t.isEmpty() && t != QStringLiteral("主持人") && t != QStringLiteral("连接中...");
+    })) << ada.error().toStdString();
+    EXPECT_EQ(ada.text("statusChip"), QStringLiteral("LIVE"));
 }

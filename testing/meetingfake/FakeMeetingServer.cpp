@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMediaPlayer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -14,6 +16,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 #include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace fakemeeting {
 namespace {
@@ -89,6 +93,8 @@ bool FakeMeetingServer::listen(quint16 port)
 
 void FakeMeetingServer::close()
 {
+    for (const QString& id : mixes_.keys())
+        stopMix(id);
     for (auto& list : sockets_) {
         for (const QPointer<QWebSocket>& socket : list) {
             if (socket)
@@ -117,6 +123,47 @@ Room& FakeMeetingServer::createRoom(const QString& meetingId, const QString& hos
     if (!rtmpBase_.isEmpty())
         room.rtmpPushUrl = rtmpBase_ + QLatin1Char('/') + meetingId;
     return room;
+}
+
+void FakeMeetingServer::startMix(const Room& room)
+{
+    const QString type = room.record.value(QStringLiteral("meeting_type")).toString();
+    const bool voiceRoom = room.record.isEmpty() || type == QLatin1String("voice_room");
+    if (!voiceRoom || room.rtmpPushUrl.isEmpty() || mixes_.contains(room.meetingId))
+        return;
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        qWarning("fake meeting server: no ffmpeg, the live voice room has no stream");
+        return;
+    }
+    auto* process = new QProcess(this);
+    process->setProgram(ffmpeg);
+    // A small picture beside the tone: the streaming server cuts its
+    // segments at key frames, one a second.
+    process->setArguments({ QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+        QStringLiteral("-re"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+        QStringLiteral("sine=frequency=440:sample_rate=44100"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+        QStringLiteral("-i"), QStringLiteral("color=c=black:size=64x64:rate=10"), QStringLiteral("-c:a"),
+        QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("64k"), QStringLiteral("-c:v"),
+        QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"), QStringLiteral("-g"),
+        QStringLiteral("10"), QStringLiteral("-f"), QStringLiteral("flv"), room.rtmpPushUrl });
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The push ends with the server, however the server ends.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process->start();
+    mixes_.insert(room.meetingId, process);
+}
+
+void FakeMeetingServer::stopMix(const QString& meetingId)
+{
+    QProcess* process = mixes_.take(meetingId);
+    if (!process)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(2000))
+        process->kill();
+    process->waitForFinished(1000);
+    delete process;
 }
 
 void FakeMeetingServer::setStreamBases(const QString& hlsBase, const QString& rtmpBase)
@@ -619,6 +666,9 @@ Response FakeMeetingServer::createMeeting(const Request& request, const QJsonObj
     const QString id = QStringLiteral("m%1").arg(++serial_);
     Room& room = createRoom(id, *host, str(body, "host_name"));
     room.meetingName = str(body, "name");
+    // The host's seat shows the picture the meeting was made with.
+    if (!str(body, "host_avatar").isEmpty())
+        room.seats.first().insert(QStringLiteral("avatar"), str(body, "host_avatar"));
     QJsonObject record = body;
     record.insert(QStringLiteral("meeting_id"), id);
     record.insert(QStringLiteral("id"), id);
@@ -756,6 +806,10 @@ Response FakeMeetingServer::handleMeeting(const Request& request, const QStringL
             return refusal;
         const bool start = parts.value(3) == QLatin1String("start");
         room.liveStatus = start ? QStringLiteral("live") : QStringLiteral("stopped");
+        if (start)
+            startMix(room);
+        else
+            stopMix(id);
         QJsonObject payload { { QStringLiteral("liveStatus"), room.liveStatus },
             { QStringLiteral("stoppedByHost"), !start } };
         if (start)
@@ -804,6 +858,7 @@ Response FakeMeetingServer::deleteMeeting(const Request& request, Room& room)
         return failure(QStringLiteral("only the host may delete the meeting"), 403);
     const QString id = room.meetingId;
     closeSockets(id);
+    stopMix(id);
     rooms_.remove(id);
     return envelope(QJsonValue());
 }

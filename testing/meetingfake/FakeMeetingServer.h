@@ -25,6 +25,7 @@
 #include <memory>
 
 class QMediaPlayer;
+class QProcess;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -76,8 +77,12 @@ public:
     fakehttp::HttpServer& http() { return http_; }
 
     // Every room made from now on streams to "<rtmpBase>/<id>" and plays from
-    // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses).
+    // "<hlsBase>/<id>.m3u8" (the loopback RTMP/HLS server's addresses). While
+    // such a voice room is live the server mixes its stream and pushes it there
+    // (ffmpeg with a test tone standing in for the voices), as the real
+    // server mixes the conference; a webinar's stream is its host's to push.
     void setStreamBases(const QString& hlsBase, const QString& rtmpBase);
+    bool isMixing(const QString& meetingId) const { return mixes_.contains(meetingId); }
     // A room with its host on seat 0.
     Room& createRoom(const QString& meetingId, const QString& hostId, const QString& hostName = QString());
     Room& room(const QString& meetingId) { return rooms_[meetingId]; }
@@ -171,6 +176,8 @@ private:
     std::optional<QString> hostActor(
         const fakehttp::Request& request, const QJsonObject& body, const Room& room, fakehttp::Response* refusal) const;
     void loadMusic(const QString& meetingId, const QString& url);
+    void startMix(const Room& room);
+    void stopMix(const QString& meetingId);
     void onSocket(QWebSocket* socket);
     bool takeConnection(class QTcpSocket* socket, const QByteArray& head);
 
@@ -192,6 +199,7 @@ private:
     QJsonObject rechargeConfig_ { { QStringLiteral("success"), true }, { QStringLiteral("data"), QJsonObject() } };
     QList<fakehttp::FormPart> uploads_;
     QPointer<QMediaPlayer> music_;
+    QHash<QString, QProcess*> mixes_; // meeting id -> the ffmpeg pushing its stream
     std::unique_ptr<QTemporaryDir> mediaDir_;
     QString hlsBase_;
     QString rtmpBase_;

@@ -44,18 +44,50 @@ QJsonObject FakeWalletBackend::sampleDapps(const QString& baseUrl)
 void FakeWalletBackend::serveDappPages()
 {
     for (const char* name : { "demo", "second" }) {
-        const QString title
-            = name == QLatin1String("demo") ? QStringLiteral("Demo Dapp") : QStringLiteral("Second Page");
-        server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title](const fakehttp::Request&) {
+        const bool demo = name == QLatin1String("demo");
+        const QString title = demo ? QStringLiteral("Demo Dapp") : QStringLiteral("Second Page");
+        const QString more = demo ? QStringLiteral("<p><a id=\"members\" href=\"/dapp/members\">Members area</a></p>"
+                                                   "<p><a id=\"guide\" href=\"/dapp/files/guide.txt\">Download the "
+                                                   "guide</a></p><img id=\"logo\" src=\"/dapp/files/logo.svg\" "
+                                                   "width=\"96\" height=\"96\" alt=\"logo\">")
+                                  : QString();
+        server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title, more](const fakehttp::Request&) {
             const QString page = QStringLiteral(
                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                 "<body style=\"font-family:sans-serif;padding:24px\"><h1>%1</h1>"
-                "<p id=\"wallet\">A page served on loopback.</p><a id=\"next\" href=\"/dapp/second\">Next</a>"
+                "<p id=\"wallet\">A page served on loopback.</p><a id=\"next\" href=\"/dapp/second\">Next</a>%2"
                 "</body></html>")
-                                     .arg(title);
+                                     .arg(title, more);
             return fakehttp::Response::make(200, page.toUtf8(), "text/html; charset=utf-8");
         });
     }
+    server_.route("GET", QStringLiteral("/dapp/members"), [](const fakehttp::Request& r) {
+        const QByteArray expected
+            = "Basic " + (QByteArray(kMembersUser) + ':' + QByteArray(kMembersPassword)).toBase64();
+        const bool signedIn = r.header("authorization") == expected;
+        const QString title = signedIn ? QStringLiteral("Members") : QStringLiteral("Sign-in needed");
+        fakehttp::Response page = fakehttp::Response::make(signedIn ? 200 : 401,
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                           "<body style=\"font-family:sans-serif;padding:24px\"><h1>%1</h1></body></html>")
+                .arg(title)
+                .toUtf8(),
+            "text/html; charset=utf-8");
+        if (!signedIn)
+            page.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Demo members\""));
+        return page;
+    });
+    server_.route("GET", QStringLiteral("/dapp/files/guide.txt"), [](const fakehttp::Request&) {
+        fakehttp::Response file = fakehttp::Response::make(
+            200, QByteArray("The demo dapp's guide.\n").repeated(64), "text/plain; charset=utf-8");
+        file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment"));
+        return file;
+    });
+    server_.route("GET", QStringLiteral("/dapp/files/logo.svg"), [](const fakehttp::Request&) {
+        return fakehttp::Response::make(200,
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"96\" height=\"96\"><circle cx=\"48\" cy=\"48\" "
+            "r=\"44\" fill=\"#0978FE\"/></svg>",
+            "image/svg+xml");
+    });
 }
 
 void FakeWalletBackend::setAnswer(const QString& path, Answer answer, int times)

@@ -75,8 +75,14 @@ public:
     // under "/dapp/" (see serveDappPages): a banner, a popular entry and a
     // "DeFi" group, all on baseUrl.
     static QJsonObject sampleDapps(const QString& baseUrl);
-    // Serves "/dapp/demo" and "/dapp/second": small pages with a title.
+    // Serves "/dapp/demo" and "/dapp/second": small pages with a title. The
+    // demo page also links what a browser tab answers for a page: the
+    // members' page behind HTTP Basic authentication ("/dapp/members", user
+    // kMembersUser, password kMembersPassword), a file the page downloads
+    // ("/dapp/files/guide.txt") and a picture ("/dapp/files/logo.svg").
     void serveDappPages();
+    static constexpr char kMembersUser[] = "demo";
+    static constexpr char kMembersPassword[] = "members";
 
 private:
     fakehttp::Response handle(const QString& path, const fakehttp::Request& request);

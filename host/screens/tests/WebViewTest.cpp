@@ -151,14 +151,14 @@ protected:
         testsupport::runUntil([&] { return screen->webView()->title() == expected; }, 15000);
         return screen->webView()->title();
     }
-    void loadOrSkip()
+    void showLoaded()
     {
         // Shown only now: the screen loads the texts set before it shows.
         window.setRootViewController(new NavigationController(screen));
         window.makeKeyAndVisible();
         screen->view();
-        if (!testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000))
-            GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
+        // Without OpenGL the page draws with the software renderer: it always loads.
+        ASSERT_TRUE(testsupport::runUntil([&] { return screen->webView()->title() == "ready"; }, 10000));
     }
 
     ApplicationWindow window;
@@ -176,7 +176,7 @@ TEST_F(WebViewPageTest, HtmlWinsConfirmAnswersAndNewWindowsStayInTheView)
     screen->htmlContent = QStringLiteral("<html><head><title>ready</title></head><body>"
                                          "<a id='n' target='_blank' href='data:text/html,<title>popup</title>'>n</a>"
                                          "</body></html>");
-    loadOrSkip();
+    ASSERT_NO_FATAL_FAILURE(showLoaded());
 
     EXPECT_EQ(titleAfter(
                   [&] { screen->webView()->runJavaScript("document.title = confirm('sure?') ? 'yes' : 'no';"); }, "no"),

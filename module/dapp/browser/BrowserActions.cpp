@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 namespace browser::actions {
 
@@ -31,6 +32,15 @@ QCoro::Task<std::optional<QUrl>> askAddress(QWidget* context, QString initial, s
     co_return address::fromDialogText(result.toString(), scope->browserModel()->getSettings());
 }
 
+void pushPage(QWidget* context, const std::function<QWidget*()>& make)
+{
+    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(context);
+    if (!navigator)
+        return;
+    const shell::EngineRef engine = shell::EngineRef::of(context);
+    navigator->push(engine ? engine.run(make) : make());
+}
+
 void whitePage(QWidget* page)
 {
     page->setAutoFillBackground(true);
@@ -39,10 +49,20 @@ void whitePage(QWidget* page)
     page->setPalette(p);
 }
 
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    whitePage(content);
+    scroll->setWidget(content);
+    return scroll;
+}
+
 QString text(const QWidget* context, const QString& key)
 {
-    const shell::EngineRef engine = shell::EngineRef::of(context);
-    return engine ? engine.run([&] { return shell::S().text(key); }) : key;
+    return shell::S(context).text(key);
 }
 
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon)

@@ -7,8 +7,10 @@
 #include <QCoroTask>
 #include <QList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
+class QScrollArea;
 class QWidget;
 
 namespace browser::actions {
@@ -22,8 +24,14 @@ QCoro::Task<std::optional<int>> pickRow(QWidget* context, QList<QWidget*> rows, 
 // The browser's own catalogue text (module/shell/data/app-strings-dapp-b.json)
 // in the language of the engine `context` belongs to.
 QString text(const QWidget* context, const QString& key);
+// Pushes the page `make` builds onto the navigator holding `context`; built
+// in the engine of `context`, so that its texts are in the engine's language.
+void pushPage(QWidget* context, const std::function<QWidget*()>& make);
 // Paints the page's whole area in the theme's white.
 void whitePage(QWidget* page);
+// A frameless area that scrolls `content` (made white) up and down, never
+// sideways; the content takes the area's width.
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
 // A sheet row showing text that closes the sheet with its index when tapped.
 QWidget* sheetRow(const QString& text, const QString& name, int index, QWidget* icon = nullptr);
 

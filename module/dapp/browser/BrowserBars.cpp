@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -239,6 +241,11 @@ void WebViewTabAppBar::showTabMenu()
     add->setObjectName(QStringLiteral("browser.tabMenu.newTab"));
     QAction* incognito = menu->addAction(QStringLiteral("New incognito tab"));
     incognito->setObjectName(QStringLiteral("browser.tabMenu.newIncognitoTab"));
+    QAction* find = menu->addAction(actions::text(this, QStringLiteral("browser.find.menu")));
+    find->setObjectName(QStringLiteral("browser.tabMenu.findOnPage"));
+    // The bar works on the tab's web view; without one there is nothing to search.
+    const std::shared_ptr<WebViewModel> current = scope_->windowModel()->currentTabModel();
+    find->setEnabled(showFind_ && current && current->controller);
     QPointer<WebViewTabAppBar> self(this);
     connect(close, &QAction::triggered, this, [self] {
         if (self)
@@ -251,6 +258,10 @@ void WebViewTabAppBar::showTabMenu()
     connect(incognito, &QAction::triggered, this, [self] {
         if (self)
             self->addNewTab(true);
+    });
+    connect(find, &QAction::triggered, this, [self] {
+        if (self && self->showFind_)
+            self->showFind_();
     });
     menu->popup(counter_->mapToGlobal(QPoint(0, counter_->height())));
 }
@@ -333,6 +344,144 @@ QCoro::Task<void> WebViewTabAppBar::chooseNetwork(QPointer<WebViewTabAppBar> sel
     }
     if (self)
         self->refresh();
+}
+
+FindOnPageAppBar::FindOnPageAppBar(std::shared_ptr<BrowserScope> scope, std::function<void()> hide, QWidget* parent)
+    : QWidget(parent)
+    , scope_(std::move(scope))
+    , hide_(std::move(hide))
+{
+    setObjectName(QStringLiteral("browser.find"));
+    setFixedHeight(56);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kit::CTheme::defaultTheme().lightGrey());
+    setPalette(p);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 8, 8, 8);
+    row->setSpacing(4);
+    field_ = new QLineEdit(this);
+    field_->setObjectName(QStringLiteral("browser.find.field"));
+    field_->setPlaceholderText(actions::text(this, QStringLiteral("browser.find.hint")));
+    field_->setFixedHeight(40);
+    // A white pill without a border.
+    field_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 20px; "
+                                         "padding: 0 14px; %2 }")
+            .arg(kit::css(kit::CTheme::defaultTheme().white()),
+                kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body)));
+    connect(field_, &QLineEdit::returnPressed, this, [this] { find(FindOnPage::Step::all); });
+    row->addWidget(field_, 1);
+    count_ = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().secondaryText(), kit::FontSize::footnote), this,
+        Qt::AlignCenter, QStringLiteral("browser.find.count"));
+    count_->setMinimumWidth(36);
+    row->addWidget(count_);
+    QPushButton* previous = iconButton(QStringLiteral("\u2303"), QStringLiteral("browser.find.previous"), this);
+    connect(previous, &QPushButton::clicked, this, [this] { find(FindOnPage::Step::previous); });
+    row->addWidget(previous);
+    QPushButton* next = iconButton(QStringLiteral("\u2304"), QStringLiteral("browser.find.next"), this);
+    connect(next, &QPushButton::clicked, this, [this] { find(FindOnPage::Step::next); });
+    row->addWidget(next);
+    QPushButton* closeButton = iconButton(QStringLiteral("\u2715"), QStringLiteral("browser.find.close"), this);
+    connect(closeButton, &QPushButton::clicked, this, [this] { close(); });
+    row->addWidget(closeButton);
+    showCount();
+}
+
+veneer::WebSurface* FindOnPageAppBar::page() const
+{
+    const std::shared_ptr<WebViewModel> model = scope_->windowModel()->currentTabModel();
+    return model ? model->controller.data() : nullptr;
+}
+
+void FindOnPageAppBar::find(FindOnPage::Step step)
+{
+    veneer::WebSurface* surface = page();
+    if (!surface)
+        return;
+    const std::optional<FindOnPage::Search> search = state_.start(step, field_->text());
+    if (!search)
+        return;
+    searched_ = surface;
+    QPointer<FindOnPageAppBar> self(this);
+    const int serial = search->serial;
+    surface->find(search->text, search->backward, [self, serial](const veneer::WebSurface::FindResult& result) {
+        if (self && self->state_.answer(serial, result))
+            self->showCount();
+    });
+    showCount();
+}
+
+void FindOnPageAppBar::close()
+{
+    // Without a web view (the tab closed meanwhile) there are no matches to
+    // clear, but the bar still goes: it would have no way out otherwise.
+    if (veneer::WebSurface* surface = page())
+        surface->find(QString(), false);
+    state_.clear();
+    field_->clear();
+    showCount();
+    if (hide_)
+        hide_();
+}
+
+void FindOnPageAppBar::focusField()
+{
+    field_->setFocus(Qt::OtherFocusReason);
+}
+
+void FindOnPageAppBar::refresh()
+{
+    if (searched_ && searched_ != page()) {
+        searched_ = nullptr;
+        state_.clear();
+        showCount();
+    }
+}
+
+void FindOnPageAppBar::showCount()
+{
+    const QString text = state_.countText();
+    count_->setText(text);
+    count_->setVisible(!text.isEmpty());
+}
+
+BrowserAppBar::BrowserAppBar(std::shared_ptr<BrowserScope> scope, QWidget* page, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    tabBar_ = new WebViewTabAppBar(scope, page, this);
+    QPointer<BrowserAppBar> self(this);
+    findBar_ = new FindOnPageAppBar(
+        std::move(scope),
+        [self] {
+            if (self)
+                self->setFinding(false);
+        },
+        this);
+    tabBar_->setFindOnPage([self] {
+        if (self)
+            self->setFinding(true);
+    });
+    column->addWidget(tabBar_);
+    column->addWidget(findBar_);
+    findBar_->hide();
+}
+
+void BrowserAppBar::refresh()
+{
+    tabBar_->refresh();
+    findBar_->refresh();
+}
+
+void BrowserAppBar::setFinding(bool finding)
+{
+    finding_ = finding;
+    tabBar_->setVisible(!finding);
+    findBar_->setVisible(finding);
+    if (finding)
+        findBar_->focusField();
 }
 
 TabViewerAppBar::TabViewerAppBar(

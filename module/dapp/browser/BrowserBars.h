@@ -9,14 +9,22 @@
 // "browser.tabCounter" (its menu "browser.tabMenu"), "browser.reload",
 // "browser.network"; "browser.viewer.add", "browser.viewer.counter",
 // "browser.viewer.menu" (its menu "browser.viewer.menuList").
+// BrowserAppBar shows the tab's bar, or the find-on-page bar in its place
+// once the tab menu's "Find on page" asks for it: its field
+// "browser.find.field", the count "browser.find.count" and the buttons
+// "browser.find.previous", "browser.find.next" and "browser.find.close".
 #include "dapp/browser/BrowserScope.h"
+#include "dapp/browser/FindOnPage.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
+class QLabel;
+class QLineEdit;
 class QVBoxLayout;
 class QMenu;
 
@@ -46,6 +54,8 @@ public:
     WebViewTabAppBar(std::shared_ptr<BrowserScope> scope, QWidget* page, QWidget* parent = nullptr);
     void refresh();
     void addNewTab(bool incognito = false);
+    // What the tab menu's "Find on page" runs.
+    void setFindOnPage(std::function<void()> show) { showFind_ = std::move(show); }
 
 private:
     void build();
@@ -64,6 +74,51 @@ private:
     TabCounter* counter_ = nullptr;
     QWidget* network_ = nullptr;
     QString networkIcon_;
+    std::function<void()> showFind_;
+};
+
+// The find-on-page bar: works on the current tab's web view; its searches do
+// nothing while the tab has none. The close button clears the matches,
+// empties the field and runs `hide`, with a web view or without.
+class FindOnPageAppBar : public QWidget {
+    Q_OBJECT
+public:
+    FindOnPageAppBar(std::shared_ptr<BrowserScope> scope, std::function<void()> hide, QWidget* parent = nullptr);
+    void find(FindOnPage::Step step);
+    void close();
+    // Puts the keyboard in the field.
+    void focusField();
+    // Follows the current tab: another tab's page has no matches to count.
+    void refresh();
+
+private:
+    veneer::WebSurface* page() const;
+    void showCount();
+
+    std::shared_ptr<BrowserScope> scope_;
+    std::function<void()> hide_;
+    QLineEdit* field_;
+    QLabel* count_;
+    FindOnPage state_;
+    QPointer<veneer::WebSurface> searched_;
+};
+
+// The bar over the tab page: the tab's bar, or the find-on-page bar while
+// the find flag is up (the flag is down when the bar is made).
+class BrowserAppBar : public QWidget {
+    Q_OBJECT
+public:
+    BrowserAppBar(std::shared_ptr<BrowserScope> scope, QWidget* page, QWidget* parent = nullptr);
+    void refresh();
+    void setFinding(bool finding);
+    bool finding() const { return finding_; }
+    WebViewTabAppBar* tabBar() const { return tabBar_; }
+    FindOnPageAppBar* findBar() const { return findBar_; }
+
+private:
+    WebViewTabAppBar* tabBar_;
+    FindOnPageAppBar* findBar_;
+    bool finding_ = false;
 };
 
 class TabViewerAppBar : public QWidget {

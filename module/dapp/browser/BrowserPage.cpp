@@ -36,7 +36,7 @@ BrowserPage::BrowserPage(std::shared_ptr<BrowserScope> scope, QString url, QWidg
     auto* tabColumn = new QVBoxLayout(tabPage);
     tabColumn->setContentsMargins(0, 0, 0, 0);
     tabColumn->setSpacing(0);
-    bar_ = new WebViewTabAppBar(scope_, this, tabPage);
+    bar_ = new BrowserAppBar(scope_, this, tabPage);
     tabColumn->addWidget(bar_);
     progress_ = new QProgressBar(tabPage);
     progress_->setObjectName(QStringLiteral("browser.progress"));
@@ -248,14 +248,8 @@ void BrowserPage::showEvent(QShowEvent* event)
 
 void BrowserPage::openSettings()
 {
-    shell::Navigator* navigator = kit::CustomPop::nearestNavigator(this);
-    const shell::EngineRef engine = shell::EngineRef::of(this);
-    if (!navigator)
-        return;
-    // Built in the engine, so that its texts are in the engine's language.
     const std::shared_ptr<BrowserScope> scope = scope_;
-    navigator->push(
-        engine ? engine.run([&] { return new BrowserSettingsPage(scope); }) : new BrowserSettingsPage(scope));
+    actions::pushPage(this, [scope]() -> QWidget* { return new BrowserSettingsPage(scope); });
 }
 
 } // namespace browser

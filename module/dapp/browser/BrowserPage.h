@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace browser {
 
 class WebViewTab;
-class WebViewTabAppBar;
+class BrowserAppBar;
 class TabViewerAppBar;
 class TabViewer;
 
@@ -37,6 +37,7 @@ public:
     // Whether the start-up (restore and first tab) has finished.
     bool ready() const { return ready_; }
     WebViewTab* currentTabView() const;
+    BrowserAppBar* appBar() const { return bar_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,7 +51,7 @@ private:
     std::shared_ptr<BrowserScope> scope_;
     QUrl url_;
     QStackedWidget* layers_;
-    WebViewTabAppBar* bar_;
+    BrowserAppBar* bar_;
     TabViewerAppBar* viewerBar_;
     QWidget* content_;
     QVBoxLayout* contentLayout_;

@@ -1,10 +1,15 @@
 #include "BrowserSettingsPage.h"
 
+#include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/ColourPickerDialog.h"
+#include "dapp/browser/MultiSelectDialog.h"
+#include "dapp/browser/ProjectInfoPopup.h"
 #include "dapp/browser/WebViewSettings.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "os/Config.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -51,6 +57,28 @@ QWidget* settingRow(const QString& title, const QString& subtitle, QWidget* cont
         line->addWidget(control, 0, Qt::AlignVCenter);
     }
     return row;
+}
+
+// A small filled circle of the colour, for the colour rows' buttons.
+QIcon swatch(const QColor& colour)
+{
+    QPixmap picture(24, 24);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kit::CTheme::defaultTheme().hairline(), 1));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(1, 1, 22, 22));
+    return QIcon(picture);
+}
+
+// The app's icon in a circle.
+QLabel* roundLogo(int size, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(AnimatedVeneerBrowserLogo::circularIcon(size));
+    return label;
 }
 
 } // namespace
@@ -96,20 +124,21 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
         tab->setCheckable(true);
         tab->setAutoExclusive(true);
         tab->setChecked(i == 0);
+        if (i == 0) {
+            // The cross-platform tab carries the app's icon, small and round.
+            tab->setIcon(QIcon(AnimatedVeneerBrowserLogo::circularIcon(16)));
+            tab->setIconSize(QSize(16, 16));
+        }
         connect(tab, &QPushButton::clicked, this, [this, i] { showTab(i); });
         tabRow->addWidget(tab, 1);
     }
     column->addWidget(tabs);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_ = new QWidget(scroll);
+    list_ = new QWidget;
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 16);
     rows_->setSpacing(0);
-    scroll->setWidget(list_);
+    QScrollArea* scroll = actions::verticalScroll(list_, this);
+    scroll->setObjectName(QStringLiteral("browserSettings.scroll"));
     column->addWidget(scroll, 1);
 
     QPointer<BrowserSettingsPage> self(this);
@@ -226,9 +255,10 @@ void BrowserSettingsPage::rebuild()
         actions::text(this, QStringLiteral("browser.settings.debuggingNote")), debugging, list_));
     rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.package")),
         QStringLiteral("Package Name: %1\nVersion: %2\nBuild Number: %3")
-            .arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion(),
-                QCoreApplication::applicationVersion()),
+            .arg(QCoreApplication::applicationName(), Config::instance().string(QStringLiteral("app.version")),
+                Config::instance().string(QStringLiteral("app.build"))),
         nullptr, list_));
+    addProjectRow();
 
     if (tab) {
         header(QStringLiteral("browser.settings.webView"));
@@ -258,6 +288,44 @@ void BrowserSettingsPage::addWebViewRows(
             connect(box, &QCheckBox::toggled, this,
                 [this, setting, reread](bool on) { writeSetting(setting, on, reread); });
             control = box;
+        } else if (row.kind == QLatin1String("colour")) {
+            // The present colour's text, or the call to pick one; a tap opens the colour dialog.
+            const bool set = shown.isString() && !shown.toString().isEmpty();
+            auto* button = new QPushButton(
+                set ? shown.toString() : actions::text(this, QStringLiteral("browser.settings.pickColour")));
+            button->setFixedWidth(140);
+            button->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::footnote));
+            if (const QColor colour(shown.toString()); set && colour.isValid())
+                button->setIcon(swatch(colour));
+            QPointer<BrowserSettingsPage> self(this);
+            connect(button, &QPushButton::clicked, this, [self, setting] {
+                if (!self)
+                    return;
+                // Every colour the user moves to is written at once, read back from the web view.
+                [[maybe_unused]] QCoro::Task<void> t
+                    = ColourPickerDialog::open(self, [self, setting](const QColor& colour) {
+                          if (self)
+                              self->writeSetting(setting, ColourPicker::textOf(colour), true);
+                      });
+            });
+            control = button;
+        } else if (row.kind == QLatin1String("multi")) {
+            QStringList names;
+            for (const QJsonValue& v : shown.toArray())
+                names << v.toString();
+            auto* button = new QPushButton;
+            button->setFlat(true);
+            // No wider than half the screen.
+            button->setMaximumWidth(195);
+            button->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::footnote)
+                + QStringLiteral(" text-align: right;"));
+            const QString joined = names.join(QStringLiteral(", "));
+            button->setText(button->fontMetrics().elidedText(joined, Qt::ElideRight, 180));
+            button->setToolTip(joined);
+            QPointer<BrowserSettingsPage> self(this);
+            connect(button, &QPushButton::clicked, this,
+                [self, row, names] { [[maybe_unused]] QCoro::Task<void> t = chooseMany(self, row, names); });
+            control = button;
         } else if (row.kind == QLatin1String("dropdown")) {
             auto* options = new QComboBox;
             options->setPlaceholderText(row.hint);
@@ -268,18 +336,10 @@ void BrowserSettingsPage::addWebViewRows(
             });
             control = options;
         } else {
-            QString initial = shown.isDouble() ? QString::number(shown.toDouble()) : shown.toString();
-            if (shown.isArray()) {
-                QStringList names;
-                for (const QJsonValue& v : shown.toArray())
-                    names << v.toString();
-                initial = names.join(QStringLiteral(", "));
-            }
+            const QString initial = shown.isDouble() ? QString::number(shown.toDouble()) : shown.toString();
             auto* field = new QLineEdit(initial);
             const bool narrow = row.kind == QLatin1String("number") || row.kind == QLatin1String("decimal");
             field->setFixedWidth(narrow ? 50 : 130);
-            if (row.kind == QLatin1String("colour"))
-                field->setPlaceholderText(QStringLiteral("Pick a color!"));
             connect(field, &QLineEdit::returnPressed, this, [this, row, field, reread] {
                 if (const std::optional<QJsonValue> value = row.fromText(field->text()))
                     writeSetting(row.setting, *value, reread);
@@ -292,6 +352,52 @@ void BrowserSettingsPage::addWebViewRows(
             : row.subtitle;
         rows_->addWidget(settingRow(row.label, subtitle, control, list_));
     }
+}
+
+void BrowserSettingsPage::addProjectRow()
+{
+    auto* row = new QPushButton(list_);
+    row->setObjectName(QStringLiteral("browserSettings.project"));
+    row->setFlat(true);
+    row->setMinimumHeight(64);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(16, 8, 16, 8);
+    line->setSpacing(12);
+    line->addWidget(roundLogo(35, row));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QList<ProjectInfoPopup::Link> links = ProjectInfoPopup::links();
+    texts->addWidget(
+        label(ProjectInfoPopup::projectName(), kit::FontSize::body, kit::CTheme::defaultTheme().mainText(), row));
+    texts->addWidget(label(links.isEmpty() ? QString() : links.first().url.toString(), kit::FontSize::footnote,
+        kit::CTheme::defaultTheme().secondaryText(), row));
+    line->addLayout(texts, 1);
+    QLabel* arrow
+        = label(QStringLiteral("\u203A"), kit::FontSize::title2, kit::CTheme::defaultTheme().secondaryText(), row);
+    arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    line->addWidget(arrow);
+    for (QLabel* l : row->findChildren<QLabel*>())
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(row, &QPushButton::clicked, this, [this] {
+        const std::shared_ptr<BrowserScope> scope = scope_;
+        actions::pushPage(this, [scope]() -> QWidget* { return new ProjectInfoPopup(scope); });
+    });
+    rows_->addWidget(row);
+}
+
+QCoro::Task<void> BrowserSettingsPage::chooseMany(
+    QPointer<BrowserSettingsPage> self, WebViewSettingRow row, QStringList selected)
+{
+    if (!self)
+        co_return;
+    QList<MultiSelectDialogItem> items;
+    for (const QString& option : row.options)
+        items.append({ option, option });
+    const std::optional<QStringList> chosen = co_await MultiSelectDialog::open(self, row.label, items, selected);
+    if (!self || !chosen)
+        co_return;
+    // Written as they are kept, without reading the web view's settings back.
+    self->writeSetting(row.setting, QJsonArray::fromStringList(*chosen), false);
 }
 
 void BrowserSettingsPage::writeSetting(const QString& setting, const QJsonValue& value, bool reread)

@@ -5,12 +5,15 @@
 // web view and saved with the window. Its menu resets either set. Rows read
 // the models at every refresh. Named "browserSettings"; its controls
 // "browserSettings.searchEngine", ".homePage", ".homePageOn", ".homePageUrl",
-// ".debugging", ".menu" (entries ".resetBrowser", ".resetWebView") and one
-// per web view setting, "browserSettings.<setting>"; its three tabs
-// (cross-platform, Android, iOS) "browserSettings.tab0" to "tab2".
+// ".debugging", ".menu" (entries ".resetBrowser", ".resetWebView"), the
+// project row ".project" (it opens the project page) and one per web view
+// setting, "browserSettings.<setting>"; its three tabs (cross-platform,
+// Android, iOS) "browserSettings.tab0" to "tab2". A colour row's button opens
+// the colour dialog, the multi-select row's the multi-select dialog.
 #include "dapp/browser/BrowserScope.h"
 #include "dapp/browser/WebViewSettings.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,6 +43,10 @@ private:
     void addWebViewRows(
         const QList<WebViewSettingRow>& rows, const std::shared_ptr<WebViewModel>& tab, bool reread = true);
     void scheduleRebuild();
+    void addProjectRow();
+    // The multi-select row's dialog; writes the selection it gives.
+    static QCoro::Task<void> chooseMany(
+        QPointer<BrowserSettingsPage> self, WebViewSettingRow row, QStringList selected);
 
     std::shared_ptr<BrowserScope> scope_;
     QWidget* list_;

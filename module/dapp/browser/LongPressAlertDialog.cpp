@@ -2,10 +2,13 @@
 
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/BrowserDownloads.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
+#include "kit/Toast.h"
+#include "os/Paths.h"
 #include "wallet/screens/LoadingWidget.h"
 #include "wallet/screens/WrapperImage.h"
 
@@ -17,6 +20,13 @@
 #include <QVBoxLayout>
 
 namespace browser {
+
+namespace {
+
+// The share mark at the end of the share rows.
+const QString kShareGlyph = QStringLiteral("\u21EA");
+
+} // namespace
 
 LongPress::Kind LongPress::kind(const veneer::WebSurface::Press& press)
 {
@@ -32,6 +42,19 @@ QString LongPress::copyText(const veneer::WebSurface::Press& press)
     if (!press.linkUrl.isEmpty())
         return press.linkUrl.toString();
     return press.mediaUrl.toString();
+}
+
+QUrl LongPress::extra(const veneer::WebSurface::Press& press)
+{
+    return press.hitType == 7 ? press.linkUrl : press.mediaUrl;
+}
+
+std::optional<QString> LongPress::shareLinkText(const veneer::WebSurface::Press& press)
+{
+    const QUrl hit = extra(press);
+    if (hit.isEmpty())
+        return std::nullopt;
+    return (press.linkUrl.isEmpty() ? hit : press.linkUrl).toString();
 }
 
 QString LongPress::imageSearch(const QUrl& image)
@@ -129,6 +152,14 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
         const QString copied = LongPress::copyText(press_);
         column->addWidget(entry(QStringLiteral("copyLink"), QStringLiteral("Copy address link"),
             [copied] { QApplication::clipboard()->setText(copied); }));
+        const std::optional<QString> shared = LongPress::shareLinkText(press_);
+        column->addWidget(entry(
+            QStringLiteral("shareLink"), QStringLiteral("Share link"),
+            [this, shared] {
+                if (shared)
+                    share(*shared);
+            },
+            kShareGlyph));
         break;
     }
     case LongPress::Kind::Image: {
@@ -137,11 +168,22 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
         column->addWidget(entry(QStringLiteral("imageNewTab"), QStringLiteral("Image in a new tab"), [this, image] {
             actions::openTab(scope_, image.isEmpty() ? QUrl(QStringLiteral("about:blank")) : image);
         }));
+        column->addWidget(entry(QStringLiteral("downloadImage"), QStringLiteral("Download image"), [this, image] {
+            if (!image.isEmpty())
+                downloads::queue(this, image, Paths::externalStorage(), downloads::fileNameOf(image));
+        }));
         column->addWidget(
             entry(QStringLiteral("searchImage"), QStringLiteral("Search this image on Google"), [this, image] {
                 if (!image.isEmpty())
                     actions::openTab(scope_, QUrl(LongPress::imageSearch(image)));
             }));
+        column->addWidget(entry(
+            QStringLiteral("shareImage"), QStringLiteral("Share image"),
+            [this, image] {
+                if (!image.isEmpty())
+                    share(image.toString());
+            },
+            kShareGlyph));
         break;
     }
     case LongPress::Kind::None:
@@ -149,7 +191,8 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
     }
 }
 
-QWidget* LongPressAlertDialog::entry(const QString& name, const QString& text, std::function<void()> act)
+QWidget* LongPressAlertDialog::entry(
+    const QString& name, const QString& text, std::function<void()> act, const QString& trailing)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("longPress.") + name);
@@ -157,6 +200,16 @@ QWidget* LongPressAlertDialog::entry(const QString& name, const QString& text, s
     button->setMinimumHeight(44);
     button->setStyleSheet(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body)
         + QStringLiteral(" text-align: left; padding-left: 16px;"));
+    if (!trailing.isEmpty()) {
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(16, 0, 16, 0);
+        row->addStretch(1);
+        QLabel* glyph = kit::plainLabel(kit::textStyle(kit::CTheme::defaultTheme().mainText(), kit::FontSize::body),
+            button, Qt::AlignRight | Qt::AlignVCenter);
+        glyph->setText(trailing);
+        glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(glyph);
+    }
     QPointer<LongPressAlertDialog> self(this);
     connect(button, &QPushButton::clicked, this, [self, act = std::move(act)] {
         if (!self)
@@ -165,6 +218,13 @@ QWidget* LongPressAlertDialog::entry(const QString& name, const QString& text, s
         kit::CustomPop::pop(self);
     });
     return button;
+}
+
+void LongPressAlertDialog::share(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    // Over the browser: the dialog closes as the message shows.
+    kit::showToast(window(), actions::text(this, QStringLiteral("browser.share.copied")));
 }
 
 QCoro::Task<void> LongPressAlertDialog::open(QWidget* context, std::shared_ptr<BrowserScope> scope,

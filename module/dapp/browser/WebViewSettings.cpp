@@ -93,8 +93,6 @@ std::optional<QJsonValue> WebViewSettingRow::fromText(const QString& text) const
         const double value = text.toDouble(&ok);
         return ok ? std::optional<QJsonValue>(value) : std::nullopt;
     }
-    if (kind == QLatin1String("multi"))
-        return QJsonValue(QJsonArray::fromStringList(text.split(QStringLiteral(", "), Qt::SkipEmptyParts)));
     if (setting == QLatin1String("mediaType") && text.isEmpty())
         return QJsonValue(QJsonValue::Null);
     return QJsonValue(trim ? text.trimmed() : text);

@@ -16,12 +16,13 @@ namespace browser {
 struct WebViewSettingRow {
     QString setting;
     QString label;
-    // "switch", "number" (whole), "decimal", "text", "dropdown", "colour" or
-    // "multi" (names joined by ", ").
+    // "switch", "number" (whole), "decimal", "text", "dropdown", "colour"
+    // (a colour's text, "#AARRGGBB") or "multi" (a list of the options).
     QString kind;
     // The value shown while the record lacks the option.
     QJsonValue absent;
     QString subtitle;
+    // A drop-down's or a multi-select's options, in their order.
     QStringList options;
     QString hint;
     // Text written with surrounding white space removed.

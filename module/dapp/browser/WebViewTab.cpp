@@ -2,11 +2,14 @@
 
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/BrowserDownloads.h"
 #include "dapp/browser/LongPressAlertDialog.h"
 #include "dapp/browser/WebViewSettings.h"
 #include "kit/Palette.h"
 #include "kit/Toast.h"
+#include "os/BackgroundDownloads.h"
 #include "os/Log.h"
+#include "os/Paths.h"
 #include "veneer/WebSurface.h"
 
 #include <QBuffer>
@@ -21,6 +24,8 @@ namespace {
 
 // Set on a web view whose first load was stopped while its tab was off screen.
 constexpr char kStoppedInBackground[] = "browserStoppedInBackground";
+// How long a loaded page's picture is waited for.
+constexpr int kScreenshotWaitMs = 1500;
 
 // Keeps the mirror in step when the model is the current tab's.
 void keepMirror(const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope)
@@ -102,11 +107,38 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
         if (isCurrent(m, s)) {
             m->needsInitialLoad = false;
             keepMirror(m, s);
-            if (events->surface)
-                m->screenshot = jpegOf(events->surface->snapshot());
+            // The picture of the page once it has drawn; none when that takes too long.
+            if (QPointer<veneer::WebSurface> page = events->surface) {
+                std::weak_ptr<WebViewModel> model = m;
+                page->whenDrawn(kScreenshotWaitMs, [page, model](bool drawn) {
+                    std::shared_ptr<WebViewModel> tab = model.lock();
+                    if (!tab)
+                        return;
+                    const QByteArray jpeg = drawn && page ? jpegOf(page->snapshot()) : QByteArray();
+                    tab->screenshot = jpeg.isEmpty() ? std::nullopt : std::optional<QByteArray>(jpeg);
+                });
+            }
         }
         s->windowModel()->notifyListeners();
     });
+}
+
+// A server's sign-in request goes to the dialog of the tab's view (none off
+// screen: cancelled); a page's download to the app's temporary folder.
+void addSignInAndDownloads(veneer::WebSurface::Handlers& h, const std::shared_ptr<TabEvents>& events)
+{
+    h.signIn = [events](const veneer::WebSurface::SignIn& challenge,
+                   std::function<void(std::optional<veneer::WebSurface::Credentials>)> answer) {
+        QPointer<WebViewTab> view
+            = events->surface ? qobject_cast<WebViewTab*>(events->surface->parentWidget()) : nullptr;
+        [[maybe_unused]] QCoro::Task<void> asked = WebViewTab::answerSignIn(view, challenge, std::move(answer));
+    };
+    h.download = [events](const veneer::WebSurface::DownloadRequest& request) {
+        // The address names the file; a path ending in "/" takes the server's name.
+        const QString name = downloads::fileNameOf(
+            request.url, BackgroundDownloads::safeFileName(request.suggestedFileName, QStringLiteral("download")));
+        downloads::queue(events->surface, request.url, Paths::temporary(), name);
+    };
 }
 
 veneer::WebSurface::Handlers handlersFor(const std::shared_ptr<TabEvents>& events)
@@ -186,6 +218,7 @@ veneer::WebSurface::Handlers handlersFor(const std::shared_ptr<TabEvents>& event
     };
     // Camera, microphone and the like stay unanswered: the page asks again
     // through its own prompt rather than the tab granting anything.
+    addSignInAndDownloads(h, events);
     return h;
 }
 
@@ -267,6 +300,32 @@ void WebViewTab::onShowTab()
         return;
     page->setProperty(kStoppedInBackground, false);
     page->load(tab_.model->url().value_or(QUrl(QStringLiteral("about:blank"))));
+}
+
+QCoro::Task<HttpAuthDecision> WebViewTab::createHttpAuthDialog(veneer::WebSurface::SignIn challenge)
+{
+    QPointer<WebViewTab> self(this);
+    HttpAuthDecision decision = co_await HttpAuthDialog::ask(this, challenge.host, authUser_, authPassword_);
+    if (!self)
+        co_return HttpAuthDecision {};
+    authUser_ = decision.user;
+    authPassword_ = decision.password;
+    co_return decision;
+}
+
+QCoro::Task<void> WebViewTab::answerSignIn(QPointer<WebViewTab> view, veneer::WebSurface::SignIn challenge,
+    std::function<void(std::optional<veneer::WebSurface::Credentials>)> answer)
+{
+    if (!view) {
+        answer(std::nullopt);
+        co_return;
+    }
+    const HttpAuthDecision decision = co_await view->createHttpAuthDialog(std::move(challenge));
+    if (!decision.proceed) {
+        answer(std::nullopt);
+        co_return;
+    }
+    answer(veneer::WebSurface::Credentials { decision.user.trimmed(), decision.password });
 }
 
 } // namespace browser

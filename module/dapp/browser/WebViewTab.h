@@ -6,15 +6,13 @@
 // current, up to date. Only the current tab's view exists; the web view
 // leaves the view when the view goes. Named "browser.tab".
 #include "dapp/browser/BrowserScope.h"
+#include "dapp/browser/HttpAuthDialog.h"
+#include "veneer/WebSurface.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
-
-namespace veneer {
-class WebSurface;
-}
 
 namespace browser {
 
@@ -36,9 +34,21 @@ public:
     static veneer::WebSurface* surfaceFor(
         const std::shared_ptr<WebViewModel>& model, const std::shared_ptr<BrowserScope>& scope, bool blank = false);
 
+    // The sign-in dialog for a server's request, its fields starting with
+    // what was typed in this view before; the decision when it closes.
+    QCoro::Task<HttpAuthDecision> createHttpAuthDialog(veneer::WebSurface::SignIn challenge);
+    // Answers a server's sign-in request through the dialog of the tab's
+    // view: the user name trimmed, the password as typed; none on cancel,
+    // or when the view is gone.
+    static QCoro::Task<void> answerSignIn(QPointer<WebViewTab> view, veneer::WebSurface::SignIn challenge,
+        std::function<void(std::optional<veneer::WebSurface::Credentials>)> answer);
+
 private:
     BrowserTab tab_;
     std::shared_ptr<BrowserScope> scope_;
+    // The sign-in dialog's texts, kept while the view lives.
+    QString authUser_;
+    QString authPassword_;
 };
 
 } // namespace browser

@@ -3,6 +3,9 @@
 #include "dapp/provider/DappReply.h"
 #include "dapp/provider/InjectJs.h"
 #include "os/Log.h"
+#include "wallet/service/signer/EoaSigner.h"
+#include "wallet/service/signer/TypedDataHash.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +20,9 @@ using BigInt = DAppFun::BigInt;
 constexpr qint64 kEthereumCoinType = 60;
 constexpr qint64 kSolanaCoinType = 501;
 constexpr qint64 kSolanaNetworkId = 101;
+
+const QStringList kServedToOtherNetworks { QStringLiteral("eth_chainId"), QStringLiteral("requestAccounts"),
+    QStringLiteral("eth_accounts"), QStringLiteral("eth_requestAccounts") };
 
 QString jsonText(const QVariant& value)
 {
@@ -127,6 +133,13 @@ QCoro::Task<QString> DAppFun::requestWallet(
     const DappRequester requester { request.origin, chain->chainName };
     const bool connected = session->connectedOrigins.contains(request.origin);
     const QString accounts = QLatin1Char('[') + DappReply::quoted(address->address) + QLatin1Char(']');
+
+    // The wallet has no cosmos or TON keys: their providers get the chain
+    // id and the accounts; the signing, sending, token and chain flows sign
+    // and send on the browser's EVM chain and are not theirs.
+    if ((reply.network == QLatin1String("cosmos") || reply.network == QLatin1String("ton"))
+        && !kServedToOtherNetworks.contains(name))
+        co_return reply.error(QStringLiteral("error"));
 
     try {
         if (name == QLatin1String("eth_chainId"))
@@ -263,10 +276,33 @@ QCoro::Task<QString> DAppFun::requestWallet(
                 reply.network, reply.id, target->rpcUrl, InjectJs::chainIdOf(target->networkId));
         }
 
-        if (name == QLatin1String("signTypedMessage") || name == QLatin1String("ecRecover")) {
-            // Not served by this wallet's signer: the page hears a refusal.
-            co_return reply.error(
-                name == QLatin1String("ecRecover") ? QStringLiteral("ecRecover failed") : QStringLiteral("error"));
+        if (name == QLatin1String("signTypedMessage")) {
+            if (!present(params, "raw"))
+                co_return reply.error(QStringLiteral("error"));
+            const QString raw = textOf(params.value(QStringLiteral("raw")));
+            const QString version
+                = present(params, "version") ? textOf(params.value(QStringLiteral("version"))) : QStringLiteral("V4");
+            // A payload that cannot be hashed is refused before the user is asked.
+            const QByteArray digest
+                = version == QLatin1String("V1") ? TypedDataHash::legacy(raw) : TypedDataHash::eip712(raw);
+            const QVariant answer = co_await wallet->showSign(request.context, raw, requester);
+            if (!confirmed(answer))
+                co_return reply.error(QStringLiteral("error"));
+            const PrivateKey key = co_await wallet->privateKeyOf(address->aaId);
+            co_return reply.text(QStringLiteral("0x") + EoaSigner::signDigest(digest, key));
+        }
+
+        if (name == QLatin1String("ecRecover")) {
+            if (!present(params, "message") || !present(params, "signature"))
+                co_return reply.error(QStringLiteral("invalid params"));
+            try {
+                const QByteArray message = hexToBytes(textOf(params.value(QStringLiteral("message"))));
+                const QByteArray signature = hexToBytes(textOf(params.value(QStringLiteral("signature"))));
+                co_return reply.text(EoaSigner::personalMessageSigner(message, signature));
+            } catch (const std::exception& e) {
+                Log::error(QStringLiteral("DApp ecRecover failed: ") + QString::fromUtf8(e.what()));
+                co_return reply.error(QStringLiteral("ecRecover failed"));
+            }
         }
     } catch (const std::exception& e) {
         Log::error(QStringLiteral("DApp request failed: ") + QString::fromUtf8(e.what()));

@@ -15,6 +15,8 @@
 //   "chainId" is not the served chain, is refused without a sheet;
 // - a page's chain switch goes only to a network of the wallet, after the
 //   user agrees; an unknown one is refused and the page's chain stays.
+// - the cosmos and TON providers are answered the chain id and the accounts
+//   only: every other flow signs or sends with the EVM chain's key.
 #include "dapp/dialogs/DappDialog.h"
 #include "wallet/model/AddressBean.h"
 #include "wallet/model/ChainBean.h"

@@ -83,7 +83,13 @@ QString DappReply::forDocument(const QString& reply, const QString& origin, cons
 {
     if (reply.isEmpty())
         return {};
+    // The reply names the provider by its network ("window.cosmos..."); it is
+    // run with `window` standing for the library's own providers, so that it
+    // reaches them whether or not the page has them under that name (the
+    // cosmos provider is published as window.keplr) or has replaced one.
     return QStringLiteral("(function () { var lib = window.nimbowallet; if (window.location.origin !== ")
         + quoted(origin) + QStringLiteral(" || !lib || lib.documentId !== ") + quoted(documentId)
-        + QStringLiteral(") return; ") + reply + QStringLiteral("; })();");
+        + QStringLiteral(") return; (function (window) { ") + reply
+        + QStringLiteral("; })({ ethereum: lib.ethereum, solana: lib.solana, cosmos: lib.cosmos, ton: lib.ton }); "
+                         "})();");
 }

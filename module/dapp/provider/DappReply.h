@@ -22,6 +22,6 @@ struct DappReply {
     static QString chainSwitch(
         const QString& network, const QVariant& id, const QString& rpcUrl, const QString& chainId);
     // The reply run only in the document that asked (its origin and its
-    // provider's document id); empty stays empty.
+    // provider's document id), on the library's own providers; empty stays empty.
     static QString forDocument(const QString& reply, const QString& origin, const QString& documentId);
 };

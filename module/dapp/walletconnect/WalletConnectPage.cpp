@@ -92,7 +92,16 @@ WalletConnectPage::WalletConnectPage(QString uri, std::shared_ptr<ChainBean> cha
     loading->setObjectName(QStringLiteral("walletConnect.loading"));
     body_->addWidget(loading);
     column->addWidget(body_, 1);
-    _initWalletConnect(this);
+    // Started once the page is on its navigator: a refusal found at once
+    // (nothing stored, no valid text) must close this page, not the one below.
+    QPointer<WalletConnectPage> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                _initWalletConnect(self);
+        },
+        Qt::QueuedConnection);
 }
 
 WalletConnectPage::~WalletConnectPage()

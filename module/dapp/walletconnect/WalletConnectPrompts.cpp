@@ -4,6 +4,8 @@
 #include "shell/AppStrings.h"
 #include "wallet/screens/WalletDialogs.h"
 #include "wallet/screens/WalletText.h"
+#include "wallet/service/signer/EoaSigner.h"
+#include "wallet/service/signer/TypedDataHash.h"
 
 #include <QCoroTask>
 
@@ -46,4 +48,20 @@ QCoro::Task<bool> WalletConnectPrompts::confirmSend(
     const QVariant answer
         = co_await DappDialog::showSendTran(context, symbol, fee, tx, DappRequester { origin, chainName });
     co_return answer.typeId() == QMetaType::Bool&& answer.toBool();
+}
+
+QByteArray WalletConnectPrompts::typedDataDigest(const QString& method, const QString& content)
+{
+    return method == QLatin1String("eth_signTypedData_v4") ? TypedDataHash::eip712(content)
+                                                           : TypedDataHash::legacy(content);
+}
+
+QString WalletConnectPrompts::signTypedData(const QString& method, const QString& content, const PrivateKey& key)
+{
+    return signDigest(typedDataDigest(method, content), key);
+}
+
+QString WalletConnectPrompts::signDigest(const QByteArray& digest, const PrivateKey& key)
+{
+    return EoaSigner::signDigest(digest, key);
 }

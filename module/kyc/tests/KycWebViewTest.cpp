@@ -141,8 +141,8 @@ TEST(KycWebViewPage, AProviderPageOnLoopbackSendsTheUserBack)
         server.baseUrl() + "/session/1", server.baseUrl() + "/back", [&](bool ok) { results << ok; }, &window);
     page->resize(390, 844);
     window.show();
-    if (!testsupport::runUntil([&] { return page->webView()->title() == "ready"; }, 10000))
-        GTEST_SKIP() << "Qt WebEngine's renderer does not run here; the decisions are tested above";
+    // Without OpenGL the page draws with the software renderer: it always loads.
+    ASSERT_TRUE(testsupport::runUntil([&] { return page->webView()->title() == "ready"; }, 10000));
     ASSERT_TRUE(
         testsupport::runUntil([&] { return page->findChild<QWidget*>("kycWeb.resultBack") != nullptr; }, 10000));
     static_cast<QPushButton*>(page->findChild<QWidget*>("kycWeb.resultBack"))->click();

@@ -4,12 +4,17 @@
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
 #include "voiceroom/VoiceRoomAudioPlayerBar.h"
+#include "voiceroom/VoiceRoomListeningPlayer.h"
+#include "voiceroom/VoiceRoomPage.h"
+#include "voiceroom/VoiceRoomPanels.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QThread>
 #include <atomic>
@@ -225,4 +230,81 @@ TEST(AudiencePlayer, ANewBarTakesOverAndTheOldOneStopsActing)
     testsupport::LogCapture log;
     QCoro::waitFor(idle.forceReinitFromNetworkRecovery());
     EXPECT_TRUE(log.contains(QStringLiteral("no active owner")));
+}
+
+// The room screen of a listener, with the app's own panels and the engine's
+// shared playback, on a live room whose stream ffmpeg makes.
+TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        << "ffmpeg is not installed (scripts/install-deps installs it)";
+    ASSERT_TRUE(kFfmpegBackend);
+    LiveStream stream(testsupport::home() + QStringLiteral("/room-hls"));
+    ASSERT_TRUE(stream.start());
+    ServerThread hls;
+    ASSERT_TRUE(hls.start(0, stream.handler()));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/hls/live.m3u8").arg(hls.port());
+    ASSERT_TRUE(
+        runUntil([&] { return QFile::exists(testsupport::home() + QStringLiteral("/room-hls/live.m3u8")); }, 8000));
+
+    fakemeeting::FakeMeetingServer meeting;
+    ASSERT_TRUE(meeting.listen());
+    fakemeeting::Room& room
+        = meeting.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
+    room.liveStatus = QStringLiteral("live");
+    room.hlsStreamUrl = url;
+
+    auto native = std::make_shared<roomtest::FakeNative>();
+    native->answers.insert(QStringLiteral("prepareLivePlaybackAudio"), true);
+    roomtest::FakeNative meetingChannel;
+    VoiceRoomAudioPlayback shared(&meetingChannel);
+    VoiceRoomPageHooks hooks;
+    installVoiceRoomPanels(hooks);
+    const auto args = roomtest::roomArgs<VoiceRoomPage::Args>(meeting, QStringLiteral("ann"), QStringLiteral("Ann"));
+    {
+        VoiceRoomPage page(args, native, &shared, hooks);
+        page.resize(390, 844);
+        page.show();
+        auto* chip = page.findChild<QPushButton*>(QStringLiteral("statusChip"));
+        ASSERT_TRUE(chip);
+        auto* slot = page.findChild<VoiceRoomListeningSlot*>(QStringLiteral("voiceRoomPlayer.slot"));
+        ASSERT_TRUE(slot);
+        ASSERT_TRUE(runUntil([&] { return slot->view() != nullptr; }, 5000)) << "a listener of a live room gets a bar";
+        EXPECT_EQ(slot->size(), QSize(1, 1)) << "it only plays sound";
+        auto* title = slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"));
+        const bool played = runUntil([&] { return page.state()._audiencePlaying; }, 15000);
+        if (!played && shared.player()->error() == QMediaPlayer::FormatError)
+            GTEST_SKIP() << "this machine's media backend cannot play HLS: "
+                         << shared.player()->errorString().toStdString();
+        ASSERT_TRUE(played) << title->text().toStdString() << " " << shared.player()->errorString().toStdString();
+        EXPECT_EQ(title->text(), QStringLiteral("正在收听直播"));
+        EXPECT_FALSE(slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.live"))->isHidden());
+        EXPECT_EQ(chip->text(), QStringLiteral("♫ 收听中"));
+        // The delay comes from the stream's own playlist, once for this player.
+        EXPECT_TRUE(page.state()._hlsDelayMeasured);
+        ASSERT_TRUE(runUntil([&] { return page.state()._hlsDelayMs != VoiceRoomPageState::kDefaultHlsDelayMs; }, 8000))
+            << "measured from the playlist";
+        EXPECT_GE(page.state()._hlsDelayMs, 3000);
+        EXPECT_LE(page.state()._hlsDelayMs, 30000);
+        const qint64 position = shared.player()->position();
+        ASSERT_TRUE(runUntil([&] { return shared.player()->position() > position + 500; }, 4000)) << "it plays on";
+        testsupport::screenshot(&page, "voice-room-listener-playing");
+        QWidget face;
+        face.setObjectName(QStringLiteral("playerFace"));
+        face.setStyleSheet(QStringLiteral("#playerFace { background: #0F0F1A; }"));
+        slot->view()->setParent(&face);
+        slot->view()->move(12, 12);
+        face.resize(slot->view()->sizeHint() + QSize(24, 24));
+        testsupport::screenshot(&face, "voice-room-listener-player-bar");
+        slot->view()->setParent(slot);
+
+        // A rebuild makes a new bar, which takes the healthy playback over.
+        VoiceRoomAudioPlayerBarView* before = slot->view();
+        QCoro::waitFor(page.state()._hardRebuildAudienceAudioPlayer(true));
+        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 3000)) << "a new bar";
+        ASSERT_TRUE(runUntil([&] { return page.state()._audiencePlaying; }, 15000))
+            << "the new bar plays: "
+            << slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"))->text().toStdString();
+    }
+    EXPECT_FALSE(shared.sharedUrl.has_value()) << "leaving the room ends its playback";
 }

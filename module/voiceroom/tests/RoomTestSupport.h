@@ -55,17 +55,26 @@ struct Member {
     QList<voiceroom::VoiceRoomGiftEvent> gifts;
 };
 
-// Opens room r1 for the user and waits for its snapshot and socket.
-inline void joinRoom(
-    Member* member, fakemeeting::FakeMeetingServer& server, const QString& userId, const QString& nickname)
+// What opens room r1 for the user (the page's or its state's arguments),
+// with a token of the server's.
+template <typename Args>
+Args roomArgs(fakemeeting::FakeMeetingServer& server, const QString& userId, const QString& nickname)
 {
-    voiceroom::VoiceRoomPageState::Args args;
+    Args args;
     args.meeting.meetingId = QStringLiteral("r1");
     args.meeting.roomId = QStringLiteral("room-r1");
     args.userId = userId;
     args.nickname = nickname;
     args.apiBaseUrl = server.apiBaseUrl();
     args.authToken = server.issueToken(userId);
+    return args;
+}
+
+// Opens room r1 for the user and waits for its snapshot and socket.
+inline void joinRoom(
+    Member* member, fakemeeting::FakeMeetingServer& server, const QString& userId, const QString& nickname)
+{
+    const auto args = roomArgs<voiceroom::VoiceRoomPageState::Args>(server, userId, nickname);
     member->page = std::make_unique<voiceroom::VoiceRoomPageState>(args, &member->native);
     Member* raw = member;
     QObject::connect(raw->page.get(), &voiceroom::VoiceRoomPageState::message, raw->page.get(),

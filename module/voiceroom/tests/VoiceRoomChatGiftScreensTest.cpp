@@ -2,7 +2,10 @@
 // tapped as a user would, with a picture of each.
 #include "FakeMeetingServer.h"
 #include "RoomTestSupport.h"
+#include "companions/Avatar.h"
 #include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
+#include "os/Config.h"
 #include "voiceroom/VoiceRoomBgEffect.h"
 #include "voiceroom/VoiceRoomChatView.h"
 #include "voiceroom/VoiceRoomGiftOverlay.h"
@@ -11,6 +14,7 @@
 #include "voiceroom/VoiceRoomPageState.h"
 #include "voiceroom/VoiceRoomRecharge.h"
 
+#include <QBuffer>
 #include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +29,17 @@ using testsupport::runUntil;
 
 namespace {
 
+// One turn of the gift panel's refresh arrow.
+constexpr qint64 RefreshTurnMs = 700;
+
 class RoomLayers : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.listen());
+        // Pictures by user id come from the IM server's address: here one
+        // that has none.
+        Config::instance().set(QStringLiteral("imrest.baseUrl"), server.apiBaseUrl());
         fakemeeting::Room& room
             = server.createRoom(QStringLiteral("r1"), QStringLiteral("host"), QStringLiteral("Hostess"));
         room.liveStatus = QStringLiteral("live");
@@ -45,13 +55,8 @@ protected:
         line(QStringLiteral("bob"), QString(),
             QStringLiteral("a long comment that wraps over more than one line in "
                            "the bubble, to show how the text flows"));
-        VoiceRoomPageState::Args args;
-        args.meeting.meetingId = QStringLiteral("r1");
-        args.meeting.roomId = QStringLiteral("room-r1");
-        args.userId = QStringLiteral("ann");
-        args.nickname = QStringLiteral("Ann");
-        args.apiBaseUrl = server.apiBaseUrl();
-        args.authToken = server.issueToken(args.userId);
+        const auto args
+            = roomtest::roomArgs<VoiceRoomPageState::Args>(server, QStringLiteral("ann"), QStringLiteral("Ann"));
         page = std::make_unique<VoiceRoomPageState>(args, &native);
         QObject::connect(page.get(), &VoiceRoomPageState::message, [this](const QString& t) { snacks.append(t); });
         page->start();
@@ -157,14 +162,46 @@ TEST_F(RoomLayers, GiftPanelSendsTheSelectedGiftAndShowsTheBalance)
     auto* send = find<QPushButton>(QStringLiteral("voiceRoomGift.send"));
     ASSERT_TRUE(send);
     EXPECT_EQ(send->parentWidget()->objectName(), QStringLiteral("voiceRoomGift.tile.coffee"));
+    EXPECT_EQ(send->text(), QStringLiteral("赠送"));
+    auto* badge = find<QWidget>(QStringLiteral("voiceRoomGift.combo.coffee"));
+    ASSERT_TRUE(badge);
     send->click();
     ASSERT_TRUE(runUntil([&] { return panel->model().comboCount() == 1; }));
+    EXPECT_EQ(send->text(), QStringLiteral("再送"));
+    EXPECT_TRUE(badge->isHidden()) << "one send is no combo yet";
     send->click();
+    EXPECT_EQ(send->text(), QStringLiteral("再送")) << "the button keeps its label while the gift goes out";
     ASSERT_TRUE(runUntil([&] { return panel->model().comboCount() == 2; }));
-    EXPECT_EQ(server.coins(QStringLiteral("ann")), 1200 - 2 * 9);
+    EXPECT_EQ(server.coins(QStringLiteral("ann")), 1200 - 2 * 9) << "each accepted gift is paid once";
     EXPECT_TRUE(balance->text().endsWith(QStringLiteral("1,182")));
-    EXPECT_TRUE(send->text().startsWith(QStringLiteral("再送")));
+    // The count pops on the tile's corner badge; the button only says "give again".
+    EXPECT_EQ(send->text(), QStringLiteral("再送"));
+    EXPECT_FALSE(badge->isHidden());
+    EXPECT_EQ(badge->property("text").toString(), QStringLiteral("x2"));
+    EXPECT_EQ(badge->parentWidget()->objectName(), QStringLiteral("voiceRoomGift.tile.coffee"));
+    time.advance(VoiceRoomGiftPanelModel::kBadgePopMs / 2);
+    testsupport::screenshot(stage.get(), "voice-room-gift-panel-combo-pop");
+    time.advance(VoiceRoomGiftPanelModel::kBadgePopMs);
     testsupport::screenshot(stage.get(), "voice-room-gift-panel");
+    // The window runs out 2.5 s after the last accepted send.
+    time.advance(VoiceRoomGiftPanelModel::kComboWindowMs);
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_EQ(send->text(), QStringLiteral("赠送"));
+
+    // The refresh turns while it runs and stops at rest; a gift to Ann turns it once.
+    auto* refresh = find<QPushButton>(QStringLiteral("voiceRoomGift.refresh"));
+    refresh->click();
+    time.advance(RefreshTurnMs / 2);
+    EXPECT_GT(refresh->property("angle").toDouble(), 0.0);
+    ASSERT_TRUE(runUntil([&] {
+        time.advance(50);
+        return refresh->property("angle").toDouble() == 0.0;
+    }));
+    page->_coinRefreshTick.set(page->_coinRefreshTick.value() + 1);
+    time.advance(RefreshTurnMs / 2);
+    EXPECT_GT(refresh->property("angle").toDouble(), 0.0);
+    time.advance(RefreshTurnMs);
+    EXPECT_EQ(refresh->property("angle").toDouble(), 0.0);
 
     find<QPushButton>(QStringLiteral("voiceRoomGift.tab2"))->click();
     EXPECT_EQ(find<QLabel>(QStringLiteral("voiceRoomGift.error"))->text(), QStringLiteral("该分区即将上线，敬请期待"));
@@ -257,4 +294,74 @@ TEST_F(RoomLayers, RechargeSheetClaimsTheDailyGrantOnce)
     ASSERT_TRUE(runUntil([&] { return !sheet->claiming(); }));
     EXPECT_EQ(find<QLabel>(QStringLiteral("voiceRoomRecharge.error"))->text(), QStringLiteral("今日已领取"));
     EXPECT_EQ(server.coins(QStringLiteral("ann")), 1234767);
+}
+
+// Pictures come from the avatar cache wherever the room shows a person; a
+// person without one (or whose picture cannot be had) keeps the letter.
+TEST_F(RoomLayers, ChatListenersAndGiftsShowThePeoplesPictures)
+{
+    const QColor colour(12, 200, 34);
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    fakehttp::HttpServer pictures;
+    pictures.route("GET", QStringLiteral("/pia.png"),
+        [png](const fakehttp::Request&) { return fakehttp::Response::make(200, png, "image/png"); });
+    ASSERT_TRUE(pictures.listen());
+    const QString piaPicture = QStringLiteral("http://127.0.0.1:%1/pia.png").arg(pictures.port());
+    const QString missing = QStringLiteral("http://127.0.0.1:%1/gone.png").arg(pictures.port());
+
+    fakemeeting::Room& room = server.room(QStringLiteral("r1"));
+    // Pia is new to this process's avatar cache, whatever ran before.
+    QJsonObject pia = fakemeeting::FakeMeetingServer::seat(2, QStringLiteral("pia"), QStringLiteral("Pia"));
+    pia.insert(QStringLiteral("avatar"), piaPicture);
+    room.seats.append(pia);
+    room.messages.clear();
+    room.messages.append(
+        QJsonObject { { QStringLiteral("id"), 1 }, { QStringLiteral("user_id"), QStringLiteral("pia") },
+            { QStringLiteral("nickname"), QStringLiteral("Pia") }, { QStringLiteral("avatar"), piaPicture },
+            { QStringLiteral("content"), QStringLiteral("hello") }, { QStringLiteral("created_at"), 1 } });
+    room.messages.append(
+        QJsonObject { { QStringLiteral("id"), 2 }, { QStringLiteral("user_id"), QStringLiteral("kim") },
+            { QStringLiteral("nickname"), QStringLiteral("Kim") }, { QStringLiteral("avatar"), missing },
+            { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("created_at"), 2 } });
+    room.listeners = { QJsonObject { { QStringLiteral("user_id"), QStringLiteral("pia") },
+        { QStringLiteral("nickname"), QStringLiteral("Pia") }, { QStringLiteral("avatar"), piaPicture } } };
+    QCoro::waitFor(page->_loadSnapshot());
+
+    // How much of a widget the picture covers, in pixels.
+    const auto picturePixels = [colour](QWidget* w) {
+        const QImage shot = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y) == colour;
+        return n;
+    };
+    auto* chat = new VoiceRoomChatOverlay(page.get(), stage.get());
+    chat->setGeometry(0, 0, 390, 770);
+    auto* panel = new VoiceRoomGiftPanel(page.get());
+    placeSheet(panel);
+    stage->show();
+    QListView* lines = find<QListView>(QStringLiteral("voiceRoomChat.list"));
+    QWidget* piaChip = find<QWidget>(QStringLiteral("voiceRoomGift.recipient.pia"));
+    ASSERT_TRUE(lines && piaChip);
+    ASSERT_TRUE(runUntil([&] { return picturePixels(lines->viewport()) > 100 && picturePixels(piaChip) > 100; }))
+        << "the chat line and the recipient chip show Pia's picture: " << picturePixels(lines->viewport()) << " "
+        << picturePixels(piaChip);
+    testsupport::screenshot(stage.get(), "voice-room-avatars");
+    delete panel;
+
+    auto* sheet = new VoiceRoomListenerSheet(page.get());
+    placeSheet(sheet, 506);
+    ASSERT_TRUE(runUntil([&] { return picturePixels(sheet->list(0)->viewport()) > 400; }))
+        << "the listener row shows Pia's picture";
+
+    // Kim's picture is gone: her line keeps the letter circle.
+    companions::AvatarCache& cache = companions::AvatarCache::of(lines);
+    ASSERT_TRUE(runUntil([&] { return cache.isBlocked(companions::userAvatarCacheKey(QStringLiteral("kim"))); }));
+    EXPECT_TRUE(cache.picture(missing, companions::userAvatarCacheKey(QStringLiteral("kim"))).isNull());
 }

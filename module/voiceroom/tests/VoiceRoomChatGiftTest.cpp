@@ -138,11 +138,16 @@ TEST_F(RoomChatAndGifts, AGiftIsChargedOnceByTheServerAndSeenByTheWholeRoom)
     ASSERT_EQ(panel.selectedRecipient()->userId, QStringLiteral("host"));
     panel.selectGift(QStringLiteral("flower")); // 5 coins
 
+    EXPECT_FALSE(panel.showsComboBadge());
     QCoro::waitFor(panel.send());
     EXPECT_EQ(server.coins(QStringLiteral("ann")), 7);
     EXPECT_EQ(ann->page->_myCoins.value(), 7) << "the balance is the server's answer";
     EXPECT_TRUE(panel.comboActive());
     EXPECT_EQ(panel.comboCount(), 1);
+    EXPECT_FALSE(panel.showsComboBadge()) << "the badge comes with the second send";
+    EXPECT_DOUBLE_EQ(panel.comboRemaining(), 1.0);
+    time.advance(VoiceRoomGiftPanelModel::kComboWindowMs / 2);
+    EXPECT_DOUBLE_EQ(panel.comboRemaining(), 0.5);
     for (Member* m : everyone()) {
         ASSERT_TRUE(runUntil([m] { return m->gifts.size() == 1; })) << m->page->_myId().toStdString();
         EXPECT_EQ(m->gifts[0].giftId, QStringLiteral("flower"));
@@ -158,13 +163,18 @@ TEST_F(RoomChatAndGifts, AGiftIsChargedOnceByTheServerAndSeenByTheWholeRoom)
     // A second flower: the combo grows; a third is short by the local check and nothing is sent.
     QCoro::waitFor(panel.send());
     EXPECT_EQ(panel.comboCount(), 2);
+    EXPECT_TRUE(panel.showsComboBadge());
+    EXPECT_DOUBLE_EQ(panel.comboRemaining(), 1.0) << "an accepted send restarts the window";
     EXPECT_EQ(server.coins(QStringLiteral("ann")), 2);
     QCoro::waitFor(panel.send());
     EXPECT_EQ(panel.errorText(), QStringLiteral("金币不足，赠送\"鲜花\"需 5 金币"));
     EXPECT_EQ(server.coins(QStringLiteral("ann")), 2);
+    EXPECT_EQ(panel.comboCount(), 2) << "a refused send neither counts nor ends the combo";
     time.advance(VoiceRoomGiftPanelModel::kComboWindowMs);
     EXPECT_FALSE(panel.comboActive());
     EXPECT_EQ(panel.comboCount(), 0);
+    EXPECT_FALSE(panel.showsComboBadge());
+    EXPECT_DOUBLE_EQ(panel.comboRemaining(), 0.0);
     time.advance(VoiceRoomGiftPanelModel::kErrorMs);
     EXPECT_TRUE(panel.errorText().isEmpty());
 
@@ -208,6 +218,20 @@ TEST_F(RoomChatAndGifts, SendChecksAndTheDailyClaimFollowTheServer)
     EXPECT_EQ(QCoro::waitFor(claimDailyCoins(bob->page.get())), QStringLiteral("今日已领取"));
     EXPECT_EQ(bob->page->_myCoins.value(), 203);
     EXPECT_EQ(server.coins(QStringLiteral("bob")), 203);
+}
+
+TEST(GiftPanelCombo, BadgePopAndSendPulse)
+{
+    // The badge pops from 0.3 to 1.3 at half time and settles at 1.0.
+    const std::pair<double, double> badge[]
+        = { { 0.0, 0.3 }, { 0.25, 0.8 }, { 0.5, 1.3 }, { 0.75, 1.15 }, { 1.0, 1.0 }, { -1.0, 0.0 }, { 0.6, 1.24 } };
+    for (const auto& [v, scale] : badge)
+        EXPECT_NEAR(VoiceRoomGiftPanelModel::comboBadgeScale(v), scale, 1e-9) << v;
+    // The send button springs back from 0.88 past 1.0 and ends at 1.0.
+    EXPECT_DOUBLE_EQ(VoiceRoomGiftPanelModel::sendPulseScale(0), 0.88);
+    EXPECT_DOUBLE_EQ(VoiceRoomGiftPanelModel::sendPulseScale(VoiceRoomGiftPanelModel::kSendPulseMs), 1.0);
+    EXPECT_DOUBLE_EQ(VoiceRoomGiftPanelModel::sendPulseScale(10'000), 1.0);
+    EXPECT_GT(VoiceRoomGiftPanelModel::sendPulseScale(VoiceRoomGiftPanelModel::kSendPulseMs * 3 / 4), 1.0);
 }
 
 TEST(VoiceRoomTexts, CoinAmountsErrorsAndNoticeFading)

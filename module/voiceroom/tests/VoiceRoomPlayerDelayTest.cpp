@@ -4,7 +4,9 @@
 #include "RoomTestSupport.h"
 #include "harness/TestSupport.h"
 #include "httpfake/HttpServer.h"
+#include "shell/AppStrings.h"
 #include "voiceroom/VoiceRoomAudioPlayback.h"
+#include "voiceroom/VoiceRoomListeningPlayer.h"
 #include "voiceroom/VoiceRoomPageState.h"
 #include "voiceroom/VoiceRoomPlayerRecovery.h"
 
@@ -232,4 +234,90 @@ TEST(ListenerRecovery, AfterAnInterruptionTheHostReadiesPlaybackAndTheSharedStre
         recovery.onStateChanged(true, false, false);
         time.advance(VoiceRoomPlayerRecovery::kVerifyMs);
     }
+}
+
+TEST(ListeningPlayer, TheBarsFaceFollowsItsFlags)
+{
+    using Icon = PlayerBarFace::Icon;
+    struct Case {
+        PlayerBarFlags flags;
+        const char *title, *line;
+        bool red, retries, live;
+        Icon icon;
+    };
+    auto flags = [](bool exiting, bool failed, bool weak, bool buffering, bool playing, bool quick, bool url) {
+        return PlayerBarFlags { exiting, failed, weak, buffering, playing, quick, url };
+    };
+    const Case cases[] = {
+        { flags(true, true, false, false, false, false, true), "正在退出...", "点击重试", true, true, false,
+            Icon::Failed },
+        { flags(false, true, false, true, false, false, true), "音频流加载失败", "点击重试", true, true, false,
+            Icon::Failed },
+        { flags(false, false, true, true, false, false, true), "弱网重连中...", "网络不稳，点击立即重试", false, true,
+            false, Icon::WeakNetwork },
+        { flags(false, false, false, true, false, true, true), "正在恢复播放...", "共享播放模式 · 平滑恢复", false,
+            false, false, Icon::Spinner },
+        { flags(false, false, false, true, false, false, true), "连接中...", "共享播放模式 · 平滑恢复", false, false,
+            false, Icon::Spinner },
+        { flags(false, false, false, false, true, false, true), "正在收听直播", "共享播放模式 · 平滑恢复", false, false,
+            true, Icon::Waveform },
+        { flags(false, false, false, false, false, false, true), "连接中...", "共享播放模式 · 平滑恢复", false, false,
+            false, Icon::Headphones },
+        { flags(false, false, false, false, false, false, false), "等待主播开启音频", "共享播放模式 · 平滑恢复", false,
+            false, false, Icon::Headphones },
+    };
+    for (const Case& c : cases) {
+        const PlayerBarFace face = playerBarFace(c.flags);
+        EXPECT_EQ(shell::S().text(face.titleKey), QString::fromUtf8(c.title));
+        EXPECT_EQ(shell::S().text(face.lineKey), QString::fromUtf8(c.line)) << c.title;
+        EXPECT_EQ(face.titleRed, c.red) << c.title;
+        EXPECT_EQ(face.lineRetries, c.retries) << c.title;
+        EXPECT_EQ(face.live, c.live) << c.title;
+        EXPECT_EQ(face.icon, c.icon) << c.title;
+    }
+    const std::array<double, 3> low = playerWaveHeights(0);
+    const std::array<double, 3> high = playerWaveHeights(1);
+    EXPECT_DOUBLE_EQ(low[0], 6.4);
+    EXPECT_DOUBLE_EQ(low[1], 14.4);
+    EXPECT_DOUBLE_EQ(low[2], 16.0);
+    EXPECT_DOUBLE_EQ(high[0], 16.0);
+    EXPECT_DOUBLE_EQ(high[1], 8.0);
+    EXPECT_DOUBLE_EQ(high[2], 6.4);
+}
+
+TEST(ListeningPlayer, OnlyAListenerOfALiveRoomWithAnAddressGetsABar)
+{
+    roomtest::FakeNative native;
+    VoiceRoomPageState::Args args;
+    args.meeting.meetingId = QStringLiteral("r1");
+    args.meeting.hlsStreamUrl = QStringLiteral(" http://127.0.0.1:1/meeting.m3u8 ");
+    args.userId = QStringLiteral("ann");
+    VoiceRoomPageState page(args, &native);
+    EXPECT_EQ(page._resolvedHlsUrl(), QStringLiteral("http://127.0.0.1:1/meeting.m3u8"));
+    EXPECT_EQ(page._audioPlayerKey(), std::nullopt) << "not live before any snapshot";
+
+    VoiceRoomSnapshot snapshot;
+    snapshot.hostId = QStringLiteral("host");
+    snapshot.liveStatus = QStringLiteral("live");
+    snapshot.hlsStreamUrl = QStringLiteral(" http://127.0.0.1:1/live.m3u8 ");
+    page._snapshot = snapshot;
+    EXPECT_EQ(page._resolvedHlsUrl(), QStringLiteral("http://127.0.0.1:1/live.m3u8")) << "the snapshot's first";
+    EXPECT_EQ(page._audioPlayerKey(), QStringLiteral("voice-room-audio-http://127.0.0.1:1/live.m3u8-0"));
+    page._audiencePlayerGeneration = 3;
+    EXPECT_EQ(page._audioPlayerKey(), QStringLiteral("voice-room-audio-http://127.0.0.1:1/live.m3u8-3"))
+        << "a rebuild gives a new bar";
+
+    page._audiencePlayerMounted = false;
+    EXPECT_EQ(page._audioPlayerKey(), std::nullopt) << "torn down";
+    page._audiencePlayerMounted = true;
+    VoiceRoomSeat seat;
+    seat.seatIndex = 1;
+    seat.userId = QStringLiteral("ann");
+    page._snapshot->seats.append(seat);
+    EXPECT_EQ(page._audioPlayerKey(), std::nullopt) << "a speaker hears the conference";
+    page._snapshot->seats.clear();
+    page._snapshot->liveStatus = QStringLiteral("stopped");
+    EXPECT_EQ(page._audioPlayerKey(), std::nullopt) << "not live";
+    page._liveHold = true;
+    EXPECT_TRUE(page._audioPlayerKey().has_value()) << "the tail of a stopped stream still plays";
 }

@@ -72,9 +72,9 @@ TEST(CApi, ReachableThroughTheProcessSymbols)
     // The module finds the functions by name in the running process.
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
     EXPECT_EQ(tvwc_initialize(), TVWC_OK);
-    for (const char* name :
-        { "tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json", "TWAnyAddressIsValid",
-            "tvwc_data_free", "tvwc_mnemonic_word", "tvwc_hash_keccak256", "tvwc_base58_encode", "tvwc_base58_decode" })
+    for (const char* name : { "tvwc_initialize", "tvwc_hdwallet_create", "tvwc_any_sign", "tvwc_sign_json",
+             "TWAnyAddressIsValid", "tvwc_data_free", "tvwc_mnemonic_word", "tvwc_hash_keccak256", "tvwc_base58_encode",
+             "tvwc_base58_decode", "tvwc_message_recover_address" })
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
@@ -396,4 +396,49 @@ TEST(CApi, JsonSigning)
     EXPECT_EQ(
         tvwc_sign_json(R"({"tx":"AAECAw=="})", key.data(), key.size(), 784, &out, &status), TVWC_ERROR_INVALID_INPUT);
     EXPECT_EQ(tvwc_sign_json("{}", key.data(), key.size(), 501, &out, &status), TVWC_ERROR_UNKNOWN_COIN);
+}
+
+TEST(CApi, RecoversTheSignerOfAPersonalMessage)
+{
+    // Made by the published ethers library (6.16), Wallet.signMessage("Hello, dapp.") with the
+    // local node's first test key.
+    const Bytes message = ascii("Hello, dapp.");
+    const Bytes signature
+        = unhex("2ef77e8f75a70aa3d3ffbe5ba9e2e415441c2e4909c4e1532d9f8b5cb7b29b5c2ef5bbbb477e21c289ccb30fee"
+                "00895b06ccdfb14814b04ebc2c0faeafdbec311c");
+    const auto recover = [&](const Bytes& m, const Bytes& s, int coin, TvwcStatus* status) {
+        char* address = nullptr;
+        const int32_t code
+            = tvwc_message_recover_address(m.data(), m.size(), s.data(), s.size(), coin, &address, status);
+        const std::string text = take(address);
+        return code == TVWC_OK ? text : "error " + std::to_string(code);
+    };
+    EXPECT_EQ(recover(message, signature, 60, nullptr), "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
+    Bytes raw = signature;
+    raw[64] -= 27; // the recovery id as the raw signer writes it
+    EXPECT_EQ(recover(message, raw, 60, nullptr), "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
+    // Another message recovers another key, never the signer's.
+    EXPECT_NE(recover(ascii("Hello, dapp!"), signature, 60, nullptr), "0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266");
+
+    Bytes zeroR = signature;
+    std::fill(zeroR.begin(), zeroR.begin() + 32, 0);
+    Bytes badRecovery = signature;
+    badRecovery[64] = 31;
+    struct Case {
+        const char* what;
+        Bytes signature;
+        int coin;
+        int32_t code;
+    } cases[] = {
+        { "64 bytes", Bytes(signature.begin(), signature.end() - 1), 60, TVWC_ERROR_INVALID_INPUT },
+        { "r of zero", zeroR, 60, TVWC_ERROR_INVALID_INPUT },
+        { "recovery byte 31", badRecovery, 60, TVWC_ERROR_INVALID_INPUT },
+        { "a coin without message recovery", signature, 501, TVWC_ERROR_UNSUPPORTED },
+        { "an unknown coin", signature, 9999, TVWC_ERROR_UNKNOWN_COIN },
+    };
+    for (const Case& c : cases) {
+        TvwcStatus status {};
+        EXPECT_EQ(recover(message, c.signature, c.coin, &status), "error " + std::to_string(c.code)) << c.what;
+        EXPECT_GT(std::strlen(status.message), 0u) << c.what;
+    }
 }

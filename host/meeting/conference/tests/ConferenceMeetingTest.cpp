@@ -98,8 +98,10 @@ TEST_F(ConferenceMeetingTest, HostMutesKicksAndEndsWhileTheOtherIsRefused)
         listed = true;
     });
     ASSERT_TRUE(testsupport::runUntil([&] { return listed; }));
-    ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.first().toMap().value("participantId"), viewB->participantId());
+    QStringList listedIds;
+    for (const QVariant& p : list)
+        listedIds.append(p.toMap().value("participantId").toString());
+    EXPECT_EQ(listedIds, (QStringList { viewA->participantId(), viewB->participantId() })) << "the asker included";
 
     // Bob's host-only commands are refused by the conference.
     managerB->muteParticipant(viewA->participantId());

@@ -196,6 +196,12 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     EXPECT_TRUE(view->isMicrophoneCapturing());
     EXPECT_EQ(main.topMostViewController(), main.rootViewController());
 
+    // Alone in her conference the host is still on its list, as herself.
+    const QVariantList alone = ask("getVoiceRoomParticipants").value.toList();
+    ASSERT_EQ(alone.size(), 1);
+    EXPECT_EQ(alone.first().toMap().value("participantId"), view->participantId());
+    EXPECT_EQ(alone.first().toMap().value("jwtId"), "100");
+
     // Bob joins from another instance; the room hears of him with his record.
     RecordingDelegate bob;
     fetchToken("roomvr1", user("200", "Bob"), false);
@@ -215,9 +221,9 @@ TEST_F(VoiceRoomHostTest, ConferenceAudioAndItsEvents)
     EXPECT_EQ(joined.value("audioMuted"), false);
 
     const QVariantList participants = ask("getVoiceRoomParticipants").value.toList();
-    ASSERT_EQ(participants.size(), 1);
-    EXPECT_EQ(participants.first().toMap().value("participantId"), bobId);
-    EXPECT_EQ(participants.first().toMap().value("jwtId"), "200");
+    ASSERT_EQ(participants.size(), 2);
+    EXPECT_EQ(participants.last().toMap().value("participantId"), bobId);
+    EXPECT_EQ(participants.last().toMap().value("jwtId"), "200");
 
     // Own microphone.
     ask("setAudioMuted", QVariantMap { { "muted", true } });

@@ -1,6 +1,7 @@
 // The single-tab dapp browser ("/dapp_browser") over the real wallet (database, back-end fake, the local EVM node) and
-// a real web page: the loopback dapp page connects, has a message signed that it checks itself and sends a transaction
-// the node mines, through the injected provider and the confirmation sheets, with the user's cancel and confirm.
+// a real web page: the loopback dapp page connects, has a message and typed data signed that it checks itself, has the
+// wallet name a message's signer and sends a transaction the node mines, through the injected provider and the
+// confirmation sheets, with the user's cancel and confirm.
 #include "dapp/dappbrowser/DappBrowserPage.h"
 
 #include "AppScreensFixture.h"
@@ -127,6 +128,16 @@ TEST_F(DappBrowserPageTest, TheLoopbackDappConnectsSignsAndSendsWithTheUsersAnsw
     EXPECT_EQ(shownRow("text"), QStringLiteral("0x") + QByteArray("Sign in to Loopback Dapp").toHex());
     tap(QStringLiteral("dappDialog.confirm"));
     EXPECT_EQ(result("verified"), QStringLiteral("yes"));
+
+    // Typed data the page checks with the published library, and the signer
+    // of the message above, named by the wallet without a sheet.
+    press("signTyped");
+    ASSERT_TRUE(live(QStringLiteral("dappDialog.sign")));
+    EXPECT_TRUE(shownRow("text").contains(QLatin1String("\"primaryType\":\"Mail\""))) << shownRow("text").toStdString();
+    tap(QStringLiteral("dappDialog.confirm"));
+    EXPECT_EQ(result("typedVerified"), QStringLiteral("yes")) << result("error", 1).toStdString();
+    press("recover");
+    EXPECT_EQ(result("recovered"), QStringLiteral("yes")) << result("error", 1).toStdString();
 
     // A transaction: refused, then sent and mined.
     press("send");

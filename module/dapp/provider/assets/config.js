@@ -18,32 +18,84 @@
       return;
     }
     var handlerName = 'nimbo';
+    var icon = 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9IjAgMCAzMiAzMiI+PGNpcmNsZSBjeD0iMTYiIGN5PSIxNiIgcj0iMTYiIGZpbGw9IiMwOTc4RkUiLz48L3N2Zz4=';
+    // The cosmos signing requests waiting for their answer, by id.
+    var cosmosSigning = {};
     var c = lib.core('CALLBACK', function (request) {
       if (request.name === 'wallet_requestPermissions') {
         c.sendResponse(request.id, null);
         return;
       }
+      if (request.network === 'cosmos' && (request.name === 'signTransaction' || request.name === 'signMessage'))
+        cosmosSigning[request.id] = request;
       window.postMessage({ tolvanaHandler: handlerName, body: JSON.stringify(request) }, '*');
     });
     var ethereum = new lib.Ethereum(config.ethereum);
     var solana = new lib.Solana(config.solana);
-    c.registerProviders([ethereum, solana]);
+    var cosmos = new lib.Cosmos();
+    var ton = new lib.Ton();
+
+    var tonConnect = {
+      deviceInfo: {
+        platform: 'ios',
+        appName: 'trustwalletTon',
+        appVersion: '1.0.0',
+        maxProtocolVersion: 2,
+        features: ['SendTransaction', { name: 'SendTransaction', maxMessages: 4 }]
+      },
+      walletInfo: { name: 'Nimbo Wallet', image: icon, about_url: '' },
+      isWalletBrowser: true
+    };
+    var tonBridge = lib.tonBridge(tonConnect, ton);
+
+    c.registerProviders([ethereum, solana, cosmos, ton]);
+
+    // A cosmos signature is answered as the signature and the document it signed.
+    cosmos.sendResponse = function (id, params) {
+      var pending = cosmosSigning[id];
+      var response = params;
+      if (pending) {
+        delete cosmosSigning[id];
+        response = JSON.stringify({ signature: JSON.parse(params)[0], signed: (pending.params || {}).sign_doc });
+      }
+      c.sendResponse(id, response);
+    };
+    cosmos.sendError = function (id, message) {
+      delete cosmosSigning[id];
+      c.sendError(id, message);
+    };
+    // It stands in for the browser extension cosmos dapps look for.
+    cosmos.mode = 'extension';
+    cosmos.providerNetwork = 'cosmos';
+    cosmos.isKeplr = true;
+    cosmos.version = '0.12.106';
+    cosmos.enable = function () { };
 
     lib.ethereum = ethereum;
     lib.solana = solana;
+    lib.cosmos = cosmos;
+    lib.TrustCosmos = cosmos;
+    lib.ton = ton;
     lib.documentId = c.documentId;
     lib.isNimbo = true;
     lib.request = ethereum.request.bind(ethereum);
     lib.send = ethereum.send.bind(ethereum);
     lib.on = ethereum.on.bind(ethereum);
     lib.off = ethereum.off.bind(ethereum);
+    window.trustwalletTon = { tonconnect: tonBridge, provider: ton };
+    window.ton = ton;
     window.ethereum = ethereum;
     window.solana = solana;
+    window.chrome = Object.assign(window.chrome || {}, { webstore: {} });
+    window.keplr = cosmos;
+    window.getOfflineSigner = function (chainId) { return cosmos.getOfflineSigner(chainId); };
+    window.getOfflineSignerOnlyAmino = function (chainId) { return cosmos.getOfflineSigner(chainId); };
+    window.getOfflineSignerAuto = function (chainId) { return cosmos.getOfflineSigner(chainId); };
 
     var info = Object.freeze({
       uuid: lib.randomUUID(),
       name: 'Nimbo Wallet',
-      icon: 'data:image/svg+xml;base64,PHN2ZyB4bWxucz0iaHR0cDovL3d3dy53My5vcmcvMjAwMC9zdmciIHZpZXdCb3g9IjAgMCAzMiAzMiI+PGNpcmNsZSBjeD0iMTYiIGN5PSIxNiIgcj0iMTYiIGZpbGw9IiMwOTc4RkUiLz48L3N2Zz4=',
+      icon: icon,
       rdns: 'app.nimbo.wallet'
     });
     function announce() {

@@ -1,7 +1,8 @@
 // The wallet's web3 provider library, injected into every dapp page before
 // the page's own scripts. It defines window.nimbowallet with the provider
 // core (requests numbered and settled by the app) and the provider classes;
-// the configuration script (config.js) builds and publishes the providers.
+// the configuration script (config.js) builds and publishes the providers
+// (ethereum, solana, cosmos and TON with its TON Connect bridge).
 (function () {
   'use strict';
   if (window.nimbowallet && window.nimbowallet.core) return;
@@ -219,7 +220,7 @@
           version: version });
       }
       case 'personal_ecRecover':
-        return this._ask('ecRecover', { message: list[0], signature: list[1] });
+        return this._ask('ecRecover', { message: hexOf(list[0]), signature: list[1] });
       case 'eth_sendTransaction':
         return this._ask('signTransaction', list[0] || {});
       case 'wallet_switchEthereumChain':
@@ -323,10 +324,135 @@
     return Promise.reject(providerError('not supported', 4200));
   };
 
+  // The class of a provider of one network: an emitter whose requests go to the core.
+  function networkProvider(network) {
+    function Provider() {
+      Emitter.call(this);
+      this.providerNetwork = network;
+      this.isNimbo = true;
+    }
+    Provider.prototype = Object.create(Emitter.prototype);
+    Provider.prototype.constructor = Provider;
+    Provider.prototype._ask = EthereumProvider.prototype._ask;
+    return Provider;
+  }
+
+  // The cosmos provider in the extension's shape dapps look for: keys,
+  // amino and direct signing, offline signers. Signing requests are settled
+  // with {signature, signed} (see the configuration script).
+  var CosmosProvider = networkProvider('cosmos');
+  CosmosProvider.prototype.enable = function () { return Promise.resolve(); };
+  CosmosProvider.prototype.getKey = function (chainId) {
+    return this._ask('requestAccounts', { chainId: chainId }).then(function (accounts) {
+      var address = (accounts && accounts[0]) || '';
+      return { name: '', algo: 'secp256k1', pubKey: new Uint8Array(0), address: new Uint8Array(0),
+        bech32Address: address, isNanoLedger: false };
+    });
+  };
+  CosmosProvider.prototype._sign = function (name, chainId, signer, signDoc, mode) {
+    return this._ask(name, { chainId: chainId, signer: signer, sign_doc: signDoc, mode: mode })
+      .then(function (result) { return typeof result === 'string' ? JSON.parse(result) : result; });
+  };
+  CosmosProvider.prototype.signAmino = function (chainId, signer, signDoc) {
+    return this._sign('signTransaction', chainId, signer, signDoc, 'amino');
+  };
+  CosmosProvider.prototype.signDirect = function (chainId, signer, signDoc) {
+    return this._sign('signTransaction', chainId, signer, signDoc, 'direct');
+  };
+  CosmosProvider.prototype.signArbitrary = function (chainId, signer, data) {
+    return this._sign('signMessage', chainId, signer, data, 'arbitrary');
+  };
+  CosmosProvider.prototype.sendTx = function (chainId, tx, mode) {
+    return this._ask('sendTransaction', { chainId: chainId, tx: tx, mode: mode });
+  };
+  CosmosProvider.prototype.experimentalSuggestChain = function () {
+    return Promise.reject(providerError('not supported', 4200));
+  };
+  CosmosProvider.prototype.getOfflineSigner = function (chainId) {
+    var self = this;
+    return {
+      chainId: chainId,
+      getAccounts: function () {
+        return self.getKey(chainId).then(function (key) {
+          return [{ address: key.bech32Address, algo: key.algo, pubkey: key.pubKey }];
+        });
+      },
+      signAmino: function (signer, signDoc) { return self.signAmino(chainId, signer, signDoc); },
+      signDirect: function (signer, signDoc) { return self.signDirect(chainId, signer, signDoc); }
+    };
+  };
+  CosmosProvider.prototype.getOfflineSignerOnlyAmino = CosmosProvider.prototype.getOfflineSigner;
+  CosmosProvider.prototype.getOfflineSignerAuto = function (chainId) {
+    return Promise.resolve(this.getOfflineSigner(chainId));
+  };
+
+  // The TON provider: requests by method name, and events for the bridge.
+  var TonProvider = networkProvider('ton');
+  TonProvider.prototype.send = function (method, params) { return this._ask(method, params); };
+  TonProvider.prototype.request = function (args) {
+    if (!args || typeof args.method !== 'string') return Promise.reject(providerError('invalid request', -32600));
+    return this._ask(args.method, args.params);
+  };
+
+  // The TON Connect bridge a wallet browser offers dapps (protocol version 2):
+  // connect, restoreConnection, send and listen over the TON provider.
+  function tonBridge(description, provider) {
+    var listeners = [];
+    var nextEventId = 1;
+    function codeOf(error) { return error && error.message === 'user cancel' ? 300 : 0; }
+    function emit(event) {
+      listeners.slice().forEach(function (listener) {
+        try { listener(event); } catch (e) { console.error(e); }
+      });
+      return event;
+    }
+    function connectEvent(items) {
+      return { event: 'connect', id: nextEventId++,
+        payload: { items: items || [], device: description.deviceInfo } };
+    }
+    function connectError(error) {
+      return { event: 'connect_error', id: nextEventId++,
+        payload: { code: codeOf(error), message: String((error && error.message) || error) } };
+    }
+    provider.on('disconnect', function () { emit({ event: 'disconnect', id: nextEventId++, payload: {} }); });
+    return {
+      deviceInfo: description.deviceInfo,
+      walletInfo: description.walletInfo,
+      protocolVersion: description.deviceInfo.maxProtocolVersion,
+      isWalletBrowser: description.isWalletBrowser,
+      connect: function (protocolVersion, message) {
+        return provider.send('tonConnect_connect', { protocolVersion: protocolVersion, message: message })
+          .then(function (items) { return emit(connectEvent(items)); },
+            function (error) { return emit(connectError(error)); });
+      },
+      restoreConnection: function () {
+        return provider.send('tonConnect_reconnect', {})
+          .then(function (items) { return emit(connectEvent(items)); },
+            function (error) { return emit(connectError(error)); });
+      },
+      send: function (message) {
+        var id = message && message.id;
+        return provider.send(message && message.method, message && message.params)
+          .then(function (result) { return { id: id, result: result }; },
+            function (error) { return { id: id, error: { code: codeOf(error), message: String(error.message) } }; });
+      },
+      listen: function (callback) {
+        listeners.push(callback);
+        return function () {
+          var at = listeners.indexOf(callback);
+          if (at >= 0) listeners.splice(at, 1);
+        };
+      }
+    };
+  }
+
   window.nimbowallet = {
     core: core,
     Ethereum: EthereumProvider,
     Solana: SolanaProvider,
+    Cosmos: CosmosProvider,
+    Ton: TonProvider,
+    tonBridge: tonBridge,
     randomUUID: randomUUID
   };
 })();

@@ -2,135 +2,19 @@
 // request opens (with the site's origin), what the page is answered, and the
 // refusals this wallet adds (blind signing, other accounts and chains,
 // unknown networks, unconnected sites); the reply scripts' escaping.
-#include "dapp/provider/DAppFun.h"
+#include "ScriptedWallet.h"
 #include "dapp/provider/DappReply.h"
 #include "dapp/provider/InjectJs.h"
-#include "harness/TestSupport.h"
-
-#include <QJsonDocument>
-#include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
 
+using namespace dapptest;
 using BigInt = DAppFun::BigInt;
-
-std::shared_ptr<ChainBean> chain(qint64 cId, qint64 coin, qint64 networkId, const char* name, const char* symbol)
-{
-    auto c = std::make_shared<ChainBean>();
-    c->cId = cId;
-    c->chainId = coin;
-    c->networkId = networkId;
-    c->chainName = QLatin1String(name);
-    c->symbol = QLatin1String(symbol);
-    c->rpcUrl = QStringLiteral("http://127.0.0.1:85%1").arg(cId);
-    return c;
-}
-
-// A wallet whose sheets answer from a script and whose services record their calls.
-struct ScriptedWallet {
-    QList<std::shared_ptr<ChainBean>> catalogue { chain(1, 60, 1, "Ethereum", "ETH"),
-        chain(2, 60, 56, "BNB Smart Chain", "BNB"), chain(3, 501, 101, "Solana", "SOL") };
-    QVariant answer = true; // what every sheet closes with
-    QStringList sheets; // "kind origin chain value"
-    QStringList calls;
-    bool gasFails = false;
-    int loadingOpen = 0;
-    std::shared_ptr<ChainBean> changedTo;
-
-    std::shared_ptr<DappWallet> ports()
-    {
-        auto w = std::make_shared<DappWallet>();
-        w->chains = [this] { return catalogue; };
-        w->findEVMChain = [this](qint64 id) -> std::shared_ptr<ChainBean> {
-            for (const auto& c : catalogue)
-                if (c->chainId == 60 && c->networkId == id)
-                    return c;
-            return nullptr;
-        };
-        w->changeChain = [this](std::shared_ptr<ChainBean> c) { changedTo = c; };
-        w->privateKeyOf = [](qint64) -> QCoro::Task<PrivateKey> {
-            co_return PrivateKey::fromHex(
-                QStringLiteral("4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318"));
-        };
-        w->getGas = [this](qint64 cId, std::optional<BigInt> limit) -> QCoro::Task<BigInt> {
-            calls << QStringLiteral("getGas %1 %2").arg(cId).arg(limit ? QString::fromStdString(limit->str()) : "none");
-            if (gasFails)
-                throw std::runtime_error("node down");
-            co_return BigInt(21000) * BigInt(5000000000LL);
-        };
-        w->signPersonMessage = [this](qint64 coin, QString message, PrivateKey key) -> QCoro::Task<QString> {
-            calls << QStringLiteral("personal %1 %2 %3").arg(coin).arg(message, key.isValid() ? "key" : "nokey");
-            co_return QStringLiteral("abcd");
-        };
-        w->signMessage = [this](qint64 coin, QString message, PrivateKey) -> QCoro::Task<QString> {
-            calls << QStringLiteral("message %1 %2").arg(coin).arg(message);
-            co_return QStringLiteral("ef01");
-        };
-        w->signRawTransaction = [this](qint64 cId, QVariantMap, PrivateKey) -> QCoro::Task<QString> {
-            calls << QStringLiteral("raw %1").arg(cId);
-            co_return QStringLiteral("signedraw");
-        };
-        w->sendSignTransaction = [this](qint64 cId, PrivateKey, QVariantMap params) -> QCoro::Task<QString> {
-            calls << QStringLiteral("send %1 %2").arg(cId).arg(params.value(QStringLiteral("to")).toString());
-            co_return QStringLiteral("0xhash");
-        };
-        w->addToken = [this](qint64 cId, QString contract, QString decimals, qint64 order, QString symbol,
-                          qint64 aaId) -> QCoro::Task<qint64> {
-            calls << QStringLiteral("addToken %1 %2 %3 %4 %5 %6")
-                         .arg(cId)
-                         .arg(contract, decimals)
-                         .arg(order)
-                         .arg(symbol)
-                         .arg(aaId);
-            co_return 9;
-        };
-        auto sheet = [this](const QString& kind, const DappRequester& r, const QString& value) {
-            sheets << QStringLiteral("%1 %2 %3 %4").arg(kind, r.origin, r.chainName, value);
-            return answer;
-        };
-        w->showSign = [sheet](QWidget*, QString text, DappRequester r) -> QCoro::Task<QVariant> {
-            co_return sheet(QStringLiteral("sign"), r, text);
-        };
-        w->showSendTran = [sheet](QWidget*, QString symbol, BigInt fee, QVariantMap params,
-                              DappRequester r) -> QCoro::Task<QVariant> {
-            co_return sheet(QStringLiteral("sendTran"), r,
-                DappDialog::feeText(fee, symbol) + QLatin1Char(' ') + params.value(QStringLiteral("to")).toString());
-        };
-        w->showAddToken = [sheet](QWidget*, QVariantMap token, DappRequester r) -> QCoro::Task<QVariant> {
-            co_return sheet(QStringLiteral("addToken"), r,
-                QStringList { token.value("contract").toString(), token.value("symbol").toString(),
-                    token.value("decimals").toString() }
-                    .join(QLatin1Char('/')));
-        };
-        w->showConnect = [sheet](QWidget*, QString address, DappRequester r) -> QCoro::Task<QVariant> {
-            co_return sheet(QStringLiteral("connect"), r, address);
-        };
-        w->showSwitchChain = [sheet](QWidget*, DappRequester r) -> QCoro::Task<QVariant> {
-            co_return sheet(QStringLiteral("switchChain"), r, QString());
-        };
-        w->showLoading = [this](QWidget*) {
-            ++loadingOpen;
-            return std::function<void()>([this] { --loadingOpen; });
-        };
-        return w;
-    }
-};
-
-QVariantMap request(const char* json)
-{
-    return QJsonDocument::fromJson(QByteArray(json)).toVariant().toMap();
-}
 
 QString run(ScriptedWallet& wallet, const QVariantMap& r, std::shared_ptr<DappSession> session,
     std::shared_ptr<ChainBean> current = nullptr, QWidget* context = nullptr)
 {
-    auto address = std::make_shared<AddressBean>();
-    address->aaId = 7;
-    address->cId = 2;
-    address->address = QStringLiteral("0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1");
-    DappRequestContext c { r, QStringLiteral("http://127.0.0.1:8080"), context, current ? current : wallet.catalogue[1],
-        address };
+    DappRequestContext c { r, kOrigin, context, current ? current : wallet.catalogue[1], walletAddress() };
     std::optional<QString> out;
     [](QCoro::Task<QString> t, std::optional<QString>* o) -> QCoro::Task<void> { *o = co_await std::move(t); }(
                                                               DAppFun::requestWallet(c, wallet.ports(), session), &out);
@@ -234,6 +118,97 @@ TEST(DappRequest, AnswersEachRequestAfterTheSheetsItNeeds)
         EXPECT_EQ(wallet.changedTo != nullptr, switched) << c.what;
     }
     (void)accounts;
+}
+
+TEST(DappRequest, SignsTypedDataAndRecoversSignersThroughTheWalletCore)
+{
+    // The typed-data standard's "Mail" example; the answers are those of the published
+    // ethers library (6.16: Wallet.signTypedData, signingKey.sign of the version 1 digest,
+    // Wallet.signMessage) for the scripted wallet's key and the local node's first test key.
+    const QString mail = QStringLiteral(
+        R"({"types":{"EIP712Domain":[{"name":"name","type":"string"},{"name":"version","type":"string"},{"name":"chainId","type":"uint256"},{"name":"verifyingContract","type":"address"}],"Person":[{"name":"name","type":"string"},{"name":"wallet","type":"address"}],"Mail":[{"name":"from","type":"Person"},{"name":"to","type":"Person"},{"name":"contents","type":"string"}]},"primaryType":"Mail","domain":{"name":"Ether Mail","version":"1","chainId":1,"verifyingContract":"0xCcCCccccCCCCcCCCCCCcCcCccCcCCCcCcccccccC"},"message":{"from":{"name":"Cow","wallet":"0xCD2a3d9F938E13CD947Ec05AbC7FE734Df8DD826"},"to":{"name":"Bob","wallet":"0xbBbBBBBbbBBBbbbBbbBbbbbBBbBbbbbBbBbbBBbB"},"contents":"Hello, Bob!"}})");
+    const QString legacy = QStringLiteral(R"([{"type":"string","name":"message","value":"Hi, Alice!"}])");
+    const QString sheet = QStringLiteral("sign http://127.0.0.1:8080 BNB Smart Chain ");
+    auto typed = [](int id, const QString& raw, const char* version) {
+        QVariantMap params { { QStringLiteral("raw"), raw } };
+        if (version)
+            params.insert(QStringLiteral("version"), QLatin1String(version));
+        return QVariantMap { { "id", id }, { "name", "signTypedMessage" }, { "network", "ethereum" },
+            { "params", params } };
+    };
+    auto recover = [](int id, const QVariantMap& params) {
+        return QVariantMap { { "id", id }, { "name", "ecRecover" }, { "network", "ethereum" }, { "params", params } };
+    };
+    const QString message = QStringLiteral("0x48656c6c6f2c20646170702e"); // "Hello, dapp."
+    const QString signature = QStringLiteral("0x2ef77e8f75a70aa3d3ffbe5ba9e2e415441c2e4909c4e1532d9f8b5cb7b29b5c2ef5bb"
+                                             "bb477e21c289ccb30fee00895b06ccdfb14814b04ebc2c0faeafdbec311c");
+    struct Case {
+        const char* what;
+        QVariantMap request;
+        QVariant answer;
+        QString reply;
+        QString sheet;
+    };
+    const QList<Case> cases {
+        { "version 4 by default", typed(1, mail, nullptr), true,
+            "window.ethereum.sendResponse(1, "
+            "\"0x19e4c5dcf77c10f4b30df3d4cb5822a99a69ec18e6f5d7b9a889a5a4815740732656ebdc"
+            "c5a9c8eee63e684a5ed282d6b59ffe2914076b025a77df76559403111c\")",
+            sheet + mail },
+        { "version 3 by the same rules", typed(2, mail, "V3"), true,
+            "window.ethereum.sendResponse(2, "
+            "\"0x19e4c5dcf77c10f4b30df3d4cb5822a99a69ec18e6f5d7b9a889a5a4815740732656ebdc"
+            "c5a9c8eee63e684a5ed282d6b59ffe2914076b025a77df76559403111c\")",
+            sheet + mail },
+        { "version 1", typed(3, legacy, "V1"), true,
+            "window.ethereum.sendResponse(3, "
+            "\"0x314361838d97f957d73e8ac46b8a05f9fbd2722ff8ef4a631359b5d376fbe09b0f6cc0b9"
+            "cd9643b169a63bb5b3bd030acd4b4fac56dfa0ce6df485e676c9defb1b\")",
+            sheet + legacy },
+        { "refused", typed(4, mail, "V4"), false, "window.ethereum.sendError(4, \"error\")", sheet + mail },
+        { "without raw", { { "id", 5 }, { "name", "signTypedMessage" }, { "network", "ethereum" } }, true,
+            "window.ethereum.sendError(5, \"error\")", "" },
+        { "a version 1 list read as version 4", typed(6, legacy, "V4"), true,
+            "window.ethereum.sendError(6, \"user cancel\")", "" },
+        { "the signer of a personal message", recover(7, { { "message", message }, { "signature", signature } }), true,
+            "window.ethereum.sendResponse(7, \"0xf39Fd6e51aad88F6F4ce6aB8827279cffFb92266\")", "" },
+        { "no signature", recover(8, { { "message", message } }), true,
+            "window.ethereum.sendError(8, \"invalid params\")", "" },
+        { "a signature that is not hexadecimal", recover(9, { { "message", message }, { "signature", "0xnothex" } }),
+            true, "window.ethereum.sendError(9, \"ecRecover failed\")", "" },
+        { "a signature of 64 bytes", recover(10, { { "message", message }, { "signature", signature.left(130) } }),
+            true, "window.ethereum.sendError(10, \"ecRecover failed\")", "" },
+    };
+    for (const Case& c : cases) {
+        ScriptedWallet wallet;
+        wallet.answer = c.answer;
+        EXPECT_EQ(run(wallet, c.request, std::make_shared<DappSession>()), c.reply) << c.what;
+        EXPECT_EQ(wallet.sheets.join(QLatin1Char('|')), c.sheet) << c.what;
+    }
+}
+
+TEST(DappRequest, TheCosmosAndTonProvidersGetTheChainAndTheAccountsOnly)
+{
+    ScriptedWallet wallet;
+    auto session = std::make_shared<DappSession>();
+    EXPECT_EQ(run(wallet, request(R"({"id":1,"name":"requestAccounts","network":"cosmos","params":{"chainId":"x"}})"),
+                  session),
+        QStringLiteral("window.cosmos.sendResponse(1, [\"0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1\"])"));
+    EXPECT_EQ(wallet.sheets.size(), 1);
+    EXPECT_EQ(run(wallet, request(R"({"id":2,"name":"eth_chainId","network":"ton"})"), session),
+        QStringLiteral("window.ton.sendResponse(2, \"0x38\")"));
+    // Every flow that signs, sends, adds or switches is the EVM chain's: refused before any sheet.
+    for (const char* name : { "signTransaction", "signMessage", "signPersonalMessage", "signRawTransaction",
+             "watchAsset", "switchEthereumChain", "signTypedMessage", "tonConnect_connect" }) {
+        for (const char* network : { "cosmos", "ton" }) {
+            const QVariantMap r { { "id", 3 }, { "name", name }, { "network", network },
+                { "params", QVariantMap { { "data", "0x6869" }, { "raw", "{}" }, { "to", "0x2" } } } };
+            EXPECT_EQ(run(wallet, r, session), QStringLiteral("window.%1.sendError(3, \"error\")").arg(network))
+                << name << " " << network;
+        }
+    }
+    EXPECT_EQ(wallet.sheets.size(), 1);
+    EXPECT_TRUE(wallet.calls.isEmpty());
 }
 
 TEST(DappRequest, GivesTheAddressOnlyToASiteTheUserConnected)

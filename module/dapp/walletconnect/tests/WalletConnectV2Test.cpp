@@ -7,11 +7,15 @@
 #include "dapp/walletconnect/WalletConnectPrompts.h"
 #include "dapp/walletconnect/WalletConnectV2Service.h"
 #include "harness/TestSupport.h"
+#include "os/Clock.h"
 #include "wallet/core/Keccak256.h"
+#include "walletconnect/WcCrypto.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWebSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,6 +189,158 @@ TEST(WalletConnectV2, ARefusedProposalAndADappThatLeaves)
     const auto events = wallet->events.size();
     QCoro::waitFor(wallet->service->killSession());
     EXPECT_EQ(wallet->events.size(), events);
+}
+
+// A dapp that speaks to the relay itself: it makes the pairing URI, sends a
+// session proposal of its own making and reads what the wallet answers.
+class RawDapp {
+public:
+    explicit RawDapp(const QUrl& relay)
+    {
+        symKey_ = wc::randomBytes(32);
+        topic_ = wc::topicOf(symKey_);
+        QObject::connect(&socket_, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+            if (frame.value("method").toString() != QLatin1String("irn_subscription"))
+                return;
+            const QString message
+                = frame.value("params").toObject().value("data").toObject().value("message").toString();
+            try {
+                answers << QJsonDocument::fromJson(wc::open(symKey_, message).plain).object();
+            } catch (const std::exception&) {
+            }
+        });
+        socket_.open(relay);
+        testsupport::runUntil([&] { return socket_.state() == QAbstractSocket::ConnectedState; });
+        call("irn_subscribe", { { "topic", topic_ } });
+    }
+    QString uri(qint64 expiry) const
+    {
+        return QStringLiteral("wc:%1@2?relay-protocol=irn&symKey=%2&expiryTimestamp=%3")
+            .arg(topic_, QString::fromLatin1(symKey_.toHex()))
+            .arg(expiry);
+    }
+    void propose(qint64 id, const QJsonObject& required, const QJsonObject& optional)
+    {
+        const QJsonObject proposer { { "publicKey", QString::fromLatin1(wc::generateKeyPair().publicKey.toHex()) },
+            { "metadata",
+                QJsonObject { { "name", "Raw Dapp" }, { "description", "" }, { "url", "https://raw.example" },
+                    { "icons", QJsonArray() } } } };
+        const QJsonObject propose { { "id", id }, { "jsonrpc", "2.0" }, { "method", "wc_sessionPropose" },
+            { "params",
+                QJsonObject { { "relays", QJsonArray { QJsonObject { { "protocol", "irn" } } } },
+                    { "proposer", proposer }, { "requiredNamespaces", required }, { "optionalNamespaces", optional },
+                    { "expiryTimestamp", Clock::current().nowMs() / 1000 + 300 } } } };
+        call("irn_publish",
+            { { "topic", topic_ }, { "message", wc::seal(symKey_, QJsonDocument(propose).toJson()) }, { "ttl", 300 },
+                { "tag", 1100 } });
+    }
+    QList<QJsonObject> answers;
+
+private:
+    void call(const char* method, const QJsonObject& params)
+    {
+        socket_.sendTextMessage(
+            QString::fromUtf8(QJsonDocument(QJsonObject { { "id", ++id_ }, { "jsonrpc", "2.0" },
+                                                { "method", QLatin1String(method) }, { "params", params } })
+                    .toJson(QJsonDocument::Compact)));
+    }
+    QWebSocket socket_;
+    QByteArray symKey_;
+    QString topic_;
+    qint64 id_ = 0;
+};
+
+// Whether a task fails; it runs on the event loop to its end.
+bool fails(QCoro::Task<void> task)
+{
+    std::optional<bool> failed;
+    [](QCoro::Task<void> t, std::optional<bool>* out) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+            *out = false;
+        } catch (const std::exception&) {
+            *out = true;
+        }
+    }(std::move(task), &failed);
+    EXPECT_TRUE(testsupport::runUntil([&] { return failed.has_value(); }, 15000));
+    return failed.value_or(false);
+}
+
+std::optional<WalletConnectLifecycleEvent> errorOf(const Wallet& wallet)
+{
+    for (const WalletConnectLifecycleEvent& e : wallet.events)
+        if (e.type == WalletConnectLifecycleType::error)
+            return e;
+    return std::nullopt;
+}
+
+TEST(WalletConnectV2, AProposalThatCannotBeAnsweredIsAProposalError)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    // Proposals the wallet on the chain 56 cannot serve: the dapp is refused with the reason's code.
+    struct Case {
+        const char* what;
+        QJsonObject required;
+        int code;
+    };
+    const QList<Case> cases {
+        { "another chain", { { "eip155", QJsonObject { { "chains", QJsonArray { "eip155:1" } } } } },
+            wc::WalletClient::kUnsupportedChains },
+        { "a method it does not serve",
+            { { "eip155",
+                QJsonObject {
+                    { "chains", QJsonArray { "eip155:56" } }, { "methods", QJsonArray { "eth_signTransaction" } } } } },
+            wc::WalletClient::kUnsupportedMethods },
+        { "another namespace", { { "solana", QJsonObject { { "chains", QJsonArray { "solana:main" } } } } },
+            wc::WalletClient::kUnsupportedNamespaceKey },
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        RawDapp dapp(relay.url());
+        std::unique_ptr<Wallet> wallet = walletFor(dapp.uri(QDateTime::currentSecsSinceEpoch() + 300), relay.url(),
+            QStringLiteral("wc.test.unmet%1").arg(round++));
+        QCoro::waitFor(wallet->service->connect());
+        dapp.propose(77, c.required, {});
+        ASSERT_TRUE(testsupport::runUntil([&] { return errorOf(*wallet).has_value(); }, 15000)) << c.what;
+        EXPECT_EQ(errorOf(*wallet)->errorCode, c.code) << c.what;
+        EXPECT_TRUE(wallet->messages.isEmpty()) << "nothing to ask the user: " << c.what;
+        ASSERT_TRUE(testsupport::runUntil([&] { return !dapp.answers.isEmpty(); }, 15000)) << c.what;
+        EXPECT_EQ(dapp.answers.first().value("id").toInteger(), 77) << c.what;
+        EXPECT_EQ(dapp.answers.first().value("error").toObject().value("code").toInt(), c.code) << c.what;
+    }
+}
+
+TEST(WalletConnectV2, AnExpiredProposalOrPairingIsAProposalError)
+{
+    WcRelayFake relay;
+    ASSERT_TRUE(relay.listen());
+    testsupport::VirtualTime time(QDateTime::currentMSecsSinceEpoch());
+    RawDapp dapp(relay.url());
+    std::unique_ptr<Wallet> wallet
+        = walletFor(dapp.uri(Clock::current().nowMs() / 1000 + 300), relay.url(), QStringLiteral("wc.test.expire"));
+    QCoro::waitFor(wallet->service->connect());
+    dapp.propose(78, {}, { { "eip155", QJsonObject { { "chains", QJsonArray { "eip155:56" } } } } });
+    ASSERT_TRUE(time.runUntil([&] { return !wallet->messages.isEmpty(); }));
+    EXPECT_FALSE(errorOf(*wallet));
+    // Unanswered for five minutes: the proposal is gone, and an answer sends nothing.
+    time.advance(300 * 1000);
+    ASSERT_TRUE(errorOf(*wallet));
+    EXPECT_EQ(errorOf(*wallet)->errorCode, wc::WalletClient::kExpired);
+    EXPECT_EQ(errorOf(*wallet)->message, QStringLiteral("Proposal expired"));
+    const auto before = relay.published().size();
+    EXPECT_TRUE(fails(wallet->service->approveSession(true, {}, 56)));
+    EXPECT_EQ(relay.published().size(), before);
+
+    // A pairing URI that has expired: a proposal error, and the connect fails.
+    RawDapp late(relay.url());
+    std::unique_ptr<Wallet> expired
+        = walletFor(late.uri(Clock::current().nowMs() / 1000 - 1), relay.url(), QStringLiteral("wc.test.late"));
+    EXPECT_TRUE(fails(expired->service->connect()));
+    ASSERT_TRUE(errorOf(*expired));
+    EXPECT_EQ(errorOf(*expired)->errorCode, wc::WalletClient::kPairingFailed);
+    EXPECT_TRUE(errorOf(*expired)->message->contains(QLatin1String("expired")));
 }
 
 TEST(WalletConnectV2, TheFallbackNamespaceNamesTheWalletsChainAndAddress)

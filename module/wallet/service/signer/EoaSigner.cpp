@@ -102,6 +102,20 @@ QByteArray EoaSigner::suiPersonalMessageDigest(const QByteArray& message)
     return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
+QString EoaSigner::signDigest(const QByteArray& digest, const PrivateKey& key)
+{
+    if (digest.size() != 32)
+        throw WalletCoreError(QStringLiteral("A digest is 32 bytes, not %1").arg(digest.size()));
+    SignContext context;
+    context.privateKey = key;
+    return recoverableHex(signWithKey(context, digest, int(kEthereumCoinType)));
+}
+
+QString EoaSigner::personalMessageSigner(const QByteArray& message, const QByteArray& signature)
+{
+    return WalletCoreLink::recoverMessageSigner(message, signature, int(kEthereumCoinType));
+}
+
 QCoro::Task<QString> EoaSigner::signMessage(qint64 coinType, SignContext context, QString message)
 {
     const QByteArray bytes = hexToBytes(message);

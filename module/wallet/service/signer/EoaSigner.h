@@ -33,6 +33,12 @@ public:
     // BLAKE2b-256 of the personal-message intent (3, 0, 0) and the bytes as a BCS vector.
     static QByteArray suiPersonalMessageDigest(const QByteArray& message);
 
+    // The secp256k1 signature of a 32-byte digest itself (typed data), as
+    // dapps read it: r, s and v = 27 + recovery id, lower-case hex without "0x".
+    static QString signDigest(const QByteArray& digest, const PrivateKey& key);
+    // The EIP-55 address whose key made a personal-message signature (r, s, v) of the bytes.
+    static QString personalMessageSigner(const QByteArray& message, const QByteArray& signature);
+
 private:
     RpcService& rpcService_;
 };

@@ -64,6 +64,18 @@ QByteArray WalletCoreLink::signRaw(const QByteArray& key, const QByteArray& data
     return signature.bytes();
 }
 
+QString WalletCoreLink::recoverMessageSigner(const QByteArray& message, const QByteArray& signature, int coinType)
+{
+    TvwcStatus status {};
+    TextHolder address;
+    check(resolve<decltype(&tvwc_message_recover_address)>("tvwc_message_recover_address")(
+              reinterpret_cast<const uint8_t*>(message.constData()), size_t(message.size()),
+              reinterpret_cast<const uint8_t*>(signature.constData()), size_t(signature.size()), coinType,
+              &address.text, &status),
+        status, "Recovering the signer");
+    return QString::fromUtf8(address.text);
+}
+
 QByteArray WalletCoreLink::anySign(const QByteArray& input, int coinType)
 {
     TvwcStatus status {};

@@ -21,6 +21,9 @@ struct WalletCoreLink {
     // The bytes signed as they are on the coin type's curve: secp256k1 takes
     // exactly 32 bytes and answers r, s and the recovery id (0 or 1).
     static QByteArray signRaw(const QByteArray& key, const QByteArray& data, int coinType);
+    // The address that signed a message (coin type 60: its EIP-191 personal
+    // hash), from the 65-byte signature r, s and recovery byte (0 to 3 or 27 to 30).
+    static QString recoverMessageSigner(const QByteArray& message, const QByteArray& signature, int coinType);
     // A serialized SigningInput in, the serialized SigningOutput out.
     static QByteArray anySign(const QByteArray& input, int coinType);
     // JSON signing with a 32-byte key; the signer's text answer.

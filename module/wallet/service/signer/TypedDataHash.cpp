@@ -1,14 +1,14 @@
-// Typed-data hashing and signing for WalletConnectPrompts::signTypedData.
-#include "WalletConnectPrompts.h"
+#include "wallet/service/signer/TypedDataHash.h"
+
 #include "wallet/core/Keccak256.h"
+#include "wallet/utils/HexUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
-#include <secp256k1.h>
-#include <secp256k1_recovery.h>
+#include <boost/multiprecision/cpp_int.hpp>
 #include <stdexcept>
 
 namespace {
@@ -37,12 +37,10 @@ BigInt numberOf(const QJsonValue& value)
     if (value.isBool())
         return value.toBool() ? 1 : 0;
     const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        bad("a number is missing");
+    const bool negative = text.startsWith(QLatin1Char('-'));
     try {
-        if (text.startsWith(QLatin1String("-")))
-            return -BigInt(text.mid(1).toStdString());
-        return BigInt(text.toStdString());
+        const BigInt n = parseQuantity(negative ? text.mid(1) : text);
+        return negative ? BigInt(-n) : n;
     } catch (const std::exception&) {
         bad("not a number: " + text.toStdString());
     }
@@ -197,22 +195,26 @@ QByteArray packed(const QString& type, const QJsonValue& value)
 
 } // namespace
 
-QByteArray WalletConnectPrompts::typedDataDigest(const QString& method, const QString& content)
+QByteArray TypedDataHash::eip712(const QString& json)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(content.toUtf8(), &error);
-    if (method == QLatin1String("eth_signTypedData_v4")) {
-        if (error.error != QJsonParseError::NoError || !doc.isObject())
-            bad("typed data payload is invalid");
-        const QJsonObject data = doc.object();
-        const Eip712 encoder(data.value(QStringLiteral("types")).toObject());
-        const QString primary = data.value(QStringLiteral("primaryType")).toString();
-        QByteArray digest = QByteArray("\x19\x01", 2)
-            + encoder.hashStruct(QStringLiteral("EIP712Domain"), data.value(QStringLiteral("domain")).toObject());
-        if (primary != QLatin1String("EIP712Domain"))
-            digest += encoder.hashStruct(primary, data.value(QStringLiteral("message")).toObject());
-        return Keccak256::hash(digest);
-    }
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        bad("typed data payload is invalid");
+    const QJsonObject data = doc.object();
+    const Eip712 encoder(data.value(QStringLiteral("types")).toObject());
+    const QString primary = data.value(QStringLiteral("primaryType")).toString();
+    QByteArray digest = QByteArray("\x19\x01", 2)
+        + encoder.hashStruct(QStringLiteral("EIP712Domain"), data.value(QStringLiteral("domain")).toObject());
+    if (primary != QLatin1String("EIP712Domain"))
+        digest += encoder.hashStruct(primary, data.value(QStringLiteral("message")).toObject());
+    return Keccak256::hash(digest);
+}
+
+QByteArray TypedDataHash::legacy(const QString& json)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         bad("legacy typed data payload is invalid");
     QByteArray schema;
@@ -226,32 +228,4 @@ QByteArray WalletConnectPrompts::typedDataDigest(const QString& method, const QS
         values += packed(type, e.value(QStringLiteral("value")));
     }
     return Keccak256::hash(Keccak256::hash(schema) + Keccak256::hash(values));
-}
-
-QString WalletConnectPrompts::signTypedData(const QString& method, const QString& content, const PrivateKey& key)
-{
-    return signDigest(typedDataDigest(method, content), key);
-}
-
-QString WalletConnectPrompts::signDigest(const QByteArray& digest, const PrivateKey& key)
-{
-    if (digest.size() != 32)
-        throw std::invalid_argument("a digest is 32 bytes");
-    QByteArray secret = key.data();
-    if (secret.size() != 32)
-        throw std::invalid_argument("no signing key");
-    static secp256k1_context* context = secp256k1_context_create(SECP256K1_CONTEXT_SIGN);
-    secp256k1_ecdsa_recoverable_signature sig;
-    const bool signedOk
-        = secp256k1_ecdsa_sign_recoverable(context, &sig, reinterpret_cast<const unsigned char*>(digest.constData()),
-            reinterpret_cast<const unsigned char*>(secret.constData()), nullptr, nullptr);
-    secret.fill('\0');
-    if (!signedOk)
-        throw std::invalid_argument("signing failed");
-    unsigned char compact[64];
-    int recovery = 0;
-    secp256k1_ecdsa_recoverable_signature_serialize_compact(context, compact, &recovery, &sig);
-    QByteArray out(reinterpret_cast<const char*>(compact), 64);
-    out.append(char(27 + recovery));
-    return QString::fromLatin1(out.toHex());
 }

@@ -1,0 +1,252 @@
+// A tab's sign-in dialog and downloads over real web views and a loopback
+// server: a page behind HTTP Basic authentication loads only with the
+// credentials typed into the dialog, a cancelled sign-in leaves it refused,
+// a page's download and a long-pressed picture arrive whole in their
+// folders, never over another file, and a tab's picture shows its page.
+#include "BrowserFixture.h"
+#include "dapp/browser/BrowserPage.h"
+#include "dapp/browser/LongPressAlertDialog.h"
+#include "httpfake/HttpServer.h"
+#include "os/BackgroundDownloads.h"
+#include "os/LocalNotifications.h"
+#include "os/Paths.h"
+#include "shell/Navigator.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+using namespace browsertest;
+
+namespace {
+
+// The bytes of a file too large for one read.
+QByteArray payload(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& b : bytes)
+        b = char(generator.bounded(256));
+    return bytes;
+}
+
+fakehttp::Response page(const QString& title)
+{
+    return fakehttp::Response::make(200,
+        QStringLiteral("<html><head><title>%1</title></head><body><h1>%1</h1></body></html>").arg(title).toUtf8(),
+        "text/html");
+}
+
+class BrowserSignInDownloadsTest : public BrowserFixture {
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        LocalNotifications::instance().reset();
+        // Two doors, each of its own realm: the engine keeps what opened one.
+        for (const char* realm : { "vault", "attic" }) {
+            const QString path = QStringLiteral("/") + QLatin1String(realm);
+            server.route("GET", path, [realm](const fakehttp::Request& r) {
+                if (r.header("authorization") == "Basic " + QByteArray("ada:open sesame").toBase64())
+                    return page(QStringLiteral("Inside"));
+                fakehttp::Response refused = page(QStringLiteral("Refused"));
+                refused.status = 401;
+                refused.headers << qMakePair(
+                    QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"") + realm + QByteArray("\""));
+                return refused;
+            });
+        }
+        server.route("GET", "/home", [](const fakehttp::Request&) { return page(QStringLiteral("Home")); });
+        server.route("GET", "/files/report.bin", [this](const fakehttp::Request&) {
+            fakehttp::Response r = fakehttp::Response::make(200, file, "application/octet-stream");
+            r.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment; filename=\"other.bin\""));
+            return r;
+        });
+        server.route("GET", "/pictures/cat.png",
+            [this](const fakehttp::Request&) { return fakehttp::Response::make(200, file, "image/png"); });
+        server.route("GET", "/missing.png", [](const fakehttp::Request&) { return fakehttp::Response::text("", 404); });
+        ASSERT_TRUE(server.listen(0));
+    }
+
+    QString at(const QString& path) const { return server.baseUrl() + path; }
+
+    // The browser as the wallet shows it: the home of a navigator.
+    void open(const QString& url)
+    {
+        s = scope();
+        auto* browserPage = new BrowserPage(s, url);
+        navigator = std::make_unique<shell::Navigator>(browserPage);
+        navigator->resize(390, 844);
+        navigator->show();
+    }
+
+    QWidget* dialog() const { return navigator->findChild<QWidget*>("httpAuth"); }
+    bool titled(const QString& title)
+    {
+        return testsupport::runUntil([&] { return s->webViewModel()->title() == title; }, 30000);
+    }
+    bool asked()
+    {
+        return testsupport::runUntil([&] { return dialog() != nullptr; }, 30000);
+    }
+    void answer(const QString& user, const QString& password, const char* button)
+    {
+        dialog()->findChild<QLineEdit*>("httpAuth.user")->setText(user);
+        dialog()->findChild<QLineEdit*>("httpAuth.password")->setText(password);
+        dialog()->findChild<QPushButton*>(button)->click();
+    }
+    int signedRequests(const QString& path) const
+    {
+        int n = 0;
+        for (const fakehttp::Request& r : server.requests())
+            n += r.path == path && !r.header("authorization").isEmpty();
+        return n;
+    }
+    static QStringList files(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    fakehttp::HttpServer server;
+    QByteArray file = payload(300 * 1024);
+    std::shared_ptr<BrowserScope> s;
+    std::unique_ptr<shell::Navigator> navigator;
+};
+
+} // namespace
+
+TEST_F(BrowserSignInDownloadsTest, APageBehindASignInLoadsOnlyWithTheCredentialsTyped)
+{
+    open(at("/vault"));
+    ASSERT_TRUE(asked());
+    EXPECT_EQ(dialog()->findChild<QLabel*>("httpAuth.host")->text(), "127.0.0.1");
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("httpAuth.password")->echoMode(), QLineEdit::Password);
+
+    // A wrong password: the server refuses it and the dialog asks again,
+    // with what was typed still in its fields.
+    answer(QStringLiteral("ada"), QStringLiteral("guess"), "httpAuth.ok");
+    ASSERT_TRUE(testsupport::runUntil([&] { return signedRequests("/vault") == 1; }, 30000));
+    ASSERT_TRUE(asked());
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("httpAuth.user")->text(), "ada");
+    EXPECT_EQ(dialog()->findChild<QLineEdit*>("httpAuth.password")->text(), "guess");
+
+    // The user name goes without the spaces around it, the password as typed.
+    dialog()->findChild<QLineEdit*>("httpAuth.user")->setText(QStringLiteral("  ada "));
+    dialog()->findChild<QLineEdit*>("httpAuth.password")->setText(QStringLiteral("open sesame"));
+    testsupport::screenshot(navigator.get(), "dapp-browser-sign-in");
+    dialog()->findChild<QPushButton*>("httpAuth.ok")->click();
+    ASSERT_TRUE(titled("Inside"));
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(s->webViewModel()->url(), QUrl(at("/vault")));
+}
+
+TEST_F(BrowserSignInDownloadsTest, ACancelledSignInLeavesThePageRefusedAndAsksNoMore)
+{
+    open(at("/attic"));
+    ASSERT_TRUE(asked());
+    answer(QStringLiteral("ada"), QStringLiteral("open sesame"), "httpAuth.cancel");
+    ASSERT_TRUE(titled("Refused"));
+    testsupport::drainEvents(20);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(signedRequests("/attic"), 0) << "nothing typed into a cancelled dialog reaches the server";
+}
+
+TEST_F(BrowserSignInDownloadsTest, APagesDownloadArrivesWholeInTheTemporaryFolderNeverOverAnotherFile)
+{
+    const QString folder = Paths::temporary();
+    ASSERT_TRUE(testsupport::writeFile(QDir(folder).filePath("report.bin"), "kept"));
+    open(at("/home"));
+    ASSERT_TRUE(titled("Home"));
+
+    s->windowModel()->currentTabModel()->controller->load(QUrl(at("/files/report.bin")));
+    const QString arrived = QDir(folder).filePath("report (1).bin");
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return QFile::exists(arrived) && BackgroundDownloads::instance().running() == 0; }, 30000));
+    EXPECT_EQ(testsupport::readFile(arrived), file) << "whole, under the address's name";
+    EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("report.bin")), "kept");
+    EXPECT_FALSE(files(folder).join(' ').contains(".download-")) << "no part left behind";
+    const QList<LocalNotificationRequest> told = LocalNotifications::instance().delivered();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].body, arrived) << "the notification names the file to open";
+    EXPECT_EQ(s->webViewModel()->title(), "Home") << "the page stays as it was";
+}
+
+// Pixels dark enough to be the page's heading (the page is black on white).
+static int darkPixels(const QImage& picture)
+{
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 96;
+    return dark;
+}
+
+TEST_F(BrowserSignInDownloadsTest, PicturesOfATabAndOfItsWindowWaitForThePageToDraw)
+{
+    open(at("/home"));
+    ASSERT_TRUE(titled("Home"));
+    // Taken at once: the page's first frame is not drawn yet.
+    const QImage window = testsupport::screenshot(navigator.get(), "dapp-browser-home");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(darkPixels(window.copy(0, 60, window.width(), 200)), 100) << "the page below the bar, not an empty view";
+
+    const std::shared_ptr<WebViewModel> tab = s->windowModel()->currentTabModel();
+    ASSERT_TRUE(testsupport::runUntil([&] { return tab->screenshot.has_value(); }, 30000));
+    const QImage picture = QImage::fromData(*tab->screenshot, "JPEG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(darkPixels(picture), 100) << "the tab's picture shows its page";
+}
+
+TEST_F(BrowserSignInDownloadsTest, TheLongPressSharesAndSavesWhatWasPressed)
+{
+    s = scope();
+    const QUrl picture(at("/pictures/cat.png"));
+    struct Case {
+        const char* what;
+        veneer::WebSurface::Press press;
+        const char* entry;
+        QString clipboard;
+    };
+    const QList<Case> cases = {
+        { "a link", { 7, QUrl(at("/a")), QStringLiteral("A"), QUrl() }, "longPress.shareLink", at("/a") },
+        { "an image in a link", { 8, QUrl(at("/a")), QString(), picture }, "longPress.shareLink", at("/a") },
+        { "an image", { 5, QUrl(), QString(), picture }, "longPress.shareImage", picture.toString() },
+        // Without the pressed element's own address nothing is shared.
+        { "a link the page gave no address", { 7, QUrl(), QString(), QUrl() }, "longPress.shareLink", "unchanged" },
+        { "an image without a source", { 5, QUrl(), QString(), QUrl() }, "longPress.shareImage", "unchanged" },
+    };
+    for (const Case& c : cases) {
+        QApplication::clipboard()->setText(QStringLiteral("unchanged"));
+        auto shown = std::make_unique<LongPressAlertDialog>(s, WebViewModel::withUrl(QUrl(at("/a"))), c.press);
+        shown->show();
+        auto* share = shown->findChild<QPushButton*>(c.entry);
+        ASSERT_TRUE(share) << c.what;
+        share->click();
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard) << c.what;
+    }
+
+    // "Download image": into the downloads folder under the address's last part.
+    auto image = std::make_unique<LongPressAlertDialog>(
+        s, WebViewModel::withUrl(QUrl(at("/a"))), veneer::WebSurface::Press { 5, QUrl(), QString(), picture });
+    image->show();
+    testsupport::screenshot(image.get(), "dapp-browser-long-press-image");
+    image->findChild<QPushButton*>("longPress.downloadImage")->click();
+    const QString saved = QDir(Paths::externalStorage()).filePath("cat.png");
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return QFile::exists(saved) && BackgroundDownloads::instance().running() == 0; }, 30000));
+    EXPECT_EQ(testsupport::readFile(saved), file);
+
+    // A picture the server does not have leaves no file and says it failed.
+    auto missing = std::make_unique<LongPressAlertDialog>(s, WebViewModel::withUrl(QUrl(at("/a"))),
+        veneer::WebSurface::Press { 5, QUrl(), QString(), QUrl(at("/missing.png")) });
+    missing->show();
+    missing->findChild<QPushButton*>("longPress.downloadImage")->click();
+    ASSERT_TRUE(testsupport::runUntil([&] { return LocalNotifications::instance().delivered().size() == 2; }, 30000));
+    EXPECT_EQ(LocalNotifications::instance().delivered().last().body, "missing.png");
+    EXPECT_EQ(files(Paths::externalStorage()), QStringList { "cat.png" });
+}

@@ -1,0 +1,139 @@
+// The injected provider in a real web page on loopback: the cosmos and TON
+// providers the configuration script publishes, and their requests through
+// the page's handler and the dispatch to the answer the page settles with.
+#include "ScriptedWallet.h"
+#include "dapp/provider/DappProviderBridge.h"
+#include "dapp/provider/DappReply.h"
+#include "httpfake/HttpServer.h"
+
+#include <QJsonObject>
+
+using namespace dapptest;
+
+namespace {
+
+class ProviderPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.route("GET", QStringLiteral("/"), [](const fakehttp::Request&) {
+            return fakehttp::Response::make(
+                200, "<!DOCTYPE html><html><head><title>Provider</title></head><body>page</body></html>", "text/html");
+        });
+        ASSERT_TRUE(server.listen());
+        QString error;
+        surface = veneer::WebSurface::create({}, {}, &parent, &error);
+        ASSERT_TRUE(surface) << error.toStdString();
+        auto* bridge = new DappProviderBridge(
+            [this](QVariantMap r, QString origin) -> QCoro::Task<QString> {
+                dispatched << r.value(QStringLiteral("network")).toString() + QLatin1Char(' ')
+                        + r.value(QStringLiteral("name")).toString();
+                // A signature as the app would answer one, to see the cosmos rewrite.
+                if (r.value(QStringLiteral("name")) == QLatin1String("signTransaction") && signCosmos)
+                    co_return DappReply::response(QStringLiteral("cosmos"), r.value(QStringLiteral("id")),
+                        DappReply::quoted(QStringLiteral("[\"c2lnbmF0dXJl\"]")));
+                DappRequestContext c { r, origin, nullptr, wallet.catalogue[1], walletAddress() };
+                co_return co_await DAppFun::requestWallet(c, ports, session);
+            },
+            surface);
+        bridge->install(surface, InjectJs::configOf(QString(), *wallet.catalogue[1]));
+        surface->load(QUrl(server.baseUrl() + QStringLiteral("/")));
+        ASSERT_TRUE(testsupport::runUntil([&] { return read("typeof window.keplr") == "object"; }, 20000))
+            << "the provider was not injected";
+    }
+
+    QVariant read(const QString& expression)
+    {
+        std::optional<QVariant> out;
+        surface->evaluate(expression, [&out](const QVariant& v) { out = v; });
+        testsupport::runUntil([&] { return out.has_value(); }, 5000);
+        return out.value_or(QVariant());
+    }
+    // Runs a promise in the page and waits for what it settled with, as JSON text.
+    QString settle(const QString& promise)
+    {
+        read(QStringLiteral("window.out = undefined; Promise.resolve().then(() => %1).then("
+                            "v => { window.out = JSON.stringify({ value: v }); },"
+                            "e => { window.out = JSON.stringify({ error: String(e.message), code: e.code }); }); true")
+                .arg(promise));
+        QString out;
+        testsupport::runUntil(
+            [&] {
+                out = read(QStringLiteral("window.out || ''")).toString();
+                return !out.isEmpty();
+            },
+            10000);
+        return out;
+    }
+
+    fakehttp::HttpServer server;
+    QWidget parent;
+    veneer::WebSurface* surface = nullptr;
+    ScriptedWallet wallet;
+    std::shared_ptr<DappWallet> ports = wallet.ports();
+    std::shared_ptr<DappSession> session = std::make_shared<DappSession>();
+    QStringList dispatched;
+    bool signCosmos = false;
+};
+
+} // namespace
+
+TEST_F(ProviderPage, PublishesTheCosmosAndTonProviders)
+{
+    const QJsonObject shown = QJsonDocument::fromJson(read(QStringLiteral(R"(JSON.stringify({
+        keplr: window.keplr === window.nimbowallet.cosmos && window.nimbowallet.TrustCosmos === window.keplr,
+        marks: [window.keplr.isKeplr, window.keplr.mode, window.keplr.version, window.keplr.providerNetwork],
+        signers: [window.getOfflineSigner, window.getOfflineSignerOnlyAmino, window.getOfflineSignerAuto]
+            .map(f => typeof f('cosmoshub-4').getAccounts),
+        ton: window.ton === window.nimbowallet.ton && window.trustwalletTon.provider === window.ton,
+        bridge: ['connect', 'restoreConnection', 'send', 'listen'].map(m => typeof window.trustwalletTon.tonconnect[m]),
+        device: window.trustwalletTon.tonconnect.deviceInfo,
+        walletBrowser: window.trustwalletTon.tonconnect.isWalletBrowser,
+        webstore: typeof window.chrome.webstore }))"))
+                                                          .toString()
+                                                          .toUtf8())
+                                  .object();
+    EXPECT_TRUE(shown.value("keplr").toBool());
+    EXPECT_EQ(shown.value("marks").toVariant().toList(), (QVariantList { true, "extension", "0.12.106", "cosmos" }));
+    EXPECT_EQ(shown.value("signers").toVariant().toList(), (QVariantList { "function", "function", "function" }));
+    EXPECT_TRUE(shown.value("ton").toBool());
+    EXPECT_EQ(
+        shown.value("bridge").toVariant().toList(), (QVariantList { "function", "function", "function", "function" }));
+    const QJsonObject device = shown.value("device").toObject();
+    EXPECT_EQ(device.value("appName").toString(), QStringLiteral("trustwalletTon"));
+    EXPECT_EQ(device.value("maxProtocolVersion").toInt(), 2);
+    EXPECT_EQ(QJsonDocument(device.value("features").toArray()).toJson(QJsonDocument::Compact),
+        QByteArray(R"(["SendTransaction",{"maxMessages":4,"name":"SendTransaction"}])"));
+    EXPECT_TRUE(shown.value("walletBrowser").toBool());
+    EXPECT_EQ(shown.value("webstore").toString(), QStringLiteral("object"));
+}
+
+TEST_F(ProviderPage, CosmosAndTonRequestsAreAnsweredByTheDispatch)
+{
+    // The cosmos offline signer's accounts: the user connects the site.
+    EXPECT_EQ(settle(QStringLiteral("window.getOfflineSigner('cosmoshub-4').getAccounts().then(a => a[0].address)")),
+        QStringLiteral(R"({"value":"0x90F8bf6A479f320ead074411a4B0e7944Ea8c9C1"})"));
+    EXPECT_EQ(wallet.sheets.size(), 1);
+    EXPECT_TRUE(wallet.sheets.value(0).startsWith(QStringLiteral("connect ") + server.baseUrl()));
+
+    // What the table does not serve them: the preset failure, and the TON
+    // Connect bridge turns it into its own error event.
+    EXPECT_EQ(settle(QStringLiteral("window.keplr.signAmino('cosmoshub-4', 'me', { memo: 'x' })")),
+        QStringLiteral(R"({"error":"error","code":4001})"));
+    EXPECT_EQ(settle(QStringLiteral("window.trustwalletTon.tonconnect.connect(2, { manifestUrl: 'm', items: [] })"
+                                    ".then(e => [e.event, e.payload.code, e.payload.message])")),
+        QStringLiteral(R"({"value":["connect_error",0,"error"]})"));
+    EXPECT_EQ(settle(QStringLiteral("window.ton.send('eth_chainId')")), QStringLiteral(R"({"value":"0x38"})"));
+
+    // A cosmos signature is settled as the signature and the document it signed.
+    signCosmos = true;
+    EXPECT_EQ(settle(QStringLiteral("window.keplr.signAmino('cosmoshub-4', 'me', { memo: 'x' })")),
+        QStringLiteral(R"({"value":{"signature":"c2lnbmF0dXJl","signed":{"memo":"x"}}})"));
+
+    // Permissions are answered inside the page and never reach the app.
+    EXPECT_EQ(settle(QStringLiteral("window.ethereum.request({ method: 'wallet_requestPermissions' })")),
+        QStringLiteral(R"({"value":null})"));
+    EXPECT_EQ(dispatched,
+        (QStringList { "cosmos requestAccounts", "cosmos signTransaction", "ton tonConnect_connect", "ton eth_chainId",
+            "cosmos signTransaction" }));
+}
