@@ -40,6 +40,7 @@
 #include "screens/ViewControllerFactory.h"
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
+#include "ui/FontWarmup.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -143,7 +144,12 @@ int main(int argc, char** argv)
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     // The web view shares its GL context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The first screen's text needs the font configuration and the font
+    // list; they are read beside the start-up below instead of in front of
+    // the first text.
+    FontWarmup fonts;
     QApplication app(argc, argv);
+    fonts.applicationMade();
     QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
     if (!installQuitSignals(app))
         Log::warn(QStringLiteral("【Sparrowtalk4i】cannot watch quit signals"));

@@ -26,11 +26,13 @@ Three outputs:
     (methods and dotted keys have none; a C++ keyword gets a trailing
     underscore: delete_());
   - tables(): the C++ tables of every entry (one UTF-16 blob, the pieces of
-    each text, the entries), read by shell/Catalogue.cpp;
+    each text, the entries, and the hash tables that find an entry by its
+    key or its source text), read by shell/Catalogue.cpp;
   - members(): for one group, a member per entry named after the key's last
     part, declared in a class body and defined inline in a header of its own.
 """
 import re
+import struct
 
 from . import DataError, Reader, load_json, write_if_changed
 
@@ -211,13 +213,52 @@ class Blob:
         return 'alignas(2) const char16_t %s[] =\n%s;' % (name, '\n'.join(body))
 
 
+def text_hash(text):
+    """32-bit FNV-1a over the text's UTF-16 code units; shell/Catalogue.cpp
+    hashes a looked-up text the same way."""
+    units = text.encode('utf-16-le')
+    h = 0x811c9dc5
+    for (u,) in struct.iter_unpack('<H', units):
+        h = ((h ^ u) * 0x01000193) & 0xffffffff
+    return h
+
+
+def hash_slots(texts):
+    """Open addressing over a power of two at least twice the entries: each
+    slot holds a text's hash and its entry + 1 (0: empty); a text goes to the
+    first free slot from its hash on. Empty texts are left out."""
+    size = 16
+    while size < 2 * len(texts) + 1:
+        size *= 2
+    slots = [(0, 0)] * size
+    for entry, text in enumerate(texts):
+        if not text:
+            continue
+        h = text_hash(text)
+        at = h & (size - 1)
+        while slots[at][1]:
+            at = (at + 1) & (size - 1)
+        slots[at] = (h, entry + 1)
+    return slots
+
+
+def slot_table(name, slots):
+    cells = ['{%d, %d}' % slot if slot[1] else '{}' for slot in slots]
+    return 'const Slot %s[] = {%s\n};' % (name, ''.join(('\n    ' if i % 8 == 0 else ' ') + c + ','
+                                                      for i, c in enumerate(cells)))
+
+
 def tables(paths):
     entries, months = read_entries(paths)
     blob = Blob()
     pieces = []
     first = [0]
     rows = []
+    keys = []
+    sources = []
     for key, flags, source, arity, _, texts in entries:
+        keys.append(key)
+        sources.append(source)
         k = blob.add(key)
         s = blob.add(source) if source is not None else (0, 0)
         for lang in LANGUAGES:
@@ -229,6 +270,7 @@ def tables(paths):
             first.append(len(pieces))
         rows.append('{%d, %d, %d, %d, %d, %d}' % (k[0], k[1], s[0], s[1], arity, flags))
     month_rows = [('{%d, %d}' % blob.add(m)) for lang in ('zh', 'en') for m in months[lang]]
+    key_slots = hash_slots(keys)
     out = ['// Generated from the module\'s text catalogue; edit the data, not this file.',
            '#include "shell/CatalogueTables.h"',
            '',
@@ -249,12 +291,15 @@ def tables(paths):
            'const Span kMonths[] = {',
            '    ' + ', '.join(month_rows),
            '};',
+           slot_table('kKeySlots', key_slots),
+           slot_table('kSourceSlots', hash_slots(sources)),
            '',
            '} // namespace',
            '',
            'const Tables& tables()',
            '{',
-           '    static const Tables t { kBlob, kPieces, kFirst, kRows, %d, kMonths };' % len(rows),
+           '    static const Tables t { kBlob, kPieces, kFirst, kRows, %d, kMonths, kKeySlots, kSourceSlots, %d };'
+           % (len(rows), len(key_slots)),
            '    return t;',
            '}',
            '',

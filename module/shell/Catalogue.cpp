@@ -2,9 +2,7 @@
 
 #include "shell/CatalogueTables.h"
 
-#include <QHashFunctions>
 #include <algorithm>
-#include <vector>
 
 namespace shell::catalogue {
 namespace {
@@ -19,69 +17,32 @@ QStringView span(quint32 offset, quint16 length)
     return QStringView(tables().blob + offset, length);
 }
 
-// Keys and source texts are unique (the generator refuses repeats). Open
-// addressing over one flat array: a probe compares the stored hash before it
-// compares any text, and the text's place is kept in the slot, so a probe
-// touches no row.
-class Index {
-public:
-    explicit Index(bool sources)
-    {
-        const Tables& t = tables();
-        quint32 size = 16;
-        while (size < 2 * quint32(t.count) + 1)
-            size *= 2;
-        slots_.resize(size);
-        mask_ = size - 1;
-        for (int e = 0; e < t.count; ++e) {
-            const Row& row = t.rows[e];
-            const quint32 offset = sources ? row.sourceOffset : row.keyOffset;
-            const quint16 length = sources ? row.sourceLength : row.keyLength;
-            if (length == 0)
-                continue;
-            const quint32 hash = hashOf(span(offset, length));
-            quint32 at = hash & mask_;
-            while (slots_[at].entry != 0)
-                at = (at + 1) & mask_;
-            slots_[at] = { hash, offset, length, e + 1 };
-        }
-    }
-
-    int find(QStringView text) const
-    {
-        const quint32 hash = hashOf(text);
-        for (quint32 at = hash & mask_;; at = (at + 1) & mask_) {
-            const Slot& slot = slots_[at];
-            if (slot.entry == 0)
-                return -1;
-            if (slot.hash == hash && slot.length == text.size() && span(slot.offset, slot.length) == text)
-                return slot.entry - 1;
-        }
-    }
-
-private:
-    static quint32 hashOf(QStringView text) { return quint32(qHash(text, 0x5f3759dfU)); }
-
-    struct Slot {
-        quint32 hash = 0;
-        quint32 offset = 0;
-        quint16 length = 0;
-        int entry = 0; // entry + 1; 0: empty
-    };
-    std::vector<Slot> slots_;
-    quint32 mask_ = 0;
-};
-
-const Index& keyIndex()
+// Keys and source texts are unique (the generator refuses repeats). The hash
+// tables come made with the tables: a probe compares the stored hash before it
+// reads the entry's text.
+quint32 hashOf(QStringView text)
 {
-    static const Index index(false);
-    return index;
+    quint32 hash = 0x811c9dc5U;
+    for (const QChar c : text)
+        hash = (hash ^ c.unicode()) * 0x01000193U;
+    return hash;
 }
 
-const Index& sourceIndex()
+int findIn(const Slot* table, bool sources, QStringView text)
 {
-    static const Index index(true);
-    return index;
+    const Tables& t = tables();
+    const quint32 mask = t.slotCount - 1;
+    const quint32 hash = hashOf(text);
+    for (quint32 at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = table[at];
+        if (slot.entry == 0)
+            return -1;
+        if (slot.hash != hash)
+            continue;
+        const Row& row = t.rows[slot.entry - 1];
+        if (sources ? span(row.sourceOffset, row.sourceLength) == text : span(row.keyOffset, row.keyLength) == text)
+            return int(slot.entry - 1);
+    }
 }
 
 bool valid(int entry)
@@ -136,12 +97,12 @@ int count()
 
 int find(QStringView key)
 {
-    return keyIndex().find(key);
+    return findIn(tables().keySlots, false, key);
 }
 
 int findSource(QStringView source)
 {
-    return sourceIndex().find(source);
+    return findIn(tables().sourceSlots, true, source);
 }
 
 QStringView key(int entry)

@@ -34,6 +34,13 @@ struct Row {
     quint8 flags;
 };
 
+// A slot of the tables that find an entry by its key or its source text: the
+// text's hash and the entry + 1 (0: an empty slot).
+struct Slot {
+    quint32 hash;
+    quint32 entry;
+};
+
 struct Tables {
     const char16_t* blob;
     const Piece* pieces;
@@ -43,6 +50,12 @@ struct Tables {
     const Row* rows;
     int count;
     const Span* months; // twelve Chinese month names, then twelve English ones
+    // Open addressing over slotCount slots (a power of two): a text is in the
+    // first slot from its hash & (slotCount - 1) on that holds it, before the
+    // first empty one. Hash: 32-bit FNV-1a over the UTF-16 code units.
+    const Slot* keySlots;
+    const Slot* sourceSlots;
+    quint32 slotCount;
 };
 
 const Tables& tables();

@@ -134,7 +134,14 @@ class Catalogue(unittest.TestCase):
         self.assertIn('u" at "', cpp)
         # A text of an entry without values is kept as it is, "{0}" included.
         self.assertIn('u"Good {0}"', cpp)
-        self.assertIn('static const Tables t { kBlob, kPieces, kFirst, kRows, 5, kMonths };', cpp)
+        self.assertIn('static const Tables t { kBlob, kPieces, kFirst, kRows, 5, kMonths, kKeySlots, kSourceSlots, 16 };',
+                      cpp)
+        # Each key and source text is in the slot its hash leads to (entry + 1),
+        # hashed as shell/Catalogue.cpp hashes: FNV-1a over UTF-16 code units.
+        self.assertEqual(shell_strings.text_hash('a'), 0xe40c292c)
+        self.assertIn('{%d, 1}' % shell_strings.text_hash('cancel'), cpp)
+        self.assertIn('{%d, 4}' % shell_strings.text_hash('@在@'), cpp)
+        self.assertEqual(cpp.count('{}'), 2 * 16 - 5 - 2)
 
     def test_members_of_a_group_stand_together_and_are_numbered_in_order(self):
         with tempfile.TemporaryDirectory() as scratch:

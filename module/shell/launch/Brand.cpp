@@ -72,7 +72,7 @@ QString Brand::legalNotice()
 
 ScaledLogo::ScaledLogo(int size, QWidget* parent)
     : QWidget(parent)
-    , logo_(Brand::logo(size))
+    , size_(size)
 {
     setFixedSize(size + 40, size + 40); // room for the elastic overshoot
 }
@@ -85,6 +85,13 @@ void ScaledLogo::setScale(double scale)
 
 void ScaledLogo::paintEvent(QPaintEvent*)
 {
+    // The splash grows the logo from nothing: the window's first frame shows
+    // none of it, and its pixmap (with a font of its own) waits until a frame
+    // does.
+    if (scale_ <= 0)
+        return;
+    if (logo_.isNull())
+        logo_ = Brand::logo(size_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(width() / 2.0, height() / 2.0);

@@ -44,7 +44,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap logo_;
+    int size_;
+    QPixmap logo_; // made at the first paint that shows it
     double scale_ = 1.0;
 };
 

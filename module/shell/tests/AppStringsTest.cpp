@@ -1,5 +1,6 @@
 #include "shell/AppStrings.h"
 
+#include "shell/Catalogue.h"
 #include "shell/LanguageService.h"
 #include "shell/ShellContext.h"
 #include "veneer/Engine.h"
@@ -50,6 +51,29 @@ TEST(AppStrings, HasEveryEntryInEveryLanguage)
         }
     }
     EXPECT_TRUE(S().text(QStringLiteral("noSuchKey")).isEmpty());
+}
+
+// The hash tables made with the generated tables find every entry of the whole
+// catalogue by its key and by its source text, and nothing else.
+TEST(AppStrings, TheCatalogueFindsEveryEntryByItsKeyAndSource)
+{
+    namespace catalogue = shell::catalogue;
+    ASSERT_GT(catalogue::count(), 1000);
+    int sources = 0;
+    for (int entry = 0; entry < catalogue::count(); ++entry) {
+        EXPECT_EQ(catalogue::find(catalogue::key(entry)), entry) << catalogue::key(entry).toString().toStdString();
+        if (!catalogue::source(entry).isEmpty()) {
+            ++sources;
+            EXPECT_EQ(catalogue::findSource(catalogue::source(entry)), entry)
+                << catalogue::source(entry).toString().toStdString();
+        }
+    }
+    EXPECT_GT(sources, 0);
+    for (const QString& missing : { QString(), QStringLiteral("noSuchKey"), QStringLiteral("cancel "),
+             catalogue::key(0).toString() + QLatin1Char('x') })
+        EXPECT_EQ(catalogue::find(missing), -1) << missing.toStdString();
+    EXPECT_EQ(catalogue::findSource(QStringLiteral("不在目录里的原文")), -1);
+    EXPECT_EQ(catalogue::findSource(catalogue::key(0)), -1) << "a key is not a source text";
 }
 
 TEST(AppStrings, ChoosesByLanguageAtEachRead)

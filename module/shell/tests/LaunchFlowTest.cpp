@@ -3,6 +3,7 @@
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "shell/ShellContext.h"
+#include "shell/launch/Brand.h"
 #include "shell/launch/LaunchFlowPage.h"
 #include "shell/launch/OnboardingPage.h"
 #include "shell/launch/PermissionPage.h"
@@ -10,6 +11,7 @@
 #include "veneer/Engine.h"
 #include "veneer/EngineContext.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -259,4 +261,22 @@ TEST(LaunchFlow, AnEngineEndedDuringAWaitIsNotKeptAlive)
         run.time.advance(Config::instance().integer(QStringLiteral("shell.launch.autoLoginResultMs")));
         EXPECT_EQ(run.host.methods(kLaunch).size(), 2) << c.what;
     }
+}
+
+// The splash grows its logo from nothing: at scale 0 it draws nothing, and the
+// first frame that shows it draws the brand tile.
+TEST(LaunchFlow, TheSplashLogoIsDrawnOnceItGrows)
+{
+    shell::ScaledLogo logo(96);
+    const auto centre = [&logo](double scale) {
+        logo.setScale(scale);
+        QImage image(logo.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        logo.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); // the logo alone, no background
+        return image.pixelColor(image.width() / 2, image.height() / 4);
+    };
+    EXPECT_EQ(centre(0.0).alpha(), 0) << "nothing shows at scale 0";
+    const QColor grown = centre(1.0);
+    EXPECT_EQ(grown.alpha(), 255) << "the tile covers the logo's middle";
+    EXPECT_EQ(centre(1.0), grown) << "the same tile on every frame";
 }
