@@ -28,6 +28,7 @@
 //                 socket, parsed, acknowledged and inserted in transactions of 1,000.
 //   OfflinePull/N N messages waiting at login, pulled and stored; bare: the same
 //                 reply fetched over HTTP, parsed and inserted in one transaction.
+//                 Both are served the same reply, made before either is timed.
 #include "ImBenchClient.h"
 #include "ImBenchSupport.h"
 #include "httpfake/FakeImRest.h"
@@ -168,7 +169,7 @@ public:
     {
         run([this] { peer->login(imPort, kFriend, imbench::tokenOf(kFriend)); });
         bool in = false;
-        imbench::pump([&] {
+        imbench::wait([&] {
             run([&] { in = peer->isLoggedIn(); });
             return in;
         });
@@ -232,7 +233,7 @@ struct BareSide {
         : table(QStringLiteral("bare-burst.db"))
     {
         a.connectToHost(QHostAddress::LocalHost, far.relayPort);
-        imbench::pump([&] { return a.state() == QAbstractSocket::ConnectedState; });
+        imbench::wait([&] { return a.state() == QAbstractSocket::ConnectedState; });
         a.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         far.run([&] {
             receiver = std::make_unique<QTcpSocket>();
@@ -243,7 +244,7 @@ struct BareSide {
                 received.fetch_add(int(takeFrames(bBuffer).size()));
             });
         });
-        imbench::pump([&] {
+        imbench::wait([&] {
             bool both = false;
             far.run([&] { both = far.relayB != nullptr; });
             return both;
@@ -271,7 +272,7 @@ struct BareSide {
 // freed pages back, so that what is left is what the client holds.
 void settle(FarSide& far)
 {
-    imbench::pump([&] {
+    imbench::wait([&] {
         MyDataBase::waitForWrites();
         bool idle = false;
         far.run(
@@ -315,7 +316,7 @@ bool sendBurst(FarSide& far, int count, int& next)
             QTimer::singleShot(0, sendSome);
     };
     sendSome();
-    return imbench::pump(
+    return imbench::wait(
         [&] {
             return reported == count && far.peer->receivedCount() >= atFriend
                 && QoS4SendDaemon::sharedInstance().size() == 0;
@@ -365,7 +366,7 @@ void bareSendBurst(FarSide& far, BareSide& bare, int count)
             QTimer::singleShot(0, sendSome);
     };
     sendSome();
-    imbench::pump([&] { return acks == acksAt && bare.received.load() >= atB; }, kBurstTimeoutMs);
+    imbench::wait([&] { return acks == acksAt && bare.received.load() >= atB; }, kBurstTimeoutMs);
     Q_UNUSED(far)
 }
 
@@ -399,7 +400,7 @@ void bareReceiveBurst(FarSide& far, BareSide& bare, int count)
         for (int i = 0; i < count; ++i)
             far.relayA->write(FakeImServer::frame(QJsonDocument(chatPacket(i)).toJson(QJsonDocument::Compact)));
     });
-    imbench::pump([&] { return handled == count && far.bareAcks.load() == count; }, kBurstTimeoutMs);
+    imbench::wait([&] { return handled == count && far.bareAcks.load() == count; }, kBurstTimeoutMs);
 }
 
 bool receiveBurst(FarSide& far, int count)
@@ -409,7 +410,7 @@ bool receiveBurst(FarSide& far, int count)
         for (int i = 0; i < count; ++i)
             far.server->sendPacket(kMe, chatPacket(i));
     });
-    const bool done = imbench::pump([&] { return far.acksFromClient.load() >= acksAt; }, kBurstTimeoutMs);
+    const bool done = imbench::wait([&] { return far.acksFromClient.load() >= acksAt; }, kBurstTimeoutMs);
     if (!done)
         qWarning("burst in: %d of %d acknowledged", far.acksFromClient.load() - (acksAt - count), count);
     return done;
@@ -429,7 +430,7 @@ void bareOfflinePull(FarSide& far, BareSide& bare)
     QNetworkRequest request(QUrl(far.restBase + QStringLiteral("/bare-offline")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply* reply = manager.post(request, QByteArrayLiteral("{}"));
-    imbench::pump([&] { return reply->isFinished(); }, kBurstTimeoutMs);
+    imbench::wait([&] { return reply->isFinished(); }, kBurstTimeoutMs);
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     const QJsonArray rows
         = QJsonDocument::fromJson(envelope.value(QStringLiteral("returnValue")).toString().toUtf8()).array();
@@ -567,36 +568,36 @@ BENCHMARK(BurstIn)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(b
 static void OfflinePull(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    // The rows wait at the server before the pull is timed, put there after
-    // "before" was measured (the server's memory is not the client's).
-    auto fill = [](Burst& b, int rows) {
-        b.far.run([&] {
-            for (int i = 0; i < rows; ++i)
-                b.far.rest->addOfflineMessage(kMe, offlineRow(i));
-        });
-    };
     auto pull = [](int rows) {
         const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
         const int at = alarms->getChatMessageFlagNum(kFriend) + rows;
         QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
-        return imbench::pump([&] { return alarms->getChatMessageFlagNum(kFriend) >= at; }, kBurstTimeoutMs);
+        return imbench::wait([&] { return alarms->getChatMessageFlagNum(kFriend) >= at; }, kBurstTimeoutMs);
     };
     runCase(state,
         Case {
             [&](Burst& b) {
-                fill(b, kWarmUp);
+                b.far.run([&] {
+                    for (int i = 0; i < kWarmUp; ++i)
+                        b.far.rest->addOfflineMessage(kMe, offlineRow(i));
+                });
                 pull(kWarmUp);
+                // Both sides are served the same bytes, made before either
+                // is timed: the figures are the client's, not the server's.
                 b.far.run([&] { b.far.bareOfflineReply = offlineReply(count); });
             },
-            [&](Burst& b, BareSide& bare) {
-                bareOfflinePull(b.far, bare);
-                b.far.run([&] { b.far.bareOfflineReply.clear(); });
+            [&](Burst& b, BareSide& bare) { bareOfflinePull(b.far, bare); },
+            [&](Burst& b) {
+                b.far.run([&] {
+                    b.far.rest->on(1008, 4, 8, [reply = b.far.bareOfflineReply](const fakehttp::RestCall&) {
+                        return fakehttp::RestReply::body(reply);
+                    });
+                });
             },
-            [&](Burst& b) { fill(b, count); },
             [&](Burst&) { return pull(count); },
         });
 }
-BENCHMARK(OfflinePull)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+BENCHMARK(OfflinePull)->Arg(1000)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
