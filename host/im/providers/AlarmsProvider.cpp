@@ -116,8 +116,10 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
 {
     if (rows.isEmpty())
         return;
-    const auto key = [](const Row& r) { return QStringLiteral("%1_%2").arg(r->alarmType()).arg(r->dataId()); };
+    // A thousand stored chats are read at login: the key is made once per row.
+    const auto key = [](const Row& r) { return QString::number(r->alarmType()) + u'_' + r->dataId(); };
     QSet<QString> keys;
+    keys.reserve(alarmArray.count() + rows.size());
     for (const Row& r : alarmArray.getDataList()) {
         if (r && !r->dataId().isEmpty())
             keys.insert(key(r));
@@ -126,13 +128,14 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
         if (!r)
             continue;
         if (!r->dataId().isEmpty()) {
-            if (keys.contains(key(r))) {
+            const qsizetype before = keys.size();
+            keys.insert(key(r));
+            if (keys.size() == before) {
                 Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2")
                         .arg(r->alarmType())
                         .arg(r->dataId()));
                 continue;
             }
-            keys.insert(key(r));
         }
         alarmArray.add(0, r, false);
     }
