@@ -51,7 +51,8 @@ public:
             server->listen(0);
             server->setKeepReceived(false);
             QObject::connect(server.get(), &FakeImServer::packetReceived, server.get(), [this](const QJsonObject& p) {
-                if (p.value(QStringLiteral("type")).toInt() == 4 && p.value(QStringLiteral("from")).toString() == kClientUser)
+                if (p.value(QStringLiteral("type")).toInt() == 4
+                    && p.value(QStringLiteral("from")).toString() == kClientUser)
                     acksFromClient.fetch_add(1);
             });
             http = std::make_unique<fakehttp::HttpServer>();
@@ -124,8 +125,8 @@ public:
                         }
                         relayB->write(FakeImServer::frame(frame));
                         relayA->write(FakeImServer::frame(
-                            QJsonDocument(FakeImServer::packet(4, p.value(QStringLiteral("fp")).toString(), kClientFriend,
-                                              kClientUser, false, std::nullopt))
+                            QJsonDocument(FakeImServer::packet(4, p.value(QStringLiteral("fp")).toString(),
+                                              kClientFriend, kClientUser, false, std::nullopt))
                                 .toJson(QJsonDocument::Compact)));
                     }
                 });
