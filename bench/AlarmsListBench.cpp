@@ -13,7 +13,8 @@
 //                         of that row in a bare copy of the table (same
 //                         columns and indexes, autocommit).             target <= 3
 //   PaintRowsInSight/1000 the rows in sight drawn into an image (a frame);
-//                         baseline: the provider's read.               reported
+//                         baseline: the same rows drawn with plain painter
+//                         calls (picture, time, title, preview, badge). reported
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "contacts/AlarmRowState.h"
@@ -22,11 +23,13 @@
 #include "im/providers/AlarmsProvider.h"
 #include "im/store/MyDataBase.h"
 #include "os/Paths.h"
+#include "ui/HostPalette.h"
 
 #include <QDir>
 #include <QImage>
 #include <QListView>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <sqlite3.h>
 
@@ -233,7 +236,7 @@ static void OneNewMessage(benchmark::State& state)
 BENCHMARK(OneNewMessage)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The rows in sight of 1,000 drawn, for reference (a frame's work, not a
-// message's); baseline: the provider's read of the list.
+// message's).
 static void PaintRowsInSight(benchmark::State& state)
 {
     imbench::Store store;
@@ -242,9 +245,55 @@ static void PaintRowsInSight(benchmark::State& state)
     BenchList list;
     list.model.setList(&provider.getAlarmsData());
     list.layOut();
-    AlarmsProvider::List bare;
-    imbench::compare(
-        state, [&] { provider.loadAlarmHistory(&bare); }, [&] { list.paint(); }, [&] { bare.clear(false); });
+    // Bare: the same rows drawn with plain painter calls into an image of the
+    // same size, each its background, a rounded picture, the time, the title,
+    // the preview and a badge.
+    QImage picture(48, 48, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(hostpalette::grey60);
+    const auto barePaint = [&] {
+        QImage image(list.view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont small;
+        small.setPixelSize(12);
+        QFont title;
+        title.setPixelSize(17);
+        QFont preview;
+        preview.setPixelSize(13);
+        for (int row = 0; row < list.inSight; ++row) {
+            const AlarmsProvider::Row entry = provider.getAlarmsData().get(row);
+            const QRect r = list.view.visualRect(list.model.index(row));
+            p.fillRect(r, hostpalette::white);
+            QPainterPath round;
+            round.addRoundedRect(QRectF(r.left() + 16, r.top() + 12, 48, 48), 6, 6);
+            p.save();
+            p.setClipPath(round);
+            p.drawImage(QPoint(r.left() + 16, r.top() + 12), picture);
+            p.restore();
+            p.setFont(small);
+            p.setPen(hostpalette::grey70);
+            p.drawText(QRect(r.right() - 80, r.top() + 14, 68, 20), Qt::AlignRight | Qt::AlignVCenter,
+                entry->date().toString(QStringLiteral("HH:mm")));
+            p.setFont(title);
+            p.setPen(hostpalette::grey7);
+            p.drawText(QRect(r.left() + 76, r.top() + 11, 200, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(title).elidedText(entry->title(), Qt::ElideRight, 200));
+            p.setFont(preview);
+            p.setPen(hostpalette::grey55);
+            p.drawText(QRect(r.left() + 76, r.top() + 42, r.width() - 88, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(preview).elidedText(entry->alarmContent(), Qt::ElideRight, r.width() - 88));
+            p.setPen(Qt::NoPen);
+            p.setBrush(hostpalette::badgeRed);
+            p.drawEllipse(QRectF(r.left() + 54, r.top() + 6, 18, 18));
+            p.setFont(small);
+            p.setPen(hostpalette::white);
+            p.drawText(QRectF(r.left() + 54, r.top() + 6, 18, 18), Qt::AlignCenter, entry->flagNum());
+        }
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+    };
+    imbench::compare(state, barePaint, [&] { list.paint(); });
+    state.counters["rows_in_sight"] = list.inSight;
     list.model.setList(nullptr);
 }
 BENCHMARK(PaintRowsInSight)->Arg(1000)->Unit(benchmark::kMillisecond);

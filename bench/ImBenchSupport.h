@@ -41,7 +41,13 @@ void compare(benchmark::State& state, const std::function<void()>& baseline, con
 QString messageText(int n);
 
 // Processes events until done() holds; false when timeoutMs passed first.
+// The thread never sleeps (for round trips of microseconds).
 bool pump(const std::function<bool()>& done, int timeoutMs = 5000);
+// As pump, but the thread sleeps in its event loop while no event is due, as
+// an application's main thread does, and looks at done() at least every
+// millisecond (for what other threads change): a long burst's waiting leaves
+// the processor to the threads that do the work.
+bool wait(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // Resident memory of the process, and the bytes its heap holds in use.
 qint64 residentBytes();

@@ -28,7 +28,9 @@
 //                 socket, parsed, acknowledged and inserted in transactions of 1,000.
 //   OfflinePull/N N messages waiting at login, pulled and stored; bare: the same
 //                 reply fetched over HTTP, parsed and inserted in one transaction.
+//                 Both are served the same reply, made before either is timed.
 #include "ImBenchClient.h"
+#include "ImBenchFarSide.h"
 #include "ImBenchSupport.h"
 #include "httpfake/FakeImRest.h"
 #include "httpfake/HttpServer.h"
@@ -60,6 +62,8 @@
 #include <sqlite3.h>
 
 namespace {
+using imbench::FarSide;
+using imbench::takeFrames;
 const QString kMe = imbench::kClientUser;
 const QString kFriend = imbench::kClientFriend;
 constexpr int kWarmUp = 1000;
@@ -77,23 +81,6 @@ double secondsSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Frames of a 4-byte big-endian length and a body, read off a buffer from an
-// offset; the buffer is cut once.
-QList<QByteArray> takeFrames(QByteArray& buffer)
-{
-    QList<QByteArray> frames;
-    qsizetype at = 0;
-    while (buffer.size() - at >= 4) {
-        const qint32 length = qFromBigEndian<qint32>(buffer.constData() + at);
-        if (buffer.size() - at < 4 + length)
-            break;
-        frames << buffer.mid(at + 4, length);
-        at += 4 + length;
-    }
-    buffer.remove(0, at);
-    return frames;
-}
-
 QJsonObject offlineRow(int n)
 {
     return QJsonObject { { "user_uid", kFriend }, { "nickName", kFriend }, { "friend_user_uid", kMe },
@@ -108,123 +95,6 @@ QJsonObject chatPacket(int n)
     return FakeImServer::commonData(kFriend, kMe, body, 3);
 }
 
-// The servers and the friend, on their own thread. Everything they hold is
-// made, used and dropped there; run() hands work over and waits for it.
-class FarSide {
-public:
-    FarSide()
-    {
-        thread_.start();
-        context_.moveToThread(&thread_);
-        run([this] {
-            server = std::make_unique<FakeImServer>();
-            server->listen(0);
-            server->setKeepReceived(false);
-            QObject::connect(server.get(), &FakeImServer::packetReceived, server.get(), [this](const QJsonObject& p) {
-                if (p.value(QStringLiteral("type")).toInt() == 4 && p.value(QStringLiteral("from")).toString() == kMe)
-                    acksFromClient.fetch_add(1);
-            });
-            http = std::make_unique<fakehttp::HttpServer>();
-            http->listen();
-            rest = std::make_unique<fakehttp::FakeImRest>(*http);
-            for (const QString& uid : { kMe, kFriend }) {
-                rest->addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, imbench::tokenOf(uid));
-                server->setToken(uid, imbench::tokenOf(uid));
-            }
-            rest->addFriends(kMe, kFriend);
-            http->route("POST", QStringLiteral("/bare-offline"),
-                [this](const fakehttp::Request&) { return fakehttp::Response::json(bareOfflineReply); });
-            peer = std::make_unique<PeerClient>();
-            peer->setKeepMessages(false);
-            relay = std::make_unique<QTcpServer>();
-            relay->listen(QHostAddress::LocalHost, 0);
-            QObject::connect(relay.get(), &QTcpServer::newConnection, relay.get(), [this] { acceptRelayed(); });
-            imPort = server->port();
-            restBase = http->baseUrl();
-            relayPort = relay->serverPort();
-        });
-    }
-    ~FarSide()
-    {
-        run([this] {
-            context_.moveToThread(QCoreApplication::instance()->thread());
-            relayB.reset();
-            relayA.reset();
-            relay.reset();
-            peer.reset();
-            rest.reset();
-            http.reset();
-            server.reset();
-        });
-        thread_.quit();
-        thread_.wait();
-    }
-    void run(const std::function<void()>& work)
-    {
-        QMetaObject::invokeMethod(&context_, work, Qt::BlockingQueuedConnection);
-    }
-    void runLater(std::function<void()> work) { QMetaObject::invokeMethod(&context_, std::move(work)); }
-    bool logInFriend()
-    {
-        run([this] { peer->login(imPort, kFriend, imbench::tokenOf(kFriend)); });
-        bool in = false;
-        imbench::pump([&] {
-            run([&] { in = peer->isLoggedIn(); });
-            return in;
-        });
-        return in;
-    }
-
-    // The bare relay: its first connection is A (the sender), its second B.
-    // What A sends goes on to B and is acknowledged to A; acknowledgements
-    // from A are counted.
-    void acceptRelayed()
-    {
-        while (QTcpSocket* s = relay->nextPendingConnection()) {
-            s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-            if (!relayA) {
-                relayA.reset(s);
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this] {
-                    aBuffer += relayA->readAll();
-                    for (const QByteArray& frame : takeFrames(aBuffer)) {
-                        const QJsonObject p = QJsonDocument::fromJson(frame).object();
-                        if (p.value(QStringLiteral("type")).toInt() == 4) {
-                            bareAcks.fetch_add(1);
-                            continue;
-                        }
-                        relayB->write(FakeImServer::frame(frame));
-                        relayA->write(FakeImServer::frame(
-                            QJsonDocument(FakeImServer::packet(4, p.value(QStringLiteral("fp")).toString(), kFriend,
-                                              kMe, false, std::nullopt))
-                                .toJson(QJsonDocument::Compact)));
-                    }
-                });
-            } else {
-                relayB.reset(s);
-            }
-        }
-    }
-
-    std::unique_ptr<FakeImServer> server;
-    std::unique_ptr<fakehttp::HttpServer> http;
-    std::unique_ptr<fakehttp::FakeImRest> rest;
-    std::unique_ptr<PeerClient> peer;
-    std::unique_ptr<QTcpServer> relay;
-    std::unique_ptr<QTcpSocket> relayA;
-    std::unique_ptr<QTcpSocket> relayB;
-    QByteArray aBuffer;
-    QByteArray bareOfflineReply;
-    quint16 imPort = 0;
-    quint16 relayPort = 0;
-    QString restBase;
-    std::atomic<int> acksFromClient { 0 };
-    std::atomic<int> bareAcks { 0 };
-
-private:
-    QThread thread_;
-    QObject context_;
-};
-
 // The bare side on the main thread: a raw socket to the far side's relay (and
 // a raw receiver behind it, on the far side) and a bare message table.
 struct BareSide {
@@ -232,7 +102,7 @@ struct BareSide {
         : table(QStringLiteral("bare-burst.db"))
     {
         a.connectToHost(QHostAddress::LocalHost, far.relayPort);
-        imbench::pump([&] { return a.state() == QAbstractSocket::ConnectedState; });
+        imbench::wait([&] { return a.state() == QAbstractSocket::ConnectedState; });
         a.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         far.run([&] {
             receiver = std::make_unique<QTcpSocket>();
@@ -243,7 +113,7 @@ struct BareSide {
                 received.fetch_add(int(takeFrames(bBuffer).size()));
             });
         });
-        imbench::pump([&] {
+        imbench::wait([&] {
             bool both = false;
             far.run([&] { both = far.relayB != nullptr; });
             return both;
@@ -271,7 +141,7 @@ struct BareSide {
 // freed pages back, so that what is left is what the client holds.
 void settle(FarSide& far)
 {
-    imbench::pump([&] {
+    imbench::wait([&] {
         MyDataBase::waitForWrites();
         bool idle = false;
         far.run(
@@ -315,7 +185,7 @@ bool sendBurst(FarSide& far, int count, int& next)
             QTimer::singleShot(0, sendSome);
     };
     sendSome();
-    return imbench::pump(
+    return imbench::wait(
         [&] {
             return reported == count && far.peer->receivedCount() >= atFriend
                 && QoS4SendDaemon::sharedInstance().size() == 0;
@@ -365,7 +235,7 @@ void bareSendBurst(FarSide& far, BareSide& bare, int count)
             QTimer::singleShot(0, sendSome);
     };
     sendSome();
-    imbench::pump([&] { return acks == acksAt && bare.received.load() >= atB; }, kBurstTimeoutMs);
+    imbench::wait([&] { return acks == acksAt && bare.received.load() >= atB; }, kBurstTimeoutMs);
     Q_UNUSED(far)
 }
 
@@ -399,7 +269,7 @@ void bareReceiveBurst(FarSide& far, BareSide& bare, int count)
         for (int i = 0; i < count; ++i)
             far.relayA->write(FakeImServer::frame(QJsonDocument(chatPacket(i)).toJson(QJsonDocument::Compact)));
     });
-    imbench::pump([&] { return handled == count && far.bareAcks.load() == count; }, kBurstTimeoutMs);
+    imbench::wait([&] { return handled == count && far.bareAcks.load() == count; }, kBurstTimeoutMs);
 }
 
 bool receiveBurst(FarSide& far, int count)
@@ -409,7 +279,7 @@ bool receiveBurst(FarSide& far, int count)
         for (int i = 0; i < count; ++i)
             far.server->sendPacket(kMe, chatPacket(i));
     });
-    const bool done = imbench::pump([&] { return far.acksFromClient.load() >= acksAt; }, kBurstTimeoutMs);
+    const bool done = imbench::wait([&] { return far.acksFromClient.load() >= acksAt; }, kBurstTimeoutMs);
     if (!done)
         qWarning("burst in: %d of %d acknowledged", far.acksFromClient.load() - (acksAt - count), count);
     return done;
@@ -429,7 +299,7 @@ void bareOfflinePull(FarSide& far, BareSide& bare)
     QNetworkRequest request(QUrl(far.restBase + QStringLiteral("/bare-offline")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     QNetworkReply* reply = manager.post(request, QByteArrayLiteral("{}"));
-    imbench::pump([&] { return reply->isFinished(); }, kBurstTimeoutMs);
+    imbench::wait([&] { return reply->isFinished(); }, kBurstTimeoutMs);
     const QJsonObject envelope = QJsonDocument::fromJson(reply->readAll()).object();
     const QJsonArray rows
         = QJsonDocument::fromJson(envelope.value(QStringLiteral("returnValue")).toString().toUtf8()).array();
@@ -567,36 +437,36 @@ BENCHMARK(BurstIn)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(b
 static void OfflinePull(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    // The rows wait at the server before the pull is timed, put there after
-    // "before" was measured (the server's memory is not the client's).
-    auto fill = [](Burst& b, int rows) {
-        b.far.run([&] {
-            for (int i = 0; i < rows; ++i)
-                b.far.rest->addOfflineMessage(kMe, offlineRow(i));
-        });
-    };
     auto pull = [](int rows) {
         const auto alarms = IMClientManager::sharedInstance().getAlarmsProvider();
         const int at = alarms->getChatMessageFlagNum(kFriend) + rows;
         QueryOfflineChatMsgAsync::doIt(QString(), nullptr);
-        return imbench::pump([&] { return alarms->getChatMessageFlagNum(kFriend) >= at; }, kBurstTimeoutMs);
+        return imbench::wait([&] { return alarms->getChatMessageFlagNum(kFriend) >= at; }, kBurstTimeoutMs);
     };
     runCase(state,
         Case {
             [&](Burst& b) {
-                fill(b, kWarmUp);
+                b.far.run([&] {
+                    for (int i = 0; i < kWarmUp; ++i)
+                        b.far.rest->addOfflineMessage(kMe, offlineRow(i));
+                });
                 pull(kWarmUp);
+                // Both sides are served the same bytes, made before either
+                // is timed: the figures are the client's, not the server's.
                 b.far.run([&] { b.far.bareOfflineReply = offlineReply(count); });
             },
-            [&](Burst& b, BareSide& bare) {
-                bareOfflinePull(b.far, bare);
-                b.far.run([&] { b.far.bareOfflineReply.clear(); });
+            [&](Burst& b, BareSide& bare) { bareOfflinePull(b.far, bare); },
+            [&](Burst& b) {
+                b.far.run([&] {
+                    b.far.rest->on(1008, 4, 8, [reply = b.far.bareOfflineReply](const fakehttp::RestCall&) {
+                        return fakehttp::RestReply::body(reply);
+                    });
+                });
             },
-            [&](Burst& b) { fill(b, count); },
             [&](Burst&) { return pull(count); },
         });
 }
-BENCHMARK(OfflinePull)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
+BENCHMARK(OfflinePull)->Arg(1000)->Arg(5000)->Arg(50000)->Iterations(1)->Repetitions(5)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

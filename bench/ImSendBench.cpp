@@ -1,127 +1,110 @@
 // Sequential chat sends at the machine's speed (counter "ratio" = system /
-// baseline, target <= 5):
+// baseline, target <= 5). The server, the friend and the bare relay run on a
+// thread of their own (bench/ImBenchFarSide.h), so that the main thread and
+// the figures belong to this process's IM client:
 //   SequentialSend   one text from this process's IM client to a friend through
 //                    the loopback IM server, until it reached the friend, came
 //                    back acknowledged and was stored;
-//   baseline         the same size of frame relayed over raw loopback sockets:
-//                    written by A, passed on to B and answered to A by the relay.
+//   baseline         the packet the client writes for the same text relayed
+//                    over raw loopback sockets: written by A, passed on to B
+//                    and answered to A by the relay.
 #include "ImBenchClient.h"
+#include "ImBenchFarSide.h"
 #include "ImBenchSupport.h"
-#include "httpfake/FakeImRest.h"
-#include "httpfake/HttpServer.h"
 #include "im/client/IMClientManager.h"
 #include "im/client/MessageSender.h"
-#include "im/core/TCPFrameCodec.h"
 #include "im/providers/MessagesProvider.h"
+#include "im/store/MsgBody4Friend.h"
 #include "im/store/MyDataBase.h"
-#include "imserver/FakeImServer.h"
-#include "imserver/PeerClient.h"
 
 #include <QCoreApplication>
-#include <QTcpServer>
+#include <QJsonDocument>
 #include <QTcpSocket>
-#include <QtEndian>
+#include <atomic>
 
 namespace {
 const QString kMe = imbench::kClientUser;
 const QString kFriend = imbench::kClientFriend;
 
+using imbench::FarSide;
 using imbench::pump;
+using imbench::takeFrames;
 
-// Frames of a 4-byte big-endian length and a body, read off a buffer.
-QList<QByteArray> takeFrames(QByteArray& buffer)
+// The packet the client writes for a text, as the far side's relay gets it.
+QByteArray packetFor(const QString& text)
 {
-    QList<QByteArray> frames;
-    while (buffer.size() >= 4) {
-        const qint32 length = qFromBigEndian<qint32>(buffer.constData());
-        if (buffer.size() < 4 + length)
-            break;
-        frames << buffer.mid(4, length);
-        buffer.remove(0, 4 + length);
-    }
-    return frames;
+    const QJsonObject p = FakeImServer::commonData(kMe, kFriend,
+        MsgBody4Friend::constructFriendChatMsgBody(kMe, kFriend, text, 0).toJSON(), 3, FakeImServer::newFingerPrint());
+    return QJsonDocument(p).toJson(QJsonDocument::Compact);
 }
 
-// Two raw clients and a relay between them, all on loopback.
+// A raw socket to the far side's relay, which passes what it gets on to a raw
+// receiver on the far side and answers with an acknowledgement.
 struct BareRelay {
-    BareRelay()
+    explicit BareRelay(FarSide& far)
+        : far_(far)
     {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            while (QTcpSocket* s = server.nextPendingConnection()) {
-                sides << s;
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { relay(s); });
-            }
-        });
-        a.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        pump([&] { return a.state() == QAbstractSocket::ConnectedState && sides.size() == 1; });
-        b.connectToHost(QHostAddress::LocalHost, server.serverPort());
-        pump([&] { return b.state() == QAbstractSocket::ConnectedState && sides.size() == 2; });
+        a.connectToHost(QHostAddress::LocalHost, far.relayPort);
+        pump([&] { return a.state() == QAbstractSocket::ConnectedState; });
         a.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        b.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    }
-    // From A: passed on to B, and an acknowledgement back to A.
-    void relay(QTcpSocket* from)
-    {
-        QByteArray& buffer = buffers[from];
-        buffer += from->readAll();
-        for (const QByteArray& frame : takeFrames(buffer)) {
-            sides.at(1)->write(TCPFrameCodec::encodeFrame(frame));
-            from->write(TCPFrameCodec::encodeFrame(QByteArrayLiteral("{\"type\":4}")));
-        }
-    }
-    void roundTrip(const QByteArray& body)
-    {
-        int atB = 0;
-        int atA = 0;
-        a.write(TCPFrameCodec::encodeFrame(body));
+        far.run([&] {
+            receiver = std::make_unique<QTcpSocket>();
+            receiver->connectToHost(QHostAddress::LocalHost, far.relayPort);
+            receiver->waitForConnected();
+            receiver->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            QObject::connect(receiver.get(), &QTcpSocket::readyRead, receiver.get(), [this] {
+                bBuffer += receiver->readAll();
+                received.fetch_add(int(takeFrames(bBuffer).size()));
+            });
+        });
         pump([&] {
-            if (b.bytesAvailable()) {
-                bBuffer += b.readAll();
-                atB += int(takeFrames(bBuffer).size());
-            }
+            bool both = false;
+            far.run([&] { both = far.relayB != nullptr; });
+            return both;
+        });
+    }
+    ~BareRelay()
+    {
+        far_.run([&] { receiver.reset(); });
+    }
+    void roundTrip(const QByteArray& packet)
+    {
+        const int atB = received.load() + 1;
+        int atA = 0;
+        a.write(FakeImServer::frame(packet));
+        pump([&] {
             if (a.bytesAvailable()) {
                 aBuffer += a.readAll();
                 atA += int(takeFrames(aBuffer).size());
             }
-            return atA > 0 && atB > 0;
+            return atA > 0 && received.load() >= atB;
         });
     }
 
-    QTcpServer server;
-    QList<QTcpSocket*> sides;
-    QHash<QTcpSocket*, QByteArray> buffers;
+    FarSide& far_;
     QTcpSocket a;
-    QTcpSocket b;
     QByteArray aBuffer;
-    QByteArray bBuffer;
+    std::unique_ptr<QTcpSocket> receiver; // on the far side's thread
+    QByteArray bBuffer; // far side only
+    std::atomic<int> received { 0 };
 };
 
-// The IM client logged in at the loopback server, with one friend online.
+// The IM client logged in at the far side's server, with its friend online.
 struct LoggedInClient {
     LoggedInClient()
+        : client(far.imPort, far.restBase)
     {
-        server.listen(0);
-        http.listen();
-        for (const QString& uid : { kMe, kFriend }) {
-            rest.addUser(QJsonObject { { "user_uid", uid }, { "nickname", uid } }, imbench::tokenOf(uid));
-            server.setToken(uid, imbench::tokenOf(uid));
-        }
-        rest.addFriends(kMe, kFriend);
-        server.setAckMode(FakeImServer::AckMode::Immediate);
-        client = std::make_unique<imbench::ImClient>(server.port(), http.baseUrl());
-        peer.login(server.port(), kFriend, imbench::tokenOf(kFriend));
-        pump([&] { return peer.isLoggedIn(); });
+        ok = client.loggedIn() && far.logInFriend();
     }
     void send(const QString& text)
     {
-        const qsizetype before = peer.messages().size();
+        const int before = far.peer->receivedCount();
         bool reported = false;
         MessageSender::sendPlainTextMessageAsync(
             kFriend, text, std::nullopt, [&reported](const QVariant&, const QVariant&) { reported = true; });
         const auto provider = IMClientManager::sharedInstance().getMessagesProvider();
         pump([&] {
-            if (!reported || peer.messages().size() == before)
+            if (!reported || far.peer->receivedCount() == before)
                 return false;
             const auto list = provider->getMessages(kFriend);
             return list->get(list->count() - 1)->sendStatus == 1;
@@ -129,27 +112,29 @@ struct LoggedInClient {
         MyDataBase::waitForWrites();
     }
 
-    FakeImServer server;
-    fakehttp::HttpServer http;
-    fakehttp::FakeImRest rest { http };
-    PeerClient peer;
-    std::unique_ptr<imbench::ImClient> client;
+    FarSide far;
+    imbench::ImClient client;
+    bool ok = false;
 };
 } // namespace
 
 static void SequentialSend(benchmark::State& state)
 {
     LoggedInClient client;
-    BareRelay relay;
+    if (!client.ok) {
+        state.SkipWithError("no login");
+        return;
+    }
+    BareRelay relay(client.far);
     int n = 0;
     QString text;
+    QByteArray packet;
     imbench::compare(
-        state,
+        state, [&] { relay.roundTrip(packet); }, [&] { client.send(text); },
         [&] {
-            // A frame of the size the client writes for this text.
-            relay.roundTrip(QByteArray(300 + text.toUtf8().size(), 'x'));
-        },
-        [&] { client.send(text); }, [&] { text = imbench::messageText(n++); });
+            text = imbench::messageText(n++);
+            packet = packetFor(text);
+        });
 }
 BENCHMARK(SequentialSend)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

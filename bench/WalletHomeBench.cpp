@@ -6,13 +6,16 @@
 //                   lines read (balance rows and their tokens), found in a
 //                   coin table of twice as many coins, priced, valued,
 //                   sorted and put in the home's store; bare: the
-//                   same rows read through the DAOs, the account's balance
-//                   rows and then their tokens by id.           target <= 3
+//                   same rows read straight from the same file (a bare
+//                   read-only connection, every column stepped over), the
+//                   account's balance rows and then their tokens by id.
+//                                                               target <= 3
 #include "BaselineTiming.h"
 #include "WalletTestWorld.h"
 #include "veneer/EngineContext.h"
 #include "wallet/context/home/WalletHandler.h"
 #include "wallet/data/db/DaoManager.h"
+#include "wallet/data/db/WalletDatabase.h"
 #include "wallet/data/statictable/StaticTableCoin.h"
 #include "wallet/model/state/Wallet.h"
 #include "wallet/service/AccountService.h"
@@ -27,6 +30,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <qcoro/qcorotask.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -94,35 +98,83 @@ struct HomeWorld {
         c.logicName = logicName;
         return c;
     }
-
-    DaoManager& dao()
-    {
-        return in([] { return std::ref(WalletEngine::current().daoManager()); });
-    }
 };
 
 HomeWorld* world = nullptr;
 
+// A prepared statement on a bare read-only connection to the wallet's file.
+struct BareQuery {
+    BareQuery(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
+    ~BareQuery() { sqlite3_finalize(statement); }
+    // Steps over every row and column; calls row(statement) on each row.
+    template <class F> int run(F&& row)
+    {
+        int rows = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+            row(statement);
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rows;
+    }
+    int column(const char* name) const
+    {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            if (qstrcmp(sqlite3_column_name(statement, c), name) == 0)
+                return c;
+        return -1;
+    }
+    sqlite3_stmt* statement = nullptr;
+};
+
+// Ids as a JSON array, for "IN (SELECT value FROM json_each(?))".
+QByteArray jsonList(const QList<qint64>& ids)
+{
+    QByteArray out = "[";
+    for (qint64 id : ids)
+        out += (out.size() > 1 ? "," : "") + QByteArray::number(id);
+    return out + ']';
+}
+
 } // namespace
 
-static void BM_BaselineDaoReads(benchmark::State& state)
+static void BM_BaselineBareReads(benchmark::State& state)
 {
-    DaoManager& dao = world->dao();
+    sqlite3* db = nullptr;
+    const QByteArray file = WalletDatabase::defaultPath().toUtf8();
+    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    BareQuery addresses(db, "SELECT aa_id FROM account_address WHERE account_id = ?");
+    // The account's balance rows, then their tokens by id: the same rows the
+    // home reads, by the same indexes, with none of the wallet's code.
+    BareQuery balances(
+        db, "SELECT * FROM balances WHERE NOT (status = -1) AND aa_id IN (SELECT value FROM json_each(?))");
+    BareQuery tokens(db, "SELECT * FROM tokens WHERE token_id IN (SELECT value FROM json_each(?))");
     const qint64 accountId = world->seeded.accountId;
     int rows = 0;
     timed(state, "home", Side::Baseline, [&] {
-        const QList<Balance> balances = QCoro::waitFor(dao.balanceDao().getBalanceListByAccountId(accountId));
+        sqlite3_bind_int64(addresses.statement, 1, accountId);
+        QList<qint64> aaIds;
+        addresses.run([&](sqlite3_stmt* s) { aaIds << sqlite3_column_int64(s, 0); });
+        const QByteArray aaList = jsonList(aaIds);
+        sqlite3_bind_text(balances.statement, 1, aaList.constData(), int(aaList.size()), SQLITE_STATIC);
         QList<qint64> tokenIds;
-        for (const Balance& b : balances)
-            if (b.tokenId() != -1)
-                tokenIds << b.tokenId();
-        const QList<Token> tokens = QCoro::waitFor(dao.tokenDao().getTokenListById(tokenIds));
-        rows = int(balances.size() + tokens.size());
+        rows = balances.run([&](sqlite3_stmt* s) {
+            if (const qint64 id = sqlite3_column_int64(s, balances.column("token_id")); id != -1)
+                tokenIds << id;
+        });
+        const QByteArray tokenList = jsonList(tokenIds);
+        sqlite3_bind_text(tokens.statement, 1, tokenList.constData(), int(tokenList.size()), SQLITE_STATIC);
+        rows += tokens.run([](sqlite3_stmt*) { });
         benchmark::DoNotOptimize(rows);
     });
     state.counters["rows"] = rows;
+    sqlite3_close_v2(db);
 }
-BENCHMARK(BM_BaselineDaoReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineBareReads)->Unit(benchmark::kMillisecond);
 
 static void BM_BuildHomeState(benchmark::State& state)
 {

@@ -72,6 +72,16 @@ int BasicTool::getIntValue(const QString& text, int defaultVal)
 {
     if (text.isEmpty())
         return defaultVal;
+    // A plain count ("0", "17"), read on every recent-chat update, needs no
+    // JSON value.
+    if (text.size() <= 9) {
+        int value = 0;
+        qsizetype i = 0;
+        for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+            value = value * 10 + (text.at(i).unicode() - u'0');
+        if (i == text.size())
+            return value;
+    }
     // The integer the text starts with (0 when none), saturated to an int.
     const qint64 value = JsonRead::int64(QJsonValue(text), JsonRead::LeadingInteger).value_or(0);
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

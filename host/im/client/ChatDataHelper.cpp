@@ -129,7 +129,9 @@ bool ChatDataHelper::putIncomingOneToOne(const QString& fp, const QString& uid, 
         message->setQuoteMeta(quote);
     if (!provider->putMessage(uid, message))
         return false;
-    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(uid);
+    // The chat's tone switch is read only when a sound or a notice may follow
+    // (a pulled batch asks for neither).
+    const bool toneOn = (playAudio || showNotify) && UserDefaultsToolKits::isChatMsgToneOpen(uid);
     if (playAudio && toneOn)
         IMClientUi::current().playMessageReceivedSound();
     const QString preview = CVXMessage::parseMessageContentPreview(content, msgType);

@@ -44,7 +44,7 @@ void GChatDataHelper::addChatMessageDataIncoming(const QString& fp, const QStrin
         message->setQuoteMeta(quote);
     if (!provider->putMessage(gid, message))
         return;
-    const bool toneOn = UserDefaultsToolKits::isChatMsgToneOpen(gid);
+    const bool toneOn = (playAudio || showNotify) && UserDefaultsToolKits::isChatMsgToneOpen(gid);
     if (playAudio && toneOn)
         IMClientUi::current().playMessageReceivedSound();
     int unread = 0;

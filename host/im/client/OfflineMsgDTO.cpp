@@ -12,12 +12,28 @@ QString text(const QVariantMap& map, const char* key)
     const QVariant v = map.value(QLatin1String(key));
     return v.isNull() ? QString() : v.toString();
 }
+
+// The quote keys the row carries, as the JSON they came in: a pull lists
+// thousands of rows, and the whole row need not be turned back into JSON.
+QJsonObject quoteFieldsOf(const QVariantMap& map)
+{
+    static const QString keys[]
+        = { QStringLiteral("quote_fp"), QStringLiteral("quote_sender_uid"), QStringLiteral("quote_sender_nick"),
+              QStringLiteral("quote_status"), QStringLiteral("quote_content"), QStringLiteral("quote_type") };
+    QJsonObject quote;
+    for (const QString& key : keys) {
+        const auto it = map.constFind(key);
+        if (it != map.cend())
+            quote.insert(key, QJsonValue::fromVariant(*it));
+    }
+    return quote;
+}
 }
 
 OfflineMsgDTO OfflineMsgDTO::fromMap(const QVariantMap& map)
 {
     OfflineMsgDTO m;
-    m.readQuoteFields(QJsonObject::fromVariantMap(map));
+    m.readQuoteFields(quoteFieldsOf(map));
     m.user_uid = text(map, "user_uid");
     m.nickName = text(map, "nickName");
     m.friend_user_uid = text(map, "friend_user_uid");

@@ -2,6 +2,7 @@
 
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
+#include "im/base/FileWork.h"
 #include "im/base/md5.h"
 #include "im/files/AvatarHelper.h"
 #include "im/files/FileServlets.h"
@@ -202,23 +203,28 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& ur
             fail();
             return;
         }
-        const QByteArray body = reply->readAll();
-        // A body that is not the named file never lands on disk.
-        if (!expectedMd5.isEmpty() && md5::md5HashOfData(body) != expectedMd5.toLower()) {
-            Log::warn(
-                QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2").arg(expectedMd5, path));
-            fail();
-            return;
-        }
-        FileTool::tryCreateDirs(toDir);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(body) < 0 || !file.commit()) {
-            Log::warn(QStringLiteral("[FileDownloadHelper] 保存失败：%1").arg(path));
-            fail();
-            return;
-        }
-        if (complete)
-            complete(true, path);
+        // The check and the save (a short video is up to 50 MB) run on a
+        // worker; the caller hears on the main thread.
+        FileWork::run(
+            [body = reply->readAll(), toDir, path, expectedMd5] {
+                // A body that is not the named file never lands on disk.
+                if (!expectedMd5.isEmpty() && md5::md5HashOfData(body) != expectedMd5.toLower()) {
+                    Log::warn(QStringLiteral("[FileDownloadHelper] 下载的内容与 MD5 %1 不符，已丢弃：%2")
+                            .arg(expectedMd5, path));
+                    return false;
+                }
+                FileTool::tryCreateDirs(toDir);
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(body) < 0 || !file.commit()) {
+                    Log::warn(QStringLiteral("[FileDownloadHelper] 保存失败：%1").arg(path));
+                    return false;
+                }
+                return true;
+            },
+            [complete, path](bool saved) {
+                if (complete)
+                    complete(saved, saved ? path : QString());
+            });
     });
     return reply;
 }

@@ -43,7 +43,8 @@ public:
     // GETs the URL into toDir (made when missing) under fileName, which must be
     // a plain base name; whatever name the server suggests is ignored. With an
     // expected MD5 a body that does not match is dropped and reported as a
-    // failure. Returns the running transfer (null when refused at once).
+    // failure. The body is checked and saved on a worker; complete runs on
+    // the main thread. Returns the running transfer (null when refused at once).
     static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir, const QString& fileName,
         Progress pg, Complete complete, const QString& expectedMd5 = {});
     // The MD5 a voice or short-video file name carries ("<ms>_<md5>.<ext>"),

@@ -8,11 +8,13 @@
 #include "im/base/UserEntity.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/IMProviders.h"
+#include "im/providers/MessagesProvider.h"
 #include "im/store/AlarmsHistoryTable.h"
 #include "im/store/CVXMessage.h"
 #include "im/store/MyDataBase.h"
 #include "os/Log.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -26,7 +28,56 @@ bool isOneToOne(int kind)
 }
 }
 
-AlarmsProvider::AlarmsProvider() = default;
+// The chat rows saved while a message store batch is open, by row, in the
+// order first saved (main thread).
+struct AlarmsProvider::DeferredSaves {
+    struct Save {
+        std::shared_ptr<const AlarmDto> row;
+        QString debugTag;
+    };
+    QStringList order;
+    QHash<QString, Save> saves;
+    bool endStepQueued = false;
+};
+
+namespace {
+void queueSave(std::shared_ptr<const AlarmDto> copy, const QString& debugTag)
+{
+    auto database = MyDataBase::sharedInstance();
+    MyDataBase::write([database, copy = std::move(copy), debugTag](SqliteConnection& db) {
+        AlarmsHistoryTable& table = database->alarmsHistoryTable();
+        if (isOneToOne(copy->alarmType())) {
+            const int other = copy->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
+            table.deleteHistory(db, other, copy->dataId());
+        }
+        const bool ok = table.saveHistory(db, copy.get());
+        if (!ok)
+            MyDataBase::printErrorForDebug(&db, debugTag);
+        return ok;
+    });
+}
+
+// A stored chat row: a one-to-one chat has one row whichever its kind.
+QString storedRowKey(const AlarmDto& row)
+{
+    return (isOneToOne(row.alarmType()) ? QStringLiteral("1:") : QString::number(row.alarmType()) + u':')
+        + row.dataId();
+}
+}
+
+AlarmsProvider::AlarmsProvider()
+    : deferred_(std::make_shared<DeferredSaves>())
+{
+}
+
+void AlarmsProvider::flushDeferredSaves(DeferredSaves& d)
+{
+    for (const QString& key : std::as_const(d.order)) {
+        const DeferredSaves::Save save = d.saves.take(key);
+        queueSave(save.row, save.debugTag);
+    }
+    d.order.clear();
+}
 
 QDateTime AlarmsProvider::dateOrNow(const QDateTime& date)
 {
@@ -49,6 +100,7 @@ void AlarmsProvider::loadAlarmHistory(List* alarmArray)
         Log::warn(QStringLiteral("[AlarmsProvider] alarmArray is nil!"));
         return;
     }
+    flushDeferredSaves(*deferred_);
     auto database = MyDataBase::sharedInstance();
     QList<Row> unpinned;
     QList<Row> pinned;
@@ -64,8 +116,10 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
 {
     if (rows.isEmpty())
         return;
-    const auto key = [](const Row& r) { return QStringLiteral("%1_%2").arg(r->alarmType()).arg(r->dataId()); };
+    // A thousand stored chats are read at login: the key is made once per row.
+    const auto key = [](const Row& r) { return QString::number(r->alarmType()) + u'_' + r->dataId(); };
     QSet<QString> keys;
+    keys.reserve(alarmArray.count() + rows.size());
     for (const Row& r : alarmArray.getDataList()) {
         if (r && !r->dataId().isEmpty())
             keys.insert(key(r));
@@ -74,13 +128,14 @@ void AlarmsProvider::insertAlarmsHistoryData(List& alarmArray, const QList<Row>&
         if (!r)
             continue;
         if (!r->dataId().isEmpty()) {
-            if (keys.contains(key(r))) {
+            const qsizetype before = keys.size();
+            keys.insert(key(r));
+            if (keys.size() == before) {
                 Log::info(QStringLiteral("【AlarmsProvider】跳过重复记录: alarmType=%1, dataId=%2")
                         .arg(r->alarmType())
                         .arg(r->dataId()));
                 continue;
             }
-            keys.insert(key(r));
         }
         alarmArray.add(0, r, false);
     }
@@ -520,6 +575,7 @@ void AlarmsProvider::resetAllFlagNum(bool updateToSqlite)
         Log::info(QStringLiteral("AlarmsProvider-resetAllFlagNum时不需要更新sqlite(updateToSqlite==NO)!"));
         return;
     }
+    flushDeferredSaves(*deferred_);
     auto database = MyDataBase::sharedInstance();
     MyDataBase::inDatabase([&](SqliteConnection& db) { database->alarmsHistoryTable().clearAllUnread(db); });
 }
@@ -580,6 +636,7 @@ void AlarmsProvider::setAlwaysTop(bool pinned, const Row& row, bool updateToSqli
         Log::warn(QStringLiteral("AlarmsProvider-setAlwaysTop时srcUidOrGid=%1").arg(row->dataId()));
         return;
     }
+    flushDeferredSaves(*deferred_);
     auto database = MyDataBase::sharedInstance();
     MyDataBase::inDatabase(
         [&](SqliteConnection& db) { database->alarmsHistoryTable().updateAlwaysTop(db, row.get()); });
@@ -620,6 +677,7 @@ void AlarmsProvider::removeAlarm(int index, bool notify, bool deleteAlarmLocalDa
     const Row row = alarmMessageData_.get(index);
     if (deleteAlarmLocalData && !BasicTool::getLocalUserUid().isEmpty() && AlarmDto::isChatKind(row->alarmType())
         && !row->dataId().isEmpty()) {
+        flushDeferredSaves(*deferred_);
         auto database = MyDataBase::sharedInstance();
         MyDataBase::inDatabase([&](SqliteConnection& db) {
             if (!database->alarmsHistoryTable().deleteHistory(db, row->alarmType(), row->dataId()))
@@ -658,17 +716,22 @@ void AlarmsProvider::saveAlarmToSqlite(const Row& row, const QString& debugTag)
         return;
     // Queued, not waited for: every chat message refreshes its row, and the
     // row as it is now is what gets stored (a read still sees it).
-    auto database = MyDataBase::sharedInstance();
     auto copy = std::make_shared<const AlarmDto>(*row);
-    MyDataBase::write([database, copy, debugTag](SqliteConnection& db) {
-        AlarmsHistoryTable& table = database->alarmsHistoryTable();
-        if (isOneToOne(copy->alarmType())) {
-            const int other = copy->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
-            table.deleteHistory(db, other, copy->dataId());
-        }
-        const bool ok = table.saveHistory(db, copy.get());
-        if (!ok)
-            MyDataBase::printErrorForDebug(&db, debugTag);
-        return ok;
-    });
+    if (!MessagesProvider::StoreBatch::active()) {
+        queueSave(std::move(copy), debugTag);
+        return;
+    }
+    // A batch of a thousand messages of one chat stores its row once.
+    DeferredSaves& d = *deferred_;
+    const QString key = storedRowKey(*copy);
+    if (!d.saves.contains(key))
+        d.order << key;
+    d.saves.insert(key, { std::move(copy), debugTag });
+    if (!d.endStepQueued) {
+        d.endStepQueued = true;
+        MessagesProvider::StoreBatch::atEnd([deferred = deferred_] {
+            deferred->endStepQueued = false;
+            flushDeferredSaves(*deferred);
+        });
+    }
 }

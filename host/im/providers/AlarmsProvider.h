@@ -105,9 +105,14 @@ public:
     void removeGroupChatMessageAlarm(const QString& gid);
     static void clearHistoryMessages(
         int alarmType, const QString& dataId, bool deleteLocaleDatas, SqliteConnection* db, bool notify);
+    // Queues the row's write. While a message store batch is open the row is
+    // written once, as last saved, when the batch ends.
     void saveAlarmToSqlite(const Row& row, const QString& debugTag);
 
 private:
+    struct DeferredSaves;
+    // Queues the saves a batch held back (ahead of a statement on the table).
+    static void flushDeferredSaves(DeferredSaves& deferred);
     static QDateTime dateOrNow(const QDateTime& date);
     static QString groupPreview(int msgType, const QString& fromUserNickName, const QString& msg);
     void moveToTopOfBlock(const Row& row, bool notify = true);
@@ -116,4 +121,5 @@ private:
     BBSAlarmDataObservable bbsAlarmDataObservable_;
     bool datasHasLoaded_ = false;
     QMutex lock_;
+    std::shared_ptr<DeferredSaves> deferred_;
 };

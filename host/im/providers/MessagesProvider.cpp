@@ -10,9 +10,11 @@
 #include "os/Log.h"
 #include "os/SparseTables.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -62,6 +64,8 @@ struct BatchState {
     QList<std::function<void(bool)>> dones;
     // Told whether the batch was stored, also when it held no write.
     QList<std::function<void(bool)>> settles;
+    // Run as the outermost batch ends, before its writes are queued.
+    QList<std::function<void()>> atEnd;
     std::function<void(bool)> doneForTesting;
 };
 BatchState& batchState()
@@ -138,8 +142,18 @@ MessagesProvider::StoreBatch::StoreBatch()
 MessagesProvider::StoreBatch::~StoreBatch()
 {
     BatchState& batch = batchState();
-    if (--batch.depth > 0)
+    if (batch.depth > 1) {
+        --batch.depth;
         return;
+    }
+    // The steps may still hand writes to this batch.
+    while (!batch.atEnd.isEmpty()) {
+        QList<std::function<void()>> steps;
+        steps.swap(batch.atEnd);
+        for (const auto& step : std::as_const(steps))
+            step();
+    }
+    --batch.depth;
     QList<Write> writes;
     QList<std::function<void(bool)>> dones;
     QList<std::function<void(bool)>> settles;
@@ -163,6 +177,17 @@ MessagesProvider::StoreBatch::~StoreBatch()
 void MessagesProvider::StoreBatch::whenStored(std::function<void(bool)> settle)
 {
     batchState().settles << std::move(settle);
+}
+
+bool MessagesProvider::StoreBatch::active()
+{
+    const auto* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && batchState().depth > 0;
+}
+
+void MessagesProvider::StoreBatch::atEnd(std::function<void()> step)
+{
+    batchState().atEnd << std::move(step);
 }
 
 void MessagesProvider::StoreBatch::setDoneForTesting(std::function<void(bool)> done)

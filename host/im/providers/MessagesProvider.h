@@ -55,6 +55,11 @@ public:
         // Told once whether the outermost batch was stored: on the main queue
         // after its writes, or when it ends with nothing to store, at once.
         void whenStored(std::function<void(bool stored)> settle);
+        // Whether one is alive on this thread (never off the main thread).
+        static bool active();
+        // While one is active: step runs when the outermost one ends, just
+        // before its writes are queued.
+        static void atEnd(std::function<void()> step);
     };
 
     MessagesProvider();

@@ -6,6 +6,7 @@
 #include "im/store/MyDataBase.h"
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
+#include "os/Clock.h"
 #include "os/Log.h"
 
 namespace {
@@ -30,7 +31,8 @@ QString ownerOrSkip(const char* operation)
 
 qint64 nowSeconds()
 {
-    return TimeTool::getIOSDefaultDate().toSecsSinceEpoch();
+    // Seconds since 1970 need no time zone.
+    return Clock::current().nowMs() / 1000;
 }
 
 QVariant flag(bool on)

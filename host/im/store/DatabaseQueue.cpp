@@ -190,12 +190,16 @@ void DatabaseQueue::report(QList<std::pair<Done, bool>> outcomes)
 
 void DatabaseQueue::write(Write write, Done done)
 {
-    QMutexLocker lock(&pendingMutex_);
-    pending_.append(Pending { std::move(write), std::move(done) });
-    if (drainQueued_)
-        return;
-    drainQueued_ = true;
-    ++queuedJobs_;
+    {
+        QMutexLocker lock(&pendingMutex_);
+        pending_.append(Pending { std::move(write), std::move(done) });
+        if (drainQueued_)
+            return;
+        drainQueued_ = true;
+        ++queuedJobs_;
+    }
+    // Handed over once the lock is free: the woken queue takes the writes at
+    // once instead of waiting for this thread to let go of them.
     queue_->async([this] {
         {
             QMutexLocker lock(&connectionMutex_);

@@ -62,6 +62,11 @@ TEST(BasicTool, IntValues)
         { QStringLiteral("  -42"), 7, -42 },
         { QStringLiteral("+5"), 7, 5 },
         { QStringLiteral("99999999999"), 7, 2147483647 },
+        { QStringLiteral("0"), 7, 0 },
+        { QStringLiteral("999999999"), 7, 999999999 },
+        { QStringLiteral("1234567890"), 7, 1234567890 },
+        { QStringLiteral("12 "), 7, 12 },
+        { QStringLiteral("1.5"), 7, 1 },
     };
     for (const auto& [text, def, expected] : cases)
         EXPECT_EQ(BasicTool::getIntValue(text, def), expected) << text.toStdString();

@@ -270,6 +270,24 @@ TEST_F(MessagingFixture, LogoutSendsTheLogoutPacketAndEmptiesTheIMSide)
     EXPECT_TRUE(manager.getMessagesProvider()) << "the next start fills it again";
 }
 
+TEST(OfflineMessages, ARowKeepsItsQuoteWhateverKindsItsFieldsCameAs)
+{
+    const OfflineMsgDTO m = OfflineMsgDTO::fromMap({ { QStringLiteral("msg_content"), QStringLiteral("re") },
+        { QStringLiteral("quote_fp"), QStringLiteral("fp-1") }, { QStringLiteral("quote_sender_uid"), 400123 },
+        { QStringLiteral("quote_sender_nick"), QStringLiteral("Ann") }, { QStringLiteral("quote_status"), "1" },
+        { QStringLiteral("quote_content"), QStringLiteral("hello") }, { QStringLiteral("quote_type"), 2.0 } });
+    EXPECT_EQ(m.msg_content, "re");
+    EXPECT_EQ(m.quote_fp, "fp-1");
+    EXPECT_EQ(m.quote_sender_uid, "400123");
+    EXPECT_EQ(m.quote_sender_nick, "Ann");
+    EXPECT_EQ(m.quote_status, 1);
+    EXPECT_EQ(m.quote_content, "hello");
+    EXPECT_EQ(m.quote_type, 2);
+    const OfflineMsgDTO none = OfflineMsgDTO::fromMap({ { QStringLiteral("msg_content"), QStringLiteral("hi") } });
+    EXPECT_TRUE(none.quote_fp.isEmpty());
+    EXPECT_EQ(none.quote_status, 0);
+}
+
 TEST(OfflineMessages, AKindNoIntegerHoldsReadsAsZero)
 {
     const struct {

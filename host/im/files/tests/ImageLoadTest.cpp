@@ -2,6 +2,7 @@
 // downloads into a folder.
 #include "FilesTestSupport.h"
 #include "harness/ImageBytes.h"
+#include "im/base/FileWorkHold.h"
 #include "im/base/md5.h"
 #include "im/files/FileDownloadHelper.h"
 #include "im/files/ImageCache.h"
@@ -181,6 +182,29 @@ TEST_F(ImageLoadTest, PlainDownloadsKeepTheirOwnNameAndCheckTheMd5ItCarries)
 
     EXPECT_FALSE(fetch("none", "none", {}).ok);
     EXPECT_FALSE(fetch(name, "../" + name, {}).ok) << "a target name that is a path";
+
+    // The check and the save run on a worker: held there, the main thread
+    // goes on, and the file lands only once the work ran.
+    QFile::remove(dir + "/" + name);
+    {
+        FileWorkHold work;
+        auto r2 = std::make_shared<Result>();
+        FileDownloadHelper::downloadCommonFile(
+            url + name, dir, name, {},
+            [r2](bool ok, const QString&) {
+                r2->done = true;
+                r2->ok = ok;
+            },
+            md5);
+        ASSERT_TRUE(testsupport::runUntil([&] { return work.arrived() == 1; }));
+        testsupport::drainEvents();
+        EXPECT_FALSE(r2->done);
+        EXPECT_FALSE(QFile::exists(dir + "/" + name));
+        work.release();
+        ASSERT_TRUE(testsupport::runUntil([&] { return r2->done; }));
+        EXPECT_TRUE(r2->ok);
+        EXPECT_EQ(readFile(dir + "/" + name), voice);
+    }
 
     EXPECT_EQ(FileDownloadHelper::md5InMediaFileName("2000_" + md5.toUpper() + ".mp4"), md5);
     for (const char* plain : { "v.amr",

@@ -18,6 +18,8 @@
 #include "im/store/AlarmsHistoryTable.h"
 #include "im/store/ChatHistoryTable.h"
 #include "im/store/MyDataBase.h"
+#include "im/store/SqliteConnection.h"
+#include "im/store/SqliteResultSet.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -278,6 +280,72 @@ TEST_F(ProvidersTest, RecentChatsKeepPinnedRowsFirstAndCountOnlyAudibleChats)
     EXPECT_TRUE(alarms->getAlarmDto(AlarmDto::StrangerChat, "32"));
     EXPECT_EQ(storedRows("4", "32"), 0);
     EXPECT_EQ(storedRows("8", "32"), 1);
+}
+
+TEST_F(ProvidersTest, ABatchWritesEachRecentChatRowOnceAsLastSavedAndBeforeTheTablesOtherStatements)
+{
+    auto db = MyDataBase::sharedInstance();
+    // Every row written to the table, by chat id.
+    MyDataBase::inDatabase([](SqliteConnection& c) {
+        ASSERT_TRUE(c.executeUpdate("CREATE TEMP TABLE alarm_writes (id TEXT)"));
+        for (const char* event : { "INSERT", "UPDATE" })
+            ASSERT_TRUE(c.executeUpdate(QStringLiteral("CREATE TEMP TRIGGER alarm_%1 AFTER %1 ON main.alarms_history "
+                                                       "BEGIN INSERT INTO alarm_writes VALUES (NEW.dataId); END")
+                    .arg(QLatin1String(event))));
+    });
+    const auto writesOf = [&](const QString& id) {
+        MyDataBase::waitForWrites();
+        int n = -1;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            const auto q = c.executeQuery("SELECT COUNT(*) FROM alarm_writes WHERE id = ?", { id });
+            if (q && q->next())
+                n = int(q->longForColumn(0));
+        });
+        return n;
+    };
+    const auto storedRow = [&](const QString& id) {
+        std::shared_ptr<AlarmDto> found;
+        MyDataBase::inDatabase([&](SqliteConnection& c) {
+            for (int kind : { 1, 2 })
+                for (const auto& row : db->alarmsHistoryTable().findHistory(c, kind))
+                    if (row->dataId() == id)
+                        found = row;
+        });
+        return found;
+    };
+    alarms->addSingleChatMessageAlarm("41", "Ann", "before", 1, {}, AlarmDto::FriendChat);
+    EXPECT_EQ(writesOf("41"), 1) << "outside a batch every save is written";
+    {
+        MessagesProvider::StoreBatch batch;
+        for (int i = 0; i < 50; ++i) {
+            alarms->addSingleChatMessageAlarm("41", "Ann", QStringLiteral("m%1").arg(i), 1,
+                QDateTime::fromSecsSinceEpoch(2000 + i), AlarmDto::FriendChat);
+            alarms->addAGroupChatMsgAlarm(0, "950", "G", "Bob", QStringLiteral("g%1").arg(i), {}, 1, false);
+        }
+        // Statements on the table inside the batch come after the saves before them.
+        alarms->addSingleChatMessageAlarm("43", "Cy", "gone", 1, {}, AlarmDto::FriendChat);
+        alarms->removeAlarm(alarms->getAlarmIndex(AlarmDto::FriendChat, "43"), false, true, false);
+        alarms->addSingleChatMessageAlarm("44", "Di", "pin me", 1, {}, AlarmDto::FriendChat);
+        alarms->setAlwaysTop(true, alarms->getAlarmDto(AlarmDto::FriendChat, "44"));
+        // A stranger's message turns the friend row into a stranger row.
+        alarms->addSingleChatMessageAlarm("45", "Ed", "friend", 1, {}, AlarmDto::FriendChat);
+        alarms->addSingleChatMessageAlarm("45", "Ed", "stranger", 1, {}, AlarmDto::StrangerChat);
+    }
+    EXPECT_EQ(writesOf("41"), 2);
+    EXPECT_EQ(writesOf("950"), 1);
+    const auto ann = storedRow("41");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->alarmContent(), "m49");
+    EXPECT_EQ(ann->flagNum(), "51");
+    EXPECT_EQ(ann->date(), QDateTime::fromSecsSinceEpoch(2049));
+    ASSERT_TRUE(storedRow("950"));
+    EXPECT_EQ(storedRow("950")->flagNum(), "50");
+    EXPECT_FALSE(storedRow("43")) << "a row removed in the batch stays removed";
+    ASSERT_TRUE(storedRow("44"));
+    EXPECT_TRUE(storedRow("44")->isAlwaysTop()) << "a pin set in the batch stays set";
+    ASSERT_TRUE(storedRow("45"));
+    EXPECT_EQ(storedRow("45")->alarmType(), AlarmDto::StrangerChat);
+    EXPECT_EQ(storedRow("45")->alarmContent(), "stranger");
 }
 
 TEST_F(ProvidersTest, GroupPreviewsAndTheWorldChannelRow)
