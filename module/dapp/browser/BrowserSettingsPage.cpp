@@ -3,6 +3,7 @@
 #include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/ColourPickerDialog.h"
+#include "dapp/browser/CustomPopupMenu.h"
 #include "dapp/browser/MultiSelectDialog.h"
 #include "dapp/browser/ProjectInfoPopup.h"
 #include "dapp/browser/WebViewSettings.h"
@@ -18,7 +19,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -97,16 +97,19 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     more->setObjectName(QStringLiteral("browserSettings.menu"));
     more->setFlat(true);
     more->setFixedSize(32, 32);
-    auto* menu = new QMenu(this);
+    auto* menu = new CustomPopupMenu(this);
     menu->setObjectName(QStringLiteral("browserSettings.menuList"));
-    QAction* resetBrowser = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetBrowser")));
-    resetBrowser->setObjectName(QStringLiteral("browserSettings.resetBrowser"));
-    QAction* resetWebView = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetWebView")));
-    resetWebView->setObjectName(QStringLiteral("browserSettings.resetWebView"));
-    connect(resetBrowser, &QAction::triggered, this, [this] { resetBrowserSettings(); });
-    connect(resetWebView, &QAction::triggered, this, [this] { resetWebViewSettings(); });
-    connect(
-        more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    for (const auto& [value, key, name] :
+        { std::tuple { kResetBrowser, "browser.settings.resetBrowser", "resetBrowser" },
+            std::tuple { kResetWebView, "browser.settings.resetWebView", "resetWebView" } }) {
+        auto* item = new CustomPopupMenuItem(
+            value, CustomPopupMenuItem::labelled(actions::text(this, QLatin1String(key)), QStringLiteral("\u21BA")));
+        item->setObjectName(QStringLiteral("browserSettings.") + QLatin1String(name));
+        menu->addItem(item);
+    }
+    connect(menu, &CustomPopupMenu::chosen, this,
+        [this](const QVariant& value) { popupMenuChoiceAction(value.toString()); });
+    connect(more, &QPushButton::clicked, this, [menu, more] { menu->popup(more); });
     kit::AppBarOptions bar;
     bar.title = actions::text(this, QStringLiteral("browser.settings"));
     bar.actions = { more };
@@ -431,6 +434,14 @@ void BrowserSettingsPage::setDebugging(bool on)
         tab->controller->apply(WebViewSettings::surfaceSettings(
             tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
     scope_->windowModel()->saveInfo();
+}
+
+void BrowserSettingsPage::popupMenuChoiceAction(const QString& choice)
+{
+    if (choice == kResetBrowser)
+        resetBrowserSettings();
+    else if (choice == kResetWebView)
+        resetWebViewSettings();
 }
 
 void BrowserSettingsPage::resetBrowserSettings()

@@ -5,7 +5,8 @@
 // web view and saved with the window. Its menu resets either set. Rows read
 // the models at every refresh. Named "browserSettings"; its controls
 // "browserSettings.searchEngine", ".homePage", ".homePageOn", ".homePageUrl",
-// ".debugging", ".menu" (entries ".resetBrowser", ".resetWebView"), the
+// ".debugging", ".menu" (its menu ".menuList", entries ".resetBrowser",
+// ".resetWebView"), the
 // project row ".project" (it opens the project page) and one per web view
 // setting, "browserSettings.<setting>"; its three tabs (cross-platform,
 // Android, iOS) "browserSettings.tab0" to "tab2". A colour row's button opens
@@ -27,6 +28,11 @@ public:
     explicit BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QWidget* parent = nullptr);
     ~BrowserSettingsPage() override;
 
+    // The menu's values, shown in the user's language.
+    static inline const QString kResetBrowser = QStringLiteral("Reset Browser Settings");
+    static inline const QString kResetWebView = QStringLiteral("Reset WebView Settings");
+    // Runs the menu's choice; any other text does nothing.
+    void popupMenuChoiceAction(const QString& choice);
     void resetBrowserSettings();
     void resetWebViewSettings();
     // Writes one web view setting of the current tab, applies it and saves
