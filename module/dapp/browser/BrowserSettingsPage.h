@@ -4,11 +4,13 @@
 // tab is open, the current tab's web view settings, each applied to the live
 // web view and saved with the window. Its menu resets either set. Rows read
 // the models at every refresh. Named "browserSettings"; its controls
-// "browserSettings.searchEngine", ".homePage", ".homePageOn", ".homePageUrl",
+// "browserSettings.searchEngine", ".homePage" (it opens the home page's
+// dialog "browserSettings.homePageDialog", with ".switch" and ".field"),
 // ".debugging", ".menu" (its menu ".menuList", entries ".resetBrowser",
 // ".resetWebView"), the
 // project row ".project" (it opens the project page) and one per web view
-// setting, "browserSettings.<setting>"; its three tabs (cross-platform,
+// setting, "browserSettings.<setting>" (a text row's dialog
+// "browserSettings.<setting>Dialog"); its three tabs (cross-platform,
 // Android, iOS) "browserSettings.tab0" to "tab2". A colour row's button opens
 // the colour dialog, the multi-select row's the multi-select dialog.
 #include "dapp/browser/BrowserScope.h"
@@ -50,6 +52,11 @@ private:
         const QList<WebViewSettingRow>& rows, const std::shared_ptr<WebViewModel>& tab, bool reread = true);
     void scheduleRebuild();
     void addProjectRow();
+    // The home page's dialog: its switch writes at once, its address when submitted.
+    static QCoro::Task<void> editHomePage(QPointer<BrowserSettingsPage> self);
+    // A text row's dialog, starting at `text`; writes what is submitted.
+    static QCoro::Task<void> editText(
+        QPointer<BrowserSettingsPage> self, WebViewSettingRow row, QString text, bool reread);
     // The multi-select row's dialog; writes the selection it gives.
     static QCoro::Task<void> chooseMany(
         QPointer<BrowserSettingsPage> self, WebViewSettingRow row, QStringList selected);

@@ -56,7 +56,8 @@ QWidget* CustomPopupMenuItem::labelled(const QString& label, const QString& icon
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
-    QLabel* text = kit::plainLabel(QString(), content, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kLabelName));
+    QLabel* text
+        = kit::plainLabel(QString(), content, Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(kLabelName));
     text->setText(label);
     row->addWidget(text, 1);
     QLabel* glyph = kit::plainLabel(

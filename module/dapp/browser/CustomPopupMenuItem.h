@@ -21,7 +21,8 @@ public:
     static constexpr int kFadeMs = 200;
     static constexpr double kDisabledIconOpacity = 0.38;
 
-    CustomPopupMenuItem(QVariant value, QWidget* child, bool enabled = true, int height = 48, QWidget* parent = nullptr);
+    CustomPopupMenuItem(
+        QVariant value, QWidget* child, bool enabled = true, int height = 48, QWidget* parent = nullptr);
 
     // The content most entries have: the label at the start, an icon (a
     // glyph, drawn black) at the end.

@@ -43,8 +43,8 @@ TEST(CustomPopupMenu, ADisabledEntryIsGreyAndTakesNeitherTapsNorTheFocus)
     CustomPopupMenu menu(&window);
     auto* first = menu.addItem(new CustomPopupMenuItem(
         QStringLiteral("first"), CustomPopupMenuItem::labelled(QStringLiteral("First"), QStringLiteral("+"))));
-    auto* off = menu.addItem(new CustomPopupMenuItem(QStringLiteral("off"),
-        CustomPopupMenuItem::labelled(QStringLiteral("Off"), QStringLiteral("\u2715")), false));
+    auto* off = menu.addItem(new CustomPopupMenuItem(
+        QStringLiteral("off"), CustomPopupMenuItem::labelled(QStringLiteral("Off"), QStringLiteral("\u2715")), false));
     auto* last = menu.addItem(new CustomPopupMenuItem(
         QStringLiteral("last"), CustomPopupMenuItem::labelled(QStringLiteral("Last"), QStringLiteral("\u2699"))));
     QSignalSpy chosen(&menu, &CustomPopupMenu::chosen);
