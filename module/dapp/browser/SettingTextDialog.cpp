@@ -41,8 +41,8 @@ private:
 
 } // namespace
 
-SettingTextDialog::SettingTextDialog(
-    const QString& name, const QString& hint, const QString& text, bool wraps, std::optional<Switch> toggle, QWidget* parent)
+SettingTextDialog::SettingTextDialog(const QString& name, const QString& hint, const QString& text, bool wraps,
+    std::optional<Switch> toggle, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(name);
