@@ -49,7 +49,7 @@ void FakeWalletBackend::serveDappPages()
         const QString more = demo ? QStringLiteral("<p><a id=\"members\" href=\"/dapp/members\">Members area</a></p>"
                                                    "<p><a id=\"guide\" href=\"/dapp/files/guide.txt\">Download the "
                                                    "guide</a></p><img id=\"logo\" src=\"/dapp/files/logo.svg\" "
-                                                   "width=\"96\" height=\"96\" alt=\"logo\">")
+                                                   "width=\"96\" height=\"96\" alt=\"logo\" tabindex=\"0\">")
                                   : QString();
         server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title, more](const fakehttp::Request&) {
             const QString page = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "SettingTextDialog.h"
 
 #include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/RowCheckBox.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
@@ -55,7 +56,7 @@ SettingTextDialog::SettingTextDialog(const QString& name, const QString& hint, c
     column->setSpacing(12);
 
     if (toggle) {
-        switch_ = new QCheckBox(toggle->on ? toggle->onText : toggle->offText, this);
+        switch_ = new RowCheckBox(toggle->on ? toggle->onText : toggle->offText, this);
         switch_->setObjectName(name + QStringLiteral(".switch"));
         switch_->setChecked(toggle->on);
         switch_->setMinimumHeight(44);
