@@ -3,8 +3,8 @@
 // tab is added from the tab viewer, the search engine is changed; after a
 // restart the same dapp brings back both tabs and the setting. A page's link
 // is shared from its long press and its picture saved from its own, the
-// members' page asks for a sign-in, and a file the page offers is
-// downloaded.
+// members' page asks for a sign-in, and files the pages offer are
+// downloaded, the members' own with their sign-in.
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -267,5 +267,14 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(guide).size() == expected.size(); }, JourneyApp::kWaitMs));
     EXPECT_EQ(testsupport::readFile(guide), expected);
     ASSERT_TRUE(app.shot("downloaded"));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+
+    // The members' statement, behind their sign-in, arrives with the sign-in the page was given.
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/members/statement.txt")));
+    const QString statement = home_.filePath(QStringLiteral("tmp/statement.txt"));
+    const QByteArray kept = QByteArray("The demo member's statement.\n").repeated(32);
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(statement).size() == kept.size(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(testsupport::readFile(statement), kept);
+    ASSERT_TRUE(app.shot("statement-downloaded"));
     EXPECT_TRUE(app.stop());
 }
