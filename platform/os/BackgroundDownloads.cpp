@@ -4,11 +4,14 @@
 #include "Log.h"
 #include "Paths.h"
 
+#include <QAuthenticator>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <memory>
@@ -66,6 +69,33 @@ QNetworkAccessManager* BackgroundDownloads::network()
     return network_;
 }
 
+QNetworkAccessManager* BackgroundDownloads::networkFor(const Session& session)
+{
+    auto* manager = new QNetworkAccessManager;
+    auto* jar = new QNetworkCookieJar(manager);
+    for (const QNetworkCookie& cookie : session.cookies)
+        jar->insertCookie(cookie);
+    manager->setCookieJar(jar);
+    // A server and realm is answered once: asked again, the answer was refused.
+    auto answered = std::make_shared<QSet<QString>>();
+    QObject::connect(manager, &QNetworkAccessManager::authenticationRequired, manager,
+        [signIn = session.signIn, answered](QNetworkReply* reply, QAuthenticator* auth) {
+            const QString key
+                = reply->url()
+                      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                      .toString()
+                + QLatin1Char('\n') + auth->realm();
+            if (!signIn || answered->contains(key))
+                return;
+            answered->insert(key);
+            if (const std::optional<std::pair<QString, QString>> given = signIn(reply->url(), auth->realm())) {
+                auth->setUser(given->first);
+                auth->setPassword(given->second);
+            }
+        });
+    return manager;
+}
+
 QString BackgroundDownloads::safeFileName(const QString& name, const QString& fallback)
 {
     QString safe;
@@ -94,7 +124,7 @@ QString BackgroundDownloads::fileNameOf(const QUrl& url, const QString& fallback
 }
 
 bool BackgroundDownloads::enqueue(const QUrl& url, const QString& directory, const QString& fileName,
-    const Notice& notice, std::function<void(const Result&)> done, QString* error)
+    const Notice& notice, std::function<void(const Result&)> done, QString* error, std::optional<Session> session)
 {
     auto refuse = [&](const QString& why) {
         Log::info(kTag + QStringLiteral("not queued: ") + why);
@@ -118,7 +148,10 @@ bool BackgroundDownloads::enqueue(const QUrl& url, const QString& directory, con
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network()->get(request);
+    QNetworkAccessManager* manager = session ? networkFor(*session) : network();
+    QNetworkReply* reply = manager->get(request);
+    if (session)
+        QObject::connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     ++running_;
     Log::info(kTag + QStringLiteral("queued %1 from %2").arg(name, url.host()));
     auto written = std::make_shared<bool>(true);

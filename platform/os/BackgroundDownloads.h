@@ -5,9 +5,13 @@
 // complete), never over another file (a name in use gets " (1)", " (2)", ...
 // before its extension), and a local notification tells the user where it
 // arrived, or that it did not. Main thread only.
+#include <QList>
+#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -25,6 +29,16 @@ public:
         QString failed;
     };
 
+    // What a page had, for a file it offers: its cookies (sent where they
+    // belong, after a redirect too) and its sign-in answers, given when a
+    // server asks, for its address and realm, once each. A download with a
+    // session fetches on its own, sharing no cookies or sign-ins with others.
+    struct Session {
+        QList<QNetworkCookie> cookies;
+        // The user name and password for the server of `url` and `realm`; none gives up.
+        std::function<std::optional<std::pair<QString, QString>>(const QUrl& url, const QString& realm)> signIn;
+    };
+
     static BackgroundDownloads& instance();
 
     // A plain file name made of `name`: folders, control characters and
@@ -39,7 +53,8 @@ public:
     // missing) under `fileName` (made safe); `done` runs when it ends. False,
     // with the reason, when it cannot be queued.
     bool enqueue(const QUrl& url, const QString& directory, const QString& fileName, const Notice& notice,
-        std::function<void(const Result& result)> done = {}, QString* error = nullptr);
+        std::function<void(const Result& result)> done = {}, QString* error = nullptr,
+        std::optional<Session> session = std::nullopt);
 
     // Downloads started and not yet ended.
     int running() const { return running_; }
@@ -47,6 +62,8 @@ public:
 private:
     BackgroundDownloads() = default;
     QNetworkAccessManager* network();
+    // A manager of its own for one download with a session; it goes with the download.
+    static QNetworkAccessManager* networkFor(const Session& session);
 
     QNetworkAccessManager* network_ = nullptr;
     int running_ = 0;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkCookieJar>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QQuickWindow>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
+#include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineHistory>
@@ -56,6 +58,36 @@ public:
 
 private:
     std::function<bool(const QUrl&)> allows_;
+};
+
+// What a profile's pages share and a fetch outside the engine needs: the
+// profile's cookies as its store reports them (all of them, those only the
+// server reads included), and the sign-in answers given in its session. One
+// per profile, made with its first page.
+class ProfileSession : public QObject {
+public:
+    static ProfileSession* of(QWebEngineProfile* profile)
+    {
+        if (auto* made = profile->findChild<ProfileSession*>(QString(), Qt::FindDirectChildrenOnly))
+            return made;
+        return new ProfileSession(profile);
+    }
+
+    QNetworkCookieJar cookies;
+    QHash<QString, WebSurface::Credentials> signIns;
+
+private:
+    explicit ProfileSession(QWebEngineProfile* profile)
+        : QObject(profile)
+    {
+        QWebEngineCookieStore* store = profile->cookieStore();
+        connect(store, &QWebEngineCookieStore::cookieAdded, this,
+            [this](const QNetworkCookie& cookie) { cookies.insertCookie(cookie); });
+        connect(store, &QWebEngineCookieStore::cookieRemoved, this,
+            [this](const QNetworkCookie& cookie) { cookies.deleteCookie(cookie); });
+        // Those kept from earlier runs arrive as added ones.
+        store->loadAllCookies();
+    }
 };
 
 // The app's end of the page's message relay. Only the relay script of the
@@ -190,6 +222,7 @@ public:
         }
         view_ = new QWebEngineView(this);
         page_ = new EnginePage(profile_, handlers_, settings.newWindowsStayHere, view_);
+        session_ = ProfileSession::of(page_->profile());
         applySettings(settings);
         view_->setPage(page_);
         layout->addWidget(view_);
@@ -333,6 +366,15 @@ public:
             });
     }
     QImage snapshot() override { return view_->grab().toImage(); }
+    Session sessionFor(const QUrl& url) const override
+    {
+        Session session;
+        if (!session_)
+            return session;
+        session.cookies = session_->cookies.cookiesForUrl(url);
+        session.signIns = session_->signIns;
+        return session;
+    }
     EnginePage* page() const { return page_; }
     void apply(const Settings& settings) override { applySettings(settings); }
     void applySettings(const Settings& settings)
@@ -363,7 +405,7 @@ private:
         if (!handlers_.signIn)
             return;
         connect(page_, &QWebEnginePage::authenticationRequired, this, [this](const QUrl& url, QAuthenticator* auth) {
-            const QString key = originOf(url) + QLatin1Char('\n') + auth->realm();
+            const QString key = Session::keyOf(url, auth->realm());
             if (const auto given = signInAnswers_.constFind(key); given != signInAnswers_.constEnd()) {
                 auth->setUser(given->user);
                 auth->setPassword(given->password);
@@ -398,7 +440,11 @@ private:
                     answer->given = true;
                     answer->credentials = std::move(credentials);
                     EngineSurface* self = answer->surface;
-                    if (answer->inCall || !self)
+                    if (!self)
+                        return;
+                    if (answer->credentials && self->session_)
+                        self->session_->signIns.insert(answer->key, *answer->credentials);
+                    if (answer->inCall)
                         return;
                     self->signInAsking_.remove(answer->key);
                     if (answer->credentials)
@@ -552,6 +598,7 @@ private:
     QWebEngineView* view_ = nullptr;
     EnginePage* page_ = nullptr;
     ScriptRelay* relay_ = nullptr;
+    QPointer<ProfileSession> session_;
     // Sign-in answers waiting for their server's next request, and the
     // servers (origin and realm) being asked.
     QHash<QString, Credentials> signInAnswers_;

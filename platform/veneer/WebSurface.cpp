@@ -59,6 +59,19 @@ WebSurface* WebSurface::create(const Settings& settings, Handlers handlers, QWid
     return surface;
 }
 
+QString WebSurface::Session::keyOf(const QUrl& url, const QString& realm)
+{
+    return originOf(url) + QLatin1Char('\n') + realm;
+}
+
+std::optional<WebSurface::Credentials> WebSurface::Session::signInFor(const QUrl& url, const QString& realm) const
+{
+    const auto given = signIns.constFind(keyOf(url, realm));
+    if (given == signIns.constEnd())
+        return std::nullopt;
+    return *given;
+}
+
 QString WebSurface::originOf(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();

@@ -8,8 +8,10 @@
 #include "veneer/VeneerExport.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QNetworkCookie>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -75,6 +77,17 @@ public:
         QString user;
         QString password;
     };
+    // What the page's session holds for a fetch of an address made outside
+    // the engine (a file the app downloads for the page): the cookies the
+    // page's profile would send there, and the sign-in answers given in the
+    // profile's session, by server (its origin) and realm. Only in memory.
+    struct Session {
+        QList<QNetworkCookie> cookies;
+        QHash<QString, Credentials> signIns;
+        // The answer given for the server of `url` and `realm`; none when none was.
+        std::optional<Credentials> signInFor(const QUrl& url, const QString& realm) const;
+        static QString keyOf(const QUrl& url, const QString& realm);
+    };
     // What a download would fetch: its address, the name the server suggests
     // (may be empty) and its type.
     struct DownloadRequest {
@@ -116,7 +129,8 @@ public:
         // A server asks for a user name and password (HTTP authentication).
         // Answer once, at once or later: credentials, or none to cancel. A
         // later answer loads the page again and gives them to the server
-        // then; the engine keeps them for its session, never on disk. While
+        // then; the engine keeps them for its session, never on disk (and
+        // hands them to sessionFor()). While
         // one question waits, the same server's others are cancelled.
         std::function<void(const SignIn& request, std::function<void(std::optional<Credentials>)> answer)> signIn;
         // A file the page would download. The engine does not fetch it: the
@@ -179,6 +193,8 @@ public:
     virtual void find(const QString& text, bool backward, std::function<void(const FindResult& result)> done = {}) = 0;
     // The page as shown now.
     virtual QImage snapshot() = 0;
+    // What the page's session holds for a fetch of `url` (see Session).
+    virtual Session sessionFor(const QUrl& url) const = 0;
     // Calls `done` once the page has drawn what it now shows (true), or when
     // timeoutMs passed first (false); never after the page went.
     virtual void whenDrawn(int timeoutMs, std::function<void(bool drawn)> done) = 0;

@@ -2,8 +2,9 @@
 // the wallet's discover tab a loopback dapp opens in the browser, a second
 // tab is added from the tab viewer, the search engine is changed; after a
 // restart the same dapp brings back both tabs and the setting. A page's link
-// is shared from its long press, the members' page asks for a sign-in, and a
-// file the page offers is downloaded.
+// is shared from its long press and its picture saved from its own, the
+// members' page asks for a sign-in, and files the pages offer are
+// downloaded, the members' own with their sign-in.
 #include "JourneyApp.h"
 #include "harness/LocalWorldTest.h"
 #include "harness/TestSupport.h"
@@ -154,7 +155,8 @@ TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
     ASSERT_TRUE(must(app.tap("browser.find.close")));
     ASSERT_TRUE(must(app.waitFor("browser.address")));
 
-    // The settings page's dialogs: data detector types, a colour, the project page.
+    // The settings page's dialogs: data detector types, a colour, the home
+    // page, the user agent, the menu's reset and the project page.
     ASSERT_TRUE(must(app.tap("browser.tabCounter")));
     ASSERT_TRUE(must(app.tap("browser.viewer.menu")));
     ASSERT_TRUE(must(app.tapMenuItem("browser.viewer.menuList", "browser.viewer.settings")));
@@ -176,6 +178,28 @@ TEST_F(DappBrowserJourney, FindOnPageAndTheSettingsDialogs)
         "browserSettings.underPageBackgroundColor", [](const QString& t) { return t == "#FF814141"; })));
 
     ASSERT_TRUE(must(app.tap("browserSettings.tab0")));
+    // The home page's dialog: switched on, then an address submitted.
+    const QString home = QStringLiteral("https://home.example/");
+    ASSERT_TRUE(must(app.tap("browserSettings.homePage")));
+    ASSERT_TRUE(must(app.tap("browserSettings.homePageDialog.switch")));
+    ASSERT_TRUE(must(app.type("browserSettings.homePageDialog.field", home)));
+    ASSERT_TRUE(app.shot("home-page"));
+    ASSERT_TRUE(must(app.key("browserSettings.homePageDialog.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(
+        must(app.waitForText("browserSettings.homePage.subtitle", [&](const QString& t) { return t == home; })));
+    // The tab's own user agent, typed into its dialog.
+    const QString agent = QStringLiteral("Tolvana Journey/1.0");
+    ASSERT_TRUE(must(app.tap("browserSettings.userAgent")));
+    ASSERT_TRUE(must(app.type("browserSettings.userAgentDialog.field", agent)));
+    ASSERT_TRUE(app.shot("user-agent"));
+    ASSERT_TRUE(must(app.key("browserSettings.userAgentDialog.field", QStringLiteral("Return"))));
+    ASSERT_TRUE(
+        must(app.waitForText("browserSettings.userAgent.subtitle", [&](const QString& t) { return t == agent; })));
+    // The menu's reset puts the home page off again.
+    ASSERT_TRUE(must(app.tap("browserSettings.menu")));
+    ASSERT_TRUE(must(app.tapMenuItem("browserSettings.menuList", "browserSettings.resetBrowser")));
+    ASSERT_TRUE(
+        must(app.waitForText("browserSettings.homePage.subtitle", [&](const QString& t) { return t != home; })));
     ASSERT_TRUE(must(app.tap("browserSettings.project")));
     ASSERT_TRUE(must(app.waitFor("projectInfo.link0")));
     ASSERT_TRUE(app.shot("project-info"));
@@ -206,6 +230,21 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     ASSERT_TRUE(app.shot("link-shared"));
     ASSERT_TRUE(must(app.waitGone("toast")));
 
+    // The page's picture, reached from the keyboard after its three links,
+    // pressed long and saved into the downloads folder.
+    for (int link = 0; link < 3; ++link)
+        ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Tab"))));
+    ASSERT_TRUE(must(app.key("browser.webView", QStringLiteral("Menu"))));
+    ASSERT_TRUE(must(app.waitFor("longPress.downloadImage")));
+    ASSERT_TRUE(app.shot("long-press-picture"));
+    ASSERT_TRUE(must(app.tap("longPress.downloadImage")));
+    ASSERT_TRUE(must(app.waitGone("longPress")));
+    const QString picture = home_.filePath(QStringLiteral("Downloads/logo.svg"));
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(picture).size() > 0; }, JourneyApp::kWaitMs));
+    EXPECT_TRUE(testsupport::readFile(picture).startsWith("<svg"));
+    ASSERT_TRUE(app.shot("picture-saved"));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+
     // The members' page: the server asks for a user name and a password.
     const QString wallet = walletServer();
     auto openAddress = [&](const QString& address) {
@@ -228,5 +267,14 @@ TEST_F(DappBrowserJourney, APageAsksForASignInDownloadsAFileAndALinkIsSharedFrom
     EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(guide).size() == expected.size(); }, JourneyApp::kWaitMs));
     EXPECT_EQ(testsupport::readFile(guide), expected);
     ASSERT_TRUE(app.shot("downloaded"));
+    ASSERT_TRUE(must(app.waitGone("toast")));
+
+    // The members' statement, behind their sign-in, arrives with the sign-in the page was given.
+    ASSERT_TRUE(openAddress(wallet + QStringLiteral("/dapp/members/statement.txt")));
+    const QString statement = home_.filePath(QStringLiteral("tmp/statement.txt"));
+    const QByteArray kept = QByteArray("The demo member's statement.\n").repeated(32);
+    EXPECT_TRUE(testsupport::runUntil([&] { return QFileInfo(statement).size() == kept.size(); }, JourneyApp::kWaitMs));
+    EXPECT_EQ(testsupport::readFile(statement), kept);
+    ASSERT_TRUE(app.shot("statement-downloaded"));
     EXPECT_TRUE(app.stop());
 }

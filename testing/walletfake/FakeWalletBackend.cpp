@@ -49,7 +49,7 @@ void FakeWalletBackend::serveDappPages()
         const QString more = demo ? QStringLiteral("<p><a id=\"members\" href=\"/dapp/members\">Members area</a></p>"
                                                    "<p><a id=\"guide\" href=\"/dapp/files/guide.txt\">Download the "
                                                    "guide</a></p><img id=\"logo\" src=\"/dapp/files/logo.svg\" "
-                                                   "width=\"96\" height=\"96\" alt=\"logo\">")
+                                                   "width=\"96\" height=\"96\" alt=\"logo\" tabindex=\"0\">")
                                   : QString();
         server_.route("GET", QStringLiteral("/dapp/") + QLatin1String(name), [title, more](const fakehttp::Request&) {
             const QString page = QStringLiteral(
@@ -61,21 +61,37 @@ void FakeWalletBackend::serveDappPages()
             return fakehttp::Response::make(200, page.toUtf8(), "text/html; charset=utf-8");
         });
     }
-    server_.route("GET", QStringLiteral("/dapp/members"), [](const fakehttp::Request& r) {
-        const QByteArray expected
-            = "Basic " + (QByteArray(kMembersUser) + ':' + QByteArray(kMembersPassword)).toBase64();
-        const bool signedIn = r.header("authorization") == expected;
-        const QString title = signedIn ? QStringLiteral("Members") : QStringLiteral("Sign-in needed");
-        fakehttp::Response page = fakehttp::Response::make(signedIn ? 200 : 401,
+    // The members' page and their statement, both behind the members' sign-in.
+    auto signedIn = [](const fakehttp::Request& r) {
+        return r.header("authorization")
+            == "Basic " + (QByteArray(kMembersUser) + ':' + QByteArray(kMembersPassword)).toBase64();
+    };
+    auto refused = [](fakehttp::Response answer) {
+        answer.status = 401;
+        answer.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Demo members\""));
+        return answer;
+    };
+    server_.route("GET", QStringLiteral("/dapp/members"), [signedIn, refused](const fakehttp::Request& r) {
+        const bool in = signedIn(r);
+        const QString title = in ? QStringLiteral("Members") : QStringLiteral("Sign-in needed");
+        const fakehttp::Response page = fakehttp::Response::make(200,
             QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                           "<body style=\"font-family:sans-serif;padding:24px\"><h1>%1</h1></body></html>")
-                .arg(title)
+                           "<body style=\"font-family:sans-serif;padding:24px\"><h1>%1</h1>%2</body></html>")
+                .arg(title,
+                    in ? QStringLiteral("<p><a id=\"statement\" href=\"/dapp/members/statement.txt\">Your "
+                                        "statement</a></p>")
+                       : QString())
                 .toUtf8(),
             "text/html; charset=utf-8");
-        if (!signedIn)
-            page.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"Demo members\""));
-        return page;
+        return in ? page : refused(page);
     });
+    server_.route(
+        "GET", QStringLiteral("/dapp/members/statement.txt"), [signedIn, refused](const fakehttp::Request& r) {
+            fakehttp::Response file = fakehttp::Response::make(
+                200, QByteArray("The demo member's statement.\n").repeated(32), "text/plain; charset=utf-8");
+            file.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment"));
+            return signedIn(r) ? file : refused(fakehttp::Response::text("Sign-in needed", 401));
+        });
     server_.route("GET", QStringLiteral("/dapp/files/guide.txt"), [](const fakehttp::Request&) {
         fakehttp::Response file = fakehttp::Response::make(
             200, QByteArray("The demo dapp's guide.\n").repeated(64), "text/plain; charset=utf-8");

@@ -2,6 +2,7 @@
 
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/BrowserAddress.h"
+#include "dapp/browser/CustomPopupMenu.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
@@ -488,6 +489,7 @@ TabViewerAppBar::TabViewerAppBar(
     std::shared_ptr<BrowserScope> scope, QWidget* page, std::function<void()> openSettings, QWidget* parent)
     : QWidget(parent)
     , scope_(std::move(scope))
+    , openSettings_(std::move(openSettings))
 {
     setObjectName(QStringLiteral("browser.viewer.bar"));
     auto* layout = new QVBoxLayout(this);
@@ -505,33 +507,31 @@ TabViewerAppBar::TabViewerAppBar(
             browser.setShowTabScroller(!browser.showTabScroller());
     });
     QPushButton* more = iconButton(QStringLiteral("\u22EE"), QStringLiteral("browser.viewer.menu"), nullptr);
-    menu_ = new QMenu(this);
+    menu_ = new CustomPopupMenu(this);
     menu_->setObjectName(QStringLiteral("browser.viewer.menuList"));
-    QAction* newTab = menu_->addAction(QString());
-    newTab->setObjectName(QStringLiteral("browser.viewer.newTab"));
-    closeAll_ = menu_->addAction(QString());
-    closeAll_->setObjectName(QStringLiteral("browser.viewer.closeAll"));
-    QAction* settings = menu_->addAction(QString());
-    settings->setObjectName(QStringLiteral("browser.viewer.settings"));
-    connect(more, &QPushButton::clicked, this, [this, more, newTab, settings] {
-        newTab->setText(i18nIn(this, QStringLiteral("新建标签页")));
-        closeAll_->setText(i18nIn(this, QStringLiteral("关闭所有标签页")));
-        settings->setText(actions::text(this, QStringLiteral("browser.settings")));
+    auto entry = [this](const QString& value, const QString& icon, const QString& name) {
+        auto* item = new CustomPopupMenuItem(value, CustomPopupMenuItem::labelled(QString(), icon));
+        item->setObjectName(name);
+        return menu_->addItem(item);
+    };
+    newTab_ = entry(kNewTab, QStringLiteral("+"), QStringLiteral("browser.viewer.newTab"));
+    closeAll_ = entry(kCloseAllTabs, QStringLiteral("\u2715"), QStringLiteral("browser.viewer.closeAll"));
+    settings_ = entry(kSettings, QStringLiteral("\u2699"), QStringLiteral("browser.viewer.settings"));
+    connect(more, &QPushButton::clicked, this, [this, more] {
+        newTab_->setLabel(i18nIn(this, QStringLiteral("新建标签页")));
+        closeAll_->setLabel(i18nIn(this, QStringLiteral("关闭所有标签页")));
+        settings_->setLabel(actions::text(this, QStringLiteral("browser.settings")));
         closeAll_->setEnabled(!scope_->windowModel()->webViewTabs().isEmpty());
-        menu_->popup(more->mapToGlobal(QPoint(0, more->height())));
+        menu_->popup(more);
     });
-    // The choice runs after the menu has closed.
-    connect(newTab, &QAction::triggered, this,
-        [self] { QTimer::singleShot(300, self, [self] { [[maybe_unused]] QCoro::Task<void> t = askAndAdd(self); }); });
-    connect(closeAll_, &QAction::triggered, this, [self] {
-        QTimer::singleShot(300, self, [self] {
-            if (self)
-                self->closeAllTabs();
-        });
-    });
-    connect(settings, &QAction::triggered, this, [openSettings] {
-        if (openSettings)
-            openSettings();
+    connect(menu_, &CustomPopupMenu::chosen, this, [this](const QVariant& value) {
+        // The settings page opens at once; a tab choice once the menu has gone.
+        if (value.toString() == kSettings) {
+            if (openSettings_)
+                openSettings_();
+            return;
+        }
+        popupMenuChoiceAction(value.toString());
     });
     kit::AppBarOptions options;
     options.leading = add;
@@ -544,6 +544,19 @@ TabViewerAppBar::TabViewerAppBar(
 void TabViewerAppBar::refresh()
 {
     counter_->setCount(int(scope_->windowModel()->webViewTabs().size()));
+}
+
+void TabViewerAppBar::popupMenuChoiceAction(const QString& choice)
+{
+    QPointer<TabViewerAppBar> self(this);
+    QTimer::singleShot(kChoiceDelayMs, this, [self, choice] {
+        if (!self)
+            return;
+        if (choice == kNewTab) [[maybe_unused]]
+            QCoro::Task<void> t = askAndAdd(self);
+        else if (choice == kCloseAllTabs)
+            self->closeAllTabs();
+    });
 }
 
 void TabViewerAppBar::addNewTab(const QUrl& url)

@@ -4,7 +4,8 @@
 // button, the tab counter (a tap opens the tab viewer, a long press its
 // menu), reload and the network switch. TabViewerAppBar over the tab
 // viewer: the add button, the counter and the menu (new tab, close all
-// tabs, settings). Both read the models at every refresh. Named
+// tabs, settings; its entries "browser.viewer.newTab", ".closeAll",
+// ".settings"). Both read the models at every refresh. Named
 // "browser.home", "browser.address", "browser.translate",
 // "browser.tabCounter" (its menu "browser.tabMenu"), "browser.reload",
 // "browser.network"; "browser.viewer.add", "browser.viewer.counter",
@@ -29,6 +30,9 @@ class QVBoxLayout;
 class QMenu;
 
 namespace browser {
+
+class CustomPopupMenu;
+class CustomPopupMenuItem;
 
 // A button that also tells a press held for half a second.
 class TabCounter : public QPushButton {
@@ -130,13 +134,26 @@ public:
     void addNewTab(const QUrl& url);
     void closeAllTabs();
 
+    // The menu's values; the entries show them in the user's language.
+    static inline const QString kNewTab = QStringLiteral("New tab");
+    static inline const QString kCloseAllTabs = QStringLiteral("Close all tabs");
+    static inline const QString kSettings = QStringLiteral("Settings");
+    // How long after the menu closed a tab choice runs.
+    static constexpr int kChoiceDelayMs = 300;
+
+    // Runs a tab choice of the menu once it has gone; other values do nothing.
+    void popupMenuChoiceAction(const QString& choice);
+
 private:
     static QCoro::Task<void> askAndAdd(QPointer<TabViewerAppBar> self);
 
     std::shared_ptr<BrowserScope> scope_;
+    std::function<void()> openSettings_;
     TabCounter* counter_;
-    QMenu* menu_;
-    QAction* closeAll_;
+    CustomPopupMenu* menu_;
+    CustomPopupMenuItem* newTab_;
+    CustomPopupMenuItem* closeAll_;
+    CustomPopupMenuItem* settings_;
 };
 
 } // namespace browser

@@ -3,8 +3,10 @@
 #include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserActions.h"
 #include "dapp/browser/ColourPickerDialog.h"
+#include "dapp/browser/CustomPopupMenu.h"
 #include "dapp/browser/MultiSelectDialog.h"
 #include "dapp/browser/ProjectInfoPopup.h"
+#include "dapp/browser/SettingTextDialog.h"
 #include "dapp/browser/WebViewSettings.h"
 #include "kit/BaseUIUtils.h"
 #include "kit/KitWidgets.h"
@@ -18,7 +20,6 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -56,6 +57,37 @@ QWidget* settingRow(const QString& title, const QString& subtitle, QWidget* cont
         control->setParent(row);
         line->addWidget(control, 0, Qt::AlignVCenter);
     }
+    return row;
+}
+
+// A button as tall as the wrapped texts its layout holds.
+class LaidOutButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+    QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
+};
+
+// A row that opens something when tapped: its title and subtitle.
+QPushButton* tappableRow(const QString& title, const QString& subtitle, const QString& name, QWidget* parent)
+{
+    auto* row = new LaidOutButton(parent);
+    row->setObjectName(name);
+    row->setFlat(true);
+    auto* texts = new QVBoxLayout(row);
+    texts->setContentsMargins(16, 8, 16, 8);
+    texts->setSpacing(2);
+    texts->addWidget(label(title, kit::FontSize::body, kit::CTheme::defaultTheme().mainText(), row));
+    QLabel* below = label(subtitle, kit::FontSize::footnote, kit::CTheme::defaultTheme().secondaryText(), row);
+    below->setObjectName(name + QStringLiteral(".subtitle"));
+    texts->addWidget(below);
+    for (QLabel* l : row->findChildren<QLabel*>())
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QSizePolicy grows = row->sizePolicy();
+    grows.setHeightForWidth(true);
+    row->setSizePolicy(grows);
     return row;
 }
 
@@ -97,16 +129,19 @@ BrowserSettingsPage::BrowserSettingsPage(std::shared_ptr<BrowserScope> scope, QW
     more->setObjectName(QStringLiteral("browserSettings.menu"));
     more->setFlat(true);
     more->setFixedSize(32, 32);
-    auto* menu = new QMenu(this);
+    auto* menu = new CustomPopupMenu(this);
     menu->setObjectName(QStringLiteral("browserSettings.menuList"));
-    QAction* resetBrowser = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetBrowser")));
-    resetBrowser->setObjectName(QStringLiteral("browserSettings.resetBrowser"));
-    QAction* resetWebView = menu->addAction(actions::text(this, QStringLiteral("browser.settings.resetWebView")));
-    resetWebView->setObjectName(QStringLiteral("browserSettings.resetWebView"));
-    connect(resetBrowser, &QAction::triggered, this, [this] { resetBrowserSettings(); });
-    connect(resetWebView, &QAction::triggered, this, [this] { resetWebViewSettings(); });
-    connect(
-        more, &QPushButton::clicked, this, [menu, more] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    for (const auto& [value, key, name] :
+        { std::tuple { kResetBrowser, "browser.settings.resetBrowser", "resetBrowser" },
+            std::tuple { kResetWebView, "browser.settings.resetWebView", "resetWebView" } }) {
+        auto* item = new CustomPopupMenuItem(
+            value, CustomPopupMenuItem::labelled(actions::text(this, QLatin1String(key)), QStringLiteral("\u21BA")));
+        item->setObjectName(QStringLiteral("browserSettings.") + QLatin1String(name));
+        menu->addItem(item);
+    }
+    connect(menu, &CustomPopupMenu::chosen, this,
+        [this](const QVariant& value) { popupMenuChoiceAction(value.toString()); });
+    connect(more, &QPushButton::clicked, this, [menu, more] { menu->popup(more); });
     kit::AppBarOptions bar;
     bar.title = actions::text(this, QStringLiteral("browser.settings"));
     bar.actions = { more };
@@ -218,32 +253,15 @@ void BrowserSettingsPage::rebuild()
     rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.searchEngine")),
         settings.searchEngine.name, engines, list_));
 
-    auto* homeOn = new QCheckBox(actions::text(this,
-        settings.homePageEnabled ? QStringLiteral("browser.settings.on") : QStringLiteral("browser.settings.off")));
-    homeOn->setObjectName(QStringLiteral("browserSettings.homePageOn"));
-    homeOn->setChecked(settings.homePageEnabled);
-    connect(homeOn, &QCheckBox::toggled, this, [this](bool on) {
-        BrowserSettings copy = scope_->browserModel()->getSettings();
-        copy.homePageEnabled = on;
-        scope_->browserModel()->updateSettings(copy);
-    });
     const QString homeSubtitle = !settings.homePageEnabled
         ? actions::text(this, QStringLiteral("browser.settings.off"))
         : (settings.customUrlHomePage.isEmpty() ? actions::text(this, QStringLiteral("browser.settings.on"))
                                                 : settings.customUrlHomePage);
-    rows_->addWidget(
-        settingRow(actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle, homeOn, list_));
-    auto* homeUrl = new QLineEdit(settings.customUrlHomePage);
-    homeUrl->setObjectName(QStringLiteral("browserSettings.homePageUrl"));
-    homeUrl->setPlaceholderText(actions::text(this, QStringLiteral("browser.settings.customUrl")));
-    homeUrl->setEnabled(settings.homePageEnabled);
-    homeUrl->setFixedWidth(150);
-    connect(homeUrl, &QLineEdit::returnPressed, this, [this, homeUrl] {
-        BrowserSettings copy = scope_->browserModel()->getSettings();
-        copy.customUrlHomePage = homeUrl->text();
-        scope_->browserModel()->updateSettings(copy);
-    });
-    rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.customUrl")), {}, homeUrl, list_));
+    QPushButton* home = tappableRow(actions::text(this, QStringLiteral("browser.settings.homePage")), homeSubtitle,
+        QStringLiteral("browserSettings.homePage"), list_);
+    QPointer<BrowserSettingsPage> self(this);
+    connect(home, &QPushButton::clicked, this, [self] { [[maybe_unused]] QCoro::Task<void> t = editHomePage(self); });
+    rows_->addWidget(home);
 
     rows_->addWidget(settingRow(actions::text(this, QStringLiteral("browser.settings.userAgent")),
         WebViewSettings::defaultUserAgent(), nullptr, list_));
@@ -282,6 +300,18 @@ void BrowserSettingsPage::addWebViewRows(
         const QJsonValue shown = WebViewSettings::shown(tab->settings, row);
         QWidget* control = nullptr;
         const QString setting = row.setting;
+        if (row.kind == QLatin1String("dialog")) {
+            // The whole row opens the dialog; it shows the text set, or what it is for.
+            const QString text = shown.toString();
+            QPushButton* open = tappableRow(
+                row.label, text.isEmpty() ? row.subtitle : text, QStringLiteral("browserSettings.") + setting, list_);
+            QPointer<BrowserSettingsPage> self(this);
+            connect(open, &QPushButton::clicked, this, [self, row, text, reread] {
+                [[maybe_unused]] QCoro::Task<void> t = editText(self, row, text, reread);
+            });
+            rows_->addWidget(open);
+            continue;
+        }
         if (row.kind == QLatin1String("switch")) {
             auto* box = new QCheckBox;
             box->setChecked(shown.toBool());
@@ -347,10 +377,7 @@ void BrowserSettingsPage::addWebViewRows(
             control = field;
         }
         control->setObjectName(QStringLiteral("browserSettings.") + row.setting);
-        const QString subtitle = row.setting == QLatin1String("userAgent") && !shown.toString().isEmpty()
-            ? shown.toString()
-            : row.subtitle;
-        rows_->addWidget(settingRow(row.label, subtitle, control, list_));
+        rows_->addWidget(settingRow(row.label, row.subtitle, control, list_));
     }
 }
 
@@ -383,6 +410,44 @@ void BrowserSettingsPage::addProjectRow()
         actions::pushPage(this, [scope]() -> QWidget* { return new ProjectInfoPopup(scope); });
     });
     rows_->addWidget(row);
+}
+
+QCoro::Task<void> BrowserSettingsPage::editHomePage(QPointer<BrowserSettingsPage> self)
+{
+    if (!self)
+        co_return;
+    const std::shared_ptr<BrowserScope> scope = self->scope_;
+    const BrowserSettings settings = scope->browserModel()->getSettings();
+    SettingTextDialog::Switch toggle { settings.homePageEnabled,
+        actions::text(self, QStringLiteral("browser.settings.on")),
+        actions::text(self, QStringLiteral("browser.settings.off")), [scope](bool on) {
+            BrowserSettings copy = scope->browserModel()->getSettings();
+            copy.homePageEnabled = on;
+            scope->browserModel()->updateSettings(copy);
+        } };
+    auto* dialog = new SettingTextDialog(QStringLiteral("browserSettings.homePageDialog"),
+        actions::text(self, QStringLiteral("browser.settings.customUrl")), settings.customUrlHomePage, false,
+        std::move(toggle));
+    const std::optional<QString> url = co_await SettingTextDialog::open(self, dialog);
+    if (!self || !url)
+        co_return;
+    // As typed, an empty address too.
+    BrowserSettings copy = scope->browserModel()->getSettings();
+    copy.customUrlHomePage = *url;
+    scope->browserModel()->updateSettings(copy);
+}
+
+QCoro::Task<void> BrowserSettingsPage::editText(
+    QPointer<BrowserSettingsPage> self, WebViewSettingRow row, QString text, bool reread)
+{
+    if (!self)
+        co_return;
+    auto* dialog = new SettingTextDialog(
+        QStringLiteral("browserSettings.") + row.setting + QStringLiteral("Dialog"), row.label, text, true);
+    const std::optional<QString> typed = co_await SettingTextDialog::open(self, dialog);
+    if (!self || !typed)
+        co_return;
+    self->writeSetting(row.setting, *typed, reread);
 }
 
 QCoro::Task<void> BrowserSettingsPage::chooseMany(
@@ -431,6 +496,14 @@ void BrowserSettingsPage::setDebugging(bool on)
         tab->controller->apply(WebViewSettings::surfaceSettings(
             tab->settings.value_or(WebViewSettings::defaults()), tab->isIncognitoMode()));
     scope_->windowModel()->saveInfo();
+}
+
+void BrowserSettingsPage::popupMenuChoiceAction(const QString& choice)
+{
+    if (choice == kResetBrowser)
+        resetBrowserSettings();
+    else if (choice == kResetWebView)
+        resetWebViewSettings();
 }
 
 void BrowserSettingsPage::resetBrowserSettings()

@@ -168,9 +168,11 @@ LongPressAlertDialog::LongPressAlertDialog(std::shared_ptr<BrowserScope> scope,
         column->addWidget(entry(QStringLiteral("imageNewTab"), QStringLiteral("Image in a new tab"), [this, image] {
             actions::openTab(scope_, image.isEmpty() ? QUrl(QStringLiteral("about:blank")) : image);
         }));
-        column->addWidget(entry(QStringLiteral("downloadImage"), QStringLiteral("Download image"), [this, image] {
+        // Fetched as the page got it, with the page's session.
+        const QPointer<veneer::WebSurface> page = webViewModel->controller;
+        column->addWidget(entry(QStringLiteral("downloadImage"), QStringLiteral("Download image"), [this, image, page] {
             if (!image.isEmpty())
-                downloads::queue(this, image, Paths::externalStorage(), downloads::fileNameOf(image));
+                downloads::queue(this, image, Paths::externalStorage(), downloads::fileNameOf(image), page);
         }));
         column->addWidget(
             entry(QStringLiteral("searchImage"), QStringLiteral("Search this image on Google"), [this, image] {

@@ -1,6 +1,7 @@
 #include "MultiSelectDialog.h"
 
 #include "dapp/browser/BrowserActions.h"
+#include "dapp/browser/RowCheckBox.h"
 #include "kit/BottomSheets.h"
 #include "kit/CustomPop.h"
 #include "kit/KitWidgets.h"
@@ -15,17 +16,6 @@
 #include <QVBoxLayout>
 
 namespace browser {
-
-namespace {
-// A tick box that takes a tap anywhere on its row, not only on its box and label.
-class RowCheckBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
-} // namespace
 
 MultiSelectDialog::MultiSelectDialog(
     const QString& title, const QList<MultiSelectDialogItem>& items, const QStringList& initial, QWidget* parent)

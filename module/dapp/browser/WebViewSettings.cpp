@@ -62,11 +62,10 @@ QList<WebViewSettingRow> rowsOf(const QJsonArray& array)
     for (const QJsonValue& v : array) {
         const QJsonObject o = v.toObject();
         WebViewSettingRow row { o.value("setting").toString(), o.value("label").toString(), o.value("kind").toString(),
-            o.value("absent"), o.value("subtitle").toString() };
+            o.value("absent"), o.value("subtitle").toString(), {}, o.value("hint").toString(),
+            o.value("trim").toBool() };
         for (const QJsonValue& option : o.value("options").toArray())
             row.options << option.toString();
-        row.hint = o.value("hint").toString();
-        row.trim = o.value("trim").toBool();
         list.append(row);
     }
     return list;

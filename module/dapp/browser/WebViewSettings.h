@@ -17,7 +17,8 @@ struct WebViewSettingRow {
     QString setting;
     QString label;
     // "switch", "number" (whole), "decimal", "text", "dropdown", "colour"
-    // (a colour's text, "#AARRGGBB") or "multi" (a list of the options).
+    // (a colour's text, "#AARRGGBB"), "multi" (a list of the options) or
+    // "dialog" (a text typed into a dialog the row opens).
     QString kind;
     // The value shown while the record lacks the option.
     QJsonValue absent;

@@ -124,7 +124,8 @@ void loaded(const std::shared_ptr<TabEvents>& events, const veneer::WebSurface::
 }
 
 // A server's sign-in request goes to the dialog of the tab's view (none off
-// screen: cancelled); a page's download to the app's temporary folder.
+// screen: cancelled); a page's download to the app's temporary folder, with
+// the page's session.
 void addSignInAndDownloads(veneer::WebSurface::Handlers& h, const std::shared_ptr<TabEvents>& events)
 {
     h.signIn = [events](const veneer::WebSurface::SignIn& challenge,
@@ -137,7 +138,7 @@ void addSignInAndDownloads(veneer::WebSurface::Handlers& h, const std::shared_pt
         // The address names the file; a path ending in "/" takes the server's name.
         const QString name = downloads::fileNameOf(
             request.url, BackgroundDownloads::safeFileName(request.suggestedFileName, QStringLiteral("download")));
-        downloads::queue(events->surface, request.url, Paths::temporary(), name);
+        downloads::queue(events->surface, request.url, Paths::temporary(), name, events->surface);
     };
 }
 

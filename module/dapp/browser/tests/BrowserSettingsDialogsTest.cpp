@@ -1,19 +1,22 @@
 // The settings page's dialogs, opened by taps inside a navigator with no
-// engine current, as the app runs them: the multi-select dialog of "Data
-// Detector Types", the colour dialog of the colour rows, and the project page
-// with its links.
+// engine current, as the app runs them: the home page's and the custom user
+// agent's, the multi-select dialog of "Data Detector Types", the colour
+// dialog of the colour rows, and the project page with its links.
 #include "BrowserFixture.h"
 #include "dapp/browser/AnimatedVeneerBrowserLogo.h"
 #include "dapp/browser/BrowserSettingsPage.h"
 #include "dapp/browser/ColourPickerDialog.h"
 #include "dapp/browser/MultiSelectDialog.h"
 #include "dapp/browser/ProjectInfoPopup.h"
+#include "dapp/browser/SettingTextDialog.h"
 #include "os/Config.h"
 #include "shell/Navigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +62,30 @@ protected:
         surface->hide();
         tab->controller = surface;
     }
+    // Whether a tappable row comes to show the subtitle (the page rebuilds its rows).
+    bool showsSubtitle(const QString& row, const QString& text)
+    {
+        const bool shown = testsupport::runUntil([&] {
+            for (const QLabel* label : root->findChildren<QLabel*>(row + QStringLiteral(".subtitle")))
+                if (label->isVisible() && label->text() == text)
+                    return true;
+            return false;
+        });
+        EXPECT_TRUE(shown) << row.toStdString() << " never showed " << text.toStdString();
+        return shown;
+    }
+    SettingTextDialog* openDialog(const QString& row, const QString& dialog)
+    {
+        auto* button = wait<QPushButton>(row);
+        if (!button)
+            return nullptr;
+        button->click();
+        return wait<SettingTextDialog>(dialog);
+    }
+    bool closed(const QString& dialog)
+    {
+        return testsupport::runUntil([&] { return !root->findChild<SettingTextDialog*>(dialog); });
+    }
     // A tap on the dimmed backdrop, outside the dialog.
     void tapOutside()
     {
@@ -77,6 +104,96 @@ protected:
 };
 
 } // namespace
+
+TEST_F(SettingsDialogs, TheHomePagesSwitchWritesAtOnceAndItsAddressWhenSubmitted)
+{
+    const QString row = QStringLiteral("browserSettings.homePage");
+    const QString name = QStringLiteral("browserSettings.homePageDialog");
+    showsSubtitle(row, "关");
+    SettingTextDialog* dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<QLineEdit*>(name + ".field");
+    auto* toggle = dialog->findChild<QCheckBox*>(name + ".switch");
+    ASSERT_TRUE(field && toggle);
+    EXPECT_EQ(toggle->text(), "关");
+    EXPECT_FALSE(field->isEnabled()) << "no address while the home page is off";
+    EXPECT_EQ(field->placeholderText(), "自定义主页网址");
+
+    // The switch writes at once, and the field takes the address from then on.
+    toggle->click();
+    EXPECT_TRUE(s->browserModel()->getSettings().homePageEnabled);
+    EXPECT_EQ(toggle->text(), "开");
+    EXPECT_TRUE(field->isEnabled());
+    QTest::keyClicks(field, "https://home.test/");
+    testsupport::screenshot(&window, "dapp-browser-home-page-dialog");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(closed(name));
+    EXPECT_EQ(s->browserModel()->getSettings().customUrlHomePage, "https://home.test/");
+    showsSubtitle(row, "https://home.test/");
+
+    // Opened again it starts at the address; an empty one is kept as typed: the home page reads "ON".
+    dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    field = dialog->findChild<QLineEdit*>(name + ".field");
+    EXPECT_EQ(field->text(), "https://home.test/");
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(closed(name));
+    EXPECT_EQ(s->browserModel()->getSettings().customUrlHomePage, "");
+    showsSubtitle(row, "开");
+
+    // Closed beside it, what the switch wrote stays and the address is untouched.
+    dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    dialog->findChild<QLineEdit*>(name + ".field")->setText("https://typed.test/");
+    dialog->findChild<QCheckBox*>(name + ".switch")->click();
+    tapOutside();
+    ASSERT_TRUE(closed(name));
+    EXPECT_FALSE(s->browserModel()->getSettings().homePageEnabled);
+    EXPECT_EQ(s->browserModel()->getSettings().customUrlHomePage, "");
+    showsSubtitle(row, "关");
+}
+
+TEST_F(SettingsDialogs, TheCustomUserAgentIsTypedIntoItsDialog)
+{
+    giveTabAWebView();
+    const QString row = QStringLiteral("browserSettings.userAgent");
+    const QString name = QStringLiteral("browserSettings.userAgentDialog");
+    showsSubtitle(row, "Set a custom user agent ...");
+    SettingTextDialog* dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    auto* field = dialog->findChild<QPlainTextEdit*>(name + ".field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->placeholderText(), "Custom User Agent");
+    EXPECT_EQ(field->toPlainText(), "");
+    const QString agent
+        = QStringLiteral("Mozilla/5.0 (X11; Linux x86_64) Tolvana/1.0 a long text that wraps in the box");
+    QTest::keyClicks(field, agent);
+    testsupport::screenshot(&window, "dapp-browser-user-agent-dialog");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(closed(name));
+    EXPECT_EQ(tab->settings->value("userAgent"), QJsonValue(agent));
+    showsSubtitle(row, agent);
+
+    // An empty agent is written as such, and the row reads what it is for again.
+    dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    field = dialog->findChild<QPlainTextEdit*>(name + ".field");
+    EXPECT_EQ(field->toPlainText(), agent);
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(closed(name));
+    EXPECT_EQ(tab->settings->value("userAgent"), QJsonValue(""));
+    showsSubtitle(row, "Set a custom user agent ...");
+
+    // Escape closes it without writing.
+    dialog = openDialog(row, name);
+    ASSERT_TRUE(dialog);
+    QTest::keyClicks(dialog->findChild<QPlainTextEdit*>(name + ".field"), "dropped");
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    ASSERT_TRUE(closed(name));
+    EXPECT_EQ(tab->settings->value("userAgent"), QJsonValue(""));
+}
 
 TEST_F(SettingsDialogs, DataDetectorTypesTakeTheTickedValuesOnlyOnOk)
 {

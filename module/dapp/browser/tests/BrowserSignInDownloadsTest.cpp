@@ -2,8 +2,10 @@
 // server: a page behind HTTP Basic authentication loads only with the
 // credentials typed into the dialog, a cancelled sign-in leaves it refused,
 // a page's download and a long-pressed picture arrive whole in their
-// folders, never over another file, and a tab's picture shows its page.
+// folders, never over another file, files behind the page's sign-in and
+// cookie arrive with what the page had, and a tab's picture shows its page.
 #include "BrowserFixture.h"
+#include "dapp/browser/BrowserDownloads.h"
 #include "dapp/browser/BrowserPage.h"
 #include "dapp/browser/LongPressAlertDialog.h"
 #include "httpfake/HttpServer.h"
@@ -61,6 +63,27 @@ protected:
                 return refused;
             });
         }
+        // A file behind the vault's sign-in, and one behind the members' cookie.
+        server.route("GET", "/vault/report.bin", [this](const fakehttp::Request& r) {
+            if (r.header("authorization") == "Basic " + QByteArray("ada:open sesame").toBase64())
+                return attachment();
+            fakehttp::Response refused = page(QStringLiteral("Refused"));
+            refused.status = 401;
+            refused.headers << qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"vault\""));
+            return refused;
+        });
+        server.route("GET", "/login", [](const fakehttp::Request&) {
+            fakehttp::Response signedIn = page(QStringLiteral("Signed in"));
+            signedIn.headers << qMakePair(QByteArray("Set-Cookie"), QByteArray("member=m-7; Path=/members; HttpOnly"));
+            return signedIn;
+        });
+        server.route("GET", "/members/statement.bin", [this](const fakehttp::Request& r) {
+            if (r.header("cookie").contains("member=m-7"))
+                return attachment();
+            fakehttp::Response refused = page(QStringLiteral("Members only"));
+            refused.status = 403;
+            return refused;
+        });
         server.route("GET", "/home", [](const fakehttp::Request&) { return page(QStringLiteral("Home")); });
         server.route("GET", "/files/report.bin", [this](const fakehttp::Request&) {
             fakehttp::Response r = fakehttp::Response::make(200, file, "application/octet-stream");
@@ -74,6 +97,23 @@ protected:
     }
 
     QString at(const QString& path) const { return server.baseUrl() + path; }
+    fakehttp::Response attachment() const
+    {
+        fakehttp::Response r = fakehttp::Response::make(200, file, "application/octet-stream");
+        r.headers << qMakePair(QByteArray("Content-Disposition"), QByteArray("attachment"));
+        return r;
+    }
+    // The page's tab loads the address (a file it offers is downloaded).
+    void load(const QString& path) { s->windowModel()->currentTabModel()->controller->load(QUrl(at(path))); }
+    bool downloadsEnded(qsizetype told)
+    {
+        return testsupport::runUntil(
+            [&] {
+                return LocalNotifications::instance().delivered().size() == told
+                    && BackgroundDownloads::instance().running() == 0;
+            },
+            30000);
+    }
 
     // The browser as the wallet shows it: the home of a navigator.
     void open(const QString& url)
@@ -174,6 +214,35 @@ TEST_F(BrowserSignInDownloadsTest, APagesDownloadArrivesWholeInTheTemporaryFolde
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].body, arrived) << "the notification names the file to open";
     EXPECT_EQ(s->webViewModel()->title(), "Home") << "the page stays as it was";
+}
+
+TEST_F(BrowserSignInDownloadsTest, FilesBehindThePagesSignInAndItsCookieArriveWithWhatThePageHad)
+{
+    const QString folder = Paths::temporary();
+    open(at("/vault"));
+    ASSERT_TRUE(asked());
+    answer(QStringLiteral("ada"), QStringLiteral("open sesame"), "httpAuth.ok");
+    ASSERT_TRUE(titled("Inside"));
+    load("/login");
+    ASSERT_TRUE(titled("Signed in"));
+
+    // Fetched without the page's session, both files are refused.
+    for (const char* path : { "/vault/report.bin", "/members/statement.bin" })
+        ASSERT_TRUE(downloads::queue(navigator.get(), QUrl(at(path)), folder, QStringLiteral("refused") + path));
+    ASSERT_TRUE(downloadsEnded(2));
+    for (const LocalNotificationRequest& told : LocalNotifications::instance().delivered())
+        EXPECT_EQ(told.title, "下载失败");
+
+    // Offered by the page, each arrives: the sign-in goes to the server that
+    // asks for it again, the cookie where it belongs.
+    load("/vault/report.bin");
+    ASSERT_TRUE(downloadsEnded(3));
+    load("/members/statement.bin");
+    ASSERT_TRUE(downloadsEnded(4));
+    EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("report.bin")), file);
+    EXPECT_EQ(testsupport::readFile(QDir(folder).filePath("statement.bin")), file);
+    EXPECT_EQ(files(folder), (QStringList { "report.bin", "statement.bin" }));
+    EXPECT_EQ(s->webViewModel()->title(), "Signed in") << "the page stays as it was";
 }
 
 // Pixels dark enough to be the page's heading (the page is black on white).

@@ -77,11 +77,6 @@
     lib.TrustCosmos = cosmos;
     lib.ton = ton;
     lib.documentId = c.documentId;
-    lib.isNimbo = true;
-    lib.request = ethereum.request.bind(ethereum);
-    lib.send = ethereum.send.bind(ethereum);
-    lib.on = ethereum.on.bind(ethereum);
-    lib.off = ethereum.off.bind(ethereum);
     window.trustwalletTon = { tonconnect: tonBridge, provider: ton };
     window.ton = ton;
     window.ethereum = ethereum;
@@ -91,6 +86,32 @@
     window.getOfflineSigner = function (chainId) { return cosmos.getOfflineSigner(chainId); };
     window.getOfflineSignerOnlyAmino = function (chainId) { return cosmos.getOfflineSigner(chainId); };
     window.getOfflineSignerAuto = function (chainId) { return cosmos.getOfflineSigner(chainId); };
+
+    // The library's object answers as the wallet itself: its marks, the
+    // ethereum provider's calls, and the provider's live chain, network and
+    // address in place of its own; anything else it holds as it is.
+    lib.isNimbo = true;
+    lib.isNimboWallet = true;
+    lib.request = ethereum.request.bind(ethereum);
+    lib.send = ethereum.send.bind(ethereum);
+    lib.on = ethereum.on.bind(ethereum);
+    lib.off = ethereum.off.bind(ethereum);
+    var enable = ethereum.enable.bind(ethereum);
+    var fromProvider = {
+      chainId: function () { return ethereum.getChainId(); },
+      networkVersion: function () { return ethereum.getNetworkVersion(); },
+      address: function () { return ethereum.getAddress(); },
+      enable: function () { return enable; },
+      send: function () { return lib.send; }
+    };
+    var wallet = new Proxy(lib, {
+      get: function (target, property, receiver) {
+        if (Object.prototype.hasOwnProperty.call(fromProvider, property)) return fromProvider[property]();
+        return Reflect.get(target, property, receiver);
+      }
+    });
+    window.nimbowallet = wallet;
+    window.nimboWallet = wallet;
 
     var info = Object.freeze({
       uuid: lib.randomUUID(),
@@ -103,6 +124,8 @@
         { detail: Object.freeze({ info: info, provider: ethereum }) }));
     }
     announce();
+    // Announced, the provider holds the configured address (an empty one keeps its own).
+    if (config.ethereum.address) ethereum.setAddress(config.ethereum.address);
     window.addEventListener('eip6963:requestProvider', announce);
     setTimeout(function () { ethereum.emit('connect', { chainId: ethereum.getChainId() }); }, 0);
   } catch (error) {

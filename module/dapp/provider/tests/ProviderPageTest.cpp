@@ -1,6 +1,8 @@
 // The injected provider in a real web page on loopback: the cosmos and TON
 // providers the configuration script publishes, and their requests through
-// the page's handler and the dispatch to the answer the page settles with.
+// the page's handler and the dispatch to the answer the page settles with;
+// the library's object standing for the wallet, and the provider's
+// announcement to pages that look for wallets.
 #include "ScriptedWallet.h"
 #include "dapp/provider/DappProviderBridge.h"
 #include "dapp/provider/DappReply.h"
@@ -36,6 +38,10 @@ protected:
                 co_return co_await DAppFun::requestWallet(c, ports, session);
             },
             surface);
+        // Ahead of the provider: what a page sees announced before its own scripts run.
+        surface->addDocumentStartScript(QStringLiteral("announcements"),
+            QStringLiteral("window.announced = []; window.addEventListener('eip6963:announceProvider',"
+                           " e => window.announced.push(e.detail));"));
         bridge->install(surface, InjectJs::configOf(QString(), *wallet.catalogue[1]));
         surface->load(QUrl(server.baseUrl() + QStringLiteral("/")));
         ASSERT_TRUE(testsupport::runUntil([&] { return read("typeof window.keplr") == "object"; }, 20000))
@@ -136,4 +142,50 @@ TEST_F(ProviderPage, CosmosAndTonRequestsAreAnsweredByTheDispatch)
     EXPECT_EQ(dispatched,
         (QStringList { "cosmos requestAccounts", "cosmos signTransaction", "ton tonConnect_connect", "ton eth_chainId",
             "cosmos signTransaction" }));
+}
+
+TEST_F(ProviderPage, TheLibraryObjectAnswersForTheWalletAndTheProviderIsAnnouncedOnEveryRequest)
+{
+    const QJsonObject shown = QJsonDocument::fromJson(read(QStringLiteral(R"(JSON.stringify((() => {
+        const atStart = window.announced.length;
+        window.dispatchEvent(new Event('eip6963:requestProvider'));
+        window.dispatchEvent(new Event('eip6963:requestProvider'));
+        const first = window.announced[0], wallet = window.nimbowallet;
+        return {
+            announced: [atStart, window.announced.length],
+            provider: window.announced.every(d => d.provider === window.ethereum && d.info === first.info),
+            frozen: Object.isFrozen(first) && Object.isFrozen(first.info),
+            info: [first.info.name, first.info.rdns, first.info.icon.split(',')[0]],
+            uuid: /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/.test(first.info.uuid),
+            sameObject: window.nimboWallet === wallet,
+            marks: [wallet.isNimbo, wallet.isNimboWallet],
+            fromProvider: [wallet.chainId, wallet.networkVersion, wallet.address],
+            passedThrough: wallet.ethereum === window.ethereum && typeof wallet.core === 'function',
+            calls: ['enable', 'send', 'request', 'on', 'off'].map(m => typeof wallet[m]) }; })()))"))
+                                                          .toString()
+                                                          .toUtf8())
+                                  .object();
+    EXPECT_EQ(shown.value("announced").toVariant().toList(), (QVariantList { 1, 3 }))
+        << "once at document start, then once per request";
+    EXPECT_TRUE(shown.value("provider").toBool());
+    EXPECT_TRUE(shown.value("frozen").toBool());
+    EXPECT_EQ(shown.value("info").toVariant().toList(),
+        (QVariantList { "Nimbo Wallet", "app.nimbo.wallet", "data:image/svg+xml;base64" }));
+    EXPECT_TRUE(shown.value("uuid").toBool());
+    EXPECT_TRUE(shown.value("sameObject").toBool());
+    EXPECT_EQ(shown.value("marks").toVariant().toList(), (QVariantList { true, true }));
+    EXPECT_EQ(shown.value("fromProvider").toVariant().toList(), (QVariantList { "0x38", "56", "" }))
+        << "no address before the site is connected";
+    EXPECT_TRUE(shown.value("passedThrough").toBool());
+    EXPECT_EQ(shown.value("calls").toVariant().toList(),
+        (QVariantList { "function", "function", "function", "function", "function" }));
+
+    // The calls work taken off the object; what they change shows through it.
+    EXPECT_EQ(settle(QStringLiteral("(send => send('net_version'))(window.nimbowallet.send)")),
+        QStringLiteral(R"({"value":"56"})"));
+    EXPECT_EQ(settle(QStringLiteral("(enable => enable())(window.nimbowallet.enable)"
+                                    ".then(() => window.nimbowallet.address)")),
+        QStringLiteral(R"({"value":"0x90f8bf6a479f320ead074411a4b0e7944ea8c9c1"})"));
+    EXPECT_EQ(read(QStringLiteral("window.ethereum.emitChainChanged('0x1'), window.nimbowallet.chainId")).toString(),
+        QStringLiteral("0x1"));
 }
