@@ -182,6 +182,11 @@ void VideoPlayWrapper::doPlay()
         playingFinishedWithError();
         return;
     }
+    // Once played to its end, the media player told to seek back and play
+    // now and then reports the end again at once, and nothing plays: the file
+    // is loaded afresh instead, as for the first play.
+    if (ended_)
+        initPlay(videoFilePath_);
     btnPlay_->hide();
     lbTotalVideoTime_->setText(strWithTime(time_));
     progressPlaying_->setProgress(0, 0);
@@ -189,16 +194,29 @@ void VideoPlayWrapper::doPlay()
         progressSlider_->setValue(0);
     ended_ = false;
     player_->mediaPlayer()->setPosition(0);
-    // A new item loads its file on the next turn of the main queue: the play
-    // request queues up behind it.
-    QPointer<PlayerItem> item(player_.get());
-    QMetaObject::invokeMethod(
-        this,
-        [item] {
-            if (item)
+    PlayerItem* item = player_.get();
+    if (item->status() == PlayerItem::Status::ReadyToPlay) {
+        QPointer<PlayerItem> weak(item);
+        QMetaObject::invokeMethod(
+            this,
+            [weak] {
+                if (weak)
+                    weak->play();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // A new item starts loading its file on the next turn of the main queue,
+    // and the media player finishes later, on its own: a play request made
+    // while it still loads now and then comes to nothing (no picture, no
+    // end). The request waits for the item to be ready.
+    observations_ << connect(
+        item, &PlayerItem::statusChanged, this,
+        [item](PlayerItem::Status now) {
+            if (now == PlayerItem::Status::ReadyToPlay)
                 item->play();
         },
-        Qt::QueuedConnection);
+        Qt::SingleShotConnection);
 }
 
 void VideoPlayWrapper::doResume()
