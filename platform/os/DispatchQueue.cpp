@@ -54,28 +54,37 @@ public:
 
 class PoolQueue final : public DispatchQueue {
 public:
-    PoolQueue(QString label, QThreadPool* pool, bool owned)
+    // An owned pool of a concurrent queue, or none for the global queue, which
+    // asks Qt for its pool at every use: the application deletes that pool when
+    // it ends, and a later ask answers none.
+    PoolQueue(QString label, QThreadPool* owned)
         : DispatchQueue(std::move(label))
-        , pool_(pool)
         , owned_(owned)
     {
     }
     ~PoolQueue() override
     {
         if (owned_) {
-            pool_->waitForDone();
-            delete pool_;
+            owned_->waitForDone();
+            delete owned_;
         }
     }
 
-    void async(Work work) override { pool_->start(std::move(work)); }
+    void async(Work work) override
+    {
+        QThreadPool* pool = owned_ ? owned_ : QThreadPool::globalInstance();
+        if (!pool) {
+            Log::error(QStringLiteral("[DispatchQueue] global queue used after the application ended; work dropped"));
+            return;
+        }
+        pool->start(std::move(work));
+    }
     // A concurrent queue runs synchronous work on the caller's thread.
     void sync(Work work) override { work(); }
     bool isCurrent() const override { return false; }
 
 private:
-    QThreadPool* pool_;
-    bool owned_;
+    QThreadPool* owned_;
 };
 
 class SerialQueue final : public DispatchQueue {
@@ -171,7 +180,7 @@ DispatchQueue& DispatchQueue::main()
 
 DispatchQueue& DispatchQueue::global()
 {
-    static PoolQueue queue(QStringLiteral("global"), QThreadPool::globalInstance(), false);
+    static PoolQueue queue(QStringLiteral("global"), nullptr);
     return queue;
 }
 
@@ -184,7 +193,7 @@ std::shared_ptr<DispatchQueue> DispatchQueue::concurrent(const QString& label, i
 {
     auto* pool = new QThreadPool;
     pool->setMaxThreadCount(qMax(1, maxThreads));
-    return std::make_shared<PoolQueue>(label, pool, true);
+    return std::make_shared<PoolQueue>(label, pool);
 }
 
 void DispatchQueue::after(qint64 delayMs, Work work)

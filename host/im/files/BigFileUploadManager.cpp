@@ -3,6 +3,17 @@
 #include "im/files/BigFileUploadTask.h"
 #include "os/DispatchQueue.h"
 
+#include <QCoreApplication>
+
+namespace {
+const QString kQueueLabel = QStringLiteral("sparrowtalk.bigfile.upload.q");
+
+void endUploadsWithTheApplication()
+{
+    BigFileUploadManager::sharedInstance().endAll();
+}
+}
+
 BigFileUploadManager& BigFileUploadManager::sharedInstance()
 {
     // Made once and kept for the whole process, like the tasks it holds.
@@ -11,8 +22,10 @@ BigFileUploadManager& BigFileUploadManager::sharedInstance()
 }
 
 BigFileUploadManager::BigFileUploadManager()
-    : taskQueue_(DispatchQueue::concurrent(QStringLiteral("sparrowtalk.bigfile.upload.q")))
+    : taskQueue_(DispatchQueue::concurrent(kQueueLabel))
 {
+    // Run while the application object still exists, before the statics go.
+    qAddPostRoutine(endUploadsWithTheApplication);
 }
 
 void BigFileUploadManager::addUploadTask(const std::shared_ptr<BigFileUploadTask>& task)
@@ -46,6 +59,14 @@ void BigFileUploadManager::pause(const QString& tid)
 {
     if (const auto task = getUploadTask(tid))
         task->setUploadStatus(BigFileUploadTask::Paused);
+}
+
+void BigFileUploadManager::endAll()
+{
+    for (const std::shared_ptr<BigFileUploadTask>& task : std::as_const(taskList_))
+        task->stop();
+    // The queue's end waits for its workers; a stopped run returns at once.
+    taskQueue_ = DispatchQueue::concurrent(kQueueLabel);
 }
 
 void BigFileUploadManager::resume(const QString& tid)

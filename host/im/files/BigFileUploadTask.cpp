@@ -13,6 +13,11 @@
 #include <QSemaphore>
 #include <QThread>
 
+struct BigFileUploadTask::ChunkWait {
+    QSemaphore done;
+    std::atomic<bool> ok { false };
+};
+
 std::shared_ptr<BigFileUploadTask> BigFileUploadTask::initWith(const QString& tid, const QString& url,
     const QString& fileName, const QString& filePath, const QString& fileMd5, int chunck,
     std::shared_ptr<BigFileUploadTaskDelegate> delegate, const std::optional<QVariantMap>& userPropeties)
@@ -77,12 +82,15 @@ bool BigFileUploadTask::sendChunk(const QByteArray& data, qint64 totalLength)
             fields.insert(it.key(), it.value());
     }
 
-    // One semaphore per chunk: the completion on the main thread releases it.
-    struct Wait {
-        QSemaphore done;
-        std::atomic<bool> ok { false };
-    };
-    auto wait = std::make_shared<Wait>();
+    // One semaphore per chunk: the completion on the main thread releases it,
+    // or stop() does when the upload has to end first.
+    auto wait = std::make_shared<ChunkWait>();
+    {
+        QMutexLocker lock(&waitLock_);
+        if (stopped_.load())
+            return false;
+        inFlight_ = wait;
+    }
     const int chunk = mChunck.load();
     const QString name = mFileName;
     FileUploadHelper::uploadDataImpl(
@@ -97,13 +105,28 @@ bool BigFileUploadTask::sendChunk(const QByteArray& data, qint64 totalLength)
             wait->done.release();
         });
     wait->done.acquire();
-    return wait->ok.load();
+    {
+        QMutexLocker lock(&waitLock_);
+        inFlight_.reset();
+    }
+    return wait->ok.load() && !stopped_.load();
 }
 
 bool BigFileUploadTask::markQueued()
 {
     bool expected = false;
-    return queued_.compare_exchange_strong(expected, true);
+    if (!queued_.compare_exchange_strong(expected, true))
+        return false;
+    stopped_.store(false);
+    return true;
+}
+
+void BigFileUploadTask::stop()
+{
+    QMutexLocker lock(&waitLock_);
+    stopped_.store(true);
+    if (inFlight_)
+        inFlight_->done.release();
 }
 
 void BigFileUploadTask::run()
@@ -134,7 +157,8 @@ void BigFileUploadTask::runChunks()
     const qint64 chunkSize = chunkSizeFor(fileSize);
     mChuncks.store(int((fileSize + chunkSize - 1) / chunkSize));
 
-    while (mChunck.load() <= mChuncks.load() && mUploadStatus.load() != Paused && mUploadStatus.load() != Failed) {
+    while (mChunck.load() <= mChuncks.load() && mUploadStatus.load() != Paused && mUploadStatus.load() != Failed
+        && !stopped_.load()) {
         mUploadStatus.store(Uploading);
         const QByteArray data
             = FileTool::readBlockFromFile(mFilePath, qint64(mChunck.load() - 1) * chunkSize, chunkSize);
@@ -143,13 +167,16 @@ void BigFileUploadTask::runChunks()
             break;
         }
         if (!sendChunk(data, fileSize)) {
-            mUploadStatus.store(Failed);
+            // A stopped chunk is sent again when the task is resumed.
+            mUploadStatus.store(stopped_.load() ? Paused : Failed);
             break;
         }
         onCallBack(getDownLoadPercent());
         mChunck.fetch_add(1);
     }
-    if (mUploadStatus.load() != Failed && mUploadStatus.load() != Paused)
+    if (stopped_.load() && mUploadStatus.load() != Failed)
+        mUploadStatus.store(Paused);
+    else if (mUploadStatus.load() != Failed && mUploadStatus.load() != Paused)
         mUploadStatus.store(Finished);
 }
 
@@ -158,7 +185,10 @@ void BigFileUploadTask::onCallBack(int percent)
     const int status = mUploadStatus.load();
     const int chunk = mChunck.load();
     const int chunks = mChuncks.load();
-    if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return; // the application has ended: nobody is left to tell
+    if (QThread::currentThread() == app->thread()) {
         onCallBackImpl(status, chunk, chunks, percent);
         return;
     }

@@ -31,6 +31,10 @@ public:
     // True when the task was not yet queued or running and now is: one run at
     // a time, so that two runs never share (and skip) chunk numbers.
     bool markQueued();
+    // Ends the run without waiting for the chunk on its way (its late answer
+    // is ignored) and starts no further chunk; the task is left paused at that
+    // chunk. Any thread.
+    void stop();
     // Reports the state as it is now, with the percent, on the main thread.
     void onCallBack(int percent);
     int getDownLoadPercent() const;
@@ -67,4 +71,9 @@ private:
     std::atomic<int> mChunck { 1 };
     std::atomic<int> mChuncks { 0 };
     std::atomic<bool> queued_ { false };
+    std::atomic<bool> stopped_ { false };
+    // The answer run() waits for while a chunk is on its way; stop() gives it.
+    struct ChunkWait;
+    QMutex waitLock_;
+    std::shared_ptr<ChunkWait> inFlight_;
 };

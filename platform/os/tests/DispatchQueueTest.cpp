@@ -5,10 +5,12 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <unistd.h>
 #include <vector>
 
 using testsupport::runUntil;
@@ -141,4 +143,25 @@ TEST(Timer, RunsOnTheSystemClock)
     timer.start(5, true);
     EXPECT_TRUE(runUntil([&] { return ticks >= 2; }));
     timer.stop();
+}
+
+TEST(DispatchQueueDeathTest, TheGlobalQueueDropsWorkOnceTheApplicationHasEnded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The application deletes Qt's global pool when it ends; work handed to the
+    // global queue after that (a late reply, a static's destructor) must not
+    // reach the deleted pool.
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> before { false };
+            DispatchQueue::global().async([&] { before = true; });
+            QThreadPool::globalInstance()->waitForDone();
+            testsupport::LogCapture log;
+            QCoreApplication::instance()->~QCoreApplication();
+            std::atomic<bool> after { false };
+            DispatchQueue::global().async([&] { after = true; });
+            const bool dropped = log.contains(QStringLiteral("global queue used after the application ended"));
+            _exit(before && !after && dropped ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

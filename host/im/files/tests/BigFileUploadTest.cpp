@@ -277,3 +277,47 @@ TEST_F(BigFileUploadTest, ATaskQueuedTwiceRunsOnceAndResumesAfterAFailure)
     EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2, 3 }));
     EXPECT_EQ(files.bigFile(md5), readFile(path));
 }
+
+TEST_F(BigFileUploadTest, TheUploadsEndWithTheApplicationAndAStoppedOneResumesAtItsChunk)
+{
+    struct Recorder : BigFileUploadTaskDelegate {
+        void onUploading(const QString&, const QString&, const QString&, int, int, int) override { }
+        void onUploadSuccess(const QString&, const QString&, const QString&, int, int) override { ends << "ok"; }
+        void onError(const QString&, const QString&, const QString&, int, int, int) override { ends << "error"; }
+        void onPause(const QString&, const QString&, const QString&, int, int) override { ends << "pause"; }
+        QStringList ends;
+    };
+    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/quit.bin", 2097153, 'f');
+    const QString md5 = FileTool::getFileMD5WithPath(path);
+    auto recorder = std::make_shared<Recorder>();
+    auto task = BigFileUploadTask::initWith(
+        md5, FileServlets::servletUrl("BigFileUploader"), "quit.bin", path, md5, 1, recorder, std::nullopt);
+    auto& manager = BigFileUploadManager::sharedInstance();
+
+    // The second chunk hangs: its worker waits for an answer that never comes.
+    files.failChunk(2, fakehttp::Failure::Stall);
+    manager.addUploadTask(task);
+    const QString servlet = fakehttp::FakeFileServlets::kBase + QStringLiteral("BigFileUploader");
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.requestCount(servlet) == 2; }));
+    EXPECT_EQ(task->getChunck(), 2);
+    EXPECT_TRUE(manager.isUploading(md5));
+    // What the application's end runs: it returns with the worker gone, not
+    // when the hanging chunk at last fails.
+    manager.endAll();
+    EXPECT_EQ(task->getUploadStatus(), BigFileUploadTask::Paused);
+    EXPECT_EQ(task->getChunck(), 2);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->ends.isEmpty(); }));
+    EXPECT_EQ(recorder->ends, QStringList { "pause" });
+
+    manager.resume(md5);
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->ends.size() == 2; }));
+    EXPECT_EQ(recorder->ends, (QStringList { "pause", "ok" }));
+    EXPECT_EQ(files.chunksReceived(md5), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(files.bigFile(md5), readFile(path));
+    // The given-up request ends late (the client sends it once more on the
+    // closed connection): nothing of it reaches the task.
+    server.closeStalled();
+    testsupport::drainEvents();
+    EXPECT_EQ(recorder->ends, (QStringList { "pause", "ok" }));
+    EXPECT_EQ(task->getUploadStatus(), BigFileUploadTask::Finished);
+}

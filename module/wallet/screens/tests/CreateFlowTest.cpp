@@ -516,6 +516,14 @@ TEST_F(WalletScreensTest, PrivateKeyShowsOnlyBehindThePasswordAndWarnsOfScreensh
     // All chains on the page: the picker marks none.
     ASSERT_TRUE(live(QStringLiteral("selectChain")));
     EXPECT_FALSE(live(QStringLiteral("selectChain.row0"))->property("marked").toBool());
+    // The screen is built again while the picker is open (as a change of its
+    // state does): the export goes on from the new screen.
+    QPointer<QWidget> before = live(QStringLiteral("WalletSecurityScreen"));
+    provider->build();
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return before.isNull();
+    }));
     // On a busy machine the picker may show before its rows take taps: a
     // person whose tap did nothing taps again.
     for (int i = 0; i < 3 && absent(QStringLiteral("privateKey.password")); ++i) {
