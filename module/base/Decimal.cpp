@@ -31,6 +31,12 @@ BigInt fromDigits(QString digits)
 {
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
+    if (digits.size() <= 18) {
+        qint64 small = 0;
+        for (QChar d : std::as_const(digits))
+            small = small * 10 + (d.unicode() - '0');
+        return BigInt(small);
+    }
     return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
 }
 
@@ -42,7 +48,41 @@ std::optional<Decimal> read(const QString& text, bool exponent)
         QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?")));
     static const QRegularExpression plain(
         QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?")));
-    const auto m = (exponent ? withExponent : plain).match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    // Most texts are plain ("12", "-0.5"): read them without the expression.
+    {
+        const QChar* c = trimmed.constData();
+        const QChar* end = c + trimmed.size();
+        const bool negative = c != end && *c == QLatin1Char('-');
+        if (c != end && (*c == QLatin1Char('-') || *c == QLatin1Char('+')))
+            ++c;
+        const auto isDigit = [](QChar d) { return d >= QLatin1Char('0') && d <= QLatin1Char('9'); };
+        const QChar* whole = c;
+        while (c != end && isDigit(*c))
+            ++c;
+        const qsizetype wholeLength = c - whole;
+        qsizetype fractionLength = 0;
+        bool plainForm = c == end;
+        if (c != end && *c == QLatin1Char('.')) {
+            const QChar* fraction = ++c;
+            while (c != end && isDigit(*c))
+                ++c;
+            fractionLength = c - fraction;
+            plainForm = c == end;
+        }
+        if (plainForm) {
+            if (wholeLength == 0 && fractionLength == 0)
+                return std::nullopt;
+            QString digits(whole, wholeLength);
+            if (fractionLength > 0)
+                digits += QStringView(whole + wholeLength + 1, fractionLength);
+            BigInt units = fromDigits(std::move(digits));
+            if (negative)
+                units = -units;
+            return Decimal(units, int(fractionLength));
+        }
+    }
+    const auto m = (exponent ? withExponent : plain).match(trimmed);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
     BigInt units = fromDigits(m.captured(2) + m.captured(3));
