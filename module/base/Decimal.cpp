@@ -3,7 +3,9 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace base {
 namespace {
@@ -154,7 +156,19 @@ std::optional<BigInt> Decimal::unitsOf(const QString& text, int decimals)
 
 BigInt Decimal::pow10(int n)
 {
-    return n <= 0 ? BigInt(1) : boost::multiprecision::pow(BigInt(10), unsigned(n));
+    // The powers amounts use (decimals up to 36 and their sums) come from a table.
+    static const std::array<BigInt, 64> table = [] {
+        std::array<BigInt, 64> powers;
+        powers[0] = 1;
+        for (size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    if (n <= 0)
+        return BigInt(1);
+    if (size_t(n) < table.size())
+        return table[size_t(n)];
+    return boost::multiprecision::pow(BigInt(10), unsigned(n));
 }
 
 Decimal Decimal::operator+(const Decimal& other) const
@@ -201,13 +215,17 @@ QString Decimal::toFixed(int places, Rounding rule) const
 
 QString Decimal::toString() const
 {
-    BigInt units = units_;
-    int scale = scale_;
-    while (scale > 0 && units % 10 == 0) {
-        units /= 10;
-        --scale;
+    // The fixed text at the full scale, less the trailing zeros of its fraction.
+    QString text = fixedText(units_, scale_);
+    if (scale_ > 0) {
+        qsizetype end = text.size();
+        while (text.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (text.at(end - 1) == QLatin1Char('.'))
+            --end;
+        text.truncate(end);
     }
-    return fixedText(units, scale);
+    return text;
 }
 
 double Decimal::toDouble() const
@@ -219,7 +237,9 @@ double Decimal::toDouble() const
 QString Decimal::fixedText(const BigInt& scaled, int places)
 {
     const bool negative = scaled < 0;
-    QString digits = QString::fromStdString(magnitude(scaled).str());
+    const BigInt whole = magnitude(scaled);
+    QString digits = whole <= std::numeric_limits<quint64>::max() ? QString::number(whole.convert_to<quint64>())
+                                                                  : QString::fromStdString(whole.str());
     if (digits.size() <= places)
         digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
     if (places > 0)
