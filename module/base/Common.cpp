@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 
 namespace kit {
@@ -15,6 +16,12 @@ BigInt fromDecimalDigits(QString digits)
 {
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
+    if (digits.size() <= 18) {
+        qint64 small = 0;
+        for (QChar d : std::as_const(digits))
+            small = small * 10 + (d.unicode() - '0');
+        return BigInt(small);
+    }
     return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
 }
 
@@ -24,7 +31,11 @@ bool readInteger(const QString& text, BigInt* out)
     static const QRegularExpression decimal(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?[0-9]+")));
     static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("[+-]?0[xX][0-9a-fA-F]+")));
     const QString t = text.trimmed();
-    if (decimal.match(t).hasMatch()) {
+    const qsizetype signLength = t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const bool allDigits = t.size() > signLength && std::all_of(t.cbegin() + signLength, t.cend(), [](QChar d) {
+        return d >= QLatin1Char('0') && d <= QLatin1Char('9');
+    });
+    if (allDigits || decimal.match(t).hasMatch()) {
         const bool negative = t.startsWith(QLatin1Char('-'));
         *out = fromDecimalDigits(t.startsWith(QLatin1Char('+')) || negative ? t.mid(1) : t);
         if (negative)

@@ -3,7 +3,9 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QRegularExpression>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace base {
 namespace {
@@ -31,6 +33,12 @@ BigInt fromDigits(QString digits)
 {
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
+    if (digits.size() <= 18) {
+        qint64 small = 0;
+        for (QChar d : std::as_const(digits))
+            small = small * 10 + (d.unicode() - '0');
+        return BigInt(small);
+    }
     return BigInt(digits.isEmpty() ? std::string("0") : digits.toStdString());
 }
 
@@ -42,7 +50,41 @@ std::optional<Decimal> read(const QString& text, bool exponent)
         QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?")));
     static const QRegularExpression plain(
         QRegularExpression::anchoredPattern(QStringLiteral("([+-]?)([0-9]*)(?:\\.([0-9]*))?")));
-    const auto m = (exponent ? withExponent : plain).match(text.trimmed());
+    const QString trimmed = text.trimmed();
+    // Most texts are plain ("12", "-0.5"): read them without the expression.
+    {
+        const QChar* c = trimmed.constData();
+        const QChar* end = c + trimmed.size();
+        const bool negative = c != end && *c == QLatin1Char('-');
+        if (c != end && (*c == QLatin1Char('-') || *c == QLatin1Char('+')))
+            ++c;
+        const auto isDigit = [](QChar d) { return d >= QLatin1Char('0') && d <= QLatin1Char('9'); };
+        const QChar* whole = c;
+        while (c != end && isDigit(*c))
+            ++c;
+        const qsizetype wholeLength = c - whole;
+        qsizetype fractionLength = 0;
+        bool plainForm = c == end;
+        if (c != end && *c == QLatin1Char('.')) {
+            const QChar* fraction = ++c;
+            while (c != end && isDigit(*c))
+                ++c;
+            fractionLength = c - fraction;
+            plainForm = c == end;
+        }
+        if (plainForm) {
+            if (wholeLength == 0 && fractionLength == 0)
+                return std::nullopt;
+            QString digits(whole, wholeLength);
+            if (fractionLength > 0)
+                digits += QStringView(whole + wholeLength + 1, fractionLength);
+            BigInt units = fromDigits(std::move(digits));
+            if (negative)
+                units = -units;
+            return Decimal(units, int(fractionLength));
+        }
+    }
+    const auto m = (exponent ? withExponent : plain).match(trimmed);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
     BigInt units = fromDigits(m.captured(2) + m.captured(3));
@@ -114,7 +156,19 @@ std::optional<BigInt> Decimal::unitsOf(const QString& text, int decimals)
 
 BigInt Decimal::pow10(int n)
 {
-    return n <= 0 ? BigInt(1) : boost::multiprecision::pow(BigInt(10), unsigned(n));
+    // The powers amounts use (decimals up to 36 and their sums) come from a table.
+    static const std::array<BigInt, 64> table = [] {
+        std::array<BigInt, 64> powers;
+        powers[0] = 1;
+        for (size_t i = 1; i < powers.size(); ++i)
+            powers[i] = powers[i - 1] * 10;
+        return powers;
+    }();
+    if (n <= 0)
+        return BigInt(1);
+    if (size_t(n) < table.size())
+        return table[size_t(n)];
+    return boost::multiprecision::pow(BigInt(10), unsigned(n));
 }
 
 Decimal Decimal::operator+(const Decimal& other) const
@@ -161,13 +215,17 @@ QString Decimal::toFixed(int places, Rounding rule) const
 
 QString Decimal::toString() const
 {
-    BigInt units = units_;
-    int scale = scale_;
-    while (scale > 0 && units % 10 == 0) {
-        units /= 10;
-        --scale;
+    // The fixed text at the full scale, less the trailing zeros of its fraction.
+    QString text = fixedText(units_, scale_);
+    if (scale_ > 0) {
+        qsizetype end = text.size();
+        while (text.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (text.at(end - 1) == QLatin1Char('.'))
+            --end;
+        text.truncate(end);
     }
-    return fixedText(units, scale);
+    return text;
 }
 
 double Decimal::toDouble() const
@@ -179,7 +237,9 @@ double Decimal::toDouble() const
 QString Decimal::fixedText(const BigInt& scaled, int places)
 {
     const bool negative = scaled < 0;
-    QString digits = QString::fromStdString(magnitude(scaled).str());
+    const BigInt whole = magnitude(scaled);
+    QString digits = whole <= std::numeric_limits<quint64>::max() ? QString::number(whole.convert_to<quint64>())
+                                                                  : QString::fromStdString(whole.str());
     if (digits.size() <= places)
         digits = QString(places + 1 - digits.size(), QLatin1Char('0')) + digits;
     if (places > 0)

@@ -46,8 +46,10 @@ AssetBean coinLine(const ChainBean& chain, qint64 aaId, const QString& name, con
 QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 c_id, bool isFilter)
 {
     const ServiceLife::Watch alive = life_.watch();
-    const QList<Balance> rows = co_await daoManager_.balanceDao().getBalanceListByAccountId(accountId);
+    // The rows and the tokens of all token rows in one read; a row whose token is gone fails the read as before.
+    const BalancesWithTokens read = co_await daoManager_.balanceDao().getBalanceListWithTokensByAccountId(accountId);
     alive.check();
+    const QList<Balance>& rows = read.balances;
     QList<AssetBean> lines;
     if (rows.isEmpty()) {
         const QList<AccountAddressData> addresses
@@ -68,15 +70,10 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         line.balanceId = row.balanceId();
         lines << line;
     }
-    // The tokens of all token rows in one read; a row whose token is gone fails the read as before.
-    QList<qint64> tokenIds;
-    for (const Balance& row : rows)
-        if (row.tokenId() != -1)
-            tokenIds << row.tokenId();
     QHash<qint64, Token> tokens;
-    for (const Token& token : co_await daoManager_.tokenDao().getTokenListById(tokenIds))
+    tokens.reserve(read.tokens.size());
+    for (const Token& token : read.tokens)
         tokens.insert(token.tokenId(), token);
-    alive.check();
     for (const Balance& row : rows) {
         if (row.tokenId() == -1)
             continue;

@@ -13,14 +13,36 @@ const QString kNow = QStringLiteral("CAST(strftime('%s', CURRENT_TIMESTAMP) AS I
 
 } // namespace
 
+namespace {
+
+QList<Balance> balancesOfAccountOn(Connection& c, qint64 accountId)
+{
+    const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
+    if (ids.isEmpty())
+        return QList<Balance>();
+    return select<Balance>(
+        c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+}
+
+} // namespace
+
 QCoro::Task<QList<Balance>> BalanceDao::getBalanceListByAccountId(qint64 accountId)
 {
-    co_return co_await attachedDatabase.run<QList<Balance>>([accountId](Connection& c) {
-        const QList<qint64> ids = AccountAddressDao::aaIdsOn(c, "account_id", accountId);
-        if (ids.isEmpty())
-            return QList<Balance>();
-        return select<Balance>(
-            c, QStringLiteral("WHERE NOT (status = -1) AND aa_id IN (%1)").arg(marks(ids.size())), idParams(ids));
+    co_return co_await attachedDatabase.run<QList<Balance>>(
+        [accountId](Connection& c) { return balancesOfAccountOn(c, accountId); });
+}
+
+QCoro::Task<BalancesWithTokens> BalanceDao::getBalanceListWithTokensByAccountId(qint64 accountId)
+{
+    co_return co_await attachedDatabase.run<BalancesWithTokens>([accountId](Connection& c) {
+        BalancesWithTokens out;
+        out.balances = balancesOfAccountOn(c, accountId);
+        QList<qint64> tokenIds;
+        for (const Balance& row : std::as_const(out.balances))
+            if (row.tokenId() != -1)
+                tokenIds << row.tokenId();
+        out.tokens = TokenDao::getTokenListByIdOn(c, tokenIds);
+        return out;
     });
 }
 

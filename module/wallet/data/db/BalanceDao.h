@@ -3,6 +3,13 @@
 // network's native coin). Status 1 shown, 0 hidden, -1 removed duplicate.
 #include "wallet/data/db/DaoBase.h"
 
+// An account's shown balance rows and the tokens of its token rows, read together.
+struct BalancesWithTokens {
+    QList<Balance> balances;
+    // The tokens found for the rows' token ids; a row may name a token that is gone.
+    QList<Token> tokens;
+};
+
 class BalanceDao : public DaoBase {
 public:
     using DaoBase::DaoBase;
@@ -10,6 +17,8 @@ public:
     const TableMeta& accountAddress() const { return attachedDatabase.accountAddress(); }
 
     QCoro::Task<QList<Balance>> getBalanceListByAccountId(qint64 accountId);
+    // The rows of getBalanceListByAccountId and their tokens in one trip to the database worker.
+    QCoro::Task<BalancesWithTokens> getBalanceListWithTokensByAccountId(qint64 accountId);
     QCoro::Task<QList<Balance>> getTokenBalanceListByAccountId(qint64 accountId);
     QCoro::Task<QList<Balance>> getTokenBalanceList(qint64 aaId);
     QCoro::Task<QList<Balance>> getActivityBalanceList(qint64 aaId);

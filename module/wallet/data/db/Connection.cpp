@@ -22,9 +22,23 @@ void setTemporaryDirectoryOnce()
     });
 }
 
+// Statements kept per connection: the DAOs' fixed texts and their IN lists of
+// the usual lengths fit well below this.
+constexpr qsizetype kKeptStatements = 256;
+
+// A statement in use: reset and unbound when done (kept), or finalised.
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+    bool kept = false;
+    ~Statement()
+    {
+        if (!kept) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
 };
 
 } // namespace
@@ -60,8 +74,35 @@ void Connection::open()
     sqlite3_busy_timeout(db_, 5000);
 }
 
+void Connection::forgetStatements()
+{
+    for (sqlite3_stmt* statement : std::as_const(statements_))
+        sqlite3_finalize(statement);
+    statements_.clear();
+}
+
+sqlite3_stmt* Connection::prepared(const QString& sql, bool* kept)
+{
+    if (sqlite3_stmt* statement = statements_.value(sql)) {
+        *kept = true;
+        return statement;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        fail(rc, sql);
+    }
+    *kept = statement && statements_.size() < kKeptStatements;
+    if (*kept)
+        statements_.insert(sql, statement);
+    return statement;
+}
+
 void Connection::close()
 {
+    forgetStatements();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -108,10 +149,8 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
     if (!db_)
         open();
     Statement s;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &s.stmt, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc, sql);
+    s.stmt = prepared(sql, &s.kept);
+    int rc = SQLITE_OK;
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         const int index = i + 1;

@@ -2,10 +2,13 @@
 // A thin wrapper over one SQLite connection. Used only on the database worker
 // thread that owns it. Every value goes in as a bound parameter; failures
 // throw DbError with SQLite's message.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Connection {
 public:
@@ -56,8 +59,14 @@ private:
     void commit();
     void rollback();
     [[noreturn]] void fail(int rc, const QString& sql);
+    // The statement of sql, prepared once and kept until the connection closes;
+    // *kept is false for one the caller finalises (the cache is full).
+    sqlite3_stmt* prepared(const QString& sql, bool* kept);
+    void forgetStatements();
 
     QString path_;
     sqlite3* db_ = nullptr;
     int depth_ = 0;
+    // Prepared statements by their SQL text, reset after each use.
+    QHash<QString, sqlite3_stmt*> statements_;
 };

@@ -9,13 +9,18 @@ Record Record::fromRow(const TableMeta& table, const QVariantList& row)
 {
     Record r(&table);
     for (int i = 0; i < table.columnCount; ++i) {
-        const QVariant v = row.value(i);
-        if (v.isNull() && !table.columns[i].nullable)
+        if (row.value(i).isNull() && !table.columns[i].nullable)
             throw DbError(DbError::Kind::Sqlite,
                 QStringLiteral("unexpected NULL in %1.%2")
                     .arg(QLatin1String(table.name), QLatin1String(table.columns[i].name)));
-        r.values_.append(v);
     }
+    if (row.size() == table.columnCount) {
+        r.values_ = row; // shared, not copied value by value
+        return r;
+    }
+    r.values_.reserve(table.columnCount);
+    for (int i = 0; i < table.columnCount; ++i)
+        r.values_.append(row.value(i));
     return r;
 }
 

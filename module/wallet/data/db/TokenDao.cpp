@@ -47,10 +47,15 @@ QCoro::Task<QList<Token>> TokenDao::getTokenListById(QList<qint64> tokenIds)
 {
     if (tokenIds.isEmpty())
         co_return QList<Token>();
-    co_return co_await attachedDatabase.run<QList<Token>>([tokenIds](Connection& c) {
-        return select<Token>(
-            c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
-    });
+    co_return co_await attachedDatabase.run<QList<Token>>(
+        [tokenIds](Connection& c) { return getTokenListByIdOn(c, tokenIds); });
+}
+
+QList<Token> TokenDao::getTokenListByIdOn(Connection& c, const QList<qint64>& tokenIds)
+{
+    if (tokenIds.isEmpty())
+        return QList<Token>();
+    return select<Token>(c, QStringLiteral("WHERE token_id IN (%1)").arg(marks(tokenIds.size())), idParams(tokenIds));
 }
 
 QCoro::Task<QList<Token>> TokenDao::getTokenListByCId(qint64 cId)

@@ -28,4 +28,6 @@ public:
     QCoro::Task<void> removeLowercaseContractAddress(QHash<qint64, int> chainIdByCId);
 
     static Token getTokenOn(Connection& c, qint64 tokenId);
+    // The tokens of the ids that have one; none for no ids.
+    static QList<Token> getTokenListByIdOn(Connection& c, const QList<qint64>& tokenIds);
 };
