@@ -6,6 +6,8 @@
 #include "os/Log.h"
 #include "shell/AppStrings.h"
 
+#include <QHash>
+#include <QSet>
 #include <QWebSocket>
 #include <algorithm>
 
@@ -23,6 +25,38 @@ bool sameRows(const QList<GiftRanking>& a, const QList<GiftRanking>& b)
             return false;
     }
     return true;
+}
+
+// The chat of a newly loaded snapshot with the page's own lines (negative ids,
+// such as the notice that the host ended the stream) kept from the chat shown:
+// each follows the server line it followed there, or leads when none did.
+QList<VoiceRoomMessage> withLocalLines(const QList<VoiceRoomMessage>& loaded, const QList<VoiceRoomMessage>& shown)
+{
+    QSet<qint64> loadedIds;
+    for (const VoiceRoomMessage& m : loaded)
+        loadedIds.insert(m.id);
+    QList<VoiceRoomMessage> leading;
+    QHash<qint64, QList<VoiceRoomMessage>> following;
+    std::optional<qint64> anchor;
+    for (const VoiceRoomMessage& m : shown) {
+        if (m.id >= 0) {
+            if (loadedIds.contains(m.id))
+                anchor = m.id;
+        } else if (anchor) {
+            following[*anchor].append(m);
+        } else {
+            leading.append(m);
+        }
+    }
+    if (leading.isEmpty() && following.isEmpty())
+        return loaded;
+    QList<VoiceRoomMessage> merged = leading;
+    for (const VoiceRoomMessage& m : loaded) {
+        merged.append(m);
+        if (const auto it = following.constFind(m.id); it != following.constEnd())
+            merged.append(*it);
+    }
+    return merged;
 }
 
 } // namespace
@@ -195,7 +229,10 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
             rebuild();
         }
     } else if (result.snapshot && mounted_) {
-        const VoiceRoomSnapshot snapshot = *result.snapshot;
+        VoiceRoomSnapshot snapshot = *result.snapshot;
+        const int n = snapshot.messages.size();
+        if (_snapshot)
+            snapshot.messages = withLocalLines(snapshot.messages, _snapshot->messages);
         _updateUserInfoCache(snapshot);
         const QString hls = snapshot.hlsStreamUrl.value_or(QString()).trimmed();
         if (!hls.isEmpty() && hls != _lastLoggedHlsUrl) {
@@ -208,7 +245,6 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
         const bool clear
             = (snapshot.liveStatus == QLatin1String("idle") || snapshot.liveStatus == QLatin1String("stopped"))
             && !_liveHold;
-        const int n = snapshot.messages.size();
         const int p = _lastMessageCount;
         const bool rejected
             = _myRequestStatus != QStringLiteral("rejected") && snapshot.myRequestStatus == QStringLiteral("rejected");

@@ -204,11 +204,15 @@ TEST(MeetingDetailLive, AViewerWatchesAtOnceAndAWebinarViewerWaitsForTheStream)
     ASSERT_TRUE(
         screen.until([&] { return screen.text("streamWaiting.text").endsWith(QStringLiteral("（已等待 9 秒）")); }));
     const QString timeout = QStringLiteral("直播连接超时，请确认您已在会议室内后重试");
-    for (int polls = 1; polls <= 40 && screen.toastText() != timeout; ++polls) {
-        const auto asked
-            = [&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")); };
+    // The wait gives up on the clock, after the answer to the poll that passes
+    // the deadline; that answer may come late, and its toast lives 3 s of the
+    // clock. So the clock moves on in steps shorter than that, looking between
+    // them, until the next poll goes out (3 s from the answer to the last).
+    const auto asked = [&] { return screen.server.calls().count(QStringLiteral("GET /meetings/w1/stream/status")); };
+    for (int polls = 1; polls <= 60 && screen.toastText() != timeout; ++polls) {
         const qsizetype before = asked();
-        screen.time.advance(3500); // the next poll waits 3 s from the answer to the last
+        for (int step = 0; step < 7 && asked() == before && screen.toastText() != timeout; ++step)
+            screen.time.advance(500);
         screen.until([&] { return asked() > before || screen.toastText() == timeout; });
     }
     EXPECT_EQ(screen.toastText(), timeout);

@@ -237,6 +237,42 @@ TEST_F(VoiceRoom, LiveHostExitStopsTheStreamAndEndsTheConference)
     ASSERT_TRUE(runUntil([&] { return !listener->page->_isLive(); }));
 }
 
+TEST_F(VoiceRoom, ALoadAfterTheStreamStopsKeepsTheRoomsOwnLinesInPlace)
+{
+    fakemeeting::Room& room = server.room(QStringLiteral("r1"));
+    room.liveStatus = QStringLiteral("live");
+    room.hlsStreamUrl = QStringLiteral("http://127.0.0.1/live.m3u8");
+    room.messages.append(
+        QJsonObject { { QStringLiteral("id"), 7 }, { QStringLiteral("user_id"), QStringLiteral("host") },
+            { QStringLiteral("nickname"), QStringLiteral("Hostess") },
+            { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("created_at"), 1 } });
+    auto bo = open(QStringLiteral("bo"), QStringLiteral("Bo"));
+    VoiceRoomPageState& page = *bo->page;
+    ASSERT_TRUE(runUntil([&] { return !page._snapshotLoading && !page._snapshotReloadPending; }));
+    ASSERT_EQ(page._snapshot->messages.size(), 1);
+
+    room.liveStatus = QStringLiteral("stopped");
+    server.push(QStringLiteral("r1"), QStringLiteral("stream_status_changed"),
+        QJsonObject {
+            { QStringLiteral("liveStatus"), QStringLiteral("stopped") }, { QStringLiteral("stoppedByHost"), true } });
+    ASSERT_TRUE(runUntil([&] { return page._stoppedByHost; }));
+    ASSERT_EQ(page._snapshot->messages.size(), 2);
+    // A later chat line comes with the next load, after the notice.
+    room.messages.append(
+        QJsonObject { { QStringLiteral("id"), 8 }, { QStringLiteral("user_id"), QStringLiteral("host") },
+            { QStringLiteral("nickname"), QStringLiteral("Hostess") },
+            { QStringLiteral("content"), QStringLiteral("bye") }, { QStringLiteral("created_at"), 2 } });
+    const int loads = snapshotLoads();
+    page._loadSnapshot();
+    ASSERT_TRUE(runUntil([&] { return snapshotLoads() > loads && !page._snapshotLoading; }));
+    QStringList shown;
+    for (const VoiceRoomMessage& m : page._snapshot->messages)
+        shown.append(m.content);
+    EXPECT_EQ(shown.join(QStringLiteral(" | ")).toStdString(), "hi | 主持人已结束直播 | bye");
+    EXPECT_LT(page._snapshot->messages[1].id, 0);
+    EXPECT_TRUE(page._liveHold);
+}
+
 TEST_F(VoiceRoom, LoadsInFlightCollapseIntoOneMore)
 {
     auto ann = open(QStringLiteral("ann"), QStringLiteral("Ann"), false);
