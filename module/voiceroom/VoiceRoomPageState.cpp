@@ -185,6 +185,7 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
     }
     _snapshotLoading = true;
     QPointer<VoiceRoomPageState> self(this);
+    const quint64 clears = _messagesClears;
     const SnapshotResult result = co_await api_->getVoiceRoomSnapshot(id, userId_);
     if (!self)
         co_return;
@@ -195,7 +196,11 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
             rebuild();
         }
     } else if (result.snapshot && mounted_) {
-        const VoiceRoomSnapshot snapshot = *result.snapshot;
+        VoiceRoomSnapshot snapshot = *result.snapshot;
+        // The chat was cleared while this answer was on its way: its messages
+        // are older than the clear, so the ones held now stay.
+        if (clears != _messagesClears)
+            snapshot = snapshot.copyWith(std::nullopt, _snapshot ? _snapshot->messages : QList<VoiceRoomMessage>());
         _updateUserInfoCache(snapshot);
         const QString hls = snapshot.hlsStreamUrl.value_or(QString()).trimmed();
         if (!hls.isEmpty() && hls != _lastLoggedHlsUrl) {
