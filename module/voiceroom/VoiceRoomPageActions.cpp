@@ -208,6 +208,8 @@ QCoro::Task<void> VoiceRoomPageState::_clearAllMessages()
     const bool ok = co_await api_->clearVoiceRoomMessages(id, userId_);
     if (!self)
         co_return;
+    if (ok)
+        ++_messagesClears;
     if (ok && mounted_ && _snapshot) {
         _snapshot = _snapshot->copyWith(std::nullopt, QList<VoiceRoomMessage>());
         _lastMessageCount = 0;

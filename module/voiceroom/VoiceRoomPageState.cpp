@@ -219,6 +219,7 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
     }
     _snapshotLoading = true;
     QPointer<VoiceRoomPageState> self(this);
+    const quint64 clears = _messagesClears;
     const SnapshotResult result = co_await api_->getVoiceRoomSnapshot(id, userId_);
     if (!self)
         co_return;
@@ -230,9 +231,16 @@ QCoro::Task<void> VoiceRoomPageState::_loadSnapshot()
         }
     } else if (result.snapshot && mounted_) {
         VoiceRoomSnapshot snapshot = *result.snapshot;
-        const int n = snapshot.messages.size();
-        if (_snapshot)
+        int n = snapshot.messages.size();
+        if (clears != _messagesClears) {
+            // The chat was cleared while this answer was on its way: its messages
+            // are older than the clear, so the ones held now stay.
+            snapshot = snapshot.copyWith(std::nullopt, _snapshot ? _snapshot->messages : QList<VoiceRoomMessage>());
+            n = int(std::count_if(snapshot.messages.cbegin(), snapshot.messages.cend(),
+                [](const VoiceRoomMessage& m) { return m.id >= 0; }));
+        } else if (_snapshot) {
             snapshot.messages = withLocalLines(snapshot.messages, _snapshot->messages);
+        }
         _updateUserInfoCache(snapshot);
         const QString hls = snapshot.hlsStreamUrl.value_or(QString()).trimmed();
         if (!hls.isEmpty() && hls != _lastLoggedHlsUrl) {

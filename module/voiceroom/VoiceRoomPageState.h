@@ -244,6 +244,9 @@ public:
     bool _loading = true;
     bool _snapshotLoading = false;
     bool _snapshotReloadPending = false;
+    // Counts the chat clears (the host's own and the room's); a snapshot read
+    // before the latest one must not bring the cleared messages back.
+    quint64 _messagesClears = 0;
     int _lastMessageCount = 0;
     std::optional<QString> _myRequestStatus;
     std::optional<QString> _lastLoggedHlsUrl;

@@ -340,6 +340,7 @@ void VoiceRoomPageState::applyEvent(const QString& event, const QJsonValue& payl
         return;
     }
     if (event == QLatin1String("messages_cleared")) {
+        ++_messagesClears;
         if (_snapshot) {
             _snapshot = _snapshot->copyWith(std::nullopt, QList<VoiceRoomMessage>());
             rebuild();
