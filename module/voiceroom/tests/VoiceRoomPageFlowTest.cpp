@@ -187,14 +187,22 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
     ASSERT_TRUE(finish(host->_approveRequest(QStringLiteral("ann"))));
     EXPECT_TRUE(host->_joiningUserIds.contains(QStringLiteral("ann")));
     EXPECT_TRUE(host->joiningTimerRunning(QStringLiteral("ann")));
-    ASSERT_TRUE(finish(host->_rejectRequest(QStringLiteral("bob"))));
-    ASSERT_TRUE(settle(host, [&] { return host->_snapshot->pendingRequests.isEmpty(); }));
-    ASSERT_TRUE(settle(bob, [&] { return bob.messages.contains(QStringLiteral("主持人已拒绝你的上麦申请")); }));
+    // Ann's phone joins the conference as soon as it is asked to: the waits
+    // move the clock, and a wait longer than the audio time-out would make
+    // her room ask again.
     ASSERT_TRUE(settle(ann, [&] { return ann->_isSpeaker(); }));
-    time.advance(300);
+    ASSERT_TRUE(runUntil([&] {
+        if (ann.native.count(QStringLiteral("launchMeeting")) > 0)
+            return true;
+        time.advance(50);
+        return false;
+    }));
     EXPECT_EQ(ann.native.count(QStringLiteral("launchMeeting")), 1);
     ann.event(QStringLiteral("conferenceJoined"));
     EXPECT_TRUE(ann->speakerHeartbeatRunning());
+    ASSERT_TRUE(finish(host->_rejectRequest(QStringLiteral("bob"))));
+    ASSERT_TRUE(settle(host, [&] { return host->_snapshot->pendingRequests.isEmpty(); }));
+    ASSERT_TRUE(settle(bob, [&] { return bob.messages.contains(QStringLiteral("主持人已拒绝你的上麦申请")); }));
     host.event(QStringLiteral("participantJoined"), participant(QStringLiteral("p-ann"), QStringLiteral("ann")));
     EXPECT_FALSE(host->_joiningUserIds.contains(QStringLiteral("ann")));
     EXPECT_FALSE(host->joiningTimerRunning(QStringLiteral("ann")));
