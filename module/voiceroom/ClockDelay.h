@@ -1,7 +1,9 @@
 #pragma once
 // Awaitable pause on Clock::current(), so that the room's waits run in
-// virtual time under test; false when the clock went first. The awaiting
-// coroutine checks its owner after it.
+// virtual time under test; false when the clock went first, which happens
+// only while the program (or a test) ends: the awaiting coroutine then stops
+// at once, as its page's widgets may be half gone, and otherwise checks its
+// owner after it.
 #include "os/Clock.h"
 #include "os/ClockWait.h"
 #include "os/Wakeup.h"

@@ -226,7 +226,8 @@ QCoro::Task<bool> VoiceRoomAudioPlayerBar::startAudioOnlyPlayback(QString url, i
     QString failure;
     if (retryCount_ == 0 && !quickRecovery_ && !alreadyLive_) {
         // The stream needs a moment to produce its first segments.
-        co_await clockDelay(timings_.startupWaitMs);
+        if (!co_await clockDelay(timings_.startupWaitMs))
+            co_return false;
         if (!self || !isOperationCurrent(op, url))
             co_return false;
     }

@@ -406,7 +406,8 @@ QCoro::Task<void> VoiceRoomPageState::_retryEnterAudioIfNeeded(QString text)
             co_await native_->invoke(QStringLiteral("hangUpVoiceRoom"));
         if (!self)
             co_return;
-        co_await clockDelay(900);
+        if (!co_await clockDelay(900))
+            co_return;
         if (!self)
             co_return;
         _audioRetryInFlight = false;
@@ -510,14 +511,16 @@ QCoro::Task<void> VoiceRoomPageState::_hardRebuildAudienceAudioPlayer(bool quick
         _audiencePlayerMounted = false;
         rebuild();
     }
-    co_await clockDelay(120);
+    if (!co_await clockDelay(120))
+        co_return;
     if (!self)
         co_return;
     if (audience_)
         co_await audience_->destroySharedPlayback(false);
     if (!self)
         co_return;
-    co_await clockDelay(220);
+    if (!co_await clockDelay(220))
+        co_return;
     if (!self)
         co_return;
     if (!mounted_) {

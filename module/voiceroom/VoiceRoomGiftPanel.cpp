@@ -648,7 +648,8 @@ QCoro::Task<void> VoiceRoomGiftPanel::refreshCoins()
     co_await page_->_refreshMyCoins(false);
     if (!self)
         co_return;
-    co_await clockDelay(400);
+    if (!co_await clockDelay(400))
+        co_return;
     if (!self)
         co_return;
     refreshing_ = false;

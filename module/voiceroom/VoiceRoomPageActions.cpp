@@ -83,7 +83,8 @@ QCoro::Task<void> VoiceRoomPageState::_autoStartStreamAfterJoin()
     }
     _autoStartStreamPending = true;
     if (_isHost()) {
-        co_await clockDelay(3800);
+        if (!co_await clockDelay(3800))
+            co_return;
         if (!self)
             co_return;
     }
@@ -132,7 +133,8 @@ QCoro::Task<void> VoiceRoomPageState::_stopRoom()
             if (!self)
                 co_return;
         }
-        co_await clockDelay(2000);
+        if (!co_await clockDelay(2000))
+            co_return;
         if (!self)
             co_return;
         if (_conferenceAudioOn && mounted_) {
@@ -279,7 +281,8 @@ QCoro::Task<void> VoiceRoomPageState::_muteUser(QString userId)
         emit message(str("voiceroomPage.muteFailed"));
         co_return;
     }
-    co_await clockDelay(400);
+    if (!co_await clockDelay(400))
+        co_return;
     if (!self)
         co_return;
     co_await _refreshConferaParticipants(true);

@@ -328,7 +328,8 @@ QCoro::Task<void> VoiceRoomPageState::approvedToSpeak()
     _audioRetryCount = 0;
     rebuild();
     QPointer<VoiceRoomPageState> self(this);
-    co_await clockDelay(300);
+    if (!co_await clockDelay(300))
+        co_return;
     if (self && self->mounted_ && !_conferenceAudioOn)
         _enterAudio();
 }
@@ -358,7 +359,8 @@ QCoro::Task<void> VoiceRoomPageState::removedFromSeat(bool showMessage)
         co_return;
     if (hadAudio && showMessage)
         emit message(shell::S().text(QStringLiteral("voiceroom.removedFromMic")));
-    co_await clockDelay(hadAudio ? 1200 : 600);
+    if (!co_await clockDelay(hadAudio ? 1200 : 600))
+        co_return;
     if (self && self->mounted_ && _isListener() && _isLive())
         co_await _hardRebuildAudienceAudioPlayer(true);
 }
@@ -407,7 +409,8 @@ QCoro::Task<void> VoiceRoomPageState::_exitVoiceRoom()
                 co_await native_->invoke(QStringLiteral("endConferenceForAll"));
             if (!self)
                 co_return;
-            co_await clockDelay(2000);
+            if (!co_await clockDelay(2000))
+                co_return;
             if (!self)
                 co_return;
             if (mounted_) {

@@ -103,7 +103,8 @@ QCoro::Task<void> VoiceRoomPlayerRecovery::onInterruption(bool ended, bool shoul
         + QStringLiteral("recover after interruption, shouldResume=%1, hlsUrl=%2")
             .arg(shouldResume ? QStringLiteral("true") : QStringLiteral("false"), url));
     markRecovering();
-    co_await clockDelay(kSettleMs);
+    if (!co_await clockDelay(kSettleMs))
+        co_return;
     if (!self)
         co_return;
     if (!page_ || !page_->mounted()) {
@@ -128,7 +129,8 @@ QCoro::Task<void> VoiceRoomPlayerRecovery::onInterruption(bool ended, bool shoul
     }
     Log::info(kAudioTag + QStringLiteral("restartFromLiveEdge called, verifying in 8s..."));
     page_->_audienceQuickRecovery = false;
-    co_await clockDelay(kVerifyMs);
+    if (!co_await clockDelay(kVerifyMs))
+        co_return;
     if (!self || !page_ || !page_->mounted() || !listeningLive())
         co_return;
     if (page_->_audiencePlaying) {
