@@ -78,7 +78,7 @@ void bareDerive(const unsigned char* seed, size_t seedSize, bool ed25519, const 
             std::memcpy(data + 1, node, 32);
         } else {
             secp256k1_pubkey pub;
-            secp256k1_ec_pubkey_create(bareContext(), &pub, node);
+            (void)secp256k1_ec_pubkey_create(bareContext(), &pub, node);
             size_t length = 33;
             secp256k1_ec_pubkey_serialize(bareContext(), data, &length, &pub, SECP256K1_EC_COMPRESSED);
         }
@@ -89,7 +89,7 @@ void bareDerive(const unsigned char* seed, size_t seedSize, bool ed25519, const 
         unsigned char i[64];
         bareHmac512(node + 32, 32, data, sizeof data, i);
         if (!ed25519) {
-            secp256k1_ec_seckey_tweak_add(bareContext(), node, i);
+            (void)secp256k1_ec_seckey_tweak_add(bareContext(), node, i);
         } else {
             std::memcpy(node, i, 32);
         }
@@ -110,7 +110,7 @@ void bareAddress(const unsigned char* key, int coinType)
         return;
     }
     secp256k1_pubkey pub;
-    secp256k1_ec_pubkey_create(bareContext(), &pub, key);
+    (void)secp256k1_ec_pubkey_create(bareContext(), &pub, key);
     unsigned char serialized[65];
     const bool compressed = coinType == coin::Bitcoin;
     size_t length = compressed ? 33 : 65;

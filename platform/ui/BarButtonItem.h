@@ -11,7 +11,7 @@ struct BarButtonItem {
     // A disabled button shows dimmed and takes no taps.
     bool enabled = true;
     // The button's own look (a Qt style sheet for it); empty: the bar's look.
-    QString styleSheet;
+    QString styleSheet {};
 
     bool isEmpty() const { return title.isEmpty() && icon.isNull(); }
 };
