@@ -542,6 +542,13 @@ TEST_F(VoiceRoom, ListenersFollowTheStreamAndSpeakingLevelsWithTheHlsDelay)
     EXPECT_FALSE(page._pendingHlsRebuild);
     EXPECT_TRUE(page._audiencePlayerMounted);
     EXPECT_TRUE(ann->audience.destroys.contains(false)) << "a hard rebuild keeps the source";
+    // The clock ran on above: should the room's socket have been dropped for
+    // silence meanwhile, its reconnection runs before the server speaks.
+    ASSERT_TRUE(runUntil([&] {
+        if (!page._wsConnected)
+            time.advance(500);
+        return page._wsConnected;
+    }));
 
     // What a listener hears lags by the HLS delay, so the rings wait for it too.
     page._audiencePlaying = true;
