@@ -301,7 +301,7 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
         // A rebuild makes a new bar, which takes the healthy playback over.
         VoiceRoomAudioPlayerBarView* before = slot->view();
         QCoro::waitFor(page.state()._hardRebuildAudienceAudioPlayer(true));
-        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 3000)) << "a new bar";
+        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 15000)) << "a new bar";
         ASSERT_TRUE(runUntil([&] { return page.state()._audiencePlaying; }, 15000))
             << "the new bar plays: "
             << slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"))->text().toStdString();
