@@ -70,6 +70,33 @@ protected:
             [&] { return s->message->sendStatusSecondary == 3 || s->message->sendStatusSecondary == 4; });
     }
 
+    // A big file's upload task of its own (not a message's), whose delegate
+    // records how each run ended.
+    struct Recorder : BigFileUploadTaskDelegate {
+        void onUploading(const QString&, const QString&, const QString&, int, int, int) override { }
+        void onUploadSuccess(const QString&, const QString&, const QString&, int, int) override { ends << "ok"; }
+        void onError(const QString&, const QString&, const QString&, int, int, int) override { ends << "error"; }
+        void onPause(const QString&, const QString&, const QString&, int, int) override { ends << "pause"; }
+        QStringList ends;
+    };
+    struct QueuedTask {
+        QString path;
+        QString md5;
+        std::shared_ptr<Recorder> recorder;
+        std::shared_ptr<BigFileUploadTask> task;
+    };
+    // A 2 MiB + 1 byte file named `name` in the received folder and a task for it.
+    QueuedTask queuedTask(const QString& name, char fill)
+    {
+        QueuedTask q;
+        q.path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/" + name, 2097153, fill);
+        q.md5 = FileTool::getFileMD5WithPath(q.path);
+        q.recorder = std::make_shared<Recorder>();
+        q.task = BigFileUploadTask::initWith(
+            q.md5, FileServlets::servletUrl("BigFileUploader"), name, q.path, q.md5, 1, q.recorder, std::nullopt);
+        return q;
+    }
+
     QHash<QString, CVXMessage::Ptr> messages;
     QHash<QString, QStringList> trail;
 };
@@ -248,18 +275,7 @@ TEST_F(BigFileUploadTest, AShortVideoUploadsItsPreviewAndItsChunks)
 
 TEST_F(BigFileUploadTest, ATaskQueuedTwiceRunsOnceAndResumesAfterAFailure)
 {
-    struct Recorder : BigFileUploadTaskDelegate {
-        void onUploading(const QString&, const QString&, const QString&, int, int, int) override { }
-        void onUploadSuccess(const QString&, const QString&, const QString&, int, int) override { ends << "ok"; }
-        void onError(const QString&, const QString&, const QString&, int, int, int) override { ends << "error"; }
-        void onPause(const QString&, const QString&, const QString&, int, int) override { ends << "pause"; }
-        QStringList ends;
-    };
-    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/twice.bin", 2097153, 'e');
-    const QString md5 = FileTool::getFileMD5WithPath(path);
-    auto recorder = std::make_shared<Recorder>();
-    auto task = BigFileUploadTask::initWith(
-        md5, FileServlets::servletUrl("BigFileUploader"), "twice.bin", path, md5, 1, recorder, std::nullopt);
+    const auto [path, md5, recorder, task] = queuedTask("twice.bin", 'e');
     auto& manager = BigFileUploadManager::sharedInstance();
 
     files.failChunk(2, fakehttp::Failure::Http500, 1);
@@ -280,18 +296,7 @@ TEST_F(BigFileUploadTest, ATaskQueuedTwiceRunsOnceAndResumesAfterAFailure)
 
 TEST_F(BigFileUploadTest, TheUploadsEndWithTheApplicationAndAStoppedOneResumesAtItsChunk)
 {
-    struct Recorder : BigFileUploadTaskDelegate {
-        void onUploading(const QString&, const QString&, const QString&, int, int, int) override { }
-        void onUploadSuccess(const QString&, const QString&, const QString&, int, int) override { ends << "ok"; }
-        void onError(const QString&, const QString&, const QString&, int, int, int) override { ends << "error"; }
-        void onPause(const QString&, const QString&, const QString&, int, int) override { ends << "pause"; }
-        QStringList ends;
-    };
-    const QString path = writeFile(ReceivedFileHelper::getReceivedFileSavedDir() + "/quit.bin", 2097153, 'f');
-    const QString md5 = FileTool::getFileMD5WithPath(path);
-    auto recorder = std::make_shared<Recorder>();
-    auto task = BigFileUploadTask::initWith(
-        md5, FileServlets::servletUrl("BigFileUploader"), "quit.bin", path, md5, 1, recorder, std::nullopt);
+    const auto [path, md5, recorder, task] = queuedTask("quit.bin", 'f');
     auto& manager = BigFileUploadManager::sharedInstance();
 
     // The second chunk hangs: its worker waits for an answer that never comes.
