@@ -156,14 +156,10 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
         co_return;
     // The screen may be built again while the picker, a sheet or a dialog is
     // open (its state changed), which replaces the widget the export began on;
-    // the route it lies in (the screen's page, which holds the handler) goes on
-    // for it. The export ends only when that page has gone.
-    const QPointer<QWidget> route = kit::CustomPop::routeOf(context);
-    const auto anchored = [&context, &route] {
-        if (!context)
-            context = route;
-        return !context.isNull();
-    };
+    // so the export holds on to the route it lies in (the screen's page, which
+    // holds the handler) and ends only when that page has gone.
+    if (QWidget* route = kit::CustomPop::routeOf(context))
+        context = route;
     const shell::EngineRef engine = shell::EngineRef::of(context);
     const AccountBean account = *handler->state().accountBean;
     std::shared_ptr<AddressBean> current;
@@ -176,20 +172,20 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     if (ports.walletChainIds) {
         ids = co_await engine.run([&] { return ports.walletChainIds(account.accountId); });
     }
-    if (!anchored())
+    if (!context)
         co_return;
     ids = PrivateKeyText::sortedChainIds(ids, [chains](qint64 cId) { return chains->chainOf(cId); });
     RouteArguments pickerArguments = RouteArguments::list({ ids, current ? current->cId : qint64(-1) });
     const QString pickerRoute = QStringLiteral("/select_chain");
     const QVariant picked = co_await ports.openRoute(pickerRoute, std::move(pickerArguments));
-    if (!anchored() || !picked.canConvert<qint64>())
+    if (!context || !picked.canConvert<qint64>())
         co_return;
     const qint64 cId = picked.value<qint64>();
 
     // The owner: the password, unless biometric confirmation is on and the phone has one.
     const bool biometricOn = co_await engine.run([] { return BiometricConfigService::isBiometricEnabled(); });
     const kit::BiometricsType kind = co_await engine.run([] { return kit::BiometricUtil::getBiometric(); });
-    if (!anchored())
+    if (!context)
         co_return;
     bool owner = false;
     const QString sheetTitle = i18n(QStringLiteral("显示私钥"));
@@ -201,14 +197,14 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
                      .isEmpty();
     else
         owner = (co_await startBiometric(context)).has_value();
-    if (!owner || !anchored())
+    if (!owner || !context)
         co_return;
 
     co_await ClockWait { kWarningDelayMs };
-    if (!anchored())
+    if (!context)
         co_return;
     co_await showPrivateTipDialog(context);
-    if (!anchored())
+    if (!context)
         co_return;
 
     const std::shared_ptr<ChainBean> chain = chains->chainOf(cId);
@@ -225,7 +221,7 @@ QCoro::Task<void> PrivateKeyExport::run(QPointer<QWidget> context, AccountManage
     QByteArray bytes = key.data();
     const std::optional<QString> text = PrivateKeyText::of(bytes, chain->chainId, address->address);
     bytes.fill('\0');
-    if (!text || !anchored())
+    if (!text || !context)
         co_return;
     QWidget* sheet = keyContent(account.accountName, chain->chainName, *text, context);
     co_await showBottomDialog(context, sheet, sheetTitle);
