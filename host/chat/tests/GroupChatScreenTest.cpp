@@ -19,7 +19,6 @@
 #include "im/base/NotificationCenterFactory.h"
 #include "im/base/UserDefaultsToolKits.h"
 #include "im/core/ClientCoreSDK.h"
-#include "im/core/KeepAliveDaemon.h"
 #include "im/providers/GroupsMessagesProvider.h"
 #include "im/providers/GroupsProvider.h"
 #include "im/store/RevokedMeta.h"
@@ -123,20 +122,9 @@ TEST_F(GroupChatScreen, ThreeMembersTalkTheOwnerRevokesAndTheScreenFollowsTheGro
 
     // The owner revokes any member's message at any age, naming its sender.
     groups()->getGroupInfoByGid(kGroup)->setG_owner_user_uid(kMe);
-    {
-        // Five minutes pass in one-second steps that take next to no real time,
-        // and the link's watchdog counts silence in that time; a keep-alive
-        // crosses the loopback socket in real time, though, and TCP may hold a
-        // small write back until the server acknowledges the one before (its
-        // delayed ACK, tens of milliseconds). The watchdog would call the link
-        // lost, and each login after it reloads the group list from the server,
-        // whose record still names Fay the owner. The link's health is not what
-        // this step is about: the watchdog waits out the whole jump.
-        const int timeout = KeepAliveDaemon::getNETWORK_CONNECTION_TIME_OUT();
-        KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(timeout + 300000);
-        advance(300000);
-        KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(timeout);
-    }
+    // Five minutes pass; each login after a lost link would reload the group
+    // list from the server, whose record still names Fay the owner.
+    advancePastTheWatchdog(300000);
     ASSERT_TRUE(ClientCoreSDK::sharedInstance().isConnectedToServer());
     EXPECT_TRUE(chat->messageCanBeRevoke(fays));
     chat->messageRemoval()->processMessageRevoke(2, fays, kGroup, QString());

@@ -189,7 +189,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     // My own delivered text, 119 s old: all six; the revoke shows its
     // progress until the command is acknowledged, then the notice replaces it.
     const CVXMessage::Ptr mine = sendMine(chat, QStringLiteral("oops"));
-    advance(119000);
+    advancePastTheWatchdog(119000);
     chat->messageActions()->didLongPressRow(rowOf(chat, mine));
     EXPECT_EQ(menuNames(chat), QStringList({ "复制", "撤回", "删除", "转发", "引用", "多选" }));
     triggerMenuItem(chat, "chat.menu.revoke");
@@ -204,7 +204,7 @@ TEST_F(MessageActions, CopyAndRevokeWithinAndAfterTheLimit)
     // After the limit the menu offers no revoke, and a revoke asked anyway
     // is refused with the alert and sends nothing.
     const CVXMessage::Ptr late = sendMine(chat, QStringLiteral("too late"));
-    advance(120000);
+    advancePastTheWatchdog(120000);
     chat->messageActions()->didLongPressRow(rowOf(chat, late));
     EXPECT_FALSE(menuNames(chat).contains(QStringLiteral("撤回")));
     chat->messageActions()->menu()->hide();

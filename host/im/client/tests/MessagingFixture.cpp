@@ -6,6 +6,7 @@
 #include "im/base/UserEntity.h"
 #include "im/client/IMClientManager.h"
 #include "im/core/ClientCoreSDK.h"
+#include "im/core/KeepAliveDaemon.h"
 #include "im/core/PLoginInfo.h"
 #include "im/providers/AlarmsProvider.h"
 #include "im/providers/FriendsListProvider.h"
@@ -128,6 +129,14 @@ void MessagingFixture::advance(qint64 ms)
         time.advance(qMin<qint64>(1000, ms - done));
         settle();
     }
+}
+
+void MessagingFixture::advancePastTheWatchdog(qint64 ms)
+{
+    const int timeout = KeepAliveDaemon::getNETWORK_CONNECTION_TIME_OUT();
+    KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(timeout + int(ms));
+    advance(ms);
+    KeepAliveDaemon::setNETWORK_CONNECTION_TIME_OUT(timeout);
 }
 
 QString MessagingFixture::friendBody(const QString& from, const QString& to, const QString& text, int ty)

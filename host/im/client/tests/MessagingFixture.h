@@ -90,6 +90,13 @@ protected:
     void settle();
     // Virtual time in one-second steps, settling after each.
     void advance(qint64 ms);
+    // The same for a long jump that is not about the link's health. A
+    // keep-alive crosses the loopback socket in real time, and TCP may hold a
+    // small write back until the one before is acknowledged (tens of
+    // milliseconds); the steps take next to no real time, so the watchdog
+    // would count that wait as many virtual seconds of silence, call the link
+    // lost and log in again. It waits out the whole jump here.
+    void advancePastTheWatchdog(qint64 ms);
 
     // A friend text or command body as a peer sends it (typeu 3).
     static QString friendBody(const QString& from, const QString& to, const QString& text, int ty = 0);

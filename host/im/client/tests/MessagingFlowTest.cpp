@@ -265,7 +265,7 @@ TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedA
     ASSERT_TRUE(testsupport::runUntil([&] { return mine->sendStatus == 1; }));
 
     const auto revokes = IMClientManager::sharedInstance().getMessageRevokingManager();
-    advance(119000);
+    advancePastTheWatchdog(119000);
     ASSERT_TRUE(revokes->startRevoke(0, mine, kFriend, "Fay"));
     ASSERT_TRUE(testsupport::runUntil([&] { return mine->msgType == 91; }));
     const auto meta = RevokedMeta::fromJSON(mine->text);
@@ -280,7 +280,7 @@ TEST_F(MessagingFixture, OwnRevokeWithinTwoMinutesCompletesOnTheAckAndIsRefusedA
     MessageSender::sendPlainTextMessageAsync(kFriend, "too late", std::nullopt, record(sent));
     ASSERT_TRUE(testsupport::runUntil([&] { return sent->calls == 2; }));
     const CVXMessage::Ptr late = lastOf(messages(), kFriend);
-    advance(120000);
+    advancePastTheWatchdog(120000);
     const int packets = server->countOfType(2);
     EXPECT_FALSE(revokes->startRevoke(0, late, kFriend, "Fay"));
     EXPECT_TRUE(ui.alerts.contains("只能撤回\"2\"分钟内的消息！"));
