@@ -250,11 +250,13 @@ TEST_F(FriendChatScreen, AChatOpensBeforeItsNewestPageIsReadAndShowsItAboveWhatC
     storeHistory(150);
     QSemaphore gate;
     holdDatabaseQueue(gate);
-    ChatViewController* chat = openChat();
+    // Opened from a search hit on a stored message.
+    ChatViewController* chat = openChat(QStringLiteral("old-60"));
     ASSERT_TRUE(chat);
     ListModel* model = chat->messagesModel();
     EXPECT_EQ(model->rowCount(), 0) << "the chat shows before its page is read";
     ASSERT_TRUE(messages()->newestPageComing(kFriend));
+    EXPECT_EQ(chat->highlightOnceMsgFingerprint(), QStringLiteral("old-60")) << "kept for the page";
 
     // Meanwhile the friend's message arrives, and the reader at the top asks
     // for nothing older yet.
@@ -275,7 +277,8 @@ TEST_F(FriendChatScreen, AChatOpensBeforeItsNewestPageIsReadAndShowsItAboveWhatC
     EXPECT_EQ(rows.first()->text, QStringLiteral("old message 50"));
     EXPECT_EQ(rows.at(99)->text, QStringLiteral("old message 149"));
     EXPECT_EQ(rows.last(), arrived) << "once, after the page";
-    EXPECT_TRUE(chat->isLastCellVisible()) << "the chat shows its newest row";
+    EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty());
+    EXPECT_TRUE(chat->isCellVisible(10)) << "the chat shows the message searched for";
     testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-opened-before-its-page"));
 
     // The older rows page in above, each once.
