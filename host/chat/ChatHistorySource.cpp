@@ -26,9 +26,11 @@ QVariant ChatHistorySource::keyOf(const CVXMessage& message)
 
 QVariant ChatHistorySource::anchorOf(const ListRow& edge, ListPageRequest::Direction direction) const
 {
-    // Newer rows reach the chat as messages, never as pages.
+    // Newer rows reach the chat as messages, never as pages; older ones only
+    // once the newest page is in, which a page before the newest row would
+    // read again.
     const std::shared_ptr<MessagesProvider> provider = provider_.lock();
-    if (!provider || direction != ListPageRequest::Direction::Before)
+    if (!provider || direction != ListPageRequest::Direction::Before || provider->newestPageComing(uid_))
         return {};
     const auto page
         = provider->historyPageBefore(uid_, edge.value(MessageCellDelegate::MessageRole).value<CVXMessage::Ptr>());

@@ -283,6 +283,20 @@ void ChatRootViewController::bindMessages(
         });
     };
     messagesModel()->setSource(std::make_shared<ChatHistorySource>(provider_, chat_.toId, std::move(screen)));
+    provider_->whenNewestPageIn(chat_.toId, [weak, bound = std::weak_ptr<MessagesProvider::List>(list_)] {
+        if (weak && weak->binding_ && weak->list_ == bound.lock())
+            weak->showNewestPage();
+    });
+}
+
+void ChatRootViewController::showNewestPage()
+{
+    // As the rows present when the list was bound.
+    for (const CVXMessage::Ptr& m : list_->getDataList())
+        MessageRows::prepare(*m);
+    rebind();
+    if (!doHighlightOnceMessage() && automaticallyScrollsToMostRecentMessage)
+        scrollToBottomAnimated(false);
 }
 
 void ChatRootViewController::rebind()
@@ -580,7 +594,8 @@ void ChatRootViewController::onLoadMoreHistory()
         qCInfo(lcChatRoot) << "a page of history is loading; request dropped";
         return;
     }
-    if (!provider_ || !list_)
+    // Older pages wait for the newest one.
+    if (!provider_ || !list_ || provider_->newestPageComing(chat_.toId))
         return;
     refreshing_ = true;
     // The page is read on the model's worker; the screen asks whenever the
@@ -630,7 +645,8 @@ bool ChatRootViewController::doHighlightOnceMessage()
         qCDebug(lcChatRoot) << "no message to highlight";
         return false;
     }
-    if (chat_.chatType < 0 || chat_.chatType > 2)
+    // Kept until the newest page is in (the lookup would wait for it).
+    if (chat_.chatType < 0 || chat_.chatType > 2 || provider_->newestPageComing(chat_.toId))
         return false;
     const auto found = provider_->findMessageByFingerPrintX(chat_.toId, fp);
     if (!found || !found->message)

@@ -69,7 +69,8 @@ public:
     // Loads one page of older history (dropped while one is loading).
     void onLoadMoreHistory();
     // Scrolls to and marks the message of the highlight fingerprint; true when
-    // it did.
+    // it did. While the chat's newest page is coming the fingerprint waits
+    // for it.
     bool doHighlightOnceMessage();
     // Opens the browser over the chat's loaded images at the message's image
     // (or, from a quote row, the quoted image).
@@ -247,7 +248,8 @@ public:
 protected:
     bool rowTapIntercepted(int row, const QPointF& pointInRow) override;
 
-    // Binds the screen to the chat's list (a subclass calls it once its chat is set).
+    // Binds the screen to the chat's list (a subclass calls it once its chat
+    // is set); a newest page still being read shows when it comes.
     void bindMessages(const MessagesProvider::ListPtr& list, const std::shared_ptr<MessagesProvider>& provider);
     void unbindMessages();
     // Starts the text side once the chat (type, id, name) is set.
@@ -305,6 +307,8 @@ private:
     void completeOlderPage(int added);
     void forgetFailedPicturesOutOfView();
     void rebind();
+    // The chat's newest page came in after the list was bound.
+    void showNewestPage();
     static ListRow toRow(const CVXMessage::Ptr& message);
     int rowOf(const CVXMessage& message) const;
 

@@ -116,7 +116,7 @@ void ChatViewController::initToFriend()
     const auto provider = IMClientManager::sharedInstance().getMessagesProvider();
     if (!provider)
         return;
-    bindMessages(provider->getMessages(toId()), provider);
+    bindMessages(provider->openMessages(toId()), provider);
     startTextInput();
     initMoreContentView();
 }

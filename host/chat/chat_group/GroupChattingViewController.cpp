@@ -234,7 +234,7 @@ void GroupChattingViewController::initToGroup()
     const auto provider = IMClientManager::sharedInstance().getGroupsMessagesProvider();
     if (!provider)
         return;
-    bindMessages(provider->getMessages(toId()), provider);
+    bindMessages(provider->openMessages(toId()), provider);
     startTextInput();
     ChatTextInput* input = textInput();
     QPointer<GroupChattingViewController> weak(this);

@@ -134,7 +134,7 @@ void TempChatViewController::initToGuest()
     const auto provider = IMClientManager::sharedInstance().getMessagesProvider();
     if (!provider)
         return;
-    bindMessages(provider->getMessages(toId()), provider);
+    bindMessages(provider->openMessages(toId()), provider);
     startTextInput();
     _initMoreContentView();
 }

@@ -1,10 +1,12 @@
-// Clearing and searching the stored history of one chat against the loopback
-// IM server and a real message database: the open chat empties at once, the
-// recent entry keeps its place with an empty preview, and every other chat
-// keeps its messages.
+// The stored history of one chat against the loopback IM server and a real
+// message database: every chat screen opens before its newest page is read;
+// clearing empties the open chat at once, the recent entry keeps its place
+// with an empty preview, and every other chat keeps its messages; searching
+// finds only the chat's texts.
 #include "FriendChatFixture.h"
 #include "chat/ChatInfoViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
+#include "chat/chat_guest/TempChatViewController.h"
 #include "harness/TestSupport.h"
 #include "im/base/AlarmDto.h"
 #include "im/providers/AlarmsProvider.h"
@@ -27,6 +29,7 @@ protected:
     {
         FriendChatScreen::SetUp();
         GroupChattingViewController::install();
+        TempChatViewController::install();
     }
     void groupSays(const QString& uid, const QString& text)
     {
@@ -44,6 +47,56 @@ protected:
     }
 };
 } // namespace
+
+TEST_F(ChatHistory, EveryChatScreenOpensBeforeItsNewestPageIsRead)
+{
+    struct Case {
+        const char* what;
+        QString chatId;
+        bool group;
+        std::function<void(NavigationController*)> open;
+    };
+    const QList<Case> cases {
+        { "a friend", kFriend, false,
+            [](NavigationController* nav) {
+                ViewControllerFactory::goChatViewController(kFriend, QStringLiteral("Fay"), nav, false, {});
+            } },
+        { "a stranger", kStranger, false,
+            [](NavigationController* nav) {
+                ViewControllerFactory::goTempChatViewController(kStranger, QStringLiteral("Stan"), 0, nav, false, {});
+            } },
+        { "a group", kGroup, true,
+            [](NavigationController* nav) {
+                ViewControllerFactory::goGroupChattingViewController(
+                    nav, kGroup, QStringLiteral("Team"), false, false, {});
+            } },
+    };
+    loginMe();
+    window = std::make_unique<ApplicationWindow>();
+    nav = new NavigationController(new ViewController);
+    window->setRootViewController(nav);
+    window->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeHistory(120, c.chatId, c.group);
+        const std::shared_ptr<MessagesProvider> provider
+            = c.group ? std::shared_ptr<MessagesProvider>(groupMessages()) : messages();
+        QSemaphore gate;
+        holdDatabaseQueue(gate);
+        c.open(nav);
+        auto* chat = qobject_cast<ChatRootViewController*>(nav->topViewController());
+        ASSERT_TRUE(chat);
+        settle();
+        EXPECT_EQ(chat->messagesModel()->rowCount(), 0) << "the screen shows before its page is read";
+        EXPECT_TRUE(provider->newestPageComing(c.chatId));
+        gate.release();
+        ASSERT_TRUE(testsupport::runUntil([&] { return chat->messagesModel()->rowCount() == 100; }));
+        EXPECT_EQ(chat->getChattingDatasList().last()->text, QStringLiteral("old message 119"));
+        EXPECT_TRUE(chat->isLastCellVisible());
+        nav->popViewController(false);
+        settle();
+    }
+}
 
 TEST_F(ChatHistory, ClearingAGroupEmptiesItsOpenChatAndLeavesTheOtherChatsAlone)
 {

@@ -6,6 +6,8 @@
 #include "chat/chat_root/ChatMessageActions.h"
 #include "harness/ImageBytes.h"
 #include "httpfake/FakeFileServlets.h"
+#include "im/providers/GroupsMessagesProvider.h"
+#include "im/store/MyDataBase.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/NavigationController.h"
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QListView>
 #include <QMenu>
+#include <QSemaphore>
 
 namespace friendchat {
 inline QByteArray png(const QColor& color)
@@ -63,12 +66,11 @@ protected:
 
     static QListView* listOf(ChatViewController* chat) { return chat->collectionView(); }
 
-    // Logs in and opens the chat on a long stored history of the friend's
-    // ("old message 0" to "old message <count - 1>", a minute apart), once its
-    // first rows show; null when they do not.
-    ChatViewController* openOnStoredHistory(int count)
+    // Stores a history of the friend's ("old message 0" to "old message
+    // <count - 1>", a minute apart, fingerprints "old-<n>"), in her chat or
+    // the one given.
+    void storeHistory(int count, const QString& chatId = kFriend, bool group = false)
     {
-        loginMe();
         {
             MessagesProvider::StoreBatch batch;
             const QDateTime start = QDateTime::currentDateTime().addDays(-2);
@@ -76,10 +78,28 @@ protected:
                 auto m = CVXMessage::createChatMsgEntity_INCOME_TEXT(
                     QStringLiteral("Fay"), QStringLiteral("old message %1").arg(i), start.addSecs(i * 60), kFriend);
                 m->fingerPrintOfProtocal = QStringLiteral("old-%1").arg(i);
-                messages()->saveHistory(kFriend, m);
+                if (group)
+                    groupMessages()->saveHistory(chatId, m);
+                else
+                    messages()->saveHistory(chatId, m);
             }
         }
         settle();
+    }
+
+    // Holds the database queue with a write that waits for the gate (10 s at
+    // the most): a read on the main thread would hold the main thread with it.
+    static void holdDatabaseQueue(QSemaphore& gate)
+    {
+        MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    }
+
+    // Logs in and opens the chat on a long stored history (storeHistory), once
+    // its first rows show; null when they do not.
+    ChatViewController* openOnStoredHistory(int count)
+    {
+        loginMe();
+        storeHistory(count);
         ChatViewController* chat = openChat();
         if (!chat || !testsupport::runUntil([&] { return chat->messagesModel()->rowCount() > 0; }))
             return nullptr;

@@ -217,10 +217,9 @@ TEST_F(FriendChatScreen, OlderPagesAreReadOffTheMainThreadWholeAndInOrder)
     ListModel* model = chat->messagesModel();
     const int firstPage = model->rowCount();
 
-    // The database queue is held by a write that waits: a page read on the
-    // main thread would hold the main thread with it.
+    // A page read on the main thread would wait for the queue.
     QSemaphore gate;
-    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    holdDatabaseQueue(gate);
     list->verticalScrollBar()->setValue(150);
     ASSERT_TRUE(chat->isRefreshing()) << "the main thread did not wait for the page";
     bool turned = false;
@@ -243,6 +242,72 @@ TEST_F(FriendChatScreen, OlderPagesAreReadOffTheMainThreadWholeAndInOrder)
     ASSERT_EQ(rows.size(), 900);
     for (int i = 0; i < rows.size(); ++i)
         ASSERT_EQ(rows.at(i)->text, QStringLiteral("old message %1").arg(i));
+}
+
+TEST_F(FriendChatScreen, AChatOpensBeforeItsNewestPageIsReadAndShowsItAboveWhatCameMeanwhile)
+{
+    loginMe();
+    storeHistory(150);
+    QSemaphore gate;
+    holdDatabaseQueue(gate);
+    // Opened from a search hit on a stored message.
+    ChatViewController* chat = openChat(QStringLiteral("old-60"));
+    ASSERT_TRUE(chat);
+    ListModel* model = chat->messagesModel();
+    EXPECT_EQ(model->rowCount(), 0) << "the chat shows before its page is read";
+    ASSERT_TRUE(messages()->newestPageComing(kFriend));
+    EXPECT_EQ(chat->highlightOnceMsgFingerprint(), QStringLiteral("old-60")) << "kept for the page";
+
+    // Meanwhile the friend's message arrives, and the reader at the top asks
+    // for nothing older yet.
+    auto arrived = CVXMessage::createChatMsgEntity_INCOME_TEXT(
+        QStringLiteral("Fay"), QStringLiteral("while opening"), QDateTime::currentDateTime(), kFriend);
+    arrived->fingerPrintOfProtocal = QStringLiteral("while-opening");
+    ASSERT_TRUE(messages()->putMessage(kFriend, arrived));
+    chat->onLoadMoreHistory();
+    EXPECT_FALSE(chat->isRefreshing());
+    EXPECT_EQ(model->rowCount(), 1);
+
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !messages()->newestPageComing(kFriend); }));
+    settle();
+    expectModelMirrorsTheList(chat);
+    QList<CVXMessage::Ptr> rows = chat->getChattingDatasList();
+    ASSERT_EQ(rows.size(), 101);
+    EXPECT_EQ(rows.first()->text, QStringLiteral("old message 50"));
+    EXPECT_EQ(rows.at(99)->text, QStringLiteral("old message 149"));
+    EXPECT_EQ(rows.last(), arrived) << "once, after the page";
+    EXPECT_TRUE(chat->highlightOnceMsgFingerprint().isEmpty());
+    EXPECT_TRUE(chat->isCellVisible(10)) << "the chat shows the message searched for";
+    testsupport::screenshot(window->contentView(), QStringLiteral("friend-chat-opened-before-its-page"));
+
+    // The older rows page in above, each once.
+    listOf(chat)->verticalScrollBar()->setValue(150);
+    ASSERT_TRUE(testsupport::runUntil([&] { return model->rowCount() == 151 && !chat->isRefreshing(); }));
+    expectModelMirrorsTheList(chat);
+    rows = chat->getChattingDatasList();
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(rows.at(i)->text, QStringLiteral("old message %1").arg(i));
+}
+
+TEST_F(FriendChatScreen, APageReadAfterItsChatClosedIsKeptForTheNextOpen)
+{
+    loginMe();
+    storeHistory(150);
+    QSemaphore gate;
+    holdDatabaseQueue(gate);
+    ASSERT_TRUE(openChat());
+    nav->popViewController(false);
+    settle();
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return !messages()->newestPageComing(kFriend); }));
+    settle();
+    EXPECT_EQ(messages()->getMessages(kFriend)->count(), 100);
+
+    ChatViewController* again = openChat();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->messagesModel()->rowCount(), 100) << "shown at once";
+    EXPECT_TRUE(again->isLastCellVisible());
 }
 
 // A page asked for while no one is logged in (or with the provider gone)

@@ -111,6 +111,17 @@ QList<CVXMessage::Ptr> findRowsOf(bool group, SqliteConnection& db, MyDataBase& 
         : database.chatHistoryTable().findHistory(db, owner, chatId, afterFp, beforeFp, beforeDatetime, limit);
 }
 
+// A page of a chat's rows, newest first, on the database queue's connection.
+QList<CVXMessage::Ptr> pageRowsOf(const MessagesProvider::HistoryPage& page, SqliteConnection& db, MyDataBase& database,
+    const QString& afterFp, bool limit)
+{
+    QList<CVXMessage::Ptr> rows
+        = findRowsOf(page.group, db, database, page.owner, page.uid, afterFp, page.beforeFp, page.beforeTime, limit);
+    if (rows.isEmpty())
+        MyDataBase::printErrorForDebug(&db, page.failTag);
+    return rows;
+}
+
 bool updateSendStatusOf(
     bool group, SqliteConnection& db, MyDataBase& database, const QString& owner, const QString& fp, int sendStatus)
 {
@@ -195,6 +206,21 @@ void MessagesProvider::StoreBatch::setDoneForTesting(std::function<void(bool)> d
     batchState().doneForTesting = std::move(done);
 }
 
+struct MessagesProvider::NewestPage {
+    ListPtr list;
+    HistoryPage page;
+    QList<std::function<void()>> then;
+    // Filled on the database queue.
+    struct Read {
+        QMutex lock;
+        bool done = false;
+        QList<CVXMessage::Ptr> rows;
+    };
+    std::shared_ptr<Read> read = std::make_shared<Read>();
+    // The provider that keeps it: only its table holds the page for long.
+    const MessagesProvider* provider = nullptr;
+};
+
 MessagesProvider::MessagesProvider()
 {
     Log::info(QStringLiteral("MessagesProvider已经init了！"));
@@ -209,17 +235,104 @@ std::shared_ptr<MessagesProvider> MessagesProvider::getMessageProiderInstance(in
 
 MessagesProvider::ListPtr MessagesProvider::getMessages(const QString& uid)
 {
+    ListPtr list = openMessages(uid);
+    settleNewestPage(uid);
+    return list;
+}
+
+MessagesProvider::ListPtr MessagesProvider::openMessages(const QString& uid)
+{
     if (ListPtr list = listOf(uid))
         return list;
     auto list = std::make_shared<List>();
-    loadHistory(list, uid, QString(), QString(), 0, true, {});
     allFriendsMessages_.insert(uid, list);
+    if (const std::optional<HistoryPage> page = historyPage(uid, QString(), 0))
+        readNewestPage(uid, list, *page);
     return list;
+}
+
+void MessagesProvider::readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page)
+{
+    auto pending = std::make_shared<NewestPage>();
+    pending->list = list;
+    pending->page = page;
+    pending->provider = this;
+    newestPages_.insert(uid, pending);
+    // The read runs on the queue, maybe after logout: it holds the database
+    // object and its own slot, never the provider.
+    MyDataBase::readInOrder(
+        [database = MyDataBase::sharedInstance(), page, read = pending->read](SqliteConnection& db) {
+            QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, QString(), true);
+            QMutexLocker l(&read->lock);
+            read->rows = std::move(rows);
+            read->done = true;
+        },
+        [uid, weak = std::weak_ptr<NewestPage>(pending)] {
+            // Gone with the provider, or taken by a caller that needed it first.
+            if (const std::shared_ptr<NewestPage> kept = weak.lock())
+                kept->provider->putNewestPage(uid);
+        });
+}
+
+bool MessagesProvider::whenNewestPageIn(const QString& uid, std::function<void()> then)
+{
+    const std::shared_ptr<NewestPage> pending = newestPages_.value(uid);
+    if (!pending || !then)
+        return false;
+    pending->then << std::move(then);
+    return true;
+}
+
+void MessagesProvider::settleNewestPage(const QString& uid) const
+{
+    const std::shared_ptr<NewestPage> pending = newestPages_.value(uid);
+    if (!pending)
+        return;
+    bool read = false;
+    {
+        QMutexLocker l(&pending->read->lock);
+        read = pending->read->done;
+    }
+    // The read is queued: once the writes queued so far have run, so has it.
+    if (!read)
+        MyDataBase::waitForWrites();
+    putNewestPage(uid);
+}
+
+void MessagesProvider::putNewestPage(const QString& uid) const
+{
+    const std::shared_ptr<NewestPage> pending = newestPages_.take(uid);
+    if (!pending)
+        return;
+    QList<CVXMessage::Ptr> rows;
+    {
+        QMutexLocker l(&pending->read->lock);
+        rows.swap(pending->read->rows);
+    }
+    const ListPtr& list = pending->list;
+    // Dropped with its list, and when its owner logged out meanwhile (the
+    // provider may outlive the login in a screen still open).
+    if (listOf(uid) != list || pending->page.owner != BasicTool::getLocalUserUid())
+        return;
+    // The window keeps the newest rows: the page gets the room the messages
+    // put meanwhile left.
+    const qsizetype room = std::max<qsizetype>(0, windowLimit_.value(uid, kWindowRows) - list->count());
+    if (rows.size() > room)
+        rows.resize(room);
+    const CVXMessage::Ptr firstPut = list->get(0);
+    if (putHistoryPage(list, pending->page, rows) && firstPut) {
+        // It was put with no row before it.
+        firstPut->showTopTime = false;
+        setMessageShowTopTime(firstPut, rows.first());
+    }
+    for (const auto& then : std::as_const(pending->then))
+        then();
 }
 
 MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(
     const QString& uid, const QString& afterAndFingerPrint, bool limit, Complete complete)
 {
+    settleNewestPage(uid);
     ListPtr list = listOf(uid);
     if (!list)
         list = std::make_shared<List>();
@@ -274,16 +387,11 @@ QList<CVXMessage::Ptr> MessagesProvider::readHistoryPage(const HistoryPage& page
 {
     auto database = MyDataBase::sharedInstance();
     QList<CVXMessage::Ptr> rows;
-    MyDataBase::inDatabase([&](SqliteConnection& db) {
-        rows = findRowsOf(
-            page.group, db, *database, page.owner, page.uid, afterFp, page.beforeFp, page.beforeTime, limit);
-        if (rows.isEmpty())
-            MyDataBase::printErrorForDebug(&db, page.failTag);
-    });
+    MyDataBase::inDatabase([&](SqliteConnection& db) { rows = pageRowsOf(page, db, *database, afterFp, limit); });
     return rows;
 }
 
-bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows)
+bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows) const
 {
     for (int i = 0; i < rows.size(); ++i) {
         CVXMessage::Ptr& row = rows[i];
@@ -314,7 +422,8 @@ bool MessagesProvider::putHistoryPage(const ListPtr& list, const HistoryPage& pa
 bool MessagesProvider::takeOlderPage(const QString& uid, const HistoryPage& page, QList<CVXMessage::Ptr>& rows)
 {
     const ListPtr list = listOf(uid);
-    if (!list || anchorOf(list->count() > 0 ? list->get(0) : nullptr) != std::pair(page.beforeFp, page.beforeTime))
+    if (!list || newestPageComing(uid)
+        || anchorOf(list->count() > 0 ? list->get(0) : nullptr) != std::pair(page.beforeFp, page.beforeTime))
         return false;
     putHistoryPage(list, page, rows);
     keepPages(uid, list);
@@ -382,7 +491,8 @@ bool MessagesProvider::putMessage(const QString& uid, const CVXMessage::Ptr& mes
     Log::debug(QStringLiteral("[调用的是MessagesProvider.putMessage(uid=%1)方法]").arg(uid));
     if (!message || !passesRepeatFilters(message, uid))
         return false;
-    ListPtr list = getMessages(uid);
+    // An unopened chat's stored page comes later and goes in front.
+    ListPtr list = openMessages(uid);
     setMessageShowTopTime(message, list->count() > 0 ? list->get(list->count() - 1) : nullptr);
     list->add(message, true);
     Log::debug(QStringLiteral("> 一条新消息已放入消息列表数据模型中，当前总消息数：%1").arg(list->count()));
@@ -404,6 +514,7 @@ std::optional<FindResult> MessagesProvider::findMessageByFingerPrintX(const QStr
 {
     if (fp.isEmpty())
         return std::nullopt;
+    settleNewestPage(uid);
     const ListPtr list = listOf(uid);
     if (!list)
         return std::nullopt;
@@ -431,6 +542,7 @@ QList<CVXMessage::Ptr> MessagesProvider::findMessagesByQuoteFingerPrint(
     const QString& uid, const QString& beQuotedFp) const
 {
     QList<CVXMessage::Ptr> out;
+    settleNewestPage(uid);
     const ListPtr list = listOf(uid);
     if (beQuotedFp.isEmpty() || !list)
         return out;
@@ -489,6 +601,8 @@ RemoveResult MessagesProvider::removeMessage(const QString& uid, const QString& 
 
 void MessagesProvider::removeMessages(const QString& uid, bool isDeleteLocalDatas, SqliteConnection* db, bool notify)
 {
+    // Emptied as if its page had come: a page still read stays out.
+    newestPages_.remove(uid);
     if (const ListPtr list = listOf(uid))
         list->clear(notify);
     if (!isDeleteLocalDatas)
@@ -503,6 +617,7 @@ void MessagesProvider::removeMessages(const QString& uid, bool isDeleteLocalData
 
 void MessagesProvider::clearMessages(const QString& uid)
 {
+    newestPages_.remove(uid);
     allFriendsMessages_.remove(uid);
     windowLimit_.remove(uid);
 }

@@ -8,8 +8,16 @@
 // Main thread, except the repeat filters (one pair per process, shared with the
 // group provider, under one lock), removeMessage (under the instance lock) and
 // readHistoryPage.
-// Reads run synchronously on the message database's queue; stores and send
-// state changes are queued there without waiting (a read still sees them).
+// Stores and send state changes are queued on the message database's queue
+// without waiting (a read still sees them). A chat's list is made at once
+// (openMessages, putMessage): the read of its newest page is queued behind
+// the writes queued so far, so it holds exactly the rows stored before the
+// list was made, and the rows go in front of the list on the main thread when
+// the read is done. Messages put meanwhile are already in the list and stay
+// after the page. Whatever needs the list whole (getMessages, the lookups,
+// loadMoreMessages) waits for that read first. loadMoreMessages and the
+// deletes run synchronously on the queue; readHistoryPage waits for it on
+// the caller's thread (the chat screen's older pages: ChatHistorySource).
 //
 // A chat's list is a window: the newest rows and the pages loaded since. New
 // messages push the oldest rows out once it holds more than its limit
@@ -68,8 +76,21 @@ public:
     // Chat type 2: the installed group provider; else the one-to-one provider.
     static std::shared_ptr<MessagesProvider> getMessageProiderInstance(int chatType);
 
-    // The chat's list; the first call loads the newest stored page into it.
+    // The chat's list with its newest stored page in: the first call reads
+    // it, and a call while it is being read waits for it (on the database
+    // queue).
     ListPtr getMessages(const QString& uid);
+    // The chat's list at once. The first call queues the read of its newest
+    // stored page, which goes in front of the list later on the main thread
+    // (without a notice to the list's observers: see whenNewestPageIn).
+    ListPtr openMessages(const QString& uid);
+    // Whether the newest page of the chat's list is still being read.
+    bool newestPageComing(const QString& uid) const { return newestPages_.contains(uid); }
+    // While it is: `then` runs on the main thread just after the page went
+    // in (or was found empty), and true is returned. Never runs when the list
+    // is cleared or removed first, or the provider is gone. False, and
+    // nothing kept, when no page is coming.
+    bool whenNewestPageIn(const QString& uid, std::function<void()> then);
     ListPtr loadMoreMessages(const QString& uid, const QString& afterAndFingerPrint, bool limit, Complete complete);
     // False when the message was dropped as a repeat.
     virtual bool putMessage(const QString& uid, const CVXMessage::Ptr& message);
@@ -114,8 +135,8 @@ public:
     // Puts the rows read (newest first) in front of the chat's list without a
     // notice, as loadMoreMessages does, and keeps them in its window; false,
     // and nothing put, when the list no longer starts at the page's anchor
-    // (rows left its top meanwhile). Rows still waiting for their ACK are
-    // swapped for the waiting messages.
+    // (rows left its top meanwhile) or its newest page is still coming. Rows
+    // still waiting for their ACK are swapped for the waiting messages.
     bool takeOlderPage(const QString& uid, const HistoryPage& page, QList<CVXMessage::Ptr>& rows);
 
     void saveHistory(const QString& uid, const CVXMessage::Ptr& message);
@@ -155,7 +176,15 @@ private:
     static std::pair<QString, qint64> anchorOf(const CVXMessage::Ptr& first);
     std::optional<HistoryPage> historyPage(const QString& uid, const QString& beforeFp, qint64 beforeTime);
     // False for an empty page.
-    bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows);
+    bool putHistoryPage(const ListPtr& list, const HistoryPage& page, QList<CVXMessage::Ptr>& rows) const;
+    // The newest page of a list made while it is read.
+    struct NewestPage;
+    void readNewestPage(const QString& uid, const ListPtr& list, const HistoryPage& page);
+    // Waits for the chat's newest page when it is still coming, and puts it in.
+    void settleNewestPage(const QString& uid) const;
+    // Puts the chat's newest page in front of its list once read, unless the
+    // list was dropped or its owner logged out meanwhile.
+    void putNewestPage(const QString& uid) const;
     void keepPages(const QString& uid, const ListPtr& list);
     // Drops the outgoing message fp from those waiting for their QoS result;
     // false when it was not waiting.
@@ -173,5 +202,8 @@ protected:
     QHash<QString, CVXMessage::Ptr> ghost_;
     QHash<QString, int> windowLimit_;
     QSet<QString> purgedChats_;
+    // Taken whole by whoever puts the page in first: the main queue's report
+    // of the read, or a caller that needs the list whole.
+    mutable QHash<QString, std::shared_ptr<NewestPage>> newestPages_;
     QMutex removeLock_;
 };

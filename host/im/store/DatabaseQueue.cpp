@@ -292,6 +292,17 @@ void DatabaseQueue::writeBatch(QList<Write> writes, Done done)
         std::move(done));
 }
 
+void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done)
+{
+    // One more entry of the write queue, which keeps its order; it stores nothing.
+    write(
+        [read = std::move(read)](SqliteConnection& db) {
+            read(db);
+            return true;
+        },
+        done ? Done([done = std::move(done)](bool) { done(); }) : Done());
+}
+
 void DatabaseQueue::waitForWrites()
 {
     if (queuedJobs_.load() > 0)

@@ -57,6 +57,11 @@ public:
     // Queues writes that are stored together or not at all: one transaction,
     // rolled back whole when any of them fails.
     void writeBatch(QList<Write> writes, Done done = {});
+    // Queues a read in line with the writes and returns at once: it sees
+    // every write queued before it and none queued after. Runs on the queue's
+    // thread; done, when given, is called on the main queue after it (also
+    // when there is no open connection and the read did not run).
+    void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
     // Waits until every write queued so far has run.
     void waitForWrites();
     // Called on the queue's thread, with the connection, after a round of

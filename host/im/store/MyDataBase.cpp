@@ -214,6 +214,11 @@ void MyDataBase::writeBatch(QList<std::function<bool(SqliteConnection&)>> writes
     getDbQueue().writeBatch(std::move(writes), std::move(done));
 }
 
+void MyDataBase::readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done)
+{
+    getDbQueue().readInOrder(std::move(read), std::move(done));
+}
+
 void MyDataBase::waitForWrites()
 {
     getDbQueue().waitForWrites();

@@ -7,7 +7,8 @@
 // made again, which re-runs the opening steps. Reads and other statements run
 // through inDatabase/inTransaction, synchronously for the caller; stores that
 // nobody waits for are queued with write/writeBatch and run in order before
-// any later statement. Blocks must not use the queue again. The file is kept
+// any later statement; a read nobody waits for (readInOrder) is queued with
+// them, in their order. Blocks must not use the queue again. The file is kept
 // in write-ahead-log mode with NORMAL sync. Safe to call from any thread.
 //
 // A file found damaged when the queue opens it is renamed aside (never
@@ -48,6 +49,8 @@ public:
     // Writes that the caller does not wait for (see DatabaseQueue).
     static void write(std::function<bool(SqliteConnection&)> write, std::function<void(bool)> done = {});
     static void writeBatch(QList<std::function<bool(SqliteConnection&)>> writes, std::function<void(bool)> done = {});
+    // A read queued in line with the writes (see DatabaseQueue).
+    static void readInOrder(std::function<void(SqliteConnection&)> read, std::function<void()> done = {});
     static void waitForWrites();
 
     // What happened to the store, for the user to be told.

@@ -170,6 +170,71 @@ TEST_F(MessageWindowTest, OldRowsArePurgedOncePerChatNotBeforeEveryPage)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM chat_msg WHERE text = 'old 2'"), 1) << "no purge before a page";
 }
 
+TEST_F(MessageWindowTest, ANewChatListsPageComesLaterAndWhatWasPutMeanwhileStaysAfterIt)
+{
+    for (int i = 0; i < 150; ++i)
+        ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
+    // As after a restart: the chat's list is made again.
+    messages->clearMessages(kPeer);
+    const auto list = messages->openMessages(kPeer);
+    EXPECT_EQ(list->count(), 0) << "nothing is read on the caller's thread";
+    int told = 0;
+    ASSERT_TRUE(messages->whenNewestPageIn(kPeer, [&] { ++told; }));
+    // A second after the newest stored row: no time label once the page is in.
+    ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, 150)));
+    EXPECT_TRUE(list->get(0)->showTopTime) << "nothing before it yet";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !messages->newestPageComing(kPeer); }));
+    EXPECT_EQ(told, 1);
+    ASSERT_EQ(list->count(), 101);
+    for (int i = 0; i < list->count(); ++i)
+        ASSERT_EQ(list->get(i)->text, QString::number(50 + i)) << i;
+    EXPECT_FALSE(list->get(100)->showTopTime);
+
+    // A caller that needs the list whole waits for the page; its report,
+    // coming later, puts nothing twice.
+    messages->clearMessages(kPeer);
+    const auto again = messages->openMessages(kPeer);
+    ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, 151)));
+    EXPECT_EQ(messages->findIndexByFingerPrint(kPeer, QStringLiteral("fp-%1-51").arg(kPeer)), 0);
+    EXPECT_FALSE(messages->newestPageComing(kPeer));
+    bool reported = false;
+    MyDataBase::write([](SqliteConnection&) { return true; }, [&](bool) { reported = true; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return reported; }));
+    ASSERT_EQ(again->count(), 101);
+    EXPECT_EQ(again->get(100)->text, "151");
+}
+
+TEST_F(MessageWindowTest, APendingPageIsDroppedWhenItsListProviderOrLoginIsGone)
+{
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
+    struct Case {
+        const char* what;
+        std::function<void(std::shared_ptr<MessagesProvider>&)> leave;
+    };
+    const QList<Case> cases {
+        { "the list removed", [](auto& provider) { provider->clearMessages(kPeer); } },
+        { "the list emptied", [](auto& provider) { provider->removeMessages(kPeer, false, nullptr, true); } },
+        { "the provider released", [](auto& provider) { provider.reset(); } },
+        { "the owner logged out", [this](auto&) { me->setUser_uid(QString()); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        me->setUser_uid(kMe);
+        auto provider = std::make_shared<MessagesProvider>();
+        const auto list = provider->openMessages(kPeer);
+        bool told = false;
+        ASSERT_TRUE(provider->whenNewestPageIn(kPeer, [&] { told = true; }));
+        c.leave(provider);
+        // Reports come in the order queued: this one comes after the page's.
+        bool reported = false;
+        MyDataBase::write([](SqliteConnection&) { return true; }, [&](bool) { reported = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return reported; }));
+        EXPECT_FALSE(told);
+        EXPECT_EQ(list->count(), 0);
+    }
+}
+
 TEST_F(MessageWindowTest, TheLogNeverCarriesMessageTextsAndDebugLinesNeedTheSwitch)
 {
     {
