@@ -1,4 +1,5 @@
 #include "os/GlobalLibrary.h"
+
 #include "os/Paths.h"
 
 #include <QDir>

@@ -77,7 +77,8 @@ std::optional<EvmSigned> evmSigned(const QByteArray& data)
     const std::optional<eth::SigningOutput> output = parsed<eth::SigningOutput>(data);
     if (!output)
         return std::nullopt;
-    return EvmSigned { bytesOf(output->encoded()), int(output->error()), QString::fromStdString(output->error_message()) };
+    return EvmSigned { bytesOf(output->encoded()), int(output->error()),
+        QString::fromStdString(output->error_message()) };
 }
 
 void fillMessageV0(sol::MessageV0& v0, const SolanaMessageV0& m)
@@ -105,6 +106,15 @@ void fillMessageV0(sol::MessageV0& v0, const SolanaMessageV0& m)
     }
 }
 
+// What both token transfers hold.
+template <typename Transfer> void fillTokenTransfer(Transfer& transfer, const SolanaSigningFields& f)
+{
+    transfer.set_token_mint_address(text(f.tokenMint));
+    transfer.set_sender_token_address(text(f.senderTokenAccount));
+    transfer.set_amount(f.value);
+    transfer.set_decimals(f.decimals);
+}
+
 QByteArray solanaSigningInput(const SolanaSigningFields& f)
 {
     using Kind = SolanaSigningFields::Kind;
@@ -123,24 +133,14 @@ QByteArray solanaSigningInput(const SolanaSigningFields& f)
         input.mutable_transfer_transaction()->set_recipient(text(f.recipient));
         input.mutable_transfer_transaction()->set_value(f.value);
         break;
-    case Kind::TokenTransfer: {
-        sol::TokenTransfer* transfer = input.mutable_token_transfer_transaction();
-        transfer->set_token_mint_address(text(f.tokenMint));
-        transfer->set_sender_token_address(text(f.senderTokenAccount));
-        transfer->set_recipient_token_address(text(f.recipientTokenAccount));
-        transfer->set_amount(f.value);
-        transfer->set_decimals(f.decimals);
+    case Kind::TokenTransfer:
+        fillTokenTransfer(*input.mutable_token_transfer_transaction(), f);
+        input.mutable_token_transfer_transaction()->set_recipient_token_address(text(f.recipientTokenAccount));
         break;
-    }
-    case Kind::CreateAndTransferToken: {
-        sol::CreateAndTransferToken* transfer = input.mutable_create_and_transfer_token_transaction();
-        transfer->set_recipient_main_address(text(f.recipient));
-        transfer->set_token_mint_address(text(f.tokenMint));
-        transfer->set_sender_token_address(text(f.senderTokenAccount));
-        transfer->set_amount(f.value);
-        transfer->set_decimals(f.decimals);
+    case Kind::CreateAndTransferToken:
+        fillTokenTransfer(*input.mutable_create_and_transfer_token_transaction(), f);
+        input.mutable_create_and_transfer_token_transaction()->set_recipient_main_address(text(f.recipient));
         break;
-    }
     case Kind::RawMessage:
         fillMessageV0(*input.mutable_raw_message()->mutable_v0(), f.message);
         break;
