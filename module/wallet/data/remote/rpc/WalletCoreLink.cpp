@@ -101,7 +101,7 @@ QString WalletCoreLink::signJson(const QString& json, const QByteArray& key, int
 const walletsigning::Table& WalletCoreLink::signing()
 {
     QString error;
-    const auto table = reinterpret_cast<TolvanaWalletSigningFn>(
+    const auto table = reinterpret_cast<walletsigning::TableFunction>(
         GlobalLibrary::symbol(walletsigning::kLibraryFile, walletsigning::kTableSymbol, &error));
     if (!table)
         throw WalletCoreError(QStringLiteral("The wallet signing library is not available: ") + error);

@@ -178,12 +178,9 @@ struct Table {
     std::optional<QByteArray> (*tronTransaction)(const QByteArray& raw, const QByteArray& signature);
 };
 
+// The library's one export, an extern "C" function of this type.
 inline constexpr char kLibraryFile[] = "libAppWalletSigning.so";
 inline constexpr char kTableSymbol[] = "tolvana_wallet_signing";
+using TableFunction = const Table* (*)();
 
 } // namespace walletsigning
-
-extern "C" {
-// The library's one export.
-using TolvanaWalletSigningFn = const walletsigning::Table* (*)();
-}
