@@ -1,21 +1,26 @@
 #pragma once
-// Reaching the wallet core's C functions through the process's own symbols
-// (the host links the library; the module never does for its functions), and
-// owning what they hand back. Include beside "walletcore/WalletCore.h".
+// Reaching the wallet core's C functions through the process's own symbols,
+// and owning what they hand back. Neither the host nor the module links the
+// library: the first function asked for opens it from the bundle folder, with
+// its symbols global. Include beside "walletcore/WalletCore.h".
+#include "os/GlobalLibrary.h"
 #include "wallet/core/WalletCoreError.h"
 #include "walletcore/WalletCore.h"
 
 #include <QByteArray>
 #include <QString>
-#include <dlfcn.h>
 
 namespace walletcore_symbols {
 
+inline constexpr char kLibraryFile[] = "libwalletcore.so";
+
 template <typename Fn> Fn resolve(const char* name)
 {
-    void* symbol = dlsym(RTLD_DEFAULT, name);
+    QString error;
+    void* symbol = GlobalLibrary::symbol(kLibraryFile, name, &error);
     if (!symbol)
-        throw WalletCoreError(QStringLiteral("Wallet core function %1 is not available").arg(QLatin1String(name)));
+        throw WalletCoreError(
+            QStringLiteral("Wallet core function %1 is not available: %2").arg(QLatin1String(name), error));
     return reinterpret_cast<Fn>(symbol);
 }
 

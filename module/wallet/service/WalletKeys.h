@@ -1,8 +1,8 @@
 #pragma once
 // Key derivation and addresses through the wallet-core library, reached by the
-// process's own symbols as the host links it. Secret bytes come back in
-// buffers the caller wipes (wipe()); nothing here logs. Any thread. Every
-// failure throws WalletCoreError with the library's message.
+// process's own symbols (the library is opened at the first call). Secret
+// bytes come back in buffers the caller wipes (wipe()); nothing here logs. Any
+// thread. Every failure throws WalletCoreError with the library's message.
 #include <QByteArray>
 #include <QString>
 

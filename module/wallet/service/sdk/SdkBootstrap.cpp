@@ -4,6 +4,7 @@
 #include "veneer/EngineContext.h"
 #include "wallet/core/SecureKeyManager.h"
 #include "wallet/core/WalletCoreError.h"
+#include "wallet/core/WalletCoreSymbols.h"
 #include "wallet/data/api/ServiceAPi.h"
 #include "wallet/data/remote/rpc/RpcService.h"
 #include "wallet/data/statictable/StaticTableService.h"
@@ -21,7 +22,6 @@
 #include "walletcore/WalletCore.h"
 
 #include <QDir>
-#include <dlfcn.h>
 
 namespace {
 
@@ -49,11 +49,7 @@ void trace(veneer::EngineContext* engine, const QString& step)
 
 void initializeKeyLibrary()
 {
-    using Init = int32_t (*)();
-    auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "tvwc_initialize"));
-    if (!init)
-        throw WalletCoreError(QStringLiteral("Wallet core function tvwc_initialize is not available"));
-    if (init() != TVWC_OK)
+    if (walletcore_symbols::resolve<decltype(&tvwc_initialize)>("tvwc_initialize")() != TVWC_OK)
         throw WalletCoreError(QStringLiteral("The wallet key library could not start"));
 }
 

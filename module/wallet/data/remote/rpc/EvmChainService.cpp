@@ -4,17 +4,15 @@
 #include "erc20_abi.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/utils/HexUtils.h"
-#include "walletcore/proto/walletcore_ethereum.pb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QVariant>
 #include <limits>
-
-namespace eth = tolvana::walletcore::ethereum;
 
 namespace {
 
@@ -412,12 +410,13 @@ QCoro::Task<QString> EvmChainService::sendTransaction(QString signedHex)
 
 QString EvmChainService::signedHex(const QByteArray& signingInput)
 {
-    eth::SigningOutput output;
-    if (!output.ParseFromString(WalletCoreLink::anySign(signingInput, kEthereumCoinType).toStdString()))
+    const std::optional<walletsigning::EvmSigned> output
+        = WalletCoreLink::signing().evmSigned(WalletCoreLink::anySign(signingInput, kEthereumCoinType));
+    if (!output)
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
-    if (output.error() != 0 || output.encoded().empty())
-        throw WalletCoreError(QStringLiteral("Signing failed: %1").arg(QString::fromStdString(output.error_message())));
-    return QStringLiteral("0x") + QString::fromLatin1(QByteArray::fromStdString(output.encoded()).toHex());
+    if (output->error != 0 || output->encoded.isEmpty())
+        throw WalletCoreError(QStringLiteral("Signing failed: %1").arg(output->errorMessage));
+    return QStringLiteral("0x") + QString::fromLatin1(output->encoded.toHex());
 }
 
 QCoro::Task<BigInt> EvmChainService::signingGasPrice()
@@ -450,24 +449,25 @@ QCoro::Task<QString> EvmChainService::sendWithNextNonce(QString from, QByteArray
 
 QByteArray EvmChainService::withNonce(const QByteArray& signingInput, const BigInt& nonce)
 {
-    eth::SigningInput input;
-    if (!input.ParseFromString(signingInput.toStdString()))
+    const std::optional<QByteArray> input = WalletCoreLink::signing().evmWithNonce(signingInput, signingBytes(nonce));
+    if (!input)
         throw WalletCoreError(QStringLiteral("Unreadable signing input"));
-    input.set_nonce(signingBytes(nonce).toStdString());
-    return QByteArray::fromStdString(input.SerializeAsString());
+    return *input;
 }
 
 namespace {
 
 // Everything but the nonce, which is read only once the send may use it.
-void fillCommon(eth::SigningInput& input, const BigInt& chainId, const BigInt& gasPrice, const BigInt& gasLimit,
-    const QByteArray& key, const QString& to)
+walletsigning::EvmSigningFields commonFields(
+    const BigInt& chainId, const BigInt& gasPrice, const BigInt& gasLimit, const QByteArray& key, const QString& to)
 {
-    input.set_chain_id(EvmChainService::signingBytes(chainId).toStdString());
-    input.set_gas_price(EvmChainService::signingBytes(gasPrice).toStdString());
-    input.set_gas_limit(EvmChainService::signingBytes(gasLimit).toStdString());
-    input.set_private_key(key.toStdString());
-    input.set_to_address(to.toStdString());
+    walletsigning::EvmSigningFields fields;
+    fields.chainId = EvmChainService::signingBytes(chainId);
+    fields.gasPrice = EvmChainService::signingBytes(gasPrice);
+    fields.gasLimit = EvmChainService::signingBytes(gasLimit);
+    fields.privateKey = key;
+    fields.toAddress = to;
+    return fields;
 }
 
 } // namespace
@@ -482,10 +482,9 @@ QCoro::Task<QString> EvmChainService::transferSymbol(QString from, QString to, B
     alive.check();
     const BigInt chainId = co_await getChainId();
     alive.check();
-    eth::SigningInput input;
-    fillCommon(input, chainId, gasPrice, gasLimit, key, to);
-    input.mutable_transaction()->mutable_transfer()->set_amount(signingBytes(amount).toStdString());
-    co_return co_await sendWithNextNonce(from, QByteArray::fromStdString(input.SerializeAsString()));
+    walletsigning::EvmSigningFields fields = commonFields(chainId, gasPrice, gasLimit, key, to);
+    fields.amount = signingBytes(amount);
+    co_return co_await sendWithNextNonce(from, WalletCoreLink::signing().evmSigningInput(fields));
 }
 
 QCoro::Task<QString> EvmChainService::transferToken(
@@ -500,12 +499,11 @@ QCoro::Task<QString> EvmChainService::transferToken(
     const QString data = transferData(to, amount);
     const BigInt gasLimit = co_await calculateGasLimit(from, contract, BigInt(0), data);
     alive.check();
-    eth::SigningInput input;
-    fillCommon(input, chainId, gasPrice, gasLimit, key, contract);
-    auto* transfer = input.mutable_transaction()->mutable_erc20_transfer();
-    transfer->set_to(to.toStdString());
-    transfer->set_amount(signingBytes(amount).toStdString());
-    co_return co_await sendWithNextNonce(from, QByteArray::fromStdString(input.SerializeAsString()));
+    walletsigning::EvmSigningFields fields = commonFields(chainId, gasPrice, gasLimit, key, contract);
+    fields.kind = walletsigning::EvmSigningFields::Kind::Erc20Transfer;
+    fields.tokenRecipient = to;
+    fields.amount = signingBytes(amount);
+    co_return co_await sendWithNextNonce(from, WalletCoreLink::signing().evmSigningInput(fields));
 }
 
 namespace {
@@ -565,13 +563,11 @@ QCoro::Task<QByteArray> EvmChainService::dappSigningInput(QVariantMap request, P
         gasLimit = parseQuantity(request.value(QStringLiteral("gas")).toString());
 
     const QByteArray key = privateKey.data();
-    eth::SigningInput input;
-    fillCommon(input, chainId, gasPrice, gasLimit, key, call.to);
-    auto* transfer = input.mutable_transaction()->mutable_transfer();
+    walletsigning::EvmSigningFields fields = commonFields(chainId, gasPrice, gasLimit, key, call.to);
     if (call.hasValue)
-        transfer->set_amount(signingBytes(call.value).toStdString());
-    transfer->set_data(call.callData.toStdString());
-    co_return QByteArray::fromStdString(input.SerializeAsString());
+        fields.amount = signingBytes(call.value);
+    fields.data = call.callData;
+    co_return WalletCoreLink::signing().evmSigningInput(fields);
 }
 
 QCoro::Task<QString> EvmChainService::sendDappTransction(QVariantMap request, PrivateKey privateKey)

@@ -6,17 +6,17 @@
 #include "os/ClockWait.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
-#include "walletcore/proto/walletcore_solana.pb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
 #include <limits>
 
-namespace sol = tolvana::walletcore::solana;
+namespace ws = walletsigning;
 
 namespace {
 
@@ -89,31 +89,30 @@ QByteArray decodeAccountData(const QString& text, const QString& address)
     return *decoded;
 }
 
-sol::SigningOutput signSolana(const sol::SigningInput& input)
+ws::SolanaSigned signSolana(const ws::SolanaSigningFields& fields)
 {
-    sol::SigningOutput output;
-    const QByteArray bytes
-        = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSolanaCoinType);
-    if (!output.ParseFromString(bytes.toStdString()))
+    const ws::Table& signing = WalletCoreLink::signing();
+    const std::optional<ws::SolanaSigned> output
+        = signing.solanaSigned(WalletCoreLink::anySign(signing.solanaSigningInput(fields), kSolanaCoinType));
+    if (!output)
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
-    return output;
+    return *output;
 }
 
-QString outputError(const sol::SigningOutput& output)
+QString outputError(const ws::SolanaSigned& output)
 {
-    return output.error_message().empty() ? QStringLiteral("error %1").arg(int(output.error()))
-                                          : QString::fromStdString(output.error_message());
+    return output.errorMessage.isEmpty() ? QStringLiteral("error %1").arg(output.error) : output.errorMessage;
 }
 
 // What every transfer's signing input starts with.
-sol::SigningInput signingInput(
+ws::SolanaSigningFields signingInput(
     const QString& from, const QString& blockhash, quint64 price, const QString& privateKeyHex)
 {
-    sol::SigningInput input;
-    input.set_private_key(WalletCoreLink::privateKeyFromHex(privateKeyHex).toStdString());
-    input.set_sender(from.toStdString());
-    input.set_recent_blockhash(blockhash.toStdString());
-    input.mutable_priority_fee_price()->set_price(price);
+    ws::SolanaSigningFields input;
+    input.privateKey = WalletCoreLink::privateKeyFromHex(privateKeyHex);
+    input.sender = from;
+    input.recentBlockhash = blockhash;
+    input.priorityFeePrice = price;
     return input;
 }
 
@@ -164,35 +163,36 @@ quint32 indexOf(const QJsonValue& value, const char* what)
     return quint32(number);
 }
 
-void fillMessageV0(sol::MessageV0& v0, const QJsonObject& message)
+ws::SolanaMessageV0 messageV0(const QJsonObject& message)
 {
+    ws::SolanaMessageV0 v0;
     const QJsonObject header = message.value(QStringLiteral("header")).toObject();
-    v0.mutable_header()->set_num_required_signatures(
-        indexOf(header.value(QStringLiteral("numRequiredSignatures")), "header"));
-    v0.mutable_header()->set_num_readonly_signed_accounts(
-        indexOf(header.value(QStringLiteral("numReadonlySignedAccounts")), "header"));
-    v0.mutable_header()->set_num_readonly_unsigned_accounts(
-        indexOf(header.value(QStringLiteral("numReadonlyUnsignedAccounts")), "header"));
+    v0.numRequiredSignatures = indexOf(header.value(QStringLiteral("numRequiredSignatures")), "header");
+    v0.numReadonlySignedAccounts = indexOf(header.value(QStringLiteral("numReadonlySignedAccounts")), "header");
+    v0.numReadonlyUnsignedAccounts = indexOf(header.value(QStringLiteral("numReadonlyUnsignedAccounts")), "header");
     for (const QJsonValue& key : message.value(QStringLiteral("staticAccountKeys")).toArray())
-        v0.add_account_keys(key.toString().toStdString());
-    v0.set_recent_blockhash(message.value(QStringLiteral("recentBlockhash")).toString().toStdString());
+        v0.accountKeys << key.toString();
+    v0.recentBlockhash = message.value(QStringLiteral("recentBlockhash")).toString();
     for (const QJsonValue& value : message.value(QStringLiteral("compiledInstructions")).toArray()) {
         const QJsonObject ix = value.toObject();
-        sol::CompiledInstruction* out = v0.add_instructions();
-        out->set_program_id_index(indexOf(ix.value(QStringLiteral("programIdIndex")), "program id index"));
+        ws::SolanaInstruction out;
+        out.programIdIndex = indexOf(ix.value(QStringLiteral("programIdIndex")), "program id index");
         for (const QJsonValue& index : ix.value(QStringLiteral("accountKeyIndexes")).toArray())
-            out->add_account_indexes(indexOf(index, "account index"));
-        out->set_program_data(instructionBytes(ix.value(QStringLiteral("data"))).toStdString());
+            out.accountIndexes << indexOf(index, "account index");
+        out.data = instructionBytes(ix.value(QStringLiteral("data")));
+        v0.instructions << out;
     }
     for (const QJsonValue& value : message.value(QStringLiteral("addressTableLookups")).toArray()) {
         const QJsonObject lookup = value.toObject();
-        sol::MessageAddressTableLookup* out = v0.add_address_table_lookups();
-        out->set_account_key(lookup.value(QStringLiteral("accountKey")).toString().toStdString());
+        ws::SolanaTableLookup out;
+        out.accountKey = lookup.value(QStringLiteral("accountKey")).toString();
         for (const QJsonValue& index : lookup.value(QStringLiteral("writableIndexes")).toArray())
-            out->add_writable_indexes(indexOf(index, "writable index"));
+            out.writableIndexes << indexOf(index, "writable index");
         for (const QJsonValue& index : lookup.value(QStringLiteral("readonlyIndexes")).toArray())
-            out->add_readonly_indexes(indexOf(index, "read-only index"));
+            out.readonlyIndexes << indexOf(index, "read-only index");
+        v0.addressTableLookups << out;
     }
+    return v0;
 }
 
 // Reads a compact-u16 at `at`, moving past it; throws past the end.
@@ -551,15 +551,16 @@ QCoro::Task<QString> SolanaChainService::signTransfer(QString from, QString to, 
     alive.check();
     const quint64 limit = computeUnitLimit(units);
 
-    sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
-    input.mutable_priority_fee_limit()->set_limit(quint32(limit));
-    input.mutable_transfer_transaction()->set_recipient(to.toStdString());
-    input.mutable_transfer_transaction()->set_value(lamports);
-    const sol::SigningOutput output = signSolana(input);
-    input.clear_private_key();
-    if (output.error() != 0 || output.encoded().empty())
+    ws::SolanaSigningFields input = signingInput(from, blockhash, price, privateKeyHex);
+    input.priorityFeeLimit = quint32(limit);
+    input.kind = ws::SolanaSigningFields::Kind::Transfer;
+    input.recipient = to;
+    input.value = lamports;
+    const ws::SolanaSigned output = signSolana(input);
+    input.privateKey.clear();
+    if (output.error != 0 || output.encoded.isEmpty())
         throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + outputError(output));
-    const QString encoded = QString::fromStdString(output.encoded());
+    const QString encoded = output.encoded;
     Log::debug(QStringLiteral("Encoded transaction: ") + encoded);
     co_return co_await sendTransaction(encoded);
 }
@@ -602,43 +603,36 @@ QCoro::Task<QString> SolanaChainService::signTokenTransfer(
     const int decimals = co_await mintDecimals(mint);
     alive.check();
 
-    sol::SigningInput input = signingInput(from, blockhash, price, privateKeyHex);
+    ws::SolanaSigningFields input = signingInput(from, blockhash, price, privateKeyHex);
     // Measured with a limit instruction in place, as the final transaction
     // will have one: its own cost is then among the units consumed.
-    input.mutable_priority_fee_limit()->set_limit(quint32(kMaxComputeUnits));
-    if (recipientAccount) {
-        sol::TokenTransfer* transfer = input.mutable_token_transfer_transaction();
-        transfer->set_token_mint_address(mint.toStdString());
-        if (senderAccount)
-            transfer->set_sender_token_address(senderAccount->toStdString());
-        transfer->set_recipient_token_address(recipientAccount->toStdString());
-        transfer->set_amount(raw);
-        transfer->set_decimals(quint32(decimals));
-    } else {
-        sol::CreateAndTransferToken* transfer = input.mutable_create_and_transfer_token_transaction();
-        transfer->set_recipient_main_address(to.toStdString());
-        transfer->set_token_mint_address(mint.toStdString());
-        if (senderAccount)
-            transfer->set_sender_token_address(senderAccount->toStdString());
-        transfer->set_amount(raw);
-        transfer->set_decimals(quint32(decimals));
-    }
-    const sol::SigningOutput first = signSolana(input);
-    if (first.error() != 0 || first.encoded().empty()) {
-        input.clear_private_key();
+    input.priorityFeeLimit = quint32(kMaxComputeUnits);
+    input.kind = recipientAccount ? ws::SolanaSigningFields::Kind::TokenTransfer
+                                  : ws::SolanaSigningFields::Kind::CreateAndTransferToken;
+    if (recipientAccount)
+        input.recipientTokenAccount = *recipientAccount;
+    else
+        input.recipient = to;
+    input.tokenMint = mint;
+    input.senderTokenAccount = senderAccount.value_or(QString());
+    input.value = raw;
+    input.decimals = quint32(decimals);
+    const ws::SolanaSigned first = signSolana(input);
+    if (first.error != 0 || first.encoded.isEmpty()) {
+        input.privateKey.clear();
         throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + outputError(first));
     }
     const QJsonObject config { { QStringLiteral("sigVerify"), true } };
-    const quint64 units = co_await simulatedUnits(QString::fromStdString(first.encoded()), config);
+    const quint64 units = co_await simulatedUnits(first.encoded, config);
     alive.check();
     const quint64 limit = computeUnitLimit(units);
     Log::debug(QStringLiteral("priorityFeeLimit ") + QString::number(limit));
-    input.mutable_priority_fee_limit()->set_limit(quint32(limit));
-    const sol::SigningOutput second = signSolana(input);
-    input.clear_private_key();
-    if (second.error() != 0 || second.encoded().empty())
+    input.priorityFeeLimit = quint32(limit);
+    const ws::SolanaSigned second = signSolana(input);
+    input.privateKey.clear();
+    if (second.error != 0 || second.encoded.isEmpty())
         throw WalletCoreError(outputError(second));
-    co_return co_await sendTransaction(QString::fromStdString(second.encoded()));
+    co_return co_await sendTransaction(second.encoded);
 }
 
 QCoro::Task<QString> SolanaChainService::transferToken(
@@ -673,17 +667,18 @@ QCoro::Task<QString> SolanaChainService::signRawTransaction(QVariantMap request,
         asked = asked || keys.at(i).toString() == self;
     if (!asked)
         throw WalletCoreError(QStringLiteral("The transaction does not ask for this account's signature"));
-    sol::SigningInput input;
-    fillMessageV0(*input.mutable_raw_message()->mutable_v0(), message);
+    ws::SolanaSigningFields input;
+    input.kind = ws::SolanaSigningFields::Kind::RawMessage;
+    input.message = messageV0(message);
     Log::debug(QStringLiteral("---") + chainName_ + QStringLiteral("-----")
         + QString::fromUtf8(QJsonDocument(message.value(QStringLiteral("addressTableLookups")).toArray())
                 .toJson(QJsonDocument::Compact)));
-    input.set_private_key(privateKey.data().toStdString());
-    const sol::SigningOutput output = signSolana(input);
-    input.clear_private_key();
-    if (output.error() != 0 || output.encoded().empty())
+    input.privateKey = privateKey.data();
+    const ws::SolanaSigned output = signSolana(input);
+    input.privateKey.clear();
+    if (output.error != 0 || output.encoded.isEmpty())
         throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + outputError(output));
-    const QString signature = SolanaChainUtils::extractSolanaSignature(QString::fromStdString(output.encoded()));
+    const QString signature = SolanaChainUtils::extractSolanaSignature(output.encoded);
     Log::debug(QStringLiteral("sing2 ") + signature);
     co_return signature;
 }

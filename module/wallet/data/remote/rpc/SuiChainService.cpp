@@ -4,17 +4,17 @@
 #include "WalletCoreLink.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/db/DaoManager.h"
 #include "wallet/model/ChainBean.h"
 #include "wallet/utils/Base58Text.h"
 #include "wallet/utils/HexUtils.h"
-#include "walletcore/proto/walletcore_sui.pb.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace sui = tolvana::walletcore::sui;
+namespace ws = walletsigning;
 
 namespace {
 
@@ -82,13 +82,11 @@ QByteArray address32(const QString& text, const char* what)
     return bytes;
 }
 
-sui::ObjectRef objectRef(const QJsonObject& coin)
+ws::SuiObjectRef objectRef(const QJsonObject& coin)
 {
-    sui::ObjectRef ref;
-    ref.set_object_id(coin.value(QStringLiteral("coinObjectId")).toString().toStdString());
-    ref.set_version(bigIntToUint64(numberOf(coin.value(QStringLiteral("version")))));
-    ref.set_object_digest(coin.value(QStringLiteral("digest")).toString().toStdString());
-    return ref;
+    return ws::SuiObjectRef { coin.value(QStringLiteral("coinObjectId")).toString(),
+        bigIntToUint64(numberOf(coin.value(QStringLiteral("version")))),
+        coin.value(QStringLiteral("digest")).toString() };
 }
 
 } // namespace
@@ -161,10 +159,10 @@ QByteArray SuiChainService::splitAndTransferBytes(const QJsonObject& coin, const
     w.uleb128(3); // inputs
     w.uleb128(1); // CallArg::Object
     w.uleb128(0); // ObjectArg::ImmOrOwnedObject
-    const sui::ObjectRef ref = objectRef(coin);
-    w.fixed(address32(QString::fromStdString(ref.object_id()), "coin object id"));
-    w.u64(ref.version());
-    const std::optional<QByteArray> digest = decodeBase58(QString::fromStdString(ref.object_digest()));
+    const ws::SuiObjectRef ref = objectRef(coin);
+    w.fixed(address32(ref.objectId, "coin object id"));
+    w.u64(ref.version);
+    const std::optional<QByteArray> digest = decodeBase58(ref.digest);
     if (!digest || digest->size() != 32)
         throw WalletCoreError(QStringLiteral("Invalid coin digest"));
     w.bytes(*digest);
@@ -328,36 +326,28 @@ QCoro::Task<QString> SuiChainService::pay(
         gasCoin = suiCoins.first().toObject();
     }
 
-    sui::SigningInput input;
-    const QByteArray key = WalletCoreLink::privateKeyFromHex(privateKeyHex);
-    input.set_private_key(key.toStdString());
-    input.set_signer(from.toStdString());
-    input.set_gas_budget(bigIntToUint64(budget));
-    input.set_reference_gas_price(bigIntToUint64(referenceGasPrice));
-    const quint64 raw = bigIntToUint64(amount);
-    const auto fill = [&](auto* payment) {
-        for (qsizetype i = 0; i < coins.size() && i < kMaxInputCoins; ++i)
-            *payment->add_input_coins() = objectRef(coins.at(i).toObject());
-        payment->add_recipients(to.toStdString());
-        payment->add_amounts(raw);
-    };
-    if (native) {
-        fill(input.mutable_pay_sui());
-    } else {
-        fill(input.mutable_pay());
-        *input.mutable_pay()->mutable_gas() = objectRef(*gasCoin);
-    }
-    sui::SigningOutput output;
-    const QByteArray signedBytes
-        = WalletCoreLink::anySign(QByteArray::fromStdString(input.SerializeAsString()), kSuiCoin);
-    input.clear_private_key();
-    if (!output.ParseFromString(signedBytes.toStdString()))
+    ws::SuiSigningFields input;
+    input.privateKey = WalletCoreLink::privateKeyFromHex(privateKeyHex);
+    input.signer = from;
+    input.gasBudget = bigIntToUint64(budget);
+    input.referenceGasPrice = bigIntToUint64(referenceGasPrice);
+    for (qsizetype i = 0; i < coins.size() && i < kMaxInputCoins; ++i)
+        input.inputCoins << objectRef(coins.at(i).toObject());
+    input.recipients << to;
+    input.amounts << bigIntToUint64(amount);
+    input.paySui = native;
+    if (!native)
+        input.gas = objectRef(*gasCoin);
+    const ws::Table& signing = WalletCoreLink::signing();
+    const QByteArray signedBytes = WalletCoreLink::anySign(signing.suiSigningInput(input), kSuiCoin);
+    input.privateKey.clear();
+    const std::optional<ws::SuiSigned> output = signing.suiSigned(signedBytes);
+    if (!output)
         throw WalletCoreError(QStringLiteral("The signer gave an unreadable answer"));
-    if (output.error() != 0 || output.unsigned_tx().empty())
-        throw WalletCoreError(
-            QStringLiteral("Transaction signing failed: ") + QString::fromStdString(output.error_message()));
-    const QStringList signatures { QString::fromStdString(output.signature()) };
-    co_return co_await sendTransaction(QString::fromStdString(output.unsigned_tx()), signatures);
+    if (output->error != 0 || output->unsignedTx.isEmpty())
+        throw WalletCoreError(QStringLiteral("Transaction signing failed: ") + output->errorMessage);
+    const QStringList signatures { output->signature };
+    co_return co_await sendTransaction(output->unsignedTx, signatures);
 }
 
 QCoro::Task<QString> SuiChainService::transferToken(

@@ -324,7 +324,7 @@ QCoro::Task<QJsonObject> TronChainService::triggerConstant(
 QCoro::Task<QString> TronChainService::signAndBroadcast(
     QJsonObject transaction, TronExpectation expected, qint64 feeLimit, QByteArray key)
 {
-    const tolvana::tron::TransactionRaw raw = TronTransaction::rawFromNode(transaction);
+    const QByteArray raw = TronTransaction::rawFromNode(transaction);
     TronTransaction::check(raw, expected);
     const QString hex = TronTransaction::sign(raw, feeLimit, key);
     key.fill('\0');
@@ -422,11 +422,11 @@ QCoro::Task<QString> TronChainService::signRawTransaction(QVariantMap descriptio
     // Pages hand over the node's transaction object; the signer signs only
     // encoded bytes, so a transaction that carries just its JSON raw data
     // gets those bytes made from it.
-    const tolvana::tron::TransactionRaw raw = TronTransaction::rawFromNode(QJsonObject::fromVariantMap(description));
+    const QByteArray raw = TronTransaction::rawFromNode(QJsonObject::fromVariantMap(description));
     TronTransaction::checkOwner(
         raw, TronAddress::toBytes(WalletCoreLink::addressOfKey(privateKey.data(), kTronCoinType)));
     if (!description.contains(QStringLiteral("raw_data_hex")))
-        description.insert(QStringLiteral("raw_data_hex"), hexOf(TronTransaction::serialize(raw)));
+        description.insert(QStringLiteral("raw_data_hex"), hexOf(raw));
     const QString json
         = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(description)).toJson(QJsonDocument::Compact));
     co_return WalletCoreLink::signJson(json, privateKey.data(), kTronCoinType);

@@ -3,20 +3,21 @@
 #include "TronAddress.h"
 #include "WalletCoreLink.h"
 #include "os/Clock.h"
+#include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 
-namespace tron = tolvana::tron;
+namespace ws = walletsigning;
 
 namespace {
 
 constexpr int kTronCoinType = 195;
 
-std::string bytesOf(const QJsonValue& hex)
+QByteArray bytesOf(const QJsonValue& hex)
 {
-    return QByteArray::fromHex(hex.toString().toLatin1()).toStdString();
+    return QByteArray::fromHex(hex.toString().toLatin1());
 }
 
 // Integers of the node's JSON are int64 on the wire; Qt keeps them exact.
@@ -30,61 +31,60 @@ qint64 integerOf(const QJsonObject& object, const QString& key)
     return value.toInteger();
 }
 
-std::string addressOf(const QJsonObject& object, const QString& key)
+QByteArray addressOf(const QJsonObject& object, const QString& key)
 {
     const QString text = object.value(key).toString();
-    return text.isEmpty() ? std::string() : TronAddress::toBytes(text).toStdString();
+    return text.isEmpty() ? QByteArray() : TronAddress::toBytes(text);
 }
 
-tron::Contract contractFromJson(const QJsonObject& json)
+ws::TronContractFields contractFromJson(const QJsonObject& json)
 {
-    tron::Contract contract;
+    ws::TronContractFields contract;
     const QString type = json.value(QStringLiteral("type")).toString();
     const QJsonObject parameter = json.value(QStringLiteral("parameter")).toObject();
     const QJsonObject value = parameter.value(QStringLiteral("value")).toObject();
-    contract.mutable_parameter()->set_type_url(parameter.value(QStringLiteral("type_url")).toString().toStdString());
+    contract.typeUrl = parameter.value(QStringLiteral("type_url")).toString();
     if (type == QLatin1String("TransferContract")) {
-        tron::TransferContract transfer;
-        transfer.set_owner_address(addressOf(value, QStringLiteral("owner_address")));
-        transfer.set_to_address(addressOf(value, QStringLiteral("to_address")));
-        transfer.set_amount(integerOf(value, QStringLiteral("amount")));
-        contract.set_type(tron::Contract::TransferContract);
-        contract.mutable_parameter()->set_value(transfer.SerializeAsString());
+        contract.type = ws::kTronTransferContract;
+        contract.transfer.owner = addressOf(value, QStringLiteral("owner_address"));
+        contract.transfer.to = addressOf(value, QStringLiteral("to_address"));
+        contract.transfer.amount = integerOf(value, QStringLiteral("amount"));
     } else if (type == QLatin1String("TriggerSmartContract")) {
-        tron::TriggerSmartContract trigger;
-        trigger.set_owner_address(addressOf(value, QStringLiteral("owner_address")));
-        trigger.set_contract_address(addressOf(value, QStringLiteral("contract_address")));
-        trigger.set_call_value(integerOf(value, QStringLiteral("call_value")));
-        trigger.set_data(bytesOf(value.value(QStringLiteral("data"))));
-        trigger.set_call_token_value(integerOf(value, QStringLiteral("call_token_value")));
-        trigger.set_token_id(integerOf(value, QStringLiteral("token_id")));
-        contract.set_type(tron::Contract::TriggerSmartContract);
-        contract.mutable_parameter()->set_value(trigger.SerializeAsString());
+        contract.type = ws::kTronTriggerSmartContract;
+        contract.trigger.owner = addressOf(value, QStringLiteral("owner_address"));
+        contract.trigger.contract = addressOf(value, QStringLiteral("contract_address"));
+        contract.trigger.callValue = integerOf(value, QStringLiteral("call_value"));
+        contract.trigger.data = bytesOf(value.value(QStringLiteral("data")));
+        contract.trigger.callTokenValue = integerOf(value, QStringLiteral("call_token_value"));
+        contract.trigger.tokenId = integerOf(value, QStringLiteral("token_id"));
     } else {
         throw WalletCoreError(QStringLiteral("Tron contract type %1 cannot be signed here").arg(type));
     }
-    contract.set_permission_id(int(integerOf(json, QStringLiteral("Permission_id"))));
+    contract.permissionId = int(integerOf(json, QStringLiteral("Permission_id")));
     return contract;
 }
 
-tron::TransactionRaw rawFromJson(const QJsonObject& json)
+QByteArray rawFromJson(const QJsonObject& json)
 {
-    tron::TransactionRaw raw;
-    raw.set_ref_block_bytes(bytesOf(json.value(QStringLiteral("ref_block_bytes"))));
-    raw.set_ref_block_num(integerOf(json, QStringLiteral("ref_block_num")));
-    raw.set_ref_block_hash(bytesOf(json.value(QStringLiteral("ref_block_hash"))));
-    raw.set_expiration(integerOf(json, QStringLiteral("expiration")));
-    raw.set_data(bytesOf(json.value(QStringLiteral("data"))));
-    raw.set_timestamp(integerOf(json, QStringLiteral("timestamp")));
-    raw.set_fee_limit(integerOf(json, QStringLiteral("fee_limit")));
+    ws::TronRawFields raw;
+    raw.refBlockBytes = bytesOf(json.value(QStringLiteral("ref_block_bytes")));
+    raw.refBlockNum = integerOf(json, QStringLiteral("ref_block_num"));
+    raw.refBlockHash = bytesOf(json.value(QStringLiteral("ref_block_hash")));
+    raw.expiration = integerOf(json, QStringLiteral("expiration"));
+    raw.data = bytesOf(json.value(QStringLiteral("data")));
+    raw.timestamp = integerOf(json, QStringLiteral("timestamp"));
+    raw.feeLimit = integerOf(json, QStringLiteral("fee_limit"));
     for (const QJsonValue& contract : json.value(QStringLiteral("contract")).toArray())
-        *raw.add_contract() = contractFromJson(contract.toObject());
-    return raw;
+        raw.contracts << contractFromJson(contract.toObject());
+    return WalletCoreLink::signing().tronRaw(raw);
 }
 
-QByteArray bytes(const std::string& value)
+ws::TronRawView read(const QByteArray& raw)
 {
-    return QByteArray::fromStdString(value);
+    std::optional<ws::TronRawView> view = WalletCoreLink::signing().tronReadRaw(raw);
+    if (!view)
+        throw WalletCoreError(QStringLiteral("The Tron node sent raw data that cannot be read"));
+    return std::move(*view);
 }
 
 void expectEqual(bool same, const char* field)
@@ -97,81 +97,72 @@ void expectEqual(bool same, const char* field)
 
 } // namespace
 
-tron::TransactionRaw TronTransaction::rawFromNode(const QJsonObject& transaction)
+QByteArray TronTransaction::rawFromNode(const QJsonObject& transaction)
 {
     const QJsonValue hex = transaction.value(QStringLiteral("raw_data_hex"));
-    if (hex.isString()) {
-        tron::TransactionRaw raw;
-        if (!raw.ParseFromString(bytesOf(hex)))
-            throw WalletCoreError(QStringLiteral("The Tron node sent raw data that cannot be read"));
-        return raw;
-    }
+    if (hex.isString())
+        return read(bytesOf(hex)).serialized;
     const QJsonValue json = transaction.value(QStringLiteral("raw_data"));
     if (!json.isObject())
         throw WalletCoreError(QStringLiteral("The Tron node sent a transaction without raw data"));
     return rawFromJson(json.toObject());
 }
 
-void TronTransaction::check(const tron::TransactionRaw& raw, const TronExpectation& expected)
+void TronTransaction::check(const QByteArray& bytes, const TronExpectation& expected)
 {
+    const ws::TronRawView raw = read(bytes);
     // The network takes nothing that expires more than a day ahead; one the
     // node dated in the past would only ever be refused after signing.
     constexpr qint64 kMaxLifetimeMs = 24LL * 60 * 60 * 1000;
     const qint64 now = Clock::current().nowMs();
-    expectEqual(raw.expiration() > now && raw.expiration() <= now + kMaxLifetimeMs, "expiration");
-    expectEqual(raw.contract_size() == 1, "contract count");
-    const tron::Contract& contract = raw.contract(0);
+    expectEqual(raw.expiration > now && raw.expiration <= now + kMaxLifetimeMs, "expiration");
+    expectEqual(raw.contracts.size() == 1, "contract count");
+    const ws::TronContractView& contract = raw.contracts.first();
     if (expected.kind == TronExpectation::Kind::Transfer) {
-        tron::TransferContract transfer;
-        expectEqual(contract.type() == tron::Contract::TransferContract
-                && transfer.ParseFromString(contract.parameter().value()),
-            "contract type");
-        expectEqual(bytes(transfer.owner_address()) == expected.owner, "owner");
-        expectEqual(bytes(transfer.to_address()) == expected.to, "recipient");
-        expectEqual(transfer.amount() == expected.amount, "amount");
+        expectEqual(contract.type == ws::kTronTransferContract && contract.transfer, "contract type");
+        const ws::TronTransfer& transfer = *contract.transfer;
+        expectEqual(transfer.owner == expected.owner, "owner");
+        expectEqual(transfer.to == expected.to, "recipient");
+        expectEqual(transfer.amount == expected.amount, "amount");
         return;
     }
-    tron::TriggerSmartContract trigger;
-    expectEqual(contract.type() == tron::Contract::TriggerSmartContract
-            && trigger.ParseFromString(contract.parameter().value()),
-        "contract type");
-    expectEqual(bytes(trigger.owner_address()) == expected.owner, "owner");
-    expectEqual(bytes(trigger.contract_address()) == expected.to, "contract");
-    expectEqual(bytes(trigger.data()) == expected.callData, "call data");
-    expectEqual(trigger.call_value() == expected.amount, "call value");
-    expectEqual(trigger.call_token_value() == 0 && trigger.token_id() == 0, "token value");
+    expectEqual(contract.type == ws::kTronTriggerSmartContract && contract.trigger, "contract type");
+    const ws::TronTrigger& trigger = *contract.trigger;
+    expectEqual(trigger.owner == expected.owner, "owner");
+    expectEqual(trigger.contract == expected.to, "contract");
+    expectEqual(trigger.data == expected.callData, "call data");
+    expectEqual(trigger.callValue == expected.amount, "call value");
+    expectEqual(trigger.callTokenValue == 0 && trigger.tokenId == 0, "token value");
 }
 
-void TronTransaction::checkOwner(const tron::TransactionRaw& raw, const QByteArray& owner)
+void TronTransaction::checkOwner(const QByteArray& bytes, const QByteArray& owner)
 {
-    if (raw.contract_size() == 0)
+    const ws::TronRawView raw = read(bytes);
+    if (raw.contracts.isEmpty())
         throw WalletCoreError(QStringLiteral("The Tron transaction holds no contract"));
-    for (const tron::Contract& contract : raw.contract()) {
+    for (const ws::TronContractView& contract : raw.contracts) {
         // Every Tron contract keeps its owner in field 1, so the transfer
         // layout reads it whatever the contract type.
-        tron::TransferContract any;
-        if (!any.ParseFromString(contract.parameter().value()) || bytes(any.owner_address()) != owner)
+        const QByteArray found = contract.transfer ? contract.transfer->owner : QByteArray();
+        if (!contract.transfer || found != owner)
             throw WalletCoreError(QStringLiteral("Dapp transaction from %1 does not match the signing account")
-                    .arg(any.owner_address().empty() ? QStringLiteral("nobody")
-                                                     : TronAddress::toBase58(bytes(any.owner_address()))));
+                    .arg(found.isEmpty() ? QStringLiteral("nobody") : TronAddress::toBase58(found)));
     }
 }
 
-QByteArray TronTransaction::serialize(const tron::TransactionRaw& raw)
+QString TronTransaction::sign(const QByteArray& raw, qint64 feeLimit, const QByteArray& key)
 {
-    return QByteArray::fromStdString(raw.SerializeAsString());
-}
-
-QString TronTransaction::sign(tron::TransactionRaw raw, qint64 feeLimit, const QByteArray& key)
-{
-    raw.set_fee_limit(feeLimit);
-    const QByteArray digest = QCryptographicHash::hash(serialize(raw), QCryptographicHash::Sha256);
+    const ws::Table& signing = WalletCoreLink::signing();
+    const std::optional<QByteArray> limited = signing.tronWithFeeLimit(raw, feeLimit);
+    if (!limited)
+        throw WalletCoreError(QStringLiteral("The Tron node sent raw data that cannot be read"));
+    const QByteArray digest = QCryptographicHash::hash(*limited, QCryptographicHash::Sha256);
     QByteArray signature = WalletCoreLink::signRaw(key, digest, kTronCoinType);
     if (signature.size() != 65)
         throw WalletCoreError(QStringLiteral("The signer gave a signature of %1 bytes").arg(signature.size()));
     signature[64] = char(signature.at(64) + 27);
-    tron::Transaction transaction;
-    *transaction.mutable_raw_data() = std::move(raw);
-    transaction.add_signature(signature.toStdString());
-    return QString::fromLatin1(QByteArray::fromStdString(transaction.SerializeAsString()).toHex());
+    const std::optional<QByteArray> transaction = signing.tronTransaction(*limited, signature);
+    if (!transaction)
+        throw WalletCoreError(QStringLiteral("The Tron node sent raw data that cannot be read"));
+    return QString::fromLatin1(transaction->toHex());
 }

@@ -1,5 +1,6 @@
 #include "WalletCoreLink.h"
 
+#include "signing/WalletSigning.h"
 #include "wallet/core/WalletCoreSymbols.h"
 
 using namespace walletcore_symbols;
@@ -95,4 +96,19 @@ QString WalletCoreLink::signJson(const QString& json, const QByteArray& key, int
               reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()), coinType, &result.text, &status),
         status, "Signing");
     return QString::fromUtf8(result.text);
+}
+
+const walletsigning::Table& WalletCoreLink::signing()
+{
+    QString error;
+    const auto table = reinterpret_cast<walletsigning::TableFunction>(
+        GlobalLibrary::symbol(walletsigning::kLibraryFile, walletsigning::kTableSymbol, &error));
+    if (!table)
+        throw WalletCoreError(QStringLiteral("The wallet signing library is not available: ") + error);
+    const walletsigning::Table* signing = table();
+    if (signing->version != walletsigning::kTableVersion)
+        throw WalletCoreError(QStringLiteral("The wallet signing library is of version %1, not %2")
+                .arg(signing->version)
+                .arg(walletsigning::kTableVersion));
+    return *signing;
 }

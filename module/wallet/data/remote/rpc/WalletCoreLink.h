@@ -1,9 +1,13 @@
 #pragma once
 // The wallet-core calls the chain services make, reached through the
-// process's own symbols (the host links the library; the module never does
-// for its functions). Each throws WalletCoreError with the library's message.
+// process's own symbols (opened from the bundle folder at the first call).
+// Each throws WalletCoreError with the library's message.
 #include <QByteArray>
 #include <QString>
+
+namespace walletsigning {
+struct Table;
+}
 
 struct WalletCoreLink {
     // 32 key bytes of a hex text ("0x" allowed).
@@ -28,4 +32,7 @@ struct WalletCoreLink {
     static QByteArray anySign(const QByteArray& input, int coinType);
     // JSON signing with a 32-byte key; the signer's text answer.
     static QString signJson(const QString& json, const QByteArray& key, int coinType);
+    // The signing library, which writes and reads the signer's messages; opened
+    // at its first use, it brings the wallet core with it.
+    static const walletsigning::Table& signing();
 };

@@ -13,6 +13,7 @@
 #include "wallet/data/remote/rpc/TronTransaction.h"
 #include "walletcore/Hash.h"
 #include "walletcore/Secp256k1.h"
+#include "walletcore/proto/tron_transaction.pb.h"
 
 #include <QJsonDocument>
 
@@ -357,7 +358,7 @@ TEST_F(TronChainServiceTest, ANodeThatBuildsSomethingElseGetsNothingSigned)
     };
     const auto refusal = [&](const tolvana::tron::TransactionRaw& raw) {
         try {
-            TronTransaction::check(raw, expected);
+            TronTransaction::check(QByteArray::fromStdString(raw.SerializeAsString()), expected);
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }
