@@ -7,6 +7,7 @@
 #include "app/MainTabsViewController.h"
 #include "app/ScreenHostServices.h"
 #include "app/VeneerContainerViewController.h"
+#include "app/VeneerViewController.h"
 #include "chat/ChatViewController.h"
 #include "chat/chat_group/GroupChattingViewController.h"
 #include "chat/chat_guest/TempChatViewController.h"
@@ -41,6 +42,7 @@
 #include "screens/WebViewController.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/FontWarmup.h"
+#include "veneer/ModuleLibrary.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -150,6 +152,9 @@ int main(int argc, char** argv)
     FontWarmup fonts;
     QApplication app(argc, argv);
     fonts.applicationMade();
+    // The first screen is the module's: its library is opened beside the
+    // native start-up below instead of in front of the first engine.
+    veneer::ModuleLibrary::preload(VeneerViewController::moduleLibrary());
     QApplication::setApplicationName(QStringLiteral("Sparrowtalk4i"));
     if (!installQuitSignals(app))
         Log::warn(QStringLiteral("【Sparrowtalk4i】cannot watch quit signals"));

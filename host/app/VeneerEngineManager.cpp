@@ -3,7 +3,7 @@
 #include "app/GeneratedPluginRegistrant.h"
 #include "app/LanguageManager.h"
 #include "app/VeneerPreferences.h"
-#include "os/Config.h"
+#include "app/VeneerViewController.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 #include "os/UserDefaults.h"
@@ -12,11 +12,6 @@
 namespace {
 
 const QString kTag = QStringLiteral("【VeneerEngineManager】");
-
-QString moduleLibrary()
-{
-    return Config::instance().string(QStringLiteral("veneer.moduleLibrary"), QStringLiteral("App"));
-}
 
 // An absent key counts as the empty text here, unlike on the screen hosts' own channels.
 QString preferenceKey(const QVariantMap& args, const QString& name)
@@ -63,7 +58,7 @@ VeneerEngineManager& VeneerEngineManager::sharedInstance()
 
 VeneerEngineManager::VeneerEngineManager(LanguageManager* languages)
     : languages_(languages)
-    , engineGroup_(QString::fromLatin1(kEngineGroupName), moduleLibrary())
+    , engineGroup_(QString::fromLatin1(kEngineGroupName), VeneerViewController::moduleLibrary())
 {
     NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(LanguageManager::kLanguageDidChangeNotification), nullptr,

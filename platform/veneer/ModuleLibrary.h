@@ -14,6 +14,10 @@ public:
     explicit ModuleLibrary(QString name);
 
     static std::shared_ptr<ModuleLibrary> named(const QString& name);
+    // Starts opening the named library on a worker thread, so that mapping and
+    // binding it run beside the rest of the start-up instead of in front of
+    // the first engine; load() waits for it. Once per process; main thread.
+    static void preload(const QString& name);
 
     QString name() const { return name_; }
     // Loads on first use; false (and errorString) when the file is missing or broken.

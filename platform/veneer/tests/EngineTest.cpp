@@ -1,8 +1,13 @@
 #include "harness/TestSupport.h"
+#include "os/Paths.h"
 #include "veneer/EngineGroup.h"
 #include "veneer/MethodChannel.h"
+#include "veneer/ModuleLibrary.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -140,4 +145,26 @@ TEST(Engine, PerEngineObjectsAreReleasedWithTheContextNewestFirst)
     EXPECT_EQ(&engine.context()->singleton<Tracked>("first"), &engine.context()->singleton<Tracked>("first"));
     engine.destroyContext();
     EXPECT_EQ(released, (QStringList { QStringLiteral("second"), QStringLiteral("first") }));
+}
+
+TEST(Engine, APreloadedModuleLibraryIsOpenedBesideTheCallerAndLoadsAsUsual)
+{
+    const QByteArray path
+        = QFile::encodeName(QDir(Paths::bundle()).filePath(QStringLiteral("libtolvana_testmodule.so")));
+    ASSERT_EQ(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr) << "loaded before the test";
+    // Names that are not plain are never opened.
+    ModuleLibrary::preload(QStringLiteral("../bin/tolvana_testmodule"));
+    EXPECT_FALSE(ModuleLibrary::named(QStringLiteral("no_such_module"))->load());
+    EXPECT_EQ(dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD), nullptr);
+
+    ModuleLibrary::preload(kTestModule);
+    // Any load waits for the preload: by then it has opened the file by itself.
+    EXPECT_FALSE(ModuleLibrary::named(QStringLiteral("no_such_module"))->load());
+    void* preloaded = dlopen(path.constData(), RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(preloaded, nullptr);
+    if (preloaded)
+        dlclose(preloaded);
+
+    Engine engine(QStringLiteral("standalone"), kTestModule);
+    EXPECT_TRUE(engine.run(QStringLiteral("testMain")));
 }
