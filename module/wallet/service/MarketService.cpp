@@ -185,11 +185,16 @@ QString MarketService::getSymbolPrice(const QString& coinId) const
 QString MarketService::getSymbolValution(const QString& coinId, const QString& amount) const
 {
     // A valuation is money shown: rounded once, halves away from zero, to the cent.
-    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
     const std::optional<base::Decimal> held = base::Decimal::parse(amount);
-    if (!price || !held)
+    return held ? getSymbolValution(coinId, *held) : QStringLiteral("0.00");
+}
+
+QString MarketService::getSymbolValution(const QString& coinId, const base::Decimal& amount) const
+{
+    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
+    if (!price)
         return QStringLiteral("0.00");
-    return (*price * *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+    return (*price * amount).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString MarketService::symbolFor(const QString& code)

@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+namespace base {
+class Decimal;
+}
+
 class DaoManager;
 
 namespace veneer {
@@ -36,6 +40,7 @@ public:
     QString getSymbolPrice(const QString& coinId) const;
     // price × amount (an exact decimal text) with 2 decimals.
     QString getSymbolValution(const QString& coinId, const QString& amount) const;
+    QString getSymbolValution(const QString& coinId, const base::Decimal& amount) const;
     QString getMark() const;
     static QString currencyMark();
 
