@@ -186,15 +186,17 @@ QString MarketService::getSymbolValution(const QString& coinId, const QString& a
 {
     // A valuation is money shown: rounded once, halves away from zero, to the cent.
     const std::optional<base::Decimal> held = base::Decimal::parse(amount);
-    return held ? getSymbolValution(coinId, *held) : QStringLiteral("0.00");
+    if (!held)
+        return QStringLiteral("0.00");
+    return symbolValue(coinId, *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
-QString MarketService::getSymbolValution(const QString& coinId, const base::Decimal& amount) const
+base::Decimal MarketService::symbolValue(const QString& coinId, const base::Decimal& amount) const
 {
     const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
     if (!price)
-        return QStringLiteral("0.00");
-    return (*price * amount).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+        return base::Decimal();
+    return (*price * amount).rounded(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString MarketService::symbolFor(const QString& code)

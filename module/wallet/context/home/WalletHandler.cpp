@@ -241,12 +241,13 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
         if (coin == coinIdByName.cend() || !*coin)
             continue;
         const QString& coinId = **coin;
-        walletengine::within(engine_, [&] {
+        const base::Decimal value = walletengine::within(engine_, [&] {
             line.price = ports_.marketService.getSymbolPrice(coinId);
-            line.valuation = ports_.marketService.getSymbolValution(
+            return ports_.marketService.symbolValue(
                 coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals));
         });
-        total += base::Decimal::parse(line.valuation).value_or(base::Decimal());
+        line.valuation = value.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+        total += value;
     }
     // What the order reads of a line is read once per line, not once per comparison.
     QList<OrderKeys> keyed;
