@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace kit {
@@ -54,6 +56,36 @@ bool readInteger(const QString& text, BigInt* out)
     return false;
 }
 
+// The value of text when it is a plain decimal: an optional minus, digits,
+// and optionally a point and more digits; nothing otherwise.
+std::optional<double> plainDecimal(const QString& text)
+{
+    constexpr qsizetype kMax = 40;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kMax)
+        return std::nullopt;
+    char ascii[kMax];
+    qsizetype digitsBefore = 0;
+    qsizetype digitsAfter = 0;
+    bool point = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9')
+            ++(point ? digitsAfter : digitsBefore);
+        else if (c == u'.' && !point && digitsBefore > 0)
+            point = true;
+        else if (!(c == u'-' && i == 0))
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
+    if (digitsBefore == 0 || (point && digitsAfter == 0))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || end != ascii + n)
+        return std::nullopt;
+    return value;
+}
 } // namespace
 
 qint64 Common::safeParesInt(const QString& text)
@@ -67,6 +99,10 @@ qint64 Common::safeParesInt(const QString& text)
 
 double Common::safeParesDouble(const QString& text)
 {
+    // A plain decimal ("-12.5", the amounts and values the lists sort by) is
+    // read without the locale machinery; the same correctly rounded double.
+    if (const std::optional<double> plain = plainDecimal(text))
+        return *plain;
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? value : 0.0;

@@ -45,12 +45,7 @@ void queueSave(std::shared_ptr<const AlarmDto> copy, const QString& debugTag)
 {
     auto database = MyDataBase::sharedInstance();
     MyDataBase::write([database, copy = std::move(copy), debugTag](SqliteConnection& db) {
-        AlarmsHistoryTable& table = database->alarmsHistoryTable();
-        if (isOneToOne(copy->alarmType())) {
-            const int other = copy->alarmType() == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
-            table.deleteHistory(db, other, copy->dataId());
-        }
-        const bool ok = table.saveHistory(db, copy.get());
+        const bool ok = database->alarmsHistoryTable().saveChatRow(db, copy.get());
         if (!ok)
             MyDataBase::printErrorForDebug(&db, debugTag);
         return ok;

@@ -158,7 +158,8 @@ bool AlarmsHistoryTable::insertHistory(SqliteConnection& db, const QString& owne
     const QString sql = QStringLiteral(
         "INSERT OR REPLACE INTO alarms_history (_acount_uid, alarmType, dataId, title, alarm_content, date, "
         "flag_num, is_at_me, extra_string1, _update_time2025) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Log::debug(QStringLiteral("[sqlite-LarmsHistoryTable.insertHistory] 组织完成的SQL语句：%1").arg(sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-LarmsHistoryTable.insertHistory] 组织完成的SQL语句：%1").arg(sql));
     const bool ok = db.executeUpdate(sql,
         { MyDataBase::nullSafe(owner), MyDataBase::nullSafe(alarmType), MyDataBase::nullSafe(dataId),
             MyDataBase::nullSafe(title), MyDataBase::nullSafe(msgContent), date, MyDataBase::nullSafe(flagNum),
@@ -190,7 +191,8 @@ bool AlarmsHistoryTable::updateHistory(SqliteConnection& db, const QString& owne
                          "extra_string1 = ?, is_always_top = ?, is_at_me = ?, _update_time2025 = ?, "
                          "_update_time = datetime('now', 'localtime') WHERE ")
         + c.sql;
-    Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateHistory] 组织完成的SQL语句：%1").arg(sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateHistory] 组织完成的SQL语句：%1").arg(sql));
     QVariantList args { MyDataBase::nullSafe(newtitle), MyDataBase::nullSafe(newmsgContent), newdate,
         MyDataBase::nullSafe(newflagNum), MyDataBase::nullSafe(newextraString1), flag(isAlwaysTop), flag(at),
         nowSeconds() };
@@ -208,13 +210,39 @@ bool AlarmsHistoryTable::saveHistory(SqliteConnection& db, const AlarmDto* amd) 
     return db.changes() > 0 || insertHistory(db, amd);
 }
 
+bool AlarmsHistoryTable::saveChatRow(SqliteConnection& db, const AlarmDto* amd)
+{
+    if (!amd)
+        return false;
+    const int kind = amd->alarmType();
+    if (kind != AlarmDto::FriendChat && kind != AlarmDto::StrangerChat)
+        return saveHistory(db, amd);
+    // A rolled-back transaction may have taken a delete back.
+    if (known_.connection != &db || known_.path != db.path() || known_.rollbacks != db.rollbacks())
+        known_ = KnownSingleRows { &db, db.path(), db.rollbacks(), {} };
+    const QString key = BasicTool::getLocalUserUid() + u'\n' + amd->dataId();
+    const auto known = known_.kinds.constFind(key);
+    if (known == known_.kinds.cend() || *known != kind) {
+        known_.kinds.remove(key);
+        const int other = kind == AlarmDto::FriendChat ? AlarmDto::StrangerChat : AlarmDto::FriendChat;
+        if (deleteHistory(db, other, amd->dataId()))
+            known_.kinds.insert(key, kind);
+    }
+    if (saveHistory(db, amd))
+        return true;
+    // The caller takes back this write's statements, the delete with them.
+    known_.kinds.remove(key);
+    return false;
+}
+
 bool AlarmsHistoryTable::clearAllUnread(SqliteConnection& db) const
 {
     const QString owner = ownerOrSkip("clearAllUnread");
     if (owner.isEmpty())
         return false;
     const QString sql = QStringLiteral("UPDATE alarms_history SET flag_num = ?, is_at_me = ? WHERE _acount_uid = ?");
-    Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.clearAllUnread] 组织完成的SQL语句：%1").arg(sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.clearAllUnread] 组织完成的SQL语句：%1").arg(sql));
     const bool ok = db.executeUpdate(sql, { QStringLiteral("0"), QStringLiteral("0"), owner });
     if (!ok)
         MyDataBase::printErrorForDebug(&db, QStringLiteral("AlarmsHistoryTable.clearAllUnread"));
@@ -238,7 +266,8 @@ bool AlarmsHistoryTable::updateAlwaysTop(
     const QString sql = QStringLiteral("UPDATE alarms_history SET is_always_top = ?, _update_time2025 = ?, "
                                        "_update_time = datetime('now', 'localtime') WHERE ")
         + c.sql;
-    Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateAlwaysTop] 组织完成的SQL语句：%1").arg(sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-AlarmsHistoryTable.updateAlwaysTop] 组织完成的SQL语句：%1").arg(sql));
     QVariantList args { flag(isAlwaysTop), nowSeconds() };
     args += c.args;
     const bool ok = db.executeUpdate(sql, args);

@@ -32,7 +32,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QS
         return nullptr;
     }
     sqlite3_busy_timeout(db, 5000);
-    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
+    sqlite3_rollback_hook(db, [](void* self) { ++static_cast<SqliteConnection*>(self)->rollbacks_; }, connection.get());
+    return connection;
 }
 
 bool SqliteConnection::executeUpdate(const QString& sql, const QVariantList& args)

@@ -37,6 +37,9 @@ public:
     int lastErrorCode() const;
     qint64 changes() const;
     qint64 lastInsertRowId() const;
+    // How many transactions this connection has rolled back (a failed commit
+    // included; a rollback to a savepoint is not one).
+    quint64 rollbacks() const { return rollbacks_; }
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }
 
@@ -44,5 +47,6 @@ private:
     SqliteConnection(sqlite3* db, QString path);
     sqlite3* db_;
     QString path_;
+    quint64 rollbacks_ = 0;
     QHash<QString, std::shared_ptr<class SqliteStatement>> prepared_;
 };

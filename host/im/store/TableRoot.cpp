@@ -21,7 +21,8 @@ std::unique_ptr<SqliteResultSet> TableRoot::query(SqliteConnection& db, const QS
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(fieldNamesStr, tableName);
     if (!filterSQL.isEmpty())
         sql += QStringLiteral(" WHERE ") + filterSQL;
-    Log::debug(QStringLiteral("[sqlite-%1] 组织完成的查询语句：%2").arg(debugTag, sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-%1] 组织完成的查询语句：%2").arg(debugTag, sql));
     auto rs = db.executeQuery(sql, args);
     if (!rs)
         MyDataBase::printErrorForDebug(&db, debugTag);
@@ -44,7 +45,8 @@ bool TableRoot::deleteWhere(SqliteConnection& db, const QString& tableName, cons
     const QVariantList& args, const QString& debugTag) const
 {
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName, filterSQL);
-    Log::debug(QStringLiteral("[sqlite-%1] 组织完成的SQL语句：%2").arg(debugTag, sql));
+    if (Log::isDebugEnabled())
+        Log::debug(QStringLiteral("[sqlite-%1] 组织完成的SQL语句：%2").arg(debugTag, sql));
     const bool ok = db.executeUpdate(sql, args);
     if (!ok)
         MyDataBase::printErrorForDebug(&db, debugTag);

@@ -31,6 +31,13 @@ TEST(KitUtils, SafeParsersNeverFail)
     EXPECT_EQ(StringCommon::safeParesInt(QStringLiteral("-0x10")), -16);
     EXPECT_DOUBLE_EQ(Common::safeParesDouble(QStringLiteral("1e3")), 1000.0);
     EXPECT_DOUBLE_EQ(StringCommon::safeToDouble(QStringLiteral("abc")), 0.0);
+    // Plain decimals read to the very double the locale-free text parse gives.
+    for (const char* text : { "0.1", "-12.5", "0", "-0", "123456789.123456789", "0.000000000000000000123",
+             "99999999999999999999999", "2.2250738585072014", "1.", "-.5", "1-2", " 7.5" }) {
+        bool ok = false;
+        const double expected = QString::fromLatin1(text).trimmed().toDouble(&ok);
+        EXPECT_EQ(Common::safeParesDouble(QString::fromLatin1(text)), ok ? expected : 0.0) << text;
+    }
     EXPECT_EQ(
         safeParesBigInt(QStringLiteral("123456789012345678901234567890")), BigInt("123456789012345678901234567890"));
     EXPECT_EQ(safeParesBigInt(QStringLiteral("12x")), BigInt(0));

@@ -68,7 +68,7 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
             continue; // later native rows are still listed
         AssetBean line = coinLine(*chain, row.aaId(), chain->symbol, row.balance(), int(row.status()));
         line.balanceId = row.balanceId();
-        lines << line;
+        lines << std::move(line);
     }
     QHash<qint64, Token> tokens;
     tokens.reserve(read.tokens.size());
@@ -102,7 +102,7 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         line.status = int(row.status());
         line.orderBy = token.orderBy();
         line.coinId = token.coinId();
-        lines << line;
+        lines << std::move(line);
     }
     if (c_id != -1)
         lines.removeIf([c_id](const AssetBean& l) { return l.cId != c_id; });

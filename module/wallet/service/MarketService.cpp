@@ -185,11 +185,18 @@ QString MarketService::getSymbolPrice(const QString& coinId) const
 QString MarketService::getSymbolValution(const QString& coinId, const QString& amount) const
 {
     // A valuation is money shown: rounded once, halves away from zero, to the cent.
-    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
     const std::optional<base::Decimal> held = base::Decimal::parse(amount);
-    if (!price || !held)
+    if (!held)
         return QStringLiteral("0.00");
-    return (*price * *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+    return symbolValue(coinId, *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+}
+
+base::Decimal MarketService::symbolValue(const QString& coinId, const base::Decimal& amount) const
+{
+    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
+    if (!price)
+        return base::Decimal();
+    return (*price * amount).rounded(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
 QString MarketService::symbolFor(const QString& code)

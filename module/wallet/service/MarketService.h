@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+namespace base {
+class Decimal;
+}
+
 class DaoManager;
 
 namespace veneer {
@@ -36,6 +40,9 @@ public:
     QString getSymbolPrice(const QString& coinId) const;
     // price × amount (an exact decimal text) with 2 decimals.
     QString getSymbolValution(const QString& coinId, const QString& amount) const;
+    // price × amount rounded to the cent (halves away from zero), what
+    // getSymbolValution writes; zero without a price.
+    base::Decimal symbolValue(const QString& coinId, const base::Decimal& amount) const;
     QString getMark() const;
     static QString currencyMark();
 

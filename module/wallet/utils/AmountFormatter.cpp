@@ -34,13 +34,29 @@ double AmountFormatter::format() const
 
 QString AmountFormatter::formatString(bool noNeed) const
 {
+    if (noNeed)
+        return rounded().toString();
+    return formatStrings().shown;
+}
+
+AmountFormatter::Texts AmountFormatter::formatStrings() const
+{
+    const Decimal r = rounded();
+    QString trimmed = r.toString();
+    QString shown = listText(r, trimmed);
+    return { std::move(shown), std::move(trimmed) };
+}
+
+Decimal AmountFormatter::rounded() const
+{
     requireDecimals(decimals);
     // Display rounding first (halves away from zero, to the precision); then
     // a line cuts what it has no room for, toward zero.
-    const Decimal rounded = Decimal::fromUnits(value, decimals).rounded(precision, Rounding::HalfAwayFromZero);
-    const QString trimmed = rounded.toString();
-    if (noNeed)
-        return trimmed;
+    return Decimal::fromUnits(value, decimals).rounded(precision, Rounding::HalfAwayFromZero);
+}
+
+QString AmountFormatter::listText(const Decimal& rounded, const QString& trimmed) const
+{
     if (decimals < 3)
         return rounded.toFixed(precision, Rounding::HalfAwayFromZero);
     const qsizetype dot = trimmed.indexOf(QLatin1Char('.'));

@@ -6,6 +6,10 @@
 #include <QString>
 #include <boost/multiprecision/cpp_int.hpp>
 
+namespace base {
+class Decimal;
+}
+
 class AmountFormatter {
 public:
     using BigInt = boost::multiprecision::cpp_int;
@@ -26,6 +30,12 @@ public:
     // show it ("1.50", "1.23456", "0.000001"). noNeed answers the rounded text
     // without trailing zeros.
     QString formatString(bool noNeed = false) const;
+    // Both texts of formatString at once: the list text and the noNeed one.
+    struct Texts {
+        QString shown;
+        QString trimmed;
+    };
+    Texts formatStrings() const;
     QString toString() const { return formatString(); }
     // A fee: "0.00" for nothing, otherwise the amount plus 0.000001 with six decimals.
     QString gasFormat() const;
@@ -35,4 +45,8 @@ public:
     const int precision;
     const int decimals;
     const BigInt value;
+
+private:
+    base::Decimal rounded() const;
+    QString listText(const base::Decimal& rounded, const QString& trimmed) const;
 };

@@ -108,6 +108,51 @@ TEST_F(RecentChatTest, PinnedRowsComeInPinOrderAndUnreadClears)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM alarms_history WHERE is_at_me = '0'"), 4);
 }
 
+TEST_F(RecentChatTest, AOneToOneChatKeepsOneRowWhicheverItsKindAlsoAfterARollback)
+{
+    constexpr int F = AlarmDto::FriendChat;
+    constexpr int S = AlarmDto::StrangerChat;
+    const auto kinds = [&](SqliteConnection& c) {
+        QList<int> out;
+        for (const auto& a : alarms().findHistory(c, 0))
+            out << a->alarmType();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    inDb([&](SqliteConnection& c) {
+        // An older file may hold both kinds of one chat.
+        ASSERT_TRUE(alarms().insertHistory(c, entry(S, "300", 10, "old").get()));
+        ASSERT_TRUE(alarms().insertHistory(c, entry(F, "300", 10, "old").get()));
+        struct Step {
+            int kind;
+            bool rolledBack;
+            QList<int> stored;
+        };
+        const QList<Step> steps {
+            { F, false, { F } },
+            { F, false, { F } },
+            { S, false, { S } },
+            { F, false, { F } },
+            // The stranger row comes back with the rolled-back delete; the next save deletes it again.
+            { S, false, { S } },
+            { F, true, { S } },
+            { F, false, { F } },
+        };
+        qint64 seconds = 100;
+        for (const Step& step : steps) {
+            if (step.rolledBack)
+                ASSERT_TRUE(c.beginTransaction());
+            EXPECT_TRUE(alarms().saveChatRow(c, entry(step.kind, "300", ++seconds, "m").get()));
+            if (step.rolledBack)
+                ASSERT_TRUE(c.rollback());
+            EXPECT_EQ(kinds(c), step.stored) << "after the save at " << seconds;
+        }
+        const auto rows = alarms().findHistory(c, 0);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->date(), QDateTime::fromSecsSinceEpoch(seconds));
+    });
+}
+
 TEST_F(RecentChatTest, SkippedWhileTheUserIdIsNotNumeric)
 {
     inDb([&](SqliteConnection& c) { save(c, *entry(4, "200", 10, "x")); });

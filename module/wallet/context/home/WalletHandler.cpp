@@ -38,8 +38,9 @@ OrderKeys orderKeysOf(const AssetBean& line, const ChainService& chains)
     if (const auto chain = chains.chainOf(line.cId))
         keys.chainOrder = chain->orderBy;
     keys.valuation = kit::Common::safeParesDouble(line.valuation);
-    keys.amountText = line.amount->formatString();
-    keys.amount = kit::Common::safeParesDouble(line.amount->formatString(true));
+    const AmountFormatter::Texts amount = line.amount->formatStrings();
+    keys.amountText = amount.shown;
+    keys.amount = kit::Common::safeParesDouble(amount.trimmed);
     return keys;
 }
 
@@ -69,6 +70,30 @@ int compareOrder(const OrderKeys& x, const OrderKeys& y)
 }
 
 } // namespace
+
+struct WalletHandler::CoinNames {
+    QList<StaticTableCoin> coins;
+    // A line's coin: the first of the table with its name, letter case aside.
+    QHash<QString, std::optional<QString>> idByName;
+
+    void update(QList<StaticTableCoin> table)
+    {
+        const auto sameName = [](const StaticTableCoin& a, const StaticTableCoin& b) {
+            return a.logicName == b.logicName && a.coinId == b.coinId;
+        };
+        if (std::equal(coins.cbegin(), coins.cend(), table.cbegin(), table.cend(), sameName))
+            return;
+        idByName.clear();
+        for (const StaticTableCoin& c : std::as_const(table)) {
+            if (!c.logicName)
+                continue;
+            QString name = c.logicName->toLower();
+            if (!idByName.contains(name))
+                idByName.insert(std::move(name), c.coinId);
+        }
+        coins = std::move(table);
+    }
+};
 
 namespace {
 
@@ -204,25 +229,25 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     QList<AssetBean> lines = co_await walletengine::within(
         engine_, [&] { return ports_.balanceService.getCache(account.accountId, cId); });
     stillOpen(alive);
-    const QList<StaticTableCoin> coins
+    QList<StaticTableCoin> coins
         = walletengine::within(engine_, [&] { return ports_.coins ? ports_.coins() : QList<StaticTableCoin>(); });
-    // A line's coin: the first of the table with its name, letter case aside.
-    QHash<QString, std::optional<QString>> coinIdByName;
-    for (const StaticTableCoin& c : coins)
-        if (c.logicName && !coinIdByName.contains(c.logicName->toLower()))
-            coinIdByName.insert(c.logicName->toLower(), c.coinId);
+    if (!coinNames_)
+        coinNames_ = std::make_unique<CoinNames>();
+    coinNames_->update(std::move(coins));
+    const QHash<QString, std::optional<QString>>& coinIdByName = coinNames_->idByName;
     base::Decimal total;
     for (AssetBean& line : lines) {
         const auto coin = coinIdByName.constFind(line.name.toLower());
         if (coin == coinIdByName.cend() || !*coin)
             continue;
         const QString& coinId = **coin;
-        walletengine::within(engine_, [&] {
+        const base::Decimal value = walletengine::within(engine_, [&] {
             line.price = ports_.marketService.getSymbolPrice(coinId);
-            line.valuation = ports_.marketService.getSymbolValution(
-                coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals).toString());
+            return ports_.marketService.symbolValue(
+                coinId, base::Decimal::fromUnits(line.amount->value, line.amount->decimals));
         });
-        total += base::Decimal::parse(line.valuation).value_or(base::Decimal());
+        line.valuation = value.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
+        total += value;
     }
     // What the order reads of a line is read once per line, not once per comparison.
     QList<OrderKeys> keyed;
@@ -234,7 +259,7 @@ QCoro::Task<void> WalletHandler::fetchBalanceLines(bool refreshGoesOn)
     QList<AssetBean> sorted;
     sorted.reserve(keyed.size());
     for (const OrderKeys& k : keyed)
-        sorted << *k.line;
+        sorted << std::move(lines[k.line - lines.constData()]);
     store->dispatch(BalanceUpdated { total.toFixed(2, base::Decimal::Rounding::HalfAwayFromZero), sorted });
     if (refreshGoesOn)
         store->dispatch(UpdatingBalance());

@@ -76,4 +76,8 @@ private:
     // Cleared when the handler goes: a load it started without awaiting (a
     // changed account) ends at its next step instead of touching the handler.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The coin table of the last load and its coins by name, made again only
+    // when the table has changed.
+    struct CoinNames;
+    std::unique_ptr<CoinNames> coinNames_;
 };

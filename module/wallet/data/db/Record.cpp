@@ -9,7 +9,7 @@ Record Record::fromRow(const TableMeta& table, const QVariantList& row)
 {
     Record r(&table);
     for (int i = 0; i < table.columnCount; ++i) {
-        if (row.value(i).isNull() && !table.columns[i].nullable)
+        if (!table.columns[i].nullable && (i >= row.size() || row.at(i).isNull()))
             throw DbError(DbError::Kind::Sqlite,
                 QStringLiteral("unexpected NULL in %1.%2")
                     .arg(QLatin1String(table.name), QLatin1String(table.columns[i].name)));
@@ -24,6 +24,12 @@ Record Record::fromRow(const TableMeta& table, const QVariantList& row)
     return r;
 }
 
+const QVariant& Record::at(int i) const
+{
+    static const QVariant none;
+    return i >= 0 && i < values_.size() ? values_.at(i) : none;
+}
+
 QVariant Record::value(const char* field) const
 {
     return values_.value(table_->indexOfField(field));
@@ -36,19 +42,19 @@ bool Record::operator==(const Record& other) const
 
 std::optional<qint64> Record::optionalIntegerAt(int i) const
 {
-    const QVariant v = values_.value(i);
+    const QVariant& v = at(i);
     return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
 std::optional<QString> Record::optionalTextAt(int i) const
 {
-    const QVariant v = values_.value(i);
+    const QVariant& v = at(i);
     return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
 }
 
 std::optional<QDateTime> Record::optionalDateTimeAt(int i) const
 {
-    const QVariant v = values_.value(i);
+    const QVariant& v = at(i);
     return v.isNull() ? std::nullopt : std::optional<QDateTime>(dateTimeAt(i));
 }
 

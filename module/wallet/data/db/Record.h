@@ -35,8 +35,8 @@ public:
     QVariantMap toColumns() const;
 
 protected:
-    qint64 integerAt(int i) const { return values_.value(i).toLongLong(); }
-    QString textAt(int i) const { return values_.value(i).toString(); }
+    qint64 integerAt(int i) const { return at(i).toLongLong(); }
+    QString textAt(int i) const { return at(i).toString(); }
     QDateTime dateTimeAt(int i) const { return QDateTime::fromSecsSinceEpoch(integerAt(i), Qt::LocalTime); }
     std::optional<qint64> optionalIntegerAt(int i) const;
     std::optional<QString> optionalTextAt(int i) const;
@@ -48,6 +48,9 @@ protected:
     static QVariant toSqlValue(const QDateTime& v) { return QVariant(qlonglong(v.toSecsSinceEpoch())); }
 
 private:
+    // The value of column i, read in place; an invalid value past the end.
+    const QVariant& at(int i) const;
+
     const TableMeta* table_;
     QVariantList values_;
 };
