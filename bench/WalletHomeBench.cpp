@@ -187,6 +187,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The bench runs beside the bundle, not in it.
+    if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
+        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
     QApplication app(argc, argv);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tolvana-bench-XXXXXX"));
     qputenv("TOLVANA_HOME", home.path().toUtf8());
