@@ -8,6 +8,13 @@
 #include <optional>
 
 struct AssetBean {
+    AssetBean() = default;
+    // A line with its amount: the default amount is not made only to be replaced.
+    explicit AssetBean(std::shared_ptr<const AmountFormatter> amount)
+        : amount(std::move(amount))
+    {
+    }
+
     std::optional<qint64> balanceId; // absent for lines not backed by a row
     qint64 cId = 0;
     qint64 aaId = 0;

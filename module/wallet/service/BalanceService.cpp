@@ -28,14 +28,13 @@ std::shared_ptr<const AmountFormatter> amountOf(const QString& balance, int deci
 // A line of the chain's own coin: the native line of a balance row, or the placeholder of an address without rows.
 AssetBean coinLine(const ChainBean& chain, qint64 aaId, const QString& name, const QString& balance, int status)
 {
-    AssetBean line;
+    AssetBean line(amountOf(balance, chain.decimals));
     line.cId = chain.cId;
     line.aaId = aaId;
     line.tokenId = -1;
     line.logo = chain.chainIcon;
     line.name = name;
     line.symbol = chain.symbol.toUpper();
-    line.amount = amountOf(balance, chain.decimals);
     line.status = status;
     line.orderBy = 0;
     return line;
@@ -81,7 +80,7 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         if (found == tokens.cend())
             throw DbError(DbError::Kind::NotFound, QStringLiteral("no token with id %1").arg(row.tokenId()));
         const Token& token = *found;
-        AssetBean line;
+        AssetBean line(amountOf(row.balance(), int(token.decimals())));
         line.balanceId = row.balanceId();
         line.cId = row.cId();
         line.aaId = row.aaId();
@@ -97,7 +96,6 @@ QCoro::Task<QList<AssetBean>> BalanceService::getCache(qint64 accountId, qint64 
         }
         line.name = token.tokenName();
         line.symbol = token.tokenName().toUpper();
-        line.amount = amountOf(row.balance(), int(token.decimals()));
         line.contractAddress = token.contractAddress();
         line.status = int(row.status());
         line.orderBy = token.orderBy();

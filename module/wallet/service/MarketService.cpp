@@ -119,10 +119,9 @@ QCoro::Task<void> MarketService::init()
             const QJsonDocument doc = QJsonDocument::fromJson(row.priceUsd().toUtf8(), &error);
             if (error.error != QJsonParseError::NoError)
                 throw WalletCoreError(error.errorString());
-            prices_.insert(
-                row.coinId(), priceText(kit::StringCommon::safeToDouble(entryText(doc.object().value(unit)))));
+            setPrice(row.coinId(), priceText(kit::StringCommon::safeToDouble(entryText(doc.object().value(unit)))));
         } catch (const std::exception& e) {
-            prices_.insert(row.coinId(), priceText(kit::StringCommon::safeToDouble(row.priceUsd())));
+            setPrice(row.coinId(), priceText(kit::StringCommon::safeToDouble(row.priceUsd())));
             Log::error(QStringLiteral("MarketService.init decode market cache failed: ") + QString::fromUtf8(e.what()));
         }
     }
@@ -170,9 +169,9 @@ QCoro::Task<void> MarketService::refreshMarket()
         alive.check();
         const QString unit = unitKey();
         if (value.isArray() && value.toArray().isEmpty())
-            prices_.insert(coinId, std::nullopt);
+            setPrice(coinId, std::nullopt);
         else
-            prices_.insert(coinId, priceText(kit::StringCommon::safeToDouble(entryText(value.toObject().value(unit)))));
+            setPrice(coinId, priceText(kit::StringCommon::safeToDouble(entryText(value.toObject().value(unit)))));
     }
 }
 
@@ -191,9 +190,18 @@ QString MarketService::getSymbolValution(const QString& coinId, const QString& a
     return symbolValue(coinId, *held).toFixed(2, base::Decimal::Rounding::HalfAwayFromZero);
 }
 
+void MarketService::setPrice(const QString& coinId, std::optional<QString> price)
+{
+    prices_.insert(coinId, std::move(price));
+    parsedPrices_.clear();
+}
+
 base::Decimal MarketService::symbolValue(const QString& coinId, const base::Decimal& amount) const
 {
-    const std::optional<base::Decimal> price = base::Decimal::parse(getSymbolPrice(coinId));
+    auto parsed = parsedPrices_.constFind(coinId);
+    if (parsed == parsedPrices_.cend())
+        parsed = parsedPrices_.insert(coinId, base::Decimal::parse(getSymbolPrice(coinId)));
+    const std::optional<base::Decimal>& price = *parsed;
     if (!price)
         return base::Decimal();
     return (*price * amount).rounded(2, base::Decimal::Rounding::HalfAwayFromZero);

@@ -4,6 +4,7 @@
 // list at once and then every 120 s, and written back to the cache. An engine
 // runs one refresh timer: starting a new service's timer stops the one of the
 // service started before it. Main thread only.
+#include "base/Decimal.h"
 #include "wallet/core/ServiceLife.h"
 #include "wallet/data/api/ServiceAPi.h"
 
@@ -13,10 +14,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace base {
-class Decimal;
-}
 
 class DaoManager;
 
@@ -58,12 +55,16 @@ public:
 private:
     QString unitKey() const;
     void startTimer();
+    // Sets a coin's price text; the parsed prices go with any change.
+    void setPrice(const QString& coinId, std::optional<QString> price);
 
     std::weak_ptr<veneer::EngineContext> engine_;
     DaoManager& daoManager_;
     ServiceAPi& api_;
     UnitSource unit_;
     QHash<QString, std::optional<QString>> prices_;
+    // The price texts read as decimals, each once while the prices stay the same.
+    mutable QHash<QString, std::optional<base::Decimal>> parsedPrices_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     ServiceLife life_; // last: it ends first
 };

@@ -81,7 +81,9 @@ struct WalletHandler::CoinNames {
         const auto sameName = [](const StaticTableCoin& a, const StaticTableCoin& b) {
             return a.logicName == b.logicName && a.coinId == b.coinId;
         };
-        if (std::equal(coins.cbegin(), coins.cend(), table.cbegin(), table.cend(), sameName))
+        // The same shared table is the same table; only another one is compared coin by coin.
+        if (table.isSharedWith(coins)
+            || std::equal(coins.cbegin(), coins.cend(), table.cbegin(), table.cend(), sameName))
             return;
         idByName.clear();
         for (const StaticTableCoin& c : std::as_const(table)) {

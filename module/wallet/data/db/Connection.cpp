@@ -190,29 +190,30 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
     QList<QVariantList> rows;
     const int columns = sqlite3_column_count(s.stmt);
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(columns);
+        // The row's values are written in place; a NULL stays the invalid value.
+        QVariantList row(columns);
+        QVariant* value = row.data();
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(s.stmt, c)) {
             case SQLITE_INTEGER:
-                row << QVariant(qlonglong(sqlite3_column_int64(s.stmt, c)));
+                value[c] = QVariant(qlonglong(sqlite3_column_int64(s.stmt, c)));
                 break;
             case SQLITE_FLOAT:
-                row << QVariant(sqlite3_column_double(s.stmt, c));
+                value[c] = QVariant(sqlite3_column_double(s.stmt, c));
                 break;
             case SQLITE_TEXT:
-                row << QVariant(QString::fromUtf8(
+                value[c] = QVariant(QString::fromUtf8(
                     reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
                 break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(
+                value[c] = QVariant(QByteArray(
                     static_cast<const char*>(sqlite3_column_blob(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
                 break;
             default:
-                row << QVariant();
+                break;
             }
         }
-        rows << row;
+        rows << std::move(row);
     }
     if (rc != SQLITE_DONE)
         fail(rc, sql);

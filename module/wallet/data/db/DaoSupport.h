@@ -33,8 +33,10 @@ template <class R> QList<R> select(Connection& c, const QString& rest = {}, cons
     QList<R> out;
     const QString sql
         = QStringLiteral("SELECT %1 FROM \"%2\" %3").arg(columnList(table), QLatin1String(table.name), rest);
-    for (const QVariantList& row : c.select(sql, params))
-        out << R(Record::fromRow(table, row));
+    QList<QVariantList> rows = c.select(sql, params);
+    out.reserve(rows.size());
+    for (QVariantList& row : rows)
+        out << R(Record::fromRow(table, std::move(row)));
     return out;
 }
 

@@ -5,17 +5,22 @@
 #include <QHashFunctions>
 #include <QStringList>
 
-Record Record::fromRow(const TableMeta& table, const QVariantList& row)
+Record Record::fromRow(const TableMeta& table, QVariantList row)
 {
+    // A number or a text, what the database gives for a value, is never NULL.
+    const auto isNull = [](const QVariant& v) {
+        const int type = v.typeId();
+        return type != QMetaType::LongLong && type != QMetaType::QString && v.isNull();
+    };
     Record r(&table);
     for (int i = 0; i < table.columnCount; ++i) {
-        if (!table.columns[i].nullable && (i >= row.size() || row.at(i).isNull()))
+        if (!table.columns[i].nullable && (i >= row.size() || isNull(row.at(i))))
             throw DbError(DbError::Kind::Sqlite,
                 QStringLiteral("unexpected NULL in %1.%2")
                     .arg(QLatin1String(table.name), QLatin1String(table.columns[i].name)));
     }
     if (row.size() == table.columnCount) {
-        r.values_ = row; // shared, not copied value by value
+        r.values_ = std::move(row); // taken over, not copied value by value
         return r;
     }
     r.values_.reserve(table.columnCount);
@@ -24,10 +29,10 @@ Record Record::fromRow(const TableMeta& table, const QVariantList& row)
     return r;
 }
 
-const QVariant& Record::at(int i) const
+const QVariant& Record::none()
 {
     static const QVariant none;
-    return i >= 0 && i < values_.size() ? values_.at(i) : none;
+    return none;
 }
 
 QVariant Record::value(const char* field) const
@@ -43,13 +48,13 @@ bool Record::operator==(const Record& other) const
 std::optional<qint64> Record::optionalIntegerAt(int i) const
 {
     const QVariant& v = at(i);
-    return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong());
+    return v.isNull() ? std::nullopt : std::optional<qint64>(integerAt(i));
 }
 
 std::optional<QString> Record::optionalTextAt(int i) const
 {
     const QVariant& v = at(i);
-    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+    return v.isNull() ? std::nullopt : std::optional<QString>(textAt(i));
 }
 
 std::optional<QDateTime> Record::optionalDateTimeAt(int i) const

@@ -19,7 +19,7 @@ public:
     {
     }
     // From a result row in column order; a NULL in a NOT NULL column throws DbError.
-    static Record fromRow(const TableMeta& table, const QVariantList& row);
+    static Record fromRow(const TableMeta& table, QVariantList row);
 
     const TableMeta& table() const { return *table_; }
     const QVariantList& values() const { return values_; }
@@ -35,8 +35,17 @@ public:
     QVariantMap toColumns() const;
 
 protected:
-    qint64 integerAt(int i) const { return at(i).toLongLong(); }
-    QString textAt(int i) const { return at(i).toString(); }
+    // A value of the column's own type is read without the variant's conversion.
+    qint64 integerAt(int i) const
+    {
+        const QVariant& v = at(i);
+        return v.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData()) : v.toLongLong();
+    }
+    QString textAt(int i) const
+    {
+        const QVariant& v = at(i);
+        return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
+    }
     QDateTime dateTimeAt(int i) const { return QDateTime::fromSecsSinceEpoch(integerAt(i), Qt::LocalTime); }
     std::optional<qint64> optionalIntegerAt(int i) const;
     std::optional<QString> optionalTextAt(int i) const;
@@ -49,7 +58,8 @@ protected:
 
 private:
     // The value of column i, read in place; an invalid value past the end.
-    const QVariant& at(int i) const;
+    const QVariant& at(int i) const { return i >= 0 && i < values_.size() ? values_.at(i) : none(); }
+    static const QVariant& none();
 
     const TableMeta* table_;
     QVariantList values_;

@@ -79,6 +79,8 @@ TEST_F(MarketServiceTest, PricesFromCacheAndBackEnd)
     await(in([] { return NimboWalletAppBridge::_persistUnit(QStringLiteral("cny")); }));
     await(market.refreshMarket());
     EXPECT_EQ(market.getSymbolPrice(QStringLiteral("7")), QStringLiteral("18.0"));
+    // A value is priced at the refreshed price, not the one read before.
+    EXPECT_EQ(market.getSymbolValution(QStringLiteral("7"), QStringLiteral("3")), QStringLiteral("54.00"));
     EXPECT_EQ(in([] { return MarketService::currencyMark(); }), QStringLiteral("¥"));
     EXPECT_EQ(MarketService::symbolFor(QStringLiteral("EUR")), QStringLiteral("€"));
 }
