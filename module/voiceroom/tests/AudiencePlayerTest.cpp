@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -298,10 +299,12 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
         testsupport::screenshot(&face, "voice-room-listener-player-bar");
         slot->view()->setParent(slot);
 
-        // A rebuild makes a new bar, which takes the healthy playback over.
-        VoiceRoomAudioPlayerBarView* before = slot->view();
+        // A rebuild makes a new bar, which takes the healthy playback over. The
+        // old bar is watched through a guard: the new one may be made at the
+        // address the old one had.
+        QPointer<VoiceRoomAudioPlayerBarView> before = slot->view();
         QCoro::waitFor(page.state()._hardRebuildAudienceAudioPlayer(true));
-        ASSERT_TRUE(runUntil([&] { return slot->view() && slot->view() != before; }, 15000)) << "a new bar";
+        ASSERT_TRUE(runUntil([&] { return !before && slot->view(); }, 15000)) << "a new bar";
         ASSERT_TRUE(runUntil([&] { return page.state()._audiencePlaying; }, 15000))
             << "the new bar plays: "
             << slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"))->text().toStdString();
