@@ -15,6 +15,7 @@
 //   PaintRowsInSight/1000 the rows in sight drawn into an image (a frame);
 //                         baseline: the same rows drawn with plain painter
 //                         calls (picture, time, title, preview, badge). reported
+#include "BareRows.h"
 #include "ImBenchStore.h"
 #include "ImBenchSupport.h"
 #include "contacts/AlarmRowState.h"
@@ -112,13 +113,7 @@ struct BareStatement {
     // Steps over every row and column; the number of rows.
     int readAll()
     {
-        int rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-        }
+        const int rows = benchbare::stepEveryColumn(statement);
         sqlite3_reset(statement);
         return rows;
     }

@@ -10,6 +10,7 @@
 //                   read-only connection, every column stepped over), the
 //                   account's balance rows and then their tokens by id.
 //                                                               target <= 3
+#include "BareRows.h"
 #include "BaselineTiming.h"
 #include "WalletTestWorld.h"
 #include "veneer/EngineContext.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <qcoro/qcorotask.h>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -109,14 +111,7 @@ struct BareQuery {
     // Steps over every row and column; calls row(statement) on each row.
     template <class F> int run(F&& row)
     {
-        int rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-            row(statement);
-        }
+        const int rows = benchbare::stepEveryColumn(statement, std::forward<F>(row));
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         return rows;
