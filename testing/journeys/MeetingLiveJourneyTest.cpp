@@ -6,6 +6,7 @@
 #include "JourneyFixture.h"
 #include "MeetingSteps.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -112,11 +113,18 @@ TEST_F(MeetingLiveJourney, AStreamStartedFromTheDetailPageIsWatchedByAnotherUser
     ASSERT_TRUE(bob.waitFor("livePlayer.picture")) << bob.error().toStdString();
     // Connecting, then entering, then the stream's picture. The live server
     // writes its first playlist a few seconds into the push: a player opened
-    // before that fails its start, and the viewer reloads it.
+    // before that fails its start, and the viewer reloads it. A start that
+    // fails at once takes no time, so the reloads go on for as long as eight
+    // full waits would have taken, not for a number of them.
     bool playing = false;
-    for (int attempt = 0; attempt < 8 && !playing; ++attempt) {
+    bool shownNotYet = false;
+    QElapsedTimer trying;
+    trying.start();
+    while (!playing && trying.elapsed() < 8 * 15000) {
         if (visible(bob, "livePlayer.error")) {
-            ASSERT_TRUE(bob.shot("player-not-yet"));
+            if (!shownNotYet)
+                ASSERT_TRUE(bob.shot("player-not-yet"));
+            shownNotYet = true;
             ASSERT_TRUE(bob.tap("livePlayer.reload")) << bob.error().toStdString();
         }
         playing = bob.waitGone("livePlayer.connecting", 15000) && !visible(bob, "livePlayer.error")
