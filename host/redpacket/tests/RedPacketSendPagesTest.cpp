@@ -51,7 +51,12 @@ TEST_F(SendSheetWorld, TheOneToOnePageSendsTheAmountAsTypedAndChecksAtOnce)
     EXPECT_EQ(page->view()->findChild<QLabel*>(QStringLiteral("redPacketPage.display"))->text(), "12.50");
     testsupport::screenshot(window.get(), QStringLiteral("redpacket-send-page"));
     page->view()->findChild<QPushButton*>(QStringLiteral("redPacketPage.send"))->click();
-    ASSERT_TRUE(testsupport::runUntil([&] { return page->payment()->state() == RedPacketPayment::State::Waiting; }));
+    // The check that goes out with the start can find the packet paid before
+    // the waiting state is ever seen here.
+    ASSERT_TRUE(testsupport::runUntil([&] {
+        const RedPacketPayment::State state = page->payment()->state();
+        return state == RedPacketPayment::State::Waiting || state == RedPacketPayment::State::Done;
+    }));
     EXPECT_EQ(rest->lastCall(1018, 27, 0)->newData.toObject().value("amount").toString(), "12.5");
     // The first check goes out with the start.
     EXPECT_TRUE(testsupport::runUntil([&] { return rest->callCount(1018, 27, 5) == 1; }));
