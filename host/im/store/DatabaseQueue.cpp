@@ -6,6 +6,8 @@
 #include "os/Log.h"
 
 #include <QMutexLocker>
+#include <QThread>
+#include <chrono>
 #include <sqlite3.h>
 
 struct DatabaseQueue::Reports {
@@ -128,7 +130,7 @@ void DatabaseQueue::run(const std::function<void()>& work)
         work();
         return;
     }
-    {
+    if (idleSoon()) {
         // With nothing queued, the caller may use the connection itself: the
         // order of statements is the same, and the hop to the queue's thread
         // would cost more than a page read.
@@ -303,8 +305,21 @@ void DatabaseQueue::readInOrder(std::function<void(SqliteConnection&)> read, std
         done ? Done([done = std::move(done)](bool) { done(); }) : Done());
 }
 
+bool DatabaseQueue::idleSoon() const
+{
+    // Most waits are for a write or two: looked for without sleeping at
+    // first, as a sleeping caller is woken only at the scheduler's next turn.
+    const auto until = std::chrono::steady_clock::now() + kIdleWait;
+    while (queuedJobs_.load() > 0) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
 void DatabaseQueue::waitForWrites()
 {
-    if (queuedJobs_.load() > 0)
+    if (!idleSoon())
         queue_->sync([] { });
 }

@@ -17,6 +17,7 @@
 #include <QMutex>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,9 @@ private:
     QList<Pending> takePending();
     bool runWrite(const Write& write, bool inTransaction);
     void run(const std::function<void()>& work);
+    // Whether every queued job has run within kIdleWait, waited for awake.
+    bool idleSoon() const;
+    static constexpr std::chrono::microseconds kIdleWait { 200 };
     // Hands the outcomes of a round to the main queue's reports.
     void report(QList<std::pair<Done, bool>> outcomes);
 
