@@ -35,6 +35,13 @@ int AlarmsListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(rows_.size());
 }
 
+QModelIndex AlarmsListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= rows_.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, column);
+}
+
 QVariant AlarmsListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())

@@ -22,6 +22,9 @@ public:
     AlarmsProvider::Row entryAt(int row) const { return rows_.value(row); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // The list view asks for every row's index at each layout: made here
+    // without the base class's checks through the virtual counts.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:

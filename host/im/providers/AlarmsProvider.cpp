@@ -263,6 +263,7 @@ AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid
         row->setAlarmContent(contentForShow);
         row->setDate(dateOrNow(date));
         row->setFlagNum(QString::number(flagNumToAdd));
+        saveAlarmToSqlite(row, QStringLiteral("addSingleChatMessageAlarm"));
         addAlarm(row);
     } else {
         row = alarmMessageData_.get(index);
@@ -278,9 +279,9 @@ AlarmsProvider::Row AlarmsProvider::addSingleChatMessageAlarm(const QString& uid
         row->setFlagNum(QString::number(flagOf(row) + flagNumToAdd));
         if (!BasicTool::isStringEmpty(friendName))
             row->setTitle(friendName);
+        saveAlarmToSqlite(row, QStringLiteral("addSingleChatMessageAlarm"));
         moveToTopOfBlock(row);
     }
-    saveAlarmToSqlite(row, QStringLiteral("addSingleChatMessageAlarm"));
     return row;
 }
 
@@ -294,8 +295,9 @@ bool AlarmsProvider::updateSingleChatMessageAlarm(const QString& uid, const QStr
     row->setDate(dateOrNow(date));
     row->setFlagNum(QString::number(flagOf(row) + flagNumToAdd));
     row->setTitle(BasicTool::isStringEmpty(friendName) ? QString(u""_qs) : friendName);
-    moveToTopOfBlock(row);
+    // Queued before the list moves the row: the database's thread wakes meanwhile.
     saveAlarmToSqlite(row, QStringLiteral("updateSingleChatMessageAlarm"));
+    moveToTopOfBlock(row);
     return true;
 }
 
@@ -339,8 +341,8 @@ bool AlarmsProvider::addSameGroupChatMsgDTO(int msgType, const QString& gid, con
     row->setDate(dateOrNow(date));
     row->setFlagNum(QString::number(flagOf(row) + flagNumToAdd));
     row->setAtMe(row->isAtMe() || at);
-    moveToTopOfBlock(row);
     saveAlarmToSqlite(row, QStringLiteral("addSameGroupChatMsgDTO"));
+    moveToTopOfBlock(row);
     return true;
 }
 
@@ -358,8 +360,8 @@ AlarmsProvider::Row AlarmsProvider::addAGroupChatMsgAlarm(int msgType, const QSt
     row->setDate(dateOrNow(date));
     row->setFlagNum(QString::number(flagNumToAdd));
     row->setAtMe(at);
-    addAlarm(row);
     saveAlarmToSqlite(row, QStringLiteral("addAGroupChatMsgAlarm"));
+    addAlarm(row);
     return row;
 }
 
