@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace browsertest;
 
@@ -30,6 +31,11 @@ TEST_F(BrowserFixture, FindOnPageCountsAndWalksTheMatchesOfTheTab)
     page.show();
     ASSERT_TRUE(testsupport::runUntil([&] { return s->webViewModel()->title() == "Fruit"; }, 30000));
     ASSERT_TRUE(testsupport::runUntil([&] { return s->webViewModel()->progress() == 1.0; }, 30000));
+    // The engine finds text in what it has laid out and drawn.
+    std::optional<bool> drawn;
+    s->webViewModel()->controller->whenDrawn(10000, [&drawn](bool d) { drawn = d; });
+    ASSERT_TRUE(testsupport::runUntil([&] { return drawn.has_value(); }, 15000));
+    ASSERT_TRUE(*drawn);
 
     // The tab menu of a long press on the counter offers it.
     auto* counter = page.findChild<TabCounter*>("browser.tabCounter");
