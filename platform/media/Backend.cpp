@@ -1,6 +1,6 @@
 #include "media/Backend.h"
-#include "media/MediaDevices.h"
 
+#include "media/MediaDevices.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
@@ -10,7 +10,7 @@ namespace media {
 
 Backend* backend()
 {
-    static Backend* const opened = [] () -> Backend* {
+    static Backend* const opened = []() -> Backend* {
         // Debian's FFmpeg libraries are installed with the app; the GStreamer
         // backend needs plug-ins that are not, and crashes without them. A
         // choice made by the program or the user is kept.
@@ -20,13 +20,14 @@ Backend* backend()
         static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_media_backend.so"));
         const auto entry = reinterpret_cast<Entry>(library.resolve("tolvana_media_backend"));
         if (!entry) {
-            Log::error(QStringLiteral("[Media] no media backend, sound, voice and video are off: ")
-                + library.errorString());
+            Log::error(
+                QStringLiteral("[Media] no media backend, sound, voice and video are off: ") + library.errorString());
             return nullptr;
         }
         Backend* found = entry();
         if (!found || found->version() != Backend::kVersion) {
-            Log::error(QStringLiteral("[Media] the media backend is of another version, sound, voice and video are off"));
+            Log::error(
+                QStringLiteral("[Media] the media backend is of another version, sound, voice and video are off"));
             return nullptr;
         }
         return found;

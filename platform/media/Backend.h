@@ -17,7 +17,6 @@
 
 namespace media {
 
-
 // The backend's side of a MediaPlayer: it emits the player's signals.
 class PlayerEngine {
 public:

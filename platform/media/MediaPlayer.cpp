@@ -1,7 +1,6 @@
 #include "media/MediaPlayer.h"
 
 #include "media/Backend.h"
-#include "media/MediaDevices.h"
 
 #include <QMetaMethod>
 
@@ -15,11 +14,6 @@ MediaPlayer::MediaPlayer(QObject* parent)
 }
 
 MediaPlayer::~MediaPlayer() = default;
-
-bool MediaPlayer::hasAudioOutput()
-{
-    return media::hasAudioOutput();
-}
 
 void MediaPlayer::connectNotify(const QMetaMethod& signal)
 {

@@ -29,9 +29,6 @@ public:
     explicit MediaPlayer(QObject* parent = nullptr);
     ~MediaPlayer() override;
 
-    // Whether this machine has any audio output (opens the backend).
-    static bool hasAudioOutput();
-
     void setSource(const QUrl& source);
     QUrl source() const { return source_; }
     void play();

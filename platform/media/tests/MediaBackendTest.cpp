@@ -1,3 +1,4 @@
+#include "harness/TestSupport.h"
 #include "media/AudioPlayback.h"
 #include "media/CaptureDevice.h"
 #include "media/FrameSource.h"
@@ -7,8 +8,6 @@
 #include "media/QrCode.h"
 #include "media/SoundEffect.h"
 #include "os/Paths.h"
-
-#include "harness/TestSupport.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -83,7 +82,6 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 
     EXPECT_FALSE(media::hasAudioOutput());
     EXPECT_FALSE(media::hasVideoInput());
-    EXPECT_FALSE(media::MediaPlayer::hasAudioOutput());
     EXPECT_FALSE(media::AudioPlayer::create()->play(QByteArray(64, '\0'))) << "no sound";
     const std::unique_ptr<media::AudioRecorder> recorder = media::AudioRecorder::create();
     recorder->start();
@@ -96,7 +94,7 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
     microphone->start();
     EXPECT_FALSE(microphone->isRunning());
     EXPECT_FALSE(media::MovieFileOutput::create(camera, std::nullopt)
-                     ->startRecording(emptyBundle.filePath(QStringLiteral("movie.mp4"))));
+            ->startRecording(emptyBundle.filePath(QStringLiteral("movie.mp4"))));
     const std::unique_ptr<media::FrameSource> frames = media::FrameSource::forCamera(camera.deviceId);
     QSignalSpy sent(frames.get(), &media::FrameSource::frameReady);
     frames->start();
