@@ -51,7 +51,9 @@ public:
 
 class Backend {
 public:
-    // The version both sides are built with; a library of another one is not used.
+    // The version both sides are built with; a library of another one is not
+    // used. version() stays the first entry of the table, so that a library
+    // of any version answers it.
     static constexpr int kVersion = 1;
     virtual int version() const = 0;
 
