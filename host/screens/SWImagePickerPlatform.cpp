@@ -3,17 +3,16 @@
 #include "app/LanguageManager.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
+#include "media/MediaDevices.h"
+#include "media/MediaPlayer.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "ui/ViewController.h"
 
-#include <QCameraDevice>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
 
@@ -43,8 +42,7 @@ public:
     void requestPhotoAccess(std::function<void(Access)> answer) override { answer(photoAccess()); }
     bool hasCamera() override
     {
-        return !Config::instance().string(QStringLiteral("media.cameraFile")).isEmpty()
-            || !QMediaDevices::videoInputs().isEmpty();
+        return !Config::instance().string(QStringLiteral("media.cameraFile")).isEmpty() || media::hasVideoInput();
     }
     void presentCamera(ViewController*, std::function<void(std::optional<QImage>)> done) override
     {
@@ -119,17 +117,17 @@ public:
             done({ {}, 0, QStringLiteral("cannot copy %1").arg(videoItem) });
             return;
         }
-        auto* player = new QMediaPlayer;
-        QObject::connect(
-            player, &QMediaPlayer::mediaStatusChanged, player, [player, out, done](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::LoadedMedia)
-                    done({ out, player->duration() / 1000.0, {} });
-                else if (status == QMediaPlayer::InvalidMedia)
-                    done({ {}, 0, player->errorString() });
-                else
-                    return;
-                player->deleteLater();
-            });
+        using Player = media::MediaPlayer;
+        auto* player = new Player;
+        QObject::connect(player, &Player::mediaStatusChanged, player, [player, out, done](Player::Status status) {
+            if (status == Player::Status::Loaded)
+                done({ out, player->duration() / 1000.0, {} });
+            else if (status == Player::Status::Invalid)
+                done({ {}, 0, player->errorString() });
+            else
+                return;
+            player->deleteLater();
+        });
         player->setSource(QUrl::fromLocalFile(out));
     }
     void openAppSettings() override { Log::info(QStringLiteral("[图片选择wrapper] 本机没有系统设置页")); }

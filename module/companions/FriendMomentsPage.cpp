@@ -7,13 +7,12 @@
 #include "kit/KitWidgets.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
+#include "media/MediaPlayer.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
-#include <QAudioOutput>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QUrl>
@@ -135,18 +134,17 @@ FriendMomentsPage::~FriendMomentsPage()
 }
 
 // The host program chose the media backend before any engine ran.
-QMediaPlayer* FriendMomentsPage::player()
+media::MediaPlayer* FriendMomentsPage::player()
 {
     if (!player_) {
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-            playing_ = state == QMediaPlayer::PlayingState;
+        using Player = media::MediaPlayer;
+        player_ = new Player(this);
+        connect(player_, &Player::playbackStateChanged, this, [this](Player::State state) {
+            playing_ = state == Player::State::Playing;
             refresh();
         });
-        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) {
+        connect(player_, &Player::mediaStatusChanged, this, [this](Player::Status status) {
+            if (status == Player::Status::End) {
                 playing_ = false;
                 playingKey_.reset();
                 refresh();

@@ -8,8 +8,9 @@
 
 #include <optional>
 
-class QMediaPlayer;
-class QAudioOutput;
+namespace media {
+class MediaPlayer;
+}
 
 namespace companions {
 
@@ -32,14 +33,13 @@ private:
     QCoro::Task<void> toggleVoice(QString key, QString url);
     void viewFullscreen(const QString& url);
     void refresh();
-    QMediaPlayer* player();
+    media::MediaPlayer* player();
 
     QString name_, whatsUp_, avatarUrl_;
     QVariantList photos_, voices_;
     QList<MomentItem> feed_;
     CompanionListView* list_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    media::MediaPlayer* player_ = nullptr;
     std::optional<QString> loadingKey_, playingKey_;
     bool playing_ = false;
 };

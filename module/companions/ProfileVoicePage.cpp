@@ -7,17 +7,16 @@
 #include "kit/Toast.h"
 #include "media/AudioPlayback.h"
 #include "media/CaptureDevice.h"
+#include "media/MediaPlayer.h"
 #include "os/Clock.h"
 #include "os/Log.h"
 
-#include <QAudioOutput>
 #include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -443,16 +442,15 @@ QCoro::Task<void> ProfileVoicePage::toggleRecord()
     co_await load();
 }
 
-QMediaPlayer* ProfileVoicePage::player()
+media::MediaPlayer* ProfileVoicePage::player()
 {
     if (!player_) {
-        player_ = new QMediaPlayer(this);
-        output_ = new QAudioOutput(this);
-        player_->setAudioOutput(output_);
-        connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { playDurationMs_ = ms; });
-        connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 ms) { playPositionMs_ = ms; });
-        connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) {
+        using Player = media::MediaPlayer;
+        player_ = new Player(this);
+        connect(player_, &Player::durationChanged, this, [this](qint64 ms) { playDurationMs_ = ms; });
+        connect(player_, &Player::positionChanged, this, [this](qint64 ms) { playPositionMs_ = ms; });
+        connect(player_, &Player::mediaStatusChanged, this, [this](Player::Status status) {
+            if (status == Player::Status::End) {
                 Log::info(QStringLiteral("【播放完成】"));
                 playingKey_.clear();
                 playPositionMs_ = 0;

@@ -11,15 +11,14 @@
 #include <QPointer>
 #include <memory>
 
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
 class QNetworkAccessManager;
 class QStackedLayout;
 class QTimer;
 
 namespace media {
 class AudioRecorder;
+class MediaPlayer;
 }
 
 namespace companions {
@@ -64,7 +63,7 @@ private:
     void refresh();
     void tapped(const QModelIndex& index, const QPoint& at);
     void stopPlayback();
-    QMediaPlayer* player();
+    media::MediaPlayer* player();
     QCoro::Task<QString> download(QString url);
 
     ProfileMediaModel* model_;
@@ -78,8 +77,7 @@ private:
     QWidget* meter_ = nullptr;
     QTimer* tick_ = nullptr;
     std::unique_ptr<media::AudioRecorder> recorder_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    media::MediaPlayer* player_ = nullptr;
     QNetworkAccessManager* network_ = nullptr;
     bool loading_ = true, recording_ = false, uploading_ = false;
     qint64 recordStartMs_ = 0;

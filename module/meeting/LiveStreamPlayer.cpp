@@ -4,25 +4,20 @@
 #include "kit/CustomPop.h"
 #include "kit/Palette.h"
 #include "kit/ThemeColorData.h"
+#include "media/MediaPlayer.h"
 #include "meeting/MeetingDetailPage.h"
 #include "meeting/MeetingDetailParts.h"
 #include "shell/AppStrings.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace meeting {
 
@@ -127,12 +122,11 @@ PlayerValue LiveStreamPlayer::value() const
         return value;
     value.durationMs = controller_->duration();
     value.positionMs = controller_->position();
-    value.playing = controller_->playbackState() == QMediaPlayer::PlayingState;
-    const QMediaPlayer::MediaStatus status = controller_->mediaStatus();
-    value.buffering = status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::StalledMedia
-        || status == QMediaPlayer::LoadingMedia;
-    value.initialized = status != QMediaPlayer::NoMedia && status != QMediaPlayer::LoadingMedia
-        && status != QMediaPlayer::InvalidMedia;
+    using Status = media::MediaPlayer::Status;
+    value.playing = controller_->playbackState() == media::MediaPlayer::State::Playing;
+    const Status status = controller_->mediaStatus();
+    value.buffering = status == Status::Buffering || status == Status::Stalled || status == Status::Loading;
+    value.initialized = status != Status::NoMedia && status != Status::Loading && status != Status::Invalid;
     value.width = nativeSize_.width();
     value.height = nativeSize_.height();
     return value;
@@ -144,8 +138,6 @@ void LiveStreamPlayer::build()
     view_->setObjectName(QStringLiteral("livePlayer.picture"));
     view_->installEventFilter(this);
     view_->grabGesture(Qt::PinchGesture);
-    sink_ = new QVideoSink(this);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { onFrame(frame); });
 
     // Top overlay.
     top_ = new QWidget(this);
@@ -382,11 +374,9 @@ void LiveStreamPlayer::render()
     layoutPicture();
 }
 
-void LiveStreamPlayer::onFrame(const QVideoFrame& frame)
+void LiveStreamPlayer::onFrame(const QImage& frame)
 {
-    if (!frame.isValid())
-        return;
-    frame_ = frame.toImage();
+    frame_ = frame;
     if (frame_.size() != nativeSize_) {
         nativeSize_ = frame_.size();
         _handleControllerUpdated();
@@ -473,20 +463,15 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
         engine, MeetingDetailPage::kMeetingChannel, QStringLiteral("prepareLivePlaybackAudio"));
     if (!self || round != round_)
         co_return;
-    controller_ = new QMediaPlayer(this);
-    // A machine without a sound device takes no audio output; the picture
-    // alone keeps the player's clock going.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        audio_ = new QAudioOutput(this);
-        controller_->setAudioOutput(audio_);
-    }
-    controller_->setVideoSink(sink_);
+    using Player = media::MediaPlayer;
+    controller_ = new Player(this);
+    connect(controller_, &Player::frameReady, this, [this](const QImage& frame) { onFrame(frame); });
     const auto update = [this] { _handleControllerUpdated(); };
-    connect(controller_, &QMediaPlayer::mediaStatusChanged, this, update);
-    connect(controller_, &QMediaPlayer::playbackStateChanged, this, update);
-    connect(controller_, &QMediaPlayer::positionChanged, this, update);
-    connect(controller_, &QMediaPlayer::durationChanged, this, update);
-    connect(controller_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& message) {
+    connect(controller_, &Player::mediaStatusChanged, this, update);
+    connect(controller_, &Player::playbackStateChanged, this, update);
+    connect(controller_, &Player::positionChanged, this, update);
+    connect(controller_, &Player::durationChanged, this, update);
+    connect(controller_, &Player::errorOccurred, this, [this](Player::Error, const QString& message) {
         // Only a failure of the start shows; later errors surface as buffering or the end.
         if (model_.initialized)
             return;
@@ -499,8 +484,7 @@ QCoro::Task<void> LiveStreamPlayer::_initPlayer()
         render();
         co_return;
     }
-    if (audio_)
-        audio_->setVolume(1.0f);
+    controller_->setVolume(1.0f);
     controller_->setSource(url);
     controller_->play();
     render();
@@ -532,12 +516,8 @@ void LiveStreamPlayer::disposeController()
         return;
     controller_->disconnect(this);
     controller_->stop();
-    controller_->setVideoSink(nullptr);
     controller_->deleteLater();
     controller_ = nullptr;
-    if (audio_)
-        audio_->deleteLater();
-    audio_ = nullptr;
     nativeSize_ = {};
     frame_ = {};
 }

@@ -14,13 +14,13 @@
 #include <QWidget>
 
 class QLabel;
-class QVideoFrame;
-class QVideoSink;
-class QMediaPlayer;
-class QAudioOutput;
 class QPainter;
 class QPushButton;
 class QSlider;
+
+namespace media {
+class MediaPlayer;
+}
 
 namespace meeting {
 
@@ -43,7 +43,7 @@ private:
     void build();
     void render();
     void layoutPicture();
-    void onFrame(const QVideoFrame& frame);
+    void onFrame(const QImage& frame);
     friend class PlayerCanvas;
     void paintPicture(QPainter& painter, const QSize& area) const;
     void placeOverlays();
@@ -61,9 +61,7 @@ private:
     quint64 round_ = 0;
     double zoomAtGestureStart_ = 1.0;
 
-    QMediaPlayer* controller_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
-    QVideoSink* sink_ = nullptr;
+    media::MediaPlayer* controller_ = nullptr;
     QWidget* view_ = nullptr;
     QImage frame_;
     QSize nativeSize_;

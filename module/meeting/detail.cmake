@@ -2,8 +2,6 @@
 # the join dialogs, the live-stream host page, the HLS live player and the
 # recording player. Included by this folder's CMakeLists.txt before the
 # library is made; the links and the tests follow once it exists.
-find_package(Qt6 REQUIRED COMPONENTS Multimedia)
-
 set(MEETING_DETAIL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LiveStreamModel.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveStreamModel.h
   ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPage.cpp ${CMAKE_CURRENT_LIST_DIR}/LiveStreamPage.h
@@ -20,8 +18,7 @@ set(MEETING_DETAIL_SOURCES
 )
 
 function(meeting_detail_links)
-  target_link_libraries(module_meeting PUBLIC module_companions module_finance_core
-    Qt6::Multimedia)
+  target_link_libraries(module_meeting PUBLIC module_companions module_finance_core)
   if(TARGET tolvana_fake_meeting)
     tolvana_add_test(module_meeting_detail_tests
       SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/MeetingDetailRulesTest.cpp

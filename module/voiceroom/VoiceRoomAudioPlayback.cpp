@@ -4,12 +4,6 @@
 #include "os/Clock.h"
 #include "os/Log.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QVideoSink>
-
 namespace voiceroom {
 
 namespace {
@@ -26,19 +20,11 @@ VoiceRoomAudioPlayback::~VoiceRoomAudioPlayback() = default;
 
 void VoiceRoomAudioPlayback::makePlayer()
 {
-    player_ = new QMediaPlayer(this);
     // Audio only: the room's stream may carry a picture, which nobody shows.
-    // A machine without any sound device (a server, a test box) stalls an
-    // audio output; an unseen picture sink keeps the player's clock going instead.
-    if (QMediaDevices::audioOutputs().isEmpty()) {
-        player_->setVideoOutput(new QVideoSink(player_));
-    } else {
-        output_ = new QAudioOutput(player_);
-        player_->setAudioOutput(output_);
-    }
+    player_ = new media::MediaPlayer(this);
 }
 
-QMediaPlayer* VoiceRoomAudioPlayback::player()
+media::MediaPlayer* VoiceRoomAudioPlayback::player()
 {
     if (!player_)
         makePlayer();
@@ -59,9 +45,9 @@ void VoiceRoomAudioPlayback::ensureSubscriptions()
     if (sharedSubscriptionsReady)
         return;
     sharedSubscriptionsReady = true;
-    QMediaPlayer* current = player();
-    connect(current, &QMediaPlayer::positionChanged, this, [this, current](qint64 position) {
-        if (sharedResetting || current != player_ || current->error() != QMediaPlayer::NoError)
+    media::MediaPlayer* current = player();
+    connect(current, &media::MediaPlayer::positionChanged, this, [this, current](qint64 position) {
+        if (sharedResetting || current != player_ || current->error() != media::MediaPlayer::Error::None)
             return;
         sharedLastProgressAt = Clock::current().nowMs();
         if (position <= 0)
@@ -102,7 +88,7 @@ QCoro::Task<void> VoiceRoomAudioPlayback::destroySharedPlayback(bool clearSource
     sharedOwnerId = 0;
     if (clearSource)
         sharedUrl.reset();
-    QMediaPlayer* old = player_;
+    media::MediaPlayer* old = player_;
     makePlayer();
     sharedSubscriptionsReady = false;
     sharedResetting = false;
@@ -129,7 +115,7 @@ bool VoiceRoomAudioPlayback::restartFromLiveEdge()
 {
     if (sharedExiting || !sharedUrl || sharedUrl->isEmpty())
         return false;
-    QMediaPlayer* current = player();
+    media::MediaPlayer* current = player();
     current->stop();
     current->setSource(QUrl());
     current->setSource(QUrl(*sharedUrl));

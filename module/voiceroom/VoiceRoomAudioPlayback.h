@@ -7,15 +7,13 @@
 // own instance of the module).
 #include "VoiceRoomAudience.h"
 #include "VoiceRoomNative.h"
+#include "media/MediaPlayer.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <optional>
-
-class QAudioOutput;
-class QMediaPlayer;
 
 namespace voiceroom {
 
@@ -26,7 +24,7 @@ public:
     explicit VoiceRoomAudioPlayback(VoiceRoomNative* native = nullptr, QObject* parent = nullptr);
     ~VoiceRoomAudioPlayback() override;
 
-    QMediaPlayer* player();
+    media::MediaPlayer* player();
     QCoro::Task<void> destroySharedPlayback(bool clearSource = true) override;
     QCoro::Task<void> forceReinitFromNetworkRecovery() override;
     void markExiting() override { sharedExiting = true; }
@@ -68,8 +66,7 @@ private:
     void makePlayer();
 
     VoiceRoomNative* native_;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    media::MediaPlayer* player_ = nullptr;
     std::optional<qint64> audioPreparedAt_;
     bool preparing_ = false;
 };

@@ -10,14 +10,16 @@ namespace {
 const QString kTag = QStringLiteral("【VoiceRoom/AudioOnly】");
 const QString kRetryTag = QStringLiteral("【AudioPlayer】");
 
-bool playingState(QMediaPlayer* player)
+using Player = media::MediaPlayer;
+
+bool playingState(Player* player)
 {
     // A player that failed to open its source still claims to play; it is not.
-    if (player->error() != QMediaPlayer::NoError)
+    if (player->error() != Player::Error::None)
         return false;
-    const QMediaPlayer::MediaStatus status = player->mediaStatus();
-    return player->playbackState() == QMediaPlayer::PlayingState
-        && (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::LoadedMedia);
+    const Player::Status status = player->mediaStatus();
+    return player->playbackState() == Player::State::Playing
+        && (status == Player::Status::Buffered || status == Player::Status::Loaded);
 }
 
 } // namespace
@@ -74,34 +76,32 @@ void VoiceRoomAudioPlayerBar::subscribe()
     disconnect(stateConnection_);
     disconnect(statusConnection_);
     disconnect(errorConnection_);
-    QMediaPlayer* player = shared_->player();
-    stateConnection_ = connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { onPlayerStateChanged(); });
-    statusConnection_
-        = connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-              if (status == QMediaPlayer::EndOfMedia && !disposed_ && !shared_->sharedResetting
-                  && !shared_->sharedExiting && ownsSharedPlayback()) {
-                  shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
-                  isPlaying_ = isLoading_ = false;
-                  notify();
-                  return;
-              }
-              onPlayerStateChanged();
-          });
-    errorConnection_
-        = connect(player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
-              // Failures while starting are the start's own; later ones take the retry path.
-              if (disposed_ || shared_->sharedResetting || !ownsSharedPlayback() || isStarting_)
-                  return;
-              Log::warn(kTag + QStringLiteral("playback error: ") + text);
-              recreateBeforeRetry_ = shouldHardRecreate(text);
-              shared_->markState(false, false, true, false);
-              isStarting_ = false;
-              hasError_ = true;
-              isLoading_ = false;
-              isPlaying_ = false;
-              notify();
-              scheduleRetry(operationSerial_);
-          });
+    Player* player = shared_->player();
+    stateConnection_ = connect(player, &Player::playbackStateChanged, this, [this] { onPlayerStateChanged(); });
+    statusConnection_ = connect(player, &Player::mediaStatusChanged, this, [this](Player::Status status) {
+        if (status == Player::Status::End && !disposed_ && !shared_->sharedResetting && !shared_->sharedExiting
+            && ownsSharedPlayback()) {
+            shared_->sharedPlaying = shared_->sharedBuffering = shared_->sharedStarting = false;
+            isPlaying_ = isLoading_ = false;
+            notify();
+            return;
+        }
+        onPlayerStateChanged();
+    });
+    errorConnection_ = connect(player, &Player::errorOccurred, this, [this](Player::Error, const QString& text) {
+        // Failures while starting are the start's own; later ones take the retry path.
+        if (disposed_ || shared_->sharedResetting || !ownsSharedPlayback() || isStarting_)
+            return;
+        Log::warn(kTag + QStringLiteral("playback error: ") + text);
+        recreateBeforeRetry_ = shouldHardRecreate(text);
+        shared_->markState(false, false, true, false);
+        isStarting_ = false;
+        hasError_ = true;
+        isLoading_ = false;
+        isPlaying_ = false;
+        notify();
+        scheduleRetry(operationSerial_);
+    });
 }
 
 int VoiceRoomAudioPlayerBar::beginOperation(bool claim)
@@ -234,22 +234,21 @@ QCoro::Task<bool> VoiceRoomAudioPlayerBar::startAudioOnlyPlayback(QString url, i
     co_await shared_->preparePlaybackAudioSession();
     if (!self || !isOperationCurrent(op, url))
         co_return false;
-    QMediaPlayer* player = shared_->player();
+    Player* player = shared_->player();
     player->stop();
 
     // Accepted once the media loads; refused by an error; 8 s without either is a time-out.
     auto decided = std::make_shared<std::optional<QString>>();
-    QMetaObject::Connection status = connect(
-        player, &QMediaPlayer::mediaStatusChanged, this, [decided](QMediaPlayer::MediaStatus s) {
-            if (decided->has_value())
-                return;
-            if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferingMedia || s == QMediaPlayer::BufferedMedia)
-                *decided = QString();
-            else if (s == QMediaPlayer::InvalidMedia)
-                *decided = QStringLiteral("invalid media");
-        });
+    QMetaObject::Connection status = connect(player, &Player::mediaStatusChanged, this, [decided](Player::Status s) {
+        if (decided->has_value())
+            return;
+        if (s == Player::Status::Loaded || s == Player::Status::Buffering || s == Player::Status::Buffered)
+            *decided = QString();
+        else if (s == Player::Status::Invalid)
+            *decided = QStringLiteral("invalid media");
+    });
     QMetaObject::Connection error
-        = connect(player, &QMediaPlayer::errorOccurred, this, [decided](QMediaPlayer::Error, const QString& text) {
+        = connect(player, &Player::errorOccurred, this, [decided](Player::Error, const QString& text) {
               if (!decided->has_value())
                   *decided = text.isEmpty() ? QStringLiteral("player error") : text;
           });
@@ -294,14 +293,13 @@ void VoiceRoomAudioPlayerBar::onPlayerStateChanged()
 {
     if (disposed_ || !shared_ || shared_->sharedResetting)
         return;
-    QMediaPlayer* player = shared_->player();
+    Player* player = shared_->player();
     const bool playing = playingState(player);
     if (!playing && !ownsSharedPlayback())
         return;
     if (playing)
         isStarting_ = false;
-    shared_->sharedPlaying
-        = playing || (shared_->sharedPlaying && player->playbackState() == QMediaPlayer::PlayingState);
+    shared_->sharedPlaying = playing || (shared_->sharedPlaying && player->playbackState() == Player::State::Playing);
     shared_->sharedBuffering = shared_->sharedStarting && !playing;
     shared_->sharedError = false;
     shared_->sharedStateChangedAt = Clock::current().nowMs();

@@ -9,7 +9,6 @@
 #include "os/Timer.h"
 
 #include <QCoroTask>
-#include <QMediaPlayer>
 #include <QObject>
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include "conference/ConferaMeetSdk.h"
 #include "conference/ConferenceWire.h"
+#include "media/CaptureDevice.h"
 #include "media/FrameSource.h"
 #include "os/Config.h"
 #include "os/Log.h"
@@ -9,13 +10,11 @@
 #include "ui/HostPalette.h"
 
 #include <QAbstractListModel>
-#include <QAudioSource>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -77,17 +76,13 @@ public:
             timer_.start(kTickMs, true);
             return;
         }
-        const QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (device.isNull())
+        const std::optional<media::CaptureDevice> device = media::defaultAudioDevice();
+        if (!device)
             return;
-        QAudioFormat format;
-        format.setSampleRate(8000);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        source_ = std::make_unique<QAudioSource>(device, format);
-        QIODevice* io = source_->start();
-        if (io)
-            connect(io, &QIODevice::readyRead, this, [this, io] { onLevel_(levelOf(io->readAll())); });
+        source_ = media::openMicrophone(*device);
+        connect(source_.get(), &media::AudioCapture::samplesReady, this,
+            [this](const QByteArray& pcm) { onLevel_(levelOf(pcm)); });
+        source_->start();
     }
     ~MicrophoneTap() override
     {
@@ -112,7 +107,7 @@ private:
     QByteArray pcm_;
     qsizetype offset_ = 0;
     Timer timer_;
-    std::unique_ptr<QAudioSource> source_;
+    std::unique_ptr<media::AudioCapture> source_;
 };
 
 class ConferaMeetView::ParticipantModel : public QAbstractListModel {

@@ -1,16 +1,11 @@
 #include "media/AudioPlayback.h"
 
+#include "media/Backend.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
-#include <QAudioFormat>
-#include <QAudioOutput>
-#include <QAudioSource>
-#include <QBuffer>
 #include <QFile>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QSaveFile>
 #include <QtEndian>
 #include <cmath>
@@ -24,51 +19,13 @@ AudioPlayer::Factory& playerFactory()
     return factory;
 }
 
-class QtAudioPlayer : public AudioPlayer {
+// Without the media backend nothing plays.
+class UnavailablePlayer : public AudioPlayer {
 public:
-    QtAudioPlayer()
-    {
-        player_.setAudioOutput(&output_);
-        connect(&player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia)
-                emit finished(true, {});
-        });
-        connect(&player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& text) {
-            Log::warn(QStringLiteral("【AudioPlayer】%1").arg(text));
-            emit finished(false, text);
-        });
-    }
-    bool play(const QByteArray& wav) override
-    {
-        if (wav.isEmpty())
-            return false;
-        player_.stop();
-        buffer_.close();
-        buffer_.setData(wav);
-        buffer_.open(QIODevice::ReadOnly);
-        player_.setSourceDevice(&buffer_, QUrl(QStringLiteral("voice.wav")));
-        player_.play();
-        return true;
-    }
-    void stop() override { player_.stop(); }
-    bool isPlaying() const override { return player_.playbackState() == QMediaPlayer::PlayingState; }
-
-private:
-    // Declared before the player, so that they outlive it: the player reads
-    // the buffer and feeds the output from its own threads until it is gone.
-    QAudioOutput output_;
-    QBuffer buffer_;
-    QMediaPlayer player_;
+    bool play(const QByteArray&) override { return false; }
+    void stop() override { }
+    bool isPlaying() const override { return false; }
 };
-
-QAudioFormat voiceFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(8000);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    return format;
-}
 
 // The configured file stands for the microphone: its samples are what a
 // recording of any length gets.
@@ -129,47 +86,6 @@ private:
     mutable QByteArray pcm_;
 };
 
-class MicrophoneRecorder : public AudioRecorder {
-public:
-    bool start() override
-    {
-        pcm_.clear();
-        source_ = std::make_unique<QAudioSource>(QMediaDevices::defaultAudioInput(), voiceFormat());
-        device_ = source_->start();
-        if (!device_)
-            return false;
-        markStarted();
-        connect(device_, &QIODevice::readyRead, this, [this] { pcm_.append(device_->readAll()); });
-        return true;
-    }
-    bool stopInto(const QString& path) override
-    {
-        if (source_) {
-            if (device_)
-                pcm_.append(device_->readAll());
-            source_->stop();
-            source_.reset();
-            device_ = nullptr;
-        }
-        return !pcm_.isEmpty() && FileRecorder::write(path, pcm_);
-    }
-    void cancel() override
-    {
-        if (source_)
-            source_->stop();
-        source_.reset();
-        device_ = nullptr;
-        pcm_.clear();
-    }
-    bool isRecording() const override { return source_ != nullptr; }
-    double averagePower() const override { return source_ ? powerOf(pcm_.right(1600)) : kSilence; }
-
-private:
-    std::unique_ptr<QAudioSource> source_;
-    QIODevice* device_ = nullptr;
-    QByteArray pcm_;
-};
-
 QByteArray chunk(const char* type, const QByteArray& body)
 {
     char size[8];
@@ -183,7 +99,9 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create()
 {
     if (playerFactory())
         return playerFactory()();
-    return std::make_unique<QtAudioPlayer>();
+    if (Backend* media = backend())
+        return media->audioPlayer();
+    return std::make_unique<UnavailablePlayer>();
 }
 
 void AudioPlayer::setFactory(Factory factory)
@@ -220,9 +138,13 @@ double AudioRecorder::powerOf(const QByteArray& pcm)
 std::unique_ptr<AudioRecorder> AudioRecorder::create()
 {
     const QString file = Config::instance().string(QStringLiteral("media.microphoneFile"));
-    if (!file.isEmpty() || QMediaDevices::defaultAudioInput().isNull())
-        return std::make_unique<FileRecorder>(file);
-    return std::make_unique<MicrophoneRecorder>();
+    if (file.isEmpty()) {
+        Backend* media = backend();
+        if (media && media->hasAudioInput())
+            return media->microphoneRecorder();
+    }
+    // Without a microphone nothing is recorded.
+    return std::make_unique<FileRecorder>(file);
 }
 
 QByteArray cafFileOfPcm(const QByteArray& pcm)

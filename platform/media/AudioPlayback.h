@@ -1,7 +1,7 @@
 #pragma once
 // Playing a sound from bytes in memory (WAV), and recording the microphone as
 // 8000 Hz mono 16-bit PCM into a CAF file. The microphone is the device's
-// default input through Qt Multimedia, or, where there is none and in tests,
+// default input through the media backend (media/Backend.h), or, where there is none and in tests,
 // the PCM or WAV file named by "media.microphoneFile". Main thread only.
 #include <QByteArray>
 #include <QObject>

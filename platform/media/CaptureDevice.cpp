@@ -1,14 +1,12 @@
 #include "media/CaptureDevice.h"
 
+#include "media/Backend.h"
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "os/Timer.h"
 
-#include <QAudioSource>
-#include <QCameraDevice>
 #include <QFile>
-#include <QMediaDevices>
 #include <QtEndian>
 
 namespace media {
@@ -99,52 +97,14 @@ private:
     Timer timer_;
 };
 
-class DeviceAudioCapture : public AudioCapture {
+// A microphone the machine cannot open: never sends a sample.
+class UnavailableCapture : public AudioCapture {
 public:
-    explicit DeviceAudioCapture(const QAudioDevice& device)
-        : device_(device)
-    {
-        format_.setSampleRate(44100);
-        format_.setChannelCount(1);
-        format_.setSampleFormat(QAudioFormat::Int16);
-        if (!device_.isFormatSupported(format_)) {
-            const QAudioFormat preferred = device_.preferredFormat();
-            format_.setSampleRate(preferred.sampleRate());
-            format_.setChannelCount(qBound(1, preferred.channelCount(), 2));
-        }
-    }
-    void start() override
-    {
-        if (source_)
-            return;
-        source_ = std::make_unique<QAudioSource>(device_, format_);
-        io_ = source_->start();
-        if (!io_) {
-            source_.reset();
-            return;
-        }
-        connect(io_, &QIODevice::readyRead, this, [this] {
-            const QByteArray pcm = io_->readAll();
-            if (!pcm.isEmpty())
-                emit samplesReady(pcm);
-        });
-    }
-    void stop() override
-    {
-        if (source_)
-            source_->stop();
-        source_.reset();
-        io_ = nullptr;
-    }
-    bool isRunning() const override { return source_ != nullptr; }
-    int sampleRate() const override { return format_.sampleRate(); }
-    int channelCount() const override { return format_.channelCount(); }
-
-private:
-    QAudioDevice device_;
-    QAudioFormat format_;
-    std::unique_ptr<QAudioSource> source_;
-    QIODevice* io_ = nullptr;
+    void start() override { }
+    void stop() override { }
+    bool isRunning() const override { return false; }
+    int sampleRate() const override { return 8000; }
+    int channelCount() const override { return 1; }
 };
 
 QString cameraFile()
@@ -169,25 +129,12 @@ std::optional<CaptureDevice> cameraDevice(CameraPosition position)
         device.file = file;
         return device;
     }
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    const QCameraDevice::Position wanted
-        = position == CameraPosition::Front ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
-    for (const QCameraDevice& camera : cameras) {
-        if (camera.position() == wanted) {
-            device.deviceId = camera.id();
-            return device;
-        }
-    }
-    // A computer's own camera has no side; it is the one that faces the user.
-    if (position == CameraPosition::Front) {
-        for (const QCameraDevice& camera : cameras) {
-            if (camera.position() == QCameraDevice::UnspecifiedPosition) {
-                device.deviceId = camera.id();
-                return device;
-            }
-        }
-    }
-    return std::nullopt;
+    Backend* media = backend();
+    const std::optional<QByteArray> id = media ? media->cameraAt(position) : std::nullopt;
+    if (!id)
+        return std::nullopt;
+    device.deviceId = *id;
+    return device;
 }
 
 std::optional<CaptureDevice> defaultAudioDevice()
@@ -199,10 +146,10 @@ std::optional<CaptureDevice> defaultAudioDevice()
         device.file = file;
         return device;
     }
-    const QAudioDevice input = QMediaDevices::defaultAudioInput();
-    if (input.isNull())
+    Backend* media = backend();
+    device.deviceId = media ? media->defaultAudioInputId() : QByteArray();
+    if (device.deviceId.isEmpty())
         return std::nullopt;
-    device.deviceId = input.id();
     return device;
 }
 
@@ -217,11 +164,9 @@ std::unique_ptr<AudioCapture> openMicrophone(const CaptureDevice& device)
 {
     if (!device.file.isEmpty())
         return std::make_unique<FileAudioCapture>(device.file);
-    for (const QAudioDevice& input : QMediaDevices::audioInputs()) {
-        if (input.id() == device.deviceId)
-            return std::make_unique<DeviceAudioCapture>(input);
-    }
-    return std::make_unique<DeviceAudioCapture>(QMediaDevices::defaultAudioInput());
+    if (Backend* media = backend())
+        return media->microphone(device.deviceId);
+    return std::make_unique<UnavailableCapture>();
 }
 
 bool microphoneAccess()

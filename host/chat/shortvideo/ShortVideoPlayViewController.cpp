@@ -4,7 +4,6 @@
 #include "chat/shortvideo/HWVideoProgress.h"
 #include "chat/shortvideo/NoVideoWrapper.h"
 #include "chat/shortvideo/VideoPlayWrapper.h"
-#include "im/base/MediaBackend.h"
 #include "im/client/IMClientUi.h"
 #include "im/files/FileDownloadHelper.h"
 #include "media/MediaAccess.h"
@@ -146,7 +145,6 @@ void ShortVideoPlayViewController::layoutViews()
 void ShortVideoPlayViewController::viewDidLoad()
 {
     CommonViewController::viewDidLoad();
-    MediaBackend::ensure();
     connect(player_btnClose_, &QPushButton::clicked, this, [this] { btnCloseOnClick(); });
     initPlayUILogic();
     layoutViews();

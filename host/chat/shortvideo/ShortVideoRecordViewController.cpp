@@ -4,7 +4,6 @@
 #include "chat/shortvideo/ShortVideoRecordedDTO.h"
 #include "im/base/BasicTool.h"
 #include "im/base/FileTool.h"
-#include "im/base/MediaBackend.h"
 #include "media/FrameSource.h"
 #include "media/MediaAccess.h"
 #include "media/MovieFileOutput.h"
@@ -203,7 +202,6 @@ void ShortVideoRecordViewController::viewDidDisappear(bool animated)
 void ShortVideoRecordViewController::initRecordVideo()
 {
     initOK_ = false;
-    MediaBackend::ensure();
     captureSession_.reset();
     captureMovieFileOutput_.reset();
     captureDeviceInput_ = media::cameraDevice(media::CameraPosition::Back);

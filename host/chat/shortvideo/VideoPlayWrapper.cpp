@@ -11,8 +11,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace {
 const QString kTag = QStringLiteral("【短视频播放器】");
@@ -122,14 +120,14 @@ void VideoPlayWrapper::addObserversAndNotification()
     });
     observations_ << connect(player_.get(), &PlayerItem::failedToPlayToEnd, this,
         [this](const PlayerError&) { playingFinishedWithError(); });
-    observations_ << connect(player_->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
-        if (!viewVideo_ || !f.isValid())
-            return;
-        const QImage frame = f.toImage();
-        // Aspect fit, black around.
-        viewVideo_->setPixmap(
-            QPixmap::fromImage(frame.scaled(viewVideo_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    });
+    observations_ << connect(
+        player_->mediaPlayer(), &media::MediaPlayer::frameReady, this, [this](const QImage& frame) {
+            if (!viewVideo_)
+                return;
+            // Aspect fit, black around.
+            viewVideo_->setPixmap(
+                QPixmap::fromImage(frame.scaled(viewVideo_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        });
 }
 
 void VideoPlayWrapper::removeObserversAndNotification()
@@ -251,7 +249,7 @@ void VideoPlayWrapper::playBtnOnClick()
             doPlay();
         else
             doResume();
-    } else if (player_->mediaPlayer()->playbackRate() == 1.0) {
+    } else {
         doPause();
     }
 }

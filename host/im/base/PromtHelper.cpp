@@ -1,13 +1,12 @@
 #include "im/base/PromtHelper.h"
 
 #include "im/base/BaseTables.h"
-#include "im/base/MediaBackend.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "media/SoundEffect.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
 #include <QCoreApplication>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace sounds = basetables::promptSounds;
@@ -64,14 +63,13 @@ void PromtHelper::sw_playSoundFromCVXMessagesBundleWithName(const QString& name,
             avAudioPlayer_->stop();
         avAudioPlayer_.reset();
     }
-    MediaBackend::ensure();
     // The helper outlives the application; its sound must not, or the audio
     // backend is left playing into a torn-down application at exit.
     if (!releaseRegistered_) {
         releaseRegistered_ = true;
         qAddPostRoutine(releasePlayer);
     }
-    avAudioPlayer_ = std::make_unique<QSoundEffect>();
+    avAudioPlayer_ = std::make_unique<media::SoundEffect>();
     avAudioPlayer_->setSource(url);
     avAudioPlayer_->play();
 }

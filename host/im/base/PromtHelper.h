@@ -6,7 +6,9 @@
 #include <QString>
 #include <memory>
 
-class QSoundEffect;
+namespace media {
+class SoundEffect;
+}
 
 class PromtHelper {
 public:
@@ -22,12 +24,12 @@ public:
     void sw_playSoundFromCVXMessagesBundleWithName(const QString& name, const QString& type);
 
     // The player of the sound being played, or null.
-    QSoundEffect* avAudioPlayer() const { return avAudioPlayer_.get(); }
+    media::SoundEffect* avAudioPlayer() const { return avAudioPlayer_.get(); }
 
 private:
     PromtHelper() = default;
     // Stops and frees the sound while the application is still up.
     static void releasePlayer();
-    std::unique_ptr<QSoundEffect> avAudioPlayer_;
+    std::unique_ptr<media::SoundEffect> avAudioPlayer_;
     bool releaseRegistered_ = false;
 };

@@ -1,54 +1,43 @@
 #include "meeting/live/PlayerItem.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QVideoSink>
 
 PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
     : QObject(parent)
     , url_(url)
-    , player_(new QMediaPlayer(this))
-    , sink_(new QVideoSink(this))
+    , player_(new media::MediaPlayer(this))
 {
-    // A machine without any sound device (a server, a test box) cannot take
-    // an audio output: the picture alone keeps the player's clock going.
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
-    }
-    player_->setVideoSink(sink_);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+    using Player = media::MediaPlayer;
+    connect(player_, &Player::mediaStatusChanged, this, [this](Player::Status status) {
         switch (status) {
-        case QMediaPlayer::LoadedMedia:
-        case QMediaPlayer::BufferedMedia:
+        case Player::Status::Loaded:
+        case Player::Status::Buffered:
             // The backend may still report a source it could not open as loaded.
             if (!failing_)
                 setStatus(Status::ReadyToPlay);
             break;
-        case QMediaPlayer::EndOfMedia:
+        case Player::Status::End:
             emit didPlayToEnd();
             break;
         default:
             break;
         }
-        const bool likely = status == QMediaPlayer::BufferedMedia;
+        const bool likely = status == Player::Status::Buffered;
         if (likely != likelyToKeepUp_) {
             likelyToKeepUp_ = likely;
             emit playbackLikelyToKeepUpChanged(likely);
         }
     });
-    connect(player_, &QMediaPlayer::bufferProgressChanged, this,
+    connect(player_, &Player::bufferProgressChanged, this,
         [this](float) { emit loadedTimeRangesChanged(loadedSeconds()); });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
-        if (error == QMediaPlayer::NoError)
+    connect(player_, &Player::errorOccurred, this, [this](Player::Error error, const QString& text) {
+        if (error == Player::Error::None)
             return;
         failing_ = true;
         const bool web = url_.scheme() == QLatin1String("http") || url_.scheme() == QLatin1String("https");
-        if (error == QMediaPlayer::ResourceError && web) {
+        if (error == Player::Error::Resource && web) {
             // The media backend only says it could not open the address: the
             // server says why.
             probe(text);
@@ -83,7 +72,7 @@ void PlayerItem::probe(const QString& text)
     QNetworkReply* reply = network_->head(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, text] {
         reply->deleteLater();
-        PlayerError result = errorFor(QMediaPlayer::ResourceError, text);
+        PlayerError result = errorFor(media::MediaPlayer::Error::Resource, text);
         result.domain = QStringLiteral("NSURLErrorDomain");
         switch (reply->error()) {
         case QNetworkReply::ContentNotFoundError:
@@ -129,8 +118,7 @@ double PlayerItem::loadedSeconds() const
 void PlayerItem::setVolume(float volume)
 {
     volume_ = volume;
-    if (audio_)
-        audio_->setVolume(volume);
+    player_->setVolume(volume);
 }
 
 void PlayerItem::play()
@@ -145,10 +133,10 @@ void PlayerItem::pause()
 
 bool PlayerItem::isPlaying() const
 {
-    return player_->playbackState() == QMediaPlayer::PlayingState;
+    return player_->playbackState() == media::MediaPlayer::State::Playing;
 }
 
-PlayerError PlayerItem::errorFor(QMediaPlayer::Error error, const QString& text)
+PlayerError PlayerItem::errorFor(media::MediaPlayer::Error error, const QString& text)
 {
     PlayerError result;
     result.description = text.isEmpty() ? QStringLiteral("The operation could not be completed") : text;
@@ -164,7 +152,7 @@ PlayerError PlayerItem::errorFor(QMediaPlayer::Error error, const QString& text)
         result.domain = QStringLiteral("NSURLErrorDomain");
         result.code = -1004;
     } else if (lower.contains(QLatin1String("unreachable")) || lower.contains(QLatin1String("resolve"))
-        || error == QMediaPlayer::NetworkError) {
+        || error == media::MediaPlayer::Error::Network) {
         result.domain = QStringLiteral("NSURLErrorDomain");
         result.code = -1009;
     } else {

@@ -1,19 +1,16 @@
 #pragma once
-// The system player's item for one address, over Qt Multimedia (FFmpeg
-// backend): its "status" (unknown, ready to play, failed with an error),
-// whether playback is likely to keep up, how far it has loaded, and the
-// failed-to-play-to-end and played-to-end notices. Errors carry the phone's
-// codes: -12938 for an address the server does not have (HTTP 404), -1100 for
-// a missing file, -1009 without a network, -1004 for a refused connection,
-// -11800 for anything else. Main thread only.
-#include <QMediaPlayer>
+// The system player's item for one address, over the media layer's player: its "status" (unknown, ready to play, failed
+// with an error), whether playback is likely to keep up, how far it has loaded, and the failed-to-play-to-end and
+// played-to-end notices. Errors carry the phone's codes: -12938 for an address the server does not have (HTTP 404),
+// -1100 for a missing file, -1009 without a network, -1004 for a refused connection, -11800 for anything else. Main
+// thread only.
+#include "media/MediaPlayer.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-class QAudioOutput;
 class QNetworkAccessManager;
-class QVideoSink;
 
 struct PlayerError {
     qint64 code = 0;
@@ -43,11 +40,11 @@ public:
     void play();
     void pause();
     bool isPlaying() const;
-    QMediaPlayer* mediaPlayer() const { return player_; }
-    QVideoSink* videoSink() const { return sink_; }
+    // Its pictures arrive on the player's frameReady.
+    media::MediaPlayer* mediaPlayer() const { return player_; }
 
     // The phone's error for a player failure.
-    static PlayerError errorFor(QMediaPlayer::Error error, const QString& text);
+    static PlayerError errorFor(media::MediaPlayer::Error error, const QString& text);
 
 signals:
     void statusChanged(PlayerItem::Status now, PlayerItem::Status before);
@@ -63,10 +60,8 @@ private:
     void probe(const QString& text);
 
     QUrl url_;
-    QMediaPlayer* player_;
-    QAudioOutput* audio_ = nullptr;
+    media::MediaPlayer* player_;
     float volume_ = 1.0f;
-    QVideoSink* sink_;
     QNetworkAccessManager* network_ = nullptr;
     Status status_ = Status::Unknown;
     PlayerError error_;

@@ -4,8 +4,6 @@
 
 #include <QPainter>
 #include <QResizeEvent>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace {
 
@@ -51,10 +49,8 @@ VideoPlayerViewController::VideoPlayerViewController(PlayerItem* item, QObject* 
     , item_(item)
 {
     item_->setParent(this);
-    connect(item_->videoSink(), &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (!frame.isValid())
-            return;
-        frame_ = frame.toImage();
+    connect(item_->mediaPlayer(), &media::MediaPlayer::frameReady, this, [this](const QImage& frame) {
+        frame_ = frame;
         if (isViewLoaded())
             view()->update();
     });

@@ -5,7 +5,6 @@
 #include "companions/FriendRemarkEditPage.h"
 #include "companions/FriendRequestsPage.h"
 #include "companions/MomentsFeed.h"
-#include "im/base/MediaBackend.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -347,8 +346,6 @@ TEST(FriendInfoPage, RemovingAFriendConfirmsAndShowsFailures)
 
 TEST(FriendMomentsPage, OpensFromTheMediaRowAndFetchesAVoiceBeforePlayingIt)
 {
-    // The host program picks the media backend at its start; this test process is the host.
-    MediaBackend::ensure();
     FriendInfoRun run(map({ { "remark", "" } }));
     run.host->serveValue(run.channel, "getFriendVoices",
         QVariantList {

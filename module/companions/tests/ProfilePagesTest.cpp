@@ -7,7 +7,6 @@
 #include "companions/ProfileAlbumPage.h"
 #include "companions/ProfileLibrary.h"
 #include "companions/ProfileVoicePage.h"
-#include "im/base/MediaBackend.h"
 #include "media/AudioPlayback.h"
 #include "media/QrCode.h"
 #include "os/Config.h"
@@ -289,7 +288,6 @@ TEST(ProfileAlbum, ListsAddsAndDeletesPhotos)
 
 TEST(ProfileVoice, RecordsUploadsPlaysAndDeletes)
 {
-    MediaBackend::ensure();
     QTemporaryDir dir;
     QByteArray pcm(16000, '\0');
     for (int i = 0; i < pcm.size() / 2; ++i)

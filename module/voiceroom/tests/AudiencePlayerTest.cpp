@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QMediaDevices>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -180,7 +179,8 @@ TEST(AudiencePlayer, PlaysTheLiveStreamAfterA404AndRecoversWhenTheServerReturns)
     ASSERT_TRUE(runUntil([&] { return stream.notFound > 0; }, 3000));
     ASSERT_TRUE(stream.start());
     const bool played = runUntil([&] { return bar.isPlaying(); }, 8000);
-    if (!played && (bar.hasError() || bar.retryCount() > 0) && shared.player()->error() == QMediaPlayer::FormatError)
+    if (!played && (bar.hasError() || bar.retryCount() > 0)
+        && shared.player()->error() == media::MediaPlayer::Error::Format)
         GTEST_SKIP() << "this machine's media backend cannot play HLS: "
                      << shared.player()->errorString().toStdString();
     ASSERT_TRUE(played) << shared.player()->errorString().toStdString();
@@ -274,7 +274,7 @@ TEST(AudiencePlayer, AListenersRoomPlaysTheLiveStreamThroughItsPlayerBar)
         EXPECT_EQ(slot->size(), QSize(1, 1)) << "it only plays sound";
         auto* title = slot->view()->findChild<QLabel*>(QStringLiteral("voiceRoomPlayer.title"));
         const bool played = runUntil([&] { return page.state()._audiencePlaying; }, 15000);
-        if (!played && shared.player()->error() == QMediaPlayer::FormatError)
+        if (!played && shared.player()->error() == media::MediaPlayer::Error::Format)
             GTEST_SKIP() << "this machine's media backend cannot play HLS: "
                          << shared.player()->errorString().toStdString();
         ASSERT_TRUE(played) << title->text().toStdString() << " " << shared.player()->errorString().toStdString();

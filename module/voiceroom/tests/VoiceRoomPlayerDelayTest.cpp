@@ -11,7 +11,6 @@
 #include "voiceroom/VoiceRoomPlayerRecovery.h"
 
 #include <QCoroTask>
-#include <QMediaPlayer>
 #include <gtest/gtest.h>
 
 using namespace voiceroom;

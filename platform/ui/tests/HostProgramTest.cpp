@@ -51,7 +51,7 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
     EXPECT_FALSE(output.contains("[UI] driver")) << "nothing listens for a test driver in a normal start";
 }
 
-// The libraries of features the first screen does not show (video decoding,
+// The libraries of features the first screen does not show (sound and video,
 // the live push, the web engine, the keyring, positioning, reading QR codes,
 // the voice codec) are opened when first used, not while the program starts.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
@@ -66,10 +66,12 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the maps list the program's libraries";
-    for (const char* library : { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp",
-             "libhost_live_push", "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets",
-             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning",
-             "libtolvana_positioning", "libZXing", "libtolvana_qr_reader", "libopencore-amrnb" })
+    for (const char* library :
+        { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp", "libhost_live_push",
+            "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view", "libsecret",
+            "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_positioning", "libZXing",
+            "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
+            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();

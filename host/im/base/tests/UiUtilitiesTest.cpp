@@ -6,6 +6,7 @@
 #include "im/base/ProgressHUDTimmer.h"
 #include "im/base/PromtHelper.h"
 #include "im/base/UserDefaultsToolKits.h"
+#include "media/SoundEffect.h"
 #include "os/Paths.h"
 #include "ui/AlertController.h"
 #include "ui/ApplicationWindow.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
@@ -201,7 +201,7 @@ TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
 {
     PromtHelper& helper = PromtHelper::sharedInstance();
     UserDefaultsToolKits::setAPPMsgToneOpen(false);
-    const QSoundEffect* before = helper.avAudioPlayer();
+    const media::SoundEffect* before = helper.avAudioPlayer();
     const QUrl beforeSource = before ? before->source() : QUrl();
     helper.tixintPromt();
     EXPECT_EQ(helper.avAudioPlayer() ? helper.avAudioPlayer()->source() : QUrl(), beforeSource);
@@ -218,7 +218,7 @@ TEST(PromtHelper, PlaysBundledSoundsOneAtATimeWhenTheToneIsOn)
 
     // Each sound is read in the media library's own loader thread: a program
     // that ends while one is still being read leaves that read's objects behind.
-    const auto loaded = [&] { return helper.avAudioPlayer()->status() != QSoundEffect::Loading; };
+    const auto loaded = [&] { return !helper.avAudioPlayer()->isLoading(); };
     ASSERT_TRUE(testsupport::runUntil(loaded));
 
     helper.scanQRPromt();

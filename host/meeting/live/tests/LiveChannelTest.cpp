@@ -7,6 +7,7 @@
 #include "harness/TestSupport.h"
 #include "im/base/AppHooks.h"
 #include "media/AudioSession.h"
+#include "media/MediaDevices.h"
 #include "meeting/live/LiveHlsWatcher.h"
 #include "meeting/live/LivePlaybackAudio.h"
 #include "meeting/live/LiveStreamHandoff.h"
@@ -16,9 +17,7 @@
 #include "veneer/EngineContext.h"
 #include "veneer/MethodChannel.h"
 
-#include <QCameraDevice>
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -171,7 +170,7 @@ TEST_F(LiveChannel, ARefusedMicrophoneStillGoesOnAndTheServerThatIsNotThereFails
 TEST_F(LiveChannel, NoCameraAtThePositionFailsWithoutConnecting)
 {
     Config::instance().set(QStringLiteral("media.cameraFile"), QString());
-    if (!QMediaDevices::videoInputs().isEmpty())
+    if (media::hasVideoInput())
         GTEST_SKIP() << "this machine has a camera";
     Host host(LiveStreamHandoff::Variant::Meeting);
     host.listen();

@@ -1,0 +1,125 @@
+#include "harness/TestSupport.h"
+#include "media/AudioPlayback.h"
+#include "media/CaptureDevice.h"
+#include "media/FrameSource.h"
+#include "media/MediaDevices.h"
+#include "media/MediaPlayer.h"
+#include "media/MovieFileOutput.h"
+#include "media/QrCode.h"
+#include "media/SoundEffect.h"
+#include "os/Paths.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+// Each case runs in a process of its own (as ctest runs them); in one process
+// with the others the backend may have been opened already.
+TEST(MediaBackend, IsOpenedByTheFirstPlayerAndNotBefore)
+{
+    if (mapped("libtolvana_media_backend"))
+        GTEST_SKIP() << "another case of this process opened the backend";
+    ASSERT_FALSE(mapped("libQt6Multimedia")) << "the test links no Qt Multimedia of its own";
+
+    // What needs no sound or video device leaves the backend closed.
+    EXPECT_FALSE(media::makeQrImage(QStringLiteral("tolvana"), 200).isNull());
+    EXPECT_FALSE(media::cafFileOfPcm(QByteArray(1600, '\0')).isEmpty());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(0);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(picture.save(image));
+    EXPECT_NE(media::FrameSource::fromFile(image), nullptr);
+    EXPECT_FALSE(mapped("libQt6Multimedia"));
+    EXPECT_FALSE(mapped("libtolvana_media_backend"));
+
+    // A player opens it, and loads through it (a machine without a sound
+    // device may not play a sound on).
+    media::MediaPlayer player;
+    EXPECT_TRUE(mapped("libtolvana_media_backend"));
+    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    QSignalSpy statuses(&player, &media::MediaPlayer::mediaStatusChanged);
+    player.setSource(QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/message_sent.wav")));
+    player.play();
+    EXPECT_EQ(player.playbackState(), media::MediaPlayer::State::Playing);
+    ASSERT_TRUE(testsupport::runUntil([&] { return player.duration() > 0; }, 10000))
+        << player.errorString().toStdString();
+    EXPECT_NE(statuses.first().at(0).value<media::MediaPlayer::Status>(), media::MediaPlayer::Status::Invalid);
+    EXPECT_EQ(player.error(), media::MediaPlayer::Error::None);
+
+    // A file that is no media fails with an error of a kind and a text.
+    const QString junk = dir.filePath(QStringLiteral("junk.mp4"));
+    QFile out(junk);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(4096, 'x'));
+    out.close();
+    QSignalSpy errors(&player, &media::MediaPlayer::errorOccurred);
+    player.setSource(QUrl::fromLocalFile(junk));
+    ASSERT_TRUE(testsupport::runUntil([&] { return !errors.isEmpty(); }, 10000));
+    EXPECT_NE(errors.first().at(0).value<media::MediaPlayer::Error>(), media::MediaPlayer::Error::None);
+    EXPECT_FALSE(player.errorString().isEmpty());
+}
+
+TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
+{
+    if (mapped("libtolvana_media_backend"))
+        GTEST_SKIP() << "another case of this process opened the backend";
+    QTemporaryDir emptyBundle;
+    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
+    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    testsupport::LogCapture log;
+
+    EXPECT_FALSE(media::hasAudioOutput());
+    EXPECT_FALSE(media::hasVideoInput());
+    EXPECT_FALSE(media::AudioPlayer::create()->play(QByteArray(64, '\0'))) << "no sound";
+    const std::unique_ptr<media::AudioRecorder> recorder = media::AudioRecorder::create();
+    recorder->start();
+    EXPECT_FALSE(recorder->stopInto(emptyBundle.filePath(QStringLiteral("voice.caf")))) << "nothing recorded";
+    EXPECT_FALSE(media::cameraDevice(media::CameraPosition::Front)) << "no camera";
+    EXPECT_FALSE(media::defaultAudioDevice()) << "no microphone";
+    media::CaptureDevice camera;
+    camera.deviceId = "camera";
+    const std::unique_ptr<media::AudioCapture> microphone = media::openMicrophone(camera);
+    microphone->start();
+    EXPECT_FALSE(microphone->isRunning());
+    EXPECT_FALSE(media::MovieFileOutput::create(camera, std::nullopt)
+            ->startRecording(emptyBundle.filePath(QStringLiteral("movie.mp4"))));
+    const std::unique_ptr<media::FrameSource> frames = media::FrameSource::forCamera(camera.deviceId);
+    QSignalSpy sent(frames.get(), &media::FrameSource::frameReady);
+    frames->start();
+
+    media::SoundEffect effect;
+    effect.setSource(QUrl::fromLocalFile(QStringLiteral("/nowhere/beep.wav")));
+    effect.play();
+    EXPECT_FALSE(effect.isPlaying());
+
+    // The player's error path: an error of the resource kind, afterwards.
+    media::MediaPlayer player;
+    QSignalSpy errors(&player, &media::MediaPlayer::errorOccurred);
+    player.setSource(QUrl(QStringLiteral("http://127.0.0.1:9/live.m3u8")));
+    player.play();
+    EXPECT_TRUE(errors.isEmpty()) << "reported afterwards, as the framework reports";
+    ASSERT_TRUE(testsupport::runUntil([&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(errors.first().at(0).value<media::MediaPlayer::Error>(), media::MediaPlayer::Error::Resource);
+    EXPECT_EQ(player.mediaStatus(), media::MediaPlayer::Status::Invalid);
+    EXPECT_EQ(player.playbackState(), media::MediaPlayer::State::Stopped);
+    EXPECT_TRUE(sent.isEmpty());
+
+    int said = 0;
+    for (const QString& line : log.lines())
+        said += line.contains(QLatin1String("[Media] no media backend")) ? 1 : 0;
+    EXPECT_EQ(said, 1) << "said once";
+    EXPECT_FALSE(mapped("libQt6Multimedia"));
+    qputenv("TOLVANA_BUNDLE", bundle);
+}
