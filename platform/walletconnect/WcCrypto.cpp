@@ -1,5 +1,7 @@
 #include "WcCrypto.h"
 
+#include "os/LibCrypto.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <openssl/evp.h>
@@ -100,12 +102,13 @@ QByteArray deriveSymKey(const QByteArray& privateKey, const QByteArray& peerPubl
     if (crypto_scalarmult(u(shared), u(privateKey), u(peerPublicKey)) != 0)
         throw std::runtime_error("bad x25519 peer key");
     QByteArray key(32, '\0');
-    EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_HKDF, nullptr);
+    EVP_PKEY_CTX* ctx = LIBCRYPTO(EVP_PKEY_CTX_new_id)(EVP_PKEY_HKDF, nullptr);
     size_t length = 32;
-    const bool ok = ctx && EVP_PKEY_derive_init(ctx) > 0 && EVP_PKEY_CTX_set_hkdf_md(ctx, EVP_sha256()) > 0
-        && EVP_PKEY_CTX_set1_hkdf_key(ctx, u(shared), int(shared.size())) > 0
-        && EVP_PKEY_derive(ctx, u(key), &length) > 0;
-    EVP_PKEY_CTX_free(ctx);
+    const bool ok = ctx && LIBCRYPTO(EVP_PKEY_derive_init)(ctx) > 0
+        && LIBCRYPTO(EVP_PKEY_CTX_set_hkdf_md)(ctx, LIBCRYPTO(EVP_sha256)()) > 0
+        && LIBCRYPTO(EVP_PKEY_CTX_set1_hkdf_key)(ctx, u(shared), int(shared.size())) > 0
+        && LIBCRYPTO(EVP_PKEY_derive)(ctx, u(key), &length) > 0;
+    LIBCRYPTO(EVP_PKEY_CTX_free)(ctx);
     sodium_memzero(shared.data(), size_t(shared.size()));
     if (!ok || length != 32)
         throw std::runtime_error("key derivation failed");

@@ -1,5 +1,7 @@
 #include "WCCipher.h"
 
+#include "os/LibCrypto.h"
+
 #include <QMessageAuthenticationCode>
 #include <cctype>
 #include <memory>
@@ -26,11 +28,11 @@ const EVP_CIPHER* cipherFor(const QByteArray& key)
 {
     switch (key.size()) {
     case 16:
-        return EVP_aes_128_cbc();
+        return LIBCRYPTO(EVP_aes_128_cbc)();
     case 24:
-        return EVP_aes_192_cbc();
+        return LIBCRYPTO(EVP_aes_192_cbc)();
     case 32:
-        return EVP_aes_256_cbc();
+        return LIBCRYPTO(EVP_aes_256_cbc)();
     default:
         throw std::runtime_error("WalletConnect key has a bad length");
     }
@@ -38,18 +40,19 @@ const EVP_CIPHER* cipherFor(const QByteArray& key)
 
 QByteArray crypt(bool encrypt, const QByteArray& in, const QByteArray& key, const QByteArray& iv)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        LIBCRYPTO(EVP_CIPHER_CTX_new)(), LIBCRYPTO(EVP_CIPHER_CTX_free));
     const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
     const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipherFor(key), nullptr, k, v, encrypt ? 1 : 0) != 1)
+    if (!ctx || LIBCRYPTO(EVP_CipherInit_ex)(ctx.get(), cipherFor(key), nullptr, k, v, encrypt ? 1 : 0) != 1)
         throw std::runtime_error("cipher set-up failed");
     QByteArray out(in.size() + 32, Qt::Uninitialized);
     int n = 0;
     int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n,
+    if (LIBCRYPTO(EVP_CipherUpdate)(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &n,
             reinterpret_cast<const unsigned char*>(in.constData()), int(in.size()))
             != 1
-        || EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n, &tail) != 1)
+        || LIBCRYPTO(EVP_CipherFinal_ex)(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + n, &tail) != 1)
         throw std::runtime_error(encrypt ? "encryption failed" : "decryption failed");
     out.resize(n + tail);
     return out;
@@ -60,7 +63,7 @@ QByteArray crypt(bool encrypt, const QByteArray& in, const QByteArray& key, cons
 QByteArray WCCipher::_randomBytes()
 {
     QByteArray bytes(16, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
+    if (LIBCRYPTO(RAND_bytes)(reinterpret_cast<unsigned char*>(bytes.data()), int(bytes.size())) != 1)
         throw std::runtime_error("no secure random bytes");
     return bytes;
 }
@@ -88,7 +91,8 @@ QString WCCipher::decrypt(const QJsonObject& payload, const QString& hexKey)
     const QByteArray iv = hexBytes(payload.value(QStringLiteral("iv")).toString(), "iv");
     const QByteArray hmac = hexBytes(payload.value(QStringLiteral("hmac")).toString(), "hmac");
     const QByteArray expected = QByteArray::fromHex(computeHmac(data, iv, key).toLatin1());
-    if (hmac.size() != expected.size() || CRYPTO_memcmp(hmac.constData(), expected.constData(), size_t(hmac.size())))
+    if (hmac.size() != expected.size()
+        || LIBCRYPTO(CRYPTO_memcmp)(hmac.constData(), expected.constData(), size_t(hmac.size())))
         throw std::runtime_error("HMAC mismatch");
     if (iv.size() != 16)
         throw std::runtime_error("bad iv length");

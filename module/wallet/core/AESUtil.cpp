@@ -1,5 +1,6 @@
 #include "wallet/core/AESUtil.h"
 
+#include "os/LibCrypto.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QStringDecoder>
@@ -19,19 +20,20 @@ QByteArray keyBytes(const QString& key)
 QByteArray run(bool encrypt, const QString& key, const QByteArray& input)
 {
     const QByteArray k = keyBytes(key);
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
+        LIBCRYPTO(EVP_CIPHER_CTX_new)(), LIBCRYPTO(EVP_CIPHER_CTX_free));
     if (!ctx
-        || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
+        || LIBCRYPTO(EVP_CipherInit_ex)(ctx.get(), LIBCRYPTO(EVP_aes_256_ecb)(), nullptr,
                reinterpret_cast<const unsigned char*>(k.constData()), nullptr, encrypt ? 1 : 0)
             != 1)
         throw WalletCoreError(QStringLiteral("AES set-up failed"));
     QByteArray out(input.size() + 32, Qt::Uninitialized);
     int written = 0;
     int tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+    if (LIBCRYPTO(EVP_CipherUpdate)(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
             reinterpret_cast<const unsigned char*>(input.constData()), int(input.size()))
             != 1
-        || EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &tail) != 1)
+        || LIBCRYPTO(EVP_CipherFinal_ex)(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + written, &tail) != 1)
         throw WalletCoreError(
             encrypt ? QStringLiteral("AES encryption failed") : QStringLiteral("AES decryption failed"));
     out.resize(written + tail);

@@ -1,5 +1,6 @@
 #include "wallet/core/PasswordHashCodec.h"
 
+#include "os/LibCrypto.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
@@ -24,7 +25,7 @@ bool sameText(const QString& a, const QString& b)
 {
     const QByteArray x = a.toUtf8();
     const QByteArray y = b.toUtf8();
-    return x.size() == y.size() && CRYPTO_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+    return x.size() == y.size() && LIBCRYPTO(CRYPTO_memcmp)(x.constData(), y.constData(), size_t(x.size())) == 0;
 }
 
 } // namespace

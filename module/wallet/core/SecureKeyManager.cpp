@@ -2,6 +2,7 @@
 
 #include "os/Config.h"
 #include "os/Keychain.h"
+#include "os/LibCrypto.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <openssl/rand.h>
@@ -40,7 +41,7 @@ void SecureKeyManager::initializeNow()
         stored = found.value;
     if (!stored || stored->size() != 32) {
         unsigned char raw[24];
-        if (RAND_bytes(raw, sizeof raw) != 1)
+        if (LIBCRYPTO(RAND_bytes)(raw, sizeof raw) != 1)
             throw WalletCoreError(QStringLiteral("no secure random bytes for the column key"));
         stored = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), sizeof raw).toBase64());
         if (!chain.set(kKeychainEntry, *stored))

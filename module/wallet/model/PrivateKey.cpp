@@ -1,11 +1,13 @@
 #include "wallet/model/PrivateKey.h"
 
+#include "os/LibCrypto.h"
+
 #include <openssl/crypto.h>
 
 void PrivateKey::Wiped::operator()(QByteArray* b) const
 {
     if (!b->isEmpty())
-        OPENSSL_cleanse(b->data(), size_t(b->size()));
+        LIBCRYPTO(OPENSSL_cleanse)(b->data(), size_t(b->size()));
     delete b;
 }
 
@@ -23,6 +25,6 @@ PrivateKey PrivateKey::fromHex(const QString& hex)
             return key;
     QByteArray latin = digits.toLatin1();
     key.bytes_ = std::shared_ptr<const QByteArray>(new QByteArray(QByteArray::fromHex(latin)), Wiped {});
-    OPENSSL_cleanse(latin.data(), size_t(latin.size()));
+    LIBCRYPTO(OPENSSL_cleanse)(latin.data(), size_t(latin.size()));
     return key;
 }

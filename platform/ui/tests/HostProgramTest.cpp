@@ -53,7 +53,7 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 
 // The libraries of features the first screen does not show (sound and video,
 // the live push, the web engine, the keyring, positioning, reading QR codes,
-// the voice codec) are opened when first used, not while the program starts.
+// the voice codec, OpenSSL's cryptography) are opened when first used, not while the program starts.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
 {
     if (!isBuilt())
@@ -71,7 +71,7 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
             "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view", "libsecret",
             "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_positioning", "libZXing",
             "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
-            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame" })
+            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
