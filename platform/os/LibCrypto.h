@@ -16,8 +16,8 @@ void* function(const char* name);
 
 } // namespace libcrypto
 
-#define LIBCRYPTO(name)                                                                                      \
-    ([]() {                                                                                                  \
-        static const auto resolved = reinterpret_cast<decltype(&::name)>(::libcrypto::function(#name));      \
-        return resolved;                                                                                     \
+#define LIBCRYPTO(name)                                                                                                \
+    ([]() {                                                                                                            \
+        static const auto resolved = reinterpret_cast<decltype(&::name)>(::libcrypto::function(#name));                \
+        return resolved;                                                                                               \
     }())
