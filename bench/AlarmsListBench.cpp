@@ -12,6 +12,10 @@
 //                         until its row is stored; baseline: a bare UPDATE
 //                         of that row in a bare copy of the table (same
 //                         columns and indexes, autocommit).             target <= 3
+//                         The store writes off the main thread, so the
+//                         same UPDATE handed to a plain thread and waited
+//                         for is reported beside it ("hop_baseline_us",
+//                         "ratio_to_hop").
 //   PaintRowsInSight/1000 the rows in sight drawn into an image (a frame);
 //                         baseline: the same rows drawn with plain painter
 //                         calls (picture, time, title, preview, badge). reported
@@ -32,7 +36,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 AlarmRowState::Sources fixedSources()
@@ -82,6 +90,56 @@ struct BenchList {
     AlarmsListModel model;
     QListView view;
     int inSight = 0;
+};
+
+// A bare hand-off to another thread: one job at a time, the caller waiting
+// for it on a condition variable.
+class BareWorker {
+public:
+    BareWorker()
+        : thread_([this] { run(); })
+    {
+    }
+    ~BareWorker()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    void runAndWait(const std::function<int()>& job)
+    {
+        std::unique_lock lock(mutex_);
+        job_ = job;
+        done_ = false;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return done_; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stop_ || job_; });
+            if (stop_)
+                return;
+            const std::function<int()> job = std::exchange(job_, nullptr);
+            lock.unlock();
+            benchmark::DoNotOptimize(job());
+            lock.lock();
+            done_ = true;
+            changed_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::function<int()> job_;
+    bool done_ = false;
+    bool stop_ = false;
+    std::thread thread_;
 };
 
 QString uidOf(int i)
@@ -177,42 +235,48 @@ static void OneNewMessage(benchmark::State& state)
     BenchList list;
     list.model.setList(&shown.getAlarmsData());
     list.layOut();
-    // A bare copy of the stored table, its indexes included, in a file of its own.
-    const QString bareFile = QDir(Paths::documents()).filePath(QStringLiteral("bare_alarms.db"));
-    QFile::remove(bareFile);
-    {
+    // Bare copies of the stored table, its indexes included, each in a file
+    // of its own: one for the UPDATE on this thread, one for the hand-off.
+    const auto bareCopy = [](const QString& name) {
+        const QString file = QDir(Paths::documents()).filePath(name);
+        QFile::remove(file);
         BareStatement copy(storeFile(), "SELECT 1", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        const QByteArray attach = QStringLiteral("ATTACH '%1' AS bare").arg(bareFile).toUtf8();
+        const QByteArray attach = QStringLiteral("ATTACH '%1' AS bare").arg(file).toUtf8();
         sqlite3_exec(copy.db, attach.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(copy.db,
             "CREATE TABLE bare.alarms_history AS SELECT * FROM main.alarms_history;"
             "CREATE INDEX bare.idx_alarms_query ON alarms_history(_acount_uid, _update_time2025);"
             "CREATE INDEX bare.idx_alarms_row ON alarms_history(_acount_uid, alarmType, dataId);",
             nullptr, nullptr, nullptr);
-    }
-    BareStatement bare(bareFile,
-        "UPDATE alarms_history SET title = ?2, alarm_content = ?3, date = ?4, flag_num = ?5, "
-        "extra_string1 = NULL, is_always_top = NULL, is_at_me = NULL, _update_time2025 = ?4, "
-        "_update_time = datetime('now', 'localtime') "
-        "WHERE _acount_uid = ?1 AND alarmType = ?6 AND dataId = ?7",
-        SQLITE_OPEN_READWRITE);
+        return file;
+    };
+    const char* const update = "UPDATE alarms_history SET title = ?2, alarm_content = ?3, date = ?4, flag_num = ?5, "
+                               "extra_string1 = NULL, is_always_top = NULL, is_at_me = NULL, _update_time2025 = ?4, "
+                               "_update_time = datetime('now', 'localtime') "
+                               "WHERE _acount_uid = ?1 AND alarmType = ?6 AND dataId = ?7";
+    BareStatement bare(bareCopy(QStringLiteral("bare_alarms.db")), update, SQLITE_OPEN_READWRITE);
+    BareStatement handedOver(bareCopy(QStringLiteral("bare_alarms_handed.db")), update, SQLITE_OPEN_READWRITE);
     int n = 0;
     const auto uid = [&] { return uidOf((rows / 2 + n * 7) % rows); };
-    const auto bareUpdate = [&] {
+    const auto bareUpdateOf = [&](BareStatement& on) {
         const QByteArray id = uid().toUtf8();
         const QByteArray text = imbench::messageText(n).toUtf8();
-        sqlite3_bind_text(bare.statement, 2, "Friend", -1, SQLITE_STATIC);
-        sqlite3_bind_text(bare.statement, 3, text.constData(), int(text.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(bare.statement, 4, 1'800'000'000 + n);
-        sqlite3_bind_text(bare.statement, 5, "1", -1, SQLITE_STATIC);
-        sqlite3_bind_text(bare.statement, 6, "4", -1, SQLITE_STATIC);
-        sqlite3_bind_text(bare.statement, 7, id.constData(), int(id.size()), SQLITE_STATIC);
-        sqlite3_step(bare.statement);
-        sqlite3_reset(bare.statement);
-        return sqlite3_changes(bare.db);
+        sqlite3_bind_text(on.statement, 2, "Friend", -1, SQLITE_STATIC);
+        sqlite3_bind_text(on.statement, 3, text.constData(), int(text.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(on.statement, 4, 1'800'000'000 + n);
+        sqlite3_bind_text(on.statement, 5, "1", -1, SQLITE_STATIC);
+        sqlite3_bind_text(on.statement, 6, "4", -1, SQLITE_STATIC);
+        sqlite3_bind_text(on.statement, 7, id.constData(), int(id.size()), SQLITE_STATIC);
+        sqlite3_step(on.statement);
+        sqlite3_reset(on.statement);
+        return sqlite3_changes(on.db);
     };
+    const auto bareUpdate = [&] { return bareUpdateOf(bare); };
+    const auto handedUpdate = [&] { return bareUpdateOf(handedOver); };
     if (bareUpdate() != 1)
         state.SkipWithError("the bare update does not find the chat's row");
+    BareWorker worker;
+    double hopSeconds = 0;
     imbench::compare(
         state, bareUpdate,
         [&] {
@@ -227,6 +291,22 @@ static void OneNewMessage(benchmark::State& state)
             QCoreApplication::processEvents();
         });
     list.model.setList(nullptr);
+    // The hand-off after the comparison, so that its thread's wake-ups do not
+    // sit between the two sides; the same steps around it as the system side.
+    const qint64 handOffs = state.iterations();
+    for (qint64 i = 0; i < handOffs; ++i) {
+        ++n;
+        QCoreApplication::processEvents();
+        bareUpdate();
+        const auto start = std::chrono::steady_clock::now();
+        worker.runAndWait(handedUpdate);
+        hopSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (handOffs > 0 && hopSeconds > 0) {
+        const double hopUs = hopSeconds / double(handOffs) * 1e6;
+        state.counters["hop_baseline_us"] = hopUs;
+        state.counters["ratio_to_hop"] = state.counters["system_us"] / hopUs;
+    }
 }
 BENCHMARK(OneNewMessage)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
