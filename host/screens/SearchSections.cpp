@@ -211,12 +211,6 @@ void MsgSummaryContent::toSearchMsgDetail(
     ViewControllerFactory::goSearchViewController(nav, { std::make_shared<MsgDetailContent>(summary) }, keyword, true);
 }
 
-bool MsgSummaryContent::messageLoaded(const QString& fingerprint, int chatType, const QString& toId)
-{
-    const auto provider = MessagesProvider::getMessageProiderInstance(chatType);
-    return provider && provider->findMessageByFingerPrint(toId, fingerprint) != nullptr;
-}
-
 QString MsgSummaryContent::tryGetGustNickname(const QString& uid, const QString& defaultNick)
 {
     if (const auto entry = strangerChatEntry(uid))
@@ -253,28 +247,35 @@ void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudPa
     if (!chat)
         return;
     const int kind = chat->chatType == 1 ? 2 : 0;
-    const bool loaded = messageLoaded(fingerprint, kind, chat->dataId);
-    Log::info(QStringLiteral("【MsgSummaryContent】消息%1已在内存中：%2").arg(fingerprint).arg(loaded));
     QPointer<NavigationController> weakNav(nav);
     const auto provider = MessagesProvider::getMessageProiderInstance(kind);
-    if (loaded || !provider) {
+    if (!provider) {
         openChat(nav, chat, fingerprint);
         return;
     }
-    ProgressHUD* hud = ProgressHUD::showHUDAddedTo(hudParentView);
-    if (hud)
-        hud->setLabelText(LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_loading")));
+    // The chat's rows back to the message are read on the database queue, not
+    // here; the chat opens once they are in, whatever the outcome, and the
+    // wait shows only when there is one.
+    struct Wait {
+        bool answered = false;
+        bool shown = false;
+    };
+    const auto wait = std::make_shared<Wait>();
     QPointer<QWidget> weakView(hudParentView);
-    // The message list belongs to the main thread: the load is asked there, and
-    // the chat opens when it ends, whatever its outcome.
-    provider->loadMoreMessages(chat->dataId, fingerprint, false, [weakNav, weakView, chat, fingerprint](bool) {
-        DispatchQueue::runOnMain([weakNav, weakView, chat, fingerprint] {
-            if (weakView)
-                ProgressHUD::hideHUDForView(weakView);
-            if (weakNav)
-                openChat(weakNav, chat, fingerprint);
-        });
+    provider->whenMessageLoaded(chat->dataId, fingerprint, [weakNav, weakView, chat, fingerprint, wait](bool held) {
+        Log::info(QStringLiteral("【MsgSummaryContent】消息%1已在内存中：%2").arg(fingerprint).arg(held));
+        wait->answered = true;
+        if (wait->shown && weakView)
+            ProgressHUD::hideHUDForView(weakView);
+        if (weakNav)
+            openChat(weakNav, chat, fingerprint);
     });
+    if (wait->answered)
+        return;
+    if (ProgressHUD* hud = ProgressHUD::showHUDAddedTo(hudParentView)) {
+        hud->setLabelText(LanguageManager::sharedManager().localizedString(QStringLiteral("search_chat_loading")));
+        wait->shown = true;
+    }
 }
 
 // ---- messages of one chat

@@ -62,7 +62,6 @@ public:
     // messages up to it first when they are not in memory.
     static void toChattingPage(NavigationController* nav, QWidget* hudParentView,
         const std::shared_ptr<MsgSummaryContentDTO>& chat, const QString& fingerprint);
-    static bool messageLoaded(const QString& fingerprint, int chatType, const QString& toId);
     static QString tryGetGustNickname(const QString& uid, const QString& defaultNick);
 
 protected:

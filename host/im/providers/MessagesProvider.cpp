@@ -221,6 +221,19 @@ struct MessagesProvider::NewestPage {
     const MessagesProvider* provider = nullptr;
 };
 
+struct MessagesProvider::HistoryRead {
+    quint64 serial = 0;
+    QString uid;
+    QString fp;
+    ListPtr list;
+    // The row the page goes in front of (none for an empty list).
+    CVXMessage::Ptr first;
+    HistoryPage page;
+    std::function<void(bool)> done;
+    std::shared_ptr<NewestPage::Read> read = std::make_shared<NewestPage::Read>();
+    MessagesProvider* provider = nullptr;
+};
+
 MessagesProvider::MessagesProvider()
 {
     Log::info(QStringLiteral("MessagesProvider已经init了！"));
@@ -340,6 +353,71 @@ MessagesProvider::ListPtr MessagesProvider::loadMoreMessages(
     loadHistory(list, uid, afterAndFingerPrint, beforeFp, beforeTime, limit, std::move(complete));
     keepPages(uid, list);
     return list;
+}
+
+void MessagesProvider::whenMessageLoaded(const QString& uid, const QString& fp, std::function<void(bool)> done)
+{
+    if (!done)
+        return;
+    openMessages(uid);
+    // The newest page first: the rows before it are read from its oldest row.
+    if (whenNewestPageIn(uid, [this, uid, fp, done] { readHistoryUpTo(uid, fp, done); }))
+        return;
+    readHistoryUpTo(uid, fp, std::move(done));
+}
+
+void MessagesProvider::readHistoryUpTo(const QString& uid, const QString& fp, std::function<void(bool)> done)
+{
+    if (findMessageByFingerPrint(uid, fp))
+        return done(true);
+    const ListPtr list = listOf(uid);
+    if (!list)
+        return done(false);
+    auto pending = std::make_shared<HistoryRead>();
+    pending->first = list->count() > 0 ? list->get(0) : nullptr;
+    const auto [beforeFp, beforeTime] = anchorOf(pending->first);
+    const std::optional<HistoryPage> page = historyPage(uid, beforeFp, beforeTime);
+    if (!page)
+        return done(false);
+    pending->serial = ++lastHistoryRead_;
+    pending->uid = uid;
+    pending->fp = fp;
+    pending->list = list;
+    pending->page = *page;
+    pending->done = std::move(done);
+    pending->provider = this;
+    historyReads_.insert(pending->serial, pending);
+    MyDataBase::readInOrder(
+        [database = MyDataBase::sharedInstance(), page = *page, fp, read = pending->read](SqliteConnection& db) {
+            QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, fp, false);
+            QMutexLocker l(&read->lock);
+            read->rows = std::move(rows);
+            read->done = true;
+        },
+        [weak = std::weak_ptr<HistoryRead>(pending)] {
+            if (const std::shared_ptr<HistoryRead> kept = weak.lock())
+                kept->provider->putHistoryRead(kept);
+        });
+}
+
+void MessagesProvider::putHistoryRead(const std::shared_ptr<HistoryRead>& pending)
+{
+    historyReads_.remove(pending->serial);
+    QList<CVXMessage::Ptr> rows;
+    {
+        QMutexLocker l(&pending->read->lock);
+        rows.swap(pending->read->rows);
+    }
+    const ListPtr list = listOf(pending->uid);
+    // Dropped with its list, and when its owner logged out meanwhile.
+    if (list != pending->list || pending->page.owner != BasicTool::getLocalUserUid())
+        return pending->done(false);
+    const CVXMessage::Ptr first = list->count() > 0 ? list->get(0) : nullptr;
+    if (first != pending->first)
+        return readHistoryUpTo(pending->uid, pending->fp, std::move(pending->done));
+    putHistoryPage(list, pending->page, rows);
+    keepPages(pending->uid, list);
+    pending->done(findMessageByFingerPrint(pending->uid, pending->fp) != nullptr);
 }
 
 void MessagesProvider::keepPages(const QString& uid, const ListPtr& list)

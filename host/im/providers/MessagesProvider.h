@@ -92,6 +92,11 @@ public:
     // nothing kept, when no page is coming.
     bool whenNewestPageIn(const QString& uid, std::function<void()> then);
     ListPtr loadMoreMessages(const QString& uid, const QString& afterAndFingerPrint, bool limit, Complete complete);
+    // Makes the chat's list hold its rows back to the message fp, read on the
+    // database queue instead of the caller's thread, then tells `done` on the
+    // main thread whether the list holds the message. Told at once when it
+    // already does; never told once this provider is gone.
+    void whenMessageLoaded(const QString& uid, const QString& fp, std::function<void(bool held)> done);
     // False when the message was dropped as a repeat.
     virtual bool putMessage(const QString& uid, const CVXMessage::Ptr& message);
 
@@ -186,6 +191,13 @@ private:
     // list was dropped or its owner logged out meanwhile.
     void putNewestPage(const QString& uid) const;
     void keepPages(const QString& uid, const ListPtr& list);
+    // The rows of a chat back to a message, while they are read.
+    struct HistoryRead;
+    void readHistoryUpTo(const QString& uid, const QString& fp, std::function<void(bool held)> done);
+    // Puts the rows read in front of the list they were read for and tells
+    // the asker; reads again when rows went in or out at the list's front
+    // meanwhile.
+    void putHistoryRead(const std::shared_ptr<HistoryRead>& read);
     // Drops the outgoing message fp from those waiting for their QoS result;
     // false when it was not waiting.
     bool forgetGhost(const QString& fp);
@@ -205,5 +217,8 @@ protected:
     // Taken whole by whoever puts the page in first: the main queue's report
     // of the read, or a caller that needs the list whole.
     mutable QHash<QString, std::shared_ptr<NewestPage>> newestPages_;
+    // By ask: only this table holds a history read for long.
+    QHash<quint64, std::shared_ptr<HistoryRead>> historyReads_;
+    quint64 lastHistoryRead_ = 0;
     QMutex removeLock_;
 };

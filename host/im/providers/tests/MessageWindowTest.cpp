@@ -11,6 +11,7 @@
 #include "im/store/SqliteResultSet.h"
 #include "os/Log.h"
 
+#include <QSemaphore>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -202,6 +203,70 @@ TEST_F(MessageWindowTest, ANewChatListsPageComesLaterAndWhatWasPutMeanwhileStays
     ASSERT_TRUE(testsupport::runUntil([&] { return reported; }));
     ASSERT_EQ(again->count(), 101);
     EXPECT_EQ(again->get(100)->text, "151");
+}
+
+TEST_F(MessageWindowTest, AMessageFarBackIsReadOffTheCallersThreadAndPutOnceWhateverCameMeanwhile)
+{
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_TRUE(messages->putMessage(kPeer, incoming(kPeer, i)));
+    const auto fp = [](int n) { return QStringLiteral("fp-%1-%2").arg(kPeer).arg(n); };
+    const auto inOrder = [](const MessagesProvider::ListPtr& list, int from, int to) {
+        if (list->count() != to - from + 1)
+            return false;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->get(i)->text != QString::number(from + i))
+                return false;
+        }
+        return true;
+    };
+    struct Told {
+        bool told = false;
+        bool held = false;
+    };
+    const auto ask = [&](Told& t, int n) {
+        messages->whenMessageLoaded(kPeer, fp(n), [&t](bool held) {
+            t.told = true;
+            t.held = held;
+        });
+    };
+
+    // As after a restart, with the database queue busy: the caller's thread
+    // reads nothing and waits for nothing.
+    messages->clearMessages(kPeer);
+    QSemaphore gate;
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    Told far;
+    ask(far, 10);
+    EXPECT_FALSE(far.told);
+    EXPECT_EQ(messages->openMessages(kPeer)->count(), 0);
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return far.told; }));
+    EXPECT_TRUE(far.held);
+    EXPECT_TRUE(inOrder(messages->openMessages(kPeer), 10, 999));
+    Told near;
+    ask(near, 500);
+    EXPECT_TRUE(near.told && near.held) << "told at once when the list holds it";
+
+    // Older rows put in front while the read runs: it is read again from the
+    // new front, and each row is in the list once.
+    messages->clearMessages(kPeer);
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    Told behind;
+    ask(behind, 5);
+    gate.release();
+    messages->loadMoreMessages(kPeer, {}, true, {});
+    ASSERT_TRUE(testsupport::runUntil([&] { return behind.told; }));
+    EXPECT_TRUE(behind.held);
+    EXPECT_TRUE(inOrder(messages->openMessages(kPeer), 5, 999));
+
+    // A list cleared meanwhile gets nothing; the asker is told.
+    MyDataBase::write([&gate](SqliteConnection&) { return gate.tryAcquire(1, 10000); });
+    Told gone;
+    ask(gone, 1);
+    messages->clearMessages(kPeer);
+    gate.release();
+    ASSERT_TRUE(testsupport::runUntil([&] { return gone.told; }));
+    EXPECT_FALSE(gone.held);
 }
 
 TEST_F(MessageWindowTest, APendingPageIsDroppedWhenItsListProviderOrLoginIsGone)
