@@ -187,14 +187,19 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
     ASSERT_TRUE(finish(host->_approveRequest(QStringLiteral("ann"))));
     EXPECT_TRUE(host->_joiningUserIds.contains(QStringLiteral("ann")));
     EXPECT_TRUE(host->joiningTimerRunning(QStringLiteral("ann")));
-    // Ann's phone joins the conference as soon as it is asked to: the waits
-    // move the clock, and a wait longer than the audio time-out would make
-    // her room ask again.
-    ASSERT_TRUE(settle(ann, [&] { return ann->_isSpeaker(); }));
+    // Ann's phone joins the conference as soon as it is asked to, once her
+    // room knows her seat. The waits move the clock, and a wait longer than
+    // the audio time-out would make her room ask again: from the ask on, the
+    // clock moves 10 s at the most.
+    qint64 sinceAsked = 0;
     ASSERT_TRUE(runUntil([&] {
-        if (ann.native.count(QStringLiteral("launchMeeting")) > 0)
+        const bool asked = ann.native.count(QStringLiteral("launchMeeting")) > 0;
+        if (asked && ann->_isSpeaker())
             return true;
-        time.advance(50);
+        if (!ann->_snapshotLoading)
+            ann->_loadSnapshot();
+        if (!asked || (sinceAsked += 50) <= 10000)
+            time.advance(50);
         return false;
     }));
     EXPECT_EQ(ann.native.count(QStringLiteral("launchMeeting")), 1);
