@@ -3,6 +3,7 @@
 // recording audience player.
 #include "FakeMeetingServer.h"
 #include "harness/TestSupport.h"
+#include "os/Clock.h"
 #include "voiceroom/VoiceRoomAudience.h"
 #include "voiceroom/VoiceRoomGift.h"
 #include "voiceroom/VoiceRoomNative.h"
@@ -18,12 +19,14 @@ namespace roomtest {
 struct FakeNative : voiceroom::VoiceRoomNative {
     QStringList methods;
     QList<QVariant> arguments;
+    QList<qint64> calledAt; // Clock::current() time of each call
     QHash<QString, QVariant> answers; // missing: the call fails
 
     QCoro::Task<std::optional<QVariant>> invoke(QString method, QVariant args) override
     {
         methods.append(method);
         arguments.append(args);
+        calledAt.append(Clock::current().nowMs());
         if (!answers.contains(method))
             co_return std::nullopt;
         co_return answers.value(method);

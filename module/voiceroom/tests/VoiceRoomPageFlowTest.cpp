@@ -187,22 +187,21 @@ TEST_F(VoiceRoomFlow, HostStartsListenersTakeAndLeaveSeatsAndTheHostStops)
     ASSERT_TRUE(finish(host->_approveRequest(QStringLiteral("ann"))));
     EXPECT_TRUE(host->_joiningUserIds.contains(QStringLiteral("ann")));
     EXPECT_TRUE(host->joiningTimerRunning(QStringLiteral("ann")));
-    // Ann's phone joins the conference as soon as it is asked to, once her
-    // room knows her seat. The waits move the clock, and a wait longer than
-    // the audio time-out would make her room ask again: from the ask on, the
-    // clock moves 10 s at the most.
-    qint64 sinceAsked = 0;
+    // Ann's phone joins the conference as soon as it is asked to. The waits
+    // move the clock, and the host's side may have moved it far: her room
+    // asks again only once the audio time-out has passed since it asked.
+    ASSERT_TRUE(settle(ann, [&] { return ann->_isSpeaker(); }));
     ASSERT_TRUE(runUntil([&] {
-        const bool asked = ann.native.count(QStringLiteral("launchMeeting")) > 0;
-        if (asked && ann->_isSpeaker())
+        if (ann.native.count(QStringLiteral("launchMeeting")) > 0)
             return true;
-        if (!ann->_snapshotLoading)
-            ann->_loadSnapshot();
-        if (!asked || (sinceAsked += 50) <= 10000)
-            time.advance(50);
+        time.advance(50);
         return false;
     }));
-    EXPECT_EQ(ann.native.count(QStringLiteral("launchMeeting")), 1);
+    const qsizetype asked = ann.native.methods.indexOf(QStringLiteral("launchMeeting"));
+    const qsizetype askedAgain = ann.native.methods.indexOf(QStringLiteral("launchMeeting"), asked + 1);
+    if (askedAgain >= 0)
+        EXPECT_GE(ann.native.calledAt.at(askedAgain) - ann.native.calledAt.at(asked), 20000)
+            << "asked again before the audio time-out";
     ann.event(QStringLiteral("conferenceJoined"));
     EXPECT_TRUE(ann->speakerHeartbeatRunning());
     ASSERT_TRUE(finish(host->_rejectRequest(QStringLiteral("bob"))));
