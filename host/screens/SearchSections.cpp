@@ -257,19 +257,23 @@ void MsgSummaryContent::toChattingPage(NavigationController* nav, QWidget* hudPa
     // here; the chat opens once they are in, whatever the outcome, and the
     // wait shows only when there is one.
     struct Wait {
+        bool asking = true;
         bool answered = false;
         bool shown = false;
     };
     const auto wait = std::make_shared<Wait>();
     QPointer<QWidget> weakView(hudParentView);
     provider->whenMessageLoaded(chat->dataId, fingerprint, [weakNav, weakView, chat, fingerprint, wait](bool held) {
-        Log::info(QStringLiteral("【MsgSummaryContent】消息%1已在内存中：%2").arg(fingerprint).arg(held));
+        // Told during the ask: the message was in memory already.
+        const bool inMemory = wait->asking && held;
+        Log::info(QStringLiteral("【MsgSummaryContent】消息%1已在内存中：%2").arg(fingerprint).arg(inMemory));
         wait->answered = true;
         if (wait->shown && weakView)
             ProgressHUD::hideHUDForView(weakView);
         if (weakNav)
             openChat(weakNav, chat, fingerprint);
     });
+    wait->asking = false;
     if (wait->answered)
         return;
     if (ProgressHUD* hud = ProgressHUD::showHUDAddedTo(hudParentView)) {
