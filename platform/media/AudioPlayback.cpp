@@ -44,8 +44,7 @@ public:
     bool stopInto(const QString& path) override
     {
         recording_ = false;
-        const QByteArray pcm = samples();
-        return !pcm.isEmpty() && write(path, pcm);
+        return writeSamples(path, samples());
     }
     void cancel() override { recording_ = false; }
     // The file's level at the time recorded so far, round and round.
@@ -59,12 +58,6 @@ public:
         return powerOf(window);
     }
     bool isRecording() const override { return recording_; }
-
-    static bool write(const QString& path, const QByteArray& pcm)
-    {
-        QSaveFile out(path);
-        return out.open(QIODevice::WriteOnly) && out.write(cafFileOfPcm(pcm)) >= 0 && out.commit();
-    }
 
 private:
     QByteArray samples() const
@@ -133,6 +126,14 @@ double AudioRecorder::powerOf(const QByteArray& pcm)
     }
     const double rms = std::sqrt(sum / double(n));
     return rms > 0 ? qMax(kSilence, 20 * std::log10(rms)) : kSilence;
+}
+
+bool AudioRecorder::writeSamples(const QString& path, const QByteArray& pcm)
+{
+    if (pcm.isEmpty())
+        return false;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(cafFileOfPcm(pcm)) >= 0 && out.commit();
 }
 
 std::unique_ptr<AudioRecorder> AudioRecorder::create()

@@ -53,6 +53,9 @@ protected:
     void markStarted();
     // The level of 8000 Hz mono 16-bit samples, in decibels.
     static double powerOf(const QByteArray& pcm);
+    // Writes the samples as a CAF file at path, whole or not at all; true
+    // when there were samples and the file was written.
+    static bool writeSamples(const QString& path, const QByteArray& pcm);
 
 private:
     qint64 startedMs_ = -1;

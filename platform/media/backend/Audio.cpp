@@ -10,7 +10,6 @@
 #include <QBuffer>
 #include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QSaveFile>
 
 namespace media::qt {
 namespace {
@@ -83,10 +82,7 @@ public:
             source_.reset();
             device_ = nullptr;
         }
-        if (pcm_.isEmpty())
-            return false;
-        QSaveFile out(path);
-        return out.open(QIODevice::WriteOnly) && out.write(cafFileOfPcm(pcm_)) >= 0 && out.commit();
+        return writeSamples(path, pcm_);
     }
     void cancel() override
     {
