@@ -215,8 +215,37 @@ struct MessagesProvider::NewestPage {
         QMutex lock;
         bool done = false;
         QList<CVXMessage::Ptr> rows;
+
+        // Queues the read of the page's rows (back to afterFp; at most a page
+        // when limit) in line with the writes, into a new slot; `then` runs on
+        // the main queue after it. The read may run after logout: it holds the
+        // database object and its own slot, never a provider.
+        static std::shared_ptr<Read> queue(
+            const HistoryPage& page, const QString& afterFp, bool limit, std::function<void()> then)
+        {
+            auto read = std::make_shared<Read>();
+            MyDataBase::readInOrder(
+                [database = MyDataBase::sharedInstance(), page, afterFp, limit, read](SqliteConnection& db) {
+                    QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, afterFp, limit);
+                    QMutexLocker l(&read->lock);
+                    read->rows = std::move(rows);
+                    read->done = true;
+                },
+                std::move(then));
+            return read;
+        }
+        bool isDone()
+        {
+            QMutexLocker l(&lock);
+            return done;
+        }
+        QList<CVXMessage::Ptr> take()
+        {
+            QMutexLocker l(&lock);
+            return std::exchange(rows, {});
+        }
     };
-    std::shared_ptr<Read> read = std::make_shared<Read>();
+    std::shared_ptr<Read> read;
     // The provider that keeps it: only its table holds the page for long.
     const MessagesProvider* provider = nullptr;
 };
@@ -230,7 +259,7 @@ struct MessagesProvider::HistoryRead {
     CVXMessage::Ptr first;
     HistoryPage page;
     std::function<void(bool)> done;
-    std::shared_ptr<NewestPage::Read> read = std::make_shared<NewestPage::Read>();
+    std::shared_ptr<NewestPage::Read> read;
     MessagesProvider* provider = nullptr;
 };
 
@@ -271,20 +300,11 @@ void MessagesProvider::readNewestPage(const QString& uid, const ListPtr& list, c
     pending->page = page;
     pending->provider = this;
     newestPages_.insert(uid, pending);
-    // The read runs on the queue, maybe after logout: it holds the database
-    // object and its own slot, never the provider.
-    MyDataBase::readInOrder(
-        [database = MyDataBase::sharedInstance(), page, read = pending->read](SqliteConnection& db) {
-            QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, QString(), true);
-            QMutexLocker l(&read->lock);
-            read->rows = std::move(rows);
-            read->done = true;
-        },
-        [uid, weak = std::weak_ptr<NewestPage>(pending)] {
-            // Gone with the provider, or taken by a caller that needed it first.
-            if (const std::shared_ptr<NewestPage> kept = weak.lock())
-                kept->provider->putNewestPage(uid);
-        });
+    pending->read = NewestPage::Read::queue(page, QString(), true, [uid, weak = std::weak_ptr<NewestPage>(pending)] {
+        // Gone with the provider, or taken by a caller that needed it first.
+        if (const std::shared_ptr<NewestPage> kept = weak.lock())
+            kept->provider->putNewestPage(uid);
+    });
 }
 
 bool MessagesProvider::whenNewestPageIn(const QString& uid, std::function<void()> then)
@@ -301,13 +321,8 @@ void MessagesProvider::settleNewestPage(const QString& uid) const
     const std::shared_ptr<NewestPage> pending = newestPages_.value(uid);
     if (!pending)
         return;
-    bool read = false;
-    {
-        QMutexLocker l(&pending->read->lock);
-        read = pending->read->done;
-    }
     // The read is queued: once the writes queued so far have run, so has it.
-    if (!read)
+    if (!pending->read->isDone())
         MyDataBase::waitForWrites();
     putNewestPage(uid);
 }
@@ -317,11 +332,7 @@ void MessagesProvider::putNewestPage(const QString& uid) const
     const std::shared_ptr<NewestPage> pending = newestPages_.take(uid);
     if (!pending)
         return;
-    QList<CVXMessage::Ptr> rows;
-    {
-        QMutexLocker l(&pending->read->lock);
-        rows.swap(pending->read->rows);
-    }
+    QList<CVXMessage::Ptr> rows = pending->read->take();
     const ListPtr& list = pending->list;
     // Dropped with its list, and when its owner logged out meanwhile (the
     // provider may outlive the login in a screen still open).
@@ -387,27 +398,16 @@ void MessagesProvider::readHistoryUpTo(const QString& uid, const QString& fp, st
     pending->done = std::move(done);
     pending->provider = this;
     historyReads_.insert(pending->serial, pending);
-    MyDataBase::readInOrder(
-        [database = MyDataBase::sharedInstance(), page = *page, fp, read = pending->read](SqliteConnection& db) {
-            QList<CVXMessage::Ptr> rows = pageRowsOf(page, db, *database, fp, false);
-            QMutexLocker l(&read->lock);
-            read->rows = std::move(rows);
-            read->done = true;
-        },
-        [weak = std::weak_ptr<HistoryRead>(pending)] {
-            if (const std::shared_ptr<HistoryRead> kept = weak.lock())
-                kept->provider->putHistoryRead(kept);
-        });
+    pending->read = NewestPage::Read::queue(*page, fp, false, [weak = std::weak_ptr<HistoryRead>(pending)] {
+        if (const std::shared_ptr<HistoryRead> kept = weak.lock())
+            kept->provider->putHistoryRead(kept);
+    });
 }
 
 void MessagesProvider::putHistoryRead(const std::shared_ptr<HistoryRead>& pending)
 {
     historyReads_.remove(pending->serial);
-    QList<CVXMessage::Ptr> rows;
-    {
-        QMutexLocker l(&pending->read->lock);
-        rows.swap(pending->read->rows);
-    }
+    QList<CVXMessage::Ptr> rows = pending->read->take();
     const ListPtr list = listOf(pending->uid);
     // Dropped with its list, and when its owner logged out meanwhile.
     if (list != pending->list || pending->page.owner != BasicTool::getLocalUserUid())
