@@ -37,7 +37,7 @@ public:
     void setPosition(qint64 ms);
     qint64 position() const;
     qint64 duration() const;
-    // 0 to 1; kept for an audio output that comes later.
+    // 0 to 1; nothing to set on a machine without a sound device.
     void setVolume(float volume);
     State playbackState() const;
     Status mediaStatus() const;

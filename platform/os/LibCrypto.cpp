@@ -2,7 +2,6 @@
 
 #include <QtGlobal>
 #include <dlfcn.h>
-#include <mutex>
 #include <openssl/opensslv.h>
 
 namespace libcrypto {

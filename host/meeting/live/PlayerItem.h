@@ -1,9 +1,11 @@
 #pragma once
-// The system player's item for one address, over the media layer's player: its "status" (unknown, ready to play, failed
-// with an error), whether playback is likely to keep up, how far it has loaded, and the failed-to-play-to-end and
-// played-to-end notices. Errors carry the phone's codes: -12938 for an address the server does not have (HTTP 404),
-// -1100 for a missing file, -1009 without a network, -1004 for a refused connection, -11800 for anything else. Main
-// thread only.
+// The system player's item for one address, over the media layer's player:
+// its "status" (unknown, ready to play, failed with an error), whether
+// playback is likely to keep up, how far it has loaded, and the
+// failed-to-play-to-end and played-to-end notices. Errors carry the phone's
+// codes: -12938 for an address the server does not have (HTTP 404), -1100 for
+// a missing file, -1009 without a network, -1004 for a refused connection,
+// -11800 for anything else. Main thread only.
 #include "media/MediaPlayer.h"
 
 #include <QObject>

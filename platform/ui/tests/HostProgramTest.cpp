@@ -53,7 +53,8 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 
 // The libraries of features the first screen does not show (sound and video,
 // the live push, the web engine, the keyring, positioning, reading QR codes,
-// the voice codec, OpenSSL's cryptography) are opened when first used, not while the program starts.
+// the voice codec, OpenSSL's cryptography) are opened when first used, not
+// while the program starts.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
 {
     if (!isBuilt())
