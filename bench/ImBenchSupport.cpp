@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace imbench {
 
@@ -93,22 +95,34 @@ void compare(benchmark::State& state, const std::function<void()>& baseline, con
     using Clock = std::chrono::steady_clock;
     double baseSeconds = 0;
     double systemSeconds = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         state.PauseTiming();
         if (untimedSetup)
             untimedSetup();
         const auto b0 = Clock::now();
         baseline();
-        baseSeconds += std::chrono::duration<double>(Clock::now() - b0).count();
+        const double base = std::chrono::duration<double>(Clock::now() - b0).count();
         state.ResumeTiming();
         const auto s0 = Clock::now();
         system();
-        systemSeconds += std::chrono::duration<double>(Clock::now() - s0).count();
+        const double own = std::chrono::duration<double>(Clock::now() - s0).count();
+        baseSeconds += base;
+        systemSeconds += own;
+        if (base > 0)
+            ratios.push_back(own / base);
     }
     const double n = double(state.iterations());
     state.counters["baseline_us"] = baseSeconds / n * 1e6;
     state.counters["system_us"] = systemSeconds / n * 1e6;
     state.counters["ratio"] = baseSeconds > 0 ? systemSeconds / baseSeconds : 0;
+    if (!ratios.empty()) {
+        // Each run's two sides ran next to each other: their ratio leaves out
+        // what the machine did to both, and the median the runs it stalled.
+        const auto middle = ratios.begin() + qsizetype(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        state.counters["median_ratio"] = *middle;
+    }
 }
 
 QString messageText(int n)

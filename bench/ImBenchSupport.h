@@ -33,7 +33,8 @@ private:
 };
 
 // Times baseline() and system() once per iteration (the system step is the
-// measured one) and reports both means and their ratio as counters.
+// measured one) and reports both means and their ratio as counters, and the
+// median over the iterations of each one's own ratio ("median_ratio").
 void compare(benchmark::State& state, const std::function<void()>& baseline, const std::function<void()>& system,
     const std::function<void()>& untimedSetup = {});
 
