@@ -25,3 +25,8 @@ QString TouchgatePlugin::systemVersion()
 {
     return Device::current().systemVersion();
 }
+
+veneer::MethodCallDelegate* tolvana_touchgate_delegate()
+{
+    return new TouchgatePlugin;
+}

@@ -21,3 +21,8 @@ public:
     // The device's system version, as the platform reports it (Device).
     static QString systemVersion();
 };
+
+// The library's one C entry point, for a host that opens it when the channel is
+// first used instead of linking it: a new delegate of the "touchgate" channel,
+// owned by the caller.
+extern "C" TOUCHGATE_EXPORT veneer::MethodCallDelegate* tolvana_touchgate_delegate();

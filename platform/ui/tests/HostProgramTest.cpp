@@ -72,7 +72,7 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
             "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view", "libsecret",
             "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_positioning", "libZXing",
             "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
-            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto" })
+            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto", "libTouchgate" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
