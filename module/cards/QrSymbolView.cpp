@@ -1,27 +1,20 @@
 #include "cards/QrSymbolView.h"
 
 #include "kit/Palette.h"
+#include "media/QrCode.h"
 
 #include <QPainter>
-#include <qrencode.h>
 
 namespace cards {
 
 QrMatrix QrMatrix::encode(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
     QrMatrix matrix;
-    if (bytes.isEmpty())
+    if (text.isEmpty())
         return matrix;
-    QRcode* code = QRcode_encodeData(
-        int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_L);
-    if (!code)
-        return matrix;
-    matrix.width = code->width;
-    matrix.dark.reserve(code->width * code->width);
-    for (int i = 0; i < code->width * code->width; ++i)
-        matrix.dark.append(code->data[i] & 1);
-    QRcode_free(code);
+    media::QrModules modules = media::makeQrModules(text, media::QrLevel::L);
+    matrix.width = modules.width;
+    matrix.dark = std::move(modules.dark);
     return matrix;
 }
 

@@ -1,5 +1,6 @@
 #include "media/QrCode.h"
 
+#include "os/LibQrencode.h"
 #include "os/Log.h"
 #include "os/Paths.h"
 
@@ -13,7 +14,7 @@ QrModules makeQrModules(const QString& text, QrLevel level)
 {
     static constexpr QRecLevel kLevels[] = { QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H };
     const QByteArray bytes = text.toUtf8();
-    QRcode* code = QRcode_encodeData(
+    QRcode* code = LIBQRENCODE(QRcode_encodeData)(
         bytes.size(), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, kLevels[int(level)]);
     if (!code)
         return {};
@@ -22,7 +23,7 @@ QrModules makeQrModules(const QString& text, QrLevel level)
     modules.dark.reserve(code->width * code->width);
     for (int i = 0; i < code->width * code->width; ++i)
         modules.dark.append(code->data[i] & 1);
-    QRcode_free(code);
+    LIBQRENCODE(QRcode_free)(code);
     return modules;
 }
 

@@ -1,6 +1,7 @@
 #include "WcCrypto.h"
 
 #include "os/LibCrypto.h"
+#include "os/LibSodium.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +16,7 @@ namespace {
 
 void ready()
 {
-    static const bool ok = sodium_init() >= 0;
+    static const bool ok = LIBSODIUM(sodium_init)() >= 0;
     if (!ok)
         throw std::runtime_error("no crypto library");
 }
@@ -68,7 +69,7 @@ KeyPair generateKeyPair()
 {
     ready();
     KeyPair pair { QByteArray(32, '\0'), randomBytes(32) };
-    crypto_scalarmult_base(u(pair.publicKey), u(pair.privateKey));
+    LIBSODIUM(crypto_scalarmult_base)(u(pair.publicKey), u(pair.privateKey));
     return pair;
 }
 
@@ -76,7 +77,7 @@ QByteArray randomBytes(int size)
 {
     ready();
     QByteArray out(size, '\0');
-    randombytes_buf(out.data(), size_t(size));
+    LIBSODIUM(randombytes_buf)(out.data(), size_t(size));
     return out;
 }
 
@@ -84,7 +85,7 @@ QByteArray sha256(const QByteArray& data)
 {
     ready();
     QByteArray out(crypto_hash_sha256_BYTES, '\0');
-    crypto_hash_sha256(u(out), u(data), quint64(data.size()));
+    LIBSODIUM(crypto_hash_sha256)(u(out), u(data), quint64(data.size()));
     return out;
 }
 
@@ -99,7 +100,7 @@ QByteArray deriveSymKey(const QByteArray& privateKey, const QByteArray& peerPubl
     if (privateKey.size() != 32 || peerPublicKey.size() != 32)
         throw std::runtime_error("bad x25519 key");
     QByteArray shared(32, '\0');
-    if (crypto_scalarmult(u(shared), u(privateKey), u(peerPublicKey)) != 0)
+    if (LIBSODIUM(crypto_scalarmult)(u(shared), u(privateKey), u(peerPublicKey)) != 0)
         throw std::runtime_error("bad x25519 peer key");
     QByteArray key(32, '\0');
     EVP_PKEY_CTX* ctx = LIBCRYPTO(EVP_PKEY_CTX_new_id)(EVP_PKEY_HKDF, nullptr);
@@ -109,7 +110,7 @@ QByteArray deriveSymKey(const QByteArray& privateKey, const QByteArray& peerPubl
         && LIBCRYPTO(EVP_PKEY_CTX_set1_hkdf_key)(ctx, u(shared), int(shared.size())) > 0
         && LIBCRYPTO(EVP_PKEY_derive)(ctx, u(key), &length) > 0;
     LIBCRYPTO(EVP_PKEY_CTX_free)(ctx);
-    sodium_memzero(shared.data(), size_t(shared.size()));
+    LIBSODIUM(sodium_memzero)(shared.data(), size_t(shared.size()));
     if (!ok || length != 32)
         throw std::runtime_error("key derivation failed");
     return key;
@@ -123,7 +124,7 @@ QString seal(const QByteArray& symKey, const QByteArray& plain, int type, const 
     const QByteArray iv = randomBytes(crypto_aead_chacha20poly1305_IETF_NPUBBYTES);
     QByteArray sealed(plain.size() + crypto_aead_chacha20poly1305_IETF_ABYTES, '\0');
     unsigned long long sealedLength = 0;
-    crypto_aead_chacha20poly1305_ietf_encrypt(
+    LIBSODIUM(crypto_aead_chacha20poly1305_ietf_encrypt)(
         u(sealed), &sealedLength, u(plain), quint64(plain.size()), nullptr, 0, nullptr, u(iv), u(symKey));
     QByteArray envelope(1, char(type));
     if (type == 1)
@@ -156,7 +157,7 @@ Opened open(const QByteArray& symKey, const QString& base64, const QByteArray& r
         throw std::runtime_error("short envelope");
     opened.plain = QByteArray(sealed.size(), '\0');
     unsigned long long length = 0;
-    if (crypto_aead_chacha20poly1305_ietf_decrypt(
+    if (LIBSODIUM(crypto_aead_chacha20poly1305_ietf_decrypt)(
             u(opened.plain), &length, nullptr, u(sealed), quint64(sealed.size()), nullptr, 0, u(iv), u(key))
         != 0)
         throw std::runtime_error("envelope does not open");
@@ -174,15 +175,15 @@ QString relayAuthToken(const QByteArray& ed25519Seed, const QString& audience, q
     ready();
     QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, '\0');
     QByteArray secretKey(crypto_sign_SECRETKEYBYTES, '\0');
-    crypto_sign_seed_keypair(u(publicKey), u(secretKey), u(ed25519Seed));
+    LIBSODIUM(crypto_sign_seed_keypair)(u(publicKey), u(secretKey), u(ed25519Seed));
     const QJsonObject header { { "alg", "EdDSA" }, { "typ", "JWT" } };
     const QJsonObject payload { { "iss", didKeyOf(publicKey) }, { "sub", QString::fromLatin1(randomBytes(32).toHex()) },
         { "aud", audience }, { "iat", issuedAt }, { "exp", issuedAt + ttlSeconds } };
     const QByteArray data = base64url(QJsonDocument(header).toJson(QJsonDocument::Compact)) + '.'
         + base64url(QJsonDocument(payload).toJson(QJsonDocument::Compact));
     QByteArray signature(crypto_sign_BYTES, '\0');
-    crypto_sign_detached(u(signature), nullptr, u(data), quint64(data.size()), u(secretKey));
-    sodium_memzero(secretKey.data(), size_t(secretKey.size()));
+    LIBSODIUM(crypto_sign_detached)(u(signature), nullptr, u(data), quint64(data.size()), u(secretKey));
+    LIBSODIUM(sodium_memzero)(secretKey.data(), size_t(secretKey.size()));
     return QString::fromLatin1(data + '.' + base64url(signature));
 }
 

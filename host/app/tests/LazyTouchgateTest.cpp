@@ -1,6 +1,5 @@
 #include "app/GeneratedPluginRegistrant.h"
 #include "app/LazyTouchgatePlugin.h"
-
 #include "harness/TestSupport.h"
 #include "os/Config.h"
 #include "veneer/Engine.h"
@@ -86,8 +85,8 @@ TEST_F(LazyTouchgateTest, WithoutTheLibraryEachCallGetsAnErrorAndTheFirstFailure
     qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
     testsupport::LogCapture log;
 
-    const auto responses = callTouchgate(
-        engine, { QStringLiteral("getPlatformVersion"), QStringLiteral("authenticate"), QStringLiteral("getPlatformVersion") });
+    const auto responses = callTouchgate(engine,
+        { QStringLiteral("getPlatformVersion"), QStringLiteral("authenticate"), QStringLiteral("getPlatformVersion") });
     ASSERT_EQ(responses.size(), 3u);
     for (const MethodResponse& r : responses) {
         EXPECT_TRUE(r.isError());

@@ -1,6 +1,7 @@
 #include "wallet/core/PasswordHashCodec.h"
 
 #include "os/LibCrypto.h"
+#include "os/LibSodium.h"
 #include "wallet/core/WalletCoreError.h"
 
 #include <QCryptographicHash>
@@ -17,7 +18,7 @@ const QString kArgonPrefix = QStringLiteral("$argon2id$");
 
 void requireSodium()
 {
-    if (sodium_init() < 0)
+    if (LIBSODIUM(sodium_init)() < 0)
         throw WalletCoreError(QStringLiteral("the password hashing library could not start"));
 }
 
@@ -45,9 +46,9 @@ QString PasswordHashCodec::hashForStorage(const QString& password)
     requireSodium();
     QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str_alg(out, utf8.constData(), size_t(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-        crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
-    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    const int rc = LIBSODIUM(crypto_pwhash_str_alg)(out, utf8.constData(), size_t(utf8.size()),
+        crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13);
+    LIBSODIUM(sodium_memzero)(utf8.data(), size_t(utf8.size()));
     if (rc != 0)
         throw WalletCoreError(QStringLiteral("the password check value could not be made"));
     return QString::fromLatin1(out);
@@ -64,8 +65,9 @@ bool PasswordHashCodec::verify(const QString& password, const QString& stored)
         requireSodium();
         const QByteArray hash = stored.toLatin1();
         QByteArray utf8 = password.toUtf8();
-        const bool ok = crypto_pwhash_str_verify(hash.constData(), utf8.constData(), size_t(utf8.size())) == 0;
-        sodium_memzero(utf8.data(), size_t(utf8.size()));
+        const bool ok
+            = LIBSODIUM(crypto_pwhash_str_verify)(hash.constData(), utf8.constData(), size_t(utf8.size())) == 0;
+        LIBSODIUM(sodium_memzero)(utf8.data(), size_t(utf8.size()));
         return ok;
     }
     if (stored.startsWith(kPrefix)) {
@@ -84,7 +86,7 @@ bool PasswordHashCodec::needsUpgrade(const QString& stored)
         return true;
     requireSodium();
     const QByteArray hash = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(
+    return LIBSODIUM(crypto_pwhash_str_needs_rehash)(
                hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0;
 }

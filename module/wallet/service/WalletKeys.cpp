@@ -1,5 +1,6 @@
 #include "wallet/service/WalletKeys.h"
 
+#include "os/LibSodium.h"
 #include "wallet/core/WalletCoreSymbols.h"
 
 #include <sodium.h>
@@ -28,14 +29,14 @@ const uint8_t* u8(const QByteArray& b)
 void WalletKeys::wipe(QByteArray& bytes)
 {
     if (!bytes.isEmpty())
-        sodium_memzero(bytes.data(), size_t(bytes.size()));
+        LIBSODIUM(sodium_memzero)(bytes.data(), size_t(bytes.size()));
     bytes.clear();
 }
 
 void WalletKeys::wipe(QString& text)
 {
     if (!text.isEmpty())
-        sodium_memzero(text.data(), size_t(text.size()) * sizeof(QChar));
+        LIBSODIUM(sodium_memzero)(text.data(), size_t(text.size()) * sizeof(QChar));
     text.clear();
 }
 
@@ -57,7 +58,7 @@ QString WalletKeys::entropyToMnemonic(const QByteArray& entropy)
     check(WC(tvwc_mnemonic_from_entropy)(u8(entropy), size_t(entropy.size()), &words.text, &status), status,
         "Making the mnemonic");
     QString out = QString::fromUtf8(words.text);
-    sodium_memzero(words.text, strlen(words.text));
+    LIBSODIUM(sodium_memzero)(words.text, strlen(words.text));
     return out;
 }
 

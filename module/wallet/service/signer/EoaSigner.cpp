@@ -1,5 +1,6 @@
 #include "wallet/service/signer/EoaSigner.h"
 
+#include "os/LibSodium.h"
 #include "wallet/core/Keccak256.h"
 #include "wallet/core/WalletCoreError.h"
 #include "wallet/data/remote/rpc/RpcService.h"
@@ -62,9 +63,9 @@ QByteArray ed25519PublicKey(const SignContext& context)
     QByteArray seed = context.privateKey.data();
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    const int failed
-        = crypto_sign_seed_keypair(publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData()));
-    sodium_memzero(secretKey, sizeof secretKey);
+    const int failed = LIBSODIUM(crypto_sign_seed_keypair)(
+        publicKey, secretKey, reinterpret_cast<const unsigned char*>(seed.constData()));
+    LIBSODIUM(sodium_memzero)(secretKey, sizeof secretKey);
     WalletKeys::wipe(seed);
     if (failed)
         throw WalletCoreError(QStringLiteral("Invalid private key"));
@@ -97,8 +98,8 @@ QByteArray EoaSigner::suiPersonalMessageDigest(const QByteArray& message)
     // Intent: personal message scope 3, version 0, app 0; then the bytes as a BCS vector.
     const QByteArray intentMessage = QByteArray("\x03\x00\x00", 3) + uleb128(quint64(message.size())) + message;
     unsigned char digest[32];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(intentMessage.constData()),
-        size_t(intentMessage.size()), nullptr, 0);
+    LIBSODIUM(crypto_generichash)(digest, sizeof digest,
+        reinterpret_cast<const unsigned char*>(intentMessage.constData()), size_t(intentMessage.size()), nullptr, 0);
     return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest);
 }
 
