@@ -74,6 +74,9 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
             "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
             "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
+    // WebSockets are opened at the first socket.
+    for (const char* library : { "libQt6WebSockets", "libtolvana_websocket_backend" })
+        EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
     ASSERT_TRUE(testsupport::runUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
