@@ -22,14 +22,17 @@ bool mapped(const char* library)
 struct Heard {
     explicit Heard(WebSocket& socket)
     {
-        QObject::connect(&socket, &WebSocket::connected, [this] { names << QStringLiteral("connected"); });
-        QObject::connect(&socket, &WebSocket::disconnected, [this] { names << QStringLiteral("disconnected"); });
-        QObject::connect(&socket, &WebSocket::errorOccurred,
+        QObject::connect(&socket, &WebSocket::connected, &context, [this] { names << QStringLiteral("connected"); });
+        QObject::connect(
+            &socket, &WebSocket::disconnected, &context, [this] { names << QStringLiteral("disconnected"); });
+        QObject::connect(&socket, &WebSocket::errorOccurred, &context,
             [this](QAbstractSocket::SocketError error) { names << QStringLiteral("error %1").arg(int(error)); });
     }
     // "connected, disconnected", for readable failures.
     std::string said() const { return names.join(QStringLiteral(", ")).toStdString(); }
     QStringList names;
+    // Ends the connections with this record.
+    QObject context;
 };
 
 std::string closedThenFailed(QAbstractSocket::SocketError error)
