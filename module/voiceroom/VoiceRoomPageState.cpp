@@ -4,11 +4,11 @@
 #include "os/Clock.h"
 #include "os/Config.h"
 #include "os/Log.h"
+#include "os/WebSocket.h"
 #include "shell/AppStrings.h"
 
 #include <QHash>
 #include <QSet>
-#include <QWebSocket>
 #include <algorithm>
 
 namespace voiceroom {

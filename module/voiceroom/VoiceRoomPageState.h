@@ -31,7 +31,7 @@
 #include <memory>
 #include <optional>
 
-class QWebSocket;
+class WebSocket;
 
 namespace voiceroom {
 
@@ -379,7 +379,7 @@ private:
     QHash<QString, std::shared_ptr<Timer>> _joiningTimeouts;
     std::shared_ptr<VoiceRoomPrompter> prompter_;
 
-    QWebSocket* ws_ = nullptr;
+    WebSocket* ws_ = nullptr;
     quint64 wsGeneration_ = 0;
     bool wsPongPending_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -5,6 +5,7 @@
 #include "os/Clock.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "os/WebSocket.h"
 #include "shell/AppStrings.h"
 
 #include <QJsonArray>
@@ -13,7 +14,6 @@
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QUrlQuery>
-#include <QWebSocket>
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -69,8 +69,8 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
         co_return;
 
     const quint64 generation = ++wsGeneration_;
-    ws_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    QWebSocket* socket = ws_;
+    ws_ = new WebSocket(this);
+    WebSocket* socket = ws_;
     QNetworkRequest request(*uri);
     if (!args_.authToken.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + args_.authToken.toUtf8());
@@ -85,7 +85,7 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
     });
     connectTimeout->start(kWsConnectTimeoutMs, false);
 
-    connect(socket, &QWebSocket::connected, this, [this, generation, connectTimeout] {
+    connect(socket, &WebSocket::connected, this, [this, generation, connectTimeout] {
         connectTimeout->stop();
         if (generation != wsGeneration_)
             return;
@@ -116,19 +116,19 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
             });
         }
     });
-    connect(socket, &QWebSocket::pong, this, [this, generation] {
+    connect(socket, &WebSocket::pong, this, [this, generation] {
         if (generation == wsGeneration_)
             wsPongPending_ = false;
     });
-    connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString& text) {
+    connect(socket, &WebSocket::textMessageReceived, this, [this, generation](const QString& text) {
         if (generation == wsGeneration_)
             _handleVoiceRoomWsData(text.toUtf8());
     });
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, generation](const QByteArray& bytes) {
+    connect(socket, &WebSocket::binaryMessageReceived, this, [this, generation](const QByteArray& bytes) {
         if (generation == wsGeneration_)
             _handleVoiceRoomWsData(bytes);
     });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+    connect(socket, &WebSocket::errorOccurred, this,
         [this, generation, socket, connectTimeout](QAbstractSocket::SocketError) {
             connectTimeout->stop();
             if (generation != wsGeneration_)
@@ -137,7 +137,7 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
                 Log::warn(kWsTag + QStringLiteral("connect failed: ") + socket->errorString());
             onWsClosed(generation, _wsConnected ? socket->errorString() : QString());
         });
-    connect(socket, &QWebSocket::disconnected, this, [this, generation, connectTimeout] {
+    connect(socket, &WebSocket::disconnected, this, [this, generation, connectTimeout] {
         connectTimeout->stop();
         if (generation == wsGeneration_)
             onWsClosed(generation, QString());
@@ -218,7 +218,7 @@ QCoro::Task<void> VoiceRoomPageState::_closeVoiceRoomWs()
     wsPingTimer_.stop();
     ++wsGeneration_;
     if (ws_) {
-        QWebSocket* socket = ws_;
+        WebSocket* socket = ws_;
         ws_ = nullptr;
         socket->disconnect(this);
         socket->close();

@@ -3,6 +3,7 @@
 #include "WcCrypto.h"
 #include "os/Clock.h"
 #include "os/Keychain.h"
+#include "os/WebSocket.h"
 
 #include <QCoroSignal>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QWebSocket>
 #include <stdexcept>
 
 namespace wc {
@@ -284,13 +284,13 @@ QCoro::Task<void> WalletClient::openSocket()
     query.addQueryItem(QStringLiteral("auth"), relayAuthToken(randomBytes(32), audience, now(), 24 * 3600));
     query.addQueryItem(QStringLiteral("projectId"), projectId_);
     url.setQuery(query);
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    auto* socket = new WebSocket(this);
     socket_ = socket;
-    connect(socket, &QWebSocket::textMessageReceived, this, &WalletClient::onRelayText);
+    connect(socket, &WebSocket::textMessageReceived, this, &WalletClient::onRelayText);
     QPointer<WalletClient> self(this);
     auto* waiter = new Waiter(socket);
-    connect(socket, &QWebSocket::connected, waiter, [waiter] { emit waiter->done({ { "ok", true } }); });
-    connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), waiter,
+    connect(socket, &WebSocket::connected, waiter, [waiter] { emit waiter->done({ { "ok", true } }); });
+    connect(socket, &WebSocket::errorOccurred, waiter,
         [waiter, socket](QAbstractSocket::SocketError) { emit waiter->done({ { "error", socket->errorString() } }); });
     socket->open(url);
     const QJsonObject result = co_await qCoro(waiter, &Waiter::done);

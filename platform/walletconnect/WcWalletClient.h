@@ -16,7 +16,7 @@
 #include <QUrl>
 #include <optional>
 
-class QWebSocket;
+class WebSocket;
 
 namespace wc {
 
@@ -165,7 +165,7 @@ private:
     Metadata metadata_;
     QUrl relayUrl_;
     QString store_;
-    QPointer<QWebSocket> socket_;
+    QPointer<WebSocket> socket_;
     qint64 nextId_ = 0;
     QHash<qint64, std::function<void(QJsonObject)>> waiting_; // relay replies by id
     QHash<QString, QByteArray> symKeys_; // topic to key

@@ -1,11 +1,11 @@
 #include "WalletConnectWs.h"
 
 #include "dapp/walletconnect/WCCipher.h"
+#include "os/WebSocket.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QWebSocket>
 #include <stdexcept>
 
 namespace {
@@ -60,9 +60,9 @@ void WalletConnectWs::connect()
     if (closed_)
         return;
     _emitLifecycle(WalletConnectLifecycleType::connecting);
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    auto* socket = new WebSocket(this);
     socket_ = socket;
-    QObject::connect(socket, &QWebSocket::connected, this, [this, socket] {
+    QObject::connect(socket, &WebSocket::connected, this, [this, socket] {
         _emitLifecycle(WalletConnectLifecycleType::connected);
         ping_.start();
         open_ = true;
@@ -70,13 +70,12 @@ void WalletConnectWs::connect()
         subscribe(config_.peerId);
         Q_UNUSED(socket);
     });
-    QObject::connect(socket, &QWebSocket::textMessageReceived, this, &WalletConnectWs::onText);
-    QObject::connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-        [this, socket](QAbstractSocket::SocketError) {
-            open_ = false;
-            _emitLifecycle(WalletConnectLifecycleType::error, socket->errorString());
-        });
-    QObject::connect(socket, &QWebSocket::disconnected, this, [this] {
+    QObject::connect(socket, &WebSocket::textMessageReceived, this, &WalletConnectWs::onText);
+    QObject::connect(socket, &WebSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+        open_ = false;
+        _emitLifecycle(WalletConnectLifecycleType::error, socket->errorString());
+    });
+    QObject::connect(socket, &WebSocket::disconnected, this, [this] {
         const bool wasOpen = open_ || ping_.isActive();
         open_ = false;
         ping_.stop();

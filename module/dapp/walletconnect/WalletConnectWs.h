@@ -15,7 +15,7 @@
 #include <QVariantMap>
 #include <optional>
 
-class QWebSocket;
+class WebSocket;
 
 class WalletConnectWs : public QObject {
     Q_OBJECT
@@ -52,7 +52,7 @@ private:
     void _emitLifecycle(WalletConnectLifecycleType type, std::optional<QString> message = std::nullopt);
 
     WCConfig config_;
-    QPointer<QWebSocket> socket_;
+    QPointer<WebSocket> socket_;
     bool open_ = false; // the send channel
     bool closed_ = false; // the lifecycle stream
     qint64 lastRequestId_ = -1;

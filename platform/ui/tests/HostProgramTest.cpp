@@ -56,7 +56,7 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 // the voice codec, OpenSSL's cryptography, libsodium, QR symbols) are opened
 // when first used, not while the program starts; Qt Concurrent is not loaded
 // at all.
-TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
+TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
 {
     if (!isBuilt())
         GTEST_SKIP() << "the host program is not part of this build";
@@ -68,12 +68,13 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheMediaLibraries)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the maps list the program's libraries";
-    for (const char* library : { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp",
-             "libhost_live_push", "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets",
-             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning",
-             "libtolvana_positioning", "libZXing", "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia",
-             "libtolvana_media_backend", "libpulse", "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123",
-             "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate" })
+    for (const char* library :
+        { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp", "libhost_live_push",
+            "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view", "libsecret",
+            "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_positioning", "libZXing",
+            "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
+            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto", "libsodium",
+            "libqrencode", "libQt6Concurrent", "libTouchgate", "libQt6WebSockets", "libtolvana_websocket_backend" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();

@@ -1,0 +1,107 @@
+#include "os/WebSocket.h"
+
+#include "os/Log.h"
+#include "os/Paths.h"
+#include "os/WebSocketBackend.h"
+
+#include <QLibrary>
+
+WebSocketBackend* webSocketBackend(QString* why)
+{
+    static QString failure;
+    static WebSocketBackend* const opened = []() -> WebSocketBackend* {
+        using Entry = WebSocketBackend* (*)();
+        static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_websocket_backend.so"));
+        const auto entry = reinterpret_cast<Entry>(library.resolve("tolvana_websocket_backend"));
+        WebSocketBackend* found = entry ? entry() : nullptr;
+        if (!entry)
+            failure = library.errorString();
+        else if (!found || found->version() != WebSocketBackend::kVersion)
+            failure = QStringLiteral("the WebSocket backend is of another version");
+        else
+            return found;
+        Log::error(QStringLiteral("[WebSocket] no WebSocket backend, sockets cannot connect: ") + failure);
+        return nullptr;
+    }();
+    if (why)
+        *why = failure;
+    return opened;
+}
+
+WebSocket::WebSocket(QObject* parent)
+    : QObject(parent)
+{
+    QString why;
+    if (WebSocketBackend* backend = webSocketBackend(&why))
+        engine_ = backend->socket(*this);
+    else
+        missingError_ = QStringLiteral("WebSocket support is not available: ") + why;
+}
+
+WebSocket::~WebSocket() = default;
+
+void WebSocket::open(const QUrl& url)
+{
+    open(QNetworkRequest(url));
+}
+
+void WebSocket::open(const QNetworkRequest& request)
+{
+    if (engine_) {
+        engine_->open(request);
+        return;
+    }
+    // Without a backend the open fails as a refused connection fails:
+    // afterwards, not inside this call, unless the socket is closed first.
+    opening_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!opening_)
+                return;
+            opening_ = false;
+            emit disconnected();
+            emit errorOccurred(QAbstractSocket::UnsupportedSocketOperationError);
+        },
+        Qt::QueuedConnection);
+}
+
+qint64 WebSocket::sendTextMessage(const QString& message)
+{
+    return engine_ ? engine_->sendTextMessage(message) : 0;
+}
+
+qint64 WebSocket::sendBinaryMessage(const QByteArray& data)
+{
+    return engine_ ? engine_->sendBinaryMessage(data) : 0;
+}
+
+void WebSocket::ping(const QByteArray& payload)
+{
+    if (engine_)
+        engine_->ping(payload);
+}
+
+void WebSocket::close()
+{
+    opening_ = false;
+    if (engine_)
+        engine_->close();
+}
+
+void WebSocket::abort()
+{
+    opening_ = false;
+    if (engine_)
+        engine_->abort();
+}
+
+QAbstractSocket::SocketState WebSocket::state() const
+{
+    return engine_ ? engine_->state() : QAbstractSocket::UnconnectedState;
+}
+
+QString WebSocket::errorString() const
+{
+    return engine_ ? engine_->errorString() : missingError_;
+}
