@@ -53,9 +53,9 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 
 // The libraries of features the first screen does not show (sound and video,
 // the live push, the web engine, the keyring, positioning, reading QR codes,
-// the voice codec, OpenSSL's cryptography, libsodium, QR symbols) are opened
-// when first used, not while the program starts; Qt Concurrent is not loaded
-// at all.
+// the voice codec, OpenSSL's cryptography, libsodium, QR symbols, the
+// Touchgate plug-in, WebSockets) are opened when first used, not while the
+// program starts; Qt Concurrent is not loaded at all.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
 {
     if (!isBuilt())
