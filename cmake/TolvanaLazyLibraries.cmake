@@ -4,11 +4,13 @@
 # options only, never the library.
 #   tolvana_sodium_headers         libsodium (LIBSODIUM)
 #   tolvana_qrencode_headers       libqrencode (LIBQRENCODE)
+#   tolvana_sqlite_headers         SQLite (LIBSQLITE)
 #   tolvana_qt_concurrent_headers  QtConcurrent::run, header code over QThreadPool
-# TOLVANA_LIBSODIUM_SONAME and TOLVANA_LIBQRENCODE_SONAME name the files the
-# front ends open: the SONAMEs of the libraries pkg-config found. Tests that
-# call a library themselves link it: PkgConfig::TOLVANA_SODIUM,
-# PkgConfig::TOLVANA_QRENCODE, Qt6::Concurrent.
+# TOLVANA_LIBSODIUM_SONAME, TOLVANA_LIBQRENCODE_SONAME and
+# TOLVANA_LIBSQLITE_SONAME name the files the front ends open: the SONAMEs of
+# the libraries pkg-config found. Tests that call a library themselves link
+# it: PkgConfig::TOLVANA_SODIUM, PkgConfig::TOLVANA_QRENCODE, SQLite::SQLite3,
+# Qt6::Concurrent.
 include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Concurrent)
@@ -58,6 +60,10 @@ tolvana_pkg_headers(tolvana_sodium_headers TOLVANA_SODIUM)
 pkg_check_modules(TOLVANA_QRENCODE REQUIRED IMPORTED_TARGET GLOBAL libqrencode)
 tolvana_pkg_soname(TOLVANA_LIBQRENCODE_SONAME TOLVANA_QRENCODE qrencode)
 tolvana_pkg_headers(tolvana_qrencode_headers TOLVANA_QRENCODE)
+
+pkg_check_modules(TOLVANA_SQLITE REQUIRED IMPORTED_TARGET GLOBAL sqlite3)
+tolvana_pkg_soname(TOLVANA_LIBSQLITE_SONAME TOLVANA_SQLITE sqlite3)
+tolvana_pkg_headers(tolvana_sqlite_headers TOLVANA_SQLITE)
 
 add_library(tolvana_qt_concurrent_headers INTERFACE)
 target_include_directories(tolvana_qt_concurrent_headers SYSTEM INTERFACE

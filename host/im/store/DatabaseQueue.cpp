@@ -3,6 +3,7 @@
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "os/DispatchQueue.h"
+#include "os/LibSqlite.h"
 #include "os/Log.h"
 
 #include <QMutexLocker>
@@ -63,7 +64,7 @@ void DatabaseQueue::checkpointInBackground(int frames)
         checkpointFrames_ = frames;
         nextCheckpoint_ = frames;
         // Replaces SQLite's automatic checkpoint, which runs inside the commit.
-        sqlite3_wal_hook(connection_->handle(), &DatabaseQueue::onWalCommit, this);
+        LIBSQLITE(sqlite3_wal_hook)(connection_->handle(), &DatabaseQueue::onWalCommit, this);
     });
 }
 
@@ -71,7 +72,7 @@ int DatabaseQueue::onWalCommit(void* self, sqlite3* db, const char* name, int fr
 {
     auto* queue = static_cast<DatabaseQueue*>(self);
     if (frames >= queue->checkpointFrames_ * 16) {
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        LIBSQLITE(sqlite3_wal_checkpoint_v2)(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         return SQLITE_OK;
     }
     // Asked again only once the log has grown by another step (or started
@@ -110,7 +111,7 @@ void DatabaseQueue::checkpoint()
             mode->next();
     }
     // PASSIVE: copies what it can without waiting for the writer, which goes on meanwhile.
-    const int rc = sqlite3_wal_checkpoint_v2(
+    const int rc = LIBSQLITE(sqlite3_wal_checkpoint_v2)(
         checkpointConnection_->handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         Log::warn(QStringLiteral("[DatabaseQueue] 检查点失败：%1").arg(checkpointConnection_->lastErrorMessage()));

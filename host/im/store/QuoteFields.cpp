@@ -7,6 +7,7 @@
 #include "im/store/SqliteConnection.h"
 #include "im/store/SqliteResultSet.h"
 #include "os/Clock.h"
+#include "os/LibSqlite.h"
 #include "os/Log.h"
 
 #include <QTimeZone>
@@ -63,16 +64,16 @@ public:
     // NULL reads as a null string (the text of a NULL column is nullptr).
     QString text(int column) const
     {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return bytes ? QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, column)) : QString();
+        const auto* bytes = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt_, column));
+        return bytes ? QString::fromUtf8(bytes, LIBSQLITE(sqlite3_column_bytes)(stmt_, column)) : QString();
     }
 
     QString repeated(int column)
     {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const auto* bytes = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt_, column));
         if (!bytes)
             return QString();
-        const int size = sqlite3_column_bytes(stmt_, column);
+        const int size = LIBSQLITE(sqlite3_column_bytes)(stmt_, column);
         const int c = column < kColumns ? column : kColumns - 1;
         Seen* seen = seen_[c];
         for (int i = 0; i < kSlots; ++i) {
@@ -91,14 +92,14 @@ public:
     // not a number (numbers kept as text, such as a content type, read too).
     qint64 number(int column, qint64 fallback) const
     {
-        switch (sqlite3_column_type(stmt_, column)) {
+        switch (LIBSQLITE(sqlite3_column_type)(stmt_, column)) {
         case SQLITE_INTEGER:
-            return sqlite3_column_int64(stmt_, column);
+            return LIBSQLITE(sqlite3_column_int64)(stmt_, column);
         case SQLITE_NULL:
             return fallback;
         case SQLITE_TEXT: {
-            const auto* digits = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-            const int size = sqlite3_column_bytes(stmt_, column);
+            const auto* digits = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt_, column));
+            const int size = LIBSQLITE(sqlite3_column_bytes)(stmt_, column);
             if (const std::optional<qint64> plain = plainNumber(digits, size))
                 return *plain;
             const QByteArray text = QByteArray::fromRawData(digits, size).trimmed();
@@ -107,7 +108,7 @@ public:
             return ok ? n : fallback;
         }
         default:
-            return qint64(sqlite3_column_double(stmt_, column));
+            return qint64(LIBSQLITE(sqlite3_column_double)(stmt_, column));
         }
     }
 

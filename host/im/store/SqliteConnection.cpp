@@ -2,6 +2,7 @@
 
 #include "im/store/SqliteResultSet.h"
 #include "im/store/SqliteStatement.h"
+#include "os/LibSqlite.h"
 #include "os/Paths.h"
 
 #include <sqlite3.h>
@@ -15,7 +16,7 @@ SqliteConnection::SqliteConnection(sqlite3* db, QString path)
 SqliteConnection::~SqliteConnection()
 {
     prepared_.clear();
-    sqlite3_close_v2(db_);
+    LIBSQLITE(sqlite3_close_v2)(db_);
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QString* error, bool create)
@@ -23,17 +24,19 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, QS
     sqlite3* db = nullptr;
     // The user's messages: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+    const int rc = LIBSQLITE(sqlite3_open_v2)(path.toUtf8().constData(), &db,
         SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(db);
+            *error = db ? QString::fromUtf8(LIBSQLITE(sqlite3_errmsg)(db))
+                        : QString::fromUtf8(LIBSQLITE(sqlite3_errstr)(rc));
+        LIBSQLITE(sqlite3_close_v2)(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 5000);
+    LIBSQLITE(sqlite3_busy_timeout)(db, 5000);
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
-    sqlite3_rollback_hook(db, [](void* self) { ++static_cast<SqliteConnection*>(self)->rollbacks_; }, connection.get());
+    LIBSQLITE(sqlite3_rollback_hook)(
+        db, [](void* self) { ++static_cast<SqliteConnection*>(self)->rollbacks_; }, connection.get());
     return connection;
 }
 
@@ -76,7 +79,7 @@ std::unique_ptr<SqliteResultSet> SqliteConnection::executeQuery(const QString& s
         statement = std::make_shared<SqliteStatement>(db_, sql);
         if (!statement->isValid())
             return nullptr;
-        if (sqlite3_stmt_readonly(statement->handle()) != 0 && !sql.startsWith(QLatin1String("EXPLAIN"))
+        if (LIBSQLITE(sqlite3_stmt_readonly)(statement->handle()) != 0 && !sql.startsWith(QLatin1String("EXPLAIN"))
             && !sql.startsWith(QLatin1String("PRAGMA")))
             prepared_.insert(sql, statement);
     }
@@ -110,25 +113,25 @@ bool SqliteConnection::rollback()
 
 bool SqliteConnection::inTransaction() const
 {
-    return sqlite3_get_autocommit(db_) == 0;
+    return LIBSQLITE(sqlite3_get_autocommit)(db_) == 0;
 }
 
 QString SqliteConnection::lastErrorMessage() const
 {
-    return QString::fromUtf8(sqlite3_errmsg(db_));
+    return QString::fromUtf8(LIBSQLITE(sqlite3_errmsg)(db_));
 }
 
 int SqliteConnection::lastErrorCode() const
 {
-    return sqlite3_errcode(db_);
+    return LIBSQLITE(sqlite3_errcode)(db_);
 }
 
 qint64 SqliteConnection::changes() const
 {
-    return sqlite3_changes64(db_);
+    return LIBSQLITE(sqlite3_changes64)(db_);
 }
 
 qint64 SqliteConnection::lastInsertRowId() const
 {
-    return sqlite3_last_insert_rowid(db_);
+    return LIBSQLITE(sqlite3_last_insert_rowid)(db_);
 }

@@ -1,6 +1,7 @@
 #include "im/store/SqliteResultSet.h"
 
 #include "im/store/SqliteStatement.h"
+#include "os/LibSqlite.h"
 
 #include <sqlite3.h>
 
@@ -74,9 +75,10 @@ QString SqliteResultSet::stringForColumn(int column) const
 {
     // Text straight from the row: a page reads a dozen of them per message.
     sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
-    if (stmt && column >= 0 && column < statement_->columnCount() && sqlite3_column_type(stmt, column) == SQLITE_TEXT) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    if (stmt && column >= 0 && column < statement_->columnCount()
+        && LIBSQLITE(sqlite3_column_type)(stmt, column) == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt, column));
+        return QString::fromUtf8(text, LIBSQLITE(sqlite3_column_bytes)(stmt, column));
     }
     const QVariant v = value(column);
     return v.isValid() ? v.toString() : QString();
@@ -86,8 +88,8 @@ qint64 SqliteResultSet::longForColumn(int column) const
 {
     sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
     if (stmt && column >= 0 && column < statement_->columnCount()
-        && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
-        return sqlite3_column_int64(stmt, column);
+        && LIBSQLITE(sqlite3_column_type)(stmt, column) == SQLITE_INTEGER)
+        return LIBSQLITE(sqlite3_column_int64)(stmt, column);
     return value(column).toLongLong();
 }
 
@@ -95,16 +97,17 @@ qint64 SqliteResultSet::intOrDefault(int column, qint64 fallback) const
 {
     sqlite3_stmt* stmt = statement_ ? statement_->handle() : nullptr;
     if (stmt && column >= 0 && column < statement_->columnCount()) {
-        const int type = sqlite3_column_type(stmt, column);
+        const int type = LIBSQLITE(sqlite3_column_type)(stmt, column);
         if (type == SQLITE_INTEGER)
-            return sqlite3_column_int64(stmt, column);
+            return LIBSQLITE(sqlite3_column_int64)(stmt, column);
         if (type == SQLITE_NULL)
             return fallback;
         if (type == SQLITE_TEXT) {
             // Numbers kept as text (a content type such as "0"): read in place.
-            const QByteArray text = QByteArray::fromRawData(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column))
-                                        .trimmed();
+            const QByteArray text
+                = QByteArray::fromRawData(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt, column)),
+                    LIBSQLITE(sqlite3_column_bytes)(stmt, column))
+                      .trimmed();
             if (text.isEmpty())
                 return fallback;
             bool ok = false;

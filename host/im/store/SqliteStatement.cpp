@@ -1,19 +1,21 @@
 #include "im/store/SqliteStatement.h"
 
+#include "os/LibSqlite.h"
+
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
 {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt_);
+    if (LIBSQLITE(sqlite3_prepare_v2)(db, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK) {
+        LIBSQLITE(sqlite3_finalize)(stmt_);
         stmt_ = nullptr;
     }
 }
 
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(stmt_);
+    LIBSQLITE(sqlite3_finalize)(stmt_);
 }
 
 bool SqliteStatement::bind(int index, const QVariant& value)
@@ -22,7 +24,7 @@ bool SqliteStatement::bind(int index, const QVariant& value)
         return false;
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
-        rc = sqlite3_bind_null(stmt_, index);
+        rc = LIBSQLITE(sqlite3_bind_null)(stmt_, index);
     } else {
         switch (value.typeId()) {
         case QMetaType::Bool:
@@ -32,24 +34,25 @@ bool SqliteStatement::bind(int index, const QVariant& value)
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::Char:
-            rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            rc = LIBSQLITE(sqlite3_bind_int64)(stmt_, index, value.toLongLong());
             break;
         case QMetaType::ULongLong:
         case QMetaType::ULong:
-            rc = sqlite3_bind_int64(stmt_, index, qint64(value.toULongLong()));
+            rc = LIBSQLITE(sqlite3_bind_int64)(stmt_, index, qint64(value.toULongLong()));
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(stmt_, index, value.toDouble());
+            rc = LIBSQLITE(sqlite3_bind_double)(stmt_, index, value.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            rc = LIBSQLITE(sqlite3_bind_blob64)(
+                stmt_, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(
+            rc = LIBSQLITE(sqlite3_bind_text64)(
                 stmt_, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
@@ -62,7 +65,7 @@ bool SqliteStatement::bindAll(const QVariantList& values)
 {
     if (!stmt_)
         return false;
-    if (sqlite3_bind_parameter_count(stmt_) != values.size())
+    if (LIBSQLITE(sqlite3_bind_parameter_count)(stmt_) != values.size())
         return false;
     for (int i = 0; i < values.size(); ++i) {
         if (!bind(i + 1, values.at(i)))
@@ -73,48 +76,49 @@ bool SqliteStatement::bindAll(const QVariantList& values)
 
 int SqliteStatement::step()
 {
-    return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE;
+    return stmt_ ? LIBSQLITE(sqlite3_step)(stmt_) : SQLITE_MISUSE;
 }
 
 void SqliteStatement::reset()
 {
     if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        LIBSQLITE(sqlite3_reset)(stmt_);
+        LIBSQLITE(sqlite3_clear_bindings)(stmt_);
     }
 }
 
 int SqliteStatement::columnCount() const
 {
-    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+    return stmt_ ? LIBSQLITE(sqlite3_column_count)(stmt_) : 0;
 }
 
 QString SqliteStatement::columnName(int column) const
 {
-    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, column)) : QString();
+    return stmt_ ? QString::fromUtf8(LIBSQLITE(sqlite3_column_name)(stmt_, column)) : QString();
 }
 
 bool SqliteStatement::columnIsNull(int column) const
 {
-    return !stmt_ || column < 0 || column >= columnCount() || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return !stmt_ || column < 0 || column >= columnCount()
+        || LIBSQLITE(sqlite3_column_type)(stmt_, column) == SQLITE_NULL;
 }
 
 QVariant SqliteStatement::columnValue(int column) const
 {
     if (columnIsNull(column))
         return {};
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (LIBSQLITE(sqlite3_column_type)(stmt_, column)) {
     case SQLITE_INTEGER:
-        return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt_, column));
+        return QVariant::fromValue<qlonglong>(LIBSQLITE(sqlite3_column_int64)(stmt_, column));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt_, column);
+        return LIBSQLITE(sqlite3_column_double)(stmt_, column);
     case SQLITE_BLOB: {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-        return QByteArray(data, sqlite3_column_bytes(stmt_, column));
+        const auto* data = static_cast<const char*>(LIBSQLITE(sqlite3_column_blob)(stmt_, column));
+        return QByteArray(data, LIBSQLITE(sqlite3_column_bytes)(stmt_, column));
     }
     default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+        const auto* text = reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(stmt_, column));
+        return QString::fromUtf8(text, LIBSQLITE(sqlite3_column_bytes)(stmt_, column));
     }
     }
 }

@@ -4,6 +4,7 @@
 #include "os/LibCrypto.h"
 #include "os/LibQrencode.h"
 #include "os/LibSodium.h"
+#include "os/LibSqlite.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <openssl/rand.h>
 #include <qrencode.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 TEST(LazyLibrary, CallsLibcryptosFunctions)
 {
@@ -53,6 +55,20 @@ TEST(LazyLibrary, CallsLibqrencodesFunctions)
     LIBQRENCODE(QRcode_free)(code);
 }
 
+TEST(LazyLibrary, CallsSqlitesFunctionsAndReadsItsVariables)
+{
+    EXPECT_STREQ(LIBSQLITE(sqlite3_libversion)(), SQLITE_VERSION);
+    EXPECT_STREQ(*LIBSQLITE(sqlite3_version), SQLITE_VERSION);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(LIBSQLITE(sqlite3_open_v2)(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(LIBSQLITE(sqlite3_prepare_v2)(db, "SELECT 6 * 7", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(LIBSQLITE(sqlite3_step)(statement), SQLITE_ROW);
+    EXPECT_EQ(LIBSQLITE(sqlite3_column_int64)(statement, 0), 42);
+    LIBSQLITE(sqlite3_finalize)(statement);
+    LIBSQLITE(sqlite3_close_v2)(db);
+}
+
 TEST(LazyLibrary, EndsTheProgramAtAMissingFunctionOrLibrary)
 {
     const struct {
@@ -62,6 +78,7 @@ TEST(LazyLibrary, EndsTheProgramAtAMissingFunctionOrLibrary)
         { libcrypto::function, "RAND_no_such_function" },
         { libsodium::function, "sodium_no_such_function" },
         { libqrencode::function, "QRcode_no_such_function" },
+        { libsqlite::function, "sqlite3_no_such_function" },
     };
     for (const auto& m : missing)
         EXPECT_DEATH(m.function(m.name), std::string("has no function ") + m.name) << m.name;

@@ -1,5 +1,6 @@
 #include "wallet/data/db/Connection.h"
 
+#include "os/LibSqlite.h"
 #include "os/Paths.h"
 #include "wallet/data/db/DbError.h"
 
@@ -18,7 +19,7 @@ void setTemporaryDirectoryOnce()
     static std::once_flag once;
     std::call_once(once, [] {
         const QByteArray dir = QDir::toNativeSeparators(Paths::ensure(Paths::temporary())).toUtf8();
-        sqlite3_temp_directory = sqlite3_mprintf("%s", dir.constData());
+        *LIBSQLITE(sqlite3_temp_directory) = LIBSQLITE(sqlite3_mprintf)("%s", dir.constData());
     });
 }
 
@@ -33,11 +34,11 @@ struct Statement {
     ~Statement()
     {
         if (!kept) {
-            sqlite3_finalize(stmt);
+            LIBSQLITE(sqlite3_finalize)(stmt);
             return;
         }
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+        LIBSQLITE(sqlite3_reset)(stmt);
+        LIBSQLITE(sqlite3_clear_bindings)(stmt);
     }
 };
 
@@ -61,23 +62,24 @@ void Connection::open()
     Paths::ensure(QFileInfo(path_).absolutePath());
     // Keys and mnemonics live here: owner-only (SQLite gives its journal files the same mode).
     Paths::restrictToOwner(path_);
-    const int rc = sqlite3_open_v2(
+    const int rc = LIBSQLITE(sqlite3_open_v2)(
         path_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        sqlite3_close(db_);
+        const QString message
+            = db_ ? QString::fromUtf8(LIBSQLITE(sqlite3_errmsg)(db_)) : QStringLiteral("out of memory");
+        LIBSQLITE(sqlite3_close)(db_);
         db_ = nullptr;
         throw DbError(DbError::Kind::Sqlite, QStringLiteral("cannot open %1: %2").arg(path_, message));
     }
-    sqlite3_extended_result_codes(db_, 1);
+    LIBSQLITE(sqlite3_extended_result_codes)(db_, 1);
     // Another connection to the file (a debugging tool, a test) may hold a read lock for a moment.
-    sqlite3_busy_timeout(db_, 5000);
+    LIBSQLITE(sqlite3_busy_timeout)(db_, 5000);
 }
 
 void Connection::forgetStatements()
 {
     for (sqlite3_stmt* statement : std::as_const(statements_))
-        sqlite3_finalize(statement);
+        LIBSQLITE(sqlite3_finalize)(statement);
     statements_.clear();
 }
 
@@ -89,9 +91,9 @@ sqlite3_stmt* Connection::prepared(const QString& sql, bool* kept)
     }
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    const int rc = LIBSQLITE(sqlite3_prepare_v2)(db_, utf8.constData(), int(utf8.size()), &statement, nullptr);
     if (rc != SQLITE_OK) {
-        sqlite3_finalize(statement);
+        LIBSQLITE(sqlite3_finalize)(statement);
         fail(rc, sql);
     }
     *kept = statement && statements_.size() < kKeptStatements;
@@ -104,7 +106,7 @@ void Connection::close()
 {
     forgetStatements();
     if (db_) {
-        sqlite3_close_v2(db_);
+        LIBSQLITE(sqlite3_close_v2)(db_);
         db_ = nullptr;
         depth_ = 0;
     }
@@ -125,7 +127,8 @@ DbError errorFor(int rc, const QString& message, bool triggerIsConstraint)
 
 void Connection::fail(int rc, const QString& sql)
 {
-    const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString message
+        = db_ ? QString::fromUtf8(LIBSQLITE(sqlite3_errmsg)(db_)) : QString::fromUtf8(LIBSQLITE(sqlite3_errstr)(rc));
     Q_UNUSED(sql);
     // Trigger refusals arrive as SQLITE_CONSTRAINT_TRIGGER with the trigger's message.
     throw errorFor(rc, message, false);
@@ -136,10 +139,10 @@ void Connection::exec(const QString& sql)
     if (!db_)
         open();
     char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = LIBSQLITE(sqlite3_exec)(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_free(err);
+        const QString message = err ? QString::fromUtf8(err) : QString::fromUtf8(LIBSQLITE(sqlite3_errstr)(rc));
+        LIBSQLITE(sqlite3_free)(err);
         throw errorFor(rc, message, true);
     }
 }
@@ -157,7 +160,7 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
         switch (v.metaType().id()) {
         case QMetaType::UnknownType:
         case QMetaType::Nullptr:
-            rc = sqlite3_bind_null(s.stmt, index);
+            rc = LIBSQLITE(sqlite3_bind_null)(s.stmt, index);
             break;
         case QMetaType::Bool:
         case QMetaType::Int:
@@ -165,49 +168,50 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
         case QMetaType::Long:
-            rc = sqlite3_bind_int64(s.stmt, index, v.toLongLong());
+            rc = LIBSQLITE(sqlite3_bind_int64)(s.stmt, index, v.toLongLong());
             break;
         case QMetaType::Double:
-            rc = sqlite3_bind_double(s.stmt, index, v.toDouble());
+            rc = LIBSQLITE(sqlite3_bind_double)(s.stmt, index, v.toDouble());
             break;
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
-            rc = sqlite3_bind_blob(s.stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            rc = LIBSQLITE(sqlite3_bind_blob)(s.stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
             if (v.isNull()) {
-                rc = sqlite3_bind_null(s.stmt, index);
+                rc = LIBSQLITE(sqlite3_bind_null)(s.stmt, index);
                 break;
             }
             const QByteArray t = v.toString().toUtf8();
-            rc = sqlite3_bind_text(s.stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            rc = LIBSQLITE(sqlite3_bind_text)(s.stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         }
         }
         if (rc != SQLITE_OK)
             fail(rc, sql);
     }
     QList<QVariantList> rows;
-    const int columns = sqlite3_column_count(s.stmt);
-    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    const int columns = LIBSQLITE(sqlite3_column_count)(s.stmt);
+    while ((rc = LIBSQLITE(sqlite3_step)(s.stmt)) == SQLITE_ROW) {
         // The row's values are written in place; a NULL stays the invalid value.
         QVariantList row(columns);
         QVariant* value = row.data();
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(s.stmt, c)) {
+            switch (LIBSQLITE(sqlite3_column_type)(s.stmt, c)) {
             case SQLITE_INTEGER:
-                value[c] = QVariant(qlonglong(sqlite3_column_int64(s.stmt, c)));
+                value[c] = QVariant(qlonglong(LIBSQLITE(sqlite3_column_int64)(s.stmt, c)));
                 break;
             case SQLITE_FLOAT:
-                value[c] = QVariant(sqlite3_column_double(s.stmt, c));
+                value[c] = QVariant(LIBSQLITE(sqlite3_column_double)(s.stmt, c));
                 break;
             case SQLITE_TEXT:
-                value[c] = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
+                value[c] = QVariant(
+                    QString::fromUtf8(reinterpret_cast<const char*>(LIBSQLITE(sqlite3_column_text)(s.stmt, c)),
+                        LIBSQLITE(sqlite3_column_bytes)(s.stmt, c)));
                 break;
             case SQLITE_BLOB:
-                value[c] = QVariant(QByteArray(
-                    static_cast<const char*>(sqlite3_column_blob(s.stmt, c)), sqlite3_column_bytes(s.stmt, c)));
+                value[c] = QVariant(QByteArray(static_cast<const char*>(LIBSQLITE(sqlite3_column_blob)(s.stmt, c)),
+                    LIBSQLITE(sqlite3_column_bytes)(s.stmt, c)));
                 break;
             default:
                 break;
@@ -223,13 +227,13 @@ QList<QVariantList> Connection::select(const QString& sql, const QVariantList& p
 qint64 Connection::execute(const QString& sql, const QVariantList& params)
 {
     select(sql, params);
-    return sqlite3_changes64(db_);
+    return LIBSQLITE(sqlite3_changes64)(db_);
 }
 
 qint64 Connection::insert(const QString& sql, const QVariantList& params)
 {
     select(sql, params);
-    return sqlite3_last_insert_rowid(db_);
+    return LIBSQLITE(sqlite3_last_insert_rowid)(db_);
 }
 
 int Connection::userVersion()
