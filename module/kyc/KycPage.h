@@ -31,6 +31,8 @@ public:
     ~KycPage() override;
 
     bool isLoading() const { return isLoading_; }
+    // Whether the saved form has been read (and put into the form).
+    bool hasReadSavedForm() const { return savedRegionCode_.has_value(); }
     bool isSubmitting() const { return isSubmitting_; }
     int freeCount() const { return freeCount_; }
     const KycState& state() const { return state_; }
@@ -52,6 +54,10 @@ private:
     QWidget* buildKycDetailCard(QWidget* parent);
     QCoro::Task<void> loadSavedFormData();
     QCoro::Task<void> loadData();
+    // When the region list came in before the saved form, the form chose the
+    // default country: the saved one takes its place, unless the user has
+    // picked another since.
+    QCoro::Task<void> chooseSavedCountry();
     QCoro::Task<void> saveFormData(KycFormValues values);
     QCoro::Task<void> submitKyc();
     QCoro::Task<void> openKycWebView(QString url, QString orderNo);
@@ -72,6 +78,9 @@ private:
     std::optional<QJsonObject> kycDetail_;
     bool detailExpanded_ = false;
     std::optional<QString> savedRegionCode_;
+    // The country the form chose from the region list while the saved form
+    // was still being read.
+    std::optional<QString> countryChosenUnsaved_;
     QString formUser_;
 
     QPushButton* back_;

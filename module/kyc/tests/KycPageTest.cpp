@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <utility>
+#include <vector>
 
 using financerun::FinanceRun;
 using financerun::kFinance;
@@ -24,6 +26,8 @@ struct KycScreen : FinanceRun {
     kyc::KycPage* page = nullptr;
     QVariantMap handedOver;
     bool hostRefusesEmpty = true;
+    // Whether making the screen waits for the saved form and its country's provinces too.
+    bool waitsForSavedForm = true;
 
     explicit KycScreen(bool alreadyVerified = false, std::function<void(KycScreen&)> setUp = {})
     {
@@ -39,7 +43,10 @@ struct KycScreen : FinanceRun {
         if (setUp)
             setUp(*this);
         page = start<kyc::KycPage>([alreadyVerified] { return new kyc::KycPage(alreadyVerified); });
-        EXPECT_TRUE(testsupport::runUntil([this] { return !page->isLoading(); }));
+        EXPECT_TRUE(testsupport::runUntil([this] {
+            return !page->isLoading()
+                && (!waitsForSavedForm || (page->hasReadSavedForm() && !form()->isLoadingCities()));
+        }));
         testsupport::drainEvents();
     }
     kyc::KycFormSection* form() const { return page->form(); }
@@ -175,6 +182,35 @@ TEST(KycPage, FillsTheFormThroughItsPickersAndHandsTheSessionOver)
     EXPECT_EQ(kept->value("kyc_gender"), "M");
     EXPECT_EQ(kept->size(), 12);
     EXPECT_EQ(s.buttonText(), "Verify Now");
+}
+
+TEST(KycPage, ASavedCountryReadAfterTheRegionListStillChoosesTheCountry)
+{
+    // The saved form comes from the preferences of an earlier version; its
+    // reads are held until the region list has chosen the default country.
+    std::vector<std::pair<QString, veneer::MethodReply>> held;
+    KycScreen s(false, [&held](KycScreen& k) {
+        k.waitsForSavedForm = false;
+        k.prefs.insert("kyc_region_short", "HK");
+        k.prefs.insert("kyc_first_name", "Ada");
+        k.host.serve(kFinance, QStringLiteral("getPreference"), [&held](const QVariant& args, veneer::MethodReply r) {
+            held.emplace_back(args.toMap().value("key").toString(), std::move(r));
+        });
+    });
+    ASSERT_FALSE(s.page->hasReadSavedForm());
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(s.text("kyc.countryText"), "中国 (CN)");
+
+    // Each read is answered as the preferences would, the later ones at once.
+    s.host.servePreferences(kFinance, &s.prefs);
+    const auto prefs = s.prefs;
+    for (auto& [key, reply] : std::exchange(held, {}))
+        reply.success(prefs.value(key));
+    ASSERT_TRUE(testsupport::runUntil([&] { return s.page->hasReadSavedForm() && !s.form()->isLoadingCities(); }));
+    testsupport::drainEvents();
+    EXPECT_EQ(s.text("kyc.countryText"), "Hong Kong (HK)");
+    EXPECT_EQ(s.text("kyc.phonePrefix"), "☎ +852");
+    EXPECT_EQ(s.find<QLineEdit>("kyc.firstName")->text(), "Ada");
 }
 
 TEST(KycPage, SavedFormStaysWithItsUserAndLeavesThePreferences)
