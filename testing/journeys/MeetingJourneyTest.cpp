@@ -55,14 +55,18 @@ TEST_F(MeetingJourney, AMeetingScheduledFromMineIsJoinedByAnotherUser)
     ASSERT_TRUE(bob.waitGone("mediaSheet.join")) << bob.error().toStdString();
     ASSERT_TRUE(bob.shot("joined"));
 
-    // Ada's list, reloaded, shows one participant in her meeting.
-    ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
-    ASSERT_GE(ada.waitForRow("meeting.list",
-                  [](const QString& text, const QStringList&) {
-                      return text.startsWith(QLatin1String("Journey sync"))
-                          && (text.endsWith(QLatin1String("\n1")) || text.endsWith(QStringLiteral("\n1人")));
-                  }),
-        0)
-        << ada.error().toStdString();
+    // Ada's list, reloaded, shows one participant in her meeting. Bob's app
+    // tells the meeting server he is in once his conference has let him in,
+    // which may come after his sheet closed: Ada reloads until it shows.
+    const auto counted = [](const QString& text, const QStringList&) {
+        return text.startsWith(QLatin1String("Journey sync"))
+            && (text.endsWith(QLatin1String("\n1")) || text.endsWith(QStringLiteral("\n1人")));
+    };
+    bool seen = false;
+    for (int reload = 0; reload < 15 && !seen; ++reload) {
+        ASSERT_TRUE(ada.tap("meeting.refresh")) << ada.error().toStdString();
+        seen = ada.waitForRow("meeting.list", counted, 3000) >= 0;
+    }
+    ASSERT_TRUE(seen) << ada.error().toStdString();
     ASSERT_TRUE(ada.shot("participant-seen"));
 }
