@@ -1,10 +1,8 @@
 #include "media/Backend.h"
 
 #include "media/MediaDevices.h"
+#include "os/BundleBackend.h"
 #include "os/Log.h"
-#include "os/Paths.h"
-
-#include <QLibrary>
 
 namespace media {
 
@@ -16,20 +14,11 @@ Backend* backend()
         // choice made by the program or the user is kept.
         if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
             qputenv("QT_MEDIA_BACKEND", QByteArrayLiteral("ffmpeg"));
-        using Entry = Backend* (*)();
-        static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_media_backend.so"));
-        const auto entry = reinterpret_cast<Entry>(library.resolve("tolvana_media_backend"));
-        if (!entry) {
-            Log::error(
-                QStringLiteral("[Media] no media backend, sound, voice and video are off: ") + library.errorString());
-            return nullptr;
-        }
-        Backend* found = entry();
-        if (!found || found->version() != Backend::kVersion) {
-            Log::error(
-                QStringLiteral("[Media] the media backend is of another version, sound, voice and video are off"));
-            return nullptr;
-        }
+        QString why;
+        Backend* found
+            = openBundleBackend<Backend>(QStringLiteral("libtolvana_media_backend.so"), "tolvana_media_backend", &why);
+        if (!found)
+            Log::error(QStringLiteral("[Media] no media backend, sound, voice and video are off: ") + why);
         return found;
     }();
     return opened;

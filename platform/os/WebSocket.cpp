@@ -1,27 +1,18 @@
 #include "os/WebSocket.h"
 
+#include "os/BundleBackend.h"
 #include "os/Log.h"
-#include "os/Paths.h"
 #include "os/WebSocketBackend.h"
-
-#include <QLibrary>
 
 WebSocketBackend* webSocketBackend(QString* why)
 {
     static QString failure;
-    static WebSocketBackend* const opened = []() -> WebSocketBackend* {
-        using Entry = WebSocketBackend* (*)();
-        static QLibrary library(Paths::bundle() + QStringLiteral("/libtolvana_websocket_backend.so"));
-        const auto entry = reinterpret_cast<Entry>(library.resolve("tolvana_websocket_backend"));
-        WebSocketBackend* found = entry ? entry() : nullptr;
-        if (!entry)
-            failure = library.errorString();
-        else if (!found || found->version() != WebSocketBackend::kVersion)
-            failure = QStringLiteral("the WebSocket backend is of another version");
-        else
-            return found;
-        Log::error(QStringLiteral("[WebSocket] no WebSocket backend, sockets cannot connect: ") + failure);
-        return nullptr;
+    static WebSocketBackend* const opened = [] {
+        WebSocketBackend* found = openBundleBackend<WebSocketBackend>(
+            QStringLiteral("libtolvana_websocket_backend.so"), "tolvana_websocket_backend", &failure);
+        if (!found)
+            Log::error(QStringLiteral("[WebSocket] no WebSocket backend, sockets cannot connect: ") + failure);
+        return found;
     }();
     if (why)
         *why = failure;
