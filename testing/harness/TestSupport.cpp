@@ -104,6 +104,11 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+bool isMapped(const char* library)
+{
+    return readFile(QStringLiteral("/proc/self/maps")).contains(library);
+}
+
 VirtualTime::VirtualTime(qint64 startMs)
     : clock_(startMs)
 {

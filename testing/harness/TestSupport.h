@@ -28,6 +28,8 @@ unsigned fileMode(const QString& path);
 // A file's whole content (empty when it cannot be read), and a write that replaces it.
 QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Whether a shared library whose path holds `library` is mapped in this process.
+bool isMapped(const char* library);
 
 // Jumps every running animation owned by `root` or its descendants to its end
 // (entrances, fades, cross-fades), as if the user had waited for them.

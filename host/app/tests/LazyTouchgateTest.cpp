@@ -13,11 +13,6 @@ using namespace veneer;
 
 namespace {
 
-bool touchgateMapped()
-{
-    return testsupport::readFile(QStringLiteral("/proc/self/maps")).contains("libTouchgate");
-}
-
 // Sends the calls one after another from the module's side of the engine, as
 // hosted screens do, before any answer can arrive; the answers in the order
 // they came, once as many as calls came or the wait ran out.
@@ -39,7 +34,7 @@ protected:
     {
         // Each case runs in a process of its own (as ctest runs them); in one
         // process with the others the library may have been opened already.
-        if (touchgateMapped())
+        if (testsupport::isMapped("libTouchgate"))
             GTEST_SKIP() << "another case of this process opened the plug-in library";
         Config::instance().set(QStringLiteral("device.systemVersion"), QStringLiteral("17.5.1"));
         GeneratedPluginRegistrant::registerWithRegistry(&engine);
@@ -54,7 +49,7 @@ TEST_F(LazyTouchgateTest, OpensThePluginAtTheFirstCallAndAnswersAsItDoes)
 {
     EXPECT_TRUE(engine.hasPlugin(QStringLiteral("TouchgatePlugin")));
     testsupport::drainEvents();
-    EXPECT_FALSE(touchgateMapped()) << "registering does not open the library";
+    EXPECT_FALSE(testsupport::isMapped("libTouchgate")) << "registering does not open the library";
 
     // Calls sent while nothing is loaded yet: one answer each, in order.
     const auto responses = callTouchgate(engine,
@@ -67,7 +62,7 @@ TEST_F(LazyTouchgateTest, OpensThePluginAtTheFirstCallAndAnswersAsItDoes)
     }
     for (const size_t i : { 1u, 3u })
         EXPECT_EQ(responses[i].kind, MethodResponse::Kind::NotImplemented) << i;
-    EXPECT_TRUE(touchgateMapped());
+    EXPECT_TRUE(testsupport::isMapped("libTouchgate"));
 
     // Another engine gets a plug-in of its own from the opened library.
     Engine other(QStringLiteral("other"));
@@ -92,11 +87,9 @@ TEST_F(LazyTouchgateTest, WithoutTheLibraryEachCallGetsAnErrorAndTheFirstFailure
         EXPECT_TRUE(r.isError());
         EXPECT_EQ(r.code, QString::fromLatin1(LazyTouchgatePlugin::kUnavailable));
     }
-    int said = 0;
-    for (const QString& line : log.lines())
-        said += line.contains(QLatin1String("[Touchgate] the plug-in library cannot be opened: ")) ? 1 : 0;
-    EXPECT_EQ(said, 1) << log.lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(touchgateMapped());
+    EXPECT_EQ(log.lines().filter(QStringLiteral("[Touchgate] the plug-in library cannot be opened: ")).size(), 1)
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(testsupport::isMapped("libTouchgate"));
 
     // Once the library is there, the next call opens it.
     qputenv("TOLVANA_BUNDLE", bundle);

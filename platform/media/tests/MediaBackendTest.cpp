@@ -16,21 +16,15 @@
 
 namespace {
 
-bool mapped(const char* library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
 } // namespace
 
 // Each case runs in a process of its own (as ctest runs them); in one process
 // with the others the backend may have been opened already.
 TEST(MediaBackend, IsOpenedByTheFirstPlayerAndNotBefore)
 {
-    if (mapped("libtolvana_media_backend"))
+    if (testsupport::isMapped("libtolvana_media_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
-    ASSERT_FALSE(mapped("libQt6Multimedia")) << "the test links no Qt Multimedia of its own";
+    ASSERT_FALSE(testsupport::isMapped("libQt6Multimedia")) << "the test links no Qt Multimedia of its own";
 
     // What needs no sound or video device leaves the backend closed.
     EXPECT_FALSE(media::makeQrImage(QStringLiteral("tolvana"), 200).isNull());
@@ -41,14 +35,14 @@ TEST(MediaBackend, IsOpenedByTheFirstPlayerAndNotBefore)
     const QString image = dir.filePath(QStringLiteral("frame.png"));
     ASSERT_TRUE(picture.save(image));
     EXPECT_NE(media::FrameSource::fromFile(image), nullptr);
-    EXPECT_FALSE(mapped("libQt6Multimedia"));
-    EXPECT_FALSE(mapped("libtolvana_media_backend"));
+    EXPECT_FALSE(testsupport::isMapped("libQt6Multimedia"));
+    EXPECT_FALSE(testsupport::isMapped("libtolvana_media_backend"));
 
     // A player opens it, and loads through it (a machine without a sound
     // device may not play a sound on).
     media::MediaPlayer player;
-    EXPECT_TRUE(mapped("libtolvana_media_backend"));
-    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    EXPECT_TRUE(testsupport::isMapped("libtolvana_media_backend"));
+    EXPECT_TRUE(testsupport::isMapped("libQt6Multimedia"));
     QSignalSpy statuses(&player, &media::MediaPlayer::mediaStatusChanged);
     player.setSource(QUrl::fromLocalFile(Paths::bundle() + QStringLiteral("/sounds/message_sent.wav")));
     player.play();
@@ -73,7 +67,7 @@ TEST(MediaBackend, IsOpenedByTheFirstPlayerAndNotBefore)
 
 TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 {
-    if (mapped("libtolvana_media_backend"))
+    if (testsupport::isMapped("libtolvana_media_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
     QTemporaryDir emptyBundle;
     const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
@@ -116,10 +110,7 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
     EXPECT_EQ(player.playbackState(), media::MediaPlayer::State::Stopped);
     EXPECT_TRUE(sent.isEmpty());
 
-    int said = 0;
-    for (const QString& line : log.lines())
-        said += line.contains(QLatin1String("[Media] no media backend")) ? 1 : 0;
-    EXPECT_EQ(said, 1) << "said once";
-    EXPECT_FALSE(mapped("libQt6Multimedia"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("[Media] no media backend")).size(), 1) << "said once";
+    EXPECT_FALSE(testsupport::isMapped("libQt6Multimedia"));
     qputenv("TOLVANA_BUNDLE", bundle);
 }

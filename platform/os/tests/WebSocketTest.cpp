@@ -3,7 +3,6 @@
 #include "harness/TestSupport.h"
 #include "os/Paths.h"
 
-#include <QFile>
 #include <QLibrary>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -11,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool mapped(const char* library)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
 
 // The life-cycle signals of a socket, in the order they came.
 struct Heard {
@@ -59,13 +52,13 @@ QUrl loopback(quint16 port)
 // with the others the backend may have been opened already.
 TEST(WebSocket, OpensTheBackendAtTheFirstSocketAndTalksBothWays)
 {
-    if (mapped("libtolvana_websocket_backend"))
+    if (testsupport::isMapped("libtolvana_websocket_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
-    ASSERT_FALSE(mapped("libQt6WebSockets")) << "the test links no Qt WebSockets of its own";
+    ASSERT_FALSE(testsupport::isMapped("libQt6WebSockets")) << "the test links no Qt WebSockets of its own";
 
     WebSocket socket;
-    EXPECT_TRUE(mapped("libtolvana_websocket_backend"));
-    EXPECT_TRUE(mapped("libQt6WebSockets"));
+    EXPECT_TRUE(testsupport::isMapped("libtolvana_websocket_backend"));
+    EXPECT_TRUE(testsupport::isMapped("libQt6WebSockets"));
 
     // The echo server needs Qt WebSockets, which is loaded now.
     QLibrary echo(Paths::bundle() + QStringLiteral("/libtolvana_websocket_echo.so"));
@@ -115,7 +108,7 @@ TEST(WebSocket, OpensTheBackendAtTheFirstSocketAndTalksBothWays)
 
 TEST(WebSocket, WithoutTheBackendOpeningFailsAfterwardsAndSaysWhyOnce)
 {
-    if (mapped("libtolvana_websocket_backend"))
+    if (testsupport::isMapped("libtolvana_websocket_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
     QTemporaryDir emptyBundle;
     const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
@@ -137,10 +130,7 @@ TEST(WebSocket, WithoutTheBackendOpeningFailsAfterwardsAndSaysWhyOnce)
         socket.close();
     }
 
-    int said = 0;
-    for (const QString& line : log.lines())
-        said += line.contains(QLatin1String("[WebSocket] no WebSocket backend")) ? 1 : 0;
-    EXPECT_EQ(said, 1) << "said once";
-    EXPECT_FALSE(mapped("libQt6WebSockets"));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("[WebSocket] no WebSocket backend")).size(), 1) << "said once";
+    EXPECT_FALSE(testsupport::isMapped("libQt6WebSockets"));
     qputenv("TOLVANA_BUNDLE", bundle);
 }
