@@ -26,7 +26,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <utility>
 
 namespace kyc {
 namespace {
@@ -623,21 +622,18 @@ QCoro::Task<void> KycPage::loadSavedFormData()
     const QString gender = saved.value(QStringLiteral("kyc_gender"));
     if (!gender.isEmpty())
         form_->setGender(gender);
-    co_await chooseSavedCountry();
-    if (!self)
-        co_return;
-}
-
-QCoro::Task<void> KycPage::chooseSavedCountry()
-{
-    if (!countryChosenUnsaved_ || !savedRegionCode_)
-        co_return;
-    const QString chosen = *std::exchange(countryChosenUnsaved_, std::nullopt);
+    // The region list came in first and the form chose the default country
+    // from it: the saved one takes its place, unless the user has picked
+    // another since.
     const QList<Entry> countries = form_->countries();
-    if (KycRegions::getRegionCode(form_->selectedCountry()) != chosen
-        || KycRegions::getRegionCode(KycRegions::firstCountry(countries, *savedRegionCode_)) == chosen)
+    const QString chosen = KycRegions::getRegionCode(form_->selectedCountry());
+    if (countries.isEmpty()
+        || chosen != KycRegions::getRegionCode(KycRegions::firstCountry(countries, QStringLiteral("CN")))
+        || chosen == KycRegions::getRegionCode(KycRegions::firstCountry(countries, *savedRegionCode_)))
         co_return;
     co_await form_->setCountries(countries, *savedRegionCode_);
+    if (!self)
+        co_return;
 }
 
 QCoro::Task<void> KycPage::loadData()
@@ -690,18 +686,10 @@ QCoro::Task<void> KycPage::loadData()
     if (!regionReply.ok) {
         qDebug().noquote() << "KYC region list failed:" << regionReply.error;
     } else if (finance::isSuccess(regionReply.body)) {
-        const bool knewSaved = savedRegionCode_.has_value();
         co_await form_->setCountries(
             KycRegions::listOf(regionReply.body), savedRegionCode_.value_or(QStringLiteral("CN")));
         if (!self)
             co_return;
-        if (!knewSaved) {
-            countryChosenUnsaved_ = KycRegions::getRegionCode(form_->selectedCountry());
-            // The saved form may have come in while the country's provinces loaded.
-            co_await chooseSavedCountry();
-            if (!self)
-                co_return;
-        }
     }
 
     const QString occupationLanguage

@@ -54,10 +54,6 @@ private:
     QWidget* buildKycDetailCard(QWidget* parent);
     QCoro::Task<void> loadSavedFormData();
     QCoro::Task<void> loadData();
-    // When the region list came in before the saved form, the form chose the
-    // default country: the saved one takes its place, unless the user has
-    // picked another since.
-    QCoro::Task<void> chooseSavedCountry();
     QCoro::Task<void> saveFormData(KycFormValues values);
     QCoro::Task<void> submitKyc();
     QCoro::Task<void> openKycWebView(QString url, QString orderNo);
@@ -78,9 +74,6 @@ private:
     std::optional<QJsonObject> kycDetail_;
     bool detailExpanded_ = false;
     std::optional<QString> savedRegionCode_;
-    // The country the form chose from the region list while the saved form
-    // was still being read.
-    std::optional<QString> countryChosenUnsaved_;
     QString formUser_;
 
     QPushButton* back_;
