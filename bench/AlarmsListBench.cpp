@@ -16,6 +16,10 @@
 //                         same UPDATE handed to a plain thread and waited
 //                         for is reported beside it ("hop_baseline_us",
 //                         "ratio_to_hop").
+//   OneNewMessageAfterAPause/1000
+//                         the same, each message 2 ms after the last one was
+//                         stored, when the database's thread has gone to
+//                         sleep; the same baseline.                     reported
 //   PaintRowsInSight/1000 the rows in sight drawn into an image (a frame);
 //                         baseline: the same rows drawn with plain painter
 //                         calls (picture, time, title, preview, badge). reported
@@ -226,7 +230,7 @@ static void LoadRecentChats(benchmark::State& state)
 }
 BENCHMARK(LoadRecentChats)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-static void OneNewMessage(benchmark::State& state)
+static void oneNewMessage(benchmark::State& state, std::chrono::microseconds pause)
 {
     imbench::Store store;
     const int rows = int(state.range(0));
@@ -289,6 +293,8 @@ static void OneNewMessage(benchmark::State& state)
         [&] {
             ++n;
             QCoreApplication::processEvents();
+            if (pause.count() > 0)
+                std::this_thread::sleep_for(pause);
         });
     list.model.setList(nullptr);
     // The hand-off after the comparison, so that its thread's wake-ups do not
@@ -297,6 +303,8 @@ static void OneNewMessage(benchmark::State& state)
     for (qint64 i = 0; i < handOffs; ++i) {
         ++n;
         QCoreApplication::processEvents();
+        if (pause.count() > 0)
+            std::this_thread::sleep_for(pause);
         bareUpdate();
         const auto start = std::chrono::steady_clock::now();
         worker.runAndWait(handedUpdate);
@@ -308,7 +316,17 @@ static void OneNewMessage(benchmark::State& state)
         state.counters["ratio_to_hop"] = state.counters["system_us"] / hopUs;
     }
 }
+static void OneNewMessage(benchmark::State& state)
+{
+    oneNewMessage(state, std::chrono::microseconds(0));
+}
 BENCHMARK(OneNewMessage)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+static void OneNewMessageAfterAPause(benchmark::State& state)
+{
+    oneNewMessage(state, std::chrono::milliseconds(2));
+}
+BENCHMARK(OneNewMessageAfterAPause)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The rows in sight of 1,000 drawn, for reference (a frame's work, not a
 // message's).

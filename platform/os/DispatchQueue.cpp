@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -89,10 +91,11 @@ private:
 
 class SerialQueue final : public DispatchQueue {
 public:
-    explicit SerialQueue(QString label)
+    SerialQueue(QString label, std::chrono::microseconds stayAwake)
         : DispatchQueue(std::move(label))
         , state_(std::make_shared<State>())
     {
+        state_->stayAwake = stayAwake;
         // The worker shares the state rather than borrowing the queue: a queue
         // released from one of its own work items is gone while its worker
         // still has to finish that item and drain the rest.
@@ -116,6 +119,7 @@ public:
         {
             std::lock_guard lock(state_->mutex);
             state_->queue.push_back(std::move(work));
+            state_->queued.fetch_add(1, std::memory_order_release);
         }
         state_->cv.notify_one();
     }
@@ -148,6 +152,16 @@ private:
         std::condition_variable cv;
         std::deque<Work> queue;
         bool stopping = false;
+        std::atomic<quint64> queued { 0 }; // work items ever queued
+        std::chrono::microseconds stayAwake { 0 };
+
+        // Waits, awake, for up to stayAwake until more work is queued.
+        void waitAwake(quint64 seen) const
+        {
+            const auto until = std::chrono::steady_clock::now() + stayAwake;
+            while (queued.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        }
 
         void run()
         {
@@ -155,6 +169,12 @@ private:
                 Work work;
                 {
                     std::unique_lock lock(mutex);
+                    if (queue.empty() && !stopping && stayAwake.count() > 0) {
+                        const quint64 seen = queued.load(std::memory_order_relaxed);
+                        lock.unlock();
+                        waitAwake(seen);
+                        lock.lock();
+                    }
                     cv.wait(lock, [this] { return stopping || !queue.empty(); });
                     if (queue.empty())
                         return; // stopping and drained
@@ -184,9 +204,9 @@ DispatchQueue& DispatchQueue::global()
     return queue;
 }
 
-std::shared_ptr<DispatchQueue> DispatchQueue::serial(const QString& label)
+std::shared_ptr<DispatchQueue> DispatchQueue::serial(const QString& label, std::chrono::microseconds stayAwake)
 {
-    return std::make_shared<SerialQueue>(label);
+    return std::make_shared<SerialQueue>(label, stayAwake);
 }
 
 std::shared_ptr<DispatchQueue> DispatchQueue::concurrent(const QString& label, int maxThreads)

@@ -4,6 +4,7 @@
 // one worker thread each, and named concurrent queues.
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -14,8 +15,13 @@ public:
 
     static DispatchQueue& main();
     static DispatchQueue& global();
-    // A new serial queue: work runs in submission order on the queue's own thread.
-    static std::shared_ptr<DispatchQueue> serial(const QString& label);
+    // A new serial queue: work runs in submission order on the queue's own
+    // thread. With stayAwake, the thread that has run out of work stays awake
+    // (yielding the processor) that long before it sleeps, so that work
+    // queued soon after the last is taken up at once instead of after the
+    // thread's wake-up.
+    static std::shared_ptr<DispatchQueue> serial(
+        const QString& label, std::chrono::microseconds stayAwake = std::chrono::microseconds(0));
     // A new concurrent queue with its own thread pool.
     static std::shared_ptr<DispatchQueue> concurrent(const QString& label, int maxThreads = 4);
 

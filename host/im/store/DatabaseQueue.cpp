@@ -41,7 +41,7 @@ struct DatabaseQueue::Reports {
 
 DatabaseQueue::DatabaseQueue(const QString& path, const QString& label)
     : path_(path)
-    , queue_(DispatchQueue::serial(label))
+    , queue_(DispatchQueue::serial(label, kStayAwake))
     , reports_(std::make_shared<Reports>())
 {
     // The connection is made on the queue's thread, where it will be used.

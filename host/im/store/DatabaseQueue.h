@@ -97,6 +97,11 @@ private:
     // Whether every queued job has run within kIdleWait, waited for awake.
     bool idleSoon() const;
     static constexpr std::chrono::microseconds kIdleWait { 200 };
+    // How long the queue's thread stays awake after its last job: the writes
+    // of messages that come one after another (a chat's row after its
+    // message, a burst) are taken up without waiting for the thread to wake,
+    // which takes tens of microseconds.
+    static constexpr std::chrono::microseconds kStayAwake { 200 };
     // Hands the outcomes of a round to the main queue's reports.
     void report(QList<std::pair<Done, bool>> outcomes);
 
