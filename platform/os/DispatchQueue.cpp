@@ -106,6 +106,7 @@ public:
         {
             std::lock_guard lock(state_->mutex);
             state_->stopping = true;
+            state_->queued.fetch_add(1, std::memory_order_release); // ends a worker's waiting awake
         }
         state_->cv.notify_all();
         if (worker_.get_id() == std::this_thread::get_id())
@@ -152,10 +153,11 @@ private:
         std::condition_variable cv;
         std::deque<Work> queue;
         bool stopping = false;
-        std::atomic<quint64> queued { 0 }; // work items ever queued
+        std::atomic<quint64> queued { 0 }; // changes with every work item queued and at the stop
         std::chrono::microseconds stayAwake { 0 };
 
-        // Waits, awake, for up to stayAwake until more work is queued.
+        // Waits, awake, for up to stayAwake until more work is queued or the
+        // queue stops.
         void waitAwake(quint64 seen) const
         {
             const auto until = std::chrono::steady_clock::now() + stayAwake;

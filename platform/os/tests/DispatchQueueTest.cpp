@@ -54,6 +54,23 @@ TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits)
         EXPECT_EQ(order[size_t(i)], i);
 }
 
+TEST(DispatchQueue, SerialQueueThatStaysAwakeTakesUpLaterWorkAndStopsAtOnce)
+{
+    // Awake for far longer than the test: later work is taken up while the
+    // worker waits awake, and the queue's end does not wait the time out.
+    auto queue = DispatchQueue::serial(QStringLiteral("test.awake"), std::chrono::minutes(1));
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) {
+        queue->sync([&, i] { order.push_back(i); });
+        queue->async([&, i] { order.push_back(10 + i); });
+    }
+    queue->sync([] { });
+    EXPECT_EQ(order, (std::vector<int> { 0, 10, 1, 11, 2, 12 }));
+    const auto start = std::chrono::steady_clock::now();
+    queue.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the end waited the minute out";
+}
+
 TEST(DispatchQueue, SerialQueueReleasedFromItsOwnWorkFinishesWhatItHolds)
 {
     // The work item holds the last reference: the queue is destroyed on its
