@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <sys/stat.h>
@@ -107,6 +108,25 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 bool isMapped(const char* library)
 {
     return readFile(QStringLiteral("/proc/self/maps")).contains(library);
+}
+
+EmptyBundle::EmptyBundle()
+    : folder_(std::make_unique<QTemporaryDir>())
+    , previous_(qgetenv("TOLVANA_BUNDLE"))
+{
+    qputenv("TOLVANA_BUNDLE", folder_->path().toUtf8());
+}
+EmptyBundle::~EmptyBundle()
+{
+    qputenv("TOLVANA_BUNDLE", previous_);
+}
+QString EmptyBundle::path() const
+{
+    return folder_->path();
+}
+QString EmptyBundle::filePath(const QString& name) const
+{
+    return folder_->filePath(name);
 }
 
 VirtualTime::VirtualTime(qint64 startMs)

@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
+class QTemporaryDir;
 class QWidget;
 
 namespace testsupport {
@@ -30,6 +32,23 @@ QByteArray readFile(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
 // Whether a shared library whose path holds `library` is mapped in this process.
 bool isMapped(const char* library);
+
+// While it lives, the bundle folder (TOLVANA_BUNDLE) is an empty folder of its
+// own, so that every library opened from the bundle is missing; the bundle
+// folder before it comes back when it goes, a failed assertion included.
+class EmptyBundle {
+public:
+    EmptyBundle();
+    ~EmptyBundle();
+    EmptyBundle(const EmptyBundle&) = delete;
+    EmptyBundle& operator=(const EmptyBundle&) = delete;
+    QString path() const;
+    QString filePath(const QString& name) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QByteArray previous_;
+};
 
 // Jumps every running animation owned by `root` or its descendants to its end
 // (entrances, fades, cross-fades), as if the user had waited for them.

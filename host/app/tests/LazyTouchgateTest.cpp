@@ -5,7 +5,6 @@
 #include "veneer/Engine.h"
 #include "veneer/MethodChannel.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -75,24 +74,24 @@ TEST_F(LazyTouchgateTest, OpensThePluginAtTheFirstCallAndAnswersAsItDoes)
 
 TEST_F(LazyTouchgateTest, WithoutTheLibraryEachCallGetsAnErrorAndTheFirstFailureIsLogged)
 {
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
-    testsupport::LogCapture log;
+    {
+        const testsupport::EmptyBundle emptyBundle;
+        testsupport::LogCapture log;
 
-    const auto responses = callTouchgate(engine,
-        { QStringLiteral("getPlatformVersion"), QStringLiteral("authenticate"), QStringLiteral("getPlatformVersion") });
-    ASSERT_EQ(responses.size(), 3u);
-    for (const MethodResponse& r : responses) {
-        EXPECT_TRUE(r.isError());
-        EXPECT_EQ(r.code, QString::fromLatin1(LazyTouchgatePlugin::kUnavailable));
+        const auto responses = callTouchgate(engine,
+            { QStringLiteral("getPlatformVersion"), QStringLiteral("authenticate"),
+                QStringLiteral("getPlatformVersion") });
+        ASSERT_EQ(responses.size(), 3u);
+        for (const MethodResponse& r : responses) {
+            EXPECT_TRUE(r.isError());
+            EXPECT_EQ(r.code, QString::fromLatin1(LazyTouchgatePlugin::kUnavailable));
+        }
+        EXPECT_EQ(log.lines().filter(QStringLiteral("[Touchgate] the plug-in library cannot be opened: ")).size(), 1)
+            << log.lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(testsupport::isMapped("libTouchgate"));
     }
-    EXPECT_EQ(log.lines().filter(QStringLiteral("[Touchgate] the plug-in library cannot be opened: ")).size(), 1)
-        << log.lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(testsupport::isMapped("libTouchgate"));
 
     // Once the library is there, the next call opens it.
-    qputenv("TOLVANA_BUNDLE", bundle);
     const auto after = callTouchgate(engine, { QStringLiteral("getPlatformVersion") });
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].value, QVariant(QStringLiteral("iOS 17.5.1")));

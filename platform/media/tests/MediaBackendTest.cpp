@@ -69,9 +69,7 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 {
     if (testsupport::isMapped("libtolvana_media_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    const testsupport::EmptyBundle emptyBundle;
     testsupport::LogCapture log;
 
     EXPECT_FALSE(media::hasAudioOutput());
@@ -112,5 +110,4 @@ TEST(MediaBackend, WithoutItEachFeatureFailsItsOwnWay)
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("[Media] no media backend")).size(), 1) << "said once";
     EXPECT_FALSE(testsupport::isMapped("libQt6Multimedia"));
-    qputenv("TOLVANA_BUNDLE", bundle);
 }

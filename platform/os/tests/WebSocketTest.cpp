@@ -6,7 +6,6 @@
 #include <QLibrary>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,9 +109,7 @@ TEST(WebSocket, WithoutTheBackendOpeningFailsAfterwardsAndSaysWhyOnce)
 {
     if (testsupport::isMapped("libtolvana_websocket_backend"))
         GTEST_SKIP() << "another case of this process opened the backend";
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    const testsupport::EmptyBundle emptyBundle;
     testsupport::LogCapture log;
 
     for (int round = 0; round < 2; ++round) {
@@ -132,5 +129,4 @@ TEST(WebSocket, WithoutTheBackendOpeningFailsAfterwardsAndSaysWhyOnce)
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("[WebSocket] no WebSocket backend")).size(), 1) << "said once";
     EXPECT_FALSE(testsupport::isMapped("libQt6WebSockets"));
-    qputenv("TOLVANA_BUNDLE", bundle);
 }
