@@ -41,19 +41,6 @@ QString compact(const QJsonObject& o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-QJsonArray array(const QStringList& list)
-{
-    return QJsonArray::fromStringList(list);
-}
-
-QStringList strings(const QJsonValue& value)
-{
-    QStringList out;
-    for (const QJsonValue& v : value.toArray())
-        out << v.toString();
-    return out;
-}
-
 struct PairingUri {
     QString topic;
     QByteArray symKey;
@@ -95,100 +82,6 @@ signals:
 };
 
 } // namespace
-
-QJsonObject Metadata::toJson() const
-{
-    QJsonObject o { { "name", name }, { "description", description }, { "url", url }, { "icons", array(icons) } };
-    if (verifyUrl)
-        o.insert("verifyUrl", *verifyUrl);
-    if (redirect)
-        o.insert("redirect", *redirect);
-    return o;
-}
-
-Metadata Metadata::fromJson(const QJsonObject& json)
-{
-    Metadata m { json.value("name").toString(), json.value("description").toString(), json.value("url").toString(),
-        strings(json.value("icons")), std::nullopt, std::nullopt };
-    if (json.value("verifyUrl").isString())
-        m.verifyUrl = json.value("verifyUrl").toString();
-    if (json.value("redirect").isObject())
-        m.redirect = json.value("redirect").toObject();
-    return m;
-}
-
-QJsonObject toJson(const Namespaces& namespaces)
-{
-    QJsonObject out;
-    for (auto it = namespaces.begin(); it != namespaces.end(); ++it) {
-        QJsonObject n { { "accounts", array(it->accounts) }, { "methods", array(it->methods) },
-            { "events", array(it->events) } };
-        if (it->chains)
-            n.insert("chains", array(*it->chains));
-        out.insert(it.key(), n);
-    }
-    return out;
-}
-
-Namespaces namespacesFrom(const QJsonObject& json)
-{
-    Namespaces out;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const QJsonObject n = it->toObject();
-        Namespace ns { std::nullopt, strings(n.value("accounts")), strings(n.value("methods")),
-            strings(n.value("events")) };
-        if (n.value("chains").isArray())
-            ns.chains = strings(n.value("chains"));
-        out.insert(it.key(), ns);
-    }
-    return out;
-}
-
-QJsonObject Pairing::toJson() const
-{
-    return { { "topic", topic }, { "expiry", expiry }, { "relay", QJsonObject { { "protocol", relayProtocol } } },
-        { "active", active }, { "methods", methods ? QJsonValue(array(*methods)) : QJsonValue() },
-        { "peerMetadata", peerMetadata ? QJsonValue(peerMetadata->toJson()) : QJsonValue() } };
-}
-
-QJsonObject Session::toJson() const
-{
-    QJsonObject o { { "topic", topic }, { "pairingTopic", pairingTopic },
-        { "relay", QJsonObject { { "protocol", relayProtocol } } }, { "expiry", expiry },
-        { "acknowledged", acknowledged }, { "controller", controller }, { "namespaces", wc::toJson(namespaces) },
-        { "self", QJsonObject { { "publicKey", selfPublicKey }, { "metadata", selfMetadata.toJson() } } },
-        { "peer", QJsonObject { { "publicKey", peerPublicKey }, { "metadata", peerMetadata.toJson() } } } };
-    if (requiredNamespaces)
-        o.insert("requiredNamespaces", *requiredNamespaces);
-    if (optionalNamespaces)
-        o.insert("optionalNamespaces", *optionalNamespaces);
-    if (sessionProperties)
-        o.insert("sessionProperties", *sessionProperties);
-    o.insert("transportType", "relay");
-    return o;
-}
-
-Session Session::fromJson(const QJsonObject& json)
-{
-    Session s;
-    s.topic = json.value("topic").toString();
-    s.pairingTopic = json.value("pairingTopic").toString();
-    s.expiry = json.value("expiry").toInteger();
-    s.acknowledged = json.value("acknowledged").toBool();
-    s.controller = json.value("controller").toString();
-    s.namespaces = namespacesFrom(json.value("namespaces").toObject());
-    s.selfPublicKey = json.value("self").toObject().value("publicKey").toString();
-    s.selfMetadata = Metadata::fromJson(json.value("self").toObject().value("metadata").toObject());
-    s.peerPublicKey = json.value("peer").toObject().value("publicKey").toString();
-    s.peerMetadata = Metadata::fromJson(json.value("peer").toObject().value("metadata").toObject());
-    if (json.value("requiredNamespaces").isObject())
-        s.requiredNamespaces = json.value("requiredNamespaces").toObject();
-    if (json.value("optionalNamespaces").isObject())
-        s.optionalNamespaces = json.value("optionalNamespaces").toObject();
-    if (json.value("sessionProperties").isObject())
-        s.sessionProperties = json.value("sessionProperties").toObject();
-    return s;
-}
 
 WalletClient::WalletClient(QString projectId, Metadata metadata, QUrl relayUrl, QString store, QObject* parent)
     : QObject(parent)
@@ -456,7 +349,7 @@ std::optional<ErrorReason> WalletClient::unmet(const QJsonObject& required) cons
         const QString key = it.key();
         if (key.section(QLatin1Char(':'), 0, 0) != QLatin1String("eip155"))
             return ErrorReason { kUnsupportedNamespaceKey, QStringLiteral("Unsupported namespace key: ") + key };
-        QStringList chains = strings(it->toObject().value("chains"));
+        QStringList chains = detail::strings(it->toObject().value("chains"));
         if (key.contains(QLatin1Char(':')))
             chains << key;
         QStringList served;
@@ -469,7 +362,7 @@ std::optional<ErrorReason> WalletClient::unmet(const QJsonObject& required) cons
             for (const QStringList& methods : methods_)
                 served += methods;
         }
-        for (const QString& method : strings(it->toObject().value("methods")))
+        for (const QString& method : detail::strings(it->toObject().value("methods")))
             if (!served.contains(method))
                 return ErrorReason { kUnsupportedMethods, QStringLiteral("Unsupported methods: ") + method };
     }
@@ -512,14 +405,15 @@ std::optional<Namespaces> WalletClient::generate(const QJsonObject& required, co
                 if (!ns.methods.contains(m))
                     ns.methods << m;
         }
-        for (const QString& e : strings(asked.value("events")) + QStringList { "chainChanged", "accountsChanged" })
+        for (const QString& e :
+            detail::strings(asked.value("events")) + QStringList { "chainChanged", "accountsChanged" })
             if (!ns.events.contains(e))
                 ns.events << e;
         // Every required chain and method must be served.
-        for (const QString& c : strings(needed.value("chains")))
+        for (const QString& c : detail::strings(needed.value("chains")))
             if (!ns.chains->contains(c))
                 return std::nullopt;
-        for (const QString& m : strings(needed.value("methods")))
+        for (const QString& m : detail::strings(needed.value("methods")))
             if (!ns.methods.contains(m))
                 return std::nullopt;
         if (ns.accounts.isEmpty())

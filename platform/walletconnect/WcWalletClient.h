@@ -5,97 +5,17 @@
 // answers the dapp's requests. Its keys, pairings and sessions are kept in
 // the keychain (never in plain preferences), under one entry per store name.
 // Events come as signals. Main thread only.
+#include "walletconnect/WcTypes.h"
+
 #include <QCoroTask>
 #include <QHash>
-#include <QJsonObject>
-#include <QJsonValue>
-#include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 #include <QUrl>
-#include <optional>
 
 class WebSocket;
 
 namespace wc {
-
-struct Metadata {
-    QString name;
-    QString description;
-    QString url;
-    QStringList icons;
-    std::optional<QString> verifyUrl;
-    std::optional<QJsonObject> redirect; // {"native", "universal", "linkMode"}
-
-    QJsonObject toJson() const;
-    static Metadata fromJson(const QJsonObject& json);
-};
-
-struct Namespace {
-    std::optional<QStringList> chains;
-    QStringList accounts;
-    QStringList methods;
-    QStringList events;
-};
-using Namespaces = QMap<QString, Namespace>;
-QJsonObject toJson(const Namespaces& namespaces);
-Namespaces namespacesFrom(const QJsonObject& json);
-
-struct ErrorReason {
-    int code = 0;
-    QString message;
-};
-
-struct Pairing {
-    QString topic;
-    qint64 expiry = 0;
-    QString relayProtocol = QStringLiteral("irn");
-    bool active = false;
-    std::optional<QStringList> methods;
-    std::optional<Metadata> peerMetadata;
-    QJsonObject toJson() const;
-};
-
-struct Session {
-    QString topic;
-    QString pairingTopic;
-    QString relayProtocol = QStringLiteral("irn");
-    qint64 expiry = 0;
-    bool acknowledged = false;
-    QString controller; // the controller's public key, hex
-    Namespaces namespaces;
-    QString selfPublicKey;
-    Metadata selfMetadata;
-    QString peerPublicKey;
-    Metadata peerMetadata;
-    std::optional<QJsonObject> requiredNamespaces;
-    std::optional<QJsonObject> optionalNamespaces;
-    std::optional<QJsonObject> sessionProperties;
-    QJsonObject toJson() const;
-    static Session fromJson(const QJsonObject& json);
-};
-
-struct Proposal {
-    qint64 id = 0;
-    qint64 expiry = 0; // seconds since 1970; the proposal cannot be answered after it
-    QString pairingTopic;
-    QString proposerPublicKey;
-    Metadata proposer;
-    QJsonObject requiredNamespaces;
-    QJsonObject optionalNamespaces;
-    std::optional<QJsonObject> sessionProperties;
-    // From the registered accounts and methods; absent when they cannot meet the request.
-    std::optional<Namespaces> generatedNamespaces;
-};
-
-struct SessionRequest {
-    qint64 id = 0;
-    QString topic;
-    QString method;
-    QString chainId;
-    QJsonValue params;
-};
 
 class WalletClient : public QObject {
     Q_OBJECT
@@ -180,8 +100,3 @@ private:
 };
 
 } // namespace wc
-
-Q_DECLARE_METATYPE(wc::Proposal)
-Q_DECLARE_METATYPE(wc::ErrorReason)
-Q_DECLARE_METATYPE(wc::Session)
-Q_DECLARE_METATYPE(wc::SessionRequest)

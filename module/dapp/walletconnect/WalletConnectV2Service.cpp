@@ -1,6 +1,7 @@
 #include "WalletConnectV2Service.h"
 
 #include "dapp/walletconnect/WalletConnectSessionStorage.h"
+#include "os/BundleBackend.h"
 #include "os/Config.h"
 #include "os/Log.h"
 #include "shell/ShellContext.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QLoggingCategory>
+#include <stdexcept>
 
 namespace {
 
@@ -21,7 +23,7 @@ WalletConnectV2Service::WalletConnectV2Service(QString address, qint64 chainId, 
     , uri_(std::move(uri))
     , address_(std::move(address))
     , chainId_(chainId)
-    , factory_(defaultFactory())
+    , settings_(defaultSettings())
     , sink_([engine = shell::EngineRef::current()](QVariantMap state) {
         // Snapshots are made after waits, outside the engine's dispatch.
         return engine.run([&] { return WalletConnectSessionStorage::saveV2State(std::move(state)); });
@@ -41,16 +43,14 @@ wc::Metadata WalletConnectV2Service::walletMetadata()
     return { s.name, s.description, s.url, s.icons, std::nullopt, redirect };
 }
 
-WalletConnectV2Service::ClientFactory WalletConnectV2Service::defaultFactory()
+WalletConnectV2Service::ClientSettings WalletConnectV2Service::defaultSettings()
 {
     // The wallet's settings, else the app's configuration (tests and the local world set these).
     const AppWalletConnectSettings& s = AppConfig::walletConnect();
     const QString projectId
         = s.projectId.value_or(Config::instance().string(QStringLiteral("walletConnect.projectId")));
     const QString relay = s.relayUrl.value_or(Config::instance().string(QStringLiteral("walletConnect.relayUrl")));
-    return [projectId, relay](wc::Metadata metadata) {
-        return std::make_unique<wc::WalletClient>(projectId, std::move(metadata), QUrl(relay));
-    };
+    return { projectId, QUrl(relay) };
 }
 
 QString WalletConnectV2Service::caip2() const
@@ -61,7 +61,15 @@ QString WalletConnectV2Service::caip2() const
 QCoro::Task<void> WalletConnectV2Service::connect()
 {
     _emitLifecycle(WalletConnectLifecycleType::connecting);
-    client_ = factory_(walletMetadata());
+    // Opened here, not with the module: the first screens never need it.
+    QString why;
+    WalletConnectV2Library* library = openBundleBackend<WalletConnectV2Library>(
+        QString::fromLatin1(WalletConnectV2Library::kFile), WalletConnectV2Library::kEntry, &why);
+    if (!library) {
+        Log::error(QStringLiteral("WalletConnect v2: no wallet client library: ") + why);
+        throw std::runtime_error("the WalletConnect client library cannot be opened");
+    }
+    client_ = library->client(settings_, walletMetadata());
     _subscribeEvents();
     QPointer<WalletConnectV2Service> self(this);
     Log::info(QStringLiteral("WalletConnect v2: opening the relay"));
@@ -96,24 +104,18 @@ void WalletConnectV2Service::_registerEvmHandlers()
 
 void WalletConnectV2Service::_subscribeEvents()
 {
-    wc::WalletClient* c = client_.get();
-    subscriptions_ << QObject::connect(
-        c, &wc::WalletClient::sessionProposal, this, &WalletConnectV2Service::_onSessionProposal);
-    subscriptions_ << QObject::connect(
-        c, &wc::WalletClient::sessionProposalError, this, &WalletConnectV2Service::_onSessionProposalError);
-    subscriptions_ << QObject::connect(
-        c, &wc::WalletClient::sessionConnect, this, &WalletConnectV2Service::_onSessionConnect);
-    subscriptions_ << QObject::connect(
-        c, &wc::WalletClient::sessionDelete, this, &WalletConnectV2Service::_onSessionDelete);
-    subscriptions_ << QObject::connect(
-        c, &wc::WalletClient::sessionRequest, this, &WalletConnectV2Service::_onSessionRequest);
+    // The client is owned by this service and stops its events before it goes.
+    client_->listen({ [this](const wc::Proposal& p) { _onSessionProposal(p); },
+        [this](const wc::ErrorReason& e) { _onSessionProposalError(e); },
+        [this](const wc::Session& s) { _onSessionConnect(s); },
+        [this](const QString& topic) { _onSessionDelete(topic); },
+        [this](const wc::SessionRequest& r) { _onSessionRequest(r); } });
 }
 
 void WalletConnectV2Service::_unsubscribeEvents()
 {
-    for (const QMetaObject::Connection& c : subscriptions_)
-        QObject::disconnect(c);
-    subscriptions_.clear();
+    if (client_)
+        client_->listen({});
 }
 
 QCoro::Task<void> WalletConnectV2Service::_restoreState(QPointer<WalletConnectV2Service> self)

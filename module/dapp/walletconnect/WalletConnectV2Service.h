@@ -1,13 +1,14 @@
 #pragma once
 // The version 2 client of the WalletConnect page: drives our version 2
-// wallet client (platform/walletconnect), offering the wallet's one EVM
+// wallet client (platform/walletconnect), reached through the library it
+// opens at its first connect (WalletConnectV2Link.h), offering the wallet's one EVM
 // account and the methods it serves, turning the wallet client's events into
 // the page's messages and lifecycle events, and keeping a JSON snapshot of
 // pairings and sessions in the wallet's storage. Requests are kept by id, so
 // that each answer goes to the request it answers (the latest when no id is
 // given). Main thread only.
 #include "dapp/walletconnect/WalletConnectClient.h"
-#include "walletconnect/WcWalletClient.h"
+#include "dapp/walletconnect/WalletConnectV2Link.h"
 
 #include <QHash>
 #include <QPointer>
@@ -22,21 +23,22 @@ public:
         QStringLiteral("wallet_switchEthereumChain"), QStringLiteral("wallet_addEthereumChain") };
     static inline const QStringList kEvents = { QStringLiteral("accountsChanged"), QStringLiteral("chainChanged") };
 
-    // Makes the wallet client; the default reads the relay and the project
+    // The wallet client's relay, project and store; the default reads them
     // from the wallet's WalletConnect settings. Tests point it elsewhere.
-    using ClientFactory = std::function<std::unique_ptr<wc::WalletClient>(wc::Metadata metadata)>;
+    using ClientSettings = WalletConnectV2Settings;
     // Where the snapshot goes; the default is the wallet's local storage.
     using StateSink = std::function<QCoro::Task<void>(QVariantMap state)>;
 
     WalletConnectV2Service(QString address, qint64 chainId, QString uri, QObject* parent = nullptr);
     ~WalletConnectV2Service() override;
 
-    void setClientFactory(ClientFactory factory) { factory_ = std::move(factory); }
+    void setClientSettings(ClientSettings settings) { settings_ = std::move(settings); }
     void setStateSink(StateSink sink) { sink_ = std::move(sink); }
     static wc::Metadata walletMetadata();
-    static ClientFactory defaultFactory();
+    static ClientSettings defaultSettings();
 
-    // Completes when the URI is paired; fails with the wallet client's failure.
+    // Completes when the URI is paired; fails with the wallet client's
+    // failure, or when the client's library cannot be opened (said in the log).
     QCoro::Task<void> connect();
 
     QCoro::Task<void> approveSession(bool approved, QStringList accounts, qint64 chainId) override;
@@ -69,15 +71,14 @@ private:
     QString uri_;
     QString address_;
     qint64 chainId_;
-    ClientFactory factory_;
+    ClientSettings settings_;
     StateSink sink_;
-    std::unique_ptr<wc::WalletClient> client_;
+    std::unique_ptr<WalletConnectV2Link> client_;
     std::optional<wc::Proposal> pendingProposal_;
     QHash<qint64, wc::SessionRequest> pendingRequests_;
     std::optional<qint64> latestRequest_;
     std::optional<wc::Session> session_;
     std::optional<wc::Metadata> peerMetadata_;
-    QList<QMetaObject::Connection> subscriptions_;
     bool closed_ = false;
     // Messages that came while pairing, before the page could listen: sent
     // on the loop's next turn after connect().

@@ -76,6 +76,9 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
              "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate",
              "libQt6WebSockets", "libtolvana_websocket_backend", "libsqlite3" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
+    // Nor the WalletConnect client and its link, opened at the first WalletConnect connect.
+    for (const char* library : { "libtolvana_walletconnect", "libAppWalletConnect" })
+        EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
     ASSERT_TRUE(testsupport::runUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));

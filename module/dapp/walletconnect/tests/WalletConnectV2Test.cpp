@@ -10,6 +10,7 @@
 #include "os/Clock.h"
 #include "wallet/core/Keccak256.h"
 #include "walletconnect/WcCrypto.h"
+#include "walletconnect/WcWalletClient.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -35,9 +36,7 @@ std::unique_ptr<Wallet> walletFor(const QString& uri, const QUrl& relay, const Q
 {
     auto w = std::make_unique<Wallet>();
     w->service = std::make_unique<WalletConnectV2Service>(kAddress, 56, uri);
-    w->service->setClientFactory([relay, store](wc::Metadata metadata) {
-        return std::make_unique<wc::WalletClient>(QStringLiteral("loopback"), metadata, relay, store);
-    });
+    w->service->setClientSettings({ QStringLiteral("loopback"), relay, store });
     Wallet* raw = w.get();
     w->service->setStateSink([raw](QVariantMap state) -> QCoro::Task<void> {
         raw->states << state;
