@@ -23,8 +23,9 @@ constexpr const char* kBridge = "libhost_conference_bridge";
 
 TEST_F(ConferenceLibrary, IsOpenedByTheFirstConferenceAndNotBefore)
 {
-    if (testsupport::isMapped(kSdk))
+    if (testsupport::isMapped(kBridge))
         GTEST_SKIP() << "another case of this process opened the library";
+    ASSERT_FALSE(testsupport::isMapped(kSdk)) << "nothing this program links needs the SDK";
 
     // Settings, options and commands with no conference need no SDK.
     RecordingDelegate d;
@@ -55,7 +56,7 @@ TEST_F(ConferenceLibrary, IsOpenedByTheFirstConferenceAndNotBefore)
 
 TEST_F(ConferenceLibrary, WithoutItTheJoinFailsAsAConferenceThatEnded)
 {
-    if (testsupport::isMapped(kSdk))
+    if (testsupport::isMapped(kBridge))
         GTEST_SKIP() << "another case of this process opened the library";
     QTemporaryDir emptyBundle;
     const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
