@@ -3,7 +3,8 @@
 // the join token, the start state of microphone and camera, boolean feature
 // flags and configuration overrides by dotted key. A later value for a key
 // replaces the earlier one; entries() keeps the order in which the values
-// were given.
+// were given. Header only: the host builds and passes options around without
+// loading the conference library.
 #include "conference/ConferaMeetUserInfo.h"
 
 #include <QList>
@@ -35,7 +36,11 @@ public:
     bool audioMuted() const { return audioMuted_; }
     bool videoMuted() const { return videoMuted_; }
     // The flag's value, or fallback when it was never set.
-    bool featureFlag(const QString& flag, bool fallback = false) const;
+    bool featureFlag(const QString& flag, bool fallback = false) const
+    {
+        auto it = flags_.constFind(flag);
+        return it == flags_.constEnd() ? fallback : it->toBool();
+    }
     QVariantMap featureFlags() const { return flags_; }
     QVariant configOverride(const QString& key) const { return overrides_.value(key); }
     QVariantMap configOverrides() const { return overrides_; }
@@ -56,19 +61,60 @@ private:
 
 class ConferaMeetConferenceOptions::Builder {
 public:
-    Builder& setServerURL(const QUrl& url);
-    Builder& setRoom(const QString& room);
-    Builder& setUserInfo(const ConferaMeetUserInfo& info);
-    Builder& setSubject(const QString& subject);
-    Builder& setToken(const QString& token);
-    Builder& setAudioMuted(bool muted);
-    Builder& setVideoMuted(bool muted);
-    Builder& setFeatureFlag(const QString& flag, bool value);
-    Builder& setConfigOverride(const QString& key, const QVariant& value);
+    Builder& setServerURL(const QUrl& url)
+    {
+        options_.serverURL_ = url;
+        return record(Kind::Field, QStringLiteral("serverURL"), url);
+    }
+    Builder& setRoom(const QString& room)
+    {
+        options_.room_ = room;
+        return record(Kind::Field, QStringLiteral("room"), room);
+    }
+    Builder& setUserInfo(const ConferaMeetUserInfo& info)
+    {
+        options_.userInfo_ = info;
+        return record(Kind::Field, QStringLiteral("userInfo"), info.displayName);
+    }
+    Builder& setSubject(const QString& subject)
+    {
+        options_.subject_ = subject;
+        return record(Kind::Field, QStringLiteral("subject"), subject);
+    }
+    Builder& setToken(const QString& token)
+    {
+        options_.token_ = token;
+        // The entry says a token is there, not what it is.
+        return record(Kind::Field, QStringLiteral("token"), true);
+    }
+    Builder& setAudioMuted(bool muted)
+    {
+        options_.audioMuted_ = muted;
+        return record(Kind::StartState, QStringLiteral("audioMuted"), muted);
+    }
+    Builder& setVideoMuted(bool muted)
+    {
+        options_.videoMuted_ = muted;
+        return record(Kind::StartState, QStringLiteral("videoMuted"), muted);
+    }
+    Builder& setFeatureFlag(const QString& flag, bool value)
+    {
+        options_.flags_.insert(flag, value);
+        return record(Kind::Flag, flag, value);
+    }
+    Builder& setConfigOverride(const QString& key, const QVariant& value)
+    {
+        options_.overrides_.insert(key, value);
+        return record(Kind::Override, key, value);
+    }
     ConferaMeetConferenceOptions build() const { return options_; }
 
 private:
-    void record(Kind kind, const QString& key, const QVariant& value);
+    Builder& record(Kind kind, const QString& key, const QVariant& value)
+    {
+        options_.entries_.append(Entry { kind, key, value });
+        return *this;
+    }
     ConferaMeetConferenceOptions options_;
 };
 

@@ -1,8 +1,8 @@
 #include "meeting/conference/ConferaMeetManager.h"
 
 #include "app/LanguageManager.h"
-#include "conference/ConferaMeetSdk.h"
 #include "conference/ConferenceWire.h"
+#include "meeting/conference/ConferenceBridge.h"
 #include "meeting/conference/ConferenceOptionsTable.h"
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
@@ -225,8 +225,25 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
     }
     const conference::ConferaMeetConferenceOptions options = builder.build();
 
-    auto* view = new conference::ConferaMeetView;
-    view->setDelegate(this);
+    // The SDK's library is opened with the first conference view. Without it
+    // the join fails as one whose connection fails: the conference ends and
+    // the delegate hears it terminated.
+    QString why;
+    ConferenceBridge* sdk = conferenceBridge(&why);
+    if (!sdk) {
+        Log::error(QLatin1String(kTag)
+            + QStringLiteral("the conference library cannot be opened, room %1 not joined: %2")
+                .arg(currentRoomName_, why));
+        voiceRoomMode = false;
+        if (delegate_) {
+            QUrl url = options.serverURL();
+            url.setPath(url.path().endsWith(QLatin1Char('/')) ? url.path() + currentRoomName_
+                                                              : url.path() + QLatin1Char('/') + currentRoomName_);
+            delegate_->onConferenceTerminated(url.toString());
+        }
+        return;
+    }
+    conference::ConferaMeetView* view = sdk->makeView(this);
     conferaMeetView_ = view;
     isInPiPMode_ = false;
 
@@ -243,7 +260,7 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
         window->setRootViewController(holder);
         window->show();
         vrWindow_ = window;
-        view->join(options);
+        sdk->join(view, options);
         log(QStringLiteral("VoiceRoom: off-screen window join for room ") + currentRoomName_);
         return;
     }
@@ -252,10 +269,10 @@ void ConferaMeetManager::startMeeting(ViewController* presenter, const QString& 
         return;
     }
     QPointer<ConferaMeetManager> self(this);
-    presenter->presentViewController(holder, true, [self, options] {
+    presenter->presentViewController(holder, true, [self, sdk, options] {
         if (!self || !self->conferaMeetView_)
             return;
-        self->conferaMeetView_->join(options);
+        sdk->join(self->conferaMeetView_, options);
         log(QStringLiteral("meeting joined for room ") + self->currentRoomName_);
     });
 }
@@ -266,7 +283,7 @@ void ConferaMeetManager::endMeeting()
 {
     if (!conferaMeetView_)
         return;
-    conferaMeetView_->hangUp();
+    conferenceBridge()->hangUp(conferaMeetView_);
     log(QStringLiteral("Meeting ended"));
 }
 
@@ -276,7 +293,14 @@ namespace {
 // naming what is missing (when asked to).
 QObject* externalCommands(const QString& command, bool logMissing)
 {
-    QObject* sdk = conference::sharedInstanceOfClass("ConferaMeet");
+    QString why;
+    ConferenceBridge* bridge = conferenceBridge(&why);
+    if (!bridge) {
+        if (logMissing)
+            log(command + QStringLiteral(": the conference library cannot be opened: ") + why);
+        return nullptr;
+    }
+    QObject* sdk = bridge->sharedInstanceOfClass("ConferaMeet");
     if (!sdk) {
         if (logMissing)
             log(command + QStringLiteral(": conference SDK class not found"));
@@ -328,7 +352,7 @@ void ConferaMeetManager::setAudioMuted(bool muted)
             log(QStringLiteral("setAudioMuted %1 ignored: no conference").arg(yesNo(muted)));
             return;
         }
-        self->conferaMeetView_->setAudioMuted(muted);
+        conferenceBridge()->setAudioMuted(self->conferaMeetView_, muted);
         log(QStringLiteral("setAudioMuted ") + yesNo(muted));
     });
 }
@@ -336,7 +360,7 @@ void ConferaMeetManager::setAudioMuted(bool muted)
 void ConferaMeetManager::setVideoMuted(bool muted)
 {
     if (conferaMeetView_)
-        conferaMeetView_->setVideoMuted(muted);
+        conferenceBridge()->setVideoMuted(conferaMeetView_, muted);
 }
 
 void ConferaMeetManager::muteParticipant(const QString& participantId)
@@ -345,7 +369,7 @@ void ConferaMeetManager::muteParticipant(const QString& participantId)
         return;
     // The external command goes to the conference in front; ours is brought
     // there first, as the SDK would have it when its own screen sends a command.
-    conference::ConferaMeet::sharedInstance()->setActiveView(conferaMeetView_);
+    conferenceBridge()->setActiveView(conferaMeetView_);
     if (QObject* api = externalCommands(QStringLiteral("muteParticipant"), true)) {
         sendExternal(api, QString::fromLatin1(conference::wire::kMuteParticipant),
             { { QStringLiteral("participantId"), participantId } });
@@ -357,7 +381,7 @@ void ConferaMeetManager::kickParticipant(const QString& participantId)
 {
     if (participantId.isEmpty() || !conferaMeetView_)
         return;
-    conference::ConferaMeet::sharedInstance()->setActiveView(conferaMeetView_);
+    conferenceBridge()->setActiveView(conferaMeetView_);
     if (QObject* api = externalCommands(QStringLiteral("kickParticipant"), false))
         sendExternal(api, QString::fromLatin1(conference::wire::kKickParticipant),
             { { QStringLiteral("participantId"), participantId } });
@@ -385,7 +409,7 @@ void ConferaMeetManager::retrieveParticipantsInfo(std::function<void(const QVari
 void ConferaMeetManager::sendChatMessage(const QString& message, const QString& to)
 {
     if (conferaMeetView_)
-        conferaMeetView_->sendChatMessage(message, to);
+        conferenceBridge()->sendChatMessage(conferaMeetView_, message, to);
 }
 
 namespace {
@@ -497,7 +521,7 @@ void ConferaMeetManager::cleanup()
         conference::ConferaMeetView* view = conferaMeetView_;
         conferaMeetView_ = nullptr;
         view->setDelegate(nullptr);
-        view->leave();
+        conferenceBridge()->leave(view);
         view->hide();
         view->setParent(nullptr);
         view->deleteLater();
@@ -527,12 +551,17 @@ void ConferaMeetManager::cleanup()
 
 void ConferaMeetManager::veskLocalRecordingStart(const QVariant&)
 {
-    conference::ScreenRecorder& recorder = conference::ScreenRecorder::sharedRecorder();
-    if (!recorder.isAvailable()) {
+    QString why;
+    ConferenceBridge* sdk = conferenceBridge(&why);
+    if (!sdk) {
+        log(QStringLiteral("screen recorder not available: ") + why);
+        return;
+    }
+    if (!sdk->isScreenRecorderAvailable()) {
         log(QStringLiteral("screen recorder not available"));
         return;
     }
-    recorder.startRecording([](const QString& error) {
+    sdk->startRecording([](const QString& error) {
         if (error.isEmpty())
             log(QStringLiteral("screen recording started"));
         else
@@ -542,30 +571,35 @@ void ConferaMeetManager::veskLocalRecordingStart(const QVariant&)
 
 void ConferaMeetManager::veskLocalRecordingStop(const QVariant&)
 {
+    QString why;
+    ConferenceBridge* sdk = conferenceBridge(&why);
+    if (!sdk) {
+        log(QStringLiteral("screen recording stop failed: ") + why);
+        return;
+    }
     QPointer<ConferaMeetManager> self(this);
-    conference::ScreenRecorder::sharedRecorder().stopRecording(
-        [self](conference::ScreenRecordingPreviewController* preview, const QString& error) {
-            if (!error.isEmpty())
-                log(QStringLiteral("screen recording stop failed: ") + error);
-            if (!preview)
+    sdk->stopRecording([self](conference::ScreenRecordingPreviewController* preview, const QString& error) {
+        if (!error.isEmpty())
+            log(QStringLiteral("screen recording stop failed: ") + error);
+        if (!preview)
+            return;
+        QPointer<conference::ScreenRecordingPreviewController> guard(preview);
+        DispatchQueue::main().async([self, guard] {
+            if (!guard)
                 return;
-            QPointer<conference::ScreenRecordingPreviewController> guard(preview);
-            DispatchQueue::main().async([self, guard] {
-                if (!guard)
-                    return;
-                ViewController* from = nullptr;
-                if (self)
-                    from = self->meetingViewController_ ? self->meetingViewController_.data()
-                                                        : self->presentingParentVC_.data();
-                if (!self || !from) {
-                    log(QStringLiteral("recording preview: nothing to present it on"));
-                    guard->deleteLater();
-                    return;
-                }
-                guard->setPreviewControllerDelegate(self);
-                from->presentViewController(guard, true);
-            });
+            ViewController* from = nullptr;
+            if (self)
+                from = self->meetingViewController_ ? self->meetingViewController_.data()
+                                                    : self->presentingParentVC_.data();
+            if (!self || !from) {
+                log(QStringLiteral("recording preview: nothing to present it on"));
+                guard->deleteLater();
+                return;
+            }
+            guard->setPreviewControllerDelegate(self);
+            from->presentViewController(guard, true);
         });
+    });
 }
 
 void ConferaMeetManager::previewControllerDidFinish(conference::ScreenRecordingPreviewController* preview)
@@ -781,12 +815,8 @@ void ConferaMeetManager::adoptAsChild(ViewController* root, ApplicationWindow* k
 
 void ConferaMeetManager::startPiPCoordinator(ApplicationWindow* keyWindow)
 {
-    auto* coordinator = new conference::PiPViewCoordinator(meetingViewController_->view(), this);
-    pipViewCoordinator_ = coordinator;
-    coordinator->setDelegate(this);
-    coordinator->setInitialPositionInSuperview(conference::PiPViewCoordinator::Position(0));
-    coordinator->configureAsStickyView(keyWindow->contentView());
-    coordinator->enterPictureInPicture();
+    pipViewCoordinator_ = conferenceBridge()->enterPictureInPicture(
+        meetingViewController_->view(), keyWindow->contentView(), this, this);
     isInPiPMode_ = true;
 }
 
@@ -807,16 +837,9 @@ void ConferaMeetManager::exitPictureInPicture()
         if (!self->meetingViewController_)
             return;
         QWidget* view = self->meetingViewController_->view();
-        conference::ViewLayer::setClipsToBounds(view, false);
-        conference::ViewLayer::setZPosition(view, 0);
-        conference::ViewLayer::setCornerRadius(view, 0);
-        conference::ViewLayer::setBorder(view, 0, QString());
+        conferenceBridge()->takeBackCardLook(view);
         if (ApplicationWindow* window = getKeyWindow())
             view->setGeometry(window->contentView()->rect());
-        const QList<conference::GestureRecognizer*> gestures
-            = view->findChildren<conference::GestureRecognizer*>(Qt::FindDirectChildrenOnly);
-        for (conference::GestureRecognizer* g : gestures)
-            delete g;
     });
 }
 
@@ -824,7 +847,7 @@ void ConferaMeetManager::cleanupPiP()
 {
     if (conference::PiPViewCoordinator* coordinator = pipViewCoordinator_) {
         coordinator->setDelegate(nullptr);
-        coordinator->exitPictureInPicture();
+        conferenceBridge()->exitPictureInPicture(coordinator);
         coordinator->deleteLater();
     }
     pipViewCoordinator_ = nullptr;

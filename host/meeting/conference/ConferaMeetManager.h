@@ -6,6 +6,10 @@
 // carries the commands, picture-in-picture and recording of a running
 // conference. An instance is started once and released after cleanup().
 //
+// The conference SDK is reached through ConferenceBridge, whose library is
+// opened with the first conference view; without it a start fails as a
+// conference that ended at once.
+//
 // Class-level settings (server address, token model, conference token) are
 // shared by every instance. The token is kept in memory only and never logged.
 // Main thread only, unless an operation says otherwise.
