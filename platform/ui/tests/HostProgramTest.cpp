@@ -52,7 +52,7 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 }
 
 // The libraries of features the first screen does not show (sound and video,
-// the live push, the web engine, the keyring, positioning, reading QR codes,
+// the live push, the web engine, the keyring, positioning and maps, reading QR codes,
 // the voice codec, OpenSSL's cryptography, libsodium, QR symbols, the
 // Touchgate plug-in, WebSockets, SQLite) are opened when first used, not
 // while the program starts; Qt Concurrent is not loaded at all.
@@ -70,7 +70,7 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the maps list the program's libraries";
     for (const char* library : { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp",
              "libhost_live_push", "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets",
-             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning",
+             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_maps",
              "libtolvana_positioning", "libZXing", "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia",
              "libtolvana_media_backend", "libpulse", "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123",
              "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate",
