@@ -4,6 +4,7 @@
 #include "im/base/BasicTool.h"
 #include "maps/Geocoder.h"
 #include "maps/LocationManager.h"
+#include "maps/MapKit.h"
 #include "maps/MapView.h"
 #include "os/Log.h"
 #include "screens/LocationRowDelegate.h"
@@ -42,7 +43,8 @@ QWidget* GetLocationViewController::loadView()
     QVBoxLayout* layout = screen.layout;
     const MapArea& area = screen.area;
     mapView_ = area.mapView;
-    mapView_->setShowsUserLocation(true);
+    if (mapView_)
+        mapView_->setShowsUserLocation(true);
     MapScreenParts::addCenterPin(area, QStringLiteral("getLocation.centerPin"));
     connect(area.button, &QPushButton::clicked, this, [this] { doBackMyselfLocation(); });
 
@@ -117,7 +119,13 @@ void GetLocationViewController::startLocationFlow()
 {
     if (locationManager_)
         locationManager_->deleteLater();
-    auto* manager = new maps::LocationManager(this);
+    maps::MapKit* kit = maps::kit();
+    if (!kit) {
+        updateResultState(LocationPickResult::Empty,
+            LanguageManager::sharedManager().localizedString(QStringLiteral("map_unavailable")));
+        return;
+    }
+    auto* manager = kit->locationManager(this);
     locationManager_ = manager;
     manager->setDesiredAccuracy(100);
     manager->didUpdateLocations = [this](const QList<maps::Location>& locations) { onLocations(locations); };
@@ -147,7 +155,8 @@ void GetLocationViewController::onLocations(const QList<maps::Location>& locatio
         locationManager_->stopUpdatingLocation();
     if (geocoder_)
         geocoder_->deleteLater();
-    geocoder_ = new maps::Geocoder(this);
+    // The fix came through the kit, which is there.
+    geocoder_ = maps::kit()->geocoder(this);
     QPointer<GetLocationViewController> weak(this);
     geocoder_->reverseGeocodeLocation(
         location.coordinate, [weak, location](const QList<maps::Placemark>& placemarks, const QString&) {
@@ -166,6 +175,8 @@ void GetLocationViewController::updateWithLocation(const maps::Location& locatio
     setOkButtonEnable(true);
     updateResultState(LocationPickResult::List, {});
     reloadList();
+    if (!mapView_)
+        return;
     mapView_->setUserLocation(location.coordinate);
     mapView_->setRegion(location.coordinate, 500, 500, true);
     mapView_->removeAnnotations();

@@ -6,7 +6,9 @@
 //
 // Names: "getLocation.map", "getLocation.centerPin", "getLocation.backToMyLocation",
 // "getLocation.list", "getLocation.loading", "getLocation.empty", "getLocation.emptyHint";
-// confirm is the navigation bar's right button.
+// confirm is the navigation bar's right button. Without the map kit the map's
+// place shows "getLocation.mapUnavailable", the panel says so, and nothing
+// can be sent.
 #include "screens/CommonViewController.h"
 #include "screens/LocationChooseCompleteDelegate.h"
 #include "screens/LocationPickResult.h"

@@ -1,6 +1,6 @@
 #include "screens/MapNaviUtils.h"
 
-#include "maps/MapApps.h"
+#include "maps/MapKit.h"
 #include "os/Config.h"
 #include "os/Log.h"
 
@@ -27,7 +27,8 @@ QString encodeQueryText(const QString& text)
 
 bool installed(const char* scheme)
 {
-    const bool yes = maps::MapApps::canOpenURL(QUrl(QString::fromLatin1(scheme)));
+    maps::MapKit* kit = maps::kit();
+    const bool yes = kit && kit->canOpenURL(QUrl(QString::fromLatin1(scheme)));
     Log::info(QStringLiteral("[MapNaviUtils] %1 已安装？%2").arg(QLatin1String(scheme)).arg(int(yes)));
     return yes;
 }
@@ -80,14 +81,19 @@ void MapNaviUtils::openGaoDeNavi(double dlat, double dlon, const QString& dname)
 void MapNaviUtils::openAppleMap(
     const maps::GeoCoordinate&, const maps::GeoCoordinate& destCoor, const QString& destName)
 {
-    maps::MapApps::openInMaps({ destCoor, destName }, maps::MapLaunchOptions {});
+    if (maps::MapKit* kit = maps::kit())
+        kit->openInMaps({ destCoor, destName }, maps::MapLaunchOptions {});
 }
 
 void MapNaviUtils::openURL(const QString& urlText)
 {
     const QUrl url = QUrl::fromEncoded(urlText.toUtf8(), QUrl::StrictMode);
-    maps::MapApps::openURL(url, [urlText](bool success) {
+    const auto done = [urlText](bool success) {
         Log::info(
             QStringLiteral("[MapNaviUtils-openURL]scheme=%1调用结束，成功了吗？%2").arg(urlText).arg(int(success)));
-    });
+    };
+    if (maps::MapKit* kit = maps::kit())
+        kit->openURL(url, done);
+    else
+        done(false);
 }

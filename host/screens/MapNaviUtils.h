@@ -1,8 +1,8 @@
 #pragma once
 // Opens a place in a map application: three applications by their URL
 // schemes, each replaced by its provider's web page when it is not installed,
-// and the system map application. Values enter the links percent-encoded.
-// Main thread only.
+// and the system map application, through the map kit (nothing opens
+// without it). Values enter the links percent-encoded. Main thread only.
 #include "maps/MapTypes.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "screens/MapScreenParts.h"
 
+#include "app/LanguageManager.h"
+#include "maps/MapKit.h"
 #include "maps/MapView.h"
 #include "ui/HostPalette.h"
 
@@ -88,7 +90,10 @@ MapScreen MapScreenParts::makeMapScreen(const QString& screen, const QString& bu
     out.layout->setContentsMargins(0, 0, 0, 0);
     out.layout->setSpacing(0);
     out.area = makeMapArea(out.root, screen + QLatin1Char('.') + buttonName);
-    out.area.mapView->setObjectName(screen + QStringLiteral(".map"));
+    if (out.area.mapView)
+        out.area.mapView->setObjectName(screen + QStringLiteral(".map"));
+    else
+        out.area.notice->setObjectName(screen + QStringLiteral(".mapUnavailable"));
     out.layout->addWidget(out.area.container, mapStretch);
     return out;
 }
@@ -99,13 +104,26 @@ MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)
     area.container = new QWidget(parent);
     area.grid = new QGridLayout(area.container);
     area.grid->setContentsMargins(0, 0, 0, 0);
-    area.mapView = new maps::MapView(area.container);
-    area.mapView->setMapType(maps::MapView::MapType::Standard);
-    area.mapView->setShowsCompass(false);
+    maps::MapKit* kit = maps::kit();
+    QWidget* map = nullptr;
+    if (kit) {
+        area.mapView = kit->mapView(area.container);
+        area.mapView->setMapType(maps::MapView::MapType::Standard);
+        area.mapView->setShowsCompass(false);
+        map = area.mapView;
+    } else {
+        area.notice = new QLabel(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("map_unavailable")), area.container);
+        area.notice->setAlignment(Qt::AlignCenter);
+        area.notice->setWordWrap(true);
+        area.notice->setContentsMargins(24, 24, 24, 24);
+        area.notice->setStyleSheet(hostpalette::sheet(QStringLiteral("color: @grey60; font-size: 14px;")));
+        map = area.notice;
+    }
     // The map spans the whole area; the button sits in the lower right cell,
     // 16 from the edges.
     area.grid->setSpacing(0);
-    area.grid->addWidget(area.mapView, 0, 0, 2, 2);
+    area.grid->addWidget(map, 0, 0, 2, 2);
     area.grid->setRowStretch(0, 1);
     area.grid->setColumnStretch(0, 1);
     area.grid->setRowMinimumHeight(1, 60);
@@ -120,6 +138,8 @@ MapArea MapScreenParts::makeMapArea(QWidget* parent, const QString& buttonName)
                                           " border: 1px solid @separator; }")));
     area.grid->addWidget(area.button, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     area.button->raise();
+    // With no map there is nothing to bring back.
+    area.button->setVisible(area.mapView != nullptr);
     return area;
 }
 
@@ -131,6 +151,7 @@ QWidget* MapScreenParts::addCenterPin(const MapArea& area, const QString& name)
     pin->setAttribute(Qt::WA_TransparentForMouseEvents);
     pin->setStyleSheet(QStringLiteral("background: transparent;"));
     area.grid->addWidget(pin, 0, 0, 2, 2, Qt::AlignCenter);
+    pin->setVisible(area.mapView != nullptr);
     pin->raise();
     area.button->raise();
     return pin;

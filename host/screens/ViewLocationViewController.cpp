@@ -3,6 +3,7 @@
 #include "app/LanguageManager.h"
 #include "im/base/BasicTool.h"
 #include "maps/LocationManager.h"
+#include "maps/MapKit.h"
 #include "maps/MapView.h"
 #include "screens/LocationUtils.h"
 #include "screens/MapNaviUtils.h"
@@ -31,7 +32,8 @@ QWidget* ViewLocationViewController::loadView()
     QWidget* root = screen.root;
     QVBoxLayout* layout = screen.layout;
     mapView_ = screen.area.mapView;
-    mapView_->setShowsUserLocation(false);
+    if (mapView_)
+        mapView_->setShowsUserLocation(false);
     connect(screen.area.button, &QPushButton::clicked, this, [this] { toDest(); });
 
     QWidget* panel = MapScreenParts::makePanel(root, QStringLiteral("viewLocation.panel"));
@@ -86,13 +88,17 @@ void ViewLocationViewController::initDatas()
     const QString content = LocationUtils::getPOIItemAddr(d.locationContent, d.longitude, d.latitude);
     viewDestLocationTitle_->setText(title);
     viewDestLocationContent_->setText(content);
-    mapView_->addAnnotation({ { d.latitude, d.longitude }, title, content });
+    if (mapView_)
+        mapView_->addAnnotation({ { d.latitude, d.longitude }, title, content });
     toDest();
 }
 
 void ViewLocationViewController::startLocationFlow()
 {
-    auto* manager = new maps::LocationManager(this);
+    maps::MapKit* kit = maps::kit();
+    if (!kit)
+        return;
+    auto* manager = kit->locationManager(this);
     locationManager_ = manager;
     manager->setDesiredAccuracy(100);
     manager->didUpdateLocations = [this](const QList<maps::Location>& locations) {
@@ -110,7 +116,7 @@ void ViewLocationViewController::startLocationFlow()
 
 void ViewLocationViewController::toDest()
 {
-    if (destLocationMeta_)
+    if (destLocationMeta_ && mapView_)
         mapView_->setRegion({ destLocationMeta_->latitude, destLocationMeta_->longitude }, 600, 600, true);
 }
 
@@ -137,6 +143,12 @@ void ViewLocationViewController::naviChosen(int index)
     if (!destLocationMeta_) {
         BasicTool::showAlertInfo(
             LanguageManager::sharedManager().localizedString(QStringLiteral("location_invalid_info")), this);
+        return;
+    }
+    // The map applications are reached through the map kit.
+    if (index > 0 && !maps::kit()) {
+        BasicTool::showAlertInfo(
+            LanguageManager::sharedManager().localizedString(QStringLiteral("map_unavailable")), this);
         return;
     }
     const LocationMeta& d = *destLocationMeta_;

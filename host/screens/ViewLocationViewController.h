@@ -7,7 +7,8 @@
 // Names: "viewLocation.map", "viewLocation.backToDest", "viewLocation.title",
 // "viewLocation.content", "viewLocation.gotoNavi"; the navigation bar's right
 // button also opens the sheet, whose entries are "alertAction0" (cancel) to
-// "alertAction4".
+// "alertAction4". Without the map kit the map's place shows
+// "viewLocation.mapUnavailable" and a map application chosen says so.
 #include "im/store/LocationMeta.h"
 #include "maps/MapTypes.h"
 #include "screens/CommonViewController.h"

@@ -26,8 +26,10 @@ public:
     explicit Geocoder(QObject* parent = nullptr);
     ~Geocoder() override;
 
-    void reverseGeocodeLocation(const GeoCoordinate& coordinate, Completion completion);
-    void cancelGeocode();
+    // Virtual, as a program that opens this library at its first use
+    // (MapKit.h) calls them without linking it.
+    virtual void reverseGeocodeLocation(const GeoCoordinate& coordinate, Completion completion);
+    virtual void cancelGeocode();
 
     // The placemarks of an answer body; texts cleaned, entries that are not
     // objects skipped. Nothing when the body is not the expected JSON.

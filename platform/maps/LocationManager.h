@@ -44,11 +44,13 @@ public:
 
     void setDesiredAccuracy(double metres) { desiredAccuracy_ = metres; }
     double desiredAccuracy() const { return desiredAccuracy_; }
-    AuthorizationStatus authorizationStatus() const;
-    void requestWhenInUseAuthorization();
-    void requestLocation();
+    // Virtual, as a program that opens this library at its first use
+    // (MapKit.h) calls them without linking it.
+    virtual AuthorizationStatus authorizationStatus() const;
+    virtual void requestWhenInUseAuthorization();
+    virtual void requestLocation();
     void startUpdatingLocation() { requestLocation(); }
-    void stopUpdatingLocation();
+    virtual void stopUpdatingLocation();
 
     static void setProviderFactory(ProviderFactory factory);
     static std::unique_ptr<PositionProvider> makeProvider();

@@ -1,22 +1,6 @@
 #include "maps/MapTypes.h"
 
-#include <cmath>
-
 namespace maps {
-
-bool GeoCoordinate::isValid() const
-{
-    return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90.0
-        && std::abs(longitude) <= 180.0;
-}
-
-std::optional<GeoCoordinate> GeoCoordinate::make(double latitude, double longitude)
-{
-    const GeoCoordinate c { latitude, longitude };
-    if (!c.isValid())
-        return std::nullopt;
-    return c;
-}
 
 QString Placemark::cleanText(const QString& text)
 {

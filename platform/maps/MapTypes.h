@@ -2,8 +2,10 @@
 // The values the map kit stand-in trades in: a point on the earth, a place as
 // the geocoder describes it, and the kit's reverse-geocoding result and
 // point-of-interest record. Outside values become these only through the
-// checks here.
+// checks here. The coordinate's checks are inline: a program that opens the
+// map kit at its first map (MapKit.h) uses them without the library.
 #include <QString>
+#include <cmath>
 #include <optional>
 
 namespace maps {
@@ -13,9 +15,19 @@ struct GeoCoordinate {
     double longitude = 0;
 
     // Finite, latitude within ±90 and longitude within ±180.
-    bool isValid() const;
+    bool isValid() const
+    {
+        return std::isfinite(latitude) && std::isfinite(longitude) && std::abs(latitude) <= 90.0
+            && std::abs(longitude) <= 180.0;
+    }
     // The coordinate when latitude and longitude are usable, else nothing.
-    static std::optional<GeoCoordinate> make(double latitude, double longitude);
+    static std::optional<GeoCoordinate> make(double latitude, double longitude)
+    {
+        const GeoCoordinate c { latitude, longitude };
+        if (!c.isValid())
+            return std::nullopt;
+        return c;
+    }
 };
 
 // A fix of the position source.

@@ -28,19 +28,22 @@ public:
     void setMapType(MapType type) { mapType_ = type; }
     void setShowsCompass(bool on) { showsCompass_ = on; }
     bool showsCompass() const { return showsCompass_; }
-    void setShowsUserLocation(bool on);
+    // The functions below that are not inline are virtual: a program that
+    // opens this library at its first map (MapKit.h) calls them without
+    // linking it.
+    virtual void setShowsUserLocation(bool on);
     bool showsUserLocation() const { return showsUserLocation_; }
     // The device's position to draw when shown (an invalid one hides the dot).
-    void setUserLocation(const GeoCoordinate& coordinate);
+    virtual void setUserLocation(const GeoCoordinate& coordinate);
 
     // Shows the square region of spanMeters around center (ignored when the
     // centre is not a valid coordinate). Transitions are instant.
-    void setRegion(
+    virtual void setRegion(
         const GeoCoordinate& center, double latitudinalMeters, double longitudinalMeters, bool animated = true);
     GeoCoordinate centerCoordinate() const { return center_; }
     double spanMeters() const { return span_; }
 
-    void addAnnotation(const PointAnnotation& annotation);
+    virtual void addAnnotation(const PointAnnotation& annotation);
     void removeAnnotations()
     {
         annotations_.clear();
@@ -49,10 +52,10 @@ public:
     const QList<PointAnnotation>& annotations() const { return annotations_; }
 
     // Where a coordinate falls in the view, in pixels.
-    QPointF pointForCoordinate(const GeoCoordinate& coordinate) const;
-    GeoCoordinate coordinateForPoint(const QPointF& point) const;
+    virtual QPointF pointForCoordinate(const GeoCoordinate& coordinate) const;
+    virtual GeoCoordinate coordinateForPoint(const QPointF& point) const;
     // The metres that the scale bar stands for at the current span.
-    double scaleBarMeters() const;
+    virtual double scaleBarMeters() const;
 
     // Runs after a drag moved the centre.
     std::function<void()> regionDidChange;

@@ -52,11 +52,11 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 }
 
 // The libraries of features the first screen does not show (sound and video,
-// the live push, the web engine, the keyring, positioning, reading QR codes,
-// the voice codec, OpenSSL's cryptography, libsodium, QR symbols, the
-// Touchgate plug-in, WebSockets, SQLite, the conference SDK and its bridge)
-// are opened when first used, not while the program starts; Qt Concurrent is
-// not loaded at all.
+// the live push, the web engine, the keyring, positioning and maps, reading
+// QR codes, the voice codec, OpenSSL's cryptography, libsodium, QR symbols,
+// the Touchgate plug-in, WebSockets, SQLite, the conference SDK and its
+// bridge, the WalletConnect client and its link) are opened when first used,
+// not while the program starts; Qt Concurrent is not loaded at all.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
 {
     if (!isBuilt())
@@ -69,17 +69,14 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray loaded = maps.readAll();
     EXPECT_TRUE(loaded.contains("libQt6Widgets")) << "the maps list the program's libraries";
-    for (const char* library :
-        { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp", "libhost_live_push",
-            "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets", "libtolvana_web_view", "libsecret",
-            "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_positioning", "libZXing",
-            "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia", "libtolvana_media_backend", "libpulse",
-            "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123", "libmp3lame", "libcrypto", "libsodium",
-            "libqrencode", "libQt6Concurrent", "libTouchgate", "libQt6WebSockets", "libtolvana_websocket_backend",
-            "libsqlite3", "libtolvana_conference", "libhost_conference_bridge" })
-        EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
-    // Nor the WalletConnect client and its link, opened at the first WalletConnect connect.
-    for (const char* library : { "libtolvana_walletconnect", "libAppWalletConnect" })
+    for (const char* library : { "libavformat", "libavcodec", "libswscale", "librtmp", "libtolvana_rtmp",
+             "libhost_live_push", "libhost_video_frame", "libQt6WebEngineCore", "libQt6WebEngineWidgets",
+             "libtolvana_web_view", "libsecret", "libgio", "libtolvana_keyring", "libQt6Positioning", "libtolvana_maps",
+             "libtolvana_positioning", "libZXing", "libtolvana_qr_reader", "libopencore-amrnb", "libQt6Multimedia",
+             "libtolvana_media_backend", "libpulse", "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123",
+             "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate",
+             "libQt6WebSockets", "libtolvana_websocket_backend", "libsqlite3", "libtolvana_conference",
+             "libhost_conference_bridge", "libtolvana_walletconnect", "libAppWalletConnect" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();

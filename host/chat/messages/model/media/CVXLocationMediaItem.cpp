@@ -3,6 +3,7 @@
 #include "chat/ChatIcons.h"
 #include "chat/messages/model/media/CVXMessagesMediaViewBubbleImageMasker.h"
 #include "chat/messages/model/media/MediaViewPainting.h"
+#include "maps/MapKit.h"
 #include "maps/MapView.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
@@ -89,15 +90,19 @@ void CVXLocationMediaItem::createMapViewSnapshot(
                         .arg(QLatin1String(Q_FUNC_INFO), QStringLiteral("invalid coordinate")));
                 return;
             }
-            maps::MapView map;
-            map.resize(size.toSize());
-            map.setShowsCompass(false);
-            map.setRegion(centre, latitudinalMeters, longitudinalMeters, false);
+            // Without the map kit the item keeps no view (the kit says why).
+            maps::MapKit* kit = maps::kit();
+            if (!kit)
+                return;
+            const std::unique_ptr<maps::MapView> map(kit->mapView(nullptr));
+            map->resize(size.toSize());
+            map->setShowsCompass(false);
+            map->setRegion(centre, latitudinalMeters, longitudinalMeters, false);
             QImage image = canvas(size);
-            map.render(&image);
+            map->render(&image);
             // The pin's tip on the location.
             QPainter p(&image);
-            const QPointF at = map.pointForCoordinate(centre);
+            const QPointF at = map->pointForCoordinate(centre);
             p.drawImage(QRectF(QPointF(at.x() - kPin.width() / 2.0, at.y() - kPin.height()), QSizeF(kPin)),
                 ChatIcons::image(QStringLiteral("chatting_location_current_pin_medium_icon"), kPin));
             p.end();

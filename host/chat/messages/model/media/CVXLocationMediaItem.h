@@ -2,8 +2,9 @@
 // A map bubble of the message list: a snapshot of the map around a location
 // with a pin on it, cut to the bubble's shape. The snapshot is drawn in a
 // later turn of the main queue (the map draws with widgets, which live on the
-// main thread); until then the item has no view. The chat screens show their
-// locations with swLocationMediaItem instead.
+// main thread) by a map of the map kit (maps/MapKit.h); until then, or without
+// the kit, the item has no view. The chat screens show their locations with
+// swLocationMediaItem instead.
 #include "chat/messages/model/media/CVXMediaViewItem.h"
 #include "maps/MapTypes.h"
 
