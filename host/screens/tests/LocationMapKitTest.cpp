@@ -10,7 +10,6 @@
 #include "screens/ViewLocationViewController.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 
 using namespace screentest;
 
@@ -65,9 +64,7 @@ TEST_F(LocationMapKit, WithoutTheLibraryTheScreensSaySoAndTheLogSaysWhyOnce)
 {
     if (testsupport::isMapped("libtolvana_maps"))
         GTEST_SKIP() << "another case of this process opened the map library";
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    const testsupport::EmptyBundle emptyBundle;
     testsupport::LogCapture log;
 
     // The picker: a notice in the map's place, the panel says so, nothing to send.
@@ -108,5 +105,4 @@ TEST_F(LocationMapKit, WithoutTheLibraryTheScreensSaySoAndTheLogSaysWhyOnce)
     ASSERT_EQ(said.size(), 1) << "said once";
     EXPECT_TRUE(said.first().contains(QStringLiteral("libtolvana_maps.so"))) << said.first().toStdString();
     EXPECT_FALSE(testsupport::isMapped("libtolvana_maps"));
-    qputenv("TOLVANA_BUNDLE", bundle);
 }

@@ -8,8 +8,6 @@
 #include "ui/ApplicationWindow.h"
 #include "ui/ViewController.h"
 
-#include <QTemporaryDir>
-
 using namespace conferencetest;
 
 namespace {
@@ -58,9 +56,7 @@ TEST_F(ConferenceLibrary, WithoutItTheJoinFailsAsAConferenceThatEnded)
 {
     if (testsupport::isMapped(kBridge))
         GTEST_SKIP() << "another case of this process opened the library";
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    const testsupport::EmptyBundle emptyBundle;
     testsupport::LogCapture log;
 
     // Off screen (a voice room) and presented (a meeting): nothing shows,
@@ -98,5 +94,4 @@ TEST_F(ConferenceLibrary, WithoutItTheJoinFailsAsAConferenceThatEnded)
     recording.veskLocalRecordingStart();
     EXPECT_EQ(log.lines().filter("screen recorder not available").size(), 1);
     EXPECT_FALSE(testsupport::isMapped(kSdk));
-    qputenv("TOLVANA_BUNDLE", bundle);
 }

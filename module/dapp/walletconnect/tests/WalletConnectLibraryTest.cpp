@@ -10,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,9 +75,7 @@ TEST(WalletConnectLibrary, WithoutTheLibraryTheConnectFailsAndTheLogSaysWhy)
 {
     if (testsupport::isMapped("libAppWalletConnect"))
         GTEST_SKIP() << "another case of this process opened the library";
-    QTemporaryDir emptyBundle;
-    const QByteArray bundle = qgetenv("TOLVANA_BUNDLE");
-    qputenv("TOLVANA_BUNDLE", emptyBundle.path().toUtf8());
+    const testsupport::EmptyBundle emptyBundle;
     testsupport::LogCapture log;
 
     Service s(QUrl(QStringLiteral("ws://127.0.0.1:9")));
@@ -91,7 +88,6 @@ TEST(WalletConnectLibrary, WithoutTheLibraryTheConnectFailsAndTheLogSaysWhy)
     QCoro::waitFor(s.service.approveSession(true, {}, 56));
     QCoro::waitFor(s.service.killSession());
     EXPECT_FALSE(testsupport::isMapped("libtolvana_walletconnect"));
-    qputenv("TOLVANA_BUNDLE", bundle);
 }
 
 } // namespace
