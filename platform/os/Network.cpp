@@ -181,7 +181,8 @@ bool AccessManager::isAvailable(QString* why)
     return networkBackend(why) != nullptr;
 }
 
-Reply* AccessManager::send(const QByteArray& verb, const Request& request, const QByteArray& body, const MultiPart* parts)
+Reply* AccessManager::send(
+    const QByteArray& verb, const Request& request, const QByteArray& body, const MultiPart* parts)
 {
     if (!engine_->backend)
         return new MissingReply(request.url(), engine_->missing, this);

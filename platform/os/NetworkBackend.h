@@ -15,8 +15,8 @@ class ManagerEngine {
 public:
     virtual ~ManagerEngine() = default;
     // A reply, a child of `parent`; parts given make a multipart/form-data body.
-    virtual Reply* send(const QByteArray& verb, const Request& request, const QByteArray& body,
-        const MultiPart* parts, QObject* parent)
+    virtual Reply* send(
+        const QByteArray& verb, const Request& request, const QByteArray& body, const MultiPart* parts, QObject* parent)
         = 0;
     virtual void setTransferTimeout(int ms) = 0;
     virtual void setCookies(const QList<Cookie>& cookies) = 0;

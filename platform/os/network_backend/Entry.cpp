@@ -85,7 +85,10 @@ public:
     }
 
     NetworkError error() const override { return NetworkError(int(reply_->error())); }
-    QString errorString() const override { return reply_->error() == QNetworkReply::NoError ? QString() : reply_->errorString(); }
+    QString errorString() const override
+    {
+        return reply_->error() == QNetworkReply::NoError ? QString() : reply_->errorString();
+    }
     bool isFinished() const override { return reply_->isFinished(); }
     void abort() override { reply_->abort(); }
     QUrl url() const override { return reply_->url(); }
@@ -117,8 +120,8 @@ private:
 // A cookie jar that takes what it is given as set by the server it names.
 class SeededJar final : public QNetworkCookieJar {
 public:
-    using QNetworkCookieJar::QNetworkCookieJar;
     using QNetworkCookieJar::insertCookie;
+    using QNetworkCookieJar::QNetworkCookieJar;
 };
 
 QNetworkCookie toQt(const Cookie& cookie)
@@ -195,8 +198,7 @@ public:
             [signIn = std::move(signIn), answered](QNetworkReply* reply, QAuthenticator* auth) {
                 const QString key
                     = reply->url()
-                          .adjusted(
-                              QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                          .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
                           .toString()
                     + QLatin1Char('\n') + auth->realm();
                 if (answered->contains(key))
@@ -240,7 +242,8 @@ public:
         QObject::connect(&socket_, &QSslSocket::disconnected, &owner, &TcpSocket::disconnected);
         QObject::connect(&socket_, &QSslSocket::stateChanged, &owner,
             [owner = &owner](QAbstractSocket::SocketState state) { emit owner->stateChanged(fromQt(state)); });
-        QObject::connect(&socket_, &QSslSocket::errorOccurred, &owner, [owner = &owner] { emit owner->errorOccurred(); });
+        QObject::connect(
+            &socket_, &QSslSocket::errorOccurred, &owner, [owner = &owner] { emit owner->errorOccurred(); });
     }
     ~QtSocket() override { socket_.disconnect(); }
 
