@@ -267,8 +267,9 @@ void TcpSocket::connectToHost(const QString& host, quint16 port, bool encrypted)
         engine_->backend->connectToHost(host, port, encrypted);
         return;
     }
-    // Without a backend the connection fails as a refused one does:
-    // afterwards, not inside this call, unless the socket is aborted first.
+    // Without a backend the connection fails as a refused one does (an error,
+    // then the socket is unconnected): afterwards, not inside this call,
+    // unless the socket is aborted first.
     engine_->connecting = true;
     QMetaObject::invokeMethod(
         this,
@@ -277,6 +278,7 @@ void TcpSocket::connectToHost(const QString& host, quint16 port, bool encrypted)
                 return;
             engine_->connecting = false;
             emit errorOccurred();
+            emit stateChanged(State::Unconnected);
         },
         Qt::QueuedConnection);
 }

@@ -107,7 +107,8 @@ TEST(Network, SendsAMultipartFormWithAFileReadWhileItIsSent)
     field.setHeader(net::Header::ContentDisposition, QStringLiteral("form-data; name=\"user_uid\""));
     field.setBody("400001");
     net::HttpPart photo;
-    photo.setHeader(net::Header::ContentDisposition, QStringLiteral("form-data; name=\"file\"; filename=\"photo.jpg\""));
+    photo.setHeader(
+        net::Header::ContentDisposition, QStringLiteral("form-data; name=\"file\"; filename=\"photo.jpg\""));
     photo.setHeader(net::Header::ContentType, QStringLiteral("image/jpeg"));
     photo.setBodyFile(file);
 
@@ -281,9 +282,12 @@ TEST(Network, WithoutTheBackendEveryRequestAndConnectionFailsAfterwardsAndSaysWh
     }
     net::TcpSocket socket;
     bool failed = false;
+    bool unconnected = false;
     QObject::connect(&socket, &net::TcpSocket::errorOccurred, [&] { failed = true; });
+    QObject::connect(&socket, &net::TcpSocket::stateChanged,
+        [&](net::TcpSocket::State state) { unconnected = failed && state == net::TcpSocket::State::Unconnected; });
     socket.connectToHost(QStringLiteral("127.0.0.1"), 9, true);
-    ASSERT_TRUE(testsupport::runUntil([&] { return failed; }));
+    ASSERT_TRUE(testsupport::runUntil([&] { return unconnected; })) << "an error, then unconnected";
     EXPECT_EQ(socket.state(), net::TcpSocket::State::Unconnected);
     EXPECT_EQ(socket.write("lost"), -1);
 
