@@ -11,6 +11,7 @@
 #include "im/providers/FriendsListProvider.h"
 #include "im/rest/HttpRestHelper.h"
 #include "os/DispatchQueue.h"
+#include "os/Network.h"
 #include "screens/ViewControllerFactory.h"
 #include "ui/AlertController.h"
 #include "ui/HostPalette.h"
@@ -139,7 +140,10 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         network_ = new QNetworkAccessManager(this);
     QNetworkRequest request { QUrl(url) };
     request.setTransferTimeout(15000);
-    FileServlets::setupRequest(&request);
+    net::Request servletRequest(request.url()); // the servlets' headers, carried over
+    FileServlets::setupRequest(&servletRequest);
+    for (const auto& [name, value] : servletRequest.rawHeaders())
+        request.setRawHeader(name, value);
     QNetworkReply* download = network_->get(request);
     connect(download, &QNetworkReply::finished, this, [download, reply, path] {
         download->deleteLater();

@@ -5,6 +5,7 @@
 // seekable progress bar with two time labels, saving to the photo album and
 // forwarding to another conversation. Main thread only.
 #include "app/LanguageManager.h"
+#include "os/Network.h"
 #include "screens/CommonViewController.h"
 #include "screens/UserChooseCompleteDelegate.h"
 
@@ -112,7 +113,7 @@ private:
     QString mVideoFileSavedPath_;
     std::unique_ptr<VideoPlayWrapper> videoPlayWrapper_;
     std::unique_ptr<NoVideoWrapper> noVideoWrapper_;
-    QPointer<QNetworkReply> downloadTask_;
+    QPointer<net::Reply> downloadTask_;
 
     QWidget* player_layoutVideoView_ = nullptr;
     QLabel* player_viewVideo_ = nullptr;

@@ -7,8 +7,6 @@
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -37,10 +35,8 @@ BigFileDownloadTask::~BigFileDownloadTask()
 
 void BigFileDownloadTask::initTask()
 {
-    downloadSession_ = std::make_unique<QNetworkAccessManager>();
-    request_ = QNetworkRequest(QUrl(fileURL_));
-    request_.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request_.setTransferTimeout(0);
+    request_ = net::Request(QUrl(fileURL_));
+    request_.setTransferTimeout(0); // the client's, which has none: a big file may take long
     FileServlets::setupRequest(&request_);
     FileTool::tryCreateDirs(saveDir_);
     // The name comes with the message from a peer: it must stay inside the folder.
@@ -64,22 +60,25 @@ void BigFileDownloadTask::start()
         reportLater(false, QStringLiteral("no download URL"));
         return;
     }
+    // The client is made here, not with the task: a task only prepared never
+    // loads the network library.
+    if (!downloadSession_)
+        downloadSession_ = std::make_unique<net::AccessManager>();
     downloadTask_ = downloadSession_->get(request_);
-    QNetworkReply* reply = downloadTask_;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { checkResponse(); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [this] { onData(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this] { onFinished(); });
+    net::Reply* reply = downloadTask_;
+    QObject::connect(reply, &net::Reply::metaDataChanged, reply, [this] { checkResponse(); });
+    QObject::connect(reply, &net::Reply::readyRead, reply, [this] { onData(); });
+    QObject::connect(reply, &net::Reply::finished, reply, [this] { onFinished(); });
 }
 
 bool BigFileDownloadTask::checkResponse()
 {
     if (responseChecked_ || !downloadTask_)
         return ownError_.isNull();
-    const QVariant statusAttr = downloadTask_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttr.isValid())
+    const int status = downloadTask_->httpStatus();
+    if (status == 0)
         return true; // nothing to judge yet
     responseChecked_ = true;
-    const int status = statusAttr.toInt();
     Log::info(QStringLiteral("[%1] 响应状态 %2，Content-Range：%3")
             .arg(getTAG())
             .arg(status)
@@ -158,10 +157,10 @@ void BigFileDownloadTask::verifyWholeFile()
 
 void BigFileDownloadTask::onFinished()
 {
-    QNetworkReply* reply = downloadTask_;
+    net::Reply* reply = downloadTask_;
     if (!reply)
         return;
-    if (ownError_.isNull() && !cancelled_ && reply->error() == QNetworkReply::NoError)
+    if (ownError_.isNull() && !cancelled_ && reply->error() == net::Reply::NoError)
         onData(); // whatever is still buffered
     outputStream_.close();
     QString error;
@@ -169,7 +168,7 @@ void BigFileDownloadTask::onFinished()
         error = QStringLiteral("cancelled");
     else if (!ownError_.isNull())
         error = ownError_;
-    else if (reply->error() != QNetworkReply::NoError)
+    else if (reply->error() != net::Reply::NoError)
         error = reply->errorString();
     else if (!responseChecked_ && !checkResponse())
         error = ownError_;

@@ -7,15 +7,12 @@
 // reports reach the delegate on the main queue after the call that caused them
 // has returned.
 #include "im/files/BigFileDownloadTaskDelegate.h"
+#include "os/Network.h"
 
 #include <QFile>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QString>
 #include <memory>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 class BigFileDownloadTask : public std::enable_shared_from_this<BigFileDownloadTask> {
 public:
@@ -62,9 +59,9 @@ private:
     qint64 heldAtStart_ = 0;
     bool complete_ = false;
 
-    std::unique_ptr<QNetworkAccessManager> downloadSession_;
-    QPointer<QNetworkReply> downloadTask_;
-    QNetworkRequest request_;
+    std::unique_ptr<net::AccessManager> downloadSession_;
+    QPointer<net::Reply> downloadTask_;
+    net::Request request_;
     QFile outputStream_;
     bool responseChecked_ = false;
     bool cancelled_ = false;

@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
@@ -168,7 +167,7 @@ QString FileDownloadHelper::md5InMediaFileName(const QString& fileName)
     return m.hasMatch() ? m.captured(1).toLower() : QString();
 }
 
-QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir,
+QPointer<net::Reply> FileDownloadHelper::downloadCommonFile(const QString& url, const QString& toDir,
     const QString& fileName, Progress pg, Complete complete, const QString& expectedMd5)
 {
     // The name is ours, never the server's: a reply naming another file must
@@ -182,23 +181,23 @@ QPointer<QNetworkReply> FileDownloadHelper::downloadCommonFile(const QString& ur
             complete(false, {});
         return nullptr;
     }
-    QNetworkRequest request { QUrl(url) };
+    net::Request request { QUrl(url) };
     FileServlets::setupRequest(&request);
-    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
-    QNetworkReply* reply = nam->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [pg](qint64 received, qint64 total) {
+    auto* nam = new net::AccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
+    net::Reply* reply = nam->get(request);
+    QObject::connect(reply, &net::Reply::downloadProgress, reply, [pg](qint64 received, qint64 total) {
         if (pg)
             pg(received, total);
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, nam, toDir, path, expectedMd5, complete] {
+    QObject::connect(reply, &net::Reply::finished, reply, [reply, nam, toDir, path, expectedMd5, complete] {
         reply->deleteLater();
         nam->deleteLater();
         auto fail = [&complete] {
             if (complete)
                 complete(false, {});
         };
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) {
+        const int status = reply->httpStatus();
+        if (reply->error() != net::Reply::NoError || status < 200 || status > 299) {
             Log::warn(QStringLiteral("[FileDownloadHelper] 下载失败：%1").arg(reply->errorString()));
             fail();
             return;

@@ -4,8 +4,9 @@
 // a folder. Main thread; completions come on the main thread, synchronously in
 // the caller when the image came from the cache. Bad arguments are logged with
 // the caller's log tag and reported as (false, null image).
+#include "os/Network.h"
+
 #include <QImage>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -45,7 +46,7 @@ public:
     // expected MD5 a body that does not match is dropped and reported as a
     // failure. The body is checked and saved on a worker; complete runs on
     // the main thread. Returns the running transfer (null when refused at once).
-    static QPointer<QNetworkReply> downloadCommonFile(const QString& url, const QString& toDir, const QString& fileName,
+    static QPointer<net::Reply> downloadCommonFile(const QString& url, const QString& toDir, const QString& fileName,
         Progress pg, Complete complete, const QString& expectedMd5 = {});
     // The MD5 a voice or short-video file name carries ("<ms>_<md5>.<ext>"),
     // lower case; null when the name carries none.

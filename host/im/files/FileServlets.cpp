@@ -7,8 +7,8 @@
 #include "im/files/FileCatalogue.h"
 #include "im/rest/HttpRestHelper.h"
 #include "os/Config.h"
+#include "os/Network.h"
 
-#include <QNetworkRequest>
 #include <QUrl>
 
 namespace {
@@ -83,7 +83,7 @@ bool FileServlets::isOwnServer(const QString& url)
         && target.port(defaultPort(target)) == own.port(defaultPort(own));
 }
 
-void FileServlets::setupRequest(QNetworkRequest* request)
+void FileServlets::setupRequest(net::Request* request)
 {
     if (!request)
         return;

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-class QNetworkRequest;
+namespace net {
+class Request;
+}
 
 class FileServlets {
 public:
@@ -26,7 +28,7 @@ public:
     // The HTTPS set-up for an https URL, and the IM token as "Authorization"
     // only when the request goes to the IM server itself (same scheme, host and
     // port as the web base): a URL from elsewhere never receives the token.
-    static void setupRequest(QNetworkRequest* request);
+    static void setupRequest(net::Request* request);
     static bool isOwnServer(const QString& url);
 
     // The logged-in IM user's uid (the local user), null when there is none.

@@ -3,14 +3,11 @@
 #include "im/files/FileServlets.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <memory>
 
 namespace {
@@ -48,48 +45,46 @@ void start(std::shared_ptr<Upload> u)
         fail(*u, QStringLiteral("invalid URL"));
         return;
     }
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    net::MultiPart multi;
     for (auto it = u->parameters.constBegin(); it != u->parameters.constEnd(); ++it) {
-        QHttpPart part;
-        part.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=") + quoted(it.key()));
+        net::HttpPart part;
+        part.setHeader(net::Header::ContentDisposition, QByteArray("form-data; name=") + quoted(it.key()));
         part.setBody(it.value().toString().toUtf8());
-        multi->append(part);
+        multi.append(part);
     }
-    QHttpPart filePart;
+    net::HttpPart filePart;
     const QByteArray partName = u->fromFile ? "file" : "mFile";
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+    filePart.setHeader(net::Header::ContentDisposition,
         QByteArray("form-data; name=\"") + partName + "\"; filename=" + quoted(u->fileName));
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
+    filePart.setHeader(net::Header::ContentType, QByteArray("application/octet-stream"));
     if (u->fromFile) {
-        auto* file = new QFile(u->path, multi);
-        if (!file->open(QIODevice::ReadOnly)) {
-            delete multi;
+        // Read while it is sent; one that cannot be read is refused before anything goes out.
+        if (QFile file(u->path); !file.open(QIODevice::ReadOnly)) {
             fail(*u, QStringLiteral("cannot read the file"));
             return;
         }
-        filePart.setBodyDevice(file);
+        filePart.setBodyFile(u->path);
     } else {
         filePart.setBody(u->data);
     }
-    multi->append(filePart);
+    multi.append(filePart);
 
-    QNetworkRequest request(url);
+    net::Request request(url);
     request.setTransferTimeout(FileServlets::uploadTimeoutMs());
     FileServlets::setupRequest(&request);
 
     // One client per upload, gone with its reply.
-    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
-    QNetworkReply* reply = nam->post(request, multi);
-    multi->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [u](qint64 sent, qint64 total) {
+    auto* nam = new net::AccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
+    net::Reply* reply = nam->post(request, multi);
+    QObject::connect(reply, &net::Reply::uploadProgress, reply, [u](qint64 sent, qint64 total) {
         if (u->progress)
             u->progress(sent, total);
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [u, reply, nam] {
+    QObject::connect(reply, &net::Reply::finished, reply, [u, reply, nam] {
         reply->deleteLater();
         nam->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError && (status < 200 || status > 299)) {
+        const int status = reply->httpStatus();
+        if (reply->error() != net::Reply::NoError && (status < 200 || status > 299)) {
             fail(*u, reply->errorString());
             return;
         }

@@ -2,13 +2,12 @@
 
 #include "im/files/FileServlets.h"
 #include "os/Log.h"
+#include "os/Network.h"
 #include "os/Paths.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -64,16 +63,16 @@ void ImageCache::load(const QString& url, int options, Done done)
             done(QImage(), true);
         return;
     }
-    QNetworkRequest request { QUrl(url) };
+    net::Request request { QUrl(url) };
     FileServlets::setupRequest(&request);
-    auto* nam = new QNetworkAccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
-    QNetworkReply* reply = nam->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, nam, url, done] {
+    auto* nam = new net::AccessManager(QCoreApplication::instance()); // stopped with the app if still busy at quit
+    net::Reply* reply = nam->get(request);
+    QObject::connect(reply, &net::Reply::finished, reply, [this, reply, nam, url, done] {
         reply->deleteLater();
         nam->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int status = reply->httpStatus();
         const QByteArray bytes = reply->readAll();
-        const QImage image = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299
+        const QImage image = reply->error() == net::Reply::NoError && status >= 200 && status <= 299
             ? QImage::fromData(bytes)
             : QImage();
         if (image.isNull()) {

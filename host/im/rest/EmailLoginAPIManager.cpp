@@ -9,12 +9,11 @@
 #include "os/JwtPayload.h"
 #include "os/Keychain.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSemaphore>
 #include <QThread>
 
@@ -58,9 +57,6 @@ EmailLoginAPIManager& EmailLoginAPIManager::sharedInstance()
 
 EmailLoginAPIManager::EmailLoginAPIManager()
 {
-    session_ = new QNetworkAccessManager;
-    if (QCoreApplication::instance() && session_->thread() != QCoreApplication::instance()->thread())
-        session_->moveToThread(QCoreApplication::instance()->thread());
     // Plain copies from an earlier installation belong in the keychain.
     UserDefaultsToolKits::moveCredentialToKeychain(kTokenKey);
     UserDefaultsToolKits::moveCredentialToKeychain(kRefreshTokenKey);
@@ -70,7 +66,15 @@ EmailLoginAPIManager::EmailLoginAPIManager()
 EmailLoginAPIManager::~EmailLoginAPIManager()
 {
     *alive_ = false;
-    session_->deleteLater();
+    if (session_)
+        session_->deleteLater();
+}
+
+net::AccessManager* EmailLoginAPIManager::session()
+{
+    if (!session_)
+        session_ = new net::AccessManager;
+    return session_;
 }
 
 void EmailLoginAPIManager::loadStoredTokens()
@@ -167,8 +171,7 @@ void EmailLoginAPIManager::post(const QString& path, const QJsonObject& body, Re
 {
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
     const std::weak_ptr<bool> alive = alive_;
-    QNetworkAccessManager* session = session_;
-    DispatchQueue::runOnMain([=] {
+    DispatchQueue::runOnMain([=, this] {
         auto fail = [done](const QString& description) {
             auto reply = std::make_shared<Reply>();
             reply->transportFailed = true;
@@ -185,16 +188,15 @@ void EmailLoginAPIManager::post(const QString& path, const QJsonObject& body, Re
             fail(QStringLiteral("no product-account base url is configured"));
             return;
         }
-        QNetworkRequest request(QUrl(base + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        net::Request request(QUrl(base + path));
+        request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
         request.setTransferTimeout(int(timeoutMs()));
-        QNetworkReply* reply = session->post(request, payload);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+        net::Reply* reply = session()->post(request, payload);
+        QObject::connect(reply, &net::Reply::finished, reply, [reply, done] {
             reply->deleteLater();
             auto result = std::make_shared<Reply>();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (status.isValid() && status.toInt() > 0) {
-                result->status = status.toInt();
+            if (const int status = reply->httpStatus(); status > 0) {
+                result->status = status;
                 result->body = reply->readAll();
             } else {
                 result->transportFailed = true;

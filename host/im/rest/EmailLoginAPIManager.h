@@ -18,7 +18,9 @@
 #include <optional>
 
 class QJsonObject;
-class QNetworkAccessManager;
+namespace net {
+class AccessManager;
+}
 
 struct EmailLoginError {
     QString domain;
@@ -84,8 +86,11 @@ private:
     void post(const QString& path, const QJsonObject& body, ReplyDone done);
     // False when the keychain refused a write or a removal.
     bool storeTokens(const QString& token, const QString& refreshToken);
+    // The HTTP client, made at the first request (main thread only): a client
+    // that has sent nothing has not loaded the network library.
+    net::AccessManager* session();
 
-    QNetworkAccessManager* session_ = nullptr;
+    net::AccessManager* session_ = nullptr;
     QMutex refreshLock_;
     mutable QMutex stateMutex_;
     std::atomic<bool> isRefreshing_ { false };

@@ -10,12 +10,11 @@
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QThread>
 #include <QUrlQuery>
 #include <QWidget>
@@ -32,6 +31,29 @@ QString convertData(const QVariant& value)
 }
 }
 
+// The client instance of a service, made on the main thread by the first
+// request and owned by the application, so that it stops at quit.
+struct HttpService::Client {
+    bool https = false;
+    bool made = false;
+    QPointer<net::AccessManager> manager;
+
+    ~Client()
+    {
+        if (manager)
+            manager->deleteLater();
+    }
+    // Null once the one it made is gone (the application ended).
+    net::AccessManager* get()
+    {
+        if (!made) {
+            made = true;
+            manager = getManager(https);
+        }
+        return manager;
+    }
+};
+
 HttpService::HttpService(const QString& url)
     : url_(url)
 {
@@ -40,30 +62,23 @@ HttpService::HttpService(const QString& url)
     Log::info(QStringLiteral("[ORU.HTTP] HttpService已经init了！"));
 }
 
-HttpService::~HttpService()
+HttpService::~HttpService() = default;
+
+net::AccessManager* HttpService::manager() const
 {
-    if (manager_)
-        manager_->deleteLater();
+    return client_->get();
 }
 
-QNetworkAccessManager* HttpService::getManager(bool isHttps)
+net::AccessManager* HttpService::getManager(bool isHttps)
 {
     Q_UNUSED(isHttps) // the https checks are set per request (see requestWithMethod)
-    auto* manager = new QNetworkAccessManager;
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        if (manager->thread() != app->thread())
-            manager->moveToThread(app->thread());
-        else
-            manager->setParent(app);
-    }
-    return manager;
+    return new net::AccessManager(QCoreApplication::instance());
 }
 
 void HttpService::initManager(bool isHttps)
 {
-    if (manager_)
-        manager_->deleteLater();
-    manager_ = getManager(isHttps);
+    client_ = std::make_shared<Client>();
+    client_->https = isHttps;
 }
 
 QString HttpService::printRestNum(int processorId, int jobDispatchId, int actionId)
@@ -206,13 +221,15 @@ void HttpService::requestWithMethod(
 {
     const QString url = url_;
     const bool https = https_;
-    QPointer<QNetworkAccessManager> manager(manager_);
+    const std::weak_ptr<Client> client = client_;
     DispatchQueue::runOnMain([=] {
         if (method != kMethodPost && method != kMethodGet) {
             if (failure)
                 failure(QStringLiteral("unsupported request method %1").arg(method));
             return;
         }
+        const std::shared_ptr<Client> held = client.lock();
+        net::AccessManager* manager = held ? held->get() : nullptr;
         if (!manager) {
             if (failure)
                 failure(QStringLiteral("the HTTP client is gone"));
@@ -225,30 +242,30 @@ void HttpService::requestWithMethod(
                 query.addQueryItem(it.key(), it.value().toString());
             target.setQuery(query);
         }
-        QNetworkRequest request(target);
+        net::Request request(target);
         request.setTransferTimeout(
             int(Config::instance().integer(QStringLiteral("imrest.timeoutMs"), kDefaultTimeoutMs)));
         if (https)
             ORUToolKits::setupHttps(&request);
 
-        QNetworkReply* reply = nullptr;
+        net::Reply* reply = nullptr;
         if (method == kMethodPost) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
             reply = manager->post(
                 request, QJsonDocument(QJsonObject::fromVariantMap(params)).toJson(QJsonDocument::Compact));
         } else {
             reply = manager->get(request);
         }
         if (progress) {
-            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64 total) {
+            QObject::connect(reply, &net::Reply::uploadProgress, reply, [progress](qint64 sent, qint64 total) {
                 if (total > 0)
                     progress(float(double(sent) / double(total)));
             });
         }
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, success, failure] {
+        QObject::connect(reply, &net::Reply::finished, reply, [reply, success, failure] {
             reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError) {
+            const int status = reply->httpStatus();
+            if (reply->error() != net::Reply::NoError) {
                 if (failure)
                     failure(reply->errorString());
                 return;

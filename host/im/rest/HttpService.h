@@ -12,14 +12,17 @@
 #include "im/rest/DataFromServer.h"
 #include "im/rest/RestOutcome.h"
 
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
+namespace net {
+class AccessManager;
+}
 
 class HttpService {
 public:
@@ -39,7 +42,9 @@ public:
     HttpService& operator=(const HttpService&) = delete;
 
     const QString& url() const { return url_; }
-    QNetworkAccessManager* manager() const { return manager_; }
+    // The client instance, made at its first use (main thread only): a service
+    // that has sent nothing has not loaded the network library.
+    net::AccessManager* manager() const;
 
     // Short forms: no old data, network-error alert on, no local-error block.
     void sendObjToServer(int processorId, int jobDispatchId, int actionId, const QVariant& newData, Complete complete,
@@ -58,8 +63,9 @@ public:
 
     // "p-j-a", the tag of a call in the log.
     static QString printRestNum(int processorId, int jobDispatchId, int actionId);
-    // A new client instance (owned by the caller; lives on the main thread).
-    static QNetworkAccessManager* getManager(bool isHttps);
+    // A new client instance (owned by the application; main thread only).
+    static net::AccessManager* getManager(bool isHttps);
+    // Drops the client instance; the next request makes a new one.
     void initManager(bool isHttps);
 
     // A reply body longer than this is parsed on a worker, so that a long
@@ -74,5 +80,6 @@ private:
 
     QString url_;
     bool https_ = false;
-    QPointer<QNetworkAccessManager> manager_; // owned by the application, so it stops at quit
+    struct Client;
+    std::shared_ptr<Client> client_;
 };

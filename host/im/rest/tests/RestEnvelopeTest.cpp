@@ -1,6 +1,7 @@
 // The envelope of every IM REST call: what goes out, how each reply shape and
 // each transport failure reaches the caller, and what the log may show.
 #include "RestTestSupport.h"
+#include "im/rest/EmailLoginAPIManager.h"
 #include "im/rest/HttpService.h"
 #include "im/rest/HttpServiceFactory.h"
 #include "ui/ProgressHUD.h"
@@ -93,6 +94,22 @@ TEST_F(EnvelopeTest, WithoutLoggedInUserTheTokenIsEmptyAndTheRequestStillGoes)
     ASSERT_TRUE(rest.lastCall(1017, -1, -1));
     EXPECT_EQ(rest.lastCall(1017, -1, -1)->envelope.value("token"), QJsonValue(""));
     EXPECT_TRUE(log.contains("[ORU.HTTP] 警告：localUserInfo.token 为空，uid=(无用户信息)"));
+}
+
+// Each case runs in a process of its own (as ctest runs them); in one process
+// with the others the backend may have been opened already.
+TEST_F(EnvelopeTest, ClientsMadeAtStartOpenTheNetworkBackendOnlyWhenTheySend)
+{
+    if (testsupport::isMapped("libtolvana_network_backend"))
+        GTEST_SKIP() << "another case of this process opened the backend";
+    HttpService service(url());
+    EmailLoginAPIManager account;
+    testsupport::drainEvents();
+    EXPECT_FALSE(testsupport::isMapped("libtolvana_network_backend"));
+
+    const auto r = send(service, 1017, -1, -1, QVariantMap { { "loginName", "me@example.org" } });
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_TRUE(testsupport::isMapped("libtolvana_network_backend"));
 }
 
 TEST_F(EnvelopeTest, EachReplyShapeCompletesOnceWithItsOutcome)
