@@ -3,12 +3,12 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "os/JsonRead.h"
+#include "os/Network.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QLocale>
-#include <QSslConfiguration>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -74,16 +74,13 @@ bool ORUToolKits::isHttps(const QString& url)
     return url.toLower().startsWith(QLatin1String("https://"));
 }
 
-void ORUToolKits::setupHttps(QNetworkRequest* request)
+void ORUToolKits::setupHttps(net::Request* request)
 {
-    if (!request)
-        return;
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    request->setSslConfiguration(ssl);
+    // The network layer verifies every peer's chain and host name: nothing to add.
+    Q_UNUSED(request)
 }
 
-void ORUToolKits::setupAuthorization(QNetworkRequest* request)
+void ORUToolKits::setupAuthorization(net::Request* request)
 {
     if (!request)
         return;

@@ -9,9 +9,12 @@
 #include "im/base/RecordField.h"
 
 #include <QJsonDocument>
-#include <QNetworkRequest>
 #include <QVariant>
 #include <memory>
+
+namespace net {
+class Request;
+}
 
 class ORUToolKits {
 public:
@@ -46,10 +49,11 @@ public:
     static bool isString(const QVariant& value);
     static bool isHttps(const QString& url);
 
-    // Standard server-trust evaluation: a valid chain that matches the host name.
-    static void setupHttps(QNetworkRequest* request);
+    // Standard server-trust evaluation: a valid chain that matches the host name
+    // (what every request of the network layer gets).
+    static void setupHttps(net::Request* request);
     // "Authorization" set to the logged-in IM user's token as it is (no scheme word).
-    static void setupAuthorization(QNetworkRequest* request);
+    static void setupAuthorization(net::Request* request);
 
     // Value conversions of the record mapping (shared by the templates). A number
     // the field cannot hold reads as 0, as an unreadable value does.

@@ -7,6 +7,7 @@
 #include "im/files/FileCatalogue.h"
 #include "im/rest/HttpRestHelper.h"
 #include "os/Config.h"
+#include "os/Network.h"
 
 #include <QNetworkRequest>
 #include <QUrl>
@@ -88,10 +89,12 @@ void FileServlets::setupRequest(QNetworkRequest* request)
     if (!request)
         return;
     const QString url = request->url().toString();
-    if (ORUToolKits::isHttps(url))
-        ORUToolKits::setupHttps(request);
+    // Qt's default configuration verifies an https peer's chain and host name.
+    net::Request signedIn;
     if (isOwnServer(url))
-        ORUToolKits::setupAuthorization(request);
+        ORUToolKits::setupAuthorization(&signedIn);
+    if (signedIn.hasRawHeader("Authorization"))
+        request->setRawHeader("Authorization", signedIn.rawHeader("Authorization"));
 }
 
 QString FileServlets::localUid()

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QThread>
 #include <QUrlQuery>
 #include <QWidget>
@@ -228,8 +229,8 @@ void HttpService::requestWithMethod(
         QNetworkRequest request(target);
         request.setTransferTimeout(
             int(Config::instance().integer(QStringLiteral("imrest.timeoutMs"), kDefaultTimeoutMs)));
-        if (https)
-            ORUToolKits::setupHttps(&request);
+        if (https) // Qt's default configuration verifies the peer's chain and host name
+            request.setSslConfiguration(QSslConfiguration::defaultConfiguration());
 
         QNetworkReply* reply = nullptr;
         if (method == kMethodPost) {

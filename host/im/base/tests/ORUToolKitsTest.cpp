@@ -4,10 +4,8 @@
 #include "im/base/IMClientHooks.h"
 #include "im/base/UserEntity.h"
 #include "im/base/md5.h"
+#include "os/Network.h"
 
-#include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -66,9 +64,9 @@ TEST(ORUToolKits, ParsingAndChecks)
 
 TEST(ORUToolKits, RequestSetUp)
 {
-    QNetworkRequest request(QUrl(QStringLiteral("https://im.example/sparrowtalk-pro/x")));
+    net::Request request(QUrl(QStringLiteral("https://im.example/sparrowtalk-pro/x")));
     ORUToolKits::setupHttps(&request);
-    EXPECT_EQ(request.sslConfiguration().peerVerifyMode(), QSslSocket::VerifyPeer);
+    EXPECT_TRUE(request.rawHeaders().isEmpty());
     ORUToolKits::setupHttps(nullptr);
 
     ORUToolKits::setupAuthorization(&request);
