@@ -1,6 +1,7 @@
 #include "im/base/PhotoBrowserViewController.h"
 
 #include "os/Log.h"
+#include "os/Network.h"
 #include "ui/HostPalette.h"
 
 #include <QEvent>
@@ -8,8 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -151,11 +150,11 @@ void PhotoBrowserViewController::load(int index)
         return;
     }
     if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkReply* reply = network_->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, this, [reply, done] {
+        network_ = new net::AccessManager(this);
+    net::Reply* reply = network_->get(net::Request(url));
+    connect(reply, &net::Reply::finished, this, [reply, done] {
         reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
+        if (reply->error() != net::Reply::NoError) {
             Log::warn(
                 QStringLiteral("[PhotoBrowser] cannot load %1: %2").arg(reply->url().toString(), reply->errorString()));
             done(QImage());

@@ -15,7 +15,9 @@
 
 class QHBoxLayout;
 class QLabel;
-class QNetworkAccessManager;
+namespace net {
+class AccessManager;
+}
 
 class PhotoBrowserViewController : public ViewController {
     Q_OBJECT
@@ -68,7 +70,7 @@ private:
     QLabel* imageLabel_ = nullptr;
     QLabel* indexLabel_ = nullptr;
     QWidget* actionBar_ = nullptr;
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
     QPointF pressAt_;
     bool pressed_ = false;
 };

@@ -70,7 +70,7 @@ int LocalDataSender::sendImpl_(const QByteArray& bytes)
         });
         return SendCode::OK;
     }
-    QAbstractSocket* socket = provider.getLocalSocket();
+    net::TcpSocket* socket = provider.getLocalSocket();
     if (provider.isLocalSocketReady())
         return TCPUtils::send(socket, bytes) ? SendCode::OK : SendCode::NOT_CONNECTED;
     logNotConnected(bytes);
@@ -91,7 +91,7 @@ int LocalDataSender::sendLogin(const PLoginInfo& info)
     if (code != SendCode::OK)
         return code;
     LocalSocketProvider& provider = LocalSocketProvider::sharedInstance();
-    QAbstractSocket* socket = provider.getLocalSocket();
+    net::TcpSocket* socket = provider.getLocalSocket();
     if (provider.isLocalSocketReady())
         return sendLoginImpl(info);
     provider.setConnectionObserver([info](bool) { LocalDataSender::sharedInstance().sendLoginImpl(info); });

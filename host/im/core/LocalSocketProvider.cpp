@@ -7,10 +7,10 @@
 #include "TCPFrameCodec.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSslSocket>
 
 LocalSocketProvider& LocalSocketProvider::sharedInstance()
 {
@@ -24,16 +24,16 @@ LocalSocketProvider& LocalSocketProvider::sharedInstance()
     return *provider;
 }
 
-QAbstractSocket* LocalSocketProvider::resetLocalSocket()
+net::TcpSocket* LocalSocketProvider::resetLocalSocket()
 {
     closeLocalSocket();
-    auto* socket = new QSslSocket(this);
+    auto* socket = new net::TcpSocket(this);
     attach(socket);
     localSocket_ = socket;
     return socket;
 }
 
-QAbstractSocket* LocalSocketProvider::getLocalSocket()
+net::TcpSocket* LocalSocketProvider::getLocalSocket()
 {
     if (isLocalSocketReady())
         return localSocket_;
@@ -42,18 +42,17 @@ QAbstractSocket* LocalSocketProvider::getLocalSocket()
 
 bool LocalSocketProvider::isLocalSocketReady() const
 {
-    return localSocket_ && localSocket_->state() == QAbstractSocket::ConnectedState && !tlsPending_;
+    return localSocket_ && localSocket_->state() == net::TcpSocket::State::Connected && !tlsPending_;
 }
 
-int LocalSocketProvider::tryConnectToHost(QString* error, QAbstractSocket* socket, ConnectionObserver completion)
+int LocalSocketProvider::tryConnectToHost(QString* error, net::TcpSocket* socket, ConnectionObserver completion)
 {
     const QString host = ConfigEntity::getServerIp();
     if (host.isEmpty())
         return 205;
     if (completion)
         connectionCompletionOnce_ = std::move(completion);
-    auto* ssl = qobject_cast<QSslSocket*>(socket);
-    if (!ssl || ssl != localSocket_ || ssl->state() != QAbstractSocket::UnconnectedState) {
+    if (!socket || socket != localSocket_ || socket->state() != net::TcpSocket::State::Unconnected) {
         const QString why = QStringLiteral("the socket cannot start a connection");
         if (error)
             *error = why;
@@ -61,15 +60,9 @@ int LocalSocketProvider::tryConnectToHost(QString* error, QAbstractSocket* socke
         return 202;
     }
     const quint16 port = quint16(ConfigEntity::getServerPort());
-    if (ClientCoreSDK::isSSL()) {
-        // Default trust evaluation with the configured host name as the peer name.
-        tlsPending_ = true;
-        ssl->setPeerVerifyMode(QSslSocket::VerifyPeer);
-        ssl->connectToHostEncrypted(host, port);
-    } else {
-        tlsPending_ = false;
-        ssl->connectToHost(host, port);
-    }
+    // With TLS: default trust evaluation with the configured host name as the peer name.
+    tlsPending_ = ClientCoreSDK::isSSL();
+    socket->connectToHost(host, port, tlsPending_);
     return 0;
 }
 
@@ -87,25 +80,25 @@ void LocalSocketProvider::closeLocalSocket()
     dropSocket();
 }
 
-void LocalSocketProvider::attach(QSslSocket* socket)
+void LocalSocketProvider::attach(net::TcpSocket* socket)
 {
     bodyLength_ = 0;
-    connect(socket, &QSslSocket::connected, this, [this, socket] {
+    connect(socket, &net::TcpSocket::connected, this, [this, socket] {
         if (socket == localSocket_)
             didConnect(socket);
     });
-    connect(socket, &QSslSocket::encrypted, this, [this, socket] {
+    connect(socket, &net::TcpSocket::encrypted, this, [this, socket] {
         if (socket == localSocket_) {
             tlsPending_ = false;
             whenDidConnect(socket);
         }
     });
-    connect(socket, &QSslSocket::readyRead, this, [this, socket] {
+    connect(socket, &net::TcpSocket::readyRead, this, [this, socket] {
         if (socket == localSocket_)
             readFrames(socket);
     });
-    connect(socket, &QSslSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
-        if (socket != localSocket_ || state != QAbstractSocket::UnconnectedState)
+    connect(socket, &net::TcpSocket::stateChanged, this, [this, socket](net::TcpSocket::State state) {
+        if (socket != localSocket_ || state != net::TcpSocket::State::Unconnected)
             return;
         // The peer closed, the connection failed, or TLS validation ended it.
         connected_.store(false);
@@ -115,7 +108,7 @@ void LocalSocketProvider::attach(QSslSocket* socket)
 
 void LocalSocketProvider::dropSocket()
 {
-    QPointer<QSslSocket> socket = localSocket_;
+    QPointer<net::TcpSocket> socket = localSocket_;
     localSocket_ = nullptr;
     connected_.store(false);
     tlsPending_ = false;
@@ -123,9 +116,9 @@ void LocalSocketProvider::dropSocket()
     if (!socket)
         return;
     socket->disconnect(this);
-    const bool wasOpen = socket->state() != QAbstractSocket::UnconnectedState;
+    const bool wasOpen = socket->state() != net::TcpSocket::State::Unconnected;
     // What was written just before the close (a logout, an ACK) still leaves.
-    if (socket->state() == QAbstractSocket::ConnectedState)
+    if (socket->state() == net::TcpSocket::State::Connected)
         socket->flush();
     socket->abort();
     socket->deleteLater();
@@ -140,14 +133,14 @@ void LocalSocketProvider::dropSocket()
     }
 }
 
-void LocalSocketProvider::didConnect(QSslSocket* socket)
+void LocalSocketProvider::didConnect(net::TcpSocket* socket)
 {
     if (ClientCoreSDK::isSSL())
         return; // continues once the handshake finished (encrypted)
     whenDidConnect(socket);
 }
 
-void LocalSocketProvider::whenDidConnect(QSslSocket* socket)
+void LocalSocketProvider::whenDidConnect(net::TcpSocket* socket)
 {
     connected_.store(true);
     bodyLength_ = 0;
@@ -159,7 +152,7 @@ void LocalSocketProvider::whenDidConnect(QSslSocket* socket)
         readFrames(socket);
 }
 
-void LocalSocketProvider::readFrames(QSslSocket* socket)
+void LocalSocketProvider::readFrames(net::TcpSocket* socket)
 {
     // A body handler may replace or close the socket; each step checks it is still ours.
     if (reading_)
@@ -213,7 +206,7 @@ void LocalSocketProvider::readMoreLater()
         if (!self)
             return;
         self->moreQueued_ = false;
-        if (QSslSocket* socket = self->localSocket_)
+        if (net::TcpSocket* socket = self->localSocket_)
             self->readFrames(socket);
     });
 }

@@ -2,14 +2,15 @@
 // Owns the one TCP socket to the IM server: connects (optionally with TLS and
 // host-name validation), reads frames and hands each body to the receiver.
 // Main thread only, except isConnectedFromAnyThread().
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <atomic>
 #include <functional>
 
-class QSslSocket;
+namespace net {
+class TcpSocket;
+}
 
 class LocalSocketProvider : public QObject {
     Q_OBJECT
@@ -24,35 +25,35 @@ public:
     static LocalSocketProvider& sharedInstance();
 
     // Closes the current socket and makes a new, unconnected one.
-    QAbstractSocket* resetLocalSocket();
+    net::TcpSocket* resetLocalSocket();
     // The current socket when connected, else a new one.
-    QAbstractSocket* getLocalSocket();
+    net::TcpSocket* getLocalSocket();
     bool isLocalSocketReady() const;
     // The same question from another thread.
     bool isConnectedFromAnyThread() const { return connected_.load(); }
     // 205 without a server host (the completion is then not kept), 202 when the
     // socket cannot start connecting, else 0; the outcome arrives later.
-    int tryConnectToHost(QString* error, QAbstractSocket* socket, ConnectionObserver completion);
+    int tryConnectToHost(QString* error, net::TcpSocket* socket, ConnectionObserver completion);
     void setConnectionObserver(ConnectionObserver observer);
     void closeLocalSocket();
 
 private:
     LocalSocketProvider() = default;
-    void attach(QSslSocket* socket);
+    void attach(net::TcpSocket* socket);
     // Detaches and forgets the current socket; the disconnect path runs later
     // from the main queue when it was connecting or connected.
     void dropSocket();
-    void didConnect(QSslSocket* socket);
-    void whenDidConnect(QSslSocket* socket);
+    void didConnect(net::TcpSocket* socket);
+    void whenDidConnect(net::TcpSocket* socket);
     // Handles at most kFramesPerTurn buffered frames, or those that fit in
     // kTurnBudgetMs, then yields to the event loop and goes on from the main
     // queue, so that a burst never holds the main thread for long. Frames keep
     // their order; each is handled once.
-    void readFrames(QSslSocket* socket);
+    void readFrames(net::TcpSocket* socket);
     void readMoreLater();
     void socketDidDisconnect(const QString& error);
 
-    QPointer<QSslSocket> localSocket_;
+    QPointer<net::TcpSocket> localSocket_;
     ConnectionObserver connectionCompletionOnce_;
     std::atomic<bool> connected_ { false };
     // Frame reading: a header is awaited while bodyLength_ is 0.

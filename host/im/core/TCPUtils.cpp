@@ -3,16 +3,15 @@
 #include "TCPFrameCodec.h"
 #include "ToolKits.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
-#include <QAbstractSocket>
-
-bool TCPUtils::send(QAbstractSocket* socket, const QByteArray& body)
+bool TCPUtils::send(net::TcpSocket* socket, const QByteArray& body)
 {
     if (!socket || body.isEmpty()) {
         Log::warn(QStringLiteral("【IMCORE】在send()UDP数据报时没有成功执行，原因是：skt==null || d == null!"));
         return false;
     }
-    if (socket->state() != QAbstractSocket::ConnectedState) {
+    if (socket->state() != net::TcpSocket::State::Connected) {
         Log::warn(QStringLiteral("【IMCORE】[skt isConnected]=NO，本次发送将被忽略(要发送的原始数据为：%1)!")
                 .arg(ToolKits::bodyForLog(body)));
         return false;

@@ -2,11 +2,13 @@
 // Writes one frame on the IM socket. Main thread.
 #include <QByteArray>
 
-class QAbstractSocket;
+namespace net {
+class TcpSocket;
+}
 
 class TCPUtils {
 public:
     // Frames the body and queues it; false (nothing written) when the socket or
     // body is missing, the socket is not connected, or the frame is empty.
-    static bool send(QAbstractSocket* socket, const QByteArray& body);
+    static bool send(net::TcpSocket* socket, const QByteArray& body);
 };

@@ -1,5 +1,7 @@
 #include "app/LanguageManager.h"
+#include "harness/ImageBytes.h"
 #include "harness/TestSupport.h"
+#include "httpfake/HttpServer.h"
 #include "im/base/AppHooks.h"
 #include "im/base/BasicTool.h"
 #include "im/base/PhotoBrowserViewController.h"
@@ -352,6 +354,37 @@ TEST(BasicToolImages, SolidRoundedAndCompressed)
     EXPECT_TRUE(BasicTool::imageCompressForQualityAndWidth(
         BasicTool::imageWithColor(Qt::green, QSize(4, 3)), 0.7, 4, dir, QStringLiteral("missing/p.jpg"))
             .isNull());
+}
+
+TEST(PhotoBrowser, LoadsRemotePicturesItselfAndAsksAgainForAFailedOne)
+{
+    fakehttp::HttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("GET", QStringLiteral("/a.png"), [](const fakehttp::Request&) {
+        return fakehttp::Response::make(200, testsupport::pngBytes(Qt::green, 12), "image/png");
+    });
+    const QString missing = server.baseUrl() + QStringLiteral("/missing.png"); // answered 404
+    const auto asked = [&] {
+        int n = 0;
+        for (const fakehttp::Request& r : server.requests())
+            n += r.path == QLatin1String("/missing.png");
+        return n;
+    };
+    testsupport::LogCapture log;
+    Screen screen;
+    auto* browser = PhotoBrowserViewController::withItems(
+        { { QUrl(server.baseUrl() + QStringLiteral("/a.png")), {} }, { QUrl(missing), {} } }, 0);
+    screen.root->presentViewController(browser, false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !browser->image().isNull(); }));
+    EXPECT_EQ(browser->image().size(), QSize(12, 12));
+    ASSERT_TRUE(
+        testsupport::runUntil([&] { return log.contains(QStringLiteral("[PhotoBrowser] cannot load ") + missing); }));
+    EXPECT_EQ(asked(), 1) << "the neighbour loads ahead";
+
+    browser->showIndex(1);
+    EXPECT_TRUE(browser->image().isNull());
+    ASSERT_TRUE(testsupport::runUntil([&] { return asked() == 2; }))
+        << "a failed picture is asked for again when shown";
 }
 
 TEST(PhotoBrowser, ShowsOnePictureAndClosesOnTap)

@@ -6,10 +6,10 @@
 #include "im/core/TCPFrameCodec.h"
 #include "im/core/TCPUtils.h"
 #include "im/core/ToolKits.h"
+#include "os/Network.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace {
@@ -216,7 +216,7 @@ TEST(KeepAliveDaemon, TimerPeriodsAreWholeSeconds)
 
 TEST(TCPUtils, WritesNothingWithoutAConnectedSocketOrABody)
 {
-    QTcpSocket unconnected;
+    net::TcpSocket unconnected;
     EXPECT_FALSE(TCPUtils::send(nullptr, "{}"));
     EXPECT_FALSE(TCPUtils::send(&unconnected, {}));
     EXPECT_FALSE(TCPUtils::send(&unconnected, "{}"));
