@@ -6,6 +6,7 @@
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 #include "os/Paths.h"
 #include "shell/ShellContext.h"
 #include "veneer/EngineContext.h"
@@ -17,8 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -114,7 +113,7 @@ void LetterAvatar::paintGroup(QPainter& painter, const QRectF& rect, double radi
 }
 
 AvatarCache::AvatarCache()
-    : network_(new QNetworkAccessManager(this))
+    : network_(new net::AccessManager(this))
 {
 }
 
@@ -263,12 +262,12 @@ void AvatarCache::pump()
         const auto [key, url] = queue_.takeFirst();
         ++running_;
         ++started_;
-        QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(url)));
-        connect(reply, &QNetworkReply::finished, this, [this, reply, key = key, url = url] {
+        net::Reply* reply = network_->get(net::Request(QUrl(url)));
+        connect(reply, &net::Reply::finished, this, [this, reply, key = key, url = url] {
             reply->deleteLater();
             --running_;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QString error = reply->error() == QNetworkReply::NoError ? QString() : reply->errorString();
+            const int status = reply->httpStatus();
+            const QString error = reply->error() == net::Reply::NoError ? QString() : reply->errorString();
             finished(key, url, status, reply->readAll(), error);
             pump();
         });

@@ -17,8 +17,11 @@
 #include <QString>
 #include <QWidget>
 
-class QNetworkAccessManager;
 class QPainter;
+
+namespace net {
+class AccessManager;
+}
 
 namespace companions {
 
@@ -87,7 +90,7 @@ private:
     void forgetPictures(const QString& key);
     bool inMemory(const QString& key) const;
 
-    QNetworkAccessManager* network_;
+    net::AccessManager* network_;
     // Decoded pictures by "<key>@<width>", costed in KiB.
     QCache<QString, QPixmap> memory_ { int(kMemoryBytes / 1024) };
     // Until when the key's file counts as fresh (its age, or the last fetch

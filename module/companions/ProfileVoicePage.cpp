@@ -10,15 +10,14 @@
 #include "media/MediaPlayer.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "os/Network.h"
+#include "os/Wakeup.h"
 
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -474,17 +473,19 @@ QCoro::Task<QString> ProfileVoicePage::download(QString url)
 {
     QPointer<ProfileVoicePage> self(this);
     if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request { QUrl(url) };
+        network_ = new net::AccessManager(this);
+    net::Request request { QUrl(url) };
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = co_await network_->get(request);
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!self)
+    net::Reply* reply = network_->get(request);
+    // A reply destroyed unfinished went with the page.
+    const bool finished = reply->isFinished() || co_await untilSignal(reply, &net::Reply::finished);
+    if (!self || !finished)
         co_return QString();
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
+    reply->deleteLater();
+    const int status = reply->httpStatus();
+    if (reply->error() != net::Reply::NoError || status != 200) {
         log(QStringLiteral("【语音播放】下载失败: ")
-            + (reply->error() != QNetworkReply::NoError ? reply->errorString() : QString::number(status)));
+            + (reply->error() != net::Reply::NoError ? reply->errorString() : QString::number(status)));
         co_return QString();
     }
     // One file serves every playback of this page; it goes with the page.

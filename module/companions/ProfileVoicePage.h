@@ -12,9 +12,12 @@
 #include <memory>
 
 class QLabel;
-class QNetworkAccessManager;
 class QStackedLayout;
 class QTimer;
+
+namespace net {
+class AccessManager;
+}
 
 namespace media {
 class AudioRecorder;
@@ -78,7 +81,7 @@ private:
     QTimer* tick_ = nullptr;
     std::unique_ptr<media::AudioRecorder> recorder_;
     media::MediaPlayer* player_ = nullptr;
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
     bool loading_ = true, recording_ = false, uploading_ = false;
     qint64 recordStartMs_ = 0;
     qint64 recordElapsedMs_ = 0;

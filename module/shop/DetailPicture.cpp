@@ -1,14 +1,11 @@
 #include "DetailPicture.h"
 
 #include "kit/Palette.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "os/Network.h"
 
 namespace shop {
 
-DetailPicture::DetailPicture(QNetworkAccessManager* http, const QString& url, Fit fit, QWidget* parent)
+DetailPicture::DetailPicture(net::AccessManager* http, const QString& url, Fit fit, QWidget* parent)
     : QLabel(parent)
     , url_(url)
     , fit_(fit)
@@ -28,14 +25,14 @@ DetailPicture::DetailPicture(QNetworkAccessManager* http, const QString& url, Fi
         render();
         return;
     }
-    QNetworkRequest request(address);
+    net::Request request(address);
     request.setRawHeader("X-AppId", QByteArray(""));
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = http->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    net::Reply* reply = http->get(request);
+    connect(reply, &net::Reply::finished, this, [this, reply] {
         reply->deleteLater();
         QPixmap loaded;
-        if (reply->error() == QNetworkReply::NoError && loaded.loadFromData(reply->readAll())) {
+        if (reply->error() == net::Reply::NoError && loaded.loadFromData(reply->readAll())) {
             picture_ = loaded;
             state_ = State::loaded;
         } else {

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPixmap>
 
-class QNetworkAccessManager;
+namespace net {
+class AccessManager;
+}
 
 namespace shop {
 
@@ -17,7 +19,7 @@ public:
     enum class Fit { cover, naturalWidth };
     enum class State { loading, loaded, failed };
 
-    DetailPicture(QNetworkAccessManager* http, const QString& url, Fit fit, QWidget* parent = nullptr);
+    DetailPicture(net::AccessManager* http, const QString& url, Fit fit, QWidget* parent = nullptr);
     State state() const { return state_; }
     QString url() const { return url_; }
     int heightForWidth(int width) const override;

@@ -46,7 +46,7 @@ QPushButton* roundButton(const QString& text, const QString& name, int size, QWi
 
 } // namespace
 
-OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http,
+OrderSheet::OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, net::AccessManager* http,
     int screenHeight, AddressPickerSheet::EditorOpener openEditor, QWidget* parent)
     : QWidget(parent)
     , state_(std::move(state))
@@ -122,7 +122,7 @@ QWidget* OrderSheet::addressSection()
     return row;
 }
 
-QWidget* OrderSheet::productSection(QNetworkAccessManager* http)
+QWidget* OrderSheet::productSection(net::AccessManager* http)
 {
     auto* section = new QWidget(this);
     auto* layout = new QHBoxLayout(section);

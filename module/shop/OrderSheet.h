@@ -15,7 +15,10 @@
 #include <functional>
 
 class QLabel;
-class QNetworkAccessManager;
+
+namespace net {
+class AccessManager;
+}
 class QPushButton;
 
 namespace shop {
@@ -31,7 +34,7 @@ public:
     };
 
     // At most 85% of the screen height.
-    OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, QNetworkAccessManager* http,
+    OrderSheet(OrderSheetState state, Callbacks callbacks, shell::EngineRef engine, net::AccessManager* http,
         int screenHeight, AddressPickerSheet::EditorOpener openEditor = {}, QWidget* parent = nullptr);
 
     const OrderSheetState& state() const { return state_; }
@@ -39,7 +42,7 @@ public:
 
 private:
     QWidget* addressSection();
-    QWidget* productSection(QNetworkAccessManager* http);
+    QWidget* productSection(net::AccessManager* http);
     QWidget* specSection();
     QCoro::Task<void> showAddressPicker();
     void confirm();

@@ -2,9 +2,6 @@
 
 #include "ShopPicture.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 namespace shop {
 
 PictureCache::PictureCache(std::function<void(const QString& url)> changed, QObject* parent)
@@ -23,14 +20,14 @@ void PictureCache::want(const QString& url)
     if (url.isEmpty() || states_.contains(url))
         return;
     states_.insert(url, Loading);
-    QNetworkRequest request { QUrl(ShopPicture::resolve(url)) };
+    net::Request request { QUrl(ShopPicture::resolve(url)) };
     request.setRawHeader("X-AppId", QByteArray(""));
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = http_.get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    net::Reply* reply = http_.get(request);
+    connect(reply, &net::Reply::finished, this, [this, reply, url] {
         reply->deleteLater();
         QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll())) {
+        if (reply->error() == net::Reply::NoError && picture.loadFromData(reply->readAll())) {
             pictures_.insert(url, picture);
             states_.insert(url, Loaded);
         } else {

@@ -3,9 +3,10 @@
 // the shop's picture server expects) and kept while the cache lives; tells
 // its owner when one arrived or failed so that only those rows redraw.
 // Relative addresses go under the shop's address. Main thread only.
+#include "os/Network.h"
+
 #include <QAbstractItemModel>
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
 #include <functional>
@@ -25,7 +26,7 @@ public:
 
 private:
     std::function<void(const QString&)> changed_;
-    QNetworkAccessManager http_;
+    net::AccessManager http_;
     QHash<QString, State> states_;
     QHash<QString, QPixmap> pictures_;
 };

@@ -8,10 +8,10 @@
 // Fixed Chinese texts. Names: "productDetail.<part>".
 #include "AddressPickerSheet.h"
 #include "ProductDetailState.h"
+#include "os/Network.h"
 #include "shell/ShellContext.h"
 
 #include <QCoroTask>
-#include <QNetworkAccessManager>
 #include <QWidget>
 
 class QLabel;
@@ -53,7 +53,7 @@ private:
     const QString productId_;
     AddressPickerSheet::EditorOpener openEditor_;
     ProductDetailState state_;
-    QNetworkAccessManager http_;
+    net::AccessManager http_;
     QStackedWidget* body_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* priceRow_ = nullptr;

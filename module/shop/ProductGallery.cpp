@@ -15,7 +15,7 @@ constexpr int kTurnDistance = 40;
 
 } // namespace
 
-ProductGallery::ProductGallery(QNetworkAccessManager* http, const QStringList& urls, int shadeHeight, QWidget* parent)
+ProductGallery::ProductGallery(net::AccessManager* http, const QStringList& urls, int shadeHeight, QWidget* parent)
     : QWidget(parent)
     , count_(int(urls.size()))
     , shadeHeight_(shadeHeight)

@@ -7,15 +7,18 @@
 #include <QWidget>
 
 class QLabel;
-class QNetworkAccessManager;
 class QStackedWidget;
+
+namespace net {
+class AccessManager;
+}
 
 namespace shop {
 
 class ProductGallery : public QWidget {
 public:
     // The shade over the top is shadeHeight high (the status bar and 56).
-    ProductGallery(QNetworkAccessManager* http, const QStringList& urls, int shadeHeight, QWidget* parent = nullptr);
+    ProductGallery(net::AccessManager* http, const QStringList& urls, int shadeHeight, QWidget* parent = nullptr);
     int index() const { return index_; }
     void showPage(int index);
     int heightForWidth(int width) const override { return width; }

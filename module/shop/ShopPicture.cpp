@@ -2,9 +2,8 @@
 
 #include "kit/Palette.h"
 #include "os/Config.h"
+#include "os/Network.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -65,17 +64,17 @@ void ShopPicture::setUrl(const QString& url)
         || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")))
         return;
     if (!http_)
-        http_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(address);
+        http_ = new net::AccessManager(this);
+    net::Request request(address);
     request.setTransferTimeout(30000);
     reply_ = http_->get(request);
-    QNetworkReply* reply = reply_;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    net::Reply* reply = reply_;
+    connect(reply, &net::Reply::finished, this, [this, reply] {
         reply->deleteLater();
         if (reply != reply_)
             return;
         QImage image;
-        if (reply->error() != QNetworkReply::NoError || !image.loadFromData(reply->readAll())) {
+        if (reply->error() != net::Reply::NoError || !image.loadFromData(reply->readAll())) {
             showFailure();
             return;
         }

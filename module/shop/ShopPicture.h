@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace net {
+class AccessManager;
+class Reply;
+}
 
 namespace shop {
 
@@ -31,8 +33,8 @@ private:
     QString failureText_;
     bool hasPicture_ = false;
     int radius_;
-    QNetworkAccessManager* http_ = nullptr;
-    QPointer<QNetworkReply> reply_;
+    net::AccessManager* http_ = nullptr;
+    QPointer<net::Reply> reply_;
 };
 
 } // namespace shop

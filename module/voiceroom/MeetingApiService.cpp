@@ -4,18 +4,15 @@
 #include "os/Config.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "os/Wakeup.h"
 #include "shell/AppStrings.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
@@ -29,9 +26,9 @@ namespace {
 // sends), but not the application: its client's network thread must be gone
 // before Qt tears down what that thread uses. Whatever is still on the way
 // when the application goes is cut off as a failure.
-std::vector<std::weak_ptr<QNetworkAccessManager>>& clientsInUse()
+std::vector<std::weak_ptr<net::AccessManager>>& clientsInUse()
 {
-    static std::vector<std::weak_ptr<QNetworkAccessManager>> clients;
+    static std::vector<std::weak_ptr<net::AccessManager>> clients;
     return clients;
 }
 
@@ -46,29 +43,29 @@ void cutOffRequestsOnTheWay()
     cutOffRegistered() = false;
     // Held here, so that a request's end cannot free its client in the middle
     // of the abort; letting go afterwards joins each client's network thread.
-    std::vector<std::shared_ptr<QNetworkAccessManager>> held;
-    for (const std::weak_ptr<QNetworkAccessManager>& client : std::exchange(clientsInUse(), {})) {
-        if (std::shared_ptr<QNetworkAccessManager> alive = client.lock())
+    std::vector<std::shared_ptr<net::AccessManager>> held;
+    for (const std::weak_ptr<net::AccessManager>& client : std::exchange(clientsInUse(), {})) {
+        if (std::shared_ptr<net::AccessManager> alive = client.lock())
             held.push_back(std::move(alive));
     }
-    for (const std::shared_ptr<QNetworkAccessManager>& client : held) {
-        const auto replies = client->findChildren<QNetworkReply*>();
-        for (const QPointer<QNetworkReply> reply : replies) {
+    for (const std::shared_ptr<net::AccessManager>& client : held) {
+        const auto replies = client->findChildren<net::Reply*>();
+        for (const QPointer<net::Reply> reply : replies) {
             if (reply)
                 reply->abort();
         }
     }
 }
 
-void trackClient(const std::shared_ptr<QNetworkAccessManager>& client)
+void trackClient(const std::shared_ptr<net::AccessManager>& client)
 {
     if (!cutOffRegistered()) {
         cutOffRegistered() = true;
         qAddPostRoutine(cutOffRequestsOnTheWay);
     }
-    std::vector<std::weak_ptr<QNetworkAccessManager>>& clients = clientsInUse();
-    std::erase_if(clients, [](const std::weak_ptr<QNetworkAccessManager>& c) { return c.expired(); });
-    for (const std::weak_ptr<QNetworkAccessManager>& c : clients) {
+    std::vector<std::weak_ptr<net::AccessManager>>& clients = clientsInUse();
+    std::erase_if(clients, [](const std::weak_ptr<net::AccessManager>& c) { return c.expired(); });
+    for (const std::weak_ptr<net::AccessManager>& c : clients) {
         if (c.lock() == client)
             return;
     }
@@ -150,10 +147,10 @@ QString MeetingApiService::seg(const QString& value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QNetworkAccessManager* MeetingApiService::client()
+net::AccessManager* MeetingApiService::client()
 {
     if (!client_) {
-        client_ = std::make_shared<QNetworkAccessManager>();
+        client_ = std::make_shared<net::AccessManager>();
         client_->setTransferTimeout(kTimeoutMs);
         trackClient(client_);
     }
@@ -164,8 +161,8 @@ void MeetingApiService::_resetClient()
 {
     if (!client_)
         return;
-    const auto replies = client_->findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies)
+    const auto replies = client_->findChildren<net::Reply*>();
+    for (net::Reply* reply : replies)
         reply->abort();
     client_.reset();
 }
@@ -189,22 +186,28 @@ QCoro::Task<MeetingApiService::Raw> MeetingApiService::send(
 {
     client();
     // Requests hold the client, so that dropping it without force lets them finish.
-    std::shared_ptr<QNetworkAccessManager> manager = client_;
-    QNetworkRequest request(QUrl(baseUrl_ + path));
+    std::shared_ptr<net::AccessManager> manager = client_;
+    net::Request request(QUrl(baseUrl_ + path));
     request.setTransferTimeout(timeoutMs);
     if (body)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));
+        request.setHeader(net::Header::ContentType, QStringLiteral("application/json; charset=utf-8"));
     if (!token_.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
-    QNetworkReply* reply = manager->sendCustomRequest(request, method, body.value_or(QByteArray()));
-    co_await reply;
+    net::Reply* reply = manager->sendCustomRequest(request, method, body.value_or(QByteArray()));
     Raw raw;
-    raw.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen()) // an aborted reply is closed
-        raw.body = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError && raw.status == 0) {
+    if (!reply->isFinished() && !co_await untilSignal(reply, &net::Reply::finished)) {
+        // Gone unfinished (with its client): a request cut off.
         raw.transportError = true;
-        raw.handshakeFailed = reply->error() == QNetworkReply::SslHandshakeFailedError;
+        raw.error = QStringLiteral("Operation canceled");
+        co_return raw;
+    }
+    raw.status = reply->httpStatus();
+    // An aborted reply (cancelled, or cut off by its time-out) has nothing to read.
+    if (reply->error() != net::Reply::OperationCanceledError && reply->error() != net::Reply::TimeoutError)
+        raw.body = reply->readAll();
+    if (reply->error() != net::Reply::NoError && raw.status == 0) {
+        raw.transportError = true;
+        raw.handshakeFailed = reply->error() == net::Reply::SslHandshakeFailedError;
         raw.error = reply->errorString();
     }
     reply->deleteLater();
@@ -756,36 +759,37 @@ QCoro::Task<std::optional<MeetingUploadedMedia>> MeetingApiService::uploadMeetin
     QString fileName = QFileInfo(filePath).fileName();
     if (fileName.isEmpty())
         fileName = QStringLiteral("media_") + QString::number(Clock::current().nowMs());
-    auto file = std::make_unique<QFile>(filePath);
-    if (!file->open(QIODevice::ReadOnly)) {
-        Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: ") + file->errorString());
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: ") + file.errorString());
         co_return std::nullopt;
     }
     // A quote or line break in the name would end the part's header early.
     QString headerName = fileName;
     headerName.replace(u'"', u'_').replace(u'\r', u'_').replace(u'\n', u'_');
-    auto* multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+    net::HttpPart part;
+    part.setHeader(net::Header::ContentDisposition,
         QByteArray("form-data; name=\"file\"; filename=\"") + headerName.toUtf8() + '"');
-    part.setHeader(QNetworkRequest::ContentTypeHeader, _guessUploadMimeType(fileName).toUtf8());
-    part.setHeader(QNetworkRequest::ContentLengthHeader, file->size());
-    part.setBodyDevice(file.get());
-    file.release()->setParent(multi);
-    multi->append(part);
+    part.setHeader(net::Header::ContentType, _guessUploadMimeType(fileName).toUtf8());
+    part.setHeader(net::Header::ContentLength, file.size());
+    // Streamed from disk while it is sent.
+    part.setBodyFile(filePath);
+    file.close();
 
     client();
-    std::shared_ptr<QNetworkAccessManager> manager = client_;
-    QNetworkRequest request(QUrl(baseUrl_ + QStringLiteral("/meeting/upload-media")));
+    std::shared_ptr<net::AccessManager> manager = client_;
+    net::Request request(QUrl(baseUrl_ + QStringLiteral("/meeting/upload-media")));
     if (!token_.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
-    QNetworkReply* reply = manager->post(request, multi);
-    multi->setParent(reply);
-    co_await reply;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    net::Reply* reply = manager->post(request, net::MultiPart { part });
+    if (!reply->isFinished() && !co_await untilSignal(reply, &net::Reply::finished)) {
+        Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: Operation canceled"));
+        co_return std::nullopt;
+    }
+    const int status = reply->httpStatus();
     const QByteArray body = reply->readAll();
     const QString error = reply->errorString();
-    const bool transportError = reply->error() != QNetworkReply::NoError && status == 0;
+    const bool transportError = reply->error() != net::Reply::NoError && status == 0;
     reply->deleteLater();
     if (transportError) {
         Log::warn(kApiTag + QStringLiteral("uploadMeetingMedia 失败: ") + error);

@@ -9,11 +9,11 @@
 // who acts rather than trust the ids in a body.
 #include "MeetingInfo.h"
 #include "VoiceRoomRecords.h"
+#include "os/Network.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -47,7 +47,7 @@ public:
     void setAuthToken(const QString& token) { token_ = token; }
 
     // The shared HTTP client, made on first use.
-    QNetworkAccessManager* client();
+    net::AccessManager* client();
     // Drops the client by force: running requests fail, the next one makes a new client.
     void _resetClient();
     // Drops the client without force: running requests finish.
@@ -171,7 +171,7 @@ private:
 
     QString baseUrl_;
     QString token_;
-    std::shared_ptr<QNetworkAccessManager> client_;
+    std::shared_ptr<net::AccessManager> client_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -3,15 +3,14 @@
 #include "VoiceRoomBgEffect.h"
 #include "VoiceRoomPageState.h"
 #include "kit/Palette.h"
+#include "os/Network.h"
+#include "os/Wakeup.h"
 #include "shell/AppStrings.h"
 #include "voiceroom_backgrounds_json.h"
 
-#include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 
 namespace voiceroom {
@@ -168,17 +167,18 @@ void VoiceRoomBackgroundLayer::refresh()
 
 QCoro::Task<QImage> fetchVoiceRoomImage(QString url)
 {
-    QNetworkAccessManager manager;
-    QNetworkRequest request { QUrl(url) };
+    net::AccessManager manager;
+    net::Request request { QUrl(url) };
     request.setTransferTimeout(15000);
-    QNetworkReply* reply = manager.get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    net::Reply* reply = manager.get(request);
+    QObject::connect(reply, &net::Reply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxImageBytes)
             reply->abort();
     });
-    co_await reply;
+    if (!reply->isFinished() && !co_await untilSignal(reply, &net::Reply::finished))
+        co_return QImage();
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    if (reply->error() != net::Reply::NoError)
         co_return QImage();
     co_return QImage::fromData(reply->readAll());
 }

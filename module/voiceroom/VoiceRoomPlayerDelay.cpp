@@ -2,11 +2,9 @@
 
 #include "VoiceRoomPageState.h"
 #include "os/Log.h"
+#include "os/Network.h"
+#include "os/Wakeup.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStringList>
 #include <QtMath>
 #include <algorithm>
@@ -28,25 +26,28 @@ struct Fetched {
     QString error; // set when no usable answer came
 };
 
-QCoro::Task<Fetched> fetch(std::shared_ptr<QNetworkAccessManager> manager, QUrl url)
+QCoro::Task<Fetched> fetch(std::shared_ptr<net::AccessManager> manager, QUrl url)
 {
-    QNetworkRequest request(url);
+    net::Request request(url);
     request.setTransferTimeout(kFetchTimeoutMs);
-    QNetworkReply* reply = manager->get(request);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    net::Reply* reply = manager->get(request);
+    QObject::connect(reply, &net::Reply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxPlaylistBytes)
             reply->abort();
     });
-    co_await reply;
     Fetched out;
-    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError && out.status == 0) {
+    if (!reply->isFinished() && !co_await untilSignal(reply, &net::Reply::finished)) {
+        out.error = QStringLiteral("Operation canceled");
+        co_return out;
+    }
+    out.status = reply->httpStatus();
+    if (reply->error() != net::Reply::NoError && out.status == 0) {
         out.error = reply->errorString();
     } else if (reply->bytesAvailable() > kMaxPlaylistBytes) {
         out.error = QStringLiteral("playlist too large");
     } else {
         out.text = QString::fromUtf8(reply->readAll());
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (reply->error() == net::Reply::OperationCanceledError)
             out.error = QStringLiteral("playlist too large");
     }
     reply->deleteLater();
@@ -117,7 +118,7 @@ QCoro::Task<void> measureHlsDelayFromM3u8(QPointer<VoiceRoomPageState> page, QSt
     if (!page || page->_hlsDelayMeasured)
         co_return;
     page->_hlsDelayMeasured = true;
-    auto manager = std::make_shared<QNetworkAccessManager>();
+    auto manager = std::make_shared<net::AccessManager>();
     const QUrl playlistUrl(url);
     const Fetched master = co_await fetch(manager, playlistUrl);
     if (!page)

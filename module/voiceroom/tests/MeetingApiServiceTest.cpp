@@ -141,6 +141,20 @@ TEST_F(MeetingApi, AnUnreachableServerKeepsTheSeatAndLogsTheFailure)
     EXPECT_TRUE(log.contains(QStringLiteral("【MeetingAPI】GET /meetings/r1 失败: ")));
 }
 
+TEST_F(MeetingApi, AForcedResetFailsTheRequestOnTheWayAndTheNextOneMakesANewClient)
+{
+    testsupport::LogCapture log;
+    server.http().setFailure(QString(), fakehttp::Failure::Stall, 1);
+    const int before = server.http().requestCount();
+    QCoro::Task<MeetingFetchResult> stalled = client->fetchMeetingDetail(QStringLiteral("r1"));
+    ASSERT_TRUE(testsupport::runUntil([&] { return server.http().requestCount() > before; }));
+    client->_resetClient();
+    EXPECT_TRUE(QCoro::waitFor(std::move(stalled)).networkError);
+    EXPECT_TRUE(log.contains(QStringLiteral("【MeetingAPI】GET /meetings/r1 失败: ")));
+    EXPECT_TRUE(QCoro::waitFor(client->getVoiceRoomSnapshot(QStringLiteral("r1"), QStringLiteral("u"))).snapshot);
+    server.http().closeStalled();
+}
+
 TEST_F(MeetingApi, CreatedMeetingsSendTheirFormAndReadTheRecordBack)
 {
     MeetingApiService::CreateMeetingRequest form;
