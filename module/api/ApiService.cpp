@@ -13,10 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 
 namespace shellapi {
@@ -105,25 +102,13 @@ JsonMembers inListedOrder(const char* operation, const QJsonObject& fields)
 }
 
 // Posts the file as the one part "file"; nothing when it cannot be read.
-QNetworkReply* upload(QNetworkAccessManager& http, QNetworkRequest request, const QString& path)
+net::Reply* upload(net::AccessManager& http, net::Request request, const QString& path)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!QFile(path).open(QIODevice::ReadOnly))
         return nullptr;
-    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart filePart;
-    const QString fileName = QFileInfo(path).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-        QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
-    filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    filePart.setBodyDevice(file.get());
-    file.release()->setParent(multipart);
-    multipart->append(filePart);
-    request.setHeader(
-        QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
-    QNetworkReply* reply = http.post(request, multipart);
-    multipart->setParent(reply);
-    return reply;
+    // The form's own type, with its boundary, is set by the manager.
+    request.setHeader(net::Header::ContentType, QVariant());
+    return http.post(request, net::MultiPart { JsonHttp::filePart(path) });
 }
 
 } // namespace
@@ -173,7 +158,6 @@ ApiService::Request ApiService::op(
 
 ApiService::ApiService()
     : context_(requireContext())
-    , http_(std::make_unique<QNetworkAccessManager>())
     , baseUrl_(Config::instance().string(QStringLiteral("shop.apiBaseUrl")))
     , timeoutMs_(int(Config::instance().integer(QStringLiteral("shop.timeoutMs"), 30000)))
 {
@@ -527,8 +511,8 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
     QUrl url(baseUrl_ + request->path);
     if (!request->query.isEmpty())
         url.setQuery(JsonHttp::encodedQuery(request->query), QUrl::StrictMode);
-    QNetworkRequest http(url);
-    http.setHeader(QNetworkRequest::ContentTypeHeader, request->contentType);
+    net::Request http(url);
+    http.setHeader(net::Header::ContentType, request->contentType);
     http.setTransferTimeout(timeoutMs_);
     http.setRawHeader("X-AppId", QByteArray("")); // empty, not null: a null value would drop the header
     http.setRawHeader("Referer", "website");
@@ -539,9 +523,11 @@ QCoro::Task<ApiReply> ApiService::attempt(Request* request)
     Log::info(QStringLiteral("【API请求】") + what);
     Log::info(
         kTokenTag + (token_.isEmpty() ? QStringLiteral("无") : QStringLiteral("有值(%1字符)").arg(token_.size())));
-    QNetworkReply* reply = request->uploadPath.isEmpty()
-        ? http_->sendCustomRequest(http, request->method, request->body)
-        : upload(*http_, http, request->uploadPath);
+    // Made at the first request, so that making the client opens no network support.
+    if (!http_)
+        http_ = std::make_unique<net::AccessManager>();
+    net::Reply* reply = request->uploadPath.isEmpty() ? http_->sendCustomRequest(http, request->method, request->body)
+                                                      : upload(*http_, http, request->uploadPath);
     if (!reply)
         co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
     co_return co_await JsonHttp::read(reply, alive, what, QStringLiteral("【API响应】"), QStringLiteral("【API错误】"));

@@ -9,13 +9,13 @@
 // check. The shop's methods, paths and encodings are in
 // data/shop-operations.json. Main thread only.
 #include "ApiReply.h"
+#include "os/Network.h"
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -143,7 +143,7 @@ private:
     QCoro::Task<QString> _refreshAuthTokenFromNative(bool* failed = nullptr);
 
     veneer::EngineContext* context_ = nullptr;
-    std::unique_ptr<QNetworkAccessManager> http_;
+    std::unique_ptr<net::AccessManager> http_;
     QString baseUrl_;
     int timeoutMs_ = 30000;
     QString token_;

@@ -11,17 +11,23 @@
 #include <memory>
 #include <utility>
 
-class QNetworkReply;
+namespace net {
+class Reply;
+struct HttpPart;
+}
 
 namespace shellapi {
 
 struct JsonHttp {
     // "+" and "%" included: servers read a bare "+" in a query as a blank.
     static QString encodedQuery(const QList<std::pair<QString, QString>>& query);
+    // The form part "file": the file at `path` as an octet stream, under its
+    // own name, read while it is sent.
+    static net::HttpPart filePart(const QString& path);
     // Awaits the reply and reads it; a failure once `alive` is false. Logs the
     // status under the tags given (never the body).
     static QCoro::Task<ApiReply> read(
-        QNetworkReply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag, QString errorTag);
+        net::Reply* reply, std::shared_ptr<bool> alive, QString what, QString replyTag, QString errorTag);
 };
 
 } // namespace shellapi

@@ -10,14 +10,9 @@
 #include "os/Log.h"
 #include "veneer/EngineContext.h"
 
-#include <QCoroNetworkReply>
 #include <QFile>
-#include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <cmath>
 
 namespace shellapi {
@@ -62,7 +57,6 @@ QString tokenState(const QString& token)
 TolvanaApiService::TolvanaApiService()
     : context_(requireContext())
     , channel_(context_ ? context_->messenger() : nullptr, QStringLiteral("com.oru.chat/finance"))
-    , http_(std::make_unique<QNetworkAccessManager>())
     , baseUrl_(Config::instance().string(QStringLiteral("finance.apiBaseUrl")))
     , timeoutMs_(int(Config::instance().integer(QStringLiteral("finance.timeoutMs"), 30000)))
 {
@@ -483,50 +477,39 @@ QCoro::Task<ApiReply> TolvanaApiService::attempt(const Request& request)
     QUrl url(baseUrl_ + request.path);
     if (!request.query.isEmpty())
         url.setQuery(JsonHttp::encodedQuery(request.query), QUrl::StrictMode);
-    QNetworkRequest http(url);
-    http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    net::Request http(url);
+    http.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
     http.setTransferTimeout(timeoutMs_);
     if (!token_.isEmpty())
         http.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
 
     // Each attempt reads the file afresh, so the repeat after a 401 sends it whole again.
-    QHttpMultiPart* multipart = nullptr;
+    std::optional<net::MultiPart> multipart;
     if (!request.uploadPath.isEmpty()) {
-        auto file = std::make_unique<QFile>(request.uploadPath);
-        if (!file->open(QIODevice::ReadOnly)) {
+        if (!QFile(request.uploadPath).open(QIODevice::ReadOnly)) {
             Log::warn(kErrorTag
                 + QStringLiteral("%1 %2: 无法读取上传文件").arg(QString::fromLatin1(request.method), request.path));
             co_return ApiReply::failure(0, QStringLiteral("cannot read the file to upload"));
         }
-        multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        multipart.emplace();
         for (const auto& [key, value] : request.formFields) {
-            QHttpPart field;
-            field.setHeader(
-                QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(key));
+            net::HttpPart field;
+            field.setHeader(net::Header::ContentDisposition, QStringLiteral("form-data; name=\"%1\"").arg(key));
             field.setBody(value.toUtf8());
             multipart->append(field);
         }
-        QHttpPart filePart;
-        const QString fileName = QFileInfo(request.uploadPath).fileName().replace(QLatin1Char('"'), QLatin1Char('_'));
-        filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-            QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
-        filePart.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-        filePart.setBodyDevice(file.get());
-        file.release()->setParent(multipart);
-        multipart->append(filePart);
-        http.setHeader(
-            QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=") + multipart->boundary());
+        multipart->append(JsonHttp::filePart(request.uploadPath));
+        // The form's own type, with its boundary, is set by the manager.
+        http.setHeader(net::Header::ContentType, QVariant());
     }
     Log::info(kApiTag
         + QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path, tokenState(token_)));
 
-    QNetworkReply* reply = nullptr;
-    if (multipart) {
-        reply = http_->post(http, multipart);
-        multipart->setParent(reply);
-    } else {
-        reply = http_->sendCustomRequest(http, request.method, request.body.value_or(QByteArray()));
-    }
+    // Made at the first request, so that making the client opens no network support.
+    if (!http_)
+        http_ = std::make_unique<net::AccessManager>();
+    net::Reply* reply = multipart ? http_->post(http, *multipart)
+                                  : http_->sendCustomRequest(http, request.method, request.body.value_or(QByteArray()));
     co_return co_await JsonHttp::read(
         reply, alive, QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path, kReplyTag, kErrorTag);
 }

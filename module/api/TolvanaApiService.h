@@ -7,13 +7,13 @@
 // query values are never logged. Main thread only.
 #include "ApiReply.h"
 #include "OrderedJson.h"
+#include "os/Network.h"
 #include "veneer/MethodChannel.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -151,7 +151,7 @@ private:
 
     veneer::EngineContext* context_ = nullptr;
     veneer::MethodChannel channel_;
-    std::unique_ptr<QNetworkAccessManager> http_;
+    std::unique_ptr<net::AccessManager> http_;
     QString baseUrl_;
     int timeoutMs_ = 30000;
     QString token_;

@@ -10,6 +10,7 @@
 #include "mine/MineText.h"
 #include "os/Clock.h"
 #include "os/Log.h"
+#include "os/Network.h"
 #include "shell/AppStrings.h"
 #include "shell/Navigator.h"
 
@@ -20,8 +21,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -87,7 +86,6 @@ UpdateFlow::UpdateFlow(QWidget* page)
     : QObject(page)
     , page_(page)
     , engine_(shell::EngineRef::of(page))
-    , network_(new QNetworkAccessManager(this))
 {
 }
 
@@ -364,18 +362,20 @@ void UpdateFlow::startRealDownload(qint64 fileSize, const QString& url, const QS
         return;
     }
     updateDownloadState([&] { downloadStatus_ = s.connectingServer(); });
-    QNetworkRequest request { QUrl(url) };
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tolvana-Veneer-Update"));
+    net::Request request { QUrl(url) };
+    request.setHeader(net::Header::UserAgent, QStringLiteral("Tolvana-Veneer-Update"));
     request.setTransferTimeout(kReceiveTimeoutMs);
-    QNetworkReply* reply = network_->get(request);
+    if (!network_)
+        network_ = new net::AccessManager(this);
+    net::Reply* reply = network_->get(request);
     cancelToken_ = reply;
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+    connect(reply, &net::Reply::readyRead, this, [this, reply] {
         if (target_)
             target_->write(reply->readAll());
     });
-    connect(reply, &QNetworkReply::downloadProgress, this,
+    connect(reply, &net::Reply::downloadProgress, this,
         [this, fileSize](qint64 received, qint64 total) { onProgress(received, total, fileSize); });
-    connect(reply, &QNetworkReply::finished, this, [this, fileSize] { onFinished(fileSize); });
+    connect(reply, &net::Reply::finished, this, [this, fileSize] { onFinished(fileSize); });
 }
 
 void UpdateFlow::onProgress(qint64 received, qint64 total, qint64 fileSize)
@@ -400,7 +400,7 @@ void UpdateFlow::onProgress(qint64 received, qint64 total, qint64 fileSize)
 
 void UpdateFlow::onFinished(qint64 fileSize)
 {
-    QNetworkReply* reply = cancelToken_;
+    net::Reply* reply = cancelToken_;
     cancelToken_ = nullptr;
     if (!reply || !target_)
         return;
@@ -417,7 +417,7 @@ void UpdateFlow::onFinished(qint64 fileSize)
             isDownloading_ = false;
         });
     };
-    if (reply->error() != QNetworkReply::NoError) {
+    if (reply->error() != net::Reply::NoError) {
         const QString why = reply->errorString().isEmpty() ? text("update.networkError") : reply->errorString();
         fail(s.downloadFailed() + QStringLiteral(": ") + why);
         return;
@@ -453,7 +453,7 @@ void UpdateFlow::onFinished(qint64 fileSize)
 
 void UpdateFlow::dropRequest()
 {
-    if (QNetworkReply* reply = cancelToken_) {
+    if (net::Reply* reply = cancelToken_) {
         cancelToken_ = nullptr;
         reply->disconnect(this);
         reply->abort();

@@ -17,11 +17,14 @@
 
 class QFile;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 class QVariantAnimation;
 class QWidget;
+
+namespace net {
+class AccessManager;
+class Reply;
+}
 
 namespace mine {
 
@@ -58,7 +61,8 @@ private:
 
     QPointer<QWidget> page_;
     shell::EngineRef engine_;
-    QNetworkAccessManager* network_;
+    // Made at the first download.
+    net::AccessManager* network_ = nullptr;
 
     bool isDownloading_ = false;
     double downloadProgress_ = 0;
@@ -68,7 +72,7 @@ private:
     QString updateVersionCode_;
     qint64 updateFileSize_ = 0;
     QString expectedSha256_;
-    QPointer<QNetworkReply> cancelToken_;
+    QPointer<net::Reply> cancelToken_;
     QFile* target_ = nullptr;
     std::optional<QString> downloadedFilePath_;
     bool isDialogShowing_ = false;

@@ -45,7 +45,7 @@ QByteArray headerName(Header header)
     return {};
 }
 
-QByteArray headerValue(const QVariant& value)
+QByteArray headerText(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDateTime)
         return QLocale::c()
@@ -58,10 +58,17 @@ QByteArray headerValue(const QVariant& value)
     return value.toString().toUtf8();
 }
 
+// A known header is never sent empty: an empty value removes it (null).
+QByteArray headerValue(const QVariant& value)
+{
+    const QByteArray text = headerText(value);
+    return text.isEmpty() ? QByteArray() : text;
+}
+
 void setIn(QList<std::pair<QByteArray, QByteArray>>& headers, const QByteArray& name, const QByteArray& value)
 {
     headers.removeIf([&](const auto& h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
-    if (!value.isEmpty())
+    if (!value.isNull())
         headers.append({ name, value });
 }
 

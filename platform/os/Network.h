@@ -65,7 +65,8 @@ public:
     QUrl url() const { return url_; }
     void setUrl(const QUrl& url) { url_ = url; }
 
-    // A header by its name; setting one again replaces it, an empty value removes it.
+    // A header by its name; setting one again replaces it, a null value removes
+    // it (an empty one, QByteArray(""), is sent empty, as Qt does).
     void setRawHeader(const QByteArray& name, const QByteArray& value);
     QByteArray rawHeader(const QByteArray& name) const;
     bool hasRawHeader(const QByteArray& name) const { return !rawHeader(name).isNull(); }

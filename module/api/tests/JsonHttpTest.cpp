@@ -3,9 +3,8 @@
 #include "api/JsonHttp.h"
 
 #include "harness/TestSupport.h"
+#include "os/Network.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,7 +15,7 @@ using shellapi::JsonHttp;
 
 namespace {
 
-QCoro::Task<void> readInto(QNetworkReply* reply, std::optional<ApiReply>* out)
+QCoro::Task<void> readInto(net::Reply* reply, std::optional<ApiReply>* out)
 {
     *out = co_await JsonHttp::read(reply, std::make_shared<bool>(true), QStringLiteral("stalled"),
         QStringLiteral("[reply] "), QStringLiteral("[error] "));
@@ -28,9 +27,9 @@ TEST(JsonHttp, AReplyDestroyedUnansweredEndsTheRead)
 {
     QTcpServer silent; // takes the connection and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    auto manager = std::make_unique<QNetworkAccessManager>();
-    QNetworkReply* reply
-        = manager->get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/stalled").arg(silent.serverPort()))));
+    auto manager = std::make_unique<net::AccessManager>();
+    net::Reply* reply
+        = manager->get(net::Request(QUrl(QStringLiteral("http://127.0.0.1:%1/stalled").arg(silent.serverPort()))));
     std::optional<ApiReply> read;
     readInto(reply, &read);
     ASSERT_TRUE(testsupport::runUntil([&] { return silent.hasPendingConnections(); }));

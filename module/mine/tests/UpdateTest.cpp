@@ -2,14 +2,13 @@
 #include "MineScreen.h"
 #include "mine/UpdateCheck.h"
 #include "mine/UpdateFlow.h"
+#include "os/Network.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 
 using mine::UpdateCheck;
@@ -65,7 +64,7 @@ namespace {
 struct UpdateScreen : MineScreen {
     fakehttp::HttpServer updateHttp;
     fakeupdate::FakeUpdateServer updates { updateHttp };
-    QNetworkAccessManager hostNetwork;
+    net::AccessManager hostNetwork;
     QVariantMap installed { { "localName", "1.0.0" }, { "localCode", 100 } };
 
     UpdateScreen()
@@ -73,8 +72,8 @@ struct UpdateScreen : MineScreen {
         EXPECT_TRUE(updateHttp.listen());
         updates.publish(QStringLiteral("1.1.0"), 110, 300 * 1024, QStringLiteral("修复若干问题"));
         host.serve(kMine, QStringLiteral("checkForUpdate"), [this](const QVariant&, veneer::MethodReply reply) {
-            QNetworkReply* fetched = hostNetwork.get(QNetworkRequest(QUrl(updates.versionUrl())));
-            QObject::connect(fetched, &QNetworkReply::finished, &hostNetwork, [this, fetched, reply] {
+            net::Reply* fetched = hostNetwork.get(net::Request(QUrl(updates.versionUrl())));
+            QObject::connect(fetched, &net::Reply::finished, &hostNetwork, [this, fetched, reply] {
                 fetched->deleteLater();
                 const QJsonObject file = QJsonDocument::fromJson(fetched->readAll()).object();
                 QVariantMap answer = installed;

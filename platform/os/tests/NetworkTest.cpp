@@ -41,6 +41,7 @@ TEST(Network, OpensTheBackendAtTheFirstManagerAndCarriesRequestsAndAnswers)
     s.server.route("GET", "/item", [](const fakehttp::Request& r) {
         Response answer = Response::json("{\"id\":" + r.query.queryItemValue("id").toUtf8() + "}");
         answer.headers.append({ "X-Echo", r.header("x-token") });
+        answer.headers.append({ "X-Had-AppId", QByteArray(r.headers.contains("x-appid") ? "yes" : "no") });
         return answer;
     });
     s.server.route("POST", "/items", [](const fakehttp::Request& r) { return Response::text(r.body, 201); });
@@ -54,6 +55,12 @@ TEST(Network, OpensTheBackendAtTheFirstManagerAndCarriesRequestsAndAnswers)
 
     net::Request get(s.url(QStringLiteral("/item?id=7")));
     get.setRawHeader("X-Token", "t1");
+    // An empty value is sent as an empty header; a null one removes it.
+    get.setRawHeader("X-AppId", QByteArray(""));
+    get.setRawHeader("X-Gone", "1");
+    get.setRawHeader("X-Gone", QByteArray());
+    EXPECT_TRUE(get.hasRawHeader("X-AppId"));
+    EXPECT_FALSE(get.hasRawHeader("X-Gone"));
     std::unique_ptr<net::Reply> reply(network.get(get));
     EXPECT_EQ(reply->parent(), &network);
     EXPECT_FALSE(reply->isFinished()) << "answered afterwards";
@@ -63,6 +70,7 @@ TEST(Network, OpensTheBackendAtTheFirstManagerAndCarriesRequestsAndAnswers)
     EXPECT_EQ(reply->httpStatus(), 200);
     EXPECT_EQ(reply->httpReasonPhrase(), QStringLiteral("OK"));
     EXPECT_EQ(reply->rawHeader("x-echo"), "t1");
+    EXPECT_EQ(reply->rawHeader("x-had-appid"), "yes");
     EXPECT_EQ(reply->header(net::Header::ContentType).toString(), QStringLiteral("application/json"));
     EXPECT_EQ(reply->readAll(), "{\"id\":7}");
 

@@ -2,34 +2,27 @@
 
 #include "HttpMasking.h"
 #include "os/Clock.h"
+#include "os/Network.h"
+#include "os/Wakeup.h"
 #include "wallet/core/WalletCoreError.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <qcoro/qcoronetworkreply.h>
 
-QtHttpClient::QtHttpClient()
-    : manager_(std::make_unique<QNetworkAccessManager>())
-{
-}
+QtHttpClient::QtHttpClient() = default;
 
 QtHttpClient::~QtHttpClient() = default;
 
-void QtHttpClient::close()
-{
-    manager_->clearConnectionCache();
-}
-
 QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
 {
-    QNetworkRequest http(request.url);
+    net::Request http(request.url);
     for (const auto& h : request.headers)
         http.setRawHeader(h.first, h.second);
-    http.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = manager_->sendCustomRequest(http, request.method, request.body);
-    QPointer<QNetworkReply> guard(reply);
+    http.setRedirectPolicy(net::RedirectPolicy::Manual);
+    // Made at the first request, so that making the client opens no network support.
+    if (!manager_)
+        manager_ = std::make_unique<net::AccessManager>();
+    net::Reply* reply = manager_->sendCustomRequest(http, request.method, request.body);
+    QPointer<net::Reply> guard(reply);
     // Shared with the timer: the task may be gone when it fires.
     auto timedOut = std::make_shared<bool>(false);
     Clock::TimerId timer = 0;
@@ -41,29 +34,32 @@ QCoro::Task<HttpResponse> QtHttpClient::send(HttpRequest request)
             }
         });
     }
-    co_await reply;
+    // A reply destroyed unfinished (its client went first) fails as a cancelled one.
+    const bool finished = reply->isFinished() || co_await untilSignal(reply, &net::Reply::finished);
     if (timer)
         Clock::current().cancel(timer);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    if (!finished)
+        throw WalletCoreError(QStringLiteral("Request to %1 failed: %2")
+                .arg(HttpMasking::maskUrl(request.url), QString::number(int(net::Reply::OperationCanceledError))));
+    std::unique_ptr<net::Reply, void (*)(net::Reply*)> owned(reply, [](net::Reply* r) { r->deleteLater(); });
 
     if (*timedOut)
         throw WalletCoreError(QStringLiteral("Request to %1 timed out after %2 ms")
                 .arg(HttpMasking::maskUrl(request.url), QString::number(request.timeoutMs)));
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
+    const int status = reply->httpStatus();
+    if (status == 0)
         throw WalletCoreError(QStringLiteral("Request to %1 failed: %2")
                 .arg(HttpMasking::maskUrl(request.url),
-                    reply->error() == QNetworkReply::NoError ? QStringLiteral("no answer")
-                                                             : QString::number(int(reply->error()))));
+                    reply->error() == net::Reply::NoError ? QStringLiteral("no answer")
+                                                          : QString::number(int(reply->error()))));
     HttpResponse response;
-    response.statusCode = status.toInt();
-    response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    response.statusCode = status;
+    response.reasonPhrase = reply->httpReasonPhrase();
     for (const auto& pair : reply->rawHeaderPairs())
         response.headers.append(pair);
     response.body = reply->readAll();
-    response.contentLength = reply->header(QNetworkRequest::ContentLengthHeader).isValid()
-        ? reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
-        : response.body.size();
+    const QVariant length = reply->header(net::Header::ContentLength);
+    response.contentLength = length.isValid() ? length.toLongLong() : response.body.size();
     response.isRedirect = response.statusCode >= 300 && response.statusCode < 400;
     response.persistentConnection = reply->rawHeader("Connection").toLower() != "close";
     response.request = std::move(request);
