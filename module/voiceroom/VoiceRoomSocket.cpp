@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QUrlQuery>
 #include <algorithm>
@@ -71,7 +70,7 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
     const quint64 generation = ++wsGeneration_;
     ws_ = new WebSocket(this);
     WebSocket* socket = ws_;
-    QNetworkRequest request(*uri);
+    net::Request request(*uri);
     if (!args_.authToken.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + args_.authToken.toUtf8());
 
@@ -128,15 +127,14 @@ QCoro::Task<void> VoiceRoomPageState::_connectVoiceRoomWs(bool force)
         if (generation == wsGeneration_)
             _handleVoiceRoomWsData(bytes);
     });
-    connect(socket, &WebSocket::errorOccurred, this,
-        [this, generation, socket, connectTimeout](QAbstractSocket::SocketError) {
-            connectTimeout->stop();
-            if (generation != wsGeneration_)
-                return;
-            if (!_wsConnected)
-                Log::warn(kWsTag + QStringLiteral("connect failed: ") + socket->errorString());
-            onWsClosed(generation, _wsConnected ? socket->errorString() : QString());
-        });
+    connect(socket, &WebSocket::errorOccurred, this, [this, generation, socket, connectTimeout](WebSocket::Error) {
+        connectTimeout->stop();
+        if (generation != wsGeneration_)
+            return;
+        if (!_wsConnected)
+            Log::warn(kWsTag + QStringLiteral("connect failed: ") + socket->errorString());
+        onWsClosed(generation, _wsConnected ? socket->errorString() : QString());
+    });
     connect(socket, &WebSocket::disconnected, this, [this, generation, connectTimeout] {
         connectTimeout->stop();
         if (generation == wsGeneration_)

@@ -4,14 +4,8 @@
 #include "Log.h"
 #include "Paths.h"
 
-#include <QAuthenticator>
 #include <QDir>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <memory>
@@ -62,37 +56,19 @@ BackgroundDownloads& BackgroundDownloads::instance()
     return downloads;
 }
 
-QNetworkAccessManager* BackgroundDownloads::network()
+net::AccessManager* BackgroundDownloads::network()
 {
     if (!network_)
-        network_ = new QNetworkAccessManager;
+        network_ = new net::AccessManager;
     return network_;
 }
 
-QNetworkAccessManager* BackgroundDownloads::networkFor(const Session& session)
+net::AccessManager* BackgroundDownloads::networkFor(const Session& session)
 {
-    auto* manager = new QNetworkAccessManager;
-    auto* jar = new QNetworkCookieJar(manager);
-    for (const QNetworkCookie& cookie : session.cookies)
-        jar->insertCookie(cookie);
-    manager->setCookieJar(jar);
-    // A server and realm is answered once: asked again, the answer was refused.
-    auto answered = std::make_shared<QSet<QString>>();
-    QObject::connect(manager, &QNetworkAccessManager::authenticationRequired, manager,
-        [signIn = session.signIn, answered](QNetworkReply* reply, QAuthenticator* auth) {
-            const QString key
-                = reply->url()
-                      .adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                      .toString()
-                + QLatin1Char('\n') + auth->realm();
-            if (!signIn || answered->contains(key))
-                return;
-            answered->insert(key);
-            if (const std::optional<std::pair<QString, QString>> given = signIn(reply->url(), auth->realm())) {
-                auth->setUser(given->first);
-                auth->setPassword(given->second);
-            }
-        });
+    auto* manager = new net::AccessManager;
+    manager->setCookies(session.cookies);
+    // The manager answers a server and realm once: asked again, the answer was refused.
+    manager->setSignIn(session.signIn);
     return manager;
 }
 
@@ -146,28 +122,29 @@ bool BackgroundDownloads::enqueue(const QUrl& url, const QString& directory, con
     if (!part->open())
         return refuse(QStringLiteral("cannot write into ") + dir.path());
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkAccessManager* manager = session ? networkFor(*session) : network();
-    QNetworkReply* reply = manager->get(request);
+    // Redirects are followed unless they go from https to http.
+    net::Request request(url);
+    request.setRedirectPolicy(net::RedirectPolicy::NoLessSafe);
+    net::AccessManager* manager = session ? networkFor(*session) : network();
+    net::Reply* reply = manager->get(request);
     if (session)
         QObject::connect(reply, &QObject::destroyed, manager, &QObject::deleteLater);
     ++running_;
     Log::info(kTag + QStringLiteral("queued %1 from %2").arg(name, url.host()));
     auto written = std::make_shared<bool>(true);
-    QObject::connect(reply, &QIODevice::readyRead, reply, [reply, part, written] {
+    QObject::connect(reply, &net::Reply::readyRead, reply, [reply, part, written] {
         const QByteArray chunk = reply->readAll();
         if (*written && part->write(chunk) != chunk.size())
             *written = false;
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, part, written, dir, name, notice, done] {
+    QObject::connect(reply, &net::Reply::finished, reply, [this, reply, part, written, dir, name, notice, done] {
         reply->deleteLater();
         --running_;
         const QByteArray rest = reply->readAll();
         if (*written && part->write(rest) != rest.size())
             *written = false;
         Result result;
-        if (reply->error() != QNetworkReply::NoError)
+        if (reply->error() != net::Reply::NoError)
             result.error = reply->errorString();
         else if (!*written || !part->flush())
             result.error = QStringLiteral("the file could not be written");

@@ -5,15 +5,14 @@
 // complete), never over another file (a name in use gets " (1)", " (2)", ...
 // before its extension), and a local notification tells the user where it
 // arrived, or that it did not. Main thread only.
+#include "os/Network.h"
+
 #include <QList>
-#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
 #include <utility>
-
-class QNetworkAccessManager;
 
 class BackgroundDownloads {
 public:
@@ -34,9 +33,9 @@ public:
     // server asks, for its address and realm, once each. A download with a
     // session fetches on its own, sharing no cookies or sign-ins with others.
     struct Session {
-        QList<QNetworkCookie> cookies;
+        QList<net::Cookie> cookies;
         // The user name and password for the server of `url` and `realm`; none gives up.
-        std::function<std::optional<std::pair<QString, QString>>(const QUrl& url, const QString& realm)> signIn;
+        net::AccessManager::SignIn signIn;
     };
 
     static BackgroundDownloads& instance();
@@ -61,10 +60,10 @@ public:
 
 private:
     BackgroundDownloads() = default;
-    QNetworkAccessManager* network();
+    net::AccessManager* network();
     // A manager of its own for one download with a session; it goes with the download.
-    static QNetworkAccessManager* networkFor(const Session& session);
+    static net::AccessManager* networkFor(const Session& session);
 
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
     int running_ = 0;
 };

@@ -6,6 +6,7 @@
 // NetworkBackend below. Main thread only.
 #include "os/Network.h"
 
+#include <functional>
 #include <memory>
 
 namespace net {
@@ -40,15 +41,26 @@ public:
     virtual void abort() = 0;
 };
 
+// The backend's view of the system's network link (Reachability's source).
+class LinkEngine {
+public:
+    virtual ~LinkEngine() = default;
+    // As Reachability reports it: 0 none, 1 Wi-Fi (or any link that is not
+    // cellular, or a link the system does not describe), 2 cellular.
+    virtual int status() const = 0;
+};
+
 class NetworkBackend {
 public:
     // The version both sides are built with; a library of another one is not
     // used. version() stays the first entry of the table, so that a library
     // of any version answers it.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     virtual int version() const = 0;
     virtual std::unique_ptr<ManagerEngine> manager() = 0;
     virtual std::unique_ptr<SocketEngine> socket(TcpSocket& owner) = 0;
+    // The system's link; `changed` is called whenever the system reports a change of it.
+    virtual std::unique_ptr<LinkEngine> link(std::function<void()> changed) = 0;
 
 protected:
     ~NetworkBackend() = default;

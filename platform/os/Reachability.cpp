@@ -1,8 +1,7 @@
 #include "Reachability.h"
 
+#include "NetworkBackend.h"
 #include "NotificationCenter.h"
-
-#include <QNetworkInformation>
 
 Reachability& Reachability::instance()
 {
@@ -12,35 +11,20 @@ Reachability& Reachability::instance()
 
 Reachability::Reachability()
 {
-    if (QNetworkInformation::loadDefaultBackend()) {
-        if (auto* info = QNetworkInformation::instance()) {
-            connect(info, &QNetworkInformation::reachabilityChanged, this, [this] {
-                if (!testing_)
-                    update(readSystemStatus());
-            });
-            connect(info, &QNetworkInformation::transportMediumChanged, this, [this] {
-                if (!testing_)
-                    update(readSystemStatus());
-            });
-        }
+    if (net::NetworkBackend* backend = net::networkBackend()) {
+        link_ = backend->link([this] {
+            if (!testing_)
+                update(readSystemStatus());
+        });
     }
     status_ = readSystemStatus();
 }
 
+Reachability::~Reachability() = default;
+
 int Reachability::readSystemStatus() const
 {
-    auto* info = QNetworkInformation::instance();
-    if (!info)
-        return ReachableViaWiFi; // no backend: assume a working link
-    switch (info->reachability()) {
-    case QNetworkInformation::Reachability::Disconnected:
-        return NotReachable;
-    case QNetworkInformation::Reachability::Unknown:
-        return ReachableViaWiFi;
-    default:
-        return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? ReachableViaWWAN
-                                                                                         : ReachableViaWiFi;
-    }
+    return link_ ? link_->status() : ReachableViaWiFi; // no backend: assume a working link
 }
 
 void Reachability::setStatusForTesting(int status)

@@ -1,10 +1,16 @@
 #pragma once
 // Network reachability: 0 none, 1 Wi-Fi (or any non-cellular link), 2 cellular.
 // A change is posted on the NotificationCenter as kChangedNotification with
-// {"status": int} on the main thread. Backed by Qt's network information;
-// tests drive changes with setStatusForTesting().
+// {"status": int} on the main thread. Backed by Qt's network information,
+// through the network backend (os/NetworkBackend.h); without it a working
+// link is assumed. Tests drive changes with setStatusForTesting().
 #include <QObject>
 #include <QString>
+#include <memory>
+
+namespace net {
+class LinkEngine;
+}
 
 class Reachability : public QObject {
     Q_OBJECT
@@ -24,9 +30,11 @@ signals:
 
 private:
     Reachability();
+    ~Reachability() override;
     void update(int status);
     int readSystemStatus() const;
 
+    std::unique_ptr<net::LinkEngine> link_;
     int status_ = ReachableViaWiFi;
     bool testing_ = false;
 };

@@ -33,10 +33,10 @@ WebSocket::~WebSocket() = default;
 
 void WebSocket::open(const QUrl& url)
 {
-    open(QNetworkRequest(url));
+    open(net::Request(url));
 }
 
-void WebSocket::open(const QNetworkRequest& request)
+void WebSocket::open(const net::Request& request)
 {
     if (engine_) {
         engine_->open(request);
@@ -52,7 +52,7 @@ void WebSocket::open(const QNetworkRequest& request)
                 return;
             opening_ = false;
             emit disconnected();
-            emit errorOccurred(QAbstractSocket::UnsupportedSocketOperationError);
+            emit errorOccurred(Error::UnsupportedSocketOperationError);
         },
         Qt::QueuedConnection);
 }
@@ -87,9 +87,9 @@ void WebSocket::abort()
         engine_->abort();
 }
 
-QAbstractSocket::SocketState WebSocket::state() const
+WebSocket::State WebSocket::state() const
 {
-    return engine_ ? engine_->state() : QAbstractSocket::UnconnectedState;
+    return engine_ ? engine_->state() : State::Unconnected;
 }
 
 QString WebSocket::errorString() const

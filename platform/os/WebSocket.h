@@ -6,8 +6,12 @@
 // program starts without the WebSocket libraries. Without the backend every
 // open fails afterwards, not inside the call, as a refused connection fails:
 // disconnected, then errorOccurred. Main thread only.
-#include <QAbstractSocket>
-#include <QNetworkRequest>
+//
+// The state and error values are the socket's own (a signal of a Qt Network
+// type would need Qt Network to be loaded for its metatype); they keep the
+// names and numbers of Qt's sockets, so that logs read as before.
+#include "os/Network.h"
+
 #include <QObject>
 #include <QUrl>
 #include <memory>
@@ -17,11 +21,42 @@ class WebSocketEngine;
 class WebSocket : public QObject {
     Q_OBJECT
 public:
+    enum class State { Unconnected, HostLookup, Connecting, Connected, Closing };
+    Q_ENUM(State)
+    enum class Error {
+        UnknownSocketError = -1,
+        ConnectionRefusedError = 0,
+        RemoteHostClosedError = 1,
+        HostNotFoundError = 2,
+        SocketAccessError = 3,
+        SocketResourceError = 4,
+        SocketTimeoutError = 5,
+        DatagramTooLargeError = 6,
+        NetworkError = 7,
+        AddressInUseError = 8,
+        SocketAddressNotAvailableError = 9,
+        UnsupportedSocketOperationError = 10,
+        UnfinishedSocketOperationError = 11,
+        ProxyAuthenticationRequiredError = 12,
+        SslHandshakeFailedError = 13,
+        ProxyConnectionRefusedError = 14,
+        ProxyConnectionClosedError = 15,
+        ProxyConnectionTimeoutError = 16,
+        ProxyNotFoundError = 17,
+        ProxyProtocolError = 18,
+        OperationError = 19,
+        SslInternalError = 20,
+        SslInvalidUserDataError = 21,
+        TemporaryError = 22,
+    };
+    Q_ENUM(Error)
+
     explicit WebSocket(QObject* parent = nullptr);
     ~WebSocket() override;
 
     void open(const QUrl& url);
-    void open(const QNetworkRequest& request);
+    // The request's address and headers (an Authorization header, say).
+    void open(const net::Request& request);
     // The bytes queued for sending; 0 when the socket is not connected.
     qint64 sendTextMessage(const QString& message);
     qint64 sendBinaryMessage(const QByteArray& data);
@@ -32,7 +67,7 @@ public:
     // Drops the connection at once.
     void abort();
 
-    QAbstractSocket::SocketState state() const;
+    State state() const;
     QString errorString() const;
 
 signals:
@@ -41,7 +76,7 @@ signals:
     void textMessageReceived(const QString& message);
     void binaryMessageReceived(const QByteArray& message);
     void pong(quint64 elapsedMs, const QByteArray& payload);
-    void errorOccurred(QAbstractSocket::SocketError error);
+    void errorOccurred(WebSocket::Error error);
 
 private:
     std::unique_ptr<WebSocketEngine> engine_;

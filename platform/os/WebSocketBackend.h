@@ -12,13 +12,13 @@
 class WebSocketEngine {
 public:
     virtual ~WebSocketEngine() = default;
-    virtual void open(const QNetworkRequest& request) = 0;
+    virtual void open(const net::Request& request) = 0;
     virtual qint64 sendTextMessage(const QString& message) = 0;
     virtual qint64 sendBinaryMessage(const QByteArray& data) = 0;
     virtual void ping(const QByteArray& payload) = 0;
     virtual void close() = 0;
     virtual void abort() = 0;
-    virtual QAbstractSocket::SocketState state() const = 0;
+    virtual WebSocket::State state() const = 0;
     virtual QString errorString() const = 0;
 };
 
@@ -27,7 +27,7 @@ public:
     // The version both sides are built with; a library of another one is not
     // used. version() stays the first entry of the table, so that a library
     // of any version answers it.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     virtual int version() const = 0;
     virtual std::unique_ptr<WebSocketEngine> socket(WebSocket& owner) = 0;
 

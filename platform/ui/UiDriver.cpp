@@ -1,26 +1,24 @@
 #include "ui/UiDriver.h"
 
+#include "os/BundleBackend.h"
 #include "os/Log.h"
 #include "ui/ApplicationWindow.h"
 #include "ui/DrawnRows.h"
 #include "ui/Screenshot.h"
+#include "ui/UiDriverBackend.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -35,11 +33,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWaitPollMs = 50;
-constexpr int kDefaultWaitMs = 10000;
-// A picture waits this long at most for the window's animations to end.
-constexpr int kSettleMs = 2000;
 
 QJsonObject failure(const QString& error)
 {
@@ -424,20 +417,6 @@ QWidget* windowToCapture()
     return nullptr;
 }
 
-// Whether an animation of the window's widgets is still running (an entrance,
-// a fade): a picture taken now would catch it half-way.
-bool animating()
-{
-    QWidget* window = windowToCapture();
-    if (!window)
-        return false;
-    const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
-    // A web page still drawing counts too: its picture is not there yet.
-    return Screenshot::drawing(window)
-        || std::any_of(animations.begin(), animations.end(),
-            [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
-}
-
 // Whether the request's folder may hold our socket: a folder of this user
 // that no one else may enter.
 bool privateFolder(const QString& folder, QString* error)
@@ -455,16 +434,6 @@ bool privateFolder(const QString& folder, QString* error)
 }
 
 } // namespace
-
-struct UiDriver::Connection {
-    QLocalSocket* socket = nullptr;
-    QByteArray buffer;
-    QList<QJsonObject> queue;
-    // The wait being served, with its deadline; at most one at a time.
-    QJsonObject waiting;
-    QDeadlineTimer deadline;
-    QTimer* poll = nullptr;
-};
 
 void UiDriver::startIfRequested()
 {
@@ -499,85 +468,29 @@ bool UiDriver::listen(const QString& path, QString* error)
     }
     if (!privateFolder(info.absolutePath(), error))
         return false;
-    // A socket left by an earlier run in our private folder is ours to replace.
-    QLocalServer::removeServer(path);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        *error = server_->errorString();
+    QString why;
+    auto* backend
+        = openBundleBackend<UiDriverBackend>(QStringLiteral("libtolvana_ui_driver.so"), "tolvana_ui_driver", &why);
+    if (!backend) {
+        *error = QStringLiteral("no driver socket: ") + why;
         return false;
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_->nextPendingConnection()) {
-            auto* connection = new Connection;
-            connection->socket = socket;
-            connection->poll = new QTimer(socket);
-            connection->poll->setInterval(kWaitPollMs);
-            connect(connection->poll, &QTimer::timeout, socket, [this, connection] { serveNext(connection); });
-            connect(socket, &QLocalSocket::readyRead, socket, [this, connection] { readFrom(connection); });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QObject::destroyed, socket, [connection] { delete connection; });
-            readFrom(connection);
-        }
-    });
-    return true;
+    server_ = backend->listen(path, this, error);
+    return server_ != nullptr;
 }
 
-void UiDriver::readFrom(Connection* connection)
+// Whether an animation of the window's widgets is still running (an entrance,
+// a fade): a picture taken now would catch it half-way.
+bool UiDriver::settling()
 {
-    connection->buffer += connection->socket->readAll();
-    qsizetype end;
-    while ((end = connection->buffer.indexOf('\n')) >= 0) {
-        const QByteArray line = connection->buffer.left(end).trimmed();
-        connection->buffer.remove(0, end + 1);
-        if (line.isEmpty())
-            continue;
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-        connection->queue << (document.isObject() ? document.object()
-                                                  : QJsonObject { { QStringLiteral("op"), QStringLiteral("invalid") },
-                                                        { QStringLiteral("error"), parseError.errorString() } });
-    }
-    if (connection->waiting.isEmpty())
-        serveNext(connection);
-}
-
-void UiDriver::serveNext(Connection* connection)
-{
-    if (!connection->waiting.isEmpty()) {
-        const bool picture = connection->waiting.value(QStringLiteral("op")).toString() == QLatin1String("screenshot");
-        if (picture && animating() && !connection->deadline.hasExpired())
-            return;
-        QJsonObject answer = handle(connection->waiting);
-        if (!answer.value(QStringLiteral("ok")).toBool() && !connection->deadline.hasExpired())
-            return;
-        connection->poll->stop();
-        answer.insert(QStringLiteral("id"), connection->waiting.value(QStringLiteral("id")));
-        connection->waiting = {};
-        reply(connection, answer);
-    }
-    while (connection->waiting.isEmpty() && !connection->queue.isEmpty()) {
-        const QJsonObject request = connection->queue.takeFirst();
-        const QString op = request.value(QStringLiteral("op")).toString();
-        if (op == QLatin1String("wait") || op == QLatin1String("screenshot")) {
-            connection->waiting = request;
-            connection->deadline.setRemainingTime(op == QLatin1String("wait")
-                    ? request.value(QStringLiteral("timeoutMs")).toInt(kDefaultWaitMs)
-                    : kSettleMs);
-            connection->poll->start();
-            serveNext(connection);
-            return;
-        }
-        QJsonObject answer = handle(request);
-        answer.insert(QStringLiteral("id"), request.value(QStringLiteral("id")));
-        reply(connection, answer);
-    }
-}
-
-void UiDriver::reply(Connection* connection, QJsonObject answer)
-{
-    connection->socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
-    connection->socket->flush();
+    QWidget* window = windowToCapture();
+    if (!window)
+        return false;
+    const QList<QAbstractAnimation*> animations = window->findChildren<QAbstractAnimation*>();
+    // A web page still drawing counts too: its picture is not there yet.
+    return Screenshot::drawing(window)
+        || std::any_of(animations.begin(), animations.end(),
+            [](const QAbstractAnimation* a) { return a->state() == QAbstractAnimation::Running; });
 }
 
 QWidget* UiDriver::findWidget(const QString& name, const QString& within)

@@ -39,13 +39,13 @@
 //                                       (at most two seconds on)
 // A name is a widget's objectName; among several the visible one no other
 // widget covers wins. "within" names an ancestor, found the same way.
-// Main thread only.
+// The socket is served by the library tolvana_ui_driver (over Qt Network),
+// which listen() opens from the bundle folder: a program nobody drives never
+// loads it. Main thread only.
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
-class QLocalSocket;
 class QWidget;
 
 class UiDriver : public QObject {
@@ -60,19 +60,18 @@ public:
     ~UiDriver() override;
 
     // Listens at path; false with error when the folder is not private to this
-    // user or the socket cannot be made.
+    // user or the socket cannot be made (or its library opened).
     bool listen(const QString& path, QString* error);
 
     // Answers one request now. A wait answers what holds at this moment.
     static QJsonObject handle(const QJsonObject& request);
     // The widget a request names (see above), or null.
     static QWidget* findWidget(const QString& name, const QString& within = {});
+    // Whether a picture should wait: the window's animations still run (an
+    // entrance, a fade) or its web pages have not drawn yet.
+    static bool settling();
 
 private:
-    struct Connection;
-    void readFrom(Connection* connection);
-    void serveNext(Connection* connection);
-    void reply(Connection* connection, QJsonObject answer);
-
-    QLocalServer* server_ = nullptr;
+    // The socket's server (of tolvana_ui_driver), a child of this driver.
+    QObject* server_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -89,6 +90,21 @@ private:
         store->loadAllCookies();
     }
 };
+
+// A cookie of the engine's store as the app's fetches carry it.
+net::Cookie fromQt(const QNetworkCookie& cookie)
+{
+    net::Cookie out;
+    out.name = cookie.name();
+    out.value = cookie.value();
+    out.domain = cookie.domain();
+    out.path = cookie.path();
+    out.secure = cookie.isSecure();
+    out.httpOnly = cookie.isHttpOnly();
+    if (!cookie.isSessionCookie())
+        out.expiry = cookie.expirationDate();
+    return out;
+}
 
 // The app's end of the page's message relay. Only the relay script of the
 // app's own world reaches it; page scripts post window messages instead.
@@ -371,7 +387,8 @@ public:
         Session session;
         if (!session_)
             return session;
-        session.cookies = session_->cookies.cookiesForUrl(url);
+        for (const QNetworkCookie& cookie : session_->cookies.cookiesForUrl(url))
+            session.cookies.append(fromQt(cookie));
         session.signIns = session_->signIns;
         return session;
     }

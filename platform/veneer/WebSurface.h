@@ -5,13 +5,13 @@
 // made: the program and the App module start without it. When the library
 // cannot be opened, create() says why and the caller shows a notice instead
 // of the page. Main thread only.
+#include "os/Network.h"
 #include "veneer/VeneerExport.h"
 
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QNetworkCookie>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
@@ -82,7 +82,7 @@ public:
     // page's profile would send there, and the sign-in answers given in the
     // profile's session, by server (its origin) and realm. Only in memory.
     struct Session {
-        QList<QNetworkCookie> cookies;
+        QList<net::Cookie> cookies;
         QHash<QString, Credentials> signIns;
         // The answer given for the server of `url` and `realm`; none when none was.
         std::optional<Credentials> signInFor(const QUrl& url, const QString& realm) const;

@@ -154,7 +154,7 @@ void WalletClient::save() const
 
 QCoro::Task<void> WalletClient::init()
 {
-    if (socket_ && socket_->state() == QAbstractSocket::ConnectedState)
+    if (socket_ && socket_->state() == WebSocket::State::Connected)
         co_return;
     QPointer<WalletClient> self(this);
     co_await openSocket();
@@ -184,7 +184,7 @@ QCoro::Task<void> WalletClient::openSocket()
     auto* waiter = new Waiter(socket);
     connect(socket, &WebSocket::connected, waiter, [waiter] { emit waiter->done({ { "ok", true } }); });
     connect(socket, &WebSocket::errorOccurred, waiter,
-        [waiter, socket](QAbstractSocket::SocketError) { emit waiter->done({ { "error", socket->errorString() } }); });
+        [waiter, socket](WebSocket::Error) { emit waiter->done({ { "error", socket->errorString() } }); });
     socket->open(url);
     const QJsonObject result = co_await qCoro(waiter, &Waiter::done);
     if (!self)
@@ -196,7 +196,7 @@ QCoro::Task<void> WalletClient::openSocket()
 
 QCoro::Task<QJsonValue> WalletClient::relayCall(QString method, QJsonObject params)
 {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+    if (!socket_ || socket_->state() != WebSocket::State::Connected)
         throw std::runtime_error("relay not connected");
     const qint64 id = QDateTime::currentMSecsSinceEpoch() * 1000 + (nextId_++ % 1000);
     auto* waiter = new Waiter(this);
@@ -481,7 +481,7 @@ QCoro::Task<void> WalletClient::pair(QString uri)
 QCoro::Task<void> WalletClient::pairOnRelay(QString topic, QByteArray symKey, qint64 expiry)
 {
     QPointer<WalletClient> self(this);
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) {
+    if (!socket_ || socket_->state() != WebSocket::State::Connected) {
         co_await openSocket();
         if (!self)
             throw std::runtime_error("the client went away");

@@ -71,7 +71,7 @@ void WalletConnectWs::connect()
         Q_UNUSED(socket);
     });
     QObject::connect(socket, &WebSocket::textMessageReceived, this, &WalletConnectWs::onText);
-    QObject::connect(socket, &WebSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
+    QObject::connect(socket, &WebSocket::errorOccurred, this, [this, socket](WebSocket::Error) {
         open_ = false;
         _emitLifecycle(WalletConnectLifecycleType::error, socket->errorString());
     });

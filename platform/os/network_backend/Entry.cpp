@@ -3,6 +3,7 @@
 // the signals of the net:: objects they serve. It takes those classes from
 // tolvana_os, which is loaded before it.
 #include "os/NetworkBackend.h"
+#include "os/Reachability.h"
 
 #include <QAuthenticator>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
+#include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
@@ -271,11 +273,51 @@ private:
     QSslSocket socket_;
 };
 
+// The link as Qt's network information reports it; without a backend of its
+// own for this system, a working link is assumed.
+class QtLink final : public LinkEngine {
+public:
+    explicit QtLink(std::function<void()> changed)
+    {
+        if (!QNetworkInformation::loadDefaultBackend())
+            return;
+        if (auto* info = QNetworkInformation::instance()) {
+            QObject::connect(info, &QNetworkInformation::reachabilityChanged, &context_, changed);
+            QObject::connect(info, &QNetworkInformation::transportMediumChanged, &context_, changed);
+        }
+    }
+
+    int status() const override
+    {
+        auto* info = QNetworkInformation::instance();
+        if (!info)
+            return Reachability::ReachableViaWiFi;
+        switch (info->reachability()) {
+        case QNetworkInformation::Reachability::Disconnected:
+            return Reachability::NotReachable;
+        case QNetworkInformation::Reachability::Unknown:
+            return Reachability::ReachableViaWiFi;
+        default:
+            return info->transportMedium() == QNetworkInformation::TransportMedium::Cellular
+                ? Reachability::ReachableViaWWAN
+                : Reachability::ReachableViaWiFi;
+        }
+    }
+
+private:
+    // Ends the connections with this link.
+    QObject context_;
+};
+
 class QtNetworkBackend final : public NetworkBackend {
 public:
     int version() const override { return kVersion; }
     std::unique_ptr<ManagerEngine> manager() override { return std::make_unique<QtManager>(); }
     std::unique_ptr<SocketEngine> socket(TcpSocket& owner) override { return std::make_unique<QtSocket>(owner); }
+    std::unique_ptr<LinkEngine> link(std::function<void()> changed) override
+    {
+        return std::make_unique<QtLink>(std::move(changed));
+    }
 };
 
 } // namespace

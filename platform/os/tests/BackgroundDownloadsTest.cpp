@@ -54,9 +54,9 @@ TEST(BackgroundDownloads, ASessionsCookiesGoWhereTheyBelongAndItsSignInIsGivenOn
         return refused;
     });
     ASSERT_TRUE(server.listen(0));
-    QNetworkCookie kept("kept", "1");
-    kept.setDomain("127.0.0.1");
-    kept.setPath("/kept");
+    net::Cookie kept { "kept", "1" };
+    kept.domain = QStringLiteral("127.0.0.1");
+    kept.path = QStringLiteral("/kept");
     struct Case {
         const char* path;
         const char* password; // the session's answer for realm "door"

@@ -18,7 +18,7 @@ struct Heard {
         QObject::connect(
             &socket, &WebSocket::disconnected, &context, [this] { names << QStringLiteral("disconnected"); });
         QObject::connect(&socket, &WebSocket::errorOccurred, &context,
-            [this](QAbstractSocket::SocketError error) { names << QStringLiteral("error %1").arg(int(error)); });
+            [this](WebSocket::Error error) { names << QStringLiteral("error %1").arg(int(error)); });
     }
     // "connected, disconnected", for readable failures.
     std::string said() const { return names.join(QStringLiteral(", ")).toStdString(); }
@@ -27,7 +27,7 @@ struct Heard {
     QObject context;
 };
 
-std::string closedThenFailed(QAbstractSocket::SocketError error)
+std::string closedThenFailed(WebSocket::Error error)
 {
     return QStringLiteral("disconnected, error %1").arg(int(error)).toStdString();
 }
@@ -71,12 +71,12 @@ TEST(WebSocket, OpensTheBackendAtTheFirstSocketAndTalksBothWays)
     QSignalSpy texts(&socket, &WebSocket::textMessageReceived);
     QSignalSpy binaries(&socket, &WebSocket::binaryMessageReceived);
     QSignalSpy pongs(&socket, &WebSocket::pong);
-    QNetworkRequest request(loopback(port));
+    net::Request request(loopback(port));
     request.setRawHeader("Authorization", "Bearer token");
     socket.open(request);
     ASSERT_TRUE(testsupport::runUntil([&] { return !heard.names.isEmpty(); }, 10000));
     ASSERT_EQ(heard.said(), "connected") << socket.errorString().toStdString();
-    EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(socket.state(), WebSocket::State::Connected);
 
     const QString text = QStringLiteral("{\"type\":\"gift\",\"name\":\"玫瑰\"}");
     const QByteArray bytes = QByteArray("\x00\x01\xfe\xff room", 9);
@@ -93,7 +93,7 @@ TEST(WebSocket, OpensTheBackendAtTheFirstSocketAndTalksBothWays)
     socket.sendTextMessage(QStringLiteral("bye"));
     ASSERT_TRUE(testsupport::runUntil([&] { return heard.names.size() > 1; }));
     EXPECT_EQ(heard.said(), "connected, disconnected");
-    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(socket.state(), WebSocket::State::Unconnected);
     EXPECT_EQ(socket.sendTextMessage(text), 0) << "nothing is sent on a closed socket";
 
     // A refused connection: disconnected, then the error with its text.
@@ -101,7 +101,7 @@ TEST(WebSocket, OpensTheBackendAtTheFirstSocketAndTalksBothWays)
     Heard failed(refused);
     refused.open(loopback(closedPort()));
     ASSERT_TRUE(testsupport::runUntil([&] { return failed.names.size() == 2; }, 10000));
-    EXPECT_EQ(failed.said(), closedThenFailed(QAbstractSocket::ConnectionRefusedError));
+    EXPECT_EQ(failed.said(), closedThenFailed(WebSocket::Error::ConnectionRefusedError));
     EXPECT_FALSE(refused.errorString().isEmpty());
 }
 
@@ -118,10 +118,10 @@ TEST(WebSocket, WithoutTheBackendOpeningFailsAfterwardsAndSaysWhyOnce)
         socket.open(loopback(closedPort()));
         EXPECT_TRUE(heard.names.isEmpty()) << "reported afterwards, as a refused connection is";
         ASSERT_TRUE(testsupport::runUntil([&] { return heard.names.size() == 2; }));
-        EXPECT_EQ(heard.said(), closedThenFailed(QAbstractSocket::UnsupportedSocketOperationError));
+        EXPECT_EQ(heard.said(), closedThenFailed(WebSocket::Error::UnsupportedSocketOperationError));
         EXPECT_TRUE(socket.errorString().startsWith(QLatin1String("WebSocket support is not available: ")))
             << socket.errorString().toStdString();
-        EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+        EXPECT_EQ(socket.state(), WebSocket::State::Unconnected);
         EXPECT_EQ(socket.sendTextMessage(QStringLiteral("lost")), 0);
         socket.ping();
         socket.close();

@@ -3,9 +3,33 @@
 // takes the WebSocket class from tolvana_os, which is loaded before it.
 #include "os/WebSocketBackend.h"
 
+#include <QNetworkRequest>
 #include <QWebSocket>
 
 namespace {
+
+static_assert(int(WebSocket::Error::UnknownSocketError) == int(QAbstractSocket::UnknownSocketError));
+static_assert(int(WebSocket::Error::ConnectionRefusedError) == int(QAbstractSocket::ConnectionRefusedError));
+static_assert(
+    int(WebSocket::Error::UnsupportedSocketOperationError) == int(QAbstractSocket::UnsupportedSocketOperationError));
+static_assert(int(WebSocket::Error::SslHandshakeFailedError) == int(QAbstractSocket::SslHandshakeFailedError));
+static_assert(int(WebSocket::Error::TemporaryError) == int(QAbstractSocket::TemporaryError));
+
+WebSocket::State fromQt(QAbstractSocket::SocketState state)
+{
+    switch (state) {
+    case QAbstractSocket::HostLookupState:
+        return WebSocket::State::HostLookup;
+    case QAbstractSocket::ConnectingState:
+        return WebSocket::State::Connecting;
+    case QAbstractSocket::ConnectedState:
+        return WebSocket::State::Connected;
+    case QAbstractSocket::ClosingState:
+        return WebSocket::State::Closing;
+    default:
+        return WebSocket::State::Unconnected;
+    }
+}
 
 class QtWebSocketEngine final : public WebSocketEngine {
 public:
@@ -19,17 +43,26 @@ public:
         QObject::connect(&socket_, &QWebSocket::textMessageReceived, &owner, &WebSocket::textMessageReceived);
         QObject::connect(&socket_, &QWebSocket::binaryMessageReceived, &owner, &WebSocket::binaryMessageReceived);
         QObject::connect(&socket_, &QWebSocket::pong, &owner, &WebSocket::pong);
-        QObject::connect(
-            &socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &owner, &WebSocket::errorOccurred);
+        QObject::connect(&socket_, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), &owner,
+            [owner = &owner](QAbstractSocket::SocketError error) {
+                // The same values under the socket's own names.
+                emit owner->errorOccurred(WebSocket::Error(error));
+            });
     }
 
-    void open(const QNetworkRequest& request) override { socket_.open(request); }
+    void open(const net::Request& request) override
+    {
+        QNetworkRequest qt(request.url());
+        for (const auto& [name, value] : request.rawHeaders())
+            qt.setRawHeader(name, value);
+        socket_.open(qt);
+    }
     qint64 sendTextMessage(const QString& message) override { return socket_.sendTextMessage(message); }
     qint64 sendBinaryMessage(const QByteArray& data) override { return socket_.sendBinaryMessage(data); }
     void ping(const QByteArray& payload) override { socket_.ping(payload); }
     void close() override { socket_.close(); }
     void abort() override { socket_.abort(); }
-    QAbstractSocket::SocketState state() const override { return socket_.state(); }
+    WebSocket::State state() const override { return fromQt(socket_.state()); }
     QString errorString() const override { return socket_.errorString(); }
 
 private:

@@ -55,8 +55,9 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 // the live push, the web engine, the keyring, positioning and maps, reading
 // QR codes, the voice codec, OpenSSL's cryptography, libsodium, QR symbols,
 // the Touchgate plug-in, WebSockets, SQLite, the conference SDK and its
-// bridge, the WalletConnect client and its link) are opened when first used,
-// not while the program starts; Qt Concurrent is not loaded at all.
+// bridge, the WalletConnect client and its link, Qt Network and the network
+// backend) are opened when first used, not while the program starts; Qt
+// Concurrent is not loaded at all.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
 {
     if (!isBuilt())
@@ -76,7 +77,8 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
              "libtolvana_media_backend", "libpulse", "libsndfile", "libFLAC", "libvorbis", "libopus", "libmpg123",
              "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate",
              "libQt6WebSockets", "libtolvana_websocket_backend", "libsqlite3", "libtolvana_conference",
-             "libhost_conference_bridge", "libtolvana_walletconnect", "libAppWalletConnect" })
+             "libhost_conference_bridge", "libtolvana_walletconnect", "libAppWalletConnect", "libQt6Network",
+             "libQCoro6Network", "libgssapi_krb5", "libproxy", "libtolvana_network_backend" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();

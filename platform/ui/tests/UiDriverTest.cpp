@@ -412,4 +412,18 @@ TEST(UiDriverSocket, ListensOnlyInAFolderPrivateToTheUser)
     EXPECT_FALSE(driver.listen(dir.filePath("missing/driver"), &error));
 }
 
+// The socket is served by a library of the bundle folder, opened only by a
+// driver that listens: without it the driver says why and nothing listens.
+TEST(UiDriverSocket, WithoutItsLibraryListensNowhereAndSaysWhy)
+{
+    const testsupport::EmptyBundle emptyBundle;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    UiDriver driver;
+    QString error;
+    EXPECT_FALSE(driver.listen(dir.filePath("driver"), &error));
+    EXPECT_TRUE(error.contains("libtolvana_ui_driver")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("driver")));
+}
+
 } // namespace
