@@ -2,11 +2,10 @@
 
 #include "os/Config.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QUrl>
 
@@ -23,9 +22,9 @@ QVariantMap failed(QVariantMap answer, const QString& message)
     return answer;
 }
 
-QNetworkAccessManager& network()
+net::AccessManager& network()
 {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;
+    static net::AccessManager* manager = new net::AccessManager;
     return *manager;
 }
 
@@ -71,15 +70,15 @@ void run(QObject* context, const QVariantMap& installed, std::function<void(cons
         done({ { QStringLiteral("status"), QStringLiteral("not_implemented") } });
         return;
     }
-    QNetworkRequest request(url);
+    net::Request request(url);
     request.setTransferTimeout(kFetchTimeoutMs);
-    QNetworkReply* reply = network().get(request);
+    net::Reply* reply = network().get(request);
     QPointer<QObject> alive(context);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, alive, installed, done] {
+    QObject::connect(reply, &net::Reply::finished, reply, [reply, alive, installed, done] {
         reply->deleteLater();
         if (!alive)
             return;
-        if (reply->error() != QNetworkReply::NoError) {
+        if (reply->error() != net::Reply::NoError) {
             Log::warn(QStringLiteral("[Update] version file not fetched: %1").arg(reply->errorString()));
             done(failed({ { QStringLiteral("localName"), installed.value(QStringLiteral("versionName")) },
                             { QStringLiteral("localCode"), installed.value(QStringLiteral("versionCode")).toInt() } },

@@ -21,7 +21,7 @@ add_library(host_meeting_conference STATIC
 target_include_directories(host_meeting_conference PUBLIC ${CMAKE_SOURCE_DIR}/host
   PRIVATE ${MEETING_CONFERENCE_GENERATED})
 target_link_libraries(host_meeting_conference PUBLIC host_app host_im_base host_im_files host_im_client
-  tolvana_media tolvana_ui tolvana_os Qt6::Network)
+  tolvana_media tolvana_ui tolvana_os)
 
 # The conference SDK's calls: a library of their own, with the SDK under it,
 # that conferenceBridge() opens from the bundle folder at the first conference,

@@ -16,7 +16,7 @@ tolvana_embed_json(${live_dir}/data/hls-error-texts.json
   ${CMAKE_CURRENT_BINARY_DIR}/live-generated/hls_error_texts.h kHlsErrorTexts)
 target_include_directories(host_meeting_live PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/live-generated)
 target_include_directories(host_meeting_live PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_live PUBLIC host_im_base tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets Qt6::Network)
+target_link_libraries(host_meeting_live PUBLIC host_im_base tolvana_media tolvana_veneer tolvana_ui tolvana_os Qt6::Widgets)
 set_target_properties(host_meeting_live PROPERTIES AUTOMOC ON)
 # The push bridge and the RTMP and FFmpeg libraries under it: a library of
 # their own that RtmpPublisher opens at the first live stream, so the program

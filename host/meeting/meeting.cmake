@@ -9,7 +9,7 @@ add_library(host_meeting_records STATIC
   ${meeting_dir}/MeetingAPIManager.cpp ${meeting_dir}/MeetingAPIManager.h
 )
 target_include_directories(host_meeting_records PUBLIC ${CMAKE_SOURCE_DIR}/host)
-target_link_libraries(host_meeting_records PUBLIC tolvana_os host_im_base Qt6::Core Qt6::Network)
+target_link_libraries(host_meeting_records PUBLIC tolvana_os host_im_base Qt6::Core)
 
 # The native meeting list screen.
 add_library(host_meeting_list STATIC

@@ -6,6 +6,7 @@
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 #include "redpacket/RedPacketAccount.h"
 #include "redpacket/RedPacketAmounts.h"
 #include "redpacket/RedPacketMemberPicker.h"
@@ -22,8 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -245,17 +244,17 @@ void RedPacketSendSheetView::fetchWalletCurrencies()
         populateCurrencyButtons();
         return;
     }
-    network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(userTokenUrl());
+    network_ = new net::AccessManager(this);
+    net::Request request(userTokenUrl());
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
     request.setTransferTimeout(10000);
-    QNetworkReply* reply = network_->get(request);
+    net::Reply* reply = network_->get(request);
     QPointer<RedPacketSendSheetView> weak(this);
-    connect(reply, &QNetworkReply::finished, this, [weak, reply] {
+    connect(reply, &net::Reply::finished, this, [weak, reply] {
         reply->deleteLater();
         const QByteArray body = reply->readAll();
-        if (reply->error() != QNetworkReply::NoError || body.isEmpty())
+        if (reply->error() != net::Reply::NoError || body.isEmpty())
             Log::info(QStringLiteral("【红包】获取钱包币种失败: %1").arg(reply->errorString()));
         const QList<RedPacketSendRules::Currency> list = RedPacketSendRules::currenciesFromUserRecord(body);
         DispatchQueue::main().async([weak, list] {

@@ -23,10 +23,12 @@ class QAbstractAnimation;
 class QLabel;
 class QLineEdit;
 class QHBoxLayout;
-class QNetworkAccessManager;
 class QPushButton;
 class RedPacketPayment;
 class RedPacketMemberPicker;
+namespace net {
+class AccessManager;
+}
 
 class RedPacketSendSheetView : public RedPacketOverlay {
     Q_OBJECT
@@ -105,5 +107,5 @@ private:
     QPushButton* send_ = nullptr;
     QPointer<QWidget> confirm_;
     QPointer<RedPacketMemberPicker> picker_;
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
 };

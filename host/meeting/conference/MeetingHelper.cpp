@@ -9,6 +9,7 @@
 #include "os/Config.h"
 #include "os/DispatchQueue.h"
 #include "os/Log.h"
+#include "os/Network.h"
 #include "ui/AlertController.h"
 #include "ui/ViewController.h"
 
@@ -16,9 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QUuid>
 
@@ -42,9 +40,9 @@ HelperState& state()
     return s;
 }
 
-QNetworkAccessManager& session()
+net::AccessManager& session()
 {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;
+    static net::AccessManager* manager = new net::AccessManager;
     return *manager;
 }
 
@@ -206,17 +204,17 @@ void MeetingHelper::prepareMeetingTokenForRoom(
         { QStringLiteral("user_id"), user ? user->user_uid() : QString() },
         { QStringLiteral("user_name"), getUserDisplayName(user) }, { QStringLiteral("user_email"), getUserEmail(user) },
         { QStringLiteral("user_avatar"), userAvatar }, { QStringLiteral("is_host"), isHost } };
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    net::Request request(url);
+    request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
     request.setTransferTimeout(kTokenTimeoutMs);
     log(QStringLiteral("token request room %1 host %2 url %3").arg(roomName, yesNo(isHost), url.toString()));
-    QNetworkReply* reply = session().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, roomName, isHost, complete] {
+    net::Reply* reply = session().post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QObject::connect(reply, &net::Reply::finished, reply, [reply, roomName, isHost, complete] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const int status = reply->httpStatus();
         const QByteArray data = reply->readAll();
         std::optional<QString> token;
-        if (reply->error() != QNetworkReply::NoError && data.isEmpty()) {
+        if (reply->error() != net::Reply::NoError && data.isEmpty()) {
             log(QStringLiteral("token request failed: ") + reply->errorString());
         } else {
             const QJsonDocument doc = QJsonDocument::fromJson(data);

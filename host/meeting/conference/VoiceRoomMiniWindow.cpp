@@ -1,13 +1,12 @@
 #include "meeting/conference/VoiceRoomMiniWindow.h"
 
 #include "os/Log.h"
+#include "os/Network.h"
 #include "ui/HostPalette.h"
 
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -18,9 +17,9 @@ namespace {
 
 const QColor kAccent(hostpalette::pink52);
 
-QNetworkAccessManager& avatarSession()
+net::AccessManager& avatarSession()
 {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager;
+    static net::AccessManager* manager = new net::AccessManager;
     return *manager;
 }
 
@@ -126,17 +125,17 @@ void VoiceRoomMiniWindow::fetchAvatar()
         Log::info(QStringLiteral("【VoiceRoom-iOS】mini window avatar skipped: not an http address"));
         return;
     }
-    QNetworkRequest request { QUrl(card_.hostAvatar) };
+    net::Request request { QUrl(card_.hostAvatar) };
     request.setTransferTimeout(kAvatarTimeoutMs);
-    QNetworkReply* reply = avatarSession().get(request);
+    net::Reply* reply = avatarSession().get(request);
     QPointer<VoiceRoomMiniWindow> self(this);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+    connect(reply, &net::Reply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kAvatarMaxBytes)
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, reply, [self, reply] {
+    connect(reply, &net::Reply::finished, reply, [self, reply] {
         reply->deleteLater();
-        if (!self || reply->error() != QNetworkReply::NoError)
+        if (!self || reply->error() != net::Reply::NoError)
             return;
         QPixmap image;
         if (image.loadFromData(reply->readAll())) {

@@ -1,8 +1,6 @@
 #include "meeting/live/PlayerItem.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include "os/Network.h"
 
 PlayerItem::PlayerItem(const QUrl& url, QObject* parent)
     : QObject(parent)
@@ -66,36 +64,35 @@ void PlayerItem::fail(const PlayerError& error)
 void PlayerItem::probe(const QString& text)
 {
     if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(url_);
+        network_ = new net::AccessManager(this);
+    net::Request request(url_);
     request.setTransferTimeout(kProbeTimeoutMs);
-    QNetworkReply* reply = network_->head(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, text] {
+    net::Reply* reply = network_->head(request);
+    connect(reply, &net::Reply::finished, this, [this, reply, text] {
         reply->deleteLater();
         PlayerError result = errorFor(media::MediaPlayer::Error::Resource, text);
         result.domain = QStringLiteral("NSURLErrorDomain");
         switch (reply->error()) {
-        case QNetworkReply::ContentNotFoundError:
+        case net::Reply::ContentNotFoundError:
             result.domain = QStringLiteral("CoreMediaErrorDomain");
             result.code = -12938;
             break;
-        case QNetworkReply::ConnectionRefusedError:
+        case net::Reply::ConnectionRefusedError:
             result.code = -1004;
             break;
-        case QNetworkReply::HostNotFoundError:
-        case QNetworkReply::TimeoutError:
-        case QNetworkReply::OperationCanceledError:
-        case QNetworkReply::TemporaryNetworkFailureError:
-        case QNetworkReply::NetworkSessionFailedError:
-        case QNetworkReply::UnknownNetworkError:
+        case net::Reply::HostNotFoundError:
+        case net::Reply::TimeoutError:
+        case net::Reply::OperationCanceledError:
+        case net::Reply::TemporaryNetworkFailureError:
+        case net::Reply::NetworkSessionFailedError:
+        case net::Reply::UnknownNetworkError:
             result.code = -1009;
             break;
         default:
             result.domain = QStringLiteral("AVFoundationErrorDomain");
             break;
         }
-        result.details
-            += QStringLiteral(" HTTP %1").arg(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        result.details += QStringLiteral(" HTTP %1").arg(reply->httpStatus());
         fail(result);
     });
 }

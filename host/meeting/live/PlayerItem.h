@@ -12,7 +12,9 @@
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
+namespace net {
+class AccessManager;
+}
 
 struct PlayerError {
     qint64 code = 0;
@@ -64,7 +66,7 @@ private:
     QUrl url_;
     media::MediaPlayer* player_;
     float volume_ = 1.0f;
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
     Status status_ = Status::Unknown;
     PlayerError error_;
     bool likelyToKeepUp_ = false;

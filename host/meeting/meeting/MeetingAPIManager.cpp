@@ -6,15 +6,13 @@
 #include "os/DispatchQueue.h"
 #include "os/JsonRead.h"
 #include "os/Log.h"
+#include "os/Network.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
 #include <algorithm>
@@ -51,6 +49,8 @@ struct MeetingAPIManager::Reply {
 
 namespace {
 const QString kTag = QStringLiteral("[MeetingAPIManager] ");
+// The time-out of a read without one of its own.
+constexpr int kDefaultTimeoutMs = 30000;
 
 // The reply envelope {"success", "data", "error"}. A body that is not JSON at
 // all reads as a failure without "error"; JSON that is not an object, or an
@@ -134,7 +134,9 @@ MeetingAPIManager::MeetingAPIManager(const QString& baseUrl)
     : state_(std::make_shared<State>())
     , baseUrl_(baseUrl)
 {
-    session_ = new QNetworkAccessManager;
+    // The HTTP client is made on the main thread at the first request, so
+    // that a client nobody uses opens no network.
+    session_ = new QObject;
     if (QCoreApplication::instance() && session_->thread() != QCoreApplication::instance()->thread())
         session_->moveToThread(QCoreApplication::instance()->thread());
 }
@@ -213,35 +215,35 @@ void MeetingAPIManager::send(const QByteArray& method, const QString& path, cons
     if (!query.isEmpty())
         address += '?' + query;
     const QUrl url = QUrl::fromEncoded(address, QUrl::StrictMode);
-    QPointer<QNetworkAccessManager> session(session_);
+    QPointer<QObject> owner(session_);
     DispatchQueue::runOnMain([=] {
         auto fail = [&done](const QString& why) {
             Reply reply;
             reply.transportError
-                = MeetingAPIError { QStringLiteral("QNetworkReply"), int(QNetworkReply::ProtocolUnknownError), why };
+                = MeetingAPIError { QStringLiteral("QNetworkReply"), int(net::Reply::ProtocolUnknownError), why };
             DispatchQueue::global().async([done, reply] { done(reply); });
         };
-        if (!session)
+        if (!owner)
             return fail(QStringLiteral("the HTTP client is gone"));
         if (!url.isValid() || url.scheme().isEmpty())
             return fail(QStringLiteral("invalid meeting server address"));
-        QNetworkRequest request(url);
-        if (timeoutMs > 0)
-            request.setTransferTimeout(timeoutMs);
-        else
-            request.setTransferTimeout();
+        net::Request request(url);
+        request.setTransferTimeout(timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs);
         QByteArray payload;
         if (body) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            request.setHeader(net::Header::ContentType, QStringLiteral("application/json"));
             payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
         }
-        QNetworkReply* reply = session->sendCustomRequest(request, method, payload);
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done] {
+        auto* session = owner->findChild<net::AccessManager*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!session)
+            session = new net::AccessManager(owner);
+        net::Reply* reply = session->sendCustomRequest(request, method, payload);
+        QObject::connect(reply, &net::Reply::finished, reply, [reply, done] {
             reply->deleteLater();
             Reply result;
             // A reply with an HTTP status is the server's answer, whatever the
             // status: only the envelope decides.
-            if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            if (reply->httpStatus() == 0) {
                 result.transportError
                     = MeetingAPIError { QStringLiteral("QNetworkReply"), int(reply->error()), reply->errorString() };
             } else {

@@ -25,7 +25,7 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
+class QObject;
 
 struct MeetingAPIError {
     QString domain;
@@ -107,5 +107,7 @@ private:
 
     std::shared_ptr<State> state_;
     QString baseUrl_;
-    QNetworkAccessManager* session_ = nullptr;
+    // Owns the HTTP client (a net::AccessManager made at the first request) on
+    // the main thread.
+    QObject* session_ = nullptr;
 };
