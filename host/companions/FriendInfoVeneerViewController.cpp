@@ -18,8 +18,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -137,21 +135,18 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         return;
     }
     if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request { QUrl(url) };
+        network_ = new net::AccessManager(this);
+    net::Request request { QUrl(url) };
     request.setTransferTimeout(15000);
-    net::Request servletRequest(request.url()); // the servlets' headers, carried over
-    FileServlets::setupRequest(&servletRequest);
-    for (const auto& [name, value] : servletRequest.rawHeaders())
-        request.setRawHeader(name, value);
-    QNetworkReply* download = network_->get(request);
-    connect(download, &QNetworkReply::finished, this, [download, reply, path] {
+    FileServlets::setupRequest(&request);
+    net::Reply* download = network_->get(request);
+    connect(download, &net::Reply::finished, this, [download, reply, path] {
         download->deleteLater();
-        const int status = download->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (download->error() != QNetworkReply::NoError || status >= 400) {
+        const int status = download->httpStatus();
+        if (download->error() != net::Reply::NoError || status >= 400) {
             reply.error(QStringLiteral("DOWNLOAD_FAILED"),
-                download->error() != QNetworkReply::NoError ? download->errorString()
-                                                            : QStringLiteral("HTTP %1").arg(status));
+                download->error() != net::Reply::NoError ? download->errorString()
+                                                         : QStringLiteral("HTTP %1").arg(status));
             return;
         }
         QSaveFile file(path);
@@ -162,7 +157,7 @@ void FriendInfoVeneerViewController::downloadVoiceFile(const QString& url, Metho
         reply.success(path);
     });
     // The whole download may take a minute at most.
-    QPointer<QNetworkReply> running(download);
+    QPointer<net::Reply> running(download);
     DispatchQueue::main().after(60000, [running] {
         if (running && running->isRunning())
             running->abort();

@@ -8,7 +8,9 @@
 // the whole file. After a deletion the screen closes once the answer left.
 #include "companions/CompanionHost.h"
 
-class QNetworkAccessManager;
+namespace net {
+class AccessManager;
+}
 
 class FriendInfoVeneerViewController : public CompanionHost {
     Q_OBJECT
@@ -45,5 +47,5 @@ private:
     QString friendSex_;
     QString friendWhatsUp_;
     QString friendUserDesc_;
-    QNetworkAccessManager* network_ = nullptr;
+    net::AccessManager* network_ = nullptr;
 };

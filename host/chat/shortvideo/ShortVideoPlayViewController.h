@@ -9,7 +9,6 @@
 #include "screens/CommonViewController.h"
 #include "screens/UserChooseCompleteDelegate.h"
 
-#include <QNetworkReply>
 #include <QPointer>
 #include <functional>
 #include <memory>
