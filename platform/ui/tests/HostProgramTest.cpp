@@ -57,7 +57,7 @@ TEST(HostProgram, StartsOffscreenAndExitsCleanlyOnSigterm)
 // the Touchgate plug-in, WebSockets, SQLite, the conference SDK and its
 // bridge, the WalletConnect client and its link, Qt Network and the network
 // backend) are opened when first used, not while the program starts; Qt
-// Concurrent is not loaded at all.
+// Concurrent is not loaded at all, nor the UI-testing driver in a normal start.
 TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
 {
     if (!isBuilt())
@@ -78,7 +78,7 @@ TEST(HostProgram, ShowsItsFirstScreenWithoutTheLibrariesItDoesNotNeed)
              "libmp3lame", "libcrypto", "libsodium", "libqrencode", "libQt6Concurrent", "libTouchgate",
              "libQt6WebSockets", "libtolvana_websocket_backend", "libsqlite3", "libtolvana_conference",
              "libhost_conference_bridge", "libtolvana_walletconnect", "libAppWalletConnect", "libQt6Network",
-             "libQCoro6Network", "libgssapi_krb5", "libproxy", "libtolvana_network_backend" })
+             "libQCoro6Network", "libgssapi_krb5", "libproxy", "libtolvana_network_backend", "libtolvana_ui_driver" })
         EXPECT_FALSE(loaded.contains(library)) << library << " is loaded before the first screen shows";
 
     process.terminate();
