@@ -24,6 +24,10 @@ int runBenchmarks(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/tolvana-bench-XXXXXX"));
     qputenv("TOLVANA_HOME", home.path().toUtf8());
+    // The benchmarks run beside the bundle, not in it: the libraries opened
+    // at their first use (the network backend, ...) are found there.
+    if (qEnvironmentVariableIsEmpty("TOLVANA_BUNDLE"))
+        qputenv("TOLVANA_BUNDLE", TOLVANA_BUNDLE_DIR);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
