@@ -4,6 +4,7 @@
 #include "os/Config.h"
 #include "os/Keychain.h"
 #include "os/LocalNotifications.h"
+#include "os/Network.h"
 #include "os/UserDefaults.h"
 
 #include <QApplication>
@@ -23,8 +24,13 @@ namespace {
 // test replaces a client or the program ends with them.
 void endOpenRequests()
 {
+    // The clients' replies (net::Reply, children of their managers) and any
+    // of Qt's own a fake made on the application.
     const auto open = [] {
-        QList<QNetworkReply*> replies;
+        QList<QObject*> replies;
+        for (net::Reply* reply : qApp->findChildren<net::Reply*>())
+            if (reply->isRunning())
+                replies << reply;
         for (QNetworkReply* reply : qApp->findChildren<QNetworkReply*>())
             if (reply->isRunning())
                 replies << reply;
@@ -34,8 +40,12 @@ void endOpenRequests()
     waited.start();
     while (!open().isEmpty() && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (QNetworkReply* reply : open())
-        reply->abort();
+    for (QObject* reply : open()) {
+        if (auto* ours = qobject_cast<net::Reply*>(reply))
+            ours->abort();
+        else if (auto* qt = qobject_cast<QNetworkReply*>(reply))
+            qt->abort();
+    }
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
