@@ -3,20 +3,13 @@
 #include "maps/MapKit.h"
 
 #include "os/BundleBackend.h"
-#include "os/Log.h"
 
 namespace maps {
 
 MapKit* kit()
 {
-    static MapKit* const opened = []() -> MapKit* {
-        QString why;
-        MapKit* found = openBundleBackend<MapKit>(QStringLiteral("libtolvana_maps.so"), "tolvana_maps_kit", &why);
-        if (!found)
-            Log::error(QStringLiteral("[Maps] no map kit, maps and locations are off: ") + why);
-        return found;
-    }();
-    return opened;
+    return openBundleBackendOnce<MapKit>(QStringLiteral("libtolvana_maps.so"), "tolvana_maps_kit",
+        QStringLiteral("[Maps] no map kit, maps and locations are off: "), nullptr);
 }
 
 } // namespace maps

@@ -1,7 +1,6 @@
 #include "os/Network.h"
 
 #include "os/BundleBackend.h"
-#include "os/Log.h"
 #include "os/NetworkBackend.h"
 
 #include <QLocale>
@@ -11,17 +10,9 @@ namespace net {
 
 NetworkBackend* networkBackend(QString* why)
 {
-    static QString failure;
-    static NetworkBackend* const opened = [] {
-        NetworkBackend* found = openBundleBackend<NetworkBackend>(
-            QStringLiteral("libtolvana_network_backend.so"), "tolvana_network_backend", &failure);
-        if (!found)
-            Log::error(QStringLiteral("[Network] no network backend, nothing can be fetched or sent: ") + failure);
-        return found;
-    }();
-    if (why)
-        *why = failure;
-    return opened;
+    return openBundleBackendOnce<NetworkBackend>(QStringLiteral("libtolvana_network_backend.so"),
+        "tolvana_network_backend", QStringLiteral("[Network] no network backend, nothing can be fetched or sent: "),
+        why);
 }
 
 namespace {

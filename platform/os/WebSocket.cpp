@@ -1,22 +1,12 @@
 #include "os/WebSocket.h"
 
 #include "os/BundleBackend.h"
-#include "os/Log.h"
 #include "os/WebSocketBackend.h"
 
 WebSocketBackend* webSocketBackend(QString* why)
 {
-    static QString failure;
-    static WebSocketBackend* const opened = [] {
-        WebSocketBackend* found = openBundleBackend<WebSocketBackend>(
-            QStringLiteral("libtolvana_websocket_backend.so"), "tolvana_websocket_backend", &failure);
-        if (!found)
-            Log::error(QStringLiteral("[WebSocket] no WebSocket backend, sockets cannot connect: ") + failure);
-        return found;
-    }();
-    if (why)
-        *why = failure;
-    return opened;
+    return openBundleBackendOnce<WebSocketBackend>(QStringLiteral("libtolvana_websocket_backend.so"),
+        "tolvana_websocket_backend", QStringLiteral("[WebSocket] no WebSocket backend, sockets cannot connect: "), why);
 }
 
 WebSocket::WebSocket(QObject* parent)

@@ -4,10 +4,7 @@
 
 ConferenceBridge* conferenceBridge(QString* why)
 {
-    static QString failure;
-    static ConferenceBridge* const opened = openBundleBackend<ConferenceBridge>(
-        QStringLiteral("libhost_conference_bridge.so"), "tolvana_conference_bridge", &failure);
-    if (why)
-        *why = failure;
-    return opened;
+    // Not logged here: the callers say what could not be done.
+    return openBundleBackendOnce<ConferenceBridge>(
+        QStringLiteral("libhost_conference_bridge.so"), "tolvana_conference_bridge", QString(), why);
 }
