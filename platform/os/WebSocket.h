@@ -7,9 +7,9 @@
 // open fails afterwards, not inside the call, as a refused connection fails:
 // disconnected, then errorOccurred. Main thread only.
 //
-// The state and error values are the socket's own (a signal of a Qt Network
-// type would need Qt Network to be loaded for its metatype); they keep the
-// names and numbers of Qt's sockets, so that logs read as before.
+// The state and error values are this layer's own (a signal of a Qt Network
+// type would need Qt Network to be loaded for its metatype); the errors keep
+// the names and numbers of Qt's sockets, so that logs read as before.
 #include "os/Network.h"
 
 #include <QObject>
@@ -21,8 +21,8 @@ class WebSocketEngine;
 class WebSocket : public QObject {
     Q_OBJECT
 public:
-    enum class State { Unconnected, HostLookup, Connecting, Connected, Closing };
-    Q_ENUM(State)
+    // A connection's states are a TCP socket's.
+    using State = net::TcpSocket::State;
     enum class Error {
         UnknownSocketError = -1,
         ConnectionRefusedError = 0,

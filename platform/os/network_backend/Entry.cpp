@@ -3,6 +3,7 @@
 // the signals of the net:: objects they serve. It takes those classes from
 // tolvana_os, which is loaded before it.
 #include "os/NetworkBackend.h"
+#include "os/QtSocketState.h"
 #include "os/Reachability.h"
 
 #include <QAuthenticator>
@@ -217,22 +218,6 @@ private:
     QNetworkAccessManager network_;
     QMetaObject::Connection signInConnection_;
 };
-
-TcpSocket::State fromQt(QAbstractSocket::SocketState state)
-{
-    switch (state) {
-    case QAbstractSocket::HostLookupState:
-        return TcpSocket::State::HostLookup;
-    case QAbstractSocket::ConnectingState:
-        return TcpSocket::State::Connecting;
-    case QAbstractSocket::ConnectedState:
-        return TcpSocket::State::Connected;
-    case QAbstractSocket::ClosingState:
-        return TcpSocket::State::Closing;
-    default:
-        return TcpSocket::State::Unconnected;
-    }
-}
 
 class QtSocket final : public SocketEngine {
 public:

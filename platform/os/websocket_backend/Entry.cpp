@@ -1,6 +1,7 @@
 // The one exported function of the tolvana_websocket_backend library: sockets
 // over Qt WebSockets that emit the signals of the WebSocket they serve. It
 // takes the WebSocket class from tolvana_os, which is loaded before it.
+#include "os/QtSocketState.h"
 #include "os/WebSocketBackend.h"
 
 #include <QNetworkRequest>
@@ -14,22 +15,6 @@ static_assert(
     int(WebSocket::Error::UnsupportedSocketOperationError) == int(QAbstractSocket::UnsupportedSocketOperationError));
 static_assert(int(WebSocket::Error::SslHandshakeFailedError) == int(QAbstractSocket::SslHandshakeFailedError));
 static_assert(int(WebSocket::Error::TemporaryError) == int(QAbstractSocket::TemporaryError));
-
-WebSocket::State fromQt(QAbstractSocket::SocketState state)
-{
-    switch (state) {
-    case QAbstractSocket::HostLookupState:
-        return WebSocket::State::HostLookup;
-    case QAbstractSocket::ConnectingState:
-        return WebSocket::State::Connecting;
-    case QAbstractSocket::ConnectedState:
-        return WebSocket::State::Connected;
-    case QAbstractSocket::ClosingState:
-        return WebSocket::State::Closing;
-    default:
-        return WebSocket::State::Unconnected;
-    }
-}
 
 class QtWebSocketEngine final : public WebSocketEngine {
 public:
@@ -62,7 +47,7 @@ public:
     void ping(const QByteArray& payload) override { socket_.ping(payload); }
     void close() override { socket_.close(); }
     void abort() override { socket_.abort(); }
-    WebSocket::State state() const override { return fromQt(socket_.state()); }
+    WebSocket::State state() const override { return net::fromQt(socket_.state()); }
     QString errorString() const override { return socket_.errorString(); }
 
 private:
