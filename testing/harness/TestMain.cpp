@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,14 +23,9 @@ namespace {
 // test replaces a client or the program ends with them.
 void endOpenRequests()
 {
-    // The clients' replies (net::Reply, children of their managers) and any
-    // of Qt's own a fake made on the application.
     const auto open = [] {
-        QList<QObject*> replies;
+        QList<net::Reply*> replies;
         for (net::Reply* reply : qApp->findChildren<net::Reply*>())
-            if (reply->isRunning())
-                replies << reply;
-        for (QNetworkReply* reply : qApp->findChildren<QNetworkReply*>())
             if (reply->isRunning())
                 replies << reply;
         return replies;
@@ -40,12 +34,8 @@ void endOpenRequests()
     waited.start();
     while (!open().isEmpty() && waited.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    for (QObject* reply : open()) {
-        if (auto* ours = qobject_cast<net::Reply*>(reply))
-            ours->abort();
-        else if (auto* qt = qobject_cast<QNetworkReply*>(reply))
-            qt->abort();
-    }
+    for (net::Reply* reply : open())
+        reply->abort();
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
