@@ -16,6 +16,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <algorithm>
 #include <boost/multiprecision/cpp_int.hpp>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -276,11 +277,25 @@ inline QString makeGroup(JourneyApp& owner, const QStringList& members)
 {
     [&] {
         ASSERT_TRUE(owner.tap("tabItem3")) << owner.error().toStdString();
-        ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
-        ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+        // The page lists the friends the app knows when it opens; a friend who
+        // has just accepted may reach the app a moment later, so the page is
+        // opened again (up to 15 times) until it lists every member.
+        const auto isMember = [](const QString& member) {
+            return [member](const QString& text, const QStringList&) { return text == member; };
+        };
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_TRUE(owner.tap("messages.plusButton")) << owner.error().toStdString();
+            ASSERT_TRUE(owner.tap("messages.moreMenu.item2")) << owner.error().toStdString();
+            const bool all = std::all_of(members.begin(), members.end(), [&](const QString& member) {
+                return owner.waitForRow("createGroup.list", isMember(member), 3000) >= 0;
+            });
+            if (all || attempt == 14)
+                break;
+            ASSERT_TRUE(owner.tap("createGroup.back")) << owner.error().toStdString();
+            ASSERT_TRUE(owner.waitFor("messages.plusButton")) << owner.error().toStdString();
+        }
         for (const QString& member : members) {
-            const int row = owner.waitForRow(
-                "createGroup.list", [&](const QString& text, const QStringList&) { return text == member; });
+            const int row = owner.waitForRow("createGroup.list", isMember(member));
             ASSERT_GE(row, 0) << owner.error().toStdString();
             ASSERT_TRUE(owner.tapRow("createGroup.list", row)) << owner.error().toStdString();
         }
